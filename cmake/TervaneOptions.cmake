@@ -1,0 +1,22 @@
+# Compiler flags shared by every target of the project.
+add_library(tv_options INTERFACE)
+target_compile_options(tv_options INTERFACE
+  -Wall -Wextra -Wpedantic
+  # Measurements are defined step by step in single precision: a fused
+  # multiply-add would change the last bits of stored results.
+  -ffp-contract=off)
+if(TV_WERROR)
+  target_compile_options(tv_options INTERFACE -Werror)
+endif()
+target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+if(TV_SANITIZE)
+  set(_tv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined
+              -fno-omit-frame-pointer)
+  target_compile_options(tv_options INTERFACE ${_tv_san})
+  target_link_options(tv_options INTERFACE ${_tv_san})
+endif()
+
+if(CMAKE_CXX_FLAGS MATCHES "fast-math")
+  message(FATAL_ERROR "-ffast-math changes measurement results; do not use it")
+endif()

@@ -1,0 +1,83 @@
+# Subsystem targets and their layering.
+#
+# Every subsystem folder is one library target declared with
+#   tv_add_subsystem(<name> LEVEL <n> [DEPS <subsystem>...] [LIBS <other>...])
+# Its sources are the *.cpp files of the folder (and of the sub-folders listed
+# in SUBDIRS). DEPS names other subsystems; a subsystem may depend only on
+# lower levels, so a call from foundation (1) up to config (3) fails at
+# configure time. The platform layer has level 0 and may be used by all.
+#
+# Tests of a subsystem live in <folder>/tests/*_test.cpp and build into one
+# test binary per subsystem (tv_add_subsystem_tests), to keep link time low.
+
+define_property(TARGET PROPERTY TV_LEVEL
+  BRIEF_DOCS "Layer of a subsystem target" FULL_DOCS "0 platform, 1 foundation ... 8 orders")
+
+function(tv_add_subsystem name)
+  cmake_parse_arguments(ARG "" "LEVEL" "DEPS;LIBS;SUBDIRS" ${ARGN})
+  if(NOT DEFINED ARG_LEVEL)
+    message(FATAL_ERROR "tv_add_subsystem(${name}): LEVEL is required")
+  endif()
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  set(target tv_${name})
+  add_library(${target} STATIC ${sources})
+  set_target_properties(${target} PROPERTIES TV_LEVEL ${ARG_LEVEL})
+  target_link_libraries(${target} PUBLIC tv_options)
+  foreach(dep IN LISTS ARG_DEPS)
+    set(dep_target tv_${dep})
+    if(NOT TARGET ${dep_target})
+      message(FATAL_ERROR "${target}: unknown or not yet declared subsystem '${dep}'")
+    endif()
+    get_target_property(dep_level ${dep_target} TV_LEVEL)
+    if(NOT dep_level LESS ARG_LEVEL)
+      message(FATAL_ERROR "${target} (level ${ARG_LEVEL}) may not link ${dep_target} "
+                          "(level ${dep_level}): calls go only to lower subsystems")
+    endif()
+    target_link_libraries(${target} PUBLIC ${dep_target})
+  endforeach()
+  if(ARG_LIBS)
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  endif()
+endfunction()
+
+# One GoogleTest binary per subsystem from <folder>/tests/*.cpp.
+function(tv_add_subsystem_tests name)
+  if(NOT TV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  set(target tv_${name}_tests)
+  add_executable(${target} ${test_sources})
+  target_link_libraries(${target} PRIVATE tv_${name} tv_testsupport ${ARG_LIBS})
+  target_compile_definitions(${target} PRIVATE
+    TV_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata")
+  gtest_discover_tests(${target}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# A libFuzzer harness: <source> defines tv_fuzz_one(data, size), the single
+# entry used both by libFuzzer (TV_FUZZ, clang) and by the corpus replay test
+# that every build runs (see testsupport/fuzz_replay.h).
+function(tv_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "SOURCE" "LIBS" ${ARGN})
+  if(NOT TV_FUZZ)
+    return()
+  endif()
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TV_FUZZ needs clang: configure with CXX=clang++")
+  endif()
+  add_executable(fuzz_${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/testsupport/fuzz_main.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS} tv_testsupport)
+  target_compile_definitions(fuzz_${name} PRIVATE TV_FUZZ_BUILD)
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()
