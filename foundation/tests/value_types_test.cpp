@@ -48,3 +48,10 @@ TEST(ValueTypes, Chaine8HoldsLengthAndText) {
     EXPECT_EQ(TexteChaine8(CreerChaine8("0106201099")), "01062010");
     EXPECT_EQ(TexteChaine8(CreerChaine8("")), "");
 }
+
+#include "foundation/errors.h"
+
+TEST(Errors, ListIndexTextCarriesTheIndex) {
+    EXPECT_STREQ(EListError::OutOfBounds(10).what(), "List index out of bounds (10)");
+    EXPECT_STREQ(EReadError().what(), "Stream read error");
+}
