@@ -22,7 +22,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 IntegerText ParseIntegerText(std::string_view text) {
-    if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || !IsDigit(text[0])) return {};
+    }
     const std::size_t digitsFrom = !text.empty() && text[0] == '-' ? 1 : 0;
     if (text.size() == digitsFrom) return {};
     for (std::size_t i = digitsFrom; i < text.size(); ++i)
