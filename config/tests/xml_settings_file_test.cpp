@@ -1,6 +1,9 @@
 // Loading and saving the XML settings file, plain and zlib-compressed.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +161,19 @@ TEST(XmlSettingsFile, BadContentRaisesAndLeavesTheStoreAsItWas) {
     EXPECT_THROW(store.LoadData(), tv::SettingsFormatError);
 }
 
+// Makes a folder unwritable even for root (the immutable flag), or undoes it;
+// false when the file system does not support the flag.
+bool SetImmutable(const std::filesystem::path& folder, bool on) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
 TEST(XmlSettingsFile, FailedSaveLeavesThePreviousFile) {
     TempDir dir;
     const std::filesystem::path folder = dir / "ro";
@@ -167,12 +183,15 @@ TEST(XmlSettingsFile, FailedSaveLeavesThePreviousFile) {
     const std::string before = ReadFileBytes(file);
 
     chmod(folder.c_str(), 0555);
-    const bool enforced = access(folder.c_str(), W_OK) != 0;  // not for root
+    bool immutable = false;
+    if (access(folder.c_str(), W_OK) == 0) immutable = SetImmutable(folder, true);  // root ignores the mode
+    const bool enforced = access(folder.c_str(), W_OK) != 0 || immutable;
     t_QuendalXMLIniFile store(file);
     store.WriteInteger("", "x", 1);
     if (enforced) {
         EXPECT_THROW(store.SaveData(), EFCreateError);
     }
+    if (immutable) SetImmutable(folder, false);
     chmod(folder.c_str(), 0755);
     if (enforced) {
         EXPECT_EQ(ReadFileBytes(file), before);
@@ -183,7 +202,7 @@ TEST(XmlSettingsFile, FailedSaveLeavesThePreviousFile) {
     t_QuendalXMLIniFile blocked((dir / "cnf.zip").string());
     EXPECT_THROW(blocked.SaveData(), EFCreateError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "cnf.zip" / "x"));
-    if (!enforced) GTEST_SKIP() << "running as root: the read-only folder case is not enforced";
+    if (!enforced) GTEST_SKIP() << "the read-only folder case cannot be enforced here";
 }
 
 TEST(XmlSettingsFile, LegacyWindows1252FilesAreRead) {
