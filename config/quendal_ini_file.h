@@ -23,7 +23,8 @@ public:
     virtual void WriteInteger(const std::string& Section, const std::string& Ident, int Value) = 0;
     virtual std::string ReadString(const std::string& Section, const std::string& Ident,
                                    const std::string& Default) = 0;
-    virtual void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) = 0;
+    virtual void WriteString(const std::string& Section, const std::string& Ident,
+                             const std::string& Value) = 0;
     virtual bool OpenKey(const std::string& Key, bool CanCreate) = 0;
     virtual void CloseKey() = 0;
     virtual void GetKeyNames(std::vector<std::string>& Strings) = 0;

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsAbsolute(const std::string& path) { return !path.empty() && path[0] == '\\'; }
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '\\';
+}
 
 std::pair<std::string, std::string> SplitLast(const std::string& path) {
     const std::size_t at = path.rfind('\\');
@@ -19,7 +21,8 @@ std::pair<std::string, std::string> SplitLast(const std::string& path) {
 
 }  // namespace
 
-t_QuendalRegistryIniFile::t_QuendalRegistryIniFile(std::string p_param, std::shared_ptr<tv::RegistryHive> hive)
+t_QuendalRegistryIniFile::t_QuendalRegistryIniFile(std::string p_param,
+                                                   std::shared_ptr<tv::RegistryHive> hive)
     : t_QuendalIniFile(std::move(p_param)), f_reg(std::move(hive)) {}
 
 t_QuendalRegistryIniFile::~t_QuendalRegistryIniFile() {
@@ -30,7 +33,9 @@ t_QuendalRegistryIniFile::~t_QuendalRegistryIniFile() {
     }
 }
 
-tv::RegistryKey* t_QuendalRegistryIniFile::OpenedKey() { return f_reg->Root().Descend(f_openPath, false); }
+tv::RegistryKey* t_QuendalRegistryIniFile::OpenedKey() {
+    return f_reg->Root().Descend(f_openPath, false);
+}
 
 tv::RegistryKey* t_QuendalRegistryIniFile::Resolve(const std::string& path, bool create) {
     tv::RegistryKey* start = IsAbsolute(path) ? &f_reg->Root() : OpenedKey();
@@ -52,7 +57,8 @@ const std::string* t_QuendalRegistryIniFile::ReadText(const std::string& Section
 void t_QuendalRegistryIniFile::WriteText(const std::string& Section, const std::string& Ident,
                                          const std::string& text) {
     tv::RegistryKey* key = Resolve(Section, true);
-    if (key == nullptr) throw tv::RegistryError("Failed to set data for '" + Ident + "': the open key was removed");
+    if (key == nullptr)
+        throw tv::RegistryError("Failed to set data for '" + Ident + "': the open key was removed");
     key->SetValue(tv::RegistryValue::MakeString(Ident, text));
     f_reg->MarkModified();
 }
@@ -106,7 +112,9 @@ bool t_QuendalRegistryIniFile::OpenKey(const std::string& Key, bool CanCreate) {
     return true;
 }
 
-void t_QuendalRegistryIniFile::CloseKey() { f_openPath.clear(); }
+void t_QuendalRegistryIniFile::CloseKey() {
+    f_openPath.clear();
+}
 
 void t_QuendalRegistryIniFile::GetKeyNames(std::vector<std::string>& Strings) {
     const tv::RegistryKey* key = OpenedKey();
@@ -118,7 +126,9 @@ void t_QuendalRegistryIniFile::GetValueNames(std::vector<std::string>& Strings) 
     Strings = key != nullptr ? key->ValueNames() : std::vector<std::string>();
 }
 
-bool t_QuendalRegistryIniFile::KeyExists(const std::string& Key) { return Resolve(Key, false) != nullptr; }
+bool t_QuendalRegistryIniFile::KeyExists(const std::string& Key) {
+    return Resolve(Key, false) != nullptr;
+}
 
 void t_QuendalRegistryIniFile::EraseSection(const std::string& Section) {
     const auto [parentPath, last] = SplitLast(Section);

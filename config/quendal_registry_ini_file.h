@@ -14,8 +14,8 @@ class t_QuendalRegistryIniFile : public t_QuendalIniFile {
 public:
     // `p_param` is the key path WriteToTextFile exports; the hive defaults to
     // the process-wide current-user hive.
-    explicit t_QuendalRegistryIniFile(std::string p_param,
-                                      std::shared_ptr<tv::RegistryHive> hive = tv::RegistryHive::CurrentUser());
+    explicit t_QuendalRegistryIniFile(
+        std::string p_param, std::shared_ptr<tv::RegistryHive> hive = tv::RegistryHive::CurrentUser());
     // Writes pending changes to the hive's file; a failure is reported on
     // the standard error stream (a destructor cannot raise).
     ~t_QuendalRegistryIniFile() override;
@@ -24,7 +24,8 @@ public:
     void WriteBool(const std::string& Section, const std::string& Ident, bool Value) override;
     int ReadInteger(const std::string& Section, const std::string& Ident, int Default) override;
     void WriteInteger(const std::string& Section, const std::string& Ident, int Value) override;
-    std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) override;
+    std::string ReadString(const std::string& Section, const std::string& Ident,
+                           const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
     bool OpenKey(const std::string& Key, bool CanCreate) override;
     void CloseKey() override;

@@ -50,7 +50,8 @@ void MergeKey(pugi::xml_node target, pugi::xml_node source) {
         if (tag == kValue) {
             if (pugi::xml_node existing = FindChild(target, kValue, name)) {
                 existing.remove_attribute(kVal);
-                if (pugi::xml_attribute val = child.attribute(kVal)) existing.append_attribute(kVal) = val.value();
+                if (pugi::xml_attribute val = child.attribute(kVal))
+                    existing.append_attribute(kVal) = val.value();
                 continue;
             }
         } else if (tag == kKey) {
@@ -118,9 +119,12 @@ int t_QuendalXMLIniFile::ReadInteger(const std::string& Section, const std::stri
     if (!val) return 0;
     const tv::IntegerText parsed = tv::ParseIntegerText(val.value());
     switch (parsed.kind) {
-        case tv::IntegerTextKind::Integer: return parsed.value;
-        case tv::IntegerTextKind::OutOfRange: return Default;  // never its low 32 bits
-        case tv::IntegerTextKind::NotInteger: break;
+        case tv::IntegerTextKind::Integer:
+            return parsed.value;
+        case tv::IntegerTextKind::OutOfRange:
+            return Default;  // never its low 32 bits
+        case tv::IntegerTextKind::NotInteger:
+            break;
     }
     return -1;
 }
@@ -155,7 +159,8 @@ void t_QuendalXMLIniFile::WriteInteger(const std::string& Section, const std::st
     WriteValueText(Section, Ident, std::to_string(Value));
 }
 
-void t_QuendalXMLIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+void t_QuendalXMLIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                                      const std::string& Value) {
     WriteValueText(Section, Ident, Value);
 }
 
@@ -164,7 +169,9 @@ bool t_QuendalXMLIniFile::OpenKey(const std::string& Key, bool CanCreate) {
     return static_cast<bool>(f_CurrentKey);
 }
 
-void t_QuendalXMLIniFile::CloseKey() { f_CurrentKey = Root(); }
+void t_QuendalXMLIniFile::CloseKey() {
+    f_CurrentKey = Root();
+}
 
 void t_QuendalXMLIniFile::GetKeyNames(std::vector<std::string>& Strings) {
     if (!f_CurrentKey) return;
@@ -257,7 +264,9 @@ void t_QuendalXMLIniFile::WriteToTextFile(const std::string& p_filename) {
     }
 }
 
-bool t_QuendalXMLIniFile::IsZipped() const { return UpperExtension(f_param) == ".ZIP"; }
+bool t_QuendalXMLIniFile::IsZipped() const {
+    return UpperExtension(f_param) == ".ZIP";
+}
 
 void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& source) {
     const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);

@@ -17,7 +17,8 @@ public:
     void WriteBool(const std::string& Section, const std::string& Ident, bool Value) override;
     int ReadInteger(const std::string& Section, const std::string& Ident, int Default) override;
     void WriteInteger(const std::string& Section, const std::string& Ident, int Value) override;
-    std::string ReadString(const std::string& Section, const std::string& Ident, const std::string& Default) override;
+    std::string ReadString(const std::string& Section, const std::string& Ident,
+                           const std::string& Default) override;
     void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) override;
     bool OpenKey(const std::string& Key, bool CanCreate) override;
     void CloseKey() override;

@@ -24,9 +24,12 @@ std::string Quoted(std::string_view text) {
 std::string ValueText(const RegistryValue& v) {
     switch (v.type) {
         case RegistryValueType::String:
-        case RegistryValueType::ExpandString: return Quoted(v.text);
-        case RegistryValueType::Dword: return '"' + std::to_string(static_cast<std::int32_t>(v.number)) + '"';
-        case RegistryValueType::Qword: return '"' + std::to_string(static_cast<std::int64_t>(v.number)) + '"';
+        case RegistryValueType::ExpandString:
+            return Quoted(v.text);
+        case RegistryValueType::Dword:
+            return '"' + std::to_string(static_cast<std::int32_t>(v.number)) + '"';
+        case RegistryValueType::Qword:
+            return '"' + std::to_string(static_cast<std::int64_t>(v.number)) + '"';
         case RegistryValueType::Binary: {
             static constexpr char kHex[] = "0123456789abcdef";
             std::string out = "hex:";
@@ -37,7 +40,8 @@ std::string ValueText(const RegistryValue& v) {
             }
             return out;
         }
-        case RegistryValueType::MultiString: break;
+        case RegistryValueType::MultiString:
+            break;
     }
     return {};
 }
@@ -76,11 +80,26 @@ std::string Utf8ToUtf16Le(std::string_view s) {
         const auto b = static_cast<unsigned char>(s[i]);
         std::size_t extra = 0;
         char32_t cp = 0, min = 0;
-        if (b < 0x80) { extra = 0; cp = b; }
-        else if ((b & 0xE0) == 0xC0) { extra = 1; cp = b & 0x1F; min = 0x80; }
-        else if ((b & 0xF0) == 0xE0) { extra = 2; cp = b & 0x0F; min = 0x800; }
-        else if ((b & 0xF8) == 0xF0) { extra = 3; cp = b & 0x07; min = 0x10000; }
-        else { unit(0xFFFD); ++i; continue; }
+        if (b < 0x80) {
+            extra = 0;
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+            min = 0x10000;
+        } else {
+            unit(0xFFFD);
+            ++i;
+            continue;
+        }
         bool ok = i + extra < s.size();
         for (std::size_t k = 1; ok && k <= extra; ++k) {
             const auto c = static_cast<unsigned char>(s[i + k]);
@@ -104,7 +123,8 @@ std::string Utf8ToUtf16Le(std::string_view s) {
     return out;
 }
 
-void WriteRegistryTextExport(const RegistryKey& root, const std::string& keyPath, const std::string& fileName) {
+void WriteRegistryTextExport(const RegistryKey& root, const std::string& keyPath,
+                             const std::string& fileName) {
     const std::string bytes = "\xFF\xFE" + Utf8ToUtf16Le(RegistryTextExport(root, keyPath));
     try {
         WriteFileAtomically(fileName, bytes);

@@ -14,7 +14,8 @@ std::string RegistryTextExport(const RegistryKey& root, const std::string& keyPa
 
 // Writes RegistryTextExport as UTF-16 LE with a byte-order mark, atomically;
 // raises EFCreateError when the file cannot be written.
-void WriteRegistryTextExport(const RegistryKey& root, const std::string& keyPath, const std::string& fileName);
+void WriteRegistryTextExport(const RegistryKey& root, const std::string& keyPath,
+                             const std::string& fileName);
 
 // UTF-8 to UTF-16 LE bytes; an invalid sequence becomes U+FFFD.
 std::string Utf8ToUtf16Le(std::string_view text);

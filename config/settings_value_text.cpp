@@ -17,7 +17,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ bool ParseBooleanText(std::string_view text) {
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);
     if (body.empty() || !(IsDigit(body[0]) || body[0] == '.')) return false;  // refuses "inf", "nan"
     double value = 0;
-    const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    const auto [end, ec] =
+        std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
     if (end != body.data() + body.size()) return false;
     // Out of range means too large or too small to represent: not zero either way.
     if (ec == std::errc::result_out_of_range) return true;

@@ -50,7 +50,8 @@ void ZLibDecompressStreamInPlace(std::vector<std::uint8_t>& stream) {
 void ZLibCompressStreamInPlace(std::vector<std::uint8_t>& stream) {
     uLongf size = compressBound(static_cast<uLong>(stream.size()));
     std::vector<std::uint8_t> out(size);
-    const int code = compress2(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()), Z_DEFAULT_COMPRESSION);
+    const int code =
+        compress2(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()), Z_DEFAULT_COMPRESSION);
     if (code != Z_OK) throw tv::ZlibError("zlib: compression failed (error " + std::to_string(code) + ")");
     out.resize(size);
     stream = std::move(out);

@@ -26,8 +26,10 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 
     // Keep the permissions of the file being replaced.
     struct stat old {};
-    if (stat(target.c_str(), &old) == 0) fchmod(fd, old.st_mode & 07777);
-    else fchmod(fd, 0644);
+    if (stat(target.c_str(), &old) == 0)
+        fchmod(fd, old.st_mode & 07777);
+    else
+        fchmod(fd, 0644);
 
     int err = 0;
     std::size_t done = 0;

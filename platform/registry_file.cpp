@@ -52,11 +52,21 @@ void WriteKey(const RegistryKey& key, const std::string& path, std::string& out)
         out += "value ";
         out += Escape(v.name);
         switch (v.type) {
-            case RegistryValueType::String: out += " sz " + Escape(v.text); break;
-            case RegistryValueType::ExpandString: out += " expand_sz " + Escape(v.text); break;
-            case RegistryValueType::Dword: out += " dword " + std::to_string(static_cast<std::uint32_t>(v.number)); break;
-            case RegistryValueType::Qword: out += " qword " + std::to_string(v.number); break;
-            case RegistryValueType::Binary: out += " binary " + Escape(HexBytes(v.bytes)); break;
+            case RegistryValueType::String:
+                out += " sz " + Escape(v.text);
+                break;
+            case RegistryValueType::ExpandString:
+                out += " expand_sz " + Escape(v.text);
+                break;
+            case RegistryValueType::Dword:
+                out += " dword " + std::to_string(static_cast<std::uint32_t>(v.number));
+                break;
+            case RegistryValueType::Qword:
+                out += " qword " + std::to_string(v.number);
+                break;
+            case RegistryValueType::Binary:
+                out += " binary " + Escape(HexBytes(v.bytes));
+                break;
             case RegistryValueType::MultiString:
                 out += " multi_sz " + std::to_string(v.strings.size());
                 for (const auto& s : v.strings) out += ' ' + Escape(s);
@@ -73,7 +83,8 @@ public:
     LineParser(const std::string& source, std::size_t line) : source_(source), line_(line) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw RegistryError("Malformed registry file \"" + source_ + "\", line " + std::to_string(line_) + ": " + what);
+        throw RegistryError("Malformed registry file \"" + source_ + "\", line " + std::to_string(line_) +
+                            ": " + what);
     }
 
     std::string Unescape(std::string_view token) const {

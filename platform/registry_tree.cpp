@@ -12,14 +12,27 @@ namespace {
 // never equals a real character).
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i]);
-    const auto raw = [&] { ++i; return static_cast<char32_t>(0x110000 + b0); };
-    if (b0 < 0x80) { ++i; return b0; }
+    const auto raw = [&] {
+        ++i;
+        return static_cast<char32_t>(0x110000 + b0);
+    };
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
     int extra = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else return raw();
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else
+        return raw();
     if (i + static_cast<std::size_t>(extra) >= s.size()) return raw();
     for (int k = 1; k <= extra; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
@@ -96,7 +109,9 @@ RegistryValue RegistryValue::MakeMultiString(std::string name, std::vector<std::
     return v;
 }
 
-bool RegistryNamesEqual(std::string_view a, std::string_view b) { return CompareFolded(a, b) == 0; }
+bool RegistryNamesEqual(std::string_view a, std::string_view b) {
+    return CompareFolded(a, b) == 0;
+}
 
 bool RegistryNameLess(std::string_view a, std::string_view b) {
     const int c = CompareFolded(a, b);
@@ -128,8 +143,9 @@ RegistryKey& RegistryKey::CreateSubKey(std::string_view name) {
     if (RegistryKey* found = FindSubKey(name)) return *found;
     CheckKeyName(name);
     auto key = std::make_unique<RegistryKey>(std::string(name));
-    const auto at = std::upper_bound(subkeys_.begin(), subkeys_.end(), name,
-                                     [](std::string_view n, const auto& k) { return RegistryNameLess(n, k->name()); });
+    const auto at =
+        std::upper_bound(subkeys_.begin(), subkeys_.end(), name,
+                         [](std::string_view n, const auto& k) { return RegistryNameLess(n, k->name()); });
     return **subkeys_.insert(at, std::move(key));
 }
 

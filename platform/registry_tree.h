@@ -26,10 +26,10 @@ enum class RegistryValueType { String, ExpandString, Dword, Qword, Binary, Multi
 struct RegistryValue {
     std::string name;
     RegistryValueType type = RegistryValueType::String;
-    std::string text;                    // String, ExpandString
-    std::uint64_t number = 0;            // Dword (low 32 bits), Qword
-    std::vector<std::uint8_t> bytes;     // Binary
-    std::vector<std::string> strings;    // MultiString
+    std::string text;                  // String, ExpandString
+    std::uint64_t number = 0;          // Dword (low 32 bits), Qword
+    std::vector<std::uint8_t> bytes;   // Binary
+    std::vector<std::string> strings;  // MultiString
 
     static RegistryValue MakeString(std::string name, std::string text, bool expandable = false);
     static RegistryValue MakeDword(std::string name, std::uint32_t value);
@@ -37,7 +37,9 @@ struct RegistryValue {
     static RegistryValue MakeBinary(std::string name, std::vector<std::uint8_t> bytes);
     static RegistryValue MakeMultiString(std::string name, std::vector<std::string> strings);
 
-    bool IsText() const { return type == RegistryValueType::String || type == RegistryValueType::ExpandString; }
+    bool IsText() const {
+        return type == RegistryValueType::String || type == RegistryValueType::ExpandString;
+    }
     friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
 };
 

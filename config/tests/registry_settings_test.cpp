@@ -40,7 +40,8 @@ TEST_F(RegistrySettings, ValuesPersistThroughTheBackingFile) {
     EXPECT_FALSE(again.ReadBool("Undo", "Redo", true));
     EXPECT_EQ(again.ReadString("", "s", ""), "a\\b \"c\"");
     // Stored as text: "1"/"0" and decimal.
-    const tv::RegistryKey* undo = again.hive().Root().Descend({"Software", "qzm", "Tervane2K", "Misc", "Undo"}, false);
+    const tv::RegistryKey* undo =
+        again.hive().Root().Descend({"Software", "qzm", "Tervane2K", "Misc", "Undo"}, false);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(*undo->FindValue("Active"), tv::RegistryValue::MakeString("Active", "1"));
     EXPECT_EQ(undo->FindValue("Redo")->text, "0");
@@ -165,7 +166,8 @@ TEST_F(RegistrySettings, TextExportIsUtf16WithEscapedTexts) {
               "\"M\"=\r\n"
               "\"E\xC3\xA9\"=\"%A%\"\r\n"
               "\r\n");
-    EXPECT_EQ(tv::RegistryTextExport(hive->Root(), "No\\Such"), "Windows Registry Editor Version 5.00\r\n\r\n");
+    EXPECT_EQ(tv::RegistryTextExport(hive->Root(), "No\\Such"),
+              "Windows Registry Editor Version 5.00\r\n\r\n");
 
     const auto out = dir / "export.reg";
     store.WriteToTextFile(out.string());
@@ -174,7 +176,8 @@ TEST_F(RegistrySettings, TextExportIsUtf16WithEscapedTexts) {
     EXPECT_EQ(bytes, "\xFF\xFE" + tv::Utf8ToUtf16Le(text));
     EXPECT_EQ(tv::Utf8ToUtf16Le("W\r\n"), std::string("W\0\r\0\n\0", 6));
     // é, a character beyond the BMP, and an invalid byte.
-    EXPECT_EQ(tv::Utf8ToUtf16Le("\xC3\xA9\xF0\x9F\x98\x80\xFF"), std::string("\xE9\x00\x3D\xD8\x00\xDE\xFD\xFF", 8));
+    EXPECT_EQ(tv::Utf8ToUtf16Le("\xC3\xA9\xF0\x9F\x98\x80\xFF"),
+              std::string("\xE9\x00\x3D\xD8\x00\xDE\xFD\xFF", 8));
 }
 
 TEST_F(RegistrySettings, FailedSaveRaises) {

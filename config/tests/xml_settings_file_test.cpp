@@ -63,8 +63,9 @@ TEST(XmlSettingsFile, PlainFileHoldsTheKeyChainAndReadsBack) {
     const pugi::xml_node value = autosave.child("Value");
     EXPECT_STREQ(value.attribute("Name").value(), "TimeInterval");
     EXPECT_STREQ(value.attribute("Val").value(), "45");
-    EXPECT_STREQ(Chain(doc, {"Software", "qzm", "Tervane2K", "Misc", "Undo"}).child("Value").attribute("Val").value(),
-                 "-1");
+    EXPECT_STREQ(
+        Chain(doc, {"Software", "qzm", "Tervane2K", "Misc", "Undo"}).child("Value").attribute("Val").value(),
+        "-1");
     ExpectSample(file);
 }
 
@@ -134,7 +135,7 @@ TEST(XmlSettingsFile, BadContentRaisesAndLeavesTheStoreAsItWas) {
         {"b.xml", ""},
         {"c.xml", "not xml at all"},
         {"d.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><TWCnf/>"},
-        {"e.zip", "<TWCnf/>"},                      // not compressed
+        {"e.zip", "<TWCnf/>"},                          // not compressed
         {"f.zip", std::string("\x78\x9C\x01\x02", 4)},  // truncated zlib stream
         {"g.zip", ""},
     };
@@ -218,7 +219,8 @@ TEST(XmlSettingsFile, LegacyWindows1252FilesAreRead) {
         {"undeclared.xml", "<TWCnf>" + cp1252 + "</TWCnf>"},
         {"utf8.xml", "<?xml version=\"1.0\"?><TWCnf><Key Name=\"K\"><Value Name=\"v\" Val=\"" + expected +
                          "\"/></Key></TWCnf>"},
-        {"bom.xml", "\xEF\xBB\xBF<TWCnf><Key Name=\"K\"><Value Name=\"v\" Val=\"" + expected + "\"/></Key></TWCnf>"},
+        {"bom.xml",
+         "\xEF\xBB\xBF<TWCnf><Key Name=\"K\"><Value Name=\"v\" Val=\"" + expected + "\"/></Key></TWCnf>"},
     };
     for (const auto& c : cases) {
         const std::string file = (dir / c.name).string();

@@ -17,9 +17,10 @@ Names KeyNames(t_QuendalXMLIniFile& store) {
 TEST(XmlSettingsKeys, PathsResolveFromTheOpenKeyOrFromTheRoot) {
     t_QuendalXMLIniFile store("unused.xml");
     ASSERT_TRUE(store.OpenKey("A", true));
-    store.WriteInteger("B\\C", "rel", 1);     // A\B\C
-    store.WriteInteger("\\B\\C", "abs", 2);   // B\C from the root
-    store.WriteInteger("X\\\\Y", "mid", 3);   // a "\" inside the rest restarts at the root: A\X created, then Y
+    store.WriteInteger("B\\C", "rel", 1);    // A\B\C
+    store.WriteInteger("\\B\\C", "abs", 2);  // B\C from the root
+    store.WriteInteger("X\\\\Y", "mid",
+                       3);  // a "\" inside the rest restarts at the root: A\X created, then Y
     store.CloseKey();
     EXPECT_EQ(store.ReadInteger("A\\B\\C", "rel", 0), 1);
     EXPECT_EQ(store.ReadInteger("B\\C", "abs", 0), 2);
@@ -83,7 +84,7 @@ TEST(XmlSettingsKeys, EraseSectionWorksFromTheOpenKey) {
     store.EraseSection("Missing\\B");  // nothing
     store.EraseSection("\\A");         // from the root: the open key itself goes
     EXPECT_EQ(store.ReadInteger("B", "v", -9), -9);
-    store.WriteInteger("", "w", 5);    // dropped: no open key any more
+    store.WriteInteger("", "w", 5);  // dropped: no open key any more
     store.CloseKey();
     EXPECT_FALSE(store.KeyExists("A"));
     EXPECT_EQ(store.ReadInteger("", "w", 0), 0);
@@ -111,7 +112,7 @@ TEST(XmlSettingsKeys, MoveKeyCopiesEverythingAndRemovesTheSource) {
     t_QuendalXMLIniFile store("unused.xml");
     store.WriteInteger("Old", "a", 1);
     store.WriteInteger("Old\\Sub", "b", 2);
-    store.WriteInteger("Dst\\New", "a", 9);   // an existing target is merged into
+    store.WriteInteger("Dst\\New", "a", 9);  // an existing target is merged into
     store.WriteInteger("Dst\\New", "keep", 3);
     store.MoveKey("Old", "Dst\\New", true);
     EXPECT_FALSE(store.KeyExists("Old"));

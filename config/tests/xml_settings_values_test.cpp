@@ -23,10 +23,10 @@ TEST(XmlSettingsValues, BooleanTexts) {
         const char* val;
         bool expected;
     } cases[] = {
-        {"1", true},      {"-1", true},    {"TRUE", true},  {"true", true},  {"tRuE", true},  {"2", true},
-        {"0.5", true},    {"1e999", true}, {"0", false},    {"false", false}, {"FALSE", false}, {"", false},
-        {"yes", false},   {"0.0", false},  {"-0", false},   {"inf", false},  {"nan", false},   {" 1", false},
-        {"1x", false},
+        {"1", true},      {"-1", true},   {"TRUE", true},  {"true", true}, {"tRuE", true},
+        {"2", true},      {"0.5", true},  {"1e999", true}, {"0", false},   {"false", false},
+        {"FALSE", false}, {"", false},    {"yes", false},  {"0.0", false}, {"-0", false},
+        {"inf", false},   {"nan", false}, {" 1", false},   {"1x", false},
     };
     for (const auto& c : cases) {
         auto store = StoreWith(c.val);
@@ -49,7 +49,7 @@ TEST(XmlSettingsValues, IntegerTexts) {
         {"2147483647", 2147483647},
         {"+12", 12},
         {"007", 7},
-        {"2147483648", kDefault},          // out of range: the default, never the low bits
+        {"2147483648", kDefault},  // out of range: the default, never the low bits
         {"4294967297", kDefault},
         {"-2147483649", kDefault},
         {"99999999999999999999999", kDefault},
