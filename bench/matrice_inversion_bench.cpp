@@ -50,7 +50,8 @@ BENCHMARK(BM_InverserMatriceOld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::k
 
 #ifdef TV_TEST_INVERSION_LIBRARY
 void BM_InverserMatriceThroughLibrary(benchmark::State& state) {
-    tv::UseOutsideInversionLibrary(std::make_shared<const tv::OutsideInversionLibrary>(TV_TEST_INVERSION_LIBRARY));
+    tv::UseOutsideInversionLibrary(
+        std::make_shared<const tv::OutsideInversionLibrary>(TV_TEST_INVERSION_LIBRARY));
     if (!tv::CurrentOutsideInversionLibrary()->loaded()) {
         state.SkipWithError("test inversion library not loaded");
         return;

@@ -81,7 +81,8 @@ std::int32_t ExchangeInversion(const t_matrice& matrix, t_matrice& result,
     if (!library.loaded()) return 1;
     const std::int32_t rows = matrix.nbLignes();
     const std::int32_t cols = matrix.nbColonnes();
-    const std::uint64_t bytes = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) * 8u + 50u;
+    const std::uint64_t bytes =
+        static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols) * 8u + 50u;
     if (rows <= 0 || cols <= 0 || bytes > UINT32_MAX) return 1;
     // A name already in use belongs to another exchange: draw again rather
     // than share its block.

@@ -183,8 +183,8 @@ namespace {
 
 // Two bounds are equal when they differ by at most max(1e-4, 1e-4 x the smaller magnitude).
 bool SameBound(float a, float b) {
-    const Ext tol = std::max(Ext{1e-4L}, Ext{1e-4L} * std::min(std::fabs(static_cast<Ext>(a)),
-                                                                std::fabs(static_cast<Ext>(b))));
+    const Ext tol = std::max(
+        Ext{1e-4L}, Ext{1e-4L} * std::min(std::fabs(static_cast<Ext>(a)), std::fabs(static_cast<Ext>(b))));
     return std::fabs(static_cast<Ext>(a) - b) <= tol;
 }
 
@@ -207,10 +207,15 @@ void mat44_ortho(const t_mat44& M, t_mat44& R, float gauche, float droite, float
     mat44_multiplier(o, M, R);
 }
 
-void mat44_repere_produits_vectoriels(const t_vect3& t, const t_vect3& X, const t_vect3& Y,
-                                      const t_vect3& Z, t_mat44& M) {
+void mat44_repere_produits_vectoriels(const t_vect3& t, const t_vect3& X, const t_vect3& Y, const t_vect3& Z,
+                                      t_mat44& M) {
     const t_vect3 c0 = Cross(Y, Z), c1 = Cross(Z, X), c2 = Cross(X, Y);
-    M = {{{c0[0], c1[0], c2[0], t[0]}, {c0[1], c1[1], c2[1], t[1]}, {c0[2], c1[2], c2[2], t[2]}, {0, 0, 0, 1}}};
+    M = {{{c0[0], c1[0], c2[0], t[0]},
+          {c0[1], c1[1], c2[1], t[1]},
+          {c0[2], c1[2], c2[2], t[2]},
+          {0, 0, 0, 1}}};
 }
 
-float mat44_transferer_signe(float x, float signe) { return signe >= 0.0f ? std::fabs(x) : -std::fabs(x); }
+float mat44_transferer_signe(float x, float signe) {
+    return signe >= 0.0f ? std::fabs(x) : -std::fabs(x);
+}

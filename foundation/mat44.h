@@ -40,7 +40,7 @@ void mat44_regarder_vers(const t_vect3& oeil, const t_vect3& cible, const t_vect
 void mat44_ortho(const t_mat44& M, t_mat44& R, float gauche, float droite, float bas, float haut,
                  float proche, float loin);
 // Axis columns Y x Z, Z x X, X x Y, translation column t, last row (0, 0, 0, 1).
-void mat44_repere_produits_vectoriels(const t_vect3& t, const t_vect3& X, const t_vect3& Y,
-                                      const t_vect3& Z, t_mat44& M);
+void mat44_repere_produits_vectoriels(const t_vect3& t, const t_vect3& X, const t_vect3& Y, const t_vect3& Z,
+                                      t_mat44& M);
 // abs(x) with the sign of signe (signe >= 0 gives abs(x)).
 float mat44_transferer_signe(float x, float signe);

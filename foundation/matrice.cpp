@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-EIndexMatriceInvalid EIndexMatriceInvalid::Access(std::int32_t i_lig, std::int32_t i_col,
-                                                  std::int32_t rows, std::int32_t cols) {
+EIndexMatriceInvalid EIndexMatriceInvalid::Access(std::int32_t i_lig, std::int32_t i_col, std::int32_t rows,
+                                                  std::int32_t cols) {
     return EIndexMatriceInvalid("Acces à l'élément i_lig=" + std::to_string(i_lig) +
                                 ", i_col=" + std::to_string(i_col) +
-                                " impossible avec la matrice de taille NbLignes=" +
-                                std::to_string(rows) + " NbColonnes=" + std::to_string(cols));
+                                " impossible avec la matrice de taille NbLignes=" + std::to_string(rows) +
+                                " NbColonnes=" + std::to_string(cols));
 }
 
 void t_matrice::transfererFrom(const t_matrice& p_source) {
@@ -41,7 +41,9 @@ void t_matrice::remplir(std::int32_t p_size_lig, std::int32_t p_size_col, float 
     f_valeurs.assign(size(), static_cast<double>(p_val));
 }
 
-void t_matrice::Set_matrice_nulle() { std::fill(f_valeurs.begin(), f_valeurs.end(), 0.0); }
+void t_matrice::Set_matrice_nulle() {
+    std::fill(f_valeurs.begin(), f_valeurs.end(), 0.0);
+}
 
 void t_matrice::AjoutLigne(std::span<const float> p_ligne) {
     const auto given = static_cast<std::int32_t>(p_ligne.size());
@@ -50,15 +52,15 @@ void t_matrice::AjoutLigne(std::span<const float> p_ligne) {
         // Re-lay the earlier rows out at the new width, padded with zeros.
         std::vector<double> wider(static_cast<std::size_t>(f_nbLignes) * p_ligne.size(), 0.0);
         for (std::int32_t i = 0; i < f_nbLignes; ++i)
-            std::copy_n(f_valeurs.begin() + static_cast<std::ptrdiff_t>(i) * f_nbColonnes,
-                        f_nbColonnes,
+            std::copy_n(f_valeurs.begin() + static_cast<std::ptrdiff_t>(i) * f_nbColonnes, f_nbColonnes,
                         wider.begin() + static_cast<std::ptrdiff_t>(i) * given);
         f_valeurs = std::move(wider);
     }
     f_nbColonnes = given;
     ++f_nbLignes;
     f_valeurs.resize(size());
-    for (std::int32_t j = 0; j < f_nbColonnes; ++j) at(f_nbLignes - 1, j) = p_ligne[static_cast<std::size_t>(j)];
+    for (std::int32_t j = 0; j < f_nbColonnes; ++j)
+        at(f_nbLignes - 1, j) = p_ligne[static_cast<std::size_t>(j)];
 }
 
 void t_matrice::Switch_lignes(std::int32_t i_lig1, std::int32_t i_lig2) {
@@ -92,9 +94,10 @@ std::vector<float> t_matrice::Mul_Vecteur(std::span<const float> p_vect) const {
     for (std::int32_t i = 0; i < f_nbLignes; ++i) {
         float sum = 0.0f;
         for (std::size_t j = 0; j < p_vect.size(); ++j)
-            sum = static_cast<float>(static_cast<long double>(sum) +
-                                     static_cast<long double>(static_cast<float>(at(i, static_cast<std::int32_t>(j)))) *
-                                         p_vect[j]);
+            sum = static_cast<float>(
+                static_cast<long double>(sum) +
+                static_cast<long double>(static_cast<float>(at(i, static_cast<std::int32_t>(j)))) *
+                    p_vect[j]);
         result[static_cast<std::size_t>(i)] = sum;
     }
     return result;
@@ -124,8 +127,8 @@ std::unique_ptr<t_matrice> t_matrice::sub(const t_matrice& p_m1) const {
     result->remplir(f_nbLignes, f_nbColonnes, 0.0f);
     for (std::int32_t i = 0; i < f_nbLignes; ++i)
         for (std::int32_t j = 0; j < f_nbColonnes; ++j)
-            result->SET_valeur(i, j, static_cast<float>(static_cast<long double>(GET_valeur(i, j)) -
-                                                        p_m1.GET_valeur(i, j)));
+            result->SET_valeur(
+                i, j, static_cast<float>(static_cast<long double>(GET_valeur(i, j)) - p_m1.GET_valeur(i, j)));
     return result;
 }
 
@@ -137,8 +140,8 @@ std::unique_ptr<t_matrice> t_matrice::transpose() const {
     return result;
 }
 
-std::unique_ptr<t_matrice> t_matrice::extract(std::int32_t p_row1, std::int32_t p_row2,
-                                              std::int32_t p_col1, std::int32_t p_col2) const {
+std::unique_ptr<t_matrice> t_matrice::extract(std::int32_t p_row1, std::int32_t p_row2, std::int32_t p_col1,
+                                              std::int32_t p_col2) const {
     if (p_row2 < p_row1 || p_col2 < p_col1 || p_row1 < 0 || p_col1 < 0 || p_row2 >= f_nbLignes ||
         p_col2 >= f_nbColonnes)
         throw EIndexMatriceInvalid("incorrect range");
@@ -171,7 +174,9 @@ std::unique_ptr<t_matrice> t_matrice::scalmult(float x) const {
     return result;
 }
 
-std::unique_ptr<t_matrice> t_matrice::scalmult(const t_matrice& p_m, float x) { return p_m.scalmult(x); }
+std::unique_ptr<t_matrice> t_matrice::scalmult(const t_matrice& p_m, float x) {
+    return p_m.scalmult(x);
+}
 
 std::unique_ptr<t_matrice> t_matrice::multSymmetric(const t_matrice& m1) const {
     if (f_nbColonnes != m1.f_nbLignes || f_nbLignes != m1.f_nbColonnes)
@@ -181,9 +186,10 @@ std::unique_ptr<t_matrice> t_matrice::multSymmetric(const t_matrice& m1) const {
     for (std::int32_t i = 0; i < f_nbLignes; ++i)
         for (std::int32_t j = 0; j <= i; ++j)
             for (std::int32_t k = 0; k < f_nbColonnes; ++k)
-                result->SET_valeur(i, j, static_cast<float>(static_cast<long double>(result->GET_valeur(i, j)) +
-                                                            static_cast<long double>(GET_valeur(i, k)) *
-                                                                m1.GET_valeur(k, j)));
+                result->SET_valeur(
+                    i, j,
+                    static_cast<float>(static_cast<long double>(result->GET_valeur(i, j)) +
+                                       static_cast<long double>(GET_valeur(i, k)) * m1.GET_valeur(k, j)));
     for (std::int32_t i = 0; i < f_nbLignes; ++i)
         for (std::int32_t j = i + 1; j < f_nbLignes; ++j) result->SET_valeur(i, j, result->GET_valeur(j, i));
     return result;
@@ -193,7 +199,9 @@ std::unique_ptr<t_matrice> t_matrice::multSymmetric(const t_matrice& m1, const t
     return m1.multSymmetric(m2);
 }
 
-std::unique_ptr<t_matrice> t_matrice::multSymmetric() const { return transpose()->multSymmetric(*this); }
+std::unique_ptr<t_matrice> t_matrice::multSymmetric() const {
+    return transpose()->multSymmetric(*this);
+}
 
 std::unique_ptr<t_matrice> t_matrice::tilde() const {
     const float a = GET_valeur(0, 0);

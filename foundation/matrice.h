@@ -22,7 +22,7 @@ public:
 
 class t_matrice {
 public:
-    t_matrice() = default;                       // create: 0 x 0, no storage
+    t_matrice() = default;                           // create: 0 x 0, no storage
     t_matrice(const t_matrice& p_source) = default;  // copie: exact 64-bit copy
     t_matrice& operator=(const t_matrice&) = default;
     t_matrice(t_matrice&&) noexcept = default;

@@ -11,7 +11,9 @@ t_vect4 Q(Ext w, Ext x, Ext y, Ext z) {
     return {static_cast<float>(w), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
 }
 
-Ext Sq(Ext v) { return v * v; }
+Ext Sq(Ext v) {
+    return v * v;
+}
 
 // The columns of R through mat44_repere_produits_vectoriels, back to 3 x 3.
 t_mat33 Reorthogonalise(const t_mat33& R) {
@@ -57,7 +59,8 @@ t_vect4 FromTrace(const t_mat33& R, bool transposed) {
     const Ext M = (1 + m(0, 0) + m(1, 1) + m(2, 2)) / 4;
     if (M > threshold) {
         const Ext w = std::sqrt(M);
-        return Q(w, (m(2, 1) - m(1, 2)) / (4 * w), (m(0, 2) - m(2, 0)) / (4 * w), (m(1, 0) - m(0, 1)) / (4 * w));
+        return Q(w, (m(2, 1) - m(1, 2)) / (4 * w), (m(0, 2) - m(2, 0)) / (4 * w),
+                 (m(1, 0) - m(0, 1)) / (4 * w));
     }
     const Ext N = -(m(1, 1) + m(2, 2)) / 2;
     if (N > threshold) {
@@ -87,7 +90,8 @@ t_vect4 Method3(const t_mat33& R0) {
                          : std::sqrt((Sq(m02 - m20) + Sq(m01 + m10) + Sq(m12 + m21)) / (3 - dy)) / 2;
     const Ext z = dz > 0 ? std::sqrt(dz + 1) / 2
                          : std::sqrt((Sq(m10 - m01) + Sq(m20 + m02) + Sq(m12 + m21)) / (3 - dz)) / 2;
-    return {static_cast<float>(w), mat44_transferer_signe(static_cast<float>(x), static_cast<float>(m21 - m12)),
+    return {static_cast<float>(w),
+            mat44_transferer_signe(static_cast<float>(x), static_cast<float>(m21 - m12)),
             mat44_transferer_signe(static_cast<float>(y), static_cast<float>(m02 - m20)),
             mat44_transferer_signe(static_cast<float>(z), static_cast<float>(m10 - m01))};
 }
@@ -156,14 +160,30 @@ void mat44_quaternion_depuis_vecteur(const t_vect3& v, t_vect4& q) {
 
 void mat44_mat33_vers_quaternion(const t_mat33& R, int methode, t_vect4& q) {
     switch (methode) {
-        case 0: q = Method0(R); break;
-        case 1: q = FromTrace(R, true); break;
-        case 2: q = FromTrace(R, false); break;
-        case 3: q = Method3(R); break;
-        case 4: q = Method4(R); break;
-        case 5: q = Shepperd(R, false); break;
-        case 6: q = Shepperd(R, true); break;
-        default: q = vect4_nul; break;
+        case 0:
+            q = Method0(R);
+            break;
+        case 1:
+            q = FromTrace(R, true);
+            break;
+        case 2:
+            q = FromTrace(R, false);
+            break;
+        case 3:
+            q = Method3(R);
+            break;
+        case 4:
+            q = Method4(R);
+            break;
+        case 5:
+            q = Shepperd(R, false);
+            break;
+        case 6:
+            q = Shepperd(R, true);
+            break;
+        default:
+            q = vect4_nul;
+            break;
     }
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string PosixName(const std::string& name) { return name.starts_with('/') ? name : "/" + name; }
+std::string PosixName(const std::string& name) {
+    return name.starts_with('/') ? name : "/" + name;
+}
 
 }  // namespace
 

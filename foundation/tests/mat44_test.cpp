@@ -192,9 +192,11 @@ TEST(Mat44View, Ortho) {
     mat44_ortho(m, m, 0, 4, 0, 2, 1, 3);
     EXPECT_EQ(m[0], (std::array<float, 4>{0.5f, 0, 0, -0.5f}));
     // Equal bounds (within max(1e-4, 1e-4 x the smaller magnitude)) do nothing.
-    struct Bounds { float l, r, b, t, n, f; };
-    for (const Bounds b : {Bounds{1, 1.00009f, 0, 1, 0, 1}, Bounds{0, 1, 1000, 1000.09f, 0, 1},
-                           Bounds{0, 1, 0, 1, -3, -3}}) {
+    struct Bounds {
+        float l, r, b, t, n, f;
+    };
+    for (const Bounds b :
+         {Bounds{1, 1.00009f, 0, 1, 0, 1}, Bounds{0, 1, 1000, 1000.09f, 0, 1}, Bounds{0, 1, 0, 1, -3, -3}}) {
         r = kAffine;
         mat44_ortho(mat44_identite, r, b.l, b.r, b.b, b.t, b.n, b.f);
         EXPECT_EQ(r, kAffine);
@@ -211,8 +213,11 @@ TEST(Mat44Frames, CrossProductFrameAndSignTransfer) {
     EXPECT_EQ(m[0][0], 1.0f);
     EXPECT_EQ(m[1][1], 2.0f);
 
-    struct Case { float x, s, expected; };
-    for (const Case c : {Case{-3, 1, 3}, Case{3, -0.5f, -3}, Case{-3, 0, 3}, Case{-3, -0.0f, 3}, Case{0, -1, -0.0f}})
+    struct Case {
+        float x, s, expected;
+    };
+    for (const Case c :
+         {Case{-3, 1, 3}, Case{3, -0.5f, -3}, Case{-3, 0, 3}, Case{-3, -0.0f, 3}, Case{0, -1, -0.0f}})
         EXPECT_EQ(mat44_transferer_signe(c.x, c.s), c.expected) << c.x << " " << c.s;
 }
 

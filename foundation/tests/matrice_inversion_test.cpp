@@ -36,7 +36,8 @@ double Residual(const t_matrice& a, const t_matrice& inv) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
-            for (int k = 0; k < n; ++k) s += av[static_cast<std::size_t>(i * n + k)] * iv[static_cast<std::size_t>(k * n + j)];
+            for (int k = 0; k < n; ++k)
+                s += av[static_cast<std::size_t>(i * n + k)] * iv[static_cast<std::size_t>(k * n + j)];
             worst = std::fmax(worst, std::fabs(s - (i == j ? 1.0 : 0.0)));
         }
     return worst;
@@ -158,7 +159,8 @@ TEST(OutsideInversion, TheLibraryIsReallyUsed) {
     EXPECT_EQ(result.valeurs()[0], 1.0 / 3.0);
     EXPECT_EQ(result.valeurs()[1], -1.0 / 9.0);
 
-    tv::UseOutsideInversionLibrary(std::make_shared<const tv::OutsideInversionLibrary>(TV_TEST_INVERSION_LIBRARY));
+    tv::UseOutsideInversionLibrary(
+        std::make_shared<const tv::OutsideInversionLibrary>(TV_TEST_INVERSION_LIBRARY));
     std::int32_t error = -1;
     EXPECT_EQ(a.InverserMatrice(error)->valeurs()[0], 1.0 / 3.0);
     EXPECT_EQ(error, 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,15 @@ std::string MatrixErrorText(F&& f) {
 TEST(MatriceAccess, OutOfRangeGivesTheFullFrenchMessage) {
     t_matrice m;
     m.remplir(2, 2, 1.0f);
-    EXPECT_EQ(MatrixErrorText([&] { (void)m.GET_valeur(2, 0); }),
-              "Acces à l'élément i_lig=2, i_col=0 impossible avec la matrice de taille NbLignes=2 NbColonnes=2");
-    EXPECT_EQ(MatrixErrorText([&] { m.SET_valeur(0, -1, 3.0f); }),
-              "Acces à l'élément i_lig=0, i_col=-1 impossible avec la matrice de taille NbLignes=2 NbColonnes=2");
-    EXPECT_EQ(MatrixErrorText([&] { (void)t_matrice().GET_valeur(0, 0); }),
-              "Acces à l'élément i_lig=0, i_col=0 impossible avec la matrice de taille NbLignes=0 NbColonnes=0");
+    EXPECT_EQ(
+        MatrixErrorText([&] { (void)m.GET_valeur(2, 0); }),
+        "Acces à l'élément i_lig=2, i_col=0 impossible avec la matrice de taille NbLignes=2 NbColonnes=2");
+    EXPECT_EQ(
+        MatrixErrorText([&] { m.SET_valeur(0, -1, 3.0f); }),
+        "Acces à l'élément i_lig=0, i_col=-1 impossible avec la matrice de taille NbLignes=2 NbColonnes=2");
+    EXPECT_EQ(
+        MatrixErrorText([&] { (void)t_matrice().GET_valeur(0, 0); }),
+        "Acces à l'élément i_lig=0, i_col=0 impossible avec la matrice de taille NbLignes=0 NbColonnes=0");
     // Unchecked in the original row operations: checked here.
     EXPECT_THROW(m.Switch_lignes(0, 2), EIndexMatriceInvalid);
     EXPECT_THROW(m.Add_ligne_multipliee(5, 0, 1.0f), EIndexMatriceInvalid);
@@ -101,6 +105,12 @@ TEST(MatriceProducts, VectorAndMatrixProducts) {
     EXPECT_EQ(a.Mul_Vecteur(std::vector<float>{2}), (std::vector<float>{2, 8}));
     EXPECT_THROW((void)a.Mul_Vecteur(std::vector<float>{1, 1, 1, 1}), EIndexMatriceInvalid);
 
+    // The vector product accumulates in single precision, the matrix
+    // product in extended precision.
+    const t_matrice cancel = FromRows({{1e8f, 1, -1e8f}});
+    EXPECT_EQ(cancel.Mul_Vecteur(std::vector<float>{1, 1, 1}), (std::vector<float>{0}));
+    EXPECT_EQ(cancel.Mul_Matrice(FromRows({{1}, {1}, {1}}))->GET_valeur(0, 0), 1.0f);
+
     const t_matrice b = FromRows({{1, 0}, {0, 1}, {1, 1}});
     ExpectRows(*a.Mul_Matrice(b), {{4, 5}, {10, 11}});
     EXPECT_EQ(a.Mul_Matrice(a), nullptr);  // 2 x 3 by 2 x 3
@@ -127,7 +137,9 @@ TEST(MatriceBlocks, ExtractAndPaste) {
     const t_matrice a = FromRows({{1, 2}, {3, 4}});
     ExpectRows(*a.extract(1, 1, 0, 1), {{3, 4}});
     ExpectRows(*a.extract(0, 1, 1, 1), {{2}, {4}});
-    struct Range { int r1, r2, c1, c2; };
+    struct Range {
+        int r1, r2, c1, c2;
+    };
     for (const Range r : {Range{0, 2, 0, 0}, Range{1, 0, 0, 0}, Range{0, 0, 1, 0}, Range{-1, 0, 0, 0},
                           Range{0, 0, -1, 0}, Range{0, 0, 0, 2}})
         EXPECT_EQ(MatrixErrorText([&] { (void)a.extract(r.r1, r.r2, r.c1, r.c2); }), "incorrect range")
@@ -160,15 +172,20 @@ TEST(MatriceEditer, WritesFixedColumnsWithCrLf) {
     EXPECT_THROW(FromRows({{1}}).Editer((dir / "missing" / "m.txt").string()), EFCreateError);
 }
 
+// A C++ locale with a decimal comma; the C locale too when one is installed.
+struct CommaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
 TEST(MatriceEditer, IgnoresTheLocale) {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr && std::setlocale(LC_ALL, "fr_FR.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma";
+    const std::string savedC = std::setlocale(LC_ALL, nullptr);
+    const std::locale savedCpp = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) std::setlocale(LC_ALL, "fr_FR.UTF-8");
     tv::test::TempDir dir;
     const auto file = (dir / "m.txt").string();
     FromRows({{0.5f}}).Editer(file);
-    std::setlocale(LC_ALL, saved.c_str());
+    std::setlocale(LC_ALL, savedC.c_str());
+    std::locale::global(savedCpp);
     EXPECT_EQ(tv::test::ReadFileBytes(file), "   0.50000    \r\n");
 }
 

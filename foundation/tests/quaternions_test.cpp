@@ -17,8 +17,8 @@ std::vector<t_vect4> RandomUnitQuaternions(int count, unsigned seed) {
         const double w = n(gen), x = n(gen), y = n(gen), z = n(gen);
         const double len = std::sqrt(w * w + x * x + y * y + z * z);
         if (len < 1e-3) continue;
-        result.push_back({static_cast<float>(w / len), static_cast<float>(x / len), static_cast<float>(y / len),
-                          static_cast<float>(z / len)});
+        result.push_back({static_cast<float>(w / len), static_cast<float>(x / len),
+                          static_cast<float>(y / len), static_cast<float>(z / len)});
     }
     return result;
 }
@@ -33,7 +33,9 @@ double DistanceUpToSign(const t_vect4& a, const t_vect4& b) {
     return std::fmin(plus, minus);
 }
 
-t_vect4 Conjugate(const t_vect4& q) { return {q[0], -q[1], -q[2], -q[3]}; }
+t_vect4 Conjugate(const t_vect4& q) {
+    return {q[0], -q[1], -q[2], -q[3]};
+}
 
 t_mat33 RotationOf(const t_vect4& q) {
     t_mat44 m;

@@ -13,7 +13,9 @@
 namespace {
 
 // A name no other test process uses at the same time.
-std::string UniqueName(const char* tag) { return std::string("TV_TEST_") + tag + "_" + std::to_string(::getpid()); }
+std::string UniqueName(const char* tag) {
+    return std::string("TV_TEST_") + tag + "_" + std::to_string(::getpid());
+}
 
 TEST(SharedMemory, MatrixBlockHoldsTheValuesRowByRow) {
     const std::string name = UniqueName("matrix");
@@ -77,7 +79,8 @@ TEST(SharedMemory, TransfersLargerThanTheBlockAreRefused) {
 }
 
 TEST(SharedMemory, FailedOpeningCopiesNothing) {
-    for (const std::string& name : {std::string("TV_TEST_missing_block_x"), std::string(), std::string("a/b")}) {
+    for (const std::string& name :
+         {std::string("TV_TEST_missing_block_x"), std::string(), std::string("a/b")}) {
         TSmTools block(name);
         EXPECT_FALSE(block.smIsOk()) << name;
         EXPECT_EQ(block.sm_name(), "");
