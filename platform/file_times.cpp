@@ -19,21 +19,30 @@ struct FileDescriptor {
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 };
 
-}  // namespace
-
-std::optional<FileTimestamp> ReadFileTime(const std::string& path, FileTimeKind kind) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) return std::nullopt;
+std::optional<FileTimestamp> TimeOf(int dirfd, const char* path, int flags, FileTimeKind kind) {
     struct statx st {};
     const unsigned want = kind == FileTimeKind::Creation    ? STATX_BTIME
                           : kind == FileTimeKind::LastWrite ? STATX_MTIME
                                                             : STATX_ATIME;
-    if (::statx(file.fd, "", AT_EMPTY_PATH, want, &st) != 0) return std::nullopt;
+    if (::statx(dirfd, path, flags, want, &st) != 0) return std::nullopt;
     if (!(st.stx_mask & want)) return std::nullopt;
     const statx_timestamp& t = kind == FileTimeKind::Creation    ? st.stx_btime
                                : kind == FileTimeKind::LastWrite ? st.stx_mtime
                                                                  : st.stx_atime;
     return FileTimestamp{t.tv_sec, static_cast<std::int32_t>(t.tv_nsec)};
+}
+
+}  // namespace
+
+std::optional<FileTimestamp> ReadFileTime(const std::string& path, FileTimeKind kind) {
+    // Non-blocking so that a named pipe does not wait for a writer.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd < 0) return std::nullopt;
+    return TimeOf(file.fd, "", AT_EMPTY_PATH, kind);
+}
+
+std::optional<FileTimestamp> StatFileTime(const std::string& path, FileTimeKind kind) {
+    return TimeOf(AT_FDCWD, path.c_str(), 0, kind);
 }
 
 bool WriteFileTime(const std::string& path, FileTimeKind kind, FileTimestamp time) {

@@ -20,6 +20,10 @@ struct FileTimestamp {
 // file system does not keep that time (creation time on many of them).
 std::optional<FileTimestamp> ReadFileTime(const std::string& path, FileTimeKind kind);
 
+// The chosen time of a path without opening it (symbolic links followed);
+// empty when the path cannot be examined or the time is not kept.
+std::optional<FileTimestamp> StatFileTime(const std::string& path, FileTimeKind kind);
+
 // Sets only the chosen time on a file opened for writing; false when it
 // cannot be opened or the time cannot be set. The creation time cannot be
 // set on Linux: always false.
