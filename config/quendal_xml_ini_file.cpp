@@ -10,6 +10,7 @@
 #include "config/settings_xml_encoding.h"
 #include "config/zlib_stream.h"
 #include "foundation/errors.h"
+#include "foundation/logger.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -260,6 +261,7 @@ void t_QuendalXMLIniFile::WriteToTextFile(const std::string& p_filename) {
     try {
         tv::WriteFileAtomically(p_filename, out);
     } catch (const tv::FileWriteError& e) {
+        Logger()->Error("t_QuendalXMLIniFile", e.what());
         throw EFCreateError(e.what());
     }
 }
@@ -273,8 +275,8 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     pugi::xml_document fresh;
     // Fragment mode keeps text outside the root, so that stray text and a
     // second root element are refused rather than silently dropped.
-    const pugi::xml_parse_result result = fresh.load_buffer(text.bytes.data(), text.bytes.size(),
-                                                            pugi::parse_default | pugi::parse_fragment, text.encoding);
+    const pugi::xml_parse_result result = fresh.load_buffer(
+        text.bytes.data(), text.bytes.size(), pugi::parse_default | pugi::parse_fragment, text.encoding);
     if (!result) {
         throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
                                       std::to_string(result.offset) + ": " + result.description());
@@ -324,6 +326,8 @@ void t_QuendalXMLIniFile::SaveData() {
     try {
         tv::WriteFileAtomically(f_param, bytes);
     } catch (const tv::FileWriteError& e) {
+        // The previous file is intact; the failure is logged and raised, never swallowed.
+        Logger()->Error("t_QuendalXMLIniFile", std::string("Settings not saved: ") + e.what());
         throw EFCreateError(e.what());
     }
 }
