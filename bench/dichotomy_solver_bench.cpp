@@ -32,8 +32,8 @@ void RunScenarios(benchmark::State& state, const std::vector<Scenario>& scenario
             bool echec = false;
             std::int32_t nb_iter = 0;
             const float x = resoudre_par_dichotomie(s.f, s.cible, settings.tolerance, s.x0, settings.pas,
-                                                    settings.nb_iter_max, false, settings.fausse_position, echec,
-                                                    nb_iter, nullptr, false, false);
+                                                    settings.nb_iter_max, false, settings.fausse_position,
+                                                    echec, nb_iter, nullptr, false, false);
             benchmark::DoNotOptimize(x);
             const std::int64_t used = evaluations - before;
             total_evals += used;

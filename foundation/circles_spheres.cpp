@@ -10,7 +10,9 @@
 
 namespace {
 
-inline float F(double x) { return static_cast<float>(x); }
+inline float F(double x) {
+    return static_cast<float>(x);
+}
 
 inline double Dot3(const t_vect3& a, const t_vect3& b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
@@ -29,14 +31,16 @@ Bisector BisectorOf(const t_vect2& P, const t_vect2& Q) {
 // How far two circles (spheres) may overlap past internal tangency and still
 // count as touching: a few single-precision rounding steps of the largest
 // magnitude involved, since d is computed from rounded coordinates.
-double TangencySlack(double scale) { return 1e-6 * std::max(1.0, scale); }
+double TangencySlack(double scale) {
+    return 1e-6 * std::max(1.0, scale);
+}
 
 // Which way two circles (spheres) at distance d relate: true when they meet
 // at one point or on a circle.
 bool Meet(double d, double R1, double R2, double scale) {
     if (d > double(R1) + R2) return false;  // apart
     const double slack = TangencySlack(scale);
-    if (d <= slack) return false;                          // concentric: no defined crossing
+    if (d <= slack) return false;                              // concentric: no defined crossing
     if (d < std::fabs(double(R1) - R2) - slack) return false;  // one strictly inside the other
     return true;
 }
@@ -86,8 +90,8 @@ void cercle_3_points_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C, t_
     echec = false;
 }
 
-bool intersection_droite_cercle_2d(const t_vect2& C, const t_vect2& P, const t_vect2& D, float rayon, t_vect2& I1,
-                                   t_vect2& I2) {
+bool intersection_droite_cercle_2d(const t_vect2& C, const t_vect2& P, const t_vect2& D, float rayon,
+                                   t_vect2& I1, t_vect2& I2) {
     const double wx = double(P[0]) - C[0], wy = double(P[1]) - C[1];
     const double b = 2.0 * (wx * D[0] + wy * D[1]);
     const double a = double(D[0]) * D[0] + double(D[1]) * D[1];
@@ -107,7 +111,8 @@ bool segment_coupe_cercle_2d(const t_vect2& C, const t_vect2& A, const t_vect2& 
     return distance_carre_2d(C, A) <= r2 || distance_carre_2d(C, B) <= r2;
 }
 
-bool intersection_cercles_2d(const t_vect2& C1, const t_vect2& C2, float R1, float R2, t_vect2& I1, t_vect2& I2) {
+bool intersection_cercles_2d(const t_vect2& C1, const t_vect2& C2, float R1, float R2, t_vect2& I1,
+                             t_vect2& I2) {
     t_vect2 u = vecteur_2d(C1, C2);
     const float d = norme_2d(u);
     const double scale = std::max({std::fabs(C1[0]), std::fabs(C1[1]), std::fabs(C2[0]), std::fabs(C2[1]),
@@ -143,8 +148,8 @@ bool intersection_spheres(const t_vect3& C1, const t_vect3& C2, float R1, float 
     return true;
 }
 
-bool intersection_cercle_plan_3d(const t_vect3& O, const t_vect3& n, float R, const t_vect3& P, const t_vect3& m,
-                                 t_vect3& I1, t_vect3& I2) {
+bool intersection_cercle_plan_3d(const t_vect3& O, const t_vect3& n, float R, const t_vect3& P,
+                                 const t_vect3& m, t_vect3& I1, t_vect3& I2) {
     t_vect3 point{}, direction{};
     intersection_plans(O, n, P, m, point, direction);
     t_vect3 a = produit_vectoriel_3d(direction, n);

@@ -14,7 +14,9 @@ struct Outcome {
     std::int32_t nb_iter;
 };
 
-bool StopRequested(const std::atomic<bool>* arret) { return arret != nullptr && arret->load(); }
+bool StopRequested(const std::atomic<bool>* arret) {
+    return arret != nullptr && arret->load();
+}
 
 // Both values on the same side of the target (not bracketed). A NaN product
 // counts as bracketed, as the loop that tests it then ends.
@@ -23,8 +25,8 @@ bool SameSide(float fa, float fb, float cible) {
 }
 
 Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0, float pas,
-              std::int32_t nb_iter_max, bool bornes_donnees, bool fausse_position, const std::atomic<bool>* arret,
-              bool traiter_messages, bool verifier_monotonie) {
+              std::int32_t nb_iter_max, bool bornes_donnees, bool fausse_position,
+              const std::atomic<bool>* arret, bool traiter_messages, bool verifier_monotonie) {
     if (!f || StopRequested(arret)) return {x0, std::numeric_limits<float>::quiet_NaN(), true, 0};
 
     float a = x0;
@@ -115,10 +117,10 @@ float resoudre_par_dichotomie_valeur(const t_fonction_dicho& fonction, float cib
     return r.x;
 }
 
-float resoudre_par_dichotomie(const t_fonction_dicho& fonction, float cible, float tolerance, float x0, float pas,
-                              std::int32_t nb_iter_max, bool bornes_donnees, bool fausse_position, bool& echec,
-                              std::int32_t& nb_iter, const std::atomic<bool>* arret, bool traiter_messages,
-                              bool verifier_monotonie) {
+float resoudre_par_dichotomie(const t_fonction_dicho& fonction, float cible, float tolerance, float x0,
+                              float pas, std::int32_t nb_iter_max, bool bornes_donnees, bool fausse_position,
+                              bool& echec, std::int32_t& nb_iter, const std::atomic<bool>* arret,
+                              bool traiter_messages, bool verifier_monotonie) {
     float valeur = 0.0f;
     return resoudre_par_dichotomie_valeur(fonction, cible, tolerance, x0, pas, nb_iter_max, bornes_donnees,
                                           fausse_position, echec, nb_iter, valeur, arret, traiter_messages,

@@ -43,10 +43,10 @@ float resoudre_par_dichotomie_valeur(const t_fonction_dicho& fonction, float cib
                                      bool verifier_monotonie);
 
 // The same without the value at the estimate.
-float resoudre_par_dichotomie(const t_fonction_dicho& fonction, float cible, float tolerance, float x0, float pas,
-                              std::int32_t nb_iter_max, bool bornes_donnees, bool fausse_position, bool& echec,
-                              std::int32_t& nb_iter, const std::atomic<bool>* arret, bool traiter_messages,
-                              bool verifier_monotonie);
+float resoudre_par_dichotomie(const t_fonction_dicho& fonction, float cible, float tolerance, float x0,
+                              float pas, std::int32_t nb_iter_max, bool bornes_donnees, bool fausse_position,
+                              bool& echec, std::int32_t& nb_iter, const std::atomic<bool>* arret,
+                              bool traiter_messages, bool verifier_monotonie);
 
 namespace tv {
 

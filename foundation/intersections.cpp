@@ -8,7 +8,9 @@
 
 namespace {
 
-inline float F(double x) { return static_cast<float>(x); }
+inline float F(double x) {
+    return static_cast<float>(x);
+}
 
 inline double Cross2(const t_vect2& a, const t_vect2& b) {
     return double(a[0]) * b[1] - double(a[1]) * b[0];
@@ -17,7 +19,9 @@ inline double Dot3(const t_vect3& a, const t_vect3& b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
 }
 
-bool Within(double v, double e1, double e2) { return v >= std::min(e1, e2) && v <= std::max(e1, e2); }
+bool Within(double v, double e1, double e2) {
+    return v >= std::min(e1, e2) && v <= std::max(e1, e2);
+}
 
 // Shared body of the vector forms: `segments` restricts s and t to [0, 1].
 bool IntersectByVectors(const t_vect2& P, const t_vect2& D1, const t_vect2& Q, const t_vect2& D2, t_vect2& I,
@@ -123,13 +127,13 @@ void intersection_droite_segment_2d(const t_vect2& P0, const t_vect2& A, const t
         classe = tv::geom::kBeforeA;
 }
 
-bool intersection_segments_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q, const t_vect2& D2,
-                                       t_vect2& I) {
+bool intersection_segments_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q,
+                                       const t_vect2& D2, t_vect2& I) {
     return IntersectByVectors(P, D1, Q, D2, I, true);
 }
 
-bool intersection_droites_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q, const t_vect2& D2,
-                                      t_vect2& I) {
+bool intersection_droites_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q,
+                                      const t_vect2& D2, t_vect2& I) {
     if (egaux_2d(D1, D2, tolerance_defaut)) return false;
     return IntersectByVectors(P, D1, Q, D2, I, false);
 }
@@ -172,15 +176,15 @@ void intersection_droite_plan_equation(const t_vect3& P0, const t_vect3& D, bool
     I = point_sur_droite_3d(P0, D, t);
 }
 
-void intersection_droite_plan_normale(const t_vect3& P1, const t_vect3& P2, const t_vect3& O, const t_vect3& n,
-                                      bool& parallele, t_vect3& I) {
+void intersection_droite_plan_normale(const t_vect3& P1, const t_vect3& P2, const t_vect3& O,
+                                      const t_vect3& n, bool& parallele, t_vect3& I) {
     parallele = false;
     const float d = F(-Dot3(n, O));
     intersection_droite_plan_equation(P1, vecteur_3d(P1, P2), parallele, n[0], n[1], n[2], d, I);
 }
 
-void intersection_droite_plan_vecteurs(const t_vect3& P1, const t_vect3& P2, const t_vect3& O, const t_vect3& U,
-                                       const t_vect3& V, bool& echec, t_vect3& I) {
+void intersection_droite_plan_vecteurs(const t_vect3& P1, const t_vect3& P2, const t_vect3& O,
+                                       const t_vect3& U, const t_vect3& V, bool& echec, t_vect3& I) {
     constexpr double kMinSquared = double(tolerance_defaut) * double(tolerance_defaut);
     if (Dot3(U, U) < kMinSquared || Dot3(V, V) < kMinSquared ||
         std::fabs(std::sin(double(angle_vecteurs_3d(U, V)))) < tolerance_defaut) {
@@ -281,7 +285,7 @@ bool points_proches_segments_3d(const t_vect3& A1, const t_vect3& B1, const t_ve
     return ClosestPoints(A1, B1, A2, B2, Q1, Q2, s, t, false);
 }
 
-bool points_proches_droite_segment_3d(const t_vect3& A1, const t_vect3& B1, const t_vect3& A2, const t_vect3& B2,
-                                      t_vect3& Q1, t_vect3& Q2, float& s, float& t) {
+bool points_proches_droite_segment_3d(const t_vect3& A1, const t_vect3& B1, const t_vect3& A2,
+                                      const t_vect3& B2, t_vect3& Q1, t_vect3& Q2, float& s, float& t) {
     return ClosestPoints(A1, B1, A2, B2, Q1, Q2, s, t, true);
 }

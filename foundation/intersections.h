@@ -8,9 +8,9 @@
 
 // Classes of intersection_droite_segment_2d.
 namespace tv::geom {
-inline constexpr int kBeforeA = 0;     // the crossing lies before A
-inline constexpr int kOnSegment = 1;   // on AB, ends widened by 1e-5
-inline constexpr int kBeyondB = 2;     // the crossing lies beyond B
+inline constexpr int kBeforeA = 0;       // the crossing lies before A
+inline constexpr int kOnSegment = 1;     // on AB, ends widened by 1e-5
+inline constexpr int kBeyondB = 2;       // the crossing lies beyond B
 inline constexpr int kParallelLine = 3;  // no crossing; nothing else written
 }  // namespace tv::geom
 
@@ -20,11 +20,11 @@ void intersection_droite_segment_2d(const t_vect2& P0, const t_vect2& A, const t
                                     t_vect2& I, int& classe, float& s, float& t);
 // Segments P + s D1 and Q + t D2, s and t in [0, 1] (ends included). Collinear
 // segments succeed only when they touch at an end.
-bool intersection_segments_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q, const t_vect2& D2,
-                                       t_vect2& I);
+bool intersection_segments_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q,
+                                       const t_vect2& D2, t_vect2& I);
 // Lines P + s D1 and Q + t D2; false when D1 and D2 are equal within 1e-5.
-bool intersection_droites_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q, const t_vect2& D2,
-                                      t_vect2& I);
+bool intersection_droites_vecteurs_2d(const t_vect2& P, const t_vect2& D1, const t_vect2& Q,
+                                      const t_vect2& D2, t_vect2& I);
 // Segments P1P2 and P3P4 by slopes and intercepts; I is always written.
 bool intersection_segments_2d(const t_vect2& P1, const t_vect2& P2, const t_vect2& P3, const t_vect2& P4,
                               t_vect2& I);
@@ -39,12 +39,12 @@ bool droites_confondues_2d(const t_vect2& P1, const t_vect2& D1, const t_vect2& 
 void intersection_droite_plan_equation(const t_vect3& P0, const t_vect3& D, bool& parallele, float a, float b,
                                        float c, float d, t_vect3& I);
 // The line through P1 and P2 against the plane through O with normal n.
-void intersection_droite_plan_normale(const t_vect3& P1, const t_vect3& P2, const t_vect3& O, const t_vect3& n,
-                                      bool& parallele, t_vect3& I);
+void intersection_droite_plan_normale(const t_vect3& P1, const t_vect3& P2, const t_vect3& O,
+                                      const t_vect3& n, bool& parallele, t_vect3& I);
 // The line through P1 and P2 against the plane through O spanned by U and V;
 // echec when U and V do not span a plane or the line is parallel to it.
-void intersection_droite_plan_vecteurs(const t_vect3& P1, const t_vect3& P2, const t_vect3& O, const t_vect3& U,
-                                       const t_vect3& V, bool& echec, t_vect3& I);
+void intersection_droite_plan_vecteurs(const t_vect3& P1, const t_vect3& P2, const t_vect3& O,
+                                       const t_vect3& U, const t_vect3& V, bool& echec, t_vect3& I);
 // The line common to two planes: direction = N1 x N2 (not normalised) and a
 // point of it. Parallel planes are not checked and give non-finite values.
 void intersection_plans(const t_vect3& P1, const t_vect3& N1, const t_vect3& P2, const t_vect3& N2,
@@ -59,5 +59,5 @@ bool points_proches_droites_3d(const t_vect3& P1, const t_vect3& D1, const t_vec
 bool points_proches_segments_3d(const t_vect3& A1, const t_vect3& B1, const t_vect3& A2, const t_vect3& B2,
                                 t_vect3& Q1, t_vect3& Q2, float& s, float& t);
 // The same with A1B1 taken as an unbounded line: true when t alone lies in [0, 1].
-bool points_proches_droite_segment_3d(const t_vect3& A1, const t_vect3& B1, const t_vect3& A2, const t_vect3& B2,
-                                      t_vect3& Q1, t_vect3& Q2, float& s, float& t);
+bool points_proches_droite_segment_3d(const t_vect3& A1, const t_vect3& B1, const t_vect3& A2,
+                                      const t_vect3& B2, t_vect3& Q1, t_vect3& Q2, float& s, float& t);

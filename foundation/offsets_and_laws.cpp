@@ -5,7 +5,9 @@
 #include "foundation/vector_geometry.h"
 
 namespace {
-inline float F(double x) { return static_cast<float>(x); }
+inline float F(double x) {
+    return static_cast<float>(x);
+}
 }  // namespace
 
 t_vect2 point_decale_polyligne_2d(const t_vect2& prec, const t_vect2& cour, const t_vect2& suiv, bool gauche,
@@ -42,9 +44,9 @@ float pas_maillage_gauss(float x) {
     return F(0.01 + 0.08 * u * std::exp(1.0 - u));
 }
 
-t_vect2 interpolation_bilineaire_quadrangle_2d(const t_vect2& P, const t_vect2& origine, const t_vect2& taille,
-                                               const t_vect2& C00, const t_vect2& C10, const t_vect2& C01,
-                                               const t_vect2& C11) {
+t_vect2 interpolation_bilineaire_quadrangle_2d(const t_vect2& P, const t_vect2& origine,
+                                               const t_vect2& taille, const t_vect2& C00, const t_vect2& C10,
+                                               const t_vect2& C01, const t_vect2& C11) {
     const double u = (double(P[0]) - origine[0]) / taille[0];
     const double v = (double(P[1]) - origine[1]) / taille[1];
     t_vect2 r{};

@@ -20,6 +20,6 @@ float valeur_loi_creux_parabolique(float position, float k1, float k2, float k3,
 float pas_maillage_gauss(float x);
 // P mapped from the rectangle (origine, taille) onto the quadrilateral
 // C00 C10 C11 C01. A zero size gives non-finite values.
-t_vect2 interpolation_bilineaire_quadrangle_2d(const t_vect2& P, const t_vect2& origine, const t_vect2& taille,
-                                               const t_vect2& C00, const t_vect2& C10, const t_vect2& C01,
-                                               const t_vect2& C11);
+t_vect2 interpolation_bilineaire_quadrangle_2d(const t_vect2& P, const t_vect2& origine,
+                                               const t_vect2& taille, const t_vect2& C00, const t_vect2& C10,
+                                               const t_vect2& C01, const t_vect2& C11);

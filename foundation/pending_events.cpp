@@ -8,7 +8,9 @@ namespace {
 std::atomic<PendingEventsHook> g_hook{nullptr};
 }  // namespace
 
-PendingEventsHook SetPendingEventsHook(PendingEventsHook hook) { return g_hook.exchange(hook); }
+PendingEventsHook SetPendingEventsHook(PendingEventsHook hook) {
+    return g_hook.exchange(hook);
+}
 
 void ProcessPendingEvents() {
     if (const PendingEventsHook hook = g_hook.load()) hook();

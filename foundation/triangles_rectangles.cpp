@@ -6,7 +6,9 @@
 
 namespace {
 
-inline float F(double x) { return static_cast<float>(x); }
+inline float F(double x) {
+    return static_cast<float>(x);
+}
 
 double HeronArea(double a, double b, double c) {
     const double s = (a + b + c) * 0.5;
@@ -20,7 +22,9 @@ constexpr int kMaxClipMoves = 8;
 
 }  // namespace
 
-float aire_triangle_cotes(float a, float b, float c) { return F(HeronArea(a, b, c)); }
+float aire_triangle_cotes(float a, float b, float c) {
+    return F(HeronArea(a, b, c));
+}
 
 float hauteur_triangle_cotes(float a, float b, float c, float base) {
     if (base == 0.0f) return 0.0f;
@@ -83,8 +87,8 @@ bool point_dans_rectangle_2d(const t_vect2& P, const t_vect2& min, const t_vect2
     return code_region_rectangle(min, max, P[0], P[1]) == 0;
 }
 
-bool decouper_segment_rectangle_2d(t_vect2& P1, t_vect2& P2, const t_vect2& min, const t_vect2& max, float marge,
-                                   bool& P1_dedans, bool& P2_dedans) {
+bool decouper_segment_rectangle_2d(t_vect2& P1, t_vect2& P2, const t_vect2& min, const t_vect2& max,
+                                   float marge, bool& P1_dedans, bool& P2_dedans) {
     int c1 = code_region_rectangle(min, max, P1[0], P1[1]);
     int c2 = code_region_rectangle(min, max, P2[0], P2[1]);
     P1_dedans = c1 == 0;

@@ -34,5 +34,5 @@ bool point_dans_rectangle_2d(const t_vect2& P, const t_vect2& min, const t_vect2
 // start. False when the segment lies wholly outside (the points may already
 // have moved) and after 8 moves without both ends inside, which bounds the
 // work when a negative margin never brings an end inside.
-bool decouper_segment_rectangle_2d(t_vect2& P1, t_vect2& P2, const t_vect2& min, const t_vect2& max, float marge,
-                                   bool& P1_dedans, bool& P2_dedans);
+bool decouper_segment_rectangle_2d(t_vect2& P1, t_vect2& P2, const t_vect2& min, const t_vect2& max,
+                                   float marge, bool& P1_dedans, bool& P2_dedans);

@@ -9,7 +9,9 @@ using tv::geom::kPi;
 
 namespace {
 
-inline float F(double x) { return static_cast<float>(x); }
+inline float F(double x) {
+    return static_cast<float>(x);
+}
 
 inline double Dot2(const t_vect2& a, const t_vect2& b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1];
@@ -40,9 +42,13 @@ float puissance(float base, float exposant) {
     return 0.0f;
 }
 
-bool reels_egaux_defaut(float a, float b) { return std::fabs(double(a) - b) < tolerance_defaut; }
+bool reels_egaux_defaut(float a, float b) {
+    return std::fabs(double(a) - b) < tolerance_defaut;
+}
 
-void echanger_entiers(std::int32_t& a, std::int32_t& b) { std::swap(a, b); }
+void echanger_entiers(std::int32_t& a, std::int32_t& b) {
+    std::swap(a, b);
+}
 
 // 2D vector algebra
 
@@ -52,18 +58,34 @@ t_vect2 vecteur_2d(const t_vect2& A, const t_vect2& B) {
 t_vect2 somme_2d(const t_vect2& a, const t_vect2& b) {
     return {F(double(a[0]) + b[0]), F(double(a[1]) + b[1])};
 }
-t_vect2 somme_2d_bis(const t_vect2& a, const t_vect2& b) { return somme_2d(a, b); }
-t_vect2 multiplier_2d(const t_vect2& v, float k) { return {F(double(k) * v[0]), F(double(k) * v[1])}; }
-t_vect2 multiplier_2d_bis(const t_vect2& v, float k) { return multiplier_2d(v, k); }
+t_vect2 somme_2d_bis(const t_vect2& a, const t_vect2& b) {
+    return somme_2d(a, b);
+}
+t_vect2 multiplier_2d(const t_vect2& v, float k) {
+    return {F(double(k) * v[0]), F(double(k) * v[1])};
+}
+t_vect2 multiplier_2d_bis(const t_vect2& v, float k) {
+    return multiplier_2d(v, k);
+}
 t_vect2 milieu_2d(const t_vect2& a, const t_vect2& b) {
     return {F((double(a[0]) + b[0]) * 0.5), F((double(a[1]) + b[1]) * 0.5)};
 }
 // The sum is stored first, then halved.
-t_vect2 milieu_2d_bis(const t_vect2& a, const t_vect2& b) { return multiplier_2d(somme_2d(a, b), 0.5f); }
-float produit_scalaire_2d(const t_vect2& a, const t_vect2& b) { return F(Dot2(a, b)); }
-float produit_vectoriel_2d(const t_vect2& a, const t_vect2& b) { return F(Cross2(a, b)); }
-float norme_2d(const t_vect2& v) { return F(std::sqrt(Dot2(v, v))); }
-float norme_carre_2d(const t_vect2& v) { return F(Dot2(v, v)); }
+t_vect2 milieu_2d_bis(const t_vect2& a, const t_vect2& b) {
+    return multiplier_2d(somme_2d(a, b), 0.5f);
+}
+float produit_scalaire_2d(const t_vect2& a, const t_vect2& b) {
+    return F(Dot2(a, b));
+}
+float produit_vectoriel_2d(const t_vect2& a, const t_vect2& b) {
+    return F(Cross2(a, b));
+}
+float norme_2d(const t_vect2& v) {
+    return F(std::sqrt(Dot2(v, v)));
+}
+float norme_carre_2d(const t_vect2& v) {
+    return F(Dot2(v, v));
+}
 
 float normaliser_2d(t_vect2& v) {
     const double n = std::sqrt(Dot2(v, v));
@@ -77,7 +99,9 @@ float distance_2d(const t_vect2& a, const t_vect2& b) {
     const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1];
     return F(std::sqrt(dx * dx + dy * dy));
 }
-float distance_2d_bis(const t_vect2& a, const t_vect2& b) { return distance_2d(a, b); }
+float distance_2d_bis(const t_vect2& a, const t_vect2& b) {
+    return distance_2d(a, b);
+}
 float distance_carre_2d(const t_vect2& a, const t_vect2& b) {
     const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1];
     return F(dx * dx + dy * dy);
@@ -91,9 +115,15 @@ t_vect2 perpendiculaire_2d(const t_vect2& v, bool sens_trigo) {
 t_vect2 point_sur_droite_2d(const t_vect2& P, const t_vect2& D, float t) {
     return {F(P[0] + double(t) * D[0]), F(P[1] + double(t) * D[1])};
 }
-t_vect2 copier_2d(const t_vect2& v) { return v; }
-t_vect3 vect3_depuis_vect2(const t_vect2& v, float z) { return {v[0], v[1], z}; }
-void echanger_2d(t_vect2& a, t_vect2& b) { std::swap(a, b); }
+t_vect2 copier_2d(const t_vect2& v) {
+    return v;
+}
+t_vect3 vect3_depuis_vect2(const t_vect2& v, float z) {
+    return {v[0], v[1], z};
+}
+void echanger_2d(t_vect2& a, t_vect2& b) {
+    std::swap(a, b);
+}
 
 // 3D vector algebra
 
@@ -112,7 +142,9 @@ t_vect3 produit_composantes_3d(const t_vect3& a, const t_vect3& b) {
 t_vect3 milieu_3d(const t_vect3& a, const t_vect3& b) {
     return {F((double(a[0]) + b[0]) * 0.5), F((double(a[1]) + b[1]) * 0.5), F((double(a[2]) + b[2]) * 0.5)};
 }
-float produit_scalaire_3d(const t_vect3& a, const t_vect3& b) { return F(Dot3(a, b)); }
+float produit_scalaire_3d(const t_vect3& a, const t_vect3& b) {
+    return F(Dot3(a, b));
+}
 t_vect3 produit_vectoriel_3d(const t_vect3& a, const t_vect3& b) {
     return {F(double(a[1]) * b[2] - double(a[2]) * b[1]), F(double(a[2]) * b[0] - double(a[0]) * b[2]),
             F(double(a[0]) * b[1] - double(a[1]) * b[0])};
@@ -120,8 +152,12 @@ t_vect3 produit_vectoriel_3d(const t_vect3& a, const t_vect3& b) {
 t_vect3 produit_vectoriel_3d_ordonne(const t_vect3& a, const t_vect3& b, bool inverser) {
     return inverser ? produit_vectoriel_3d(b, a) : produit_vectoriel_3d(a, b);
 }
-float norme_3d(const t_vect3& v) { return F(std::sqrt(Dot3(v, v))); }
-float norme_carre_3d(const t_vect3& v) { return F(Dot3(v, v)); }
+float norme_3d(const t_vect3& v) {
+    return F(std::sqrt(Dot3(v, v)));
+}
+float norme_carre_3d(const t_vect3& v) {
+    return F(Dot3(v, v));
+}
 
 float normaliser_3d(t_vect3& v) {
     const double n = std::sqrt(Dot3(v, v));
@@ -148,13 +184,19 @@ t_vect3 point_sur_droite_3d(const t_vect3& P, const t_vect3& D, float t) {
 bool egaux_2d(const t_vect2& a, const t_vect2& b, float tolerance) {
     return std::fabs(double(a[0]) - b[0]) < tolerance && std::fabs(double(a[1]) - b[1]) < tolerance;
 }
-bool egaux_2d_bis(const t_vect2& a, const t_vect2& b, float tolerance) { return egaux_2d(a, b, tolerance); }
+bool egaux_2d_bis(const t_vect2& a, const t_vect2& b, float tolerance) {
+    return egaux_2d(a, b, tolerance);
+}
 bool egaux_3d(const t_vect3& a, const t_vect3& b, float tolerance) {
     return std::fabs(double(a[0]) - b[0]) < tolerance && std::fabs(double(a[1]) - b[1]) < tolerance &&
            std::fabs(double(a[2]) - b[2]) < tolerance;
 }
-bool egaux_3d_bis(const t_vect3& a, const t_vect3& b, float tolerance) { return egaux_3d(a, b, tolerance); }
-bool egaux_3d_defaut(const t_vect3& a, const t_vect3& b) { return egaux_3d(a, b, tolerance_defaut); }
+bool egaux_3d_bis(const t_vect3& a, const t_vect3& b, float tolerance) {
+    return egaux_3d(a, b, tolerance);
+}
+bool egaux_3d_defaut(const t_vect3& a, const t_vect3& b) {
+    return egaux_3d(a, b, tolerance_defaut);
+}
 bool coordonnees_egales_2d(float x1, float y1, float x2, float y2, float tolerance) {
     return x1 > double(x2) - tolerance && x1 < double(x2) + tolerance && y1 > double(y2) - tolerance &&
            y1 < double(y2) + tolerance;
@@ -246,7 +288,9 @@ t_vect2 rotation_2d_copie(t_vect2 v, float angle) {
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
     return {F(c * v[0] - s * v[1]), F(s * v[0] + c * v[1])};
 }
-t_vect2 rotation_2d(const t_vect2& v, float angle) { return rotation_2d_copie(v, angle); }
+t_vect2 rotation_2d(const t_vect2& v, float angle) {
+    return rotation_2d_copie(v, angle);
+}
 t_vect2 rotation_2d_sens(const t_vect2& v, bool horaire, float angle) {
     if (!horaire) return rotation_2d_copie(v, angle);
     const double c = std::cos(double(angle)), s = std::sin(double(angle));
@@ -274,7 +318,8 @@ t_vect3 rotation_autour_axe_3d(const t_vect3& centre, const t_vect3& axe, const 
 // Projections and distances
 
 t_vect2 projete_point_sur_droite_2d(const t_vect2& P, const t_vect2& Q, const t_vect2& D) {
-    const double k = (double(D[0]) * (double(P[0]) - Q[0]) + double(D[1]) * (double(P[1]) - Q[1])) / Dot2(D, D);
+    const double k =
+        (double(D[0]) * (double(P[0]) - Q[0]) + double(D[1]) * (double(P[1]) - Q[1])) / Dot2(D, D);
     return {F(Q[0] + D[0] * k), F(Q[1] + D[1] * k)};
 }
 
@@ -289,11 +334,13 @@ t_vect2 projete_point_sur_droite_ab_2d(const t_vect2& P, const t_vect2& A, const
     if (A[0] == B[0]) return {A[0], P[1]};
     const double m = (double(B[1]) - A[1]) / (double(B[0]) - A[0]);
     const double q = m * m + 1.0;
-    return {F((m * (double(P[1]) - A[1] + A[0] * m) + P[0]) / q), F((A[1] - m * (double(A[0]) - P[0] - m * P[1])) / q)};
+    return {F((m * (double(P[1]) - A[1] + A[0] * m) + P[0]) / q),
+            F((A[1] - m * (double(A[0]) - P[0] - m * P[1])) / q)};
 }
 
 t_vect3 projete_point_sur_plan_3d(const t_vect3& O, const t_vect3& n, const t_vect3& P) {
-    const double k = (double(O[0]) - P[0]) * n[0] + (double(O[1]) - P[1]) * n[1] + (double(O[2]) - P[2]) * n[2];
+    const double k =
+        (double(O[0]) - P[0]) * n[0] + (double(O[1]) - P[1]) * n[1] + (double(O[2]) - P[2]) * n[2];
     if (k == 0.0) return P;
     return {F(P[0] + n[0] * k), F(P[1] + n[1] * k), F(P[2] + n[2] * k)};
 }

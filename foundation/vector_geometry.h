@@ -12,12 +12,12 @@
 
 // Fixed thresholds of the geometry routines.
 namespace tv::geom {
-inline constexpr double kZeroComponent = 1e-12;     // a vector component taken as zero (angles)
-inline constexpr double kDegenerateSegment = 1e-10; // segment end points taken as one point
-inline constexpr double kParallel = 1e-8;           // parallel directions, vertical lines
-inline constexpr double kZeroSquared = 1e-20;       // squared lengths taken as zero
-inline constexpr float kHalfPi = 1.5707964f;        // pi/2 as stored in single precision
-inline constexpr float kThreeHalfPi = 4.712389f;    // 3 pi/2 as stored in single precision
+inline constexpr double kZeroComponent = 1e-12;      // a vector component taken as zero (angles)
+inline constexpr double kDegenerateSegment = 1e-10;  // segment end points taken as one point
+inline constexpr double kParallel = 1e-8;            // parallel directions, vertical lines
+inline constexpr double kZeroSquared = 1e-20;        // squared lengths taken as zero
+inline constexpr float kHalfPi = 1.5707964f;         // pi/2 as stored in single precision
+inline constexpr float kThreeHalfPi = 4.712389f;     // 3 pi/2 as stored in single precision
 inline constexpr double kPi = 3.14159265358979323846;
 }  // namespace tv::geom
 

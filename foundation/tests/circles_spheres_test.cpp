@@ -15,7 +15,7 @@ TEST(CircleThroughThreePoints, PlanarCases) {
         t_vect2 A, B, C, centre;
         float rayon;
     } cases[] = {
-        {{1, 0}, {0, 1}, {-1, 0}, {0, 0}, 1},  // general
+        {{1, 0}, {0, 1}, {-1, 0}, {0, 0}, 1},               // general
         {{0, 0}, {2, 0}, {0, 2}, {1, 1}, std::sqrt(2.0f)},  // AB horizontal
         {{0, 2}, {0, 0}, {2, 0}, {1, 1}, std::sqrt(2.0f)},  // BC horizontal
         {{5, 7}, {8, 6}, {10, 2}, {5, 2}, 5},
@@ -127,9 +127,9 @@ TEST(CircleIntersections, LineAndSegmentAgainstCircle) {
     EXPECT_TRUE(segment_coupe_cercle_2d({0, 0}, {-5, 0.5f}, {5, 0.5f}, 1, 0));
     EXPECT_FALSE(segment_coupe_cercle_2d({0, 0}, {-5, 0.5f}, {5, 0.5f}, 1, 0.6f));  // margin
     EXPECT_FALSE(segment_coupe_cercle_2d({0, 0}, {2, 0.5f}, {5, 0.5f}, 1, 0));      // line only
-    EXPECT_TRUE(segment_coupe_cercle_2d({0, 0}, {0.5f, 0}, {5, 0}, 1, 0));         // end inside
-    EXPECT_TRUE(segment_coupe_cercle_2d({0, 0}, {0.5f, 0}, {0.5f, 0}, 1, 0));      // point inside
-    EXPECT_FALSE(segment_coupe_cercle_2d({0, 0}, {2, 0}, {2, 0}, 1, 0));           // point outside
+    EXPECT_TRUE(segment_coupe_cercle_2d({0, 0}, {0.5f, 0}, {5, 0}, 1, 0));          // end inside
+    EXPECT_TRUE(segment_coupe_cercle_2d({0, 0}, {0.5f, 0}, {0.5f, 0}, 1, 0));       // point inside
+    EXPECT_FALSE(segment_coupe_cercle_2d({0, 0}, {2, 0}, {2, 0}, 1, 0));            // point outside
 }
 
 TEST(CircleIntersections, CircleAgainstPlane) {
@@ -158,7 +158,7 @@ TEST(QuadraticRoots, Table) {
         {-1, 3, -2, true, 2, 1},  // a < 0: x1 is the larger root
         {1, 2, 1, true, -1, -1},
         {1, 0, 1, false, kUntouched, kUntouched},
-        {0, 2, -4, true, 2, 2},   // linear
+        {0, 2, -4, true, 2, 2},  // linear
         {0, 0, 1, false, kUntouched, kUntouched},
         {0, 0, 0, false, kUntouched, kUntouched},
         {0, 1e-30f, 1e30f, false, kUntouched, kUntouched},  // root beyond float range

@@ -30,9 +30,9 @@ struct Result {
     float valeur;
 };
 
-Result Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0, float pas, std::int32_t max_iter,
-             bool bornes = false, bool fausse = false, const std::atomic<bool>* arret = nullptr,
-             bool messages = false, bool monotonie = false) {
+Result Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0, float pas,
+             std::int32_t max_iter, bool bornes = false, bool fausse = false,
+             const std::atomic<bool>* arret = nullptr, bool messages = false, bool monotonie = false) {
     Result r{0, false, -1, 0};
     r.x = resoudre_par_dichotomie_valeur(f, cible, tolerance, x0, pas, max_iter, bornes, fausse, r.echec,
                                          r.nb_iter, r.valeur, arret, messages, monotonie);
@@ -180,7 +180,9 @@ TEST(DichotomySolver, MonotonyCheckEndsBracketingEarly) {
 
 namespace {
 int g_hook_calls = 0;
-void CountingHook() { ++g_hook_calls; }
+void CountingHook() {
+    ++g_hook_calls;
+}
 }  // namespace
 
 TEST(DichotomySolver, ProcessesPendingEventsOnlyWhenAsked) {
@@ -206,23 +208,26 @@ TEST(DichotomySolver, CallerSettingsSolveTheirKindOfProblem) {
     // Camera: the angle two points 1200 px apart subtend, decreasing with the
     // focal distance; picture 3000 px high, true focal distance 4200 px.
     const float half_width = 600.0f;
-    auto angle = [&](float f) { return static_cast<float>(2 * std::atan(half_width / std::fabs(double(f)))); };
+    auto angle = [&](float f) {
+        return static_cast<float>(2 * std::atan(half_width / std::fabs(double(f))));
+    };
     const auto& cam = tv::kCameraFocalSolve;
     bool echec = true;
     std::int32_t nb_iter = 0;
-    const float focal = resoudre_par_dichotomie(angle, angle(4200), cam.tolerance,
-                                                3000 * tv::kCameraFocalStartPerPictureHeight, cam.pas,
-                                                cam.nb_iter_max, false, cam.fausse_position, echec, nb_iter,
-                                                nullptr, false, false);
+    const float focal = resoudre_par_dichotomie(
+        angle, angle(4200), cam.tolerance, 3000 * tv::kCameraFocalStartPerPictureHeight, cam.pas,
+        cam.nb_iter_max, false, cam.fausse_position, echec, nb_iter, nullptr, false, false);
     EXPECT_FALSE(echec);
     EXPECT_NEAR(focal, 4200, 5);
 
     // Tilt: a stripe's developed length grows with the tilt.
-    auto length = [](float tilt) { return static_cast<float>(10 * std::sqrt(1 + 0.3 * std::sin(tilt) * std::sin(tilt))); };
+    auto length = [](float tilt) {
+        return static_cast<float>(10 * std::sqrt(1 + 0.3 * std::sin(tilt) * std::sin(tilt)));
+    };
     const auto& tilt = tv::kStripeTiltSolve;
-    const float found = resoudre_par_dichotomie(length, length(0.2f), tilt.tolerance, tv::kStripeTiltStart, tilt.pas,
-                                                tilt.nb_iter_max, false, tilt.fausse_position, echec, nb_iter,
-                                                nullptr, false, false);
+    const float found = resoudre_par_dichotomie(length, length(0.2f), tilt.tolerance, tv::kStripeTiltStart,
+                                                tilt.pas, tilt.nb_iter_max, false, tilt.fausse_position,
+                                                echec, nb_iter, nullptr, false, false);
     EXPECT_FALSE(echec);
     EXPECT_NEAR(length(found), length(0.2f), tilt.tolerance);
 }

@@ -16,12 +16,12 @@ TEST(LineSegmentIntersection, ClassTable) {
         float x;
         int classe;
     } cases[] = {
-        {10.0f, 1},        // exactly at B
-        {0.0f, 1},         // exactly at A
-        {10.0002f, 2},     // t = 1.00002
-        {-0.001f, 0},      // t = -0.0001
-        {10.00005f, 1},    // t = 1.000005, inside the widened end
-        {-0.00005f, 1},    // t = -0.000005
+        {10.0f, 1},      // exactly at B
+        {0.0f, 1},       // exactly at A
+        {10.0002f, 2},   // t = 1.00002
+        {-0.001f, 0},    // t = -0.0001
+        {10.00005f, 1},  // t = 1.000005, inside the widened end
+        {-0.00005f, 1},  // t = -0.000005
         {5.0f, 1},
     };
     for (const auto& c : cases) {
@@ -150,11 +150,11 @@ TEST(PlaneIntersection, TwoPlanesGiveAPointOnBoth) {
     const struct {
         t_vect3 P1, N1, P2, N2;
     } cases[] = {
-        {{0, 0, 1}, {0, 0, 1}, {0, 2, 0}, {0, 1, 0}},      // x normals zero: x = 0
-        {{0, 0, 1}, {0, 0, 1}, {3, 0, 0}, {1, 0, 0}},      // y normals zero: y = 0
-        {{1, 0, 0}, {1, 1, 0}, {0, 2, 0}, {1, -1, 0}},     // z normals zero: z = 0
-        {{1, 2, 3}, {1, 2, 3}, {-1, 0, 2}, {2, -1, 1}},    // general
-        {{1, 1, 1}, {1, 1, 1}, {2, 0, 0}, {2, 1, 1}},      // line lies in a plane x = const
+        {{0, 0, 1}, {0, 0, 1}, {0, 2, 0}, {0, 1, 0}},    // x normals zero: x = 0
+        {{0, 0, 1}, {0, 0, 1}, {3, 0, 0}, {1, 0, 0}},    // y normals zero: y = 0
+        {{1, 0, 0}, {1, 1, 0}, {0, 2, 0}, {1, -1, 0}},   // z normals zero: z = 0
+        {{1, 2, 3}, {1, 2, 3}, {-1, 0, 2}, {2, -1, 1}},  // general
+        {{1, 1, 1}, {1, 1, 1}, {2, 0, 0}, {2, 1, 1}},    // line lies in a plane x = const
     };
     for (const auto& c : cases) {
         t_vect3 point{}, direction{};
@@ -183,7 +183,8 @@ TEST(ClosestPoints, LinesAndSegments) {
     EXPECT_FALSE(points_proches_segments_3d({0, 0, 0}, {0.5f, 0, 0}, {1, -1, 2}, {1, 1, 2}, Q1, Q2, s, t));
     EXPECT_FLOAT_EQ(s, 2.0f);
     // As a line, the first one is unbounded.
-    EXPECT_TRUE(points_proches_droite_segment_3d({0, 0, 0}, {0.5f, 0, 0}, {1, -1, 2}, {1, 1, 2}, Q1, Q2, s, t));
+    EXPECT_TRUE(
+        points_proches_droite_segment_3d({0, 0, 0}, {0.5f, 0, 0}, {1, -1, 2}, {1, 1, 2}, Q1, Q2, s, t));
 }
 
 TEST(ClosestPoints, ParallelSegmentsLeaveOutputsUntouched) {

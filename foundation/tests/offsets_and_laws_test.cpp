@@ -11,10 +11,13 @@ using tv::test::ObjectNear;
 TEST(OffsetVertex, EndsAndMitres) {
     // Right then up: a left (counter-clockwise) quarter turn at the origin.
     const t_vect2 prec{-1, 0}, cour{0, 0}, suiv{0, 1};
-    EXPECT_TRUE(ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, true, false, false, 1), t_vect2{-1, 1}));
-    EXPECT_TRUE(ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, false, false, false, 1), t_vect2{1, -1}));
+    EXPECT_TRUE(
+        ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, true, false, false, 1), t_vect2{-1, 1}));
+    EXPECT_TRUE(
+        ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, false, false, false, 1), t_vect2{1, -1}));
     // First vertex: normal of the segment to the next one; last: of the one before.
-    EXPECT_TRUE(ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, true, true, false, 2), t_vect2{-2, 0}));
+    EXPECT_TRUE(
+        ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, true, true, false, 2), t_vect2{-2, 0}));
     EXPECT_TRUE(ObjectNear(point_decale_polyligne_2d(prec, cour, suiv, true, false, true, 2), t_vect2{0, 2}));
     // Straight run: plain normal offset.
     EXPECT_TRUE(ObjectNear(point_decale_polyligne_2d({-1, 0}, {0, 0}, {1, 0}, false, false, false, 3),

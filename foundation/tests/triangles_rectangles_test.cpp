@@ -42,8 +42,8 @@ TEST(TriangleMeasures, PointInTriangleEitherOrientation) {
         t_vect2 P;
         bool inside;
     } cases[] = {
-        {{1, 1}, true}, {{2, 2}, true} /* on BC */, {{0, 0}, true} /* vertex */, {{2, 0}, true} /* on AB */,
-        {{3, 3}, false}, {{-1, 1}, false}, {{1, -0.01f}, false},
+        {{1, 1}, true},  {{2, 2}, true} /* on BC */, {{0, 0}, true} /* vertex */, {{2, 0}, true} /* on AB */,
+        {{3, 3}, false}, {{-1, 1}, false},           {{1, -0.01f}, false},
     };
     for (const auto& c : cases) {
         float distance = -1;
@@ -59,8 +59,9 @@ TEST(RectangleClipping, RegionCodes) {
         float x, y;
         int code;
     } cases[] = {
-        {5, 2, 0}, {0, 0, 0}, {10, 5, 0}, {10, 2, 0} /* edges inside */, {-1, 2, 1}, {11, 2, 2},
-        {5, -1, 4}, {5, 6, 8}, {-1, -1, 5}, {11, 6, 10}, {-1, 6, 9}, {11, -1, 6},
+        {5, 2, 0},   {0, 0, 0},   {10, 5, 0}, {10, 2, 0} /* edges inside */,
+        {-1, 2, 1},  {11, 2, 2},  {5, -1, 4}, {5, 6, 8},
+        {-1, -1, 5}, {11, 6, 10}, {-1, 6, 9}, {11, -1, 6},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(code_region_rectangle(lo, hi, c.x, c.y), c.code) << c.x << "," << c.y;
@@ -76,14 +77,14 @@ TEST(RectangleClipping, ClipsToEdgesWithInwardMargin) {
         bool ok, in1, in2;
         t_vect2 R1, R2;
     } cases[] = {
-        {{-5, 5}, {15, 5}, 0, true, false, false, {0, 5}, {10, 5}},       // crossing, margin 0
-        {{-5, 5}, {15, 5}, 1, true, false, false, {1, 5}, {9, 5}},        // margin moves inward
+        {{-5, 5}, {15, 5}, 0, true, false, false, {0, 5}, {10, 5}},  // crossing, margin 0
+        {{-5, 5}, {15, 5}, 1, true, false, false, {1, 5}, {9, 5}},   // margin moves inward
         {{5, -5}, {5, 15}, 0, true, false, false, {5, 0}, {5, 10}},
-        {{-5, -5}, {15, 15}, 0, true, false, false, {0, 0}, {10, 10}},    // through corners
-        {{2, 2}, {20, 2}, 0, true, true, false, {2, 2}, {10, 2}},         // one end inside
-        {{2, 2}, {8, 8}, 0, true, true, true, {2, 2}, {8, 8}},            // wholly inside
-        {{-5, 1}, {-1, 9}, 0, false, false, false, {-5, 1}, {-1, 9}},     // wholly left
-        {{-5, 8}, {8, 15}, 0, false, false, false, {}, {}},               // misses a corner
+        {{-5, -5}, {15, 15}, 0, true, false, false, {0, 0}, {10, 10}},  // through corners
+        {{2, 2}, {20, 2}, 0, true, true, false, {2, 2}, {10, 2}},       // one end inside
+        {{2, 2}, {8, 8}, 0, true, true, true, {2, 2}, {8, 8}},          // wholly inside
+        {{-5, 1}, {-1, 9}, 0, false, false, false, {-5, 1}, {-1, 9}},   // wholly left
+        {{-5, 8}, {8, 15}, 0, false, false, false, {}, {}},             // misses a corner
     };
     for (const auto& c : cases) {
         t_vect2 P1 = c.P1, P2 = c.P2;

@@ -18,9 +18,16 @@ TEST(VectorGeometryScalars, TronquerTolerantSnapsOnlyNearIntegers) {
         double in;
         std::int64_t out;
     } cases[] = {
-        {2.5, 2},           {-2.5, -2},          {1.99999999995, 2}, {2.99999999999, 3},
-        {-2.99999999999, -3}, {2.9999999, 2},    {-0.7, 0},          {7.0, 7},
-        {std::nan(""), 0},  {1e300, std::numeric_limits<std::int64_t>::max()},
+        {2.5, 2},
+        {-2.5, -2},
+        {1.99999999995, 2},
+        {2.99999999999, 3},
+        {-2.99999999999, -3},
+        {2.9999999, 2},
+        {-0.7, 0},
+        {7.0, 7},
+        {std::nan(""), 0},
+        {1e300, std::numeric_limits<std::int64_t>::max()},
         {-1e300, std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& c : cases) EXPECT_EQ(tronquer_tolerant(c.in), c.out) << c.in;
@@ -71,9 +78,9 @@ TEST(VectorGeometryAngles, SignedAngleTable) {
         t_vect2 a, b;
         float expected;
     } cases[] = {
-        {{1, 0}, {-1, 0}, kPiF},       // opposite: +pi, never -pi
+        {{1, 0}, {-1, 0}, kPiF},  // opposite: +pi, never -pi
         {{0, 1}, {0, -1}, kPiF},
-        {{0, 0}, {1, 0}, 0.0f},        // zero vector
+        {{0, 0}, {1, 0}, 0.0f},  // zero vector
         {{1, 0}, {0, 0}, 0.0f},
         {{1, 0}, {0, 1}, kHalfPiF},
         {{0, 1}, {1, 0}, -kHalfPiF},
@@ -82,8 +89,8 @@ TEST(VectorGeometryAngles, SignedAngleTable) {
         {{1, 0}, {1, 1}, kPiF / 4},
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(angle_signe_2d(c.a, c.b), c.expected) << c.a[0] << "," << c.a[1] << " -> " << c.b[0] << ","
-                                                              << c.b[1];
+        EXPECT_FLOAT_EQ(angle_signe_2d(c.a, c.b), c.expected)
+            << c.a[0] << "," << c.a[1] << " -> " << c.b[0] << "," << c.b[1];
     EXPECT_EQ(angle_signe_2d({1, 0}, {0, 1}), 1.5707964f);
 }
 
@@ -91,10 +98,11 @@ TEST(VectorGeometryAngles, PolarAngleTable) {
     const struct {
         float dx, dy, expected;
     } cases[] = {
-        {0, 0, kPiF},  {0, -1, 4.712389f}, {0, 1, 1.5707964f}, {1, 0, 0.0f},
+        {0, 0, kPiF},  {0, -1, 4.712389f}, {0, 1, 1.5707964f},    {1, 0, 0.0f},
         {-1, 0, kPiF}, {1, 1, kPiF / 4},   {1, -1, 7 * kPiF / 4}, {-1, -1, 5 * kPiF / 4},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(angle_polaire_2d(c.dx, c.dy), c.expected) << c.dx << "," << c.dy;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(angle_polaire_2d(c.dx, c.dy), c.expected) << c.dx << "," << c.dy;
     EXPECT_EQ(angle_polaire_2d(0, -1), 4.712389f);
 }
 
@@ -149,8 +157,8 @@ TEST(VectorGeometryProjections, FeetOnLinesAndPlanes) {
     EXPECT_TRUE(tv::test::ObjectNear(projete_point_sur_droite_ab_2d({1, 5}, {0, 0}, {2, 2}), t_vect2{3, 3}));
     // Vertical line: A.x and P.y.
     EXPECT_EQ(projete_point_sur_droite_ab_2d({7, 5}, {2, 0}, {2, 9}), (t_vect2{2, 5}));
-    EXPECT_TRUE(tv::test::ObjectNear(projete_point_sur_droite_3d({1, 1, 5}, vect3_nul, {0, 0, 2}),
-                                     t_vect3{0, 0, 5}));
+    EXPECT_TRUE(
+        tv::test::ObjectNear(projete_point_sur_droite_3d({1, 1, 5}, vect3_nul, {0, 0, 2}), t_vect3{0, 0, 5}));
     EXPECT_EQ(projete_point_sur_plan_3d({0, 0, 1}, vect3_Z, {3, 4, 9}), (t_vect3{3, 4, 1}));
     EXPECT_EQ(coordonnees_dans_plan_3d({3, 4, 9}, {1, 1, 1}, vect3_X, vect3_Y, vect3_Z), (t_vect2{2, 3}));
     EXPECT_TRUE(point_devant_plan_3d(vect3_nul, vect3_Z, {5, 5, 0}));
