@@ -31,14 +31,12 @@ Bisector BisectorOf(const t_vect2& P, const t_vect2& Q) {
 // How far two circles (spheres) may overlap past internal tangency and still
 // count as touching: a few single-precision rounding steps of the largest
 // magnitude involved, since d is computed from rounded coordinates.
-double TangencySlack(double scale) {
-    return 1e-6 * std::max(1.0, scale);
-}
+double TangencySlack(double scale) { return 1e-6 * scale; }
 
-// Which way two circles (spheres) at distance d relate: true when they meet
-// at one point or on a circle.
+// True when two circles (spheres) with centres d apart meet at one point or
+// on a circle.
 bool Meet(double d, double R1, double R2, double scale) {
-    if (d > double(R1) + R2) return false;  // apart
+    if (!(d <= double(R1) + R2)) return false;  // apart (or NaN input)
     const double slack = TangencySlack(scale);
     if (d <= slack) return false;                              // concentric: no defined crossing
     if (d < std::fabs(double(R1) - R2) - slack) return false;  // one strictly inside the other
@@ -96,7 +94,7 @@ bool intersection_droite_cercle_2d(const t_vect2& C, const t_vect2& P, const t_v
     const double b = 2.0 * (wx * D[0] + wy * D[1]);
     const double a = double(D[0]) * D[0] + double(D[1]) * D[1];
     const double disc = b * b - 4.0 * a * (wx * wx + wy * wy - double(rayon) * rayon);
-    if (disc < 0.0) return false;
+    if (!(disc >= 0.0)) return false;
     const double r = std::sqrt(disc);
     I1 = point_sur_droite_2d(P, D, F((-b - r) / (2.0 * a)));
     I2 = point_sur_droite_2d(P, D, F((r - b) / (2.0 * a)));

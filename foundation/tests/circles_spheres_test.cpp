@@ -70,6 +70,7 @@ TEST(CircleIntersections, TwoCirclesTable) {
         {{0, 0}, {0.5f, 0}, 1, 3, false, {}, {}},                  // nested, other way
         {{2, 2}, {2, 2}, 1, 2, false, {}, {}},                     // concentric
         {{2, 2}, {2, 2}, 1, 1, false, {}, {}},                     // coincident
+        {{0, 0}, {1, 0}, std::nanf(""), 1, false, {}, {}},         // NaN radius
     };
     for (const auto& c : cases) {
         t_vect2 I1{9, 9}, I2{9, 9};
