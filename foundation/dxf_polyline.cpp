@@ -26,8 +26,8 @@ void check_finite(const float* values, std::size_t count, std::size_t point) {
 }
 
 void header(std::string& out) {
-    for (const char* l : {"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES",
-                          "  0", "POLYLINE", "  8", "test"})
+    for (const char* l : {"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2",
+                          "ENTITIES", "  0", "POLYLINE", "  8", "test"})
         line(out, l);
 }
 
@@ -42,7 +42,8 @@ std::string DxfPolyline2dText(const std::vector<t_vect2>& p_points, bool p_highA
     std::string out;
     out.reserve(200 + p_points.size() * 100);
     header(out);
-    for (const char* l : {" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     0"}) line(out, l);
+    for (const char* l : {" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     0"})
+        line(out, l);
     for (const t_vect2& p : p_points) {
         for (const char* l : {"  0", "VERTEX", "  8", "test", " 10"}) line(out, l);
         coordinate(out, p[0], p_highAccuracy);
@@ -61,11 +62,12 @@ std::string DxfPolyline3dText(const std::vector<t_vect3>& p_points, bool p_highA
     std::string out;
     out.reserve(200 + p_points.size() * 140);
     header(out);
-    for (const char* l : {"100", "AcDb3dPolyline", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70",
-                          "     8"})
+    for (const char* l : {"100", "AcDb3dPolyline", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0",
+                          " 70", "     8"})
         line(out, l);
     for (const t_vect3& p : p_points) {
-        for (const char* l : {"  0", "VERTEX", "  8", "test", "100", "AcDb3dPolylineVertex", " 10"}) line(out, l);
+        for (const char* l : {"  0", "VERTEX", "  8", "test", "100", "AcDb3dPolylineVertex", " 10"})
+            line(out, l);
         coordinate(out, p[0], p_highAccuracy);
         line(out, " 20");
         coordinate(out, p[1], p_highAccuracy);

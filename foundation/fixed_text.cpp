@@ -14,7 +14,8 @@ void AppendFixed(std::string& out, double value, int decimals, int width) {
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     const std::size_t len = static_cast<std::size_t>(res.ptr - buf);
-    if (width > 0 && len < static_cast<std::size_t>(width)) out.append(static_cast<std::size_t>(width) - len, ' ');
+    if (width > 0 && len < static_cast<std::size_t>(width))
+        out.append(static_cast<std::size_t>(width) - len, ' ');
     out.append(buf, len);
 }
 

@@ -69,8 +69,12 @@ void t_liste_vect2::FillWithCoordPoint(std::int32_t p_indice, t_vect2& pv_PointD
     pv_PointDest = get_element(p_indice);
 }
 
-t_vect2 t_liste_vect2::premier() const { return get_element(0); }
-t_vect2 t_liste_vect2::dernier() const { return get_element(Count() - 1); }
+t_vect2 t_liste_vect2::premier() const {
+    return get_element(0);
+}
+t_vect2 t_liste_vect2::dernier() const {
+    return get_element(Count() - 1);
+}
 
 std::int32_t t_liste_vect2::Ajouter(const t_vect2& p_point) {
     f_points.push_back(p_point);
@@ -93,7 +97,9 @@ void t_liste_vect2::supprimer_element(std::int32_t p_indice) {
     invalider();
 }
 
-void t_liste_vect2::viderSansDetruire() { f_points.clear(); }
+void t_liste_vect2::viderSansDetruire() {
+    f_points.clear();
+}
 
 void t_liste_vect2::Scale(const t_vect2& p_scaleFactor) {
     for (std::int32_t i = 0; i < Count(); ++i) {
@@ -162,18 +168,22 @@ void t_liste_vect2::inverser() {
 
 void t_liste_vect2::trier(std::int32_t /*p_indice*/, bool p_ordreCroissant) {
     if (p_ordreCroissant)
-        std::stable_sort(f_points.begin(), f_points.end(), [](const t_vect2& a, const t_vect2& b) { return a[0] < b[0]; });
+        std::stable_sort(f_points.begin(), f_points.end(),
+                         [](const t_vect2& a, const t_vect2& b) { return a[0] < b[0]; });
     else
-        std::stable_sort(f_points.begin(), f_points.end(), [](const t_vect2& a, const t_vect2& b) { return a[0] > b[0]; });
+        std::stable_sort(f_points.begin(), f_points.end(),
+                         [](const t_vect2& a, const t_vect2& b) { return a[0] > b[0]; });
     // A sorted polygon has another area, length and frame.
     invalider();
 }
 
 void t_liste_vect2::trierY(std::int32_t /*p_indice*/, bool p_ordreCroissant) {
     if (p_ordreCroissant)
-        std::stable_sort(f_points.begin(), f_points.end(), [](const t_vect2& a, const t_vect2& b) { return a[1] < b[1]; });
+        std::stable_sort(f_points.begin(), f_points.end(),
+                         [](const t_vect2& a, const t_vect2& b) { return a[1] < b[1]; });
     else
-        std::stable_sort(f_points.begin(), f_points.end(), [](const t_vect2& a, const t_vect2& b) { return a[1] > b[1]; });
+        std::stable_sort(f_points.begin(), f_points.end(),
+                         [](const t_vect2& a, const t_vect2& b) { return a[1] > b[1]; });
     invalider();
 }
 
@@ -277,7 +287,7 @@ std::int32_t t_liste_vect2::Rechercher_indice_coordX_la_plus_proche(float p_cibl
 }
 
 std::int32_t t_liste_vect2::Rechercher_indice_point_le_plus_proche(const t_vect2& p_point,
-                                                                    bool p_compareDernierPoint) const {
+                                                                   bool p_compareDernierPoint) const {
     if (f_points.empty()) return -1;
     const std::int32_t last = p_compareDernierPoint ? Count() - 1 : Count() - 2;
     std::int32_t result = 0;

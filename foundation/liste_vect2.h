@@ -24,6 +24,7 @@ public:
     // copie: the source's points, in order. Calls no virtual operation (see
     // the header comment for derived classes).
     t_liste_vect2(const t_liste_vect2& p_source);
+    t_liste_vect2(t_liste_vect2&& p_source) noexcept = default;
     // Assignment would bypass the overrides of derived lists: use
     // transfererFrom, which is virtual.
     t_liste_vect2& operator=(const t_liste_vect2&) = delete;
@@ -87,7 +88,7 @@ public:
     // Searches: -1 on an empty list, ties to the lowest index.
     std::int32_t Rechercher_indice_coordX_la_plus_proche(float p_cible) const;
     std::int32_t Rechercher_indice_point_le_plus_proche(const t_vect2& p_point,
-                                                         bool p_compareDernierPoint) const;
+                                                        bool p_compareDernierPoint) const;
     // Nearest point of the polyline around its nearest vertex; (0, 0) when empty.
     t_vect2 CoordPointLePlusProcheProjete(const t_vect2& p_point) const;
 

@@ -71,8 +71,12 @@ void t_liste_vect3::set_element(std::int32_t p_indice, const t_vect3& p_valeur) 
     invalider();
 }
 
-t_vect3 t_liste_vect3::premier() const { return get_element(0); }
-t_vect3 t_liste_vect3::dernier() const { return get_element(Count() - 1); }
+t_vect3 t_liste_vect3::premier() const {
+    return get_element(0);
+}
+t_vect3 t_liste_vect3::dernier() const {
+    return get_element(Count() - 1);
+}
 
 std::int32_t t_liste_vect3::ajouter(const t_vect3& p_valeur) {
     f_points.push_back(p_valeur);
@@ -124,9 +128,11 @@ void t_liste_vect3::Rotate180AroundY() {
 
 void t_liste_vect3::trier(bool p_ordreCroissant) {
     if (p_ordreCroissant)
-        std::stable_sort(f_points.begin(), f_points.end(), [](const t_vect3& a, const t_vect3& b) { return a[0] < b[0]; });
+        std::stable_sort(f_points.begin(), f_points.end(),
+                         [](const t_vect3& a, const t_vect3& b) { return a[0] < b[0]; });
     else
-        std::stable_sort(f_points.begin(), f_points.end(), [](const t_vect3& a, const t_vect3& b) { return a[0] > b[0]; });
+        std::stable_sort(f_points.begin(), f_points.end(),
+                         [](const t_vect3& a, const t_vect3& b) { return a[0] > b[0]; });
     invalider();
 }
 
@@ -188,7 +194,7 @@ t_vect3 t_liste_vect3::GetSum() const {
 }
 
 std::int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche(const t_vect3& p_point,
-                                                                    bool p_compareDernierPoint) const {
+                                                                   bool p_compareDernierPoint) const {
     if (f_points.empty()) return -1;
     const std::int32_t last = p_compareDernierPoint ? Count() - 1 : Count() - 2;
     std::int32_t result = 0;
@@ -208,13 +214,14 @@ std::int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche(const t_vect3
 }
 
 std::int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche_Coord(std::int32_t p_indexCood,
-                                                                          float p_valCoord) const {
+                                                                         float p_valCoord) const {
     if (p_indexCood < 0 || p_indexCood > 2) return -1;
     std::int32_t result = -1;
     double best = 1e20;
     for (std::int32_t i = Count() - 1; i >= 0; --i) {
         const double d =
-            std::fabs(static_cast<double>(f_points[static_cast<std::size_t>(i)][static_cast<std::size_t>(p_indexCood)]) -
+            std::fabs(static_cast<double>(
+                          f_points[static_cast<std::size_t>(i)][static_cast<std::size_t>(p_indexCood)]) -
                       p_valCoord);
         if (d <= best) {
             best = d;

@@ -20,6 +20,7 @@ public:
     t_liste_vect3() = default;
     // copie: plain copy of the source's points, no invalider.
     t_liste_vect3(const t_liste_vect3& p_source) = default;
+    t_liste_vect3(t_liste_vect3&& p_source) noexcept = default;
     // Use the virtual transfererFrom instead.
     t_liste_vect3& operator=(const t_liste_vect3&) = delete;
     virtual ~t_liste_vect3() = default;
@@ -66,10 +67,11 @@ public:
     bool GetRange(t_vect3& p_min, t_vect3& p_max) const;
     t_vect3 GetSum() const;
     std::int32_t Rechercher_indice_point_le_plus_proche(const t_vect3& p_point,
-                                                         bool p_compareDernierPoint) const;
+                                                        bool p_compareDernierPoint) const;
     // Nearest by one coordinate (0, 1 or 2); -1 when empty or for another
     // coordinate index.
-    std::int32_t Rechercher_indice_point_le_plus_proche_Coord(std::int32_t p_indexCood, float p_valCoord) const;
+    std::int32_t Rechercher_indice_point_le_plus_proche_Coord(std::int32_t p_indexCood,
+                                                              float p_valCoord) const;
 
     std::string ToText(bool p_withId) const;
     void AddToXYZStringList(std::vector<std::string>& p_strings) const;
@@ -78,7 +80,8 @@ public:
     std::unique_ptr<t_liste_vect2> CreerListe2d(std::int32_t p_mode) const;
     // p_mode >= 0: the planar DXF of CreerListe2d(p_mode); below 0: a 3D
     // polyline.
-    void EcrireDansFichierDXF(const std::string& p_nomFichier, std::int32_t p_mode, bool p_highAccuracy) const;
+    void EcrireDansFichierDXF(const std::string& p_nomFichier, std::int32_t p_mode,
+                              bool p_highAccuracy) const;
 
 protected:
     void verifier_indice(std::int32_t p_indice) const;

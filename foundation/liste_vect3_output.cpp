@@ -51,10 +51,18 @@ std::unique_ptr<t_liste_vect2> t_liste_vect3::CreerListe2d(std::int32_t p_mode) 
     result->reserver(Count());
     for (const t_vect3& p : f_points) {
         switch (p_mode) {
-            case 0: result->Ajouter({p[0], p[1]}); break;
-            case 1: result->Ajouter({p[0], p[2]}); break;
-            case 2: result->Ajouter({p[1], p[2]}); break;
-            default: result->Ajouter(vect2_nul); break;
+            case 0:
+                result->Ajouter({p[0], p[1]});
+                break;
+            case 1:
+                result->Ajouter({p[0], p[2]});
+                break;
+            case 2:
+                result->Ajouter({p[1], p[2]});
+                break;
+            default:
+                result->Ajouter(vect2_nul);
+                break;
         }
     }
     return result;

@@ -38,14 +38,18 @@ void IdIndexTable::Build(const std::vector<std::int32_t>& p_ids) {
     // A plain array while it costs at most a few entries per identifier.
     const std::int64_t length = static_cast<std::int64_t>(largest) + 1;
     f_sparse = length > std::max<std::int64_t>(4096, 8 * static_cast<std::int64_t>(valid));
-    f_count = static_cast<std::int32_t>(length);
-    if (f_sparse) f_map.reserve(valid);
-    else f_dense.assign(static_cast<std::size_t>(length), -1);
+    f_count = length;
+    if (f_sparse)
+        f_map.reserve(valid);
+    else
+        f_dense.assign(static_cast<std::size_t>(length), -1);
     for (std::size_t k = 0; k < p_ids.size(); ++k) {
         const std::int32_t id = p_ids[k];
         if (id < 0) continue;
-        if (f_sparse) f_map[id] = static_cast<std::int32_t>(k);
-        else f_dense[static_cast<std::size_t>(id)] = static_cast<std::int32_t>(k);
+        if (f_sparse)
+            f_map[id] = static_cast<std::int32_t>(k);
+        else
+            f_dense[static_cast<std::size_t>(id)] = static_cast<std::int32_t>(k);
     }
 }
 

@@ -19,7 +19,8 @@ namespace tv {
 // for identifiers that are not there.
 class IdIndexTable {
 public:
-    std::int32_t Count() const { return f_count; }
+    // Largest identifier + 1 (2^31 for the largest 32-bit identifier).
+    std::int64_t Count() const { return f_count; }
     // Checked: an index outside 0..Count-1 raises EListError.
     std::int32_t get_element(std::int32_t p_indice) const;
     // Index of the identifier, -1 when absent, negative or past the table.
@@ -32,7 +33,7 @@ public:
     void Clear();
 
 private:
-    std::int32_t f_count = 0;
+    std::int64_t f_count = 0;
     bool f_sparse = false;
     std::vector<std::int32_t> f_dense;
     std::unordered_map<std::int32_t, std::int32_t> f_map;
