@@ -23,6 +23,7 @@ TEST(PointsAndQuats, TablesByIdentifier) {
     l.AjouterQuat({0, 0, 0, 1}, 0);
     l.BuildListeIndicesPourRechercheRapide();
     EXPECT_EQ(table(l.listeIndicePointsIds()), (std::vector<std::int32_t>{-1, -1, 1, -1, -1, 0}));
+    EXPECT_FALSE(l.listeIndicePointsIds().IsSparse());
     EXPECT_EQ(table(l.listeIndiceQuatsIds()), (std::vector<std::int32_t>{0}));
     EXPECT_THROW(l.listeIndicePointsIds().get_element(6), EListError);
 
