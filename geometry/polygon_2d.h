@@ -180,6 +180,10 @@ private:
     t_vect2 calculer_centre_interieur() const;
     t_vect2 barycentre_des_points(const std::vector<t_vect2>& p_points) const;
     float longueur_segment(std::int32_t p_i) const;
+    // PointaRel past the last point: the last point, extended along the last
+    // segment with a length when asked.
+    t_vect2 point_apres_la_fin(double p_cible, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                               bool p_prolongeFin) const;
 
     mutable t_vect2 f_Barycentre{0.0f, 0.0f};
     mutable bool f_Barycentre_ok = false;

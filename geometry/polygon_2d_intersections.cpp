@@ -179,6 +179,13 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
     const double Dx = static_cast<double>(p_B[0]) - ax, Dy = static_cast<double>(p_B[1]) - ay;
     const double xmin = std::min<double>(p_A[0], p_B[0]) - t, xmax = std::max<double>(p_A[0], p_B[0]) + t;
     const double ymin = std::min<double>(p_A[1], p_B[1]) - t, ymax = std::max<double>(p_A[1], p_B[1]) + t;
+    // An end of [A, B] closer than this to a polygon segment's line lies on
+    // it. 1e-6 suits unit-scale data; for pixel or millimetre coordinates it
+    // grows with the polygon's size, past the rounding of single precision.
+    const t_cadre c = cadre(false);
+    const double diagonale =
+        std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur);
+    const double surLaLigne = 1e-6 * std::fmax(1.0, diagonale);
     for (std::int32_t k = p_indiceDepart + 1; k < n && !pv_trouve; ++k) {
         const t_vect2& p = f_points[static_cast<std::size_t>(k - 1)];
         const t_vect2& q = f_points[static_cast<std::size_t>(k)];
@@ -198,8 +205,8 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
         pv_indiceSeg = k - 1;
         float dA = distance_signee_point_droite_2d(p_A, p, q);
         float dB = distance_signee_point_droite_2d(p_B, p, q);
-        if (std::fabs(dA) < 1e-6f) dA = 0.0f;
-        if (std::fabs(dB) < 1e-6f) dB = 0.0f;
+        if (std::fabs(dA) < surLaLigne) dA = 0.0f;
+        if (std::fabs(dB) < surLaLigne) dB = 0.0f;
         if (static_cast<double>(dA) * dB > 0.0) continue;
         const double surAB = (static_cast<double>(I[0]) - ax) * (static_cast<double>(I[0]) - p_B[0]) +
                              (static_cast<double>(I[1]) - ay) * (static_cast<double>(I[1]) - p_B[1]);

@@ -1,6 +1,8 @@
 // Point location, positions along the polygon, fragments and duplicate
 // removal of t_polygone_2d.
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "foundation/vector_geometry.h"
@@ -123,16 +125,16 @@ t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
     t_vect2 u = vecteur_2d(p0, f_points[n - 1]);
     const float corde = normaliser_2d(u);
     const double q = p_posRelative ? static_cast<double>(F(static_cast<double>(p_pos) * corde)) : p_pos;
-    auto abscisse = [&](const t_vect2& p) {
-        return (static_cast<double>(p[0]) - p0[0]) * u[0] + (static_cast<double>(p[1]) - p0[1]) * u[1];
-    };
+    const double x0 = p0[0], y0 = p0[1], ux = u[0], uy = u[1];
+    const t_vect2* pts = f_points.data();
+    auto abscisse = [=](std::size_t i) { return (pts[i][0] - x0) * ux + (pts[i][1] - y0) * uy; };
     double a_prec = 0.0;
     std::size_t k = 1;
-    double a_k = abscisse(f_points[1]);
+    double a_k = abscisse(1);
     while (!(a_k > q) && k + 1 < n) {
         a_prec = a_k;
         ++k;
-        a_k = abscisse(f_points[k]);
+        a_k = abscisse(k);
     }
     const t_vect2& avant = f_points[k - 1];
     const t_vect2& apres = f_points[k];
@@ -173,6 +175,24 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
     }
     const double cible = F(static_cast<double>(p_longueurDevPoly) * p_pourcent);
     p_indicePointAvt = -1;
+    const t_liste_reels* table = f_longueursDevAuxPoints.get();
+    if (table != nullptr && table->Count() == n) {
+        // The table holds the running lengths: the first segment whose end
+        // reaches the target is found by bisection instead of a walk.
+        const std::span<const float> L = table->Values();
+        const auto fin = std::lower_bound(L.begin() + 1, L.end(), cible,
+                                          [](float l, double t) { return static_cast<double>(l) < t; });
+        if (fin != L.end() && cible <= *fin) {
+            const auto i = static_cast<std::int32_t>(fin - L.begin()) - 1;
+            const double e = static_cast<double>(L[static_cast<std::size_t>(i + 1)]) - L[static_cast<std::size_t>(i)];
+            const double g = e > 1e-10 ? (cible - L[static_cast<std::size_t>(i)]) / e : 1.0;
+            const t_vect2& a = f_points[static_cast<std::size_t>(i)];
+            const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
+            p_indicePointAvt = i;
+            return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])), F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
+        }
+        return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
+    }
     double parcouru = 0.0;
     for (std::int32_t i = 0; i + 1 < n; ++i) {
         const double e = longueur_segment(i);
@@ -186,6 +206,12 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
         if (i + 1 == n - 1) break;
         parcouru = F(parcouru + e);
     }
+    return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
+}
+
+t_vect2 t_polygone_2d::point_apres_la_fin(double p_cible, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                                          bool p_prolongeFin) const {
+    const std::int32_t n = Count();
     p_indicePointAvt = n - 1;
     t_vect2 resultat = f_points.back();
     if (p_prolongeFin) {
@@ -193,7 +219,7 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
             t_vect2 dir = vecteur_2d(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
             if (norme_2d(dir) > 1e-8f) {
                 normaliser_2d(dir);
-                const double reste = cible - p_longueurDevPoly;
+                const double reste = p_cible - p_longueurDevPoly;
                 resultat = {F(resultat[0] + reste * dir[0]), F(resultat[1] + reste * dir[1])};
                 break;
             }

@@ -1,4 +1,5 @@
 // Neighbour indices, vertex measures and index searches of t_polygone_2d.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/circles_spheres.h"
@@ -277,32 +278,42 @@ std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_po
         pv_distMin = 1e10f;
         return -1;
     }
+    // Hot loop (hit tests): the foot of the point on each segment's line is
+    // kept in double, its position k along the segment (0 at the start, 1 at
+    // the end) deciding whether it lies between the ends.
+    const double px = p_point[0], py = p_point[1];
     std::int32_t indice = -1;
     double best = 1e20;
-    auto essayer = [&](const t_vect2& candidat, std::int32_t i) {
-        const double d = dist2(candidat, p_point);
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const double ax = f_points[static_cast<std::size_t>(i)][0], ay = f_points[static_cast<std::size_t>(i)][1];
+        const double bx = f_points[static_cast<std::size_t>(i + 1)][0];
+        const double by = f_points[static_cast<std::size_t>(i + 1)][1];
+        const double dx = bx - ax, dy = by - ay;
+        const double l2 = dx * dx + dy * dy;
+        double cx = ax, cy = ay;  // candidate point
+        if (l2 >= 1e-20) {
+            const double k = (dx * (px - ax) + dy * (py - ay)) / l2;
+            if (k >= 0.0 && k <= 1.0) {
+                cx = ax + k * dx;
+                cy = ay + k * dy;
+            } else {
+                // A vertex outside both neighbouring segments belongs to the
+                // segment that ends there; the first point to segment 0.
+                if (i == 0) {
+                    const double d0 = (ax - px) * (ax - px) + (ay - py) * (ay - py);
+                    if (d0 < best) {
+                        best = d0;
+                        indice = 0;
+                    }
+                }
+                cx = bx;
+                cy = by;
+            }
+        }
+        const double d = (cx - px) * (cx - px) + (cy - py) * (cy - py);
         if (d < best) {
             best = d;
             indice = i;
-        }
-    };
-    for (std::int32_t i = 0; i + 1 < n; ++i) {
-        const t_vect2& a = f_points[static_cast<std::size_t>(i)];
-        const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
-        if (dist2(a, b) < 1e-20) {
-            essayer(a, i);
-            continue;
-        }
-        const t_vect2 h = projete_point_sur_droite_2d(p_point, a, vecteur_2d(a, b));
-        const double dx1 = static_cast<double>(a[0]) - h[0], dy1 = static_cast<double>(a[1]) - h[1];
-        const double dx2 = static_cast<double>(b[0]) - h[0], dy2 = static_cast<double>(b[1]) - h[1];
-        if (dx1 * dx2 + dy1 * dy2 <= 0.0) {
-            essayer(h, i);
-        } else {
-            // A vertex outside both neighbouring segments belongs to the
-            // segment that ends there; the first point to segment 0.
-            if (i == 0) essayer(a, 0);
-            essayer(b, i);
         }
     }
     pv_distMin = F(std::sqrt(best));

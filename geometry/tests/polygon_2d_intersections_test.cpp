@@ -200,3 +200,22 @@ TEST(Polygon2dIntersections, NearestPointOfThePolygonEvenFarAway) {
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({5, 5}, Poly({}), indice), t_vect2{5, 5}));
     EXPECT_EQ(indice, -1);
 }
+
+TEST(Polygon2dIntersections, SegmentEndingOnAnEdgeAtPictureScale) {
+    // Pixel coordinates: an end computed on a slanted edge is off the line by
+    // the rounding of single precision, far above 1e-6; it still touches.
+    const t_polygone_2d p = Poly({{1000, 1000}, {9000, 3777.7f}, {8000, 9000}, {1000, 1000}});
+    int trouves = 0;
+    for (int i = 1; i < 100; ++i) {
+        const double f = i / 100.0;
+        const t_vect2 surArete{static_cast<float>(1000 + 8000 * f), static_cast<float>(1000 + 2777.7f * f)};
+        bool trouve = false;
+        t_vect2 point{};
+        std::int32_t segment = -1;
+        p.IntersectionAvecSegment({surArete[0] + 300, surArete[1] - 1200}, surArete, trouve, point, segment);
+        if (trouve && segment == 0 && std::fabs(point[0] - surArete[0]) < 0.01f &&
+            std::fabs(point[1] - surArete[1]) < 0.01f)
+            ++trouves;
+    }
+    EXPECT_EQ(trouves, 99);
+}
