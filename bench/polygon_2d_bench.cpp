@@ -125,7 +125,8 @@ void BM_PointaRel(benchmark::State& state) {
     const float L = p.longueur_dev();
     for (auto _ : state) {
         float somme = 0;
-        for (int i = 0; i < kQueries; ++i) somme += p.PointaRel(static_cast<float>(i) / kQueries, L, false)[1];
+        for (int i = 0; i < kQueries; ++i)
+            somme += p.PointaRel(static_cast<float>(i) / kQueries, L, false)[1];
         benchmark::DoNotOptimize(somme);
     }
     state.SetItemsProcessed(state.iterations() * kQueries);

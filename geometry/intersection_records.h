@@ -12,7 +12,7 @@ struct t_intersection_poly_2d {
     t_vect2 Pt2{0.0f, 0.0f};
     std::int32_t idSeg1 = 0;
     std::int32_t idSeg2 = 0;
-    std::int32_t nb = 0;     // crossings stored: 0, 1 or 2
-    bool ok = false;         // exactly two distinct crossings
-    float reserve = 0.0f;    // set to 0 when crossings are stored
+    std::int32_t nb = 0;   // crossings stored: 0, 1 or 2
+    bool ok = false;       // exactly two distinct crossings
+    float reserve = 0.0f;  // set to 0 when crossings are stored
 };

@@ -9,9 +9,13 @@
 
 namespace {
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
 
 double dist2(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(a[0]) - b[0];
@@ -21,7 +25,8 @@ double dist2(const t_vect2& a, const t_vect2& b) {
 
 // Two crossings differ when they are 1e-5 apart on some axis.
 bool distincts(const t_vect2& a, const t_vect2& b) {
-    return !(std::fabs(static_cast<double>(a[0]) - b[0]) < 1e-5 && std::fabs(static_cast<double>(a[1]) - b[1]) < 1e-5);
+    return !(std::fabs(static_cast<double>(a[0]) - b[0]) < 1e-5 &&
+             std::fabs(static_cast<double>(a[1]) - b[1]) < 1e-5);
 }
 
 void echanger_croisements(t_intersection_poly_2d& r) {
@@ -137,7 +142,8 @@ void orienter(t_intersection_poly_2d& r, const t_vect2& d) {
         r.ok = false;
         return;
     }
-    const double proj = (static_cast<double>(r.Pt2[0]) - r.Pt1[0]) * d[0] + (static_cast<double>(r.Pt2[1]) - r.Pt1[1]) * d[1];
+    const double proj =
+        (static_cast<double>(r.Pt2[0]) - r.Pt1[0]) * d[0] + (static_cast<double>(r.Pt2[1]) - r.Pt1[1]) * d[1];
     if (proj < 0.0) echanger_croisements(r);
     r.ok = distincts(r.Pt1, r.Pt2);
 }
@@ -167,9 +173,10 @@ void IntersectionDroitePolygone2d(const t_polygone_2d& p_poly, const t_vect2& p_
     p_poly.IntersectionAvecDroite(p_point, p_dir, p_res);
 }
 
-void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, const t_vect2& p_B, float p_tolerance,
-                                                        std::int32_t p_indiceDepart, bool& pv_trouve,
-                                                        t_vect2& pv_point, std::int32_t& pv_indiceSeg) const {
+void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, const t_vect2& p_B,
+                                                        float p_tolerance, std::int32_t p_indiceDepart,
+                                                        bool& pv_trouve, t_vect2& pv_point,
+                                                        std::int32_t& pv_indiceSeg) const {
     pv_trouve = false;
     const std::int32_t n = Count();
     if (n < 2) return;
@@ -279,9 +286,18 @@ void t_polygone_2d::IntersectionsAvecPolygone(const t_polygone_2d& p_autre,
                                               std::unique_ptr<t_liste_indice>& p_indicesCeci,
                                               std::unique_ptr<t_liste_indice>& p_indicesAutre,
                                               std::unique_ptr<t_liste_vect2>& p_points) const {
-    if (p_indicesCeci) p_indicesCeci->vider(); else p_indicesCeci = std::make_unique<t_liste_indice>();
-    if (p_indicesAutre) p_indicesAutre->vider(); else p_indicesAutre = std::make_unique<t_liste_indice>();
-    if (p_points) p_points->vider(); else p_points = std::make_unique<t_liste_vect2>();
+    if (p_indicesCeci)
+        p_indicesCeci->vider();
+    else
+        p_indicesCeci = std::make_unique<t_liste_indice>();
+    if (p_indicesAutre)
+        p_indicesAutre->vider();
+    else
+        p_indicesAutre = std::make_unique<t_liste_indice>();
+    if (p_points)
+        p_points->vider();
+    else
+        p_points = std::make_unique<t_liste_vect2>();
     if (Count() < 2) return;
     struct Croisement {
         std::int32_t segment;

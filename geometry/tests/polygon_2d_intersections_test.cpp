@@ -121,8 +121,9 @@ TEST(Polygon2dIntersections, FirstCrossingOfASegmentFromAStartIndex) {
     // Ending exactly on the edge counts.
     Carre().IntersectionAvecSegment({1, 1}, {2, 1}, trouve, point, segment);
     EXPECT_TRUE(trouve);
-    EXPECT_THROW(Carre().IntersectionAvecSegmentDepuisIndice({1, 1}, {3, 1}, 0.0f, -1, trouve, point, segment),
-                 EListError);
+    EXPECT_THROW(
+        Carre().IntersectionAvecSegmentDepuisIndice({1, 1}, {3, 1}, 0.0f, -1, trouve, point, segment),
+        EListError);
     Poly({{0, 0}}).IntersectionAvecSegment({1, 1}, {3, 1}, trouve, point, segment);
     EXPECT_FALSE(trouve);
 }
@@ -194,7 +195,8 @@ TEST(Polygon2dIntersections, NearestPointOfThePolygonEvenFarAway) {
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({1, 1}, Carre(), indice), t_vect2{1, 0}));
     EXPECT_EQ(indice, 0);
     // Far beyond 1e4 (millimetre data): still the polygon's nearest point.
-    EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({1e5f, 1}, Carre(), indice), t_vect2{2, 1}));
+    EXPECT_TRUE(
+        ObjectNear(point_le_plus_proche_polygone_2d_indice({1e5f, 1}, Carre(), indice), t_vect2{2, 1}));
     EXPECT_EQ(indice, 1);
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d({5, 5}, Poly({{0, 0}})), t_vect2{5, 5}));
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({5, 5}, Poly({}), indice), t_vect2{5, 5}));
