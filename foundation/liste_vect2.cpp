@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/integer_lists.h"
 
 namespace {
 
@@ -187,11 +188,10 @@ void t_liste_vect2::trierY(std::int32_t /*p_indice*/, bool p_ordreCroissant) {
     invalider();
 }
 
-void t_liste_vect2::trierPointsAlignes(std::vector<std::int32_t>& p_indices) {
+void t_liste_vect2::trierPointsAlignes(t_liste_indice& p_indices) {
     const std::int32_t n = Count();
     if (n < 2) return;
-    if (static_cast<std::int32_t>(p_indices.size()) < n)
-        throw EListError::OutOfBounds(static_cast<long long>(p_indices.size()));
+    if (p_indices.Count() < n) throw EListError::OutOfBounds(p_indices.Count());
     const t_vect2 p0 = f_points[0];
     const double dx = static_cast<double>(f_points[1][0]) - p0[0];
     const double dy = static_cast<double>(f_points[1][1]) - p0[1];
@@ -212,7 +212,9 @@ void t_liste_vect2::trierPointsAlignes(std::vector<std::int32_t>& p_indices) {
             const t_vect2 tmp = f_points[static_cast<std::size_t>(i)];
             ecrire_point(i, f_points[static_cast<std::size_t>(j)]);
             ecrire_point(j, tmp);
-            std::swap(p_indices[static_cast<std::size_t>(i)], p_indices[static_cast<std::size_t>(j)]);
+            const std::int32_t k = p_indices.get_valeur(i);
+            p_indices.SET_valeur(i, p_indices.get_valeur(j));
+            p_indices.SET_valeur(j, k);
         }
     }
 }
