@@ -23,3 +23,22 @@ inline Bitmap32 TestPicture(int w, int h, bool with_alpha) {
 }
 
 }  // namespace tv::test
+
+#include <cstdlib>
+
+namespace tv::test {
+
+// Mean absolute difference of red, green and blue over two pictures of the
+// same size.
+inline double MeanChannelError(const Bitmap32& a, const Bitmap32& b) {
+    double sum = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) {
+            const Color32 p = a.Pixel(x, y), q = b.Pixel(x, y);
+            sum += std::abs(RedOf(p) - RedOf(q)) + std::abs(GreenOf(p) - GreenOf(q)) +
+                   std::abs(BlueOf(p) - BlueOf(q));
+        }
+    return a.PixelCount() ? sum / (3.0 * static_cast<double>(a.PixelCount())) : 0.0;
+}
+
+}  // namespace tv::test
