@@ -49,8 +49,9 @@ void Bitmap32::SetSizeForOverwrite(int width, int height) {
         throw std::invalid_argument("Bitmap32: negative size " + std::to_string(width) + " x " +
                                     std::to_string(height));
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (count == 0) {
+    if (count == 0) {  // any empty picture is 0 x 0, so no loop runs over rows without pixels
         pixels_.reset();
+        width = height = 0;
     } else if (count != PixelCount() || !pixels_) {
         pixels_.reset();  // release the old picture before taking the new one
         pixels_.reset(new Color32[count]);

@@ -40,7 +40,8 @@ public:
     size_t PixelCount() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_); }
 
     // Resizes to width x height, every pixel 0 (transparent black). Negative
-    // sizes raise std::invalid_argument. Master alpha and draw mode are kept.
+    // sizes raise std::invalid_argument; a zero side gives 0 x 0. Master alpha
+    // and draw mode are kept.
     void SetSize(int width, int height);
     // Resizes leaving the pixels undefined: for decoders that write every
     // pixel before anyone reads the picture.

@@ -105,6 +105,7 @@ Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, cons
                                      " present");
 
     Bitmap32 bitmap;
+    if (width == 0 || height == 0) return bitmap;  // empty, however many rows of nothing it claims
     bitmap.SetSizeForOverwrite(width, height);
     const uint8_t* pixels = data + pixel_offset;
     bool any_alpha = false;

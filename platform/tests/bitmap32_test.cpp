@@ -30,6 +30,8 @@ TEST(Bitmap32, SizeFillAndCheckedAccess) {
     b.SetSize(2, 2);
     EXPECT_EQ(b.At(1, 1), 0u);
     EXPECT_THROW(b.SetSize(-1, 2), std::invalid_argument);
+    b.SetSize(0, 7);
+    EXPECT_EQ(b.Height(), 0);
     EXPECT_EQ(MakeColor32(1, 2, 3, 4), 0x04010203u);
 }
 

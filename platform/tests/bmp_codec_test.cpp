@@ -57,6 +57,12 @@ TEST(BmpCodec, EmptyPictureRoundTrips) {
     const Bitmap32 empty;
     const Bitmap32 back = DecodeBmp(EncodeBmp(empty), "mem");
     EXPECT_TRUE(back.Empty());
+    // A zero width with two billion rows is an empty picture, found at once.
+    std::vector<uint8_t> tall = EncodeBmp(empty);
+    tall[22] = 0x00, tall[23] = 0x94, tall[24] = 0x35, tall[25] = 0x77;
+    const Bitmap32 none = DecodeBmp(tall, "tall");
+    EXPECT_EQ(none.Width(), 0);
+    EXPECT_EQ(none.Height(), 0);
 }
 
 TEST(BmpCodec, ReadsHandBuiltLayouts) {
