@@ -100,8 +100,12 @@ void Bitmap32::Rotate180() {
     if (!Empty()) std::reverse(pixels_.get(), pixels_.get() + PixelCount());
 }
 
-void Bitmap32::RotateClockwise() { Rotate(true); }
-void Bitmap32::RotateCounterClockwise() { Rotate(false); }
+void Bitmap32::RotateClockwise() {
+    Rotate(true);
+}
+void Bitmap32::RotateCounterClockwise() {
+    Rotate(false);
+}
 
 // A quarter turn needs a second buffer; it is walked in tiles so that both
 // the reads and the writes stay in cache on large pictures.
@@ -123,8 +127,9 @@ void Bitmap32::Rotate(bool clockwise) {
                 for (int x = x0; x < x1; ++x) {
                     // Clockwise: (x, y) goes to column h-1-y of row x.
                     // Counter-clockwise: to column y of row w-1-x.
-                    const size_t dst = clockwise ? static_cast<size_t>(x) * nw + static_cast<size_t>(h - 1 - y)
-                                                 : static_cast<size_t>(w - 1 - x) * nw + static_cast<size_t>(y);
+                    const size_t dst = clockwise
+                                           ? static_cast<size_t>(x) * nw + static_cast<size_t>(h - 1 - y)
+                                           : static_cast<size_t>(w - 1 - x) * nw + static_cast<size_t>(y);
                     out[dst] = src[x];
                 }
             }

@@ -100,10 +100,18 @@ private:
 };
 
 // Channels of a 0xAARRGGBB colour.
-constexpr uint8_t AlphaOf(Color32 c) { return static_cast<uint8_t>(c >> 24); }
-constexpr uint8_t RedOf(Color32 c) { return static_cast<uint8_t>(c >> 16); }
-constexpr uint8_t GreenOf(Color32 c) { return static_cast<uint8_t>(c >> 8); }
-constexpr uint8_t BlueOf(Color32 c) { return static_cast<uint8_t>(c); }
+constexpr uint8_t AlphaOf(Color32 c) {
+    return static_cast<uint8_t>(c >> 24);
+}
+constexpr uint8_t RedOf(Color32 c) {
+    return static_cast<uint8_t>(c >> 16);
+}
+constexpr uint8_t GreenOf(Color32 c) {
+    return static_cast<uint8_t>(c >> 8);
+}
+constexpr uint8_t BlueOf(Color32 c) {
+    return static_cast<uint8_t>(c);
+}
 constexpr Color32 MakeColor32(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     return (Color32{a} << 24) | (Color32{r} << 16) | (Color32{g} << 8) | Color32{b};
 }

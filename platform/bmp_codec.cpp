@@ -11,7 +11,9 @@ constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr uint32_t kV5HeaderSize = 124;
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Get16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 uint32_t Get32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -70,7 +72,8 @@ Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, cons
     if (bits != 24 && bits != 32)
         throw PictureError(name, "unsupported BMP colour depth of " + std::to_string(bits) + " bits");
     if (width < 0 || raw_height == INT32_MIN)
-        throw PictureError(name, "invalid BMP size " + std::to_string(width) + " x " + std::to_string(raw_height));
+        throw PictureError(name,
+                           "invalid BMP size " + std::to_string(width) + " x " + std::to_string(raw_height));
     const bool top_down = raw_height < 0;
     const int32_t height = top_down ? -raw_height : raw_height;
     CheckPictureSize(name, static_cast<uint64_t>(width), static_cast<uint64_t>(height), limits);
@@ -98,7 +101,8 @@ Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, cons
     const uint64_t stride = (static_cast<uint64_t>(width) * bits / 8 + 3) & ~uint64_t{3};
     const uint64_t pixel_bytes = stride * static_cast<uint64_t>(height);
     if (pixel_offset < kFileHeaderSize + info_size || pixel_offset > size)
-        throw PictureError(name, "BMP pixel data offset " + std::to_string(pixel_offset) + " outside the file");
+        throw PictureError(name,
+                           "BMP pixel data offset " + std::to_string(pixel_offset) + " outside the file");
     if (pixel_bytes > size - pixel_offset)
         throw PictureError(name, "BMP file truncated: " + std::to_string(pixel_bytes) +
                                      " bytes of pixels expected, " + std::to_string(size - pixel_offset) +

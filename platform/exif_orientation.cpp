@@ -27,7 +27,7 @@ std::span<const uint8_t> FindExifSegment(std::span<const uint8_t> jpeg) {
             ++at;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA) return {};  // end of image, start of scan
+        if (marker == 0xD9 || marker == 0xDA) return {};             // end of image, start of scan
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without length
             at += 2;
             continue;
@@ -57,7 +57,8 @@ int ExifOrientationOfJpeg(std::span<const uint8_t> jpeg_bytes) {
     ExifContent* main_section = data->ifd[EXIF_IFD_0];
     if (!main_section) return 1;
     ExifEntry* entry = exif_content_get_entry(main_section, EXIF_TAG_ORIENTATION);
-    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data || entry->size < 2)
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data ||
+        entry->size < 2)
         return 1;
     const int value = exif_get_short(entry->data, exif_data_get_byte_order(data.get()));
     return value >= 1 && value <= 8 ? value : 1;
@@ -73,10 +74,17 @@ int ReadExifOrientation(const std::filesystem::path& file) {
 
 void ApplyExifOrientation(Bitmap32& bitmap, int orientation) {
     switch (orientation) {
-        case 3: bitmap.Rotate180(); break;
-        case 6: bitmap.RotateClockwise(); break;
-        case 8: bitmap.RotateCounterClockwise(); break;
-        default: break;
+        case 3:
+            bitmap.Rotate180();
+            break;
+        case 6:
+            bitmap.RotateClockwise();
+            break;
+        case 8:
+            bitmap.RotateCounterClockwise();
+            break;
+        default:
+            break;
     }
 }
 

@@ -71,7 +71,8 @@ void CmykRow(const uint8_t* src, Color32* dst, int width, bool inverted) {
     for (int x = 0; x < width; ++x, src += 4) {
         unsigned c = src[0], m = src[1], y = src[2], k = src[3];
         if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-        dst[x] = 0xFF000000u | (((c * k + 127) / 255) << 16) | (((m * k + 127) / 255) << 8) | ((y * k + 127) / 255);
+        dst[x] = 0xFF000000u | (((c * k + 127) / 255) << 16) | (((m * k + 127) / 255) << 8) |
+                 ((y * k + 127) / 255);
     }
 }
 

@@ -14,7 +14,8 @@
 
 namespace tv {
 
-Bitmap32 DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits = {});
+Bitmap32 DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name,
+                    const PictureLimits& limits = {});
 // quality 1..100 (90 for picture streams); alpha is dropped. An empty picture
 // or one wider or higher than 65500 pixels raises PictureError.
 std::vector<uint8_t> EncodeJpeg(const Bitmap32& bitmap, int quality);

@@ -50,8 +50,8 @@ void WritePictureFileBytes(const std::filesystem::path& file, std::span<const ui
     {
         FilePtr f(std::fopen(temp.string().c_str(), "wb"));
         if (!f) throw PictureError(name, std::string("cannot create: ") + std::strerror(errno));
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() &&
-                        std::fflush(f.get()) == 0;
+        const bool ok =
+            std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
         if (!ok || std::fclose(f.release()) != 0) {
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);

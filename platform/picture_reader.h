@@ -12,7 +12,8 @@
 
 namespace tv {
 
-Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits = {});
+Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name,
+                       const PictureLimits& limits = {});
 Bitmap32 ReadPictureFile(const std::filesystem::path& file, const PictureLimits& limits = {});
 
 }  // namespace tv

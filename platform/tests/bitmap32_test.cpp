@@ -15,7 +15,9 @@ Bitmap32 Numbered(int w, int h) {
         for (int x = 0; x < w; ++x) b.Pixel(x, y) = 0xFF000000u | (y << 8) | x;
     return b;
 }
-Color32 Id(int x, int y) { return 0xFF000000u | (y << 8) | x; }
+Color32 Id(int x, int y) {
+    return 0xFF000000u | (y << 8) | x;
+}
 
 TEST(Bitmap32, SizeFillAndCheckedAccess) {
     Bitmap32 b(4, 3, 0xFF112233u);
@@ -91,7 +93,8 @@ TEST(Bitmap32, FlipsAndQuarterTurns) {
         ASSERT_EQ(b.Width(), c.new_w);
         ASSERT_EQ(b.Height(), c.new_h);
         for (int y = 0; y < c.new_h; ++y)
-            for (int x = 0; x < c.new_w; ++x) EXPECT_EQ(b.At(x, y), Id(c.sx(x, y), c.sy(x, y))) << x << "," << y;
+            for (int x = 0; x < c.new_w; ++x)
+                EXPECT_EQ(b.At(x, y), Id(c.sx(x, y), c.sy(x, y))) << x << "," << y;
     }
 }
 

@@ -67,13 +67,14 @@ TEST(BmpCodec, EmptyPictureRoundTrips) {
 
 TEST(BmpCodec, ReadsHandBuiltLayouts) {
     // 2 x 2: top row red, blue; bottom row green, white (24-bit rows padded to 8 bytes).
-    const std::vector<uint8_t> rows24 = {0, 0, 255, 255, 0, 0, 0, 0,  // top: red, blue (BGR)
-                                         0, 255, 0, 255, 255, 255, 0, 0};
+    const std::vector<uint8_t> rows24 = {0, 0,   255, 255, 0,   0,   0, 0,  // top: red, blue (BGR)
+                                         0, 255, 0,   255, 255, 255, 0, 0};
     const Color32 expect[2][2] = {{0xFFFF0000u, 0xFF0000FFu}, {0xFF00FF00u, 0xFFFFFFFFu}};
     // 32-bit rows whose fourth byte is zero everywhere: taken as opaque.
     const std::vector<uint8_t> rows32 = {0, 0, 255, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0};
     // The same picture stored with masks in RGBA byte order and a real alpha.
-    const std::vector<uint8_t> rows_masked = {255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 255, 255, 255, 255};
+    const std::vector<uint8_t> rows_masked = {255, 0,   0, 255, 0,   0,   255, 255,
+                                              0,   255, 0, 255, 255, 255, 255, 255};
     struct Case {
         const char* name;
         std::vector<uint8_t> file;

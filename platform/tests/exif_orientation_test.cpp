@@ -15,12 +15,16 @@ namespace {
 // little-endian ("II") or big-endian ("MM") TIFF order.
 std::vector<uint8_t> OrientationSegment(uint16_t value, bool big_endian) {
     auto u16 = [&](std::vector<uint8_t>& v, uint16_t x) {
-        if (big_endian) v.insert(v.end(), {uint8_t(x >> 8), uint8_t(x)});
-        else v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)});
+        if (big_endian)
+            v.insert(v.end(), {uint8_t(x >> 8), uint8_t(x)});
+        else
+            v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8)});
     };
     auto u32 = [&](std::vector<uint8_t>& v, uint32_t x) {
-        if (big_endian) u16(v, uint16_t(x >> 16)), u16(v, uint16_t(x));
-        else u16(v, uint16_t(x)), u16(v, uint16_t(x >> 16));
+        if (big_endian)
+            u16(v, uint16_t(x >> 16)), u16(v, uint16_t(x));
+        else
+            u16(v, uint16_t(x)), u16(v, uint16_t(x >> 16));
     };
     std::vector<uint8_t> tiff;
     tiff.insert(tiff.end(), big_endian ? std::initializer_list<uint8_t>{'M', 'M'}
@@ -84,9 +88,8 @@ TEST(ExifOrientation, TurningByTheTagGivesTheUprightPicture) {
     struct Case {
         int orientation;
         void (Bitmap32::*as_stored)();  // how the camera stored it
-    } cases[] = {{6, &Bitmap32::RotateCounterClockwise},
-                 {8, &Bitmap32::RotateClockwise},
-                 {3, &Bitmap32::Rotate180}};
+    } cases[] = {
+        {6, &Bitmap32::RotateCounterClockwise}, {8, &Bitmap32::RotateClockwise}, {3, &Bitmap32::Rotate180}};
     const Bitmap32 upright_decoded = DecodeJpeg(EncodeJpeg(upright, 90), "upright");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orientation);

@@ -31,7 +31,8 @@ TEST(PngCodec, ReadsPaletteAndGreyFiles) {
     } cases[] = {
         {"palette.png", {{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}, {0xFFFFFFFFu, 0xFF000000u, 0x00FF0000u}}},
         {"grey.png", {{0xFF000000u, 0xFF808080u, 0xFFFFFFFFu}, {0xFF404040u, 0xFFC0C0C0u, 0xFF101010u}}},
-        {"grey_alpha.png", {{0x00000000u, 0x80808080u, 0xFFFFFFFFu}, {0x40404040u, 0xC0C0C0C0u, 0x10101010u}}},
+        {"grey_alpha.png",
+         {{0x00000000u, 0x80808080u, 0xFFFFFFFFu}, {0x40404040u, 0xC0C0C0C0u, 0x10101010u}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
