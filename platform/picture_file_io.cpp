@@ -5,8 +5,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <system_error>
+#include <string_view>
 
+#include "platform/atomic_file.h"
 #include "platform/picture_error.h"
 
 namespace tv {
@@ -44,26 +45,10 @@ std::vector<uint8_t> ReadPictureFileBytes(const std::filesystem::path& file) {
 }
 
 void WritePictureFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
-    const std::string name = file.string();
-    std::filesystem::path temp = file;
-    temp += ".part~";
-    {
-        FilePtr f(std::fopen(temp.string().c_str(), "wb"));
-        if (!f) throw PictureError(name, std::string("cannot create: ") + std::strerror(errno));
-        const bool ok =
-            std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
-        if (!ok || std::fclose(f.release()) != 0) {
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw PictureError(name, "write error");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        throw PictureError(name, "cannot replace the file: " + ec.message());
+    try {
+        WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const FileWriteError& e) {
+        throw PictureError(file.string(), e.what());
     }
 }
 

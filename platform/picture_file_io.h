@@ -12,8 +12,8 @@ namespace tv {
 // Reads the whole file; PictureError when it cannot be opened or read.
 std::vector<uint8_t> ReadPictureFileBytes(const std::filesystem::path& file);
 
-// Writes the bytes to a temporary file beside the target and renames it over
-// the target, so a failed write leaves any old file as it was.
+// Replaces the file all at once (WriteFileAtomically), so a failed write
+// leaves any old file as it was; failures raise PictureError.
 void WritePictureFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes);
 
 }  // namespace tv
