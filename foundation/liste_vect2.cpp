@@ -6,6 +6,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/integer_lists.h"
+#include "foundation/vector_geometry.h"
 
 namespace {
 
@@ -13,14 +14,6 @@ double distance_carre(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(a[0]) - b[0];
     const double dy = static_cast<double>(a[1]) - b[1];
     return dx * dx + dy * dy;
-}
-
-// Foot of p on the line through q with direction d (d not null).
-t_vect2 projete_sur_droite(const t_vect2& p, const t_vect2& q, const t_vect2& d) {
-    const double dx = d[0], dy = d[1];
-    const double t = (dx * (static_cast<double>(p[0]) - q[0]) + dy * (static_cast<double>(p[1]) - q[1])) /
-                     (dx * dx + dy * dy);
-    return {static_cast<float>(q[0] + dx * t), static_cast<float>(q[1] + dy * t)};
 }
 
 }  // namespace
@@ -117,15 +110,9 @@ void t_liste_vect2::Translate(const t_vect2& p_vector) {
 }
 
 void t_liste_vect2::Rotate(const t_vect2& p_center, float p_angleRad) {
-    const double c = std::cos(static_cast<double>(p_angleRad));
-    const double s = std::sin(static_cast<double>(p_angleRad));
-    for (std::int32_t i = 0; i < Count(); ++i) {
-        const t_vect2 p = f_points[static_cast<std::size_t>(i)];
-        // The offset from the centre is turned and stored, then added back.
-        const t_vect2 d{p[0] - p_center[0], p[1] - p_center[1]};
-        const t_vect2 r{static_cast<float>(c * d[0] - s * d[1]), static_cast<float>(s * d[0] + c * d[1])};
-        ecrire_point(i, {p_center[0] + r[0], p_center[1] + r[1]});
-    }
+    for (std::int32_t i = 0; i < Count(); ++i)
+        ecrire_point(i,
+                     rotation_autour_point_2d(p_center, f_points[static_cast<std::size_t>(i)], p_angleRad));
 }
 
 void t_liste_vect2::Rotate90(bool p_sensTrigo) {
@@ -221,13 +208,8 @@ void t_liste_vect2::trierPointsAlignes(t_liste_indice& p_indices) {
 
 bool t_liste_vect2::IsSimilar(const t_liste_vect2& p_listeCompare, float p_seuil) const {
     if (Count() != p_listeCompare.Count()) return false;
-    for (std::size_t i = 0; i < f_points.size(); ++i) {
-        const t_vect2& a = f_points[i];
-        const t_vect2& b = p_listeCompare.f_points[i];
-        if (!(std::fabs(static_cast<double>(a[0]) - b[0]) < p_seuil &&
-              std::fabs(static_cast<double>(a[1]) - b[1]) < p_seuil))
-            return false;
-    }
+    for (std::size_t i = 0; i < f_points.size(); ++i)
+        if (!egaux_2d_bis(f_points[i], p_listeCompare.f_points[i], p_seuil)) return false;
     return true;
 }
 
@@ -254,10 +236,7 @@ t_vect2 t_liste_vect2::PointIndiceMilieu() const {
     const std::size_t n = f_points.size();
     if (n == 0) return vect2_nul;
     if (n % 2 == 1) return f_points[(n - 1) / 2];
-    const t_vect2& a = f_points[n / 2 - 1];
-    const t_vect2& b = f_points[n / 2];
-    return {static_cast<float>((static_cast<double>(a[0]) + b[0]) * 0.5),
-            static_cast<float>((static_cast<double>(a[1]) + b[1]) * 0.5)};
+    return milieu_2d(f_points[n / 2 - 1], f_points[n / 2]);
 }
 
 void t_liste_vect2::GetRange(float& p_minX, float& p_maxX, float& p_minY, float& p_maxY) const {
@@ -326,7 +305,7 @@ t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) con
     auto try_segment = [&](const t_vect2& a, const t_vect2& b) {
         const t_vect2 dir{b[0] - a[0], b[1] - a[1]};
         if (static_cast<double>(dir[0]) * dir[0] + static_cast<double>(dir[1]) * dir[1] <= 1e-15) return;
-        const t_vect2 q = projete_sur_droite(p_point, a, dir);
+        const t_vect2 q = projete_point_sur_droite_2d(p_point, a, dir);
         const double inside = (static_cast<double>(a[0]) - q[0]) * (static_cast<double>(b[0]) - q[0]) +
                               (static_cast<double>(a[1]) - q[1]) * (static_cast<double>(b[1]) - q[1]);
         if (inside < 0.0) {
