@@ -271,11 +271,18 @@ bool t_QuendalXMLIniFile::IsZipped() const {
 void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& source) {
     const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);
     pugi::xml_document fresh;
-    const pugi::xml_parse_result result =
-        fresh.load_buffer(text.bytes.data(), text.bytes.size(), pugi::parse_default, text.encoding);
-    if (!result || !fresh.document_element()) {
+    // Fragment mode keeps text outside the root, so that stray text and a
+    // second root element are refused rather than silently dropped.
+    const pugi::xml_parse_result result = fresh.load_buffer(text.bytes.data(), text.bytes.size(),
+                                                            pugi::parse_default | pugi::parse_fragment, text.encoding);
+    if (!result) {
         throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
                                       std::to_string(result.offset) + ": " + result.description());
+    }
+    const pugi::xml_node first = fresh.first_child();
+    if (!first || first.type() != pugi::node_element || first.next_sibling()) {
+        throw tv::SettingsFormatError("Settings file \"" + source +
+                                      "\" is not well-formed XML: it must hold exactly one root element");
     }
     f_XMLDoc = std::move(fresh);
     f_CurrentKey = Root();

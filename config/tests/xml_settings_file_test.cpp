@@ -134,6 +134,9 @@ TEST(XmlSettingsFile, BadContentRaisesAndLeavesTheStoreAsItWas) {
         {"a.xml", "<TWCnf><Key Name=\"a\"></TWCnf>"},
         {"b.xml", ""},
         {"c.xml", "not xml at all"},
+        {"c2.xml", "<TWCnf/><TWCnf/>"},
+        {"c3.xml", "junk<TWCnf/>"},
+        {"c4.xml", "<?xml version=\"1.0\"?><!-- only a comment -->"},
         {"d.xml", "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><TWCnf/>"},
         {"e.zip", "<TWCnf/>"},                          // not compressed
         {"f.zip", std::string("\x78\x9C\x01\x02", 4)},  // truncated zlib stream
