@@ -1,0 +1,67 @@
+#pragma once
+// The holder of the product configuration record: its load from and save to
+// the registry or the XML settings file, the window slots, the remembered
+// paths and the record services.
+
+#include <string>
+
+#include "config/config_environment.h"
+#include "config/config_record.h"
+
+class t_configTervane2004 {
+public:
+    // Every field zero, false or empty, except Misc.PrimaryMonitorScaleFactor
+    // -1.0 (not measured yet); the running program's environment.
+    t_configTervane2004();
+    explicit t_configTervane2004(tv::ConfigEnvironment env);
+
+    // Fills f_config from the store: the XML settings file `p_filePath` when
+    // `p_fromFile`, else the current user's registry, below the root key
+    // `p_registry_path` (with its trailing "\"). Errors of the back end
+    // propagate after the store is freed; the groups read until then stay.
+    void LoadConfigTervane2004(const std::string& p_registry_path, bool p_fromFile,
+                               const std::string& p_filePath, bool p_IsTervaneViewer);
+    // Writes f_config to the store selected the same way. The settings file
+    // is written whole at the end (atomically), or not at all.
+    void SaveConfigTervane2004(const std::string& p_registry_path, bool p_fromFile,
+                               const std::string& p_filePath);
+
+    // Stores a window's placement in the slot named `p_window` (exact case);
+    // an unknown name shows "Error set config window : <name> doesn't exists"
+    // and changes nothing.
+    void SetConfigWindow(const std::string& p_window, int p_width, int p_height, int p_top, int p_left,
+                         bool p_visible);
+    // Not offered: windows read their slot fields directly. Shows
+    // "Procedure non valide" and leaves the outputs untouched.
+    void GetConfigWindow(const std::string& p_window, int& p_width, int& p_height, int& p_top, int& p_left,
+                         int& p_screen, bool& p_visible);
+
+    // Remembered paths.
+    void SaveOpenedFileName(const std::string& p_filename);
+    void SaveSavedFileName(const std::string& p_filename);
+    void SaveLastTWPickingFileName(const std::string& p_filename);
+    void SaveLastExportedPDFReportFile(const std::string& p_filename);
+    // The folder of a remembered path with a trailing separator; the
+    // executable's folder when that folder does not exist.
+    std::string ExtractOpenedFilePath() const;
+    std::string ExtractSavedFilePath() const;
+    std::string ExtractOpenedOrSavedFilePath() const;
+    std::string ExtractLastTWPickingFilePath() const;
+
+    // Renames the outdated variable "IntermediateSlidersNumber" of every
+    // spreadsheet variable table, or drops it where the new name is present.
+    void CleanExcelSettings();
+
+    // The text dump of a key of the current user's registry and its sub-keys.
+    std::string GetRegistryConfigString(const std::string& p_registry_path) const;
+
+    tv::ConfigEnvironment& environment() { return f_env; }
+    const tv::ConfigEnvironment& environment() const { return f_env; }
+
+    t_configRecord f_config;
+
+private:
+    std::string FolderOrExecutableFolder(const std::string& p_path) const;
+
+    tv::ConfigEnvironment f_env;
+};
