@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "config/config_groups.h"
 #include "config_test_environment.h"
 
@@ -149,7 +151,10 @@ TEST(ConfigDefaultsFile, PanelEditorBesideTheFamilyFolder) {
 TEST(ConfigDefaultsFile, UnusableTemporaryFolderIsReplaced) {
     ConfigSandbox box;
     tv::test::WriteFileBytes(box.dir / "plain-file", "x");
-    for (const std::string& stored : {(box.dir / "missing").string(), (box.dir / "plain-file").string()}) {
+    // A folder where the test file cannot be written, even by the superuser.
+    std::filesystem::create_directories(box.dir / "blocked" / "TWTestWrite.txt");
+    for (const std::string& stored : {(box.dir / "missing").string(), (box.dir / "plain-file").string(),
+                                      (box.dir / "blocked").string()}) {
         box.Put(true, "Path", "Folders", "TempFolder", stored);
         auto config = box.NewConfig();
         config->LoadConfigTervane2004(kRoot, true, box.settingsFile.string(), false);
@@ -158,6 +163,19 @@ TEST(ConfigDefaultsFile, UnusableTemporaryFolderIsReplaced) {
         config->SaveConfigTervane2004(kRoot, true, box.settingsFile.string());
         EXPECT_EQ(box.StoredText(true, "Path", "Folders", "TempFolder"), box.documents + "/Tervane/Temp/");
     }
+}
+
+TEST(ConfigDefaultsFile, ReadOnlyTemporaryFolderIsReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ConfigSandbox box;
+    const std::filesystem::path locked = box.dir / "locked";
+    std::filesystem::create_directories(locked);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    box.Put(true, "Path", "Folders", "TempFolder", locked.string());
+    auto config = box.NewConfig();
+    config->LoadConfigTervane2004(kRoot, true, box.settingsFile.string(), false);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+    EXPECT_EQ(config->f_config.Paths.TempFolder, box.documents + "/Tervane/Temp/");
 }
 
 TEST(ConfigDefaultsFile, AutoSaveIntervalIsAtLeastThirty) {
