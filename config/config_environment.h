@@ -29,12 +29,10 @@ struct ConfigEnvironment {
     std::shared_ptr<RegistryHive> registry;
 
     // The running program's: executable folder from the process, documents
-    // folder from "DocFolder.txt" beside the executable, $XDG_DOCUMENTS_DIR
-    // or ~/Documents, messages and diagnostics on the standard error stream.
+    // folder as the shell gives it ("DocFolder.txt" beside the executable
+    // redirecting it), messages on the standard error stream until the
+    // windows take them, diagnostics to the logger.
     static ConfigEnvironment Default();
 };
-
-// The documents folder of the default environment (see above).
-std::string DefaultDocumentsFolder(const std::string& executableFolder);
 
 }  // namespace tv

@@ -11,7 +11,8 @@ std::string ValueText(const tv::RegistryValue& v) {
         case tv::RegistryValueType::ExpandString:
             return v.text;  // nothing escaped
         case tv::RegistryValueType::Dword:
-            return std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(v.number)));  // read as a signed integer
+            return std::to_string(
+                static_cast<std::int32_t>(static_cast<std::uint32_t>(v.number)));  // read as a signed integer
         case tv::RegistryValueType::Binary:
             return "Binary";
         default:

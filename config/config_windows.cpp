@@ -1,5 +1,9 @@
 #include "config/config_windows.h"
 
+#include <algorithm>
+
+#include "foundation/window_placement.h"
+
 namespace tv {
 
 const std::array<WindowSlot, kWindowSlotCount>& WindowSlots() {
@@ -159,7 +163,16 @@ void ClampWindowToMonitor(t_configWindow& p_slot, const std::vector<tv::MonitorA
     if (p_slot.width < 0 || p_slot.height < 0) return;
     const tv::MonitorArea* monitor = tv::NearestMonitor(monitors, p_slot.left, p_slot.top);
     if (monitor == nullptr) return;
-    tv::KeepWindowInWorkArea(monitor->workArea, p_slot.top, p_slot.left, p_slot.height, p_slot.width);
+    // Stored values are not trusted: bring them into a range where the
+    // placement arithmetic cannot overflow (the work area is far smaller).
+    constexpr int kFar = 1 << 29;
+    int top = std::clamp(p_slot.top, -kFar, kFar);
+    int left = std::clamp(p_slot.left, -kFar, kFar);
+    const tv::ScreenRect& a = monitor->workArea;
+    garder_fenetre_dans_ecran(tv::WorkArea{a.left, a.top, a.right, a.bottom}, top, left,
+                              std::min(p_slot.height, kFar), std::min(p_slot.width, kFar));
+    p_slot.top = top;
+    p_slot.left = left;
 }
 
 void LoadConfWindows(tv::ConfigStoreContext& ctx, t_confWindows& p_windows) {

@@ -273,8 +273,8 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     pugi::xml_document fresh;
     // Fragment mode keeps text outside the root, so that stray text and a
     // second root element are refused rather than silently dropped.
-    const pugi::xml_parse_result result = fresh.load_buffer(text.bytes.data(), text.bytes.size(),
-                                                            pugi::parse_default | pugi::parse_fragment, text.encoding);
+    const pugi::xml_parse_result result = fresh.load_buffer(
+        text.bytes.data(), text.bytes.size(), pugi::parse_default | pugi::parse_fragment, text.encoding);
     if (!result) {
         throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
                                       std::to_string(result.offset) + ": " + result.description());

@@ -35,17 +35,4 @@ const MonitorArea* NearestMonitor(const std::vector<MonitorArea>& monitors, int 
     return best;
 }
 
-void KeepWindowInWorkArea(const ScreenRect& workArea, int& top, int& left, int height, int width) {
-    constexpr std::int64_t tolerance = 4;
-    // Computed in 64 bits: stored sizes and positions are not trusted.
-    std::int64_t t = top;
-    std::int64_t l = left;
-    if (t + height > workArea.bottom + tolerance) t = workArea.bottom - std::int64_t{height} + tolerance;
-    if (t < workArea.top - tolerance) t = workArea.top - tolerance;
-    if (l + width > workArea.right + tolerance) l = workArea.right - std::int64_t{width} + tolerance;
-    if (l < workArea.left - tolerance) l = workArea.left - tolerance;
-    top = static_cast<int>(t);
-    left = static_cast<int>(l);
-}
-
 }  // namespace tv

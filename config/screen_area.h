@@ -34,10 +34,4 @@ struct MonitorArea {
 // list is empty.
 const MonitorArea* NearestMonitor(const std::vector<MonitorArea>& monitors, int x, int y);
 
-// Keeps a window of the given size within a work area with 4 pixels of
-// tolerance on every side, correcting the top first, then the left; the top
-// and left edges win when the window is larger than the area, so its title
-// bar stays reachable.
-void KeepWindowInWorkArea(const ScreenRect& workArea, int& top, int& left, int height, int width);
-
 }  // namespace tv

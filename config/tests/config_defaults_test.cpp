@@ -170,7 +170,8 @@ TEST(ConfigDefaultsFile, ReadOnlyTemporaryFolderIsReplaced) {
     ConfigSandbox box;
     const std::filesystem::path locked = box.dir / "locked";
     std::filesystem::create_directories(locked);
-    std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(locked,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     box.Put(true, "Path", "Folders", "TempFolder", locked.string());
     auto config = box.NewConfig();
     config->LoadConfigTervane2004(kRoot, true, box.settingsFile.string(), false);

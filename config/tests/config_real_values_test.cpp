@@ -20,10 +20,21 @@ TEST(ConfigRealValues, StoredIntegerRoundsHalfToEvenAndClamps) {
         float value;
         std::int32_t expected;
     } cases[] = {
-        {0.0000025f, 2},        {-1.0f, -1000000},   {0.0078125f, 7812},     {0.0234375f, 23438},
-        {-0.0078125f, -7812},   {1.0f, 1000000},     {0.0f, 0},              {2147.0f, 2147000000},
-        {2148.0f, kMax},        {-2148.0f, kMin},    {1e30f, kMax},          {-1e30f, kMin},
-        {nan, 77},              {inf, 77},           {-inf, 77},
+        {0.0000025f, 2},
+        {-1.0f, -1000000},
+        {0.0078125f, 7812},
+        {0.0234375f, 23438},
+        {-0.0078125f, -7812},
+        {1.0f, 1000000},
+        {0.0f, 0},
+        {2147.0f, 2147000000},
+        {2148.0f, kMax},
+        {-2148.0f, kMin},
+        {1e30f, kMax},
+        {-1e30f, kMin},
+        {nan, 77},
+        {inf, 77},
+        {-inf, 77},
     };
     for (const auto& c : cases) EXPECT_EQ(tv::RealToStored(c.value, 77), c.expected) << c.value;
     EXPECT_FLOAT_EQ(tv::StoredToReal(1500000), 1.5f);
@@ -52,6 +63,16 @@ TEST_P(ConfigRealStorage, SavedTextsOfRealFields) {
     EXPECT_FLOAT_EQ(again->f_config.Misc.PrintoutFontScale, -1.0f);
     EXPECT_FLOAT_EQ(again->f_config.Misc.PrintoutDrawingScale, 0.000002f);
     EXPECT_FLOAT_EQ(again->f_config.Misc.DXFExportScaleFactor, 1.0f);
+}
+
+// One-byte values keep the low 8 bits of what is stored.
+TEST_P(ConfigRealStorage, ByteValuesKeepTheLowEightBits) {
+    const bool fromFile = GetParam();
+    tv::test::ConfigSandbox box;
+    box.Put(fromFile, "Misc", "ReelType", "File", "257");
+    auto config = box.NewConfig();
+    config->LoadConfigTervane2004(tv::test::kRoot, fromFile, box.settingsFile.string(), false);
+    EXPECT_EQ(config->f_config.Misc.ReelTypeFile, rtDouble);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, ConfigRealStorage, testing::Values(false, true),

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "config/config_groups.h"
-#include "foundation/errors.h"
 #include "config_test_environment.h"
+#include "foundation/errors.h"
 
 namespace {
 
@@ -78,10 +78,13 @@ const struct Difference {
     {"Misc.TWO is read but never written", [](t_configRecord& r) { r.Misc.TWO = 1; }},
     {"Misc.PrimaryMonitorScaleFactor is never stored",
      [](t_configRecord& r) { r.Misc.PrimaryMonitorScaleFactor = -1.0f; }},
-    {"Paths.LastExportedPDFReportFile is never stored", [](t_configRecord& r) { r.Paths.LastExportedPDFReportFile = ""; }},
-    {"Paths.UseProjectLibraryFiles is set by the loader", [](t_configRecord& r) { r.Paths.UseProjectLibraryFiles = true; }},
+    {"Paths.LastExportedPDFReportFile is never stored",
+     [](t_configRecord& r) { r.Paths.LastExportedPDFReportFile = ""; }},
+    {"Paths.UseProjectLibraryFiles is set by the loader",
+     [](t_configRecord& r) { r.Paths.UseProjectLibraryFiles = true; }},
     {"the current layout's name is emptied", [](t_configRecord& r) { r.confWindows.nom = ""; }},
-    {"the layout to load from is a one-shot request", [](t_configRecord& r) { r.confWindows.loadConfigFrom = ""; }},
+    {"the layout to load from is a one-shot request",
+     [](t_configRecord& r) { r.confWindows.loadConfigFrom = ""; }},
 };
 
 class ConfigRoundTrip : public testing::TestWithParam<bool> {};

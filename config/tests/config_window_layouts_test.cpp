@@ -26,7 +26,8 @@ TEST(ConfigWindowSlots, FixedOrderAndTheFourRenamedFields) {
     EXPECT_EQ(slots[26].field, &t_confWindows::confFormTWWizard);
     // Every slot its own field.
     for (std::size_t i = 0; i < slots.size(); ++i)
-        for (std::size_t j = i + 1; j < slots.size(); ++j) EXPECT_NE(slots[i].field, slots[j].field) << i << " " << j;
+        for (std::size_t j = i + 1; j < slots.size(); ++j)
+            EXPECT_NE(slots[i].field, slots[j].field) << i << " " << j;
 }
 
 TEST(ConfigWindowSlots, SetConfigWindowMatchesTheExactName) {
@@ -68,9 +69,23 @@ TEST(ConfigWindowClamp, PlacedSlotsAreKeptInTheWorkArea) {
         {"within the tolerance", {screen}, {true, 800, 600, -4, -4, 0}, {true, 800, 600, -4, -4, 0}},
         {"below the bottom", {screen}, {true, 800, 600, 2000, 100, 0}, {true, 800, 600, 484, 100, 0}},
         {"under the task bar", {withBar}, {true, 800, 600, 700, 100, 0}, {true, 800, 600, 444, 100, 0}},
-        {"taller than the area: top wins", {screen}, {true, 800, 1500, 300, 0, 0}, {true, 800, 1500, -4, 0, 0}},
+        {"taller than the area: top wins",
+         {screen},
+         {true, 800, 1500, 300, 0, 0},
+         {true, 800, 1500, -4, 0, 0}},
         {"beyond the right edge", {screen}, {true, 800, 600, 0, 1800, 0}, {true, 800, 600, 0, 1124, 0}},
-        {"on the second monitor", {screen, right}, {true, 800, 600, 100, 3500, 1}, {true, 800, 600, 100, 3044, 1}},
+        {"on the second monitor",
+         {screen, right},
+         {true, 800, 600, 100, 3500, 1},
+         {true, 800, 600, 100, 3044, 1}},
+        {"far-away stored values",
+         {screen},
+         {true, 800, 600, 2147483000, -2147483000, 0},
+         {true, 800, 600, 484, -4, 0}},
+        {"absurd size",
+         {screen},
+         {true, 2147483647, 2147483647, 10, 10, 0},
+         {true, 2147483647, 2147483647, -4, -4, 0}},
         {"no placement stored", {screen}, {true, -1, -1, -1, -50, 0}, {true, -1, -1, -1, -50, 0}},
         {"no monitor known", {}, {true, 800, 600, 5000, 5000, 0}, {true, 800, 600, 5000, 5000, 0}},
     };
@@ -180,7 +195,8 @@ TEST_P(ConfigWindowLayouts, SaveConfigIntoReplacesThatLayout) {
     auto config = Load();
     ASSERT_EQ(config->f_config.listConfWindows.size(), 1u);
     EXPECT_EQ(config->f_config.listConfWindows[0].nom, "Work");
-    EXPECT_EQ(config->f_config.listConfWindows[0].confFormTWPicking, (t_configWindow{true, 900, 700, 20, 30, 0}));
+    EXPECT_EQ(config->f_config.listConfWindows[0].confFormTWPicking,
+              (t_configWindow{true, 900, 700, 20, 30, 0}));
 }
 
 // A layout that cannot name its sub-key is skipped and reported, not written
