@@ -10,6 +10,7 @@
 #include "config/settings_xml_encoding.h"
 #include "config/zlib_stream.h"
 #include "foundation/errors.h"
+#include "foundation/logger.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -260,6 +261,7 @@ void t_QuendalXMLIniFile::WriteToTextFile(const std::string& p_filename) {
     try {
         tv::WriteFileAtomically(p_filename, out);
     } catch (const tv::FileWriteError& e) {
+        Logger()->Error("t_QuendalXMLIniFile", e.what());
         throw EFCreateError(e.what());
     }
 }
@@ -324,6 +326,8 @@ void t_QuendalXMLIniFile::SaveData() {
     try {
         tv::WriteFileAtomically(f_param, bytes);
     } catch (const tv::FileWriteError& e) {
+        // The previous file is intact; the failure is logged and raised, never swallowed.
+        Logger()->Error("t_QuendalXMLIniFile", std::string("Settings not saved: ") + e.what());
         throw EFCreateError(e.what());
     }
 }
