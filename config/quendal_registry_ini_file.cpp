@@ -1,10 +1,9 @@
 #include "config/quendal_registry_ini_file.h"
 
-#include <iostream>
-
 #include "config/registry_text_export.h"
 #include "config/settings_value_text.h"
 #include "foundation/errors.h"
+#include "foundation/logger.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -29,7 +28,7 @@ t_QuendalRegistryIniFile::~t_QuendalRegistryIniFile() {
     try {
         f_reg->Flush();
     } catch (const std::exception& e) {
-        std::cerr << "Settings not saved: " << e.what() << '\n';
+        Logger()->Error("t_QuendalRegistryIniFile", std::string("Settings not saved: ") + e.what());
     }
 }
 
@@ -178,6 +177,7 @@ void t_QuendalRegistryIniFile::SaveData() {
     try {
         f_reg->Flush();
     } catch (const tv::FileWriteError& e) {
+        Logger()->Error("t_QuendalRegistryIniFile", std::string("Settings not saved: ") + e.what());
         throw EFCreateError(e.what());
     }
 }

@@ -16,8 +16,8 @@ public:
     // the process-wide current-user hive.
     explicit t_QuendalRegistryIniFile(
         std::string p_param, std::shared_ptr<tv::RegistryHive> hive = tv::RegistryHive::CurrentUser());
-    // Writes pending changes to the hive's file; a failure is reported on
-    // the standard error stream (a destructor cannot raise).
+    // Writes pending changes to the hive's file; a failure is logged (a
+    // destructor cannot raise).
     ~t_QuendalRegistryIniFile() override;
 
     bool ReadBool(const std::string& Section, const std::string& Ident, bool Default) override;

@@ -1,6 +1,8 @@
 #include "config/registry_text_export.h"
 
 #include "foundation/errors.h"
+#include "foundation/logger.h"
+#include "foundation/text_codec.h"
 #include "platform/atomic_file.h"
 
 namespace tv {
@@ -68,57 +70,13 @@ std::string RegistryTextExport(const RegistryKey& root, const std::string& keyPa
     return out;
 }
 
-std::string Utf8ToUtf16Le(std::string_view s) {
+std::string Utf8ToUtf16Le(std::string_view text) {
+    const std::u16string units = Utf8ToUtf16(text);
     std::string out;
-    out.reserve(s.size() * 2);
-    const auto unit = [&](char32_t u) {
+    out.reserve(units.size() * 2);
+    for (const char16_t u : units) {
         out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>((u >> 8) & 0xFF);
-    };
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0, min = 0;
-        if (b < 0x80) {
-            extra = 0;
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = b & 0x1F;
-            min = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = b & 0x0F;
-            min = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = b & 0x07;
-            min = 0x10000;
-        } else {
-            unit(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + extra < s.size();
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            ok = (c & 0xC0) == 0x80;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            unit(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            unit(0xD800 + (cp >> 10));
-            unit(0xDC00 + (cp & 0x3FF));
-        } else {
-            unit(cp);
-        }
+        out += static_cast<char>(u >> 8);
     }
     return out;
 }
@@ -129,6 +87,7 @@ void WriteRegistryTextExport(const RegistryKey& root, const std::string& keyPath
     try {
         WriteFileAtomically(fileName, bytes);
     } catch (const FileWriteError& e) {
+        Logger()->Error("RegistryTextExport", e.what());
         throw EFCreateError(e.what());
     }
 }

@@ -18,9 +18,4 @@ struct SettingsXmlText {
 // Raises SettingsFormatError naming `source` for an encoding we do not read.
 SettingsXmlText PrepareSettingsXml(std::string bytes, const std::string& source);
 
-// Windows-1252 to UTF-8 (the five unassigned bytes map to the C1 controls).
-std::string Windows1252ToUtf8(std::string_view bytes);
-
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace tv

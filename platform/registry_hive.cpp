@@ -1,6 +1,5 @@
 #include "platform/registry_hive.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/registry_file.h"
+#include "platform/special_folders.h"
 
 namespace tv {
 
@@ -24,14 +24,8 @@ RegistryHive::RegistryHive(std::filesystem::path file) : file_(std::move(file)) 
 }
 
 std::filesystem::path RegistryHive::DefaultFile() {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        base = std::filesystem::path(home) / ".config";
-    } else {
-        base = ".config";
-    }
+    std::filesystem::path base = UserFolderPath(UserFolder::AppData);
+    if (base.empty()) base = ".config";
     return base / "tervane-vision" / "registry.txt";
 }
 

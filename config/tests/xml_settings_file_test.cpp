@@ -14,6 +14,7 @@
 #include "config/settings_store_errors.h"
 #include "config/zlib_stream.h"
 #include "foundation/errors.h"
+#include "foundation/logger.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -207,6 +208,29 @@ TEST(XmlSettingsFile, FailedSaveLeavesThePreviousFile) {
     EXPECT_THROW(blocked.SaveData(), EFCreateError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "cnf.zip" / "x"));
     if (!enforced) GTEST_SKIP() << "the read-only folder case cannot be enforced here";
+}
+
+class CapturingAppender : public IAppender {
+public:
+    tv::LogLevel GetMinLevel() const override { return tv::LogLevel::Debug; }
+    void Append(tv::LogLevel level, const std::string& sender, const std::string& text) override {
+        if (level == tv::LogLevel::Error) lines.push_back(sender + ": " + text);
+    }
+    std::vector<std::string> lines;
+};
+
+TEST(XmlSettingsFile, FailedSaveIsLogged) {
+    TempDir dir;
+    const auto logger = Logger();
+    const auto appender = std::make_shared<CapturingAppender>();
+    logger->AddAppender(appender);
+    std::filesystem::create_directories(dir / "cnf.xml" / "x");
+    t_QuendalXMLIniFile store((dir / "cnf.xml").string());
+    EXPECT_THROW(store.SaveData(), EFCreateError);
+    logger->RemoveAppender(appender);
+    ASSERT_EQ(appender->lines.size(), 1u);
+    EXPECT_NE(appender->lines[0].find("t_QuendalXMLIniFile: Settings not saved"), std::string::npos);
+    EXPECT_NE(appender->lines[0].find("cnf.xml"), std::string::npos);
 }
 
 TEST(XmlSettingsFile, LegacyWindows1252FilesAreRead) {
