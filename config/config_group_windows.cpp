@@ -1,8 +1,6 @@
 // Window placements (group key "Windows") and the named window layouts
 // (group key "WindowsConfigs", one sub-key per layout).
 
-#include <vector>
-
 #include "config/config_groups.h"
 #include "config/config_named_lists.h"
 #include "platform/registry_tree.h"
@@ -21,17 +19,7 @@ void LoadWindows(ConfigStoreContext& ctx, t_configRecord& r) {
     r.confWindows.nom.clear();
     ctx.CloseGroupKey();
 
-    ctx.OpenGroupKey(kLayoutsKey);
-    std::vector<std::string> names;
-    ctx.store.GetKeyNames(names);
-    ctx.CloseGroupKey();
-    r.listConfWindows.assign(names.size(), t_confWindows{});
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        ctx.OpenGroupKey(kLayoutsKey + "\\" + names[i]);
-        LoadConfWindows(ctx, r.listConfWindows[i]);
-        r.listConfWindows[i].nom = names[i];
-        ctx.CloseGroupKey();
-    }
+    LoadNamedList<t_confWindows>(ctx, kLayoutsKey, r.listConfWindows, &t_confWindows::nom, &LoadConfWindows);
 
     const std::string& wanted = r.confWindows.loadConfigFrom;
     if (!wanted.empty()) {
@@ -56,12 +44,7 @@ void SaveWindows(ConfigStoreContext& ctx, const t_configRecord& r) {
     SaveConfWindows(ctx, r.confWindows);
     ctx.CloseGroupKey();
 
-    for (const t_confWindows& layout : r.listConfWindows) {
-        if (!CheckElementName(ctx, kLayoutsKey, layout.nom)) continue;
-        ctx.OpenGroupKey(kLayoutsKey + "\\" + layout.nom);
-        SaveConfWindows(ctx, layout);
-        ctx.CloseGroupKey();
-    }
+    SaveNamedList<t_confWindows>(ctx, kLayoutsKey, r.listConfWindows, &t_confWindows::nom, &SaveConfWindows);
 
     const std::string& target = r.confWindows.saveConfigInto;
     if (!target.empty() && CheckElementName(ctx, kLayoutsKey, target)) {

@@ -15,3 +15,15 @@ bool CheckElementName(const ConfigStoreContext& ctx, const std::string& listKey,
 }
 
 }  // namespace tv
+
+namespace tv {
+
+std::vector<std::string> StoredElementNames(ConfigStoreContext& ctx, const std::string& listKey) {
+    ctx.OpenGroupKey(listKey);
+    std::vector<std::string> names;
+    ctx.store.GetKeyNames(names);
+    ctx.CloseGroupKey();
+    return names;
+}
+
+}  // namespace tv
