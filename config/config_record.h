@@ -6,6 +6,7 @@
 // Groups whose stored values are not bound yet are empty records; their
 // fields arrive with their tables.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +84,19 @@ struct t_ExcelSetting {
     friend bool operator==(const t_ExcelSetting&, const t_ExcelSetting&) = default;
 };
 
+// A named production-sheet configuration.
+struct t_configFabrikSheet {
+    std::string nom;
+    friend bool operator==(const t_configFabrikSheet&, const t_configFabrikSheet&) = default;
+};
+
+// A named 3D display preset: 40 display switches.
+struct t_configVisu {
+    std::string nom;
+    std::array<bool, 40> configFlags{};
+    friend bool operator==(const t_configVisu&, const t_configVisu&) = default;
+};
+
 // Import of measured sail shapes.
 struct t_TolixaImportParameters {
     friend bool operator==(const t_TolixaImportParameters&, const t_TolixaImportParameters&) = default;
@@ -110,7 +124,6 @@ TV_CONFIG_PENDING_GROUP(t_configPanelLayout);
 TV_CONFIG_PENDING_GROUP(t_configTervaneRemoteDataBase);
 TV_CONFIG_PENDING_GROUP(t_configEmailSettings);
 TV_CONFIG_PENDING_GROUP(t_configTWWizard);
-TV_CONFIG_PENDING_GROUP(t_configFabrikSheet);
 TV_CONFIG_PENDING_GROUP(t_configRecent);
 TV_CONFIG_PENDING_GROUP(t_configFormRig);
 TV_CONFIG_PENDING_GROUP(t_configFormMaterialLibrary);
@@ -130,7 +143,6 @@ TV_CONFIG_PENDING_GROUP(t_configFSIResultReportSettings);
 TV_CONFIG_PENDING_GROUP(t_configPositionnementCamAdvanced);
 TV_CONFIG_PENDING_GROUP(t_configVDN);
 TV_CONFIG_PENDING_GROUP(t_configThirdPartiesModules);
-TV_CONFIG_PENDING_GROUP(t_configConfVisu);
 
 #undef TV_CONFIG_PENDING_GROUP
 
@@ -270,6 +282,21 @@ struct t_configPaths {
     friend bool operator==(const t_configPaths&, const t_configPaths&) = default;
 };
 
+// Production sheets (group key "FabrikSheet"); its named configurations are
+// t_configFabrikSheet records.
+struct t_configFabrikSheetGroup {
+    std::vector<t_configFabrikSheet> configArray;
+    std::int32_t FabrikSheetConfigEnCour{};  // -1: none selected
+    friend bool operator==(const t_configFabrikSheetGroup&, const t_configFabrikSheetGroup&) = default;
+};
+
+// Named 3D display presets.
+struct t_configConfVisu {
+    std::vector<t_configVisu> configArray;
+    std::int32_t visuConfigEnCour{};  // -1: none
+    friend bool operator==(const t_configConfVisu&, const t_configConfVisu&) = default;
+};
+
 // Spreadsheet export templates (group key "ExcelSettings").
 struct t_configExcelSettings {
     std::string DefaultExcelFile;
@@ -301,7 +328,7 @@ struct t_configRecord {
     t_configEmailSettings EmailSettings;
     t_configTWWizard TWWizard;
     t_configPaths Paths;
-    t_configFabrikSheet FabrikSheet;
+    t_configFabrikSheetGroup FabrikSheet;
     t_configRecent Recent;
     t_configExcelSettings ExcelSettings;
     t_TolixaImportParameters Tolixa;

@@ -52,6 +52,14 @@ public:
     // spreadsheet variable table, or drops it where the new name is present.
     void CleanExcelSettings();
 
+    // Replace a list of named presets by copies of the given records; a
+    // non-empty list also takes the given selection, an empty one keeps it.
+    void SetConfigVisu(const std::vector<t_configVisu>& p_visuConf, int p_visuConfigEnCour);
+    void SetConfigPanelExport(const std::vector<t_configPanelExport>& p_ConfPanelExport,
+                              int p_ConfigPanelExportEnCours);
+    void SetConfigFabrikSheet(const std::vector<t_configFabrikSheet>& p_ConfFabrikSheet,
+                              int p_ConfigFabrikSheetEnCours);
+
     // The text dump of a key of the current user's registry and its sub-keys.
     std::string GetRegistryConfigString(const std::string& p_registry_path) const;
 

@@ -133,6 +133,34 @@ TEST(ConfigSettingsEquality, RealsWithinTheirTolerances) {
     EXPECT_FALSE(g1 == g2);
 }
 
+TEST(ConfigPresetSetters, ListReplacedSelectionOnlyWithAList) {
+    ConfigSandbox box;
+    auto config = box.NewConfig();
+    t_configVisu a{"A", {}}, b{"B", {}};
+    b.configFlags[39] = true;
+    config->f_config.confVisu.visuConfigEnCour = 4;
+    config->SetConfigVisu({a, b}, 1);
+    EXPECT_EQ(config->f_config.confVisu.configArray, (std::vector<t_configVisu>{a, b}));
+    EXPECT_EQ(config->f_config.confVisu.visuConfigEnCour, 1);
+    config->SetConfigVisu({}, 7);
+    EXPECT_TRUE(config->f_config.confVisu.configArray.empty());
+    EXPECT_EQ(config->f_config.confVisu.visuConfigEnCour, 1);
+
+    config->SetConfigFabrikSheet({{"S1"}, {"S2"}, {"S3"}}, 2);
+    EXPECT_EQ(config->f_config.FabrikSheet.configArray.size(), 3u);
+    EXPECT_EQ(config->f_config.FabrikSheet.configArray[2].nom, "S3");
+    EXPECT_EQ(config->f_config.FabrikSheet.FabrikSheetConfigEnCour, 2);
+    config->SetConfigFabrikSheet({}, -1);
+    EXPECT_EQ(config->f_config.FabrikSheet.FabrikSheetConfigEnCour, 2);
+
+    config->SetConfigPanelExport({{}, {}}, 0);
+    EXPECT_EQ(config->f_config.PanelExportConfigArray.size(), 2u);
+    EXPECT_EQ(config->f_config.PanelExportConfigPanelExportEnCours, 0);
+    config->SetConfigPanelExport({}, 5);
+    EXPECT_TRUE(config->f_config.PanelExportConfigArray.empty());
+    EXPECT_EQ(config->f_config.PanelExportConfigPanelExportEnCours, 0);
+}
+
 TEST(ConfigRegistryDump, KeyValuesAndSubKeys) {
     ConfigSandbox box;
     tv::RegistryKey& key = box.hive->Root().CreateSubKey("Software").CreateSubKey("qzm").CreateSubKey("T");
