@@ -1,6 +1,9 @@
-// A readable dump of the configuration's key in the current user's registry.
+// A readable dump and a file copy of the configuration's key in the current
+// user's registry.
 
 #include "config/config_tervane2004.h"
+#include "platform/atomic_file.h"
+#include "platform/registry_file.h"
 #include "platform/registry_tree.h"
 
 namespace {
@@ -38,4 +41,20 @@ std::string t_configTervane2004::GetRegistryConfigString(const std::string& p_re
     std::string out = "Windows Registry Editor Version 5.00\r\n";
     DumpKey(key, path, out);
     return out;
+}
+
+void t_configTervane2004::ExportRegistryConfig(const std::string& p_registry_path,
+                                               const std::string& p_filename) const {
+    const std::shared_ptr<tv::RegistryHive> hive =
+        f_env.registry ? f_env.registry : tv::RegistryHive::CurrentUser();
+    const tv::RegistryKey* key = hive->Root().Descend(tv::SplitRegistryPath(p_registry_path), false);
+    if (key == nullptr) {
+        if (f_env.report) f_env.report("registry export: no key " + p_registry_path);
+        return;
+    }
+    try {
+        tv::WriteFileAtomically(p_filename, tv::FormatRegistryText(*key));
+    } catch (const std::exception& e) {
+        if (f_env.report) f_env.report(std::string("registry export: ") + e.what());
+    }
 }

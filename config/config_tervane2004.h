@@ -63,6 +63,11 @@ public:
     // The text dump of a key of the current user's registry and its sub-keys.
     std::string GetRegistryConfigString(const std::string& p_registry_path) const;
 
+    // Saves a key of the current user's registry, with its sub-keys, into a
+    // file in the registry file's own form (the key as the file's root). The
+    // outcome is not returned; a failure goes to the report.
+    void ExportRegistryConfig(const std::string& p_registry_path, const std::string& p_filename) const;
+
     tv::ConfigEnvironment& environment() { return f_env; }
     const tv::ConfigEnvironment& environment() const { return f_env; }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "config_test_environment.h"
+#include "platform/registry_file.h"
 
 namespace {
 
@@ -177,6 +178,28 @@ TEST(ConfigRegistryDump, KeyValuesAndSubKeys) {
               "\r\n[HKEY_CURRENT_USER\\Software\\qzm\\T\\Sub]\r\n\"v\"=\"\"\r\n");
     EXPECT_EQ(config->GetRegistryConfigString("Software\\None"),
               "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\None]\r\n");
+}
+
+TEST(ConfigRegistryExport, KeyWithItsSubKeysInTheRegistryFileForm) {
+    ConfigSandbox box;
+    tv::RegistryKey& key = box.hive->Root().CreateSubKey("Software").CreateSubKey("T");
+    key.SetValue(tv::RegistryValue::MakeString("a", "1"));
+    key.CreateSubKey("Sub").SetValue(tv::RegistryValue::MakeDword("n", 7));
+    auto config = box.NewConfig();
+    const std::filesystem::path out = box.dir / "export.reg";
+    config->ExportRegistryConfig("Software\\T", out.string());
+    tv::RegistryKey back;
+    tv::ParseRegistryText(tv::test::ReadFileBytes(out), back, out.string());
+    ASSERT_NE(back.FindValue("a"), nullptr);
+    EXPECT_EQ(back.FindValue("a")->text, "1");
+    ASSERT_NE(back.FindSubKey("Sub"), nullptr);
+    EXPECT_EQ(back.FindSubKey("Sub")->FindValue("n")->number, 7u);
+
+    // Nothing written for a missing key or an unwritable target; both reported.
+    config->ExportRegistryConfig("Software\\None", (box.dir / "none.reg").string());
+    EXPECT_FALSE(std::filesystem::exists(box.dir / "none.reg"));
+    config->ExportRegistryConfig("Software\\T", (box.dir / "no" / "such" / "folder.reg").string());
+    EXPECT_EQ(box.reports.size(), 2u);
 }
 
 }  // namespace
