@@ -46,6 +46,11 @@ PathRow Folder(std::string P::*field, const char* section, const char* name, Fil
     return {StringValue(field, section, name), field, std::move(fill), true};
 }
 
+// A folder whose default when read comes from other fields.
+PathRow FolderWithDefault(ValueBinding<P> value, std::string P::*field) {
+    return {std::move(value), field, {}, true};
+}
+
 // A value without fill-in rule that is not a folder.
 PathRow Plain(ValueBinding<P> value) {
     return {std::move(value), nullptr, {}, false};
@@ -98,17 +103,14 @@ const std::vector<PathRow>& PathRows() {
         Folder(&P::ExportedFilesPath, "Folders", "ExportedFiles", BelowInstall("Output")),
         Folder(&P::TempFolder, "Folders", "TempFolder"),  // see the temporary-folder rule
         Plain(BoolValue(&P::DefaultExportPathIsProjectFolder, "Folders", "DefaultExportPathIsProjectFolder")),
-        {StringValue(&P::FSIToolsFolder, "Folders", "FSITools").DefaultFrom(&P::ExportPath),
-         &P::FSIToolsFolder,
-         {},
-         true},
+        FolderWithDefault(StringValue(&P::FSIToolsFolder, "Folders", "FSITools").DefaultFrom(&P::ExportPath),
+                          &P::FSIToolsFolder),
         Folder(&P::FSITempFolder, "Folders", "FSITemp"),
-        {StringValue(&P::DXFLogosFolder, "Folders", "DXFLogos").DefaultBy([](const P& p) {
-             return ConfigValue(FolderPartOf(p.MaterialsFile));
-         }),
-         &P::DXFLogosFolder,
-         {},
-         true},
+        // The folder of MaterialsFile as read, before its fill-in.
+        FolderWithDefault(StringValue(&P::DXFLogosFolder, "Folders", "DXFLogos").DefaultBy([](const P& p) {
+            return ConfigValue(FolderPartOf(p.MaterialsFile));
+        }),
+                          &P::DXFLogosFolder),
         File(&P::FSILibraryFile, "ConfigFiles", "FSILibrary", BelowInstall("Elements/FSILibrary.xml")),
         File(&P::TapesFile, "ConfigFiles", "Tapes", BelowInstall("Elements/Tapes.xls")),
         File(&P::RirazavPath, "Folders", "RirazavPath"),
