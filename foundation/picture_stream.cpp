@@ -21,7 +21,7 @@ constexpr std::size_t kCopyBlock = 1 << 20;
 
 }  // namespace
 
-void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type) {
+void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type, const tv::PictureLimits& limits) {
     const std::int32_t type = avec_type ? lire_entier_stream(stream) : kTypeBitmap;
     const std::int64_t count = lire_int64_stream(stream);
     if (count <= 0) return;
@@ -29,8 +29,8 @@ void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type)
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
     stream.ReadBuffer(bytes.data(), bytes.size());
     // Decoded into a fresh picture: the caller's bitmap changes only on success.
-    TBitmap32 picture = type == kTypeJpeg ? tv::DecodeJpeg(bytes, "picture stream")
-                                          : tv::DecodeBmp(bytes, "picture stream");
+    TBitmap32 picture = type == kTypeJpeg ? tv::DecodeJpeg(bytes, "picture stream", limits)
+                                          : tv::DecodeBmp(bytes, "picture stream", limits);
     bitmap = std::move(picture);
 }
 

@@ -7,13 +7,15 @@
 
 #include "foundation/stream.h"
 #include "platform/bitmap32.h"
+#include "platform/picture_error.h"
 
 // Loads the bitmap from the layout; the type is read only when avec_type
 // (else taken as 0). A count of 0 or less leaves the bitmap unchanged. A
 // count larger than what remains in the stream raises EReadError before
 // anything is allocated; bytes that are not a picture raise tv::PictureError.
-// On any error the bitmap is left as it was.
-void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type);
+// On any error the bitmap is left as it was. limits caps the picture size.
+void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type,
+                          const tv::PictureLimits& limits = {});
 
 // Writes the layout. The picture is JPEG (quality 90) only when both
 // avec_type and compresse are set. depuis_bitmap writes bitmap; otherwise

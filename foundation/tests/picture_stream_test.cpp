@@ -9,6 +9,7 @@
 #include "foundation/user_message.h"
 #include "platform/bmp_codec.h"
 #include "platform/picture_error.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -159,4 +160,10 @@ TEST(PictureStream, PictureFromAFileOrAnEmptyOneWhenMissing) {
     ecrire_image_stream(none, picture, "", dir.path().string(), false, true, true);
     EXPECT_EQ(capture.messages.size(), 1u);
     EXPECT_EQ(none.Size(), 12);
+}
+
+int tv_fuzz_picture_stream(const uint8_t* data, size_t size);
+
+TEST(PictureStream, FuzzCorpusReplaysWithoutFindings) {
+    EXPECT_GT(tv::test::ReplayCorpus("picture_stream", tv_fuzz_picture_stream), 0);
 }
