@@ -21,7 +21,8 @@ constexpr std::size_t kCopyBlock = 1 << 20;
 
 }  // namespace
 
-void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type, const tv::PictureLimits& limits) {
+void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type,
+                          const tv::PictureLimits& limits) {
     const std::int32_t type = avec_type ? lire_entier_stream(stream) : kTypeBitmap;
     const std::int64_t count = lire_int64_stream(stream);
     if (count <= 0) return;
@@ -35,7 +36,8 @@ void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type,
 }
 
 void ecrire_image_stream(tv::Stream& stream, const TBitmap32& bitmap, const std::string& chemin,
-                         const std::string& dossier_base, bool depuis_bitmap, bool avec_type, bool compresse) {
+                         const std::string& dossier_base, bool depuis_bitmap, bool avec_type,
+                         bool compresse) {
     const bool jpeg = avec_type && compresse;
     TBitmap32 loaded;
     const TBitmap32* picture = &bitmap;

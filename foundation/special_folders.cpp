@@ -60,4 +60,6 @@ std::string dossier_special(int csidl, const std::filesystem::path& dossier_exec
     return WithoutTrailingSeparator(tv::UserFolderPath(folder).string());
 }
 
-std::string dossier_special(int csidl) { return dossier_special(csidl, tv::ExecutableFolder()); }
+std::string dossier_special(int csidl) {
+    return dossier_special(csidl, tv::ExecutableFolder());
+}

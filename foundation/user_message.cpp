@@ -13,7 +13,9 @@ std::function<void(const std::string&)>& Hook() {
 }
 }  // namespace
 
-void SetUserMessageHook(std::function<void(const std::string&)> hook) { Hook() = std::move(hook); }
+void SetUserMessageHook(std::function<void(const std::string&)> hook) {
+    Hook() = std::move(hook);
+}
 
 void ShowUserMessage(const std::string& text) {
     if (Hook()) {

@@ -19,8 +19,9 @@ TBitmap32 TestPicture(int w = 17, int h = 9) {
     TBitmap32 b(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.SetAt(x, y, tv::MakeColor32(static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 28),
-                                          static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(200 + y)));
+            b.SetAt(x, y,
+                    tv::MakeColor32(static_cast<std::uint8_t>(x * 15), static_cast<std::uint8_t>(y * 28),
+                                    static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(200 + y)));
     return b;
 }
 

@@ -22,11 +22,11 @@ TEST(DossierSpecial, DocFolderFileRedirectsTheDocumentsFolder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"", home},                                              // empty file
-        {"  " + target + "/ \r\nsecond line\r\n", target},      // trimmed, no trailing separator
-        {"\xEF\xBB\xBF" + target + "\n", target},                // with a byte-order mark
-        {(docs / "missing").string() + "\n", home},              // a missing folder: fall back
-        {"\n" + target + "\n", home},                            // only the first line counts
+        {"", home},                                         // empty file
+        {"  " + target + "/ \r\nsecond line\r\n", target},  // trimmed, no trailing separator
+        {"\xEF\xBB\xBF" + target + "\n", target},           // with a byte-order mark
+        {(docs / "missing").string() + "\n", home},         // a missing folder: fall back
+        {"\n" + target + "\n", home},                       // only the first line counts
     };
     for (const auto& c : cases) {
         WriteFileBytes(exeDir / "DocFolder.txt", c.content);
