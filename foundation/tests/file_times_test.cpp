@@ -51,7 +51,8 @@ TEST(FileDates, WrittenLocalTimeIsTheFileTimeInThatZone) {
         std::int64_t utcSeconds;
     };
     // 2024-03-05 09:07:02 local is 09:07:02 UTC, 08:07:02 UTC in Paris (winter), 14:07:02 UTC in New York.
-    const Case cases[] = {{"UTC0", 1709629622}, {"CET-1CEST,M3.5.0,M10.5.0/3", 1709626022},
+    const Case cases[] = {{"UTC0", 1709629622},
+                          {"CET-1CEST,M3.5.0,M10.5.0/3", 1709626022},
                           {"EST5EDT,M3.2.0,M11.1.0", 1709647622}};
     for (const auto& c : cases) {
         ScopedTimeZone zone(c.tz);

@@ -11,6 +11,17 @@ namespace fs = std::filesystem;
 using tv::test::TempDir;
 using tv::test::WriteFileBytes;
 
+namespace {
+std::string Utf16Le(const std::string& ascii) {
+    std::string out;
+    for (char c : ascii) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+}  // namespace
+
 TEST(DossierSpecial, DocFolderFileRedirectsTheDocumentsFolder) {
     const std::string home = std::getenv("HOME");
     TempDir exeDir;
@@ -22,11 +33,12 @@ TEST(DossierSpecial, DocFolderFileRedirectsTheDocumentsFolder) {
         std::string expected;
     };
     const Case cases[] = {
-        {"", home},                                              // empty file
-        {"  " + target + "/ \r\nsecond line\r\n", target},      // trimmed, no trailing separator
-        {"\xEF\xBB\xBF" + target + "\n", target},                // with a byte-order mark
-        {(docs / "missing").string() + "\n", home},              // a missing folder: fall back
-        {"\n" + target + "\n", home},                            // only the first line counts
+        {"", home},                                                        // empty file
+        {"  " + target + "/ \r\nsecond line\r\n", target},                 // trimmed, no trailing separator
+        {"\xEF\xBB\xBF" + target + "\n", target},                          // with a byte-order mark
+        {(docs / "missing").string() + "\n", home},                        // a missing folder: fall back
+        {"\n" + target + "\n", home},                                      // only the first line counts
+        {std::string("\xFF\xFE", 2) + Utf16Le(target + "\r\nx"), target},  // UTF-16 with its mark
     };
     for (const auto& c : cases) {
         WriteFileBytes(exeDir / "DocFolder.txt", c.content);
