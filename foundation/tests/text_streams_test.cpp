@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/binary_stream.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -124,4 +125,10 @@ TEST(TextStreams, StringListFromFile) {
     EXPECT_EQ(lines, (t_liste_lignes{"one", "two"}));
     EXPECT_THROW(charger_stringlist_fichier(lines, dir.path() / "missing.txt"), EFOpenError);
     EXPECT_EQ(lines, (t_liste_lignes{"one", "two"}));
+}
+
+int tv_fuzz_text_readers(const uint8_t* data, size_t size);
+
+TEST(TextStreams, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("text_readers", tv_fuzz_text_readers), 6);
 }
