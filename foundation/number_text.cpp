@@ -127,10 +127,8 @@ Real ParseReal(std::string_view texte, int& code, bool mode_format, Real defaut)
     return v;
 }
 
-constexpr const char* kDigitsNan = "NAN";
-
 std::string NonFiniteText(double x) {
-    if (std::isnan(x)) return kDigitsNan;
+    if (std::isnan(x)) return "NAN";
     return x < 0 ? "-INF" : "INF";
 }
 

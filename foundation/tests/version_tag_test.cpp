@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/stream.h"
 
 TEST(VersionTag, LaterOnlyWhenStrictlyNewer) {
     const struct {
@@ -35,4 +37,16 @@ TEST(VersionTag, StreamTagComparesLikeItsText) {
     t_chaine8 junk = CreerChaine8("01062010");
     junk.bytes[3] = 'x';
     EXPECT_THROW(est_version_posterieure_chaine8("01062010", junk), EConvertError);
+}
+
+TEST(VersionTag, TagReadFromAStreamComparesLikeItsText) {
+    tv::MemoryStream s;
+    tv::WriteChaine8(s, CreerChaine8("01062010"));
+    ASSERT_EQ(s.Size(), 9);
+    s.SetPosition(0);
+    const t_chaine8 tag = tv::ReadChaine8(s);
+    for (const char* reference : {"31052010", "01062010", "02062010", "311299"})
+        EXPECT_EQ(est_version_posterieure_chaine8(reference, tag),
+                  est_version_posterieure(reference, "01062010"))
+            << reference;
 }
