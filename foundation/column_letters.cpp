@@ -22,8 +22,8 @@ std::int32_t colonne_vers_numero(std::string_view lettres) {
     std::uint32_t n = 0;
     for (char c : lettres) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-        const std::uint32_t digit = (c >= 'a' && c <= 'z') ? static_cast<std::uint32_t>(c - 'a' + 1)
-                                                           : static_cast<std::uint32_t>(-1);
+        const std::uint32_t digit =
+            (c >= 'a' && c <= 'z') ? static_cast<std::uint32_t>(c - 'a' + 1) : static_cast<std::uint32_t>(-1);
         n = n * 26u + digit;
     }
     return static_cast<std::int32_t>(n);

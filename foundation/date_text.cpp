@@ -9,7 +9,9 @@
 namespace tv {
 namespace {
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -60,7 +62,9 @@ DateTime EncodeTime(int hour, int minute, int second, int millisecond) {
     return (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / 86400000.0;
 }
 
-DateTime CombineDateTime(DateTime date, DateTime time) { return date < 0 ? date - time : date + time; }
+DateTime CombineDateTime(DateTime date, DateTime time) {
+    return date < 0 ? date - time : date + time;
+}
 
 DateParts DecodeDateTime(DateTime d) {
     DateParts p;
@@ -83,7 +87,9 @@ DateParts DecodeDateTime(DateTime d) {
 
 namespace {
 
-std::string Two(int v) { return entier_vers_texte_zeros(v, 2); }
+std::string Two(int v) {
+    return entier_vers_texte_zeros(v, 2);
+}
 
 // Reads "a/b/c" as three numbers; false when the text is anything else.
 bool ReadDateNumbers(std::string_view t, int (&parts)[3], std::size_t& used) {
@@ -240,7 +246,8 @@ tv::DateTime lire_date_heure(std::string_view texte, int& code) {
         return -1;
     }
     const std::string_view rest = std::string_view(t).substr(used);
-    if (rest.find_first_not_of(' ') != std::string_view::npos && !ReadTime(rest, twelve_hour, time)) return -1;
+    if (rest.find_first_not_of(' ') != std::string_view::npos && !ReadTime(rest, twelve_hour, time))
+        return -1;
     code = 0;
     return tv::CombineDateTime(date, time);
 }

@@ -89,7 +89,9 @@ private:
 
 }  // namespace
 
-float evaluer_expression(std::string_view texte) { return Evaluator(texte).Evaluate(); }
+float evaluer_expression(std::string_view texte) {
+    return Evaluator(texte).Evaluate();
+}
 
 namespace {
 

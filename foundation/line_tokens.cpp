@@ -9,7 +9,9 @@ namespace {
 constexpr std::string_view kLeadingMarks = "\t\n#():,[{";
 constexpr std::string_view kTokenEnds = ";,)\t \r\n";
 
-void SkipSpaces(std::string& ligne) { ligne.erase(0, std::min(ligne.find_first_not_of(' '), ligne.size())); }
+void SkipSpaces(std::string& ligne) {
+    ligne.erase(0, std::min(ligne.find_first_not_of(' '), ligne.size()));
+}
 
 // Removes and returns the first `count` characters of the line.
 std::string TakeFront(std::string& ligne, std::size_t count) {
@@ -50,8 +52,8 @@ std::string extraire_jeton_options(std::string& ligne, bool espace_separateur, b
                                    bool sauter_point_virgule) {
     if (ligne.empty()) return {};
     SkipSpaces(ligne);
-    if (!ligne.empty() && (kLeadingMarks.find(ligne[0]) != std::string_view::npos ||
-                           (sauter_point_virgule && ligne[0] == ';')))
+    if (!ligne.empty() &&
+        (kLeadingMarks.find(ligne[0]) != std::string_view::npos || (sauter_point_virgule && ligne[0] == ';')))
         ligne.erase(0, 1);
     SkipSpaces(ligne);
     std::string ends = ";,)\t\r\n";
@@ -163,4 +165,6 @@ int compter_parentheses_ouvrantes(std::string_view texte) {
     return n;
 }
 
-bool finit_par_caractere(char c, std::string_view texte) { return !texte.empty() && texte.back() == c; }
+bool finit_par_caractere(char c, std::string_view texte) {
+    return !texte.empty() && texte.back() == c;
+}

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -16,7 +18,9 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool HoldsNanOrInf(std::string_view s) {
     for (std::size_t i = 0; i + 3 <= s.size(); ++i) {
@@ -31,8 +35,8 @@ bool HoldsNanOrInf(std::string_view s) {
 // Shape of a scanned number: where its characters lie and the rough decimal
 // magnitude, so an out-of-range result can tell overflow from underflow.
 struct Scan {
-    int bad_position = 0;  // 0 when the whole text is a number
-    std::size_t start = 0;  // first character of the number (sign included)
+    int bad_position = 0;     // 0 when the whole text is a number
+    std::size_t start = 0;    // first character of the number (sign included)
     long long magnitude = 0;  // position of the leading significant digit
     bool all_zero = true;
 };
@@ -123,10 +127,8 @@ Real ParseReal(std::string_view texte, int& code, bool mode_format, Real defaut)
     return v;
 }
 
-constexpr const char* kDigitsNan = "NAN";
-
 std::string NonFiniteText(double x) {
-    if (std::isnan(x)) return kDigitsNan;
+    if (std::isnan(x)) return "NAN";
     return x < 0 ? "-INF" : "INF";
 }
 
@@ -142,8 +144,8 @@ std::string FixedText(double valeur, int n) {
 // Mantissa digits and decimal exponent of |x| rounded to `significant` digits.
 void DecimalDigits(double x, int significant, std::string& digits, int& exponent) {
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
-                                 significant - 1);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
     const std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
     const std::size_t e = s.find('e');
     digits.clear();
@@ -259,7 +261,9 @@ std::string entier_vers_texte_zeros(std::int32_t n, int largeur) {
     return negative ? "-" + digits : digits;
 }
 
-std::string booleen_vers_texte(bool b) { return b ? "1" : "0"; }
+std::string booleen_vers_texte(bool b) {
+    return b ? "1" : "0";
+}
 
 double texte_vers_double(std::string_view texte, int& code, bool mode_format, double defaut) {
     return ParseReal<double>(texte, code, mode_format, defaut);

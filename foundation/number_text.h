@@ -17,6 +17,7 @@
 // the exponent is written as "E7" / "E-5". Otherwise fixed with decimales
 // digits, capped by magnitude unless sans_reduction (coarse or fine caps);
 // supprimer_zeros strips trailing zeros after ".", keeping the ".".
+// Non-finite values give "NAN", "INF", "-INF".
 std::string formater_reel(double valeur, int decimales, bool sans_reduction, int code_exposant,
                           float seuil_haut, float seuil_bas, bool paliers_fins, bool supprimer_zeros);
 

@@ -13,7 +13,8 @@ std::string_view Chars(std::string_view tag, std::size_t from, std::size_t count
 
 // YYYYMMDD of a tag as a number; a tag of at most 6 characters is 19YYMMDD.
 std::int64_t TagNumber(std::string_view tag) {
-    std::string ordered = tag.size() < 7 ? "19" + std::string(Chars(tag, 4, 2)) : std::string(Chars(tag, 4, 4));
+    std::string ordered =
+        tag.size() < 7 ? "19" + std::string(Chars(tag, 4, 2)) : std::string(Chars(tag, 4, 4));
     ordered += Chars(tag, 2, 2);
     ordered += Chars(tag, 0, 2);
     std::int64_t v = 0;
