@@ -77,10 +77,9 @@ void t_polygone_2d::IntersectionsExtremesAvecDroite(const t_vect2& p_point, cons
     p_res.nb = nb;
     p_res.reserve = 0.0f;
     if (nb > 2) {
-        std::vector<std::int32_t> ordre(indices.Values().begin(), indices.Values().end());
-        points.trierPointsAlignes(ordre);
+        points.trierPointsAlignes(indices);
         const t_vect2 premier = points.points().front(), dernier = points.points().back();
-        const std::int32_t ip = ordre.front(), id = ordre.back();
+        const std::int32_t ip = indices.premier(), id = indices.dernier();
         if (ip < id) {
             p_res.Pt1 = premier, p_res.idSeg1 = ip, p_res.Pt2 = dernier, p_res.idSeg2 = id;
         } else {

@@ -435,8 +435,7 @@ t_vect2 t_polygone_2d::calculer_centre_interieur() const {
     t_liste_vect2 croisements;
     ToutesIntersectionsAvecDroite(g, d, indices, croisements);
     if (croisements.Count() < 2) return g;
-    std::vector<std::int32_t> ordre(indices.Values().begin(), indices.Values().end());
-    croisements.trierPointsAlignes(ordre);
+    croisements.trierPointsAlignes(indices);
     return milieu_2d(croisements.points()[0], croisements.points()[1]);
 }
 
