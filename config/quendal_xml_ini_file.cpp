@@ -1,0 +1,333 @@
+#include "config/quendal_xml_ini_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "config/settings_store_errors.h"
+#include "config/settings_value_text.h"
+#include "config/settings_xml_encoding.h"
+#include "config/zlib_stream.h"
+#include "foundation/errors.h"
+#include "foundation/logger.h"
+#include "platform/atomic_file.h"
+
+namespace {
+
+constexpr const char* kKey = "Key";
+constexpr const char* kValue = "Value";
+constexpr const char* kName = "Name";
+constexpr const char* kVal = "Val";
+
+pugi::xml_node FindChild(pugi::xml_node parent, const char* element, std::string_view name) {
+    if (!parent) return {};
+    for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element))
+        if (name == child.attribute(kName).value()) return child;
+    return {};
+}
+
+// Splits a path at its last "\" into the parent path and the last name. A
+// path "\Name" keeps its parent at the root ("\"), not at the open key.
+std::pair<std::string, std::string> SplitLast(const std::string& path) {
+    const std::size_t at = path.rfind('\\');
+    if (at == std::string::npos) return {std::string(), path};
+    return {at == 0 ? std::string("\\") : path.substr(0, at), path.substr(at + 1)};
+}
+
+// True when `node` is `ancestor` or lies below it.
+bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
+    for (; node; node = node.parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// Copies the values and keys of `source` into `target`: a value replaces the
+// "Val" of a same-named value, a key merges into a same-named key.
+void MergeKey(pugi::xml_node target, pugi::xml_node source) {
+    for (pugi::xml_node child : source.children()) {
+        const std::string_view tag = child.name();
+        const char* name = child.attribute(kName).value();
+        if (tag == kValue) {
+            if (pugi::xml_node existing = FindChild(target, kValue, name)) {
+                existing.remove_attribute(kVal);
+                if (pugi::xml_attribute val = child.attribute(kVal))
+                    existing.append_attribute(kVal) = val.value();
+                continue;
+            }
+        } else if (tag == kKey) {
+            if (pugi::xml_node existing = FindChild(target, kKey, name)) {
+                MergeKey(existing, child);
+                continue;
+            }
+        }
+        target.append_copy(child);
+    }
+}
+
+std::string UpperExtension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (auto& c : ext)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return ext;
+}
+
+}  // namespace
+
+t_QuendalXMLIniFile::t_QuendalXMLIniFile(std::string p_param) : t_QuendalIniFile(std::move(p_param)) {
+    f_XMLDoc.append_child("TWCnf");
+    f_CurrentKey = Root();
+}
+
+pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_node start, bool create) {
+    for (;;) {
+        if (path.empty()) return start;
+        if (path[0] == '\\') {
+            // A leading "\" restarts at the root, also in the middle of a path ("A\\B").
+            start = Root();
+            path.remove_prefix(1);
+            continue;
+        }
+        if (!start) return {};
+        const std::size_t cut = path.find('\\');
+        const std::string_view head = path.substr(0, cut);
+        path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+        pugi::xml_node child = FindChild(start, kKey, head);
+        if (!child) {
+            if (!create) return {};
+            child = start.append_child(kKey);
+            child.append_attribute(kName) = std::string(head).c_str();
+            f_modified = true;
+        }
+        start = child;
+    }
+}
+
+pugi::xml_node t_QuendalXMLIniFile::FindValue(pugi::xml_node key, std::string_view name) const {
+    return FindChild(key, kValue, name);
+}
+
+bool t_QuendalXMLIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
+    const pugi::xml_node value = FindValue(ResolveKey(Section, f_CurrentKey, false), Ident);
+    if (!value) return Default;
+    return tv::ParseBooleanText(value.attribute(kVal).value());
+}
+
+int t_QuendalXMLIniFile::ReadInteger(const std::string& Section, const std::string& Ident, int Default) {
+    const pugi::xml_node value = FindValue(ResolveKey(Section, f_CurrentKey, false), Ident);
+    if (!value) return Default;
+    const pugi::xml_attribute val = value.attribute(kVal);
+    if (!val) return 0;
+    const tv::IntegerText parsed = tv::ParseIntegerText(val.value());
+    switch (parsed.kind) {
+        case tv::IntegerTextKind::Integer:
+            return parsed.value;
+        case tv::IntegerTextKind::OutOfRange:
+            return Default;  // never its low 32 bits
+        case tv::IntegerTextKind::NotInteger:
+            break;
+    }
+    return -1;
+}
+
+std::string t_QuendalXMLIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                            const std::string& Default) {
+    const pugi::xml_node value = FindValue(ResolveKey(Section, f_CurrentKey, false), Ident);
+    if (!value) return Default;
+    return value.attribute(kVal).value();
+}
+
+void t_QuendalXMLIniFile::WriteValueText(const std::string& Section, const std::string& Ident,
+                                         const std::string& text) {
+    pugi::xml_node key = ResolveKey(Section, f_CurrentKey, true);
+    if (!key) return;  // after a failed OpenKey: dropped, never written into the root
+    pugi::xml_node value = FindValue(key, Ident);
+    if (!value) {
+        value = key.append_child(kValue);
+        value.append_attribute(kName) = Ident.c_str();
+    }
+    // Removed and appended again, so "Val" is always the last attribute.
+    value.remove_attribute(kVal);
+    value.append_attribute(kVal) = text.c_str();
+    f_modified = true;
+}
+
+void t_QuendalXMLIniFile::WriteBool(const std::string& Section, const std::string& Ident, bool Value) {
+    WriteValueText(Section, Ident, Value ? "-1" : "0");
+}
+
+void t_QuendalXMLIniFile::WriteInteger(const std::string& Section, const std::string& Ident, int Value) {
+    WriteValueText(Section, Ident, std::to_string(Value));
+}
+
+void t_QuendalXMLIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                                      const std::string& Value) {
+    WriteValueText(Section, Ident, Value);
+}
+
+bool t_QuendalXMLIniFile::OpenKey(const std::string& Key, bool CanCreate) {
+    f_CurrentKey = ResolveKey(Key, Root(), CanCreate);
+    return static_cast<bool>(f_CurrentKey);
+}
+
+void t_QuendalXMLIniFile::CloseKey() {
+    f_CurrentKey = Root();
+}
+
+void t_QuendalXMLIniFile::GetKeyNames(std::vector<std::string>& Strings) {
+    if (!f_CurrentKey) return;
+    for (pugi::xml_node key : f_CurrentKey.children(kKey))
+        if (*key.attribute(kName).value() != '\0') Strings.emplace_back(key.attribute(kName).value());
+}
+
+void t_QuendalXMLIniFile::GetValueNames(std::vector<std::string>& Strings) {
+    if (!f_CurrentKey) return;
+    for (pugi::xml_node value : f_CurrentKey.children(kValue))
+        if (*value.attribute(kName).value() != '\0') Strings.emplace_back(value.attribute(kName).value());
+}
+
+bool t_QuendalXMLIniFile::KeyExists(const std::string& Key) {
+    return static_cast<bool>(ResolveKey(Key, f_CurrentKey, false));
+}
+
+void t_QuendalXMLIniFile::EraseSection(const std::string& Section) {
+    const auto [parentPath, last] = SplitLast(Section);
+    const pugi::xml_node key = FindChild(ResolveKey(parentPath, f_CurrentKey, false), kKey, last);
+    if (!key) return;
+    // Removing the open key (or a key above it) leaves no open key.
+    if (IsWithin(f_CurrentKey, key)) f_CurrentKey = pugi::xml_node();
+    key.parent().remove_child(key);
+    f_modified = true;
+}
+
+bool t_QuendalXMLIniFile::DeleteValue(const std::string& Name) {
+    const pugi::xml_node value = FindValue(f_CurrentKey, Name);
+    if (!value) return false;
+    f_CurrentKey.remove_child(value);
+    f_modified = true;
+    return true;
+}
+
+void t_QuendalXMLIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+    const pugi::xml_node key = FindChild(ResolveKey(Section, f_CurrentKey, false), kKey, Ident);
+    if (!key) return;
+    if (IsWithin(f_CurrentKey, key)) f_CurrentKey = pugi::xml_node();
+    key.parent().remove_child(key);
+    f_modified = true;
+}
+
+void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string& NewName, bool Delete) {
+    const pugi::xml_node source = ResolveKey(OldName, f_CurrentKey, false);
+    if (!source || source == Root()) return;
+    const auto [parentPath, last] = SplitLast(NewName);
+    if (last.empty()) return;
+    // Copy first: the destination may be created inside the source.
+    pugi::xml_document copy;
+    copy.append_copy(source);
+    pugi::xml_node parent = ResolveKey(parentPath, f_CurrentKey, true);
+    if (!parent) return;
+    pugi::xml_node target = FindChild(parent, kKey, last);
+    if (target) {
+        MergeKey(target, copy.first_child());
+    } else {
+        target = parent.append_copy(copy.first_child());
+        target.attribute(kName) = last.c_str();
+    }
+    f_modified = true;
+    // A destination inside the source would go with it: keep the source then.
+    if (Delete && !IsWithin(target, source)) {
+        if (IsWithin(f_CurrentKey, source)) f_CurrentKey = pugi::xml_node();
+        source.parent().remove_child(source);
+    }
+}
+
+void t_QuendalXMLIniFile::WriteToTextFile(const std::string& p_filename) {
+    std::string out;
+    const auto visit = [&](const auto& self, pugi::xml_node node, int depth) -> void {
+        out += std::to_string(depth);
+        out.append(static_cast<std::size_t>(depth + 1) * 3, ' ');
+        out += node.name();
+        for (pugi::xml_attribute a : node.attributes()) {
+            out += ' ';
+            out += a.name();
+            out += '=';
+            out += a.value();
+        }
+        out += "\r\n";
+        for (pugi::xml_node child : node.children())
+            if (child.type() == pugi::node_element) self(self, child, depth + 1);
+    };
+    if (Root()) visit(visit, Root(), 0);
+    try {
+        tv::WriteFileAtomically(p_filename, out);
+    } catch (const tv::FileWriteError& e) {
+        Logger()->Error("t_QuendalXMLIniFile", e.what());
+        throw EFCreateError(e.what());
+    }
+}
+
+bool t_QuendalXMLIniFile::IsZipped() const {
+    return UpperExtension(f_param) == ".ZIP";
+}
+
+void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& source) {
+    const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);
+    pugi::xml_document fresh;
+    // Fragment mode keeps text outside the root, so that stray text and a
+    // second root element are refused rather than silently dropped.
+    const pugi::xml_parse_result result = fresh.load_buffer(
+        text.bytes.data(), text.bytes.size(), pugi::parse_default | pugi::parse_fragment, text.encoding);
+    if (!result) {
+        throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
+                                      std::to_string(result.offset) + ": " + result.description());
+    }
+    const pugi::xml_node first = fresh.first_child();
+    if (!first || first.type() != pugi::node_element || first.next_sibling()) {
+        throw tv::SettingsFormatError("Settings file \"" + source +
+                                      "\" is not well-formed XML: it must hold exactly one root element");
+    }
+    f_XMLDoc = std::move(fresh);
+    f_CurrentKey = Root();
+}
+
+void t_QuendalXMLIniFile::LoadData() {
+    std::error_code ec;
+    if (!std::filesystem::exists(f_param, ec)) return;
+    std::ifstream in(f_param, std::ios::binary);
+    if (!in) throw EFOpenError("Cannot open file \"" + f_param + "\"");
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw EFOpenError("Cannot open file \"" + f_param + "\"");
+    if (IsZipped()) {
+        std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+        try {
+            ZLibDecompressStreamInPlace(buffer);
+        } catch (const tv::ZlibError& e) {
+            throw tv::ZlibError("Settings file \"" + f_param + "\": " + e.what());
+        }
+        bytes.assign(buffer.begin(), buffer.end());
+    }
+    LoadFromBytes(std::move(bytes), f_param);
+}
+
+std::string t_QuendalXMLIniFile::SerializedText() const {
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    f_XMLDoc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+void t_QuendalXMLIniFile::SaveData() {
+    std::string bytes = SerializedText();
+    if (IsZipped()) {
+        std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+        ZLibCompressStreamInPlace(buffer);
+        bytes.assign(buffer.begin(), buffer.end());
+    }
+    try {
+        tv::WriteFileAtomically(f_param, bytes);
+    } catch (const tv::FileWriteError& e) {
+        // The previous file is intact; the failure is logged and raised, never swallowed.
+        Logger()->Error("t_QuendalXMLIniFile", std::string("Settings not saved: ") + e.what());
+        throw EFCreateError(e.what());
+    }
+}

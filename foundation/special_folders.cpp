@@ -1,0 +1,63 @@
+#include "foundation/special_folders.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "platform/special_folders.h"
+
+namespace {
+
+std::string WithoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// First line of the override file, trimmed of blanks and control characters
+// (a UTF-8 byte-order mark dropped); empty when there is none.
+std::string DocFolderOverride(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "DocFolder.txt", std::ios::binary);
+    if (!in) return {};
+    std::string line;
+    if (!std::getline(in, line)) return {};
+    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    std::size_t b = 0;
+    std::size_t e = line.size();
+    while (b < e && static_cast<unsigned char>(line[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ') --e;
+    return line.substr(b, e - b);
+}
+
+}  // namespace
+
+std::string dossier_special(int csidl, const std::filesystem::path& dossier_executable) {
+    using tv::UserFolder;
+    if (csidl == tv::kFolderDocuments && !dossier_executable.empty()) {
+        const std::string over = DocFolderOverride(dossier_executable);
+        std::error_code ec;
+        if (!over.empty() && std::filesystem::is_directory(over, ec)) return WithoutTrailingSeparator(over);
+    }
+    UserFolder folder;
+    switch (csidl) {
+        case tv::kFolderDocuments:
+            folder = UserFolder::Documents;
+            break;
+        case tv::kFolderDesktop:
+        case tv::kFolderDesktopDirectory:
+            folder = UserFolder::Desktop;
+            break;
+        case tv::kFolderAppData:
+            folder = UserFolder::AppData;
+            break;
+        case tv::kFolderLocalAppData:
+            folder = UserFolder::LocalAppData;
+            break;
+        case tv::kFolderPictures:
+            folder = UserFolder::Pictures;
+            break;
+        default:
+            return {};
+    }
+    return WithoutTrailingSeparator(tv::UserFolderPath(folder).string());
+}
+
+std::string dossier_special(int csidl) { return dossier_special(csidl, tv::ExecutableFolder()); }

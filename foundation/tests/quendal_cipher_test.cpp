@@ -1,0 +1,110 @@
+#include "foundation/quendal_cipher.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kAddKey = "tazupre";
+
+T_QuendalCipher StudyCipher() {
+    T_QuendalCipher c;
+    c.keyXOR = u"vemtalqorbunx";
+    return c;
+}
+
+}  // namespace
+
+TEST(QuendalCipher, EncodesTheKnownExample) {
+    const T_QuendalCipher c = StudyCipher();
+    std::uint8_t buf[] = {0x00, 0x01, 0xFF};
+    c.Encode(kAddKey, buf, 3);
+    EXPECT_EQ(buf[0], 0x02);
+    EXPECT_EQ(buf[1], 0x07);
+    EXPECT_EQ(buf[2], 0x14);
+}
+
+TEST(QuendalCipher, DecodeInvertsEncodeForEveryByteAndKeyPhase) {
+    const T_QuendalCipher c = StudyCipher();
+    // 256 * 91 bytes: every byte value meets every combination of key positions.
+    std::vector<std::uint8_t> plain(256 * 91);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i / 91);
+    std::vector<std::uint8_t> buf = plain;
+    c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+    EXPECT_NE(buf, plain);
+    c.Decode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+    EXPECT_EQ(buf, plain);
+}
+
+TEST(QuendalCipher, RoundTripsOneMegabyteOfRandomBytesWithRepeatingPattern) {
+    const T_QuendalCipher c = StudyCipher();
+    std::mt19937 rng(1234);
+    std::vector<std::uint8_t> plain(1 << 20);
+    for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
+    std::vector<std::uint8_t> buf = plain;
+    c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+    // The combined key repeats every 91 bytes: equal plain bytes 91 apart scramble equally.
+    std::vector<std::uint8_t> zeros(200, 0);
+    c.Encode(kAddKey, zeros.data(), 200);
+    for (std::size_t i = 0; i + 91 < zeros.size(); ++i) ASSERT_EQ(zeros[i], zeros[i + 91]) << i;
+    EXPECT_NE(zeros[0], zeros[1]);
+    c.Decode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+    EXPECT_EQ(buf, plain);
+}
+
+TEST(QuendalCipher, KeyEdgeCases) {
+    T_QuendalCipher c = StudyCipher();
+    std::uint8_t buf[] = {1, 2, 3};
+    c.Encode("", buf, 3);  // empty additive key: nothing happens
+    EXPECT_EQ(buf[0], 1);
+    EXPECT_EQ(buf[2], 3);
+
+    c.keyXOR.clear();
+    EXPECT_THROW(c.Encode(kAddKey, buf, 3), tv::CipherKeyError);
+    EXPECT_THROW(c.Decode(kAddKey, buf, 3), tv::CipherKeyError);
+    EXPECT_EQ(buf[0], 1);
+    EXPECT_EQ(buf[2], 3);
+    c.Encode("", buf, 3);  // both empty: still nothing to do
+    EXPECT_EQ(buf[1], 2);
+
+    // Only the low byte of each XOR key character counts.
+    T_QuendalCipher wide;
+    wide.keyXOR = u"\u0176";
+    T_QuendalCipher narrow;
+    narrow.keyXOR = u"v";
+    std::uint8_t a[] = {9, 200};
+    std::uint8_t b[] = {9, 200};
+    wide.Encode("t", a, 2);
+    narrow.Encode("t", b, 2);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], b[1]);
+}
+
+TEST(QuendalCipher, StreamHelpersWorkFromTheCurrentPosition) {
+    const T_QuendalCipher c = StudyCipher();
+    const std::string plain = "HEAD:study file body with some text";
+    std::stringstream s(plain, std::ios::in | std::ios::out | std::ios::binary);
+    s.seekg(5);
+    c.EncodeStream(kAddKey, s);
+    const std::string scrambled = s.str();
+    ASSERT_EQ(scrambled.size(), plain.size());
+    EXPECT_EQ(scrambled.substr(0, 5), "HEAD:");
+    // The body scrambles as a buffer starting at the first key characters.
+    std::string body = plain.substr(5);
+    c.Encode(kAddKey, reinterpret_cast<std::uint8_t*>(body.data()), static_cast<std::uint32_t>(body.size()));
+    EXPECT_EQ(scrambled.substr(5), body);
+
+    s.clear();
+    s.seekg(5);
+    c.DecodeStream(kAddKey, s);
+    EXPECT_EQ(s.str(), plain);
+
+    // A key error leaves the stream as it was.
+    T_QuendalCipher bad;
+    s.seekg(0);
+    EXPECT_THROW(bad.EncodeStream(kAddKey, s), tv::CipherKeyError);
+    EXPECT_EQ(s.str(), plain);
+}

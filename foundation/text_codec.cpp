@@ -1,0 +1,191 @@
+#include "foundation/text_codec.h"
+
+#include <cstdint>
+
+namespace tv {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the code page equals Latin-1.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Reads one code point of UTF-8 at bytes[i] and advances i. An ill-formed
+// sequence yields U+FFFD and advances over its maximal ill-formed subpart
+// (the bytes that could still have begun a valid sequence), with `ok` false.
+char32_t NextUtf8(std::string_view bytes, std::size_t& i, bool& ok) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
+    const std::uint8_t b0 = byte(i);
+    ok = true;
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        extra = 2;
+        cp = b0 & 0x0F;
+        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+        if (b0 == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        extra = 3;
+        cp = b0 & 0x07;
+        if (b0 == 0xF0) lo = 0x90;  // no overlong forms
+        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+    } else {
+        ok = false;
+        ++i;
+        return kReplacement;
+    }
+    std::size_t k = i + 1;
+    for (int n = 0; n < extra; ++n, ++k) {
+        const std::uint8_t lower = n == 0 ? lo : 0x80;
+        const std::uint8_t upper = n == 0 ? hi : 0xBF;
+        if (k >= bytes.size() || byte(k) < lower || byte(k) > upper) {
+            ok = false;
+            i = k;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (byte(k) & 0x3F);
+    }
+    i = k;
+    return cp;
+}
+
+bool IsHighSurrogate(char32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+// Decodes UTF-16 units given by unit(k), k < count, appending UTF-8.
+template <class UnitAt>
+void AppendUtf16AsUtf8(std::string& out, std::size_t count, UnitAt unit) {
+    out.reserve(out.size() + count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const char32_t u = unit(k);
+        if (IsHighSurrogate(u) && k + 1 < count && IsLowSurrogate(unit(k + 1))) {
+            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00));
+            ++k;
+        } else {
+            AppendUtf8(out, u);  // a lone surrogate is written as U+FFFD
+        }
+    }
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    bool ok = true;
+    while (i < bytes.size()) {
+        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {  // fast path for ASCII
+            ++i;
+            continue;
+        }
+        NextUtf8(bytes, i, ok);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    bool ok = true;
+    while (i < utf8.size()) AppendUtf16(out, NextUtf8(utf8, i, ok));
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+    std::string out;
+    AppendUtf16AsUtf8(out, utf16.size(), [&](std::size_t k) { return char32_t{utf16[k]}; });
+    return out;
+}
+
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+    const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<std::uint8_t>(bytes[k])); };
+    std::string out;
+    AppendUtf16AsUtf8(out, bytes.size() / 2, [&](std::size_t k) {
+        return bigEndian ? (b(2 * k) << 8) | b(2 * k + 1) : b(2 * k) | (b(2 * k + 1) << 8);
+    });
+    if (bytes.size() % 2 != 0) AppendUtf8(out, kReplacement);
+    return out;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 4);
+    for (const char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
+        if (b < 0x80)
+            out.push_back(c);
+        else if (b < 0xA0)
+            AppendUtf8(out, kCp1252High[b - 0x80]);
+        else
+            AppendUtf8(out, b);
+    }
+    return out;
+}
+
+DecodedText DecodeFileBytes(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        // Declared UTF-8; ill-formed bytes inside still must not pass through raw.
+        const std::string_view body = bytes.substr(3);
+        if (IsValidUtf8(body)) return {std::string(body), TextEncoding::Utf8Bom};
+        return {Utf16ToUtf8(Utf8ToUtf16(body)), TextEncoding::Utf8Bom};
+    }
+    if (bytes.starts_with("\xFF\xFE"))
+        return {Utf16BytesToUtf8(bytes.substr(2), false), TextEncoding::Utf16LE};
+    if (bytes.starts_with("\xFE\xFF"))
+        return {Utf16BytesToUtf8(bytes.substr(2), true), TextEncoding::Utf16BE};
+    if (IsValidUtf8(bytes)) return {std::string(bytes), TextEncoding::Utf8};
+    return {Windows1252ToUtf8(bytes), TextEncoding::Windows1252};
+}
+
+std::string DecodeTextToUtf8(std::string_view bytes) {
+    return DecodeFileBytes(bytes).utf8;
+}
+
+}  // namespace tv

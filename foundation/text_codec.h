@@ -1,0 +1,54 @@
+#pragma once
+// The one text codec of the program. Strings inside the program are UTF-8;
+// files may hold UTF-8 (with or without a byte-order mark), UTF-16 LE/BE
+// with a byte-order mark, or Windows-1252 text written by earlier versions
+// on Windows. Nothing here depends on the locale.
+
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+// What DecodeFileBytes found the bytes to be.
+enum class TextEncoding { Utf8, Utf8Bom, Utf16LE, Utf16BE, Windows1252 };
+
+struct DecodedText {
+    std::string utf8;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// Decodes the whole content of a text file to UTF-8: a byte-order mark
+// selects UTF-8, UTF-16 LE or UTF-16 BE (the mark is dropped); without one
+// the bytes are taken as UTF-8 when they are valid UTF-8, else as
+// Windows-1252. Never fails: undecodable UTF-16 (a lone surrogate, an odd
+// trailing byte) becomes U+FFFD.
+DecodedText DecodeFileBytes(std::string_view bytes);
+
+// Same as DecodeFileBytes, the text only.
+std::string DecodeTextToUtf8(std::string_view bytes);
+
+// True when the bytes are well-formed UTF-8 (no overlong forms, no
+// surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 to UTF-16 code units. Ill-formed sequences become U+FFFD, one per
+// maximal ill-formed subpart, so no input is lost silently or crashes.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// UTF-16 code units to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// UTF-16 bytes (no byte-order mark) of the given byte order to UTF-8; an odd
+// trailing byte becomes U+FFFD.
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
+
+// Windows-1252 bytes to UTF-8. The five bytes Windows-1252 leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value,
+// as Windows does.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
+// Appends the UTF-8 form of one code point (U+FFFD for a surrogate or a
+// value above U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace tv

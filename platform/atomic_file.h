@@ -1,0 +1,21 @@
+#pragma once
+// Replacing a file all at once: the bytes go to a temporary file in the same
+// folder, are flushed to disk, and the temporary is renamed over the target,
+// so the target holds either its previous content or the new one.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string_view>
+
+namespace tv {
+
+class FileWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;
+// the target is then left untouched and no temporary file remains.
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace tv

@@ -1,0 +1,28 @@
+#pragma once
+// Text form of a registry key tree, as kept in the per-user registry file.
+//
+//   tervane-registry 1
+//   key <path>
+//   value <name> <type> <data...>
+//
+// One "key" line per key, depth first, each followed by its values; the root
+// key has the empty path. Tokens are separated by one space; in a token the
+// bytes "%", space and control characters are written %XX, and the empty
+// text is written "%". Types: sz, expand_sz (data: the text), dword, qword
+// (data: unsigned decimal), binary (data: lower-case hex), multi_sz (data: a
+// count, then one token per string).
+
+#include <string>
+#include <string_view>
+
+#include "platform/registry_tree.h"
+
+namespace tv {
+
+std::string FormatRegistryText(const RegistryKey& root);
+
+// Fills `root` (which should be empty) from the text; raises RegistryError
+// naming the line of the first fault. `source` names the file in messages.
+void ParseRegistryText(std::string_view text, RegistryKey& root, const std::string& source);
+
+}  // namespace tv

@@ -1,0 +1,234 @@
+#include "platform/registry_tree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tv {
+
+namespace {
+
+// Reads one UTF-8 code point at `i` and advances; a byte that does not start
+// a valid sequence is returned as itself (offset into a private range so it
+// never equals a real character).
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    const auto raw = [&] {
+        ++i;
+        return static_cast<char32_t>(0x110000 + b0);
+    };
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else
+        return raw();
+    if (i + static_cast<std::size_t>(extra) >= s.size()) return raw();
+    for (int k = 1; k <= extra; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return raw();
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+char32_t Fold(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    return c;
+}
+
+// <0, 0 or >0 as a compares to b without regard to case.
+int CompareFolded(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = Fold(NextCodePoint(a, i));
+        const char32_t cb = Fold(NextCodePoint(b, j));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    if (j < b.size()) return -1;
+    return 0;
+}
+
+void CheckKeyName(std::string_view name) {
+    if (name.empty() || name.find('\\') != std::string_view::npos)
+        throw RegistryError("Invalid registry key name '" + std::string(name) + "'");
+}
+
+}  // namespace
+
+RegistryValue RegistryValue::MakeString(std::string name, std::string text, bool expandable) {
+    RegistryValue v;
+    v.name = std::move(name);
+    v.type = expandable ? RegistryValueType::ExpandString : RegistryValueType::String;
+    v.text = std::move(text);
+    return v;
+}
+
+RegistryValue RegistryValue::MakeDword(std::string name, std::uint32_t value) {
+    RegistryValue v;
+    v.name = std::move(name);
+    v.type = RegistryValueType::Dword;
+    v.number = value;
+    return v;
+}
+
+RegistryValue RegistryValue::MakeQword(std::string name, std::uint64_t value) {
+    RegistryValue v;
+    v.name = std::move(name);
+    v.type = RegistryValueType::Qword;
+    v.number = value;
+    return v;
+}
+
+RegistryValue RegistryValue::MakeBinary(std::string name, std::vector<std::uint8_t> bytes) {
+    RegistryValue v;
+    v.name = std::move(name);
+    v.type = RegistryValueType::Binary;
+    v.bytes = std::move(bytes);
+    return v;
+}
+
+RegistryValue RegistryValue::MakeMultiString(std::string name, std::vector<std::string> strings) {
+    RegistryValue v;
+    v.name = std::move(name);
+    v.type = RegistryValueType::MultiString;
+    v.strings = std::move(strings);
+    return v;
+}
+
+bool RegistryNamesEqual(std::string_view a, std::string_view b) {
+    return CompareFolded(a, b) == 0;
+}
+
+bool RegistryNameLess(std::string_view a, std::string_view b) {
+    const int c = CompareFolded(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+
+std::vector<std::string> SplitRegistryPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+RegistryKey* RegistryKey::FindSubKey(std::string_view name) {
+    return const_cast<RegistryKey*>(std::as_const(*this).FindSubKey(name));
+}
+
+const RegistryKey* RegistryKey::FindSubKey(std::string_view name) const {
+    for (const auto& k : subkeys_)
+        if (RegistryNamesEqual(k->name(), name)) return k.get();
+    return nullptr;
+}
+
+RegistryKey& RegistryKey::CreateSubKey(std::string_view name) {
+    if (RegistryKey* found = FindSubKey(name)) return *found;
+    CheckKeyName(name);
+    auto key = std::make_unique<RegistryKey>(std::string(name));
+    const auto at =
+        std::upper_bound(subkeys_.begin(), subkeys_.end(), name,
+                         [](std::string_view n, const auto& k) { return RegistryNameLess(n, k->name()); });
+    return **subkeys_.insert(at, std::move(key));
+}
+
+bool RegistryKey::RemoveSubKey(std::string_view name) {
+    const auto it = std::find_if(subkeys_.begin(), subkeys_.end(),
+                                 [&](const auto& k) { return RegistryNamesEqual(k->name(), name); });
+    if (it == subkeys_.end()) return false;
+    subkeys_.erase(it);
+    return true;
+}
+
+std::vector<std::string> RegistryKey::SubKeyNames() const {
+    std::vector<std::string> names;
+    names.reserve(subkeys_.size());
+    for (const auto& k : subkeys_) names.push_back(k->name());
+    return names;
+}
+
+RegistryKey* RegistryKey::Descend(const std::vector<std::string>& path, bool create) {
+    RegistryKey* key = this;
+    for (const auto& part : path) {
+        RegistryKey* next = create ? &key->CreateSubKey(part) : key->FindSubKey(part);
+        if (next == nullptr) return nullptr;
+        key = next;
+    }
+    return key;
+}
+
+bool RegistryKey::Contains(const RegistryKey* other) const {
+    if (other == this) return true;
+    for (const auto& k : subkeys_)
+        if (k->Contains(other)) return true;
+    return false;
+}
+
+const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
+    for (const auto& v : values_)
+        if (RegistryNamesEqual(v.name, name)) return &v;
+    return nullptr;
+}
+
+void RegistryKey::SetValue(RegistryValue value) {
+    for (auto& v : values_) {
+        if (RegistryNamesEqual(v.name, value.name)) {
+            value.name = v.name;  // the name keeps the case it was created with
+            v = std::move(value);
+            return;
+        }
+    }
+    values_.push_back(std::move(value));
+}
+
+bool RegistryKey::RemoveValue(std::string_view name) {
+    const auto it = std::find_if(values_.begin(), values_.end(),
+                                 [&](const RegistryValue& v) { return RegistryNamesEqual(v.name, name); });
+    if (it == values_.end()) return false;
+    values_.erase(it);
+    return true;
+}
+
+std::vector<std::string> RegistryKey::ValueNames() const {
+    std::vector<std::string> names;
+    names.reserve(values_.size());
+    for (const auto& v : values_) names.push_back(v.name);
+    return names;
+}
+
+std::unique_ptr<RegistryKey> RegistryKey::Clone() const {
+    auto copy = std::make_unique<RegistryKey>(name_);
+    copy->values_ = values_;
+    for (const auto& k : subkeys_) copy->subkeys_.push_back(k->Clone());
+    return copy;
+}
+
+void RegistryKey::MergeFrom(const RegistryKey& source) {
+    // Work from a copy: the source may lie inside this key.
+    const auto copy = source.Clone();
+    MergeCopy(*copy);
+}
+
+void RegistryKey::MergeCopy(const RegistryKey& source) {
+    for (const auto& v : source.values_) SetValue(v);
+    for (const auto& k : source.subkeys_) CreateSubKey(k->name()).MergeCopy(*k);
+}
+
+}  // namespace tv

@@ -1,0 +1,46 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "testsupport/temp_dir.h"
+
+namespace tv {
+namespace {
+
+std::size_t EntriesIn(const std::filesystem::path& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
+    test::TempDir dir;
+    const auto file = dir / "a.txt";
+    WriteFileAtomically(file, "first");
+    EXPECT_EQ(test::ReadFileBytes(file), "first");
+    chmod(file.c_str(), 0600);
+    WriteFileAtomically(file, std::string(100000, 'x'));
+    EXPECT_EQ(test::ReadFileBytes(file), std::string(100000, 'x'));
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, FailureLeavesTargetAndNoTemporary) {
+    test::TempDir dir;
+    // A folder in the way: the rename fails after the temporary was written.
+    std::filesystem::create_directories(dir / "taken" / "inside");
+    EXPECT_THROW(WriteFileAtomically(dir / "taken", "data"), FileWriteError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "inside"));
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    // A missing folder: nothing can be created.
+    try {
+        WriteFileAtomically(dir / "missing" / "f.txt", "data");
+        ADD_FAILURE();
+    } catch (const FileWriteError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing/f.txt"), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace tv
