@@ -1,0 +1,195 @@
+#include "platform/jpeg_codec.h"
+
+// clang-format off
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/picture_file_io.h"
+
+namespace tv {
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return; we
+// jump back to the setjmp of the function that drives the codec. Those
+// functions keep only plain data on their frame, so nothing is skipped.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnError(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings are silent, except a file that ends early: libjpeg would fill the
+// missing part with grey, we refuse it as truncated.
+void OnMessage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
+        std::snprintf(err->message, sizeof err->message, "JPEG data truncated");
+        std::longjmp(err->jump, 1);
+    }
+}
+
+// Bounds the work on hostile progressive files with thousands of scans.
+constexpr int kMaxScans = 1000;
+struct ProgressGuard {
+    jpeg_progress_mgr pub;
+};
+void OnProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor) {
+        auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (d->input_scan_number > kMaxScans) {
+            auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+            std::snprintf(err->message, sizeof err->message, "JPEG file with more than %d scans", kMaxScans);
+            std::longjmp(err->jump, 1);
+        }
+    }
+}
+
+struct DecompressGuard {
+    jpeg_decompress_struct* cinfo;
+    ~DecompressGuard() { jpeg_destroy_decompress(cinfo); }
+};
+struct CompressGuard {
+    jpeg_compress_struct* cinfo;
+    ~CompressGuard() { jpeg_destroy_compress(cinfo); }
+};
+
+// Converts a CMYK row (Adobe files store it inverted) to opaque ARGB.
+void CmykRow(const uint8_t* src, Color32* dst, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, src += 4) {
+        unsigned c = src[0], m = src[1], y = src[2], k = src[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        dst[x] = 0xFF000000u | (((c * k + 127) / 255) << 16) | (((m * k + 127) / 255) << 8) |
+                 ((y * k + 127) / 255);
+    }
+}
+
+// Runs the decoder; false with err->message set on a libjpeg error. The
+// picture is sized between the header and the pixels (SetSizeForOverwrite may
+// throw std::bad_alloc, which unwinds normally).
+bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::span<const uint8_t> bytes,
+               const std::string& name, const PictureLimits& limits, Bitmap32* out,
+               std::vector<uint8_t>* cmyk_row) {
+    if (setjmp(err->jump)) return false;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(cinfo, TRUE);
+    CheckPictureSize(name, cinfo->image_width, cinfo->image_height, limits);
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // BGRA bytes are 0xAARRGGBB words
+    jpeg_start_decompress(cinfo);
+    const int width = static_cast<int>(cinfo->output_width);
+    const int height = static_cast<int>(cinfo->output_height);
+    out->SetSizeForOverwrite(width, height);
+    if (cmyk) cmyk_row->resize(static_cast<size_t>(width) * 4);
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int row = static_cast<int>(cinfo->output_scanline);
+        if (cmyk) {
+            JSAMPROW rows[1] = {cmyk_row->data()};
+            jpeg_read_scanlines(cinfo, rows, 1);
+            CmykRow(cmyk_row->data(), out->Row(row), width, cinfo->saw_Adobe_marker);
+        } else {
+            JSAMPROW rows[16];
+            const int n = std::min<int>(16, height - row);
+            for (int i = 0; i < n; ++i) rows[i] = reinterpret_cast<JSAMPROW>(out->Row(row + i));
+            jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    return true;
+}
+
+bool RunEncode(jpeg_compress_struct* cinfo, ErrorManager* err, const Bitmap32& bitmap, int quality,
+               unsigned char** buffer, unsigned long* size) {
+    if (setjmp(err->jump)) return false;
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, buffer, size);
+    cinfo->image_width = static_cast<JDIMENSION>(bitmap.Width());
+    cinfo->image_height = static_cast<JDIMENSION>(bitmap.Height());
+    cinfo->input_components = 4;
+    cinfo->in_color_space = JCS_EXT_BGRA;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, std::clamp(quality, 1, 100), TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW rows[16];
+        const int row = static_cast<int>(cinfo->next_scanline);
+        const int n = std::min(16, bitmap.Height() - row);
+        for (int i = 0; i < n; ++i)
+            rows[i] = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(bitmap.Row(row + i)));
+        jpeg_write_scanlines(cinfo, rows, static_cast<JDIMENSION>(n));
+    }
+    jpeg_finish_compress(cinfo);
+    return true;
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+}
+
+Bitmap32 DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
+    if (!LooksLikeJpeg(bytes)) throw PictureError(name, "not a JPEG file (no FF D8 start marker)");
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnError;
+    err.pub.emit_message = OnMessage;
+    ProgressGuard progress{};
+    progress.pub.progress_monitor = OnProgress;
+    cinfo.progress = &progress.pub;
+    DecompressGuard guard{&cinfo};
+    Bitmap32 bitmap;
+    std::vector<uint8_t> cmyk_row;
+    if (!RunDecode(&cinfo, &err, bytes, name, limits, &bitmap, &cmyk_row))
+        throw PictureError(name, std::string("cannot decode JPEG: ") + err.message);
+    return bitmap;
+}
+
+std::vector<uint8_t> EncodeJpeg(const Bitmap32& bitmap, int quality) {
+    if (bitmap.Empty()) throw PictureError("JPEG", "an empty picture cannot be written as JPEG");
+    if (bitmap.Width() > JPEG_MAX_DIMENSION || bitmap.Height() > JPEG_MAX_DIMENSION)
+        throw PictureError("JPEG", "picture too large for JPEG (" + std::to_string(bitmap.Width()) + " x " +
+                                       std::to_string(bitmap.Height()) + ")");
+    jpeg_compress_struct cinfo{};
+    ErrorManager err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnError;
+    CompressGuard guard{&cinfo};
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool ok = RunEncode(&cinfo, &err, bitmap, quality, &buffer, &size);
+    std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
+    if (!ok) throw PictureError("JPEG", std::string("cannot encode JPEG: ") + err.message);
+    return std::vector<uint8_t>(buffer, buffer + size);
+}
+
+Bitmap32 ReadJpegFile(const std::filesystem::path& file, const PictureLimits& limits) {
+    const std::vector<uint8_t> bytes = ReadPictureFileBytes(file);
+    return DecodeJpeg(bytes, file.string(), limits);
+}
+
+void WriteJpegFile(const std::filesystem::path& file, const Bitmap32& bitmap, int quality) {
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = EncodeJpeg(bitmap, quality);
+    } catch (const PictureError& e) {
+        throw PictureError(file.string(), e.Reason());
+    }
+    WritePictureFileBytes(file, bytes);
+}
+
+}  // namespace tv

@@ -1,0 +1,22 @@
+#include "platform/picture_reader.h"
+
+#include "platform/bmp_codec.h"
+#include "platform/jpeg_codec.h"
+#include "platform/picture_file_io.h"
+#include "platform/png_codec.h"
+
+namespace tv {
+
+Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
+    if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes, name, limits);
+    if (LooksLikePng(bytes)) return DecodePng(bytes, name, limits);
+    if (LooksLikeBmp(bytes)) return DecodeBmp(bytes, name, limits);
+    throw PictureError(name, "unknown picture format (not BMP, JPEG or PNG)");
+}
+
+Bitmap32 ReadPictureFile(const std::filesystem::path& file, const PictureLimits& limits) {
+    const std::vector<uint8_t> bytes = ReadPictureFileBytes(file);
+    return DecodePicture(bytes, file.string(), limits);
+}
+
+}  // namespace tv

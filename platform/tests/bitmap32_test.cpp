@@ -1,0 +1,142 @@
+#include "platform/bitmap32.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace tv {
+namespace {
+
+// 3 x 2 picture whose pixel value encodes its position: 0xFF00YYXX.
+Bitmap32 Numbered(int w, int h) {
+    Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.Pixel(x, y) = 0xFF000000u | (y << 8) | x;
+    return b;
+}
+Color32 Id(int x, int y) {
+    return 0xFF000000u | (y << 8) | x;
+}
+
+TEST(Bitmap32, SizeFillAndCheckedAccess) {
+    Bitmap32 b(4, 3, 0xFF112233u);
+    EXPECT_EQ(b.Width(), 4);
+    EXPECT_EQ(b.Height(), 3);
+    EXPECT_EQ(b.At(3, 2), 0xFF112233u);
+    EXPECT_THROW(b.At(4, 0), std::out_of_range);
+    EXPECT_THROW(b.At(0, -1), std::out_of_range);
+    EXPECT_THROW(b.SetAt(-1, 0, 0), std::out_of_range);
+    b.SetAt(1, 2, 0x80FFFFFFu);
+    EXPECT_EQ(b.Row(2)[1], 0x80FFFFFFu);
+    b.SetSize(2, 2);
+    EXPECT_EQ(b.At(1, 1), 0u);
+    EXPECT_THROW(b.SetSize(-1, 2), std::invalid_argument);
+    b.SetSize(0, 7);
+    EXPECT_EQ(b.Height(), 0);
+    EXPECT_EQ(MakeColor32(1, 2, 3, 4), 0x04010203u);
+}
+
+TEST(Bitmap32, LayoutMatchesArgb32InMemory) {
+    Bitmap32 b(1, 1, MakeColor32(0x11, 0x22, 0x33, 0x44));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(b.Bits());
+    EXPECT_EQ(bytes[0], 0x33);  // blue first on a little-endian machine
+    EXPECT_EQ(bytes[3], 0x44);
+}
+
+TEST(Bitmap32, CopiesOnlyOnRequestAndMovesCheaply) {
+    static_assert(!std::is_copy_constructible_v<Bitmap32>);
+    static_assert(std::is_nothrow_move_constructible_v<Bitmap32>);
+    Bitmap32 a = Numbered(3, 2);
+    a.SetMasterAlpha(100);
+    a.SetDrawMode(DrawMode::Blend);
+    const Color32* bits = a.Bits();
+    Bitmap32 moved = std::move(a);
+    EXPECT_EQ(moved.Bits(), bits);
+    EXPECT_TRUE(a.Empty());
+    Bitmap32 copy = moved.Clone();
+    EXPECT_NE(copy.Bits(), moved.Bits());
+    EXPECT_TRUE(copy.SamePixels(moved));
+    EXPECT_EQ(copy.MasterAlpha(), 100);
+    EXPECT_EQ(copy.GetDrawMode(), DrawMode::Blend);
+    copy.Pixel(0, 0) = 0;
+    EXPECT_FALSE(copy.SamePixels(moved));
+}
+
+// Each transform as a table of where the source pixel (sx, sy) lands.
+TEST(Bitmap32, FlipsAndQuarterTurns) {
+    struct Case {
+        const char* name;
+        void (Bitmap32::*op)();
+        int new_w, new_h;
+        // source position of the destination pixel (x, y), w=3 h=2
+        int (*sx)(int x, int y);
+        int (*sy)(int x, int y);
+    };
+    const Case cases[] = {
+        {"flip horizontal", &Bitmap32::FlipHorizontal, 3, 2, [](int x, int) { return 2 - x; },
+         [](int, int y) { return y; }},
+        {"flip vertical", &Bitmap32::FlipVertical, 3, 2, [](int x, int) { return x; },
+         [](int, int y) { return 1 - y; }},
+        {"half turn", &Bitmap32::Rotate180, 3, 2, [](int x, int) { return 2 - x; },
+         [](int, int y) { return 1 - y; }},
+        // Clockwise: the bottom-left source pixel comes to the top-left.
+        {"clockwise", &Bitmap32::RotateClockwise, 2, 3, [](int, int y) { return y; },
+         [](int x, int) { return 1 - x; }},
+        {"counter-clockwise", &Bitmap32::RotateCounterClockwise, 2, 3, [](int, int y) { return 2 - y; },
+         [](int x, int) { return x; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap32 b = Numbered(3, 2);
+        (b.*c.op)();
+        ASSERT_EQ(b.Width(), c.new_w);
+        ASSERT_EQ(b.Height(), c.new_h);
+        for (int y = 0; y < c.new_h; ++y)
+            for (int x = 0; x < c.new_w; ++x)
+                EXPECT_EQ(b.At(x, y), Id(c.sx(x, y), c.sy(x, y))) << x << "," << y;
+    }
+}
+
+TEST(Bitmap32, QuarterTurnsAcrossTilesComposeToIdentity) {
+    Bitmap32 b(131, 70);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 131; ++x) b.Pixel(x, y) = static_cast<Color32>(y * 1000 + x);
+    Bitmap32 turned = b.Clone();
+    turned.RotateClockwise();
+    EXPECT_EQ(turned.At(69, 0), b.At(0, 0));
+    turned.RotateClockwise();
+    turned.RotateCounterClockwise();
+    turned.RotateCounterClockwise();
+    EXPECT_TRUE(turned.SamePixels(b));
+}
+
+TEST(Bitmap32, CropClipsToThePicture) {
+    Bitmap32 b = Numbered(5, 4);
+    b.Crop(3, 1, 10, 2);
+    ASSERT_EQ(b.Width(), 2);
+    ASSERT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.At(0, 0), Id(3, 1));
+    EXPECT_EQ(b.At(1, 1), Id(4, 2));
+    b.Crop(-5, -5, 6, 6);
+    EXPECT_EQ(b.Width(), 1);
+    EXPECT_EQ(b.At(0, 0), Id(3, 1));
+    b.Crop(5, 5, 1, 1);
+    EXPECT_TRUE(b.Empty());
+}
+
+TEST(Bitmap32, EmptyPictureOperationsAreHarmless) {
+    Bitmap32 b;
+    b.FlipHorizontal();
+    b.FlipVertical();
+    b.Rotate180();
+    b.RotateClockwise();
+    b.Clear(1);
+    EXPECT_TRUE(b.Empty());
+    Bitmap32 c;
+    c.Assign(b);
+    EXPECT_TRUE(c.SamePixels(b));
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,86 @@
+#include "platform/jpeg_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/tests/picture_fixtures.h"
+#include "testsupport/temp_dir.h"
+
+namespace tv {
+namespace {
+
+TEST(JpegCodec, QualityNinetyRoundTripStaysClose) {
+    const Bitmap32 source = test::TestPicture(96, 64, /*with_alpha=*/true);
+    const std::vector<uint8_t> bytes = EncodeJpeg(source, 90);
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xD8);
+    const Bitmap32 back = DecodeJpeg(bytes, "mem");
+    ASSERT_EQ(back.Width(), 96);
+    ASSERT_EQ(back.Height(), 64);
+    EXPECT_LT(test::MeanChannelError(source, back), 2.0);
+    for (int y = 0; y < back.Height(); ++y)
+        for (int x = 0; x < back.Width(); ++x) ASSERT_EQ(AlphaOf(back.Pixel(x, y)), 255);
+    // Lower quality gives a smaller file.
+    EXPECT_LT(EncodeJpeg(source, 20).size(), bytes.size());
+}
+
+TEST(JpegCodec, FileRoundTripAndOddSizes) {
+    test::TempDir dir;
+    for (auto [w, h] : {std::pair{1, 1}, {17, 3}, {3, 33}}) {
+        // Uniform colour: tiny gradients would measure chroma subsampling, not the codec.
+        const Bitmap32 source(w, h, MakeColor32(200, 120, 40));
+        WriteJpegFile(dir / "p.jpg", source, 90);
+        const Bitmap32 back = ReadJpegFile(dir / "p.jpg");
+        EXPECT_EQ(back.Width(), w);
+        EXPECT_EQ(back.Height(), h);
+        EXPECT_LT(test::MeanChannelError(source, back), 6.0) << w << "x" << h;
+    }
+}
+
+TEST(JpegCodec, WritingAnEmptyPictureIsRefusedAndLeavesNoFile) {
+    test::TempDir dir;
+    EXPECT_THROW(WriteJpegFile(dir / "e.jpg", Bitmap32(), 90), PictureError);
+    EXPECT_FALSE(std::filesystem::exists(dir / "e.jpg"));
+}
+
+TEST(JpegCodec, MalformedFilesGiveAClearError) {
+    const std::vector<uint8_t> good = EncodeJpeg(test::TestPicture(64, 48, false), 90);
+    std::vector<uint8_t> corrupt = good;
+    for (size_t i = 20; i < 200; ++i) corrupt[i] ^= 0x5A;
+    // A frame header claiming 60000 x 60000 (3.6 GP) in an otherwise good file.
+    std::vector<uint8_t> huge = good;
+    for (size_t i = 2; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = 0xEA, huge[i + 6] = 0x60, huge[i + 7] = 0xEA, huge[i + 8] = 0x60;
+            break;
+        }
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        const char* reason_part;
+    } cases[] = {
+        {"empty", {}, "not a JPEG"},
+        {"soi only", {0xFF, 0xD8}, "cannot decode JPEG"},
+        {"truncated header", std::vector<uint8_t>(good.begin(), good.begin() + 100), "cannot decode JPEG"},
+        {"truncated data", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2), "truncated"},
+        {"corrupt", corrupt, "cannot decode JPEG"},
+        {"huge", huge, "larger than the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            DecodeJpeg(c.file, "bad.jpg");
+            ADD_FAILURE() << "no error";
+        } catch (const PictureError& e) {
+            EXPECT_EQ(e.File(), "bad.jpg");
+            EXPECT_NE(e.Reason().find(c.reason_part), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tv
