@@ -59,8 +59,7 @@ public:
     // Steps while the reached point coincides (squared distance < 1e-12) with
     // the starting one; stops at the end of an open polyline.
     std::int32_t IndicePointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
-    std::int32_t IndicePointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin,
-                                                 bool p_polyFerme) const;
+    std::int32_t IndicePointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
     t_vect3 PointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
     t_vect3 PointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
     // Cyclic steps over every index (the last index is followed by 0).

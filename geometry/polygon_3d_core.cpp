@@ -12,7 +12,9 @@ using namespace tv::poly3d;
 
 namespace {
 
-inline std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
+inline std::size_t at(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ std::int32_t t_polygone_3d::NbPointsEntreIndices(std::int32_t p_ind1, std::int32
 // Lengths are summed in single precision, segment by segment.
 float t_polygone_3d::longueur_dev() const {
     float s = 0.0f;
-    for (std::size_t i = 1; i < f_points.size(); ++i) s += static_cast<float>(dist(f_points[i - 1], f_points[i]));
+    for (std::size_t i = 1; i < f_points.size(); ++i)
+        s += static_cast<float>(dist(f_points[i - 1], f_points[i]));
     return s;
 }
 
@@ -117,7 +120,8 @@ float t_polygone_3d::longueur_dev_entre(std::int32_t p_id1, std::int32_t p_id2) 
     verifier_indice(p_id1);
     verifier_indice(p_id2);
     float s = 0.0f;
-    for (std::int32_t i = p_id1; i < p_id2; ++i) s += static_cast<float>(dist(f_points[at(i)], f_points[at(i + 1)]));
+    for (std::int32_t i = p_id1; i < p_id2; ++i)
+        s += static_cast<float>(dist(f_points[at(i)], f_points[at(i + 1)]));
     return s;
 }
 
@@ -158,7 +162,8 @@ std::int32_t t_polygone_3d::trouveIndiceDepSegmentPlusProche(const t_vect3& p_po
     return trouveIndiceDepSegmentPlusProche(p_point, distance);
 }
 
-std::int32_t t_polygone_3d::trouveIndiceDepSegmentPlusProche(const t_vect3& p_point, float& pv_distMin) const {
+std::int32_t t_polygone_3d::trouveIndiceDepSegmentPlusProche(const t_vect3& p_point,
+                                                             float& pv_distMin) const {
     const D3 M = d3(p_point);
     double best = 1e20;
     std::int32_t result = -1;
@@ -219,7 +224,8 @@ std::int32_t t_polygone_3d::trouveIndicePointPlusLoin(const t_vect3& p_point) co
 
 // ---- Angles, alignment, inside test ------------------------------------------
 
-float t_polygone_3d::AngleAuPoint(std::int32_t p_indice, bool p_sautePointsConfondus, bool p_polyFerme) const {
+float t_polygone_3d::AngleAuPoint(std::int32_t p_indice, bool p_sautePointsConfondus,
+                                  bool p_polyFerme) const {
     verifier_indice(p_indice);
     const std::int32_t n = Count();
     t_vect3 prev;
@@ -256,7 +262,8 @@ t_vect3 t_polygone_3d::calculTangente(std::int32_t p_indice) const {
     verifier_indice(p_indice);
     const std::int32_t n = Count();
     if (n < 2) return vect3_nul;
-    if (p_indice > 0 && p_indice < n - 1) return f3(d3(f_points[at(p_indice + 1)]) - d3(f_points[at(p_indice - 1)]));
+    if (p_indice > 0 && p_indice < n - 1)
+        return f3(d3(f_points[at(p_indice + 1)]) - d3(f_points[at(p_indice - 1)]));
     if (p_indice == 0) return f3(d3(f_points[1]) - d3(f_points[0]));
     return f3(d3(f_points[at(p_indice)]) - d3(f_points[at(p_indice - 1)]));
 }

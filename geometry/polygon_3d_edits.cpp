@@ -72,7 +72,8 @@ void t_polygone_3d::TrierPoints(const t_vect3& p_axeNorme) {
     std::vector<std::pair<double, t_vect3>> keyed;
     keyed.reserve(f_points.size());
     for (const t_vect3& p : f_points) keyed.emplace_back(dot(d3(p), axis), p);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < keyed.size(); ++i) f_points[i] = keyed[i].second;
     invalider();
 }
@@ -102,8 +103,9 @@ std::vector<bool> t_polygone_3d::retirer_doublons_masque(bool p_consecutifs) {
         std::iota(survivors.begin(), survivors.end(), std::size_t{0});
         for (std::size_t pos = 1; pos + 1 < survivors.size(); ++pos) {
             const t_vect3 ref = f_points[survivors[pos]];
-            auto tail = std::remove_if(survivors.begin() + static_cast<std::ptrdiff_t>(pos) + 1, survivors.end(),
-                                       [&](std::size_t k) { return egaux(f_points[k], ref); });
+            auto tail =
+                std::remove_if(survivors.begin() + static_cast<std::ptrdiff_t>(pos) + 1, survivors.end(),
+                               [&](std::size_t k) { return egaux(f_points[k], ref); });
             survivors.erase(tail, survivors.end());
         }
         kept.assign(n, false);
@@ -121,9 +123,10 @@ void t_polygone_3d::retirer_doublons(bool p_consecutifs) {
 void t_polygone_3d::retirer_doublons_consecutifs_seuilCarre(float p_seuilCarre) {
     if (f_points.size() >= 2) {
         const double seuil = p_seuilCarre;
-        f_points = filtrer(f_points, masque_consecutifs(f_points, [seuil](const t_vect3& a, const t_vect3& b) {
-                               return dist2(a, b) < seuil;
-                           }));
+        f_points =
+            filtrer(f_points, masque_consecutifs(f_points, [seuil](const t_vect3& a, const t_vect3& b) {
+                        return dist2(a, b) < seuil;
+                    }));
     }
     invalider();
 }
@@ -142,7 +145,8 @@ void t_polygone_3d::retirer_pointes(float p_angleRadMin) {
         }
         auto angle = [&](std::size_t i) {
             const t_vect3& P = f_points[i];
-            return std::fabs(gx_angle_3d(f3(d3(P) - d3(f_points[prev[i]])), f3(d3(f_points[next[i]]) - d3(P))));
+            return std::fabs(
+                gx_angle_3d(f3(d3(P) - d3(f_points[prev[i]])), f3(d3(f_points[next[i]]) - d3(P))));
         };
         std::vector<float> angles(n);
         for (std::size_t i = 0; i < n; ++i) angles[i] = angle(i);

@@ -9,8 +9,8 @@
 
 using namespace tv::poly3d;
 
-void t_polygone_3d::IntersectionAvecPlan(const t_vect3& p_point, const t_vect3& p_normale, std::int32_t p_nbMax,
-                                         t_intersection_poly_3d& p_res) const {
+void t_polygone_3d::IntersectionAvecPlan(const t_vect3& p_point, const t_vect3& p_normale,
+                                         std::int32_t p_nbMax, t_intersection_poly_3d& p_res) const {
     // The plane's offset stays in double, so a plane through a vertex meets
     // that vertex without the rounding of a single-precision d.
     const D3 n = d3(p_normale);
@@ -18,7 +18,8 @@ void t_polygone_3d::IntersectionAvecPlan(const t_vect3& p_point, const t_vect3& 
 }
 
 void t_polygone_3d::IntersectionAvecPlanEquation(const t_vect3& p_dirRef, t_intersection_poly_3d& p_res,
-                                                 std::int32_t p_nbMax, float a, float b, float c, float d) const {
+                                                 std::int32_t p_nbMax, float a, float b, float c,
+                                                 float d) const {
     intersection_plan(p_dirRef, p_res, p_nbMax, a, b, c, d);
 }
 

@@ -13,27 +13,45 @@ struct D3 {
     double x = 0.0, y = 0.0, z = 0.0;
 };
 
-inline D3 d3(const t_vect3& v) { return {v[0], v[1], v[2]}; }
+inline D3 d3(const t_vect3& v) {
+    return {v[0], v[1], v[2]};
+}
 inline t_vect3 f3(const D3& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
 }
-inline D3 operator+(const D3& a, const D3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline D3 operator-(const D3& a, const D3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline D3 operator*(const D3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline double dot(const D3& a, const D3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline D3 operator+(const D3& a, const D3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline D3 operator-(const D3& a, const D3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline D3 operator*(const D3& a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+inline double dot(const D3& a, const D3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline D3 cross(const D3& a, const D3& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline double norm2(const D3& a) { return dot(a, a); }
-inline double norm(const D3& a) { return std::sqrt(dot(a, a)); }
+inline double norm2(const D3& a) {
+    return dot(a, a);
+}
+inline double norm(const D3& a) {
+    return std::sqrt(dot(a, a));
+}
 // a / |a|; a null vector is returned unchanged.
 inline D3 unit(const D3& a) {
     const double n = norm(a);
     return n > 0.0 ? a * (1.0 / n) : a;
 }
 
-inline double dist2(const t_vect3& a, const t_vect3& b) { return norm2(d3(b) - d3(a)); }
-inline double dist(const t_vect3& a, const t_vect3& b) { return std::sqrt(dist2(a, b)); }
+inline double dist2(const t_vect3& a, const t_vect3& b) {
+    return norm2(d3(b) - d3(a));
+}
+inline double dist(const t_vect3& a, const t_vect3& b) {
+    return std::sqrt(dist2(a, b));
+}
 
 // a + t (b - a), rounded once.
 inline t_vect3 lerp(const t_vect3& a, const t_vect3& b, double t) {
@@ -41,7 +59,9 @@ inline t_vect3 lerp(const t_vect3& a, const t_vect3& b, double t) {
 }
 
 // Two points coincide when walking a polyline: squared distance below 1e-12.
-inline bool confondus(const t_vect3& a, const t_vect3& b) { return dist2(a, b) < 1e-12; }
+inline bool confondus(const t_vect3& a, const t_vect3& b) {
+    return dist2(a, b) < 1e-12;
+}
 
 // Equal points: every coordinate differs by less than 1e-5 (strict).
 inline bool egaux(const t_vect3& a, const t_vect3& b) {

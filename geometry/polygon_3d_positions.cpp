@@ -11,7 +11,9 @@ using namespace tv::poly3d;
 
 namespace {
 
-inline std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
+inline std::size_t at(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 
@@ -51,14 +53,11 @@ t_vect3 t_polygone_3d::PointaDev(float p_distDev, std::int32_t& pv_idPtAv, bool 
         const t_vect3& A = f_points[at(i)];
         const t_vect3& B = f_points[at(i + 1)];
         const double e = dist(A, B);
-        const double t = e > 0.0 ? (target - S) / e : 0.0;
-        if (target <= S + e) {
+        const bool reached = target <= S + e;
+        if (reached || i + 1 == n - 1) {
             pv_idPtAv = i;
-            return lerp(A, B, t);
-        }
-        if (i + 1 == n - 1) {
-            pv_idPtAv = i;
-            return p_limitMax ? B : lerp(A, B, t);
+            if (!reached && p_limitMax) return B;
+            return lerp(A, B, e > 0.0 ? (target - S) / e : 0.0);
         }
         S += e;
     }
@@ -114,7 +113,8 @@ t_vect3 t_polygone_3d::PointaRel(float p_pourcent, float p_longueurDevPoly, bool
 // From p_indiceDeb to p_indiceFin included; when the end comes first the
 // polyline is taken as closed and walked forward, skipping its repeated last
 // point.
-std::unique_ptr<t_polygone_3d> t_polygone_3d::fragment3d(std::int32_t p_indiceDeb, std::int32_t p_indiceFin) const {
+std::unique_ptr<t_polygone_3d> t_polygone_3d::fragment3d(std::int32_t p_indiceDeb,
+                                                         std::int32_t p_indiceFin) const {
     verifier_indice(p_indiceDeb);
     verifier_indice(p_indiceFin);
     auto result = std::make_unique<t_polygone_3d>();
@@ -144,7 +144,8 @@ std::unique_ptr<t_polygone_3d> t_polygone_3d::fragmentAvecSeuilAngle(std::int32_
         std::int32_t s = from == n - 1 ? 0 : from;
         for (std::int32_t steps = 0; std::fabs(AngleAuPoint(s, true, true)) <= p_seuilAngleRad; ++steps) {
             if (steps == n - 1) return from;
-            s = backwards ? IndicePointPrecedentNonConfondu(s, true, true) : IndicePointSuivantNonConfondu(s, true, true);
+            s = backwards ? IndicePointPrecedentNonConfondu(s, true, true)
+                          : IndicePointSuivantNonConfondu(s, true, true);
         }
         return s;
     };

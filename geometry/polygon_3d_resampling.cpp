@@ -14,7 +14,9 @@ using namespace tv::poly3d;
 
 namespace {
 
-inline std::size_t at(std::int32_t i) { return static_cast<std::size_t>(i); }
+inline std::size_t at(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void t_polygone_3d::Racourcir(float p_margeDeb, float p_margeFin) {
         f_points.resize(at(b) + 1);
         f_points.push_back(B);
         const std::size_t m = f_points.size();
-        if (m > 2 && dist(f_points[m - 1], f_points[m - 2]) < quarterSpacing) f_points.erase(f_points.end() - 2);
+        if (m > 2 && dist(f_points[m - 1], f_points[m - 2]) < quarterSpacing)
+            f_points.erase(f_points.end() - 2);
     }
     invalider();
 }
@@ -56,6 +59,7 @@ void t_polygone_3d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
     if (n < 2 || p_nbSecs < 1) return;
     const std::vector<t_vect3> src = f_points;
     const float L = longueur_dev();
+    if (!std::isfinite(L)) return;  // no step to walk by
     std::vector<t_vect3> out;
     out.reserve(at(p_nbSecs) + 1);
     if (std::fabs(L) < 1e-10f) {
@@ -197,7 +201,7 @@ void t_polygone_3d::RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme(
             }
             for (;;) {
                 const double after = !pending.empty() && !nul(pending.back().second) ? pending.back().second
-                                                                                      : nextReal[nextOriginal];
+                                                                                     : nextReal[nextOriginal];
                 if (!std::isfinite(len2) || !(len2 > 16.0 * before || len2 > 16.0 * after)) break;
                 pending.emplace_back(end, len2 / 4.0);
                 end = f3((d3(outPts.back()) + d3(end)) * 0.5);

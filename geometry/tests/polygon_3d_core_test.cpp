@@ -15,7 +15,9 @@ using tv::test::Poly3;
 namespace {
 
 // Square of side 2 in z = 0, open.
-t_polygone_3d square2() { return Poly3({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}); }
+t_polygone_3d square2() {
+    return Poly3({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ TEST(Polygon3dBarycentre, PointMeansAndWireCentroid) {
 
     // Wire of two legs of length 2 and 4.
     const t_polygone_3d wire = Poly3({{0, 0, 0}, {2, 0, 0}, {2, 4, 0}});
-    EXPECT_TRUE(ObjectNear(wire.BaryCentrePolyOuvert(), t_vect3{(1 * 2 + 2 * 4) / 6.0f, (0 * 2 + 2 * 4) / 6.0f, 0}));
+    EXPECT_TRUE(
+        ObjectNear(wire.BaryCentrePolyOuvert(), t_vect3{(1 * 2 + 2 * 4) / 6.0f, (0 * 2 + 2 * 4) / 6.0f, 0}));
     EXPECT_EQ(Poly3({{7, 8, 9}}).BaryCentrePolyOuvert(), (t_vect3{7, 8, 9}));
     EXPECT_EQ(t_polygone_3d().BaryCentrePolyOuvert(), vect3_nul);
     // A wire of no length sits at its points, not at the origin.
@@ -214,8 +217,8 @@ TEST(Polygon3dAngles, Alignment) {
     EXPECT_FALSE(Poly3({{0, 0, 0}, {1, 1, 1}, {3, 3, 3}}).PointsNonAlignes(1e-3f, false));
     EXPECT_FALSE(Poly3({{0, 0, 0}}).PointsAlignes(1e-3f, false));
     EXPECT_TRUE(Poly3({{0, 0, 0}}).PointsNonAlignes(1e-3f, false));
-    // 0.05 off a line of length 10, measured from the bent point: aligned at
-    // a relative 3 %, not at 0.1 %.
+    // 0.05 off the line through the ends (length 10): aligned at a relative
+    // 3 %, not at 0.1 %.
     const t_polygone_3d bent = Poly3({{0, 0, 0}, {5, 0.05f, 0}, {10, 0, 0}});
     EXPECT_TRUE(bent.PointsAlignes(0.03f, false));
     EXPECT_FALSE(bent.PointsAlignes(0.001f, false));

@@ -53,8 +53,8 @@ TEST(Polygon3dExport, RealFields) {
         {0.125f, " 1.25000000000000E-0001"},
         {-1024, "-1.02400000000000E+0003"},
         {1e10f, " 1.00000000000000E+0010"},
-        {0.1f, " 1.00000001490116E-0001"},   // the single nearest 0.1, 15 digits
-        {-0.0f, " 0.00000000000000E+0000"},  // no negative zero
+        {0.1f, " 1.00000001490116E-0001"},    // the single nearest 0.1, 15 digits
+        {-0.0f, " 0.00000000000000E+0000"},   // no negative zero
         {3e-39f, " 3.00000064591600E-0039"},  // denormal single
     };
     for (const Case& c : cases) {

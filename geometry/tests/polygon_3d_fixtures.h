@@ -21,7 +21,9 @@ inline t_polygone_3d Poly3(std::initializer_list<t_vect3> pts) {
     return p;
 }
 
-inline std::vector<t_vect3> Points(const t_liste_vect3& p) { return p.points(); }
+inline std::vector<t_vect3> Points(const t_liste_vect3& p) {
+    return p.points();
+}
 
 // Element-wise ObjectNear of two point sequences, with an absolute floor.
 inline testing::AssertionResult PointsNear(const std::vector<t_vect3>& got, const std::vector<t_vect3>& want,

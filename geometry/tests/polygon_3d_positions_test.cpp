@@ -16,7 +16,9 @@ using tv::test::Poly3;
 
 namespace {
 
-bool finite(const t_vect3& v) { return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]); }
+bool finite(const t_vect3& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
+}
 
 }  // namespace
 
@@ -28,8 +30,8 @@ TEST(Polygon3dPosition, PointaDevLimits) {
         t_vect3 want;
     };
     const Case cases[] = {
-        {-1, true, false, {0, 0, 0}},  {-1, false, false, {-1, 0, 0}}, {12, false, true, {10, 0, 0}},
-        {12, false, false, {12, 0, 0}}, {4, true, true, {4, 0, 0}},    {0, false, false, {0, 0, 0}},
+        {-1, true, false, {0, 0, 0}},   {-1, false, false, {-1, 0, 0}}, {12, false, true, {10, 0, 0}},
+        {12, false, false, {12, 0, 0}}, {4, true, true, {4, 0, 0}},     {0, false, false, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         int index = -5;
@@ -112,15 +114,8 @@ TEST(Polygon3dFragment, BetweenIndicesWithWrapAround) {
 
 TEST(Polygon3dFragment, WidenedToTheNearestCorners) {
     // Square of side 2 with a point in the middle of every side, closed.
-    const t_polygone_3d sq = Poly3({{0, 0, 0},
-                                    {1, 0, 0},
-                                    {2, 0, 0},
-                                    {2, 1, 0},
-                                    {2, 2, 0},
-                                    {1, 2, 0},
-                                    {0, 2, 0},
-                                    {0, 1, 0},
-                                    {0, 0, 0}});
+    const t_polygone_3d sq = Poly3(
+        {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}, {0, 0, 0}});
     EXPECT_EQ(Points(*sq.fragmentAvecSeuilAngle(1, 3, 0.1f)), Points(*sq.fragment3d(0, 4)));
     EXPECT_EQ(Points(*sq.fragmentAvecSeuilAngle(3, 7, 0.1f)), Points(*sq.fragment3d(2, 0)));
     EXPECT_EQ(sq.fragmentAvecSeuilAngle(3, 7, 0.1f)->Count(), 7);
@@ -135,7 +130,8 @@ TEST(Polygon3dFragment, BetweenFractionsOfTheLength) {
     EXPECT_TRUE(PointsNear(Points(*line.fragmentPourcentage(0.25f, 0.75f, 3.0f)),
                            {{0.75f, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2.25f, 0, 0}}));
     // Ends on vertices: no repeated point.
-    EXPECT_TRUE(PointsNear(Points(*line.fragmentPourcentage(1.0f / 3, 2.0f / 3, 3.0f)),
-                           {{1, 0, 0}, {2, 0, 0}}));
-    EXPECT_EQ(Points(*Poly3({{1, 1, 1}}).fragmentPourcentage(0.2f, 0.8f, 1.0f)), (std::vector<t_vect3>{{1, 1, 1}}));
+    EXPECT_TRUE(
+        PointsNear(Points(*line.fragmentPourcentage(1.0f / 3, 2.0f / 3, 3.0f)), {{1, 0, 0}, {2, 0, 0}}));
+    EXPECT_EQ(Points(*Poly3({{1, 1, 1}}).fragmentPourcentage(0.2f, 0.8f, 1.0f)),
+              (std::vector<t_vect3>{{1, 1, 1}}));
 }
