@@ -17,6 +17,13 @@ if(TV_SANITIZE)
   target_link_options(tv_options INTERFACE ${_tv_san})
 endif()
 
+if(TV_FUZZ)
+  # Instrument every library for coverage guidance; the fuzzer targets add
+  # the libFuzzer main themselves.
+  target_compile_options(tv_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+  target_link_options(tv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 if(CMAKE_CXX_FLAGS MATCHES "fast-math")
   message(FATAL_ERROR "-ffast-math changes measurement results; do not use it")
 endif()

@@ -37,7 +37,8 @@ std::vector<Entry> ReadFolder(const std::string& dossier) {
 // Entries with attributes the filter does not hold are left out; on Linux a
 // folder is the only such attribute (hidden names are skipped anyway).
 bool PassesAttributes(const Entry& e, int attributs) {
-    const int excluded = ~attributs & (tv::kAttrHidden | tv::kAttrSystem | tv::kAttrVolume | tv::kAttrDirectory);
+    const int excluded =
+        ~attributs & (tv::kAttrHidden | tv::kAttrSystem | tv::kAttrVolume | tv::kAttrDirectory);
     const int has = e.directory ? tv::kAttrDirectory : 0;
     return (has & excluded) == 0;
 }
@@ -66,8 +67,8 @@ void lister_fichiers_recursif(std::vector<std::string>& liste, const std::string
     if (attributs < 0) attributs = tv::kAttrAll;
     if (recursif) {
         // The folder's own entries first, whatever attribute filter the caller gave.
-        lister_fichiers_recursif(liste, dossier, masque, tv::kAttrAll, inclure_dossiers, profondeur_max, extensions,
-                                 false, profondeur, dates);
+        lister_fichiers_recursif(liste, dossier, masque, tv::kAttrAll, inclure_dossiers, profondeur_max,
+                                 extensions, false, profondeur, dates);
         for (const Entry& e : ReadFolder(dossier)) {
             if (!e.directory || e.link || !PassesAttributes(e, attributs)) continue;
             lister_fichiers_recursif(liste, Join(dossier, e.name), masque, tv::kAttrAll, inclure_dossiers,
@@ -92,7 +93,8 @@ void lister_fichiers_recursif(std::vector<std::string>& liste, const std::string
 
 void lister_fichiers(std::vector<std::string>& liste, const std::string& dossier, const std::string& masque,
                      int attributs, bool inclure_dossiers, int profondeur_max,
-                     const std::vector<std::string>* extensions, std::vector<std::string>* dates, bool recursif) {
+                     const std::vector<std::string>* extensions, std::vector<std::string>* dates,
+                     bool recursif) {
     std::vector<double> times;
     lister_fichiers_recursif(liste, dossier, masque, attributs, inclure_dossiers, profondeur_max, extensions,
                              recursif, 0, dates ? &times : nullptr);

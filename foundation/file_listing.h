@@ -30,7 +30,8 @@ inline constexpr int kAttrAll = 0x1879FF;
 // Entries come in name order within each folder.
 void lister_fichiers(std::vector<std::string>& liste, const std::string& dossier, const std::string& masque,
                      int attributs, bool inclure_dossiers, int profondeur_max,
-                     const std::vector<std::string>* extensions, std::vector<std::string>* dates, bool recursif);
+                     const std::vector<std::string>* extensions, std::vector<std::string>* dates,
+                     bool recursif);
 
 // The worker of lister_fichiers at the given depth; dates, when given,
 // receives the local last-write date-times (0 when unreadable).

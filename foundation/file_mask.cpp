@@ -3,7 +3,9 @@
 namespace tv {
 
 namespace {
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 }  // namespace
 
 bool MatchesFileMask(std::string_view name, std::string_view mask) {
@@ -31,6 +33,8 @@ bool MatchesFileMask(std::string_view name, std::string_view mask) {
     return m == mask.size();
 }
 
-bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 }  // namespace tv

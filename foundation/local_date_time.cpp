@@ -1,7 +1,7 @@
 #include "foundation/local_date_time.h"
 
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -59,10 +59,11 @@ double LocalDateTimeFromUtc(FileTimestamp utc) {
     const auto t = static_cast<std::time_t>(utc.seconds);
     std::tm tm{};
     if (!localtime_r(&t, &tm)) return 0.0;
-    const long long days =
-        DaysFromCivil(tm.tm_year + 1900LL, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday)) +
-        kUnixEpochDays;
-    const long long ms = ((tm.tm_hour * 60LL + tm.tm_min) * 60LL + tm.tm_sec) * 1000LL + utc.nanoseconds / 1000000;
+    const long long days = DaysFromCivil(tm.tm_year + 1900LL, static_cast<unsigned>(tm.tm_mon + 1),
+                                         static_cast<unsigned>(tm.tm_mday)) +
+                           kUnixEpochDays;
+    const long long ms =
+        ((tm.tm_hour * 60LL + tm.tm_min) * 60LL + tm.tm_sec) * 1000LL + utc.nanoseconds / 1000000;
     return static_cast<double>(days) + static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }
 

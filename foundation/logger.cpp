@@ -79,10 +79,18 @@ void TSingletonLogger::LogToAppenders(tv::LogLevel level, std::string_view text,
     }
 }
 
-void TSingletonLogger::Lock() { g_logLock.lock(); }
+void TSingletonLogger::Lock() {
+    g_logLock.lock();
+}
 
-void TSingletonLogger::Unlock() { g_logLock.unlock(); }
+void TSingletonLogger::Unlock() {
+    g_logLock.unlock();
+}
 
-void TSingletonLogger::SetSilenced(bool silenced) { g_silenced.store(silenced); }
+void TSingletonLogger::SetSilenced(bool silenced) {
+    g_silenced.store(silenced);
+}
 
-tv::LoggerReference Logger() { return tv::LoggerReference(); }
+tv::LoggerReference Logger() {
+    return tv::LoggerReference();
+}

@@ -12,7 +12,9 @@ MessagePump& InstalledPump() {
 }
 }  // namespace
 
-void SetMessagePump(MessagePump pump) { InstalledPump() = std::move(pump); }
+void SetMessagePump(MessagePump pump) {
+    InstalledPump() = std::move(pump);
+}
 
 void ProcessPendingMessages() {
     const MessagePump& pump = InstalledPump();

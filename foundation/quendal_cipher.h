@@ -40,9 +40,7 @@ public:
     void EncodeStream(std::string_view Key, std::iostream& stream) const;
     void DecodeStream(std::string_view Key, std::iostream& stream) const;
 
-    static std::uint8_t AddMod256(std::uint8_t a, std::uint8_t b) {
-        return static_cast<std::uint8_t>(a + b);
-    }
+    static std::uint8_t AddMod256(std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a + b); }
 
 private:
     // False when there is nothing to do; raises when the XOR key is missing.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "foundation/text_codec.h"
 #include "platform/special_folders.h"
 
 namespace {
@@ -12,14 +13,18 @@ std::string WithoutTrailingSeparator(std::string path) {
     return path;
 }
 
-// First line of the override file, trimmed of blanks and control characters
-// (a UTF-8 byte-order mark dropped); empty when there is none.
+// First line of the override file, trimmed of blanks and control
+// characters; the file may be UTF-8, UTF-16 with its mark, or Windows-1252
+// as written on Windows. Empty when there is none.
 std::string DocFolderOverride(const std::filesystem::path& folder) {
     std::ifstream in(folder / "DocFolder.txt", std::ios::binary);
     if (!in) return {};
-    std::string line;
-    if (!std::getline(in, line)) return {};
-    if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    // Only the first line matters: a few kilobytes hold any path.
+    std::string bytes(16384, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string text = tv::DecodeTextToUtf8(bytes);
+    const std::string line = text.substr(0, text.find_first_of("\r\n"));
     std::size_t b = 0;
     std::size_t e = line.size();
     while (b < e && static_cast<unsigned char>(line[b]) <= ' ') ++b;
@@ -60,4 +65,6 @@ std::string dossier_special(int csidl, const std::filesystem::path& dossier_exec
     return WithoutTrailingSeparator(tv::UserFolderPath(folder).string());
 }
 
-std::string dossier_special(int csidl) { return dossier_special(csidl, tv::ExecutableFolder()); }
+std::string dossier_special(int csidl) {
+    return dossier_special(csidl, tv::ExecutableFolder());
+}

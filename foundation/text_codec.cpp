@@ -115,6 +115,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
+    bool ok = true;
+    return NextUtf8(bytes, i, ok);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     bool ok = true;

@@ -47,6 +47,10 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 // as Windows does.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+// Reads the code point at bytes[i] and advances i past it; an ill-formed
+// sequence gives U+FFFD and advances over its maximal ill-formed subpart.
+char32_t NextCodePoint(std::string_view bytes, std::size_t& i);
+
 // Appends the UTF-8 form of one code point (U+FFFD for a surrogate or a
 // value above U+10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);

@@ -42,14 +42,24 @@ t_coul4 CoulRGBToCoul4(const t_coulRGB& rgb, float alpha) {
     return {rgb.R / 255.0f, rgb.G / 255.0f, rgb.B / 255.0f, alpha};
 }
 
-bool IsIdentiqueCoul4Byte(const t_coul4Byte& a, const t_coul4Byte& b) { return a == b; }
+bool IsIdentiqueCoul4Byte(const t_coul4Byte& a, const t_coul4Byte& b) {
+    return a == b;
+}
 
 namespace {
 std::atomic<char> g_decimalSeparator{'.'};
 std::atomic<char> g_thousandsSeparator{'\0'};
 }  // namespace
 
-void SET_SeparateurDecimal(char c) { g_decimalSeparator = c; }
-char GET_SeparateurDecimal() { return g_decimalSeparator; }
-void SET_SeparateurMilliers(char c) { g_thousandsSeparator = c; }
-char GET_SeparateurMilliers() { return g_thousandsSeparator; }
+void SET_SeparateurDecimal(char c) {
+    g_decimalSeparator = c;
+}
+char GET_SeparateurDecimal() {
+    return g_decimalSeparator;
+}
+void SET_SeparateurMilliers(char c) {
+    g_thousandsSeparator = c;
+}
+char GET_SeparateurMilliers() {
+    return g_thousandsSeparator;
+}

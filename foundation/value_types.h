@@ -89,16 +89,24 @@ inline constexpr t_mat44 mat44_identite{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0
 inline constexpr t_mat44 mat44_nulle{};
 
 // Builders.
-inline constexpr t_vect2 CreerVect2(float x, float y) { return {x, y}; }
-inline constexpr t_vect3 CreerVect3(float x, float y, float z) { return {x, y, z}; }
-inline constexpr t_vect4 CreerVect4(float a, float b, float c, float d) { return {a, b, c, d}; }
+inline constexpr t_vect2 CreerVect2(float x, float y) {
+    return {x, y};
+}
+inline constexpr t_vect3 CreerVect3(float x, float y, float z) {
+    return {x, y, z};
+}
+inline constexpr t_vect4 CreerVect4(float a, float b, float c, float d) {
+    return {a, b, c, d};
+}
 inline constexpr t_vect5 CreerVect5(float a, float b, float c, float d, float e) {
     return {a, b, c, d, e};
 }
 inline constexpr t_coulRGB CreerCoulRGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return {r, g, b};
 }
-inline void SwapVect2(t_vect2& v) { std::swap(v[0], v[1]); }
+inline void SwapVect2(t_vect2& v) {
+    std::swap(v[0], v[1]);
+}
 
 // Colour converters.
 // Each channel x 255 in double, rounded to nearest with ties to even, clamped

@@ -1,6 +1,7 @@
 #include "foundation/window_placement.h"
 
-void garder_fenetre_dans_ecran(const tv::WorkArea& moniteur, int& haut, int& gauche, int hauteur, int largeur) {
+void garder_fenetre_dans_ecran(const tv::WorkArea& moniteur, int& haut, int& gauche, int hauteur,
+                               int largeur) {
     constexpr int tolerance = 4;
     if (haut + hauteur > moniteur.bottom + tolerance) haut = moniteur.bottom - hauteur + tolerance;
     if (haut < moniteur.top - tolerance) haut = moniteur.top - tolerance;

@@ -16,4 +16,5 @@ struct WorkArea {
 // Moves the window (top haut, left gauche, size hauteur x largeur) back into
 // the work area with a tolerance of 4 pixels: bottom, then top, then right,
 // then left, so the top and left edges win for a window larger than the area.
-void garder_fenetre_dans_ecran(const tv::WorkArea& moniteur, int& haut, int& gauche, int hauteur, int largeur);
+void garder_fenetre_dans_ecran(const tv::WorkArea& moniteur, int& haut, int& gauche, int hauteur,
+                               int largeur);

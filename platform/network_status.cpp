@@ -24,6 +24,8 @@ std::vector<NetworkInterfaceState> ListNetworkInterfaces() {
     return result;
 }
 
-bool HasNetworkConnection() { return AnyInterfaceConnected(ListNetworkInterfaces()); }
+bool HasNetworkConnection() {
+    return AnyInterfaceConnected(ListNetworkInterfaces());
+}
 
 }  // namespace tv

@@ -7,8 +7,8 @@
 namespace tv {
 
 struct NetworkInterfaceState {
-    unsigned flags = 0;   // IFF_* flags of the interface
-    int family = 0;       // address family of one of its addresses (AF_INET, AF_INET6, ...; 0 when none)
+    unsigned flags = 0;  // IFF_* flags of the interface
+    int family = 0;      // address family of one of its addresses (AF_INET, AF_INET6, ...; 0 when none)
 };
 
 // True when one of the interfaces counts as connected: IFF_UP and

@@ -23,13 +23,15 @@ int DecodeStatus(int status) {
 
 bool IsExecutableFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
 
-ChildProcess::~ChildProcess() { Release(); }
+ChildProcess::~ChildProcess() {
+    Release();
+}
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_), exitCode_(other.exitCode_) {
     other.pid_ = -1;
@@ -116,7 +118,9 @@ bool IsRunnableProgram(const std::string& file) {
     return false;
 }
 
-ChildProcess OpenWithDefaultProgram(const std::string& target) { return StartProgram("xdg-open", {target}); }
+ChildProcess OpenWithDefaultProgram(const std::string& target) {
+    return StartProgram("xdg-open", {target});
+}
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
     std::vector<std::string> words;
@@ -138,7 +142,8 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
             i = end;
         } else if (c == '"') {
             for (++i; i < line.size() && line[i] != '"'; ++i) {
-                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) ++i;
+                if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\'))
+                    ++i;
                 word += line[i];
             }
         } else if (c == '\\' && i + 1 < line.size()) {

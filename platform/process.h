@@ -2,9 +2,9 @@
 // Starting programs and opening documents with the desktop's default
 // program, through an owning process object that always reaps its child.
 
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace tv {

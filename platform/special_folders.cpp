@@ -14,7 +14,9 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return (v && *v) ? std::string(v) : fallback;
 }
 
-std::string HomeFolder() { return EnvOr("HOME", ""); }
+std::string HomeFolder() {
+    return EnvOr("HOME", "");
+}
 
 std::filesystem::path ConfigHome(const std::string& home) {
     const std::string v = EnvOr("XDG_CONFIG_HOME", "");

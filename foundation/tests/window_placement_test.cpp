@@ -9,16 +9,16 @@ TEST(WindowPlacement, KeepsTheWindowInsideTheWorkAreaWithFourPixelTolerance) {
         int wantTop, wantLeft;
     };
     const Case cases[] = {
-        {100, 100, 300, 400, 100, 100},               // inside: unchanged
-        {1040 - 100 + 2, 10, 100, 200, 942, 10},      // 2 px past the bottom: within tolerance
-        {1040 - 100 + 4, 10, 100, 200, 944, 10},      // exactly at the tolerance
-        {1040 - 100 + 10, 10, 100, 200, 944, 10},     // 10 px past: back to bottom + 4
-        {-3, 10, 100, 200, -3, 10},                   // above the top within tolerance
-        {-50, 10, 100, 200, -4, 10},                  // above the top: top - 4
-        {10, 1920 - 200 + 9, 100, 200, 10, 1724},     // past the right edge
-        {10, -20, 100, 200, 10, -4},                  // past the left edge
-        {500, 1900, 2000, 3000, -4, -4},              // larger than the area: top and left win
-        {2000, 5000, 100, 200, 944, 1724},            // far outside bottom-right
+        {100, 100, 300, 400, 100, 100},            // inside: unchanged
+        {1040 - 100 + 2, 10, 100, 200, 942, 10},   // 2 px past the bottom: within tolerance
+        {1040 - 100 + 4, 10, 100, 200, 944, 10},   // exactly at the tolerance
+        {1040 - 100 + 10, 10, 100, 200, 944, 10},  // 10 px past: back to bottom + 4
+        {-3, 10, 100, 200, -3, 10},                // above the top within tolerance
+        {-50, 10, 100, 200, -4, 10},               // above the top: top - 4
+        {10, 1920 - 200 + 9, 100, 200, 10, 1724},  // past the right edge
+        {10, -20, 100, 200, 10, -4},               // past the left edge
+        {500, 1900, 2000, 3000, -4, -4},           // larger than the area: top and left win
+        {2000, 5000, 100, 200, 944, 1724},         // far outside bottom-right
     };
     for (const auto& c : cases) {
         int top = c.top;

@@ -14,9 +14,9 @@ TEST(NetworkStatus, ConnectedNeedsAnUpRunningNonLoopbackInterfaceWithAnAddress) 
     const Case cases[] = {
         {{}, false},
         {{{upRunning | IFF_LOOPBACK, AF_INET}}, false},
-        {{{IFF_UP, AF_INET}}, false},           // cable out
-        {{{upRunning, 0}}, false},              // no address
-        {{{upRunning, AF_PACKET}}, false},      // link-level entry only
+        {{{IFF_UP, AF_INET}}, false},       // cable out
+        {{{upRunning, 0}}, false},          // no address
+        {{{upRunning, AF_PACKET}}, false},  // link-level entry only
         {{{upRunning, AF_INET6}}, true},
         {{{upRunning | IFF_LOOPBACK, AF_INET}, {upRunning, AF_INET}}, true},
     };

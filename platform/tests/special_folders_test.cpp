@@ -19,9 +19,12 @@ TEST(SpecialFolders, ParsesUserDirsEntries) {
         const char* value;
     };
     const Case cases[] = {
-        {"XDG_DESKTOP_DIR", "/home/u/Desktop"},   {"XDG_DOCUMENTS_DIR", "/home/u/Dokumente"},
-        {"XDG_PICTURES_DIR", "/data/photos"},     {"XDG_MUSIC_DIR", ""},
-        {"XDG_VIDEOS_DIR", ""},                   {"XDG_DOCUMENTS", ""},
+        {"XDG_DESKTOP_DIR", "/home/u/Desktop"},
+        {"XDG_DOCUMENTS_DIR", "/home/u/Dokumente"},
+        {"XDG_PICTURES_DIR", "/data/photos"},
+        {"XDG_MUSIC_DIR", ""},
+        {"XDG_VIDEOS_DIR", ""},
+        {"XDG_DOCUMENTS", ""},
         {"XDG_TEMPLATES_DIR", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(tv::ParseUserDirsEntry(text, c.key, "/home/u"), c.value) << c.key;

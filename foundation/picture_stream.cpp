@@ -1,0 +1,66 @@
+#include "foundation/picture_stream.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "foundation/binary_stream.h"
+#include "foundation/path_text.h"
+#include "foundation/user_message.h"
+#include "platform/bmp_codec.h"
+#include "platform/jpeg_codec.h"
+#include "platform/picture_reader.h"
+
+namespace {
+
+constexpr std::int32_t kTypeJpeg = 1;
+constexpr std::int32_t kTypeBitmap = 0;
+constexpr int kJpegQuality = 90;
+constexpr std::size_t kCopyBlock = 1 << 20;
+
+}  // namespace
+
+void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type,
+                          const tv::PictureLimits& limits) {
+    const std::int32_t type = avec_type ? lire_entier_stream(stream) : kTypeBitmap;
+    const std::int64_t count = lire_int64_stream(stream);
+    if (count <= 0) return;
+    if (count > stream.Remaining()) throw EReadError("Picture stream: count larger than the stream");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+    stream.ReadBuffer(bytes.data(), bytes.size());
+    // Decoded into a fresh picture: the caller's bitmap changes only on success.
+    TBitmap32 picture = type == kTypeJpeg ? tv::DecodeJpeg(bytes, "picture stream", limits)
+                                          : tv::DecodeBmp(bytes, "picture stream", limits);
+    bitmap = std::move(picture);
+}
+
+void ecrire_image_stream(tv::Stream& stream, const TBitmap32& bitmap, const std::string& chemin,
+                         const std::string& dossier_base, bool depuis_bitmap, bool avec_type,
+                         bool compresse) {
+    const bool jpeg = avec_type && compresse;
+    TBitmap32 loaded;
+    const TBitmap32* picture = &bitmap;
+    if (!depuis_bitmap) {
+        picture = &loaded;
+        const std::string path = chemin_absolu(chemin, dossier_base);
+        std::error_code ec;
+        if (chemin.empty()) {
+            // nothing to load: an empty picture
+        } else if (std::filesystem::is_regular_file(path, ec)) {
+            loaded = tv::ReadPictureFile(path);
+        } else {
+            tv::ShowUserMessage("File not found: \r\n" + couper_chemin_en_lignes(path));
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!jpeg) {
+        bytes = tv::EncodeBmp(*picture);
+    } else if (!picture->Empty()) {
+        bytes = tv::EncodeJpeg(*picture, kJpegQuality);
+    }
+    if (avec_type) ecrire_entier_stream(stream, jpeg ? kTypeJpeg : kTypeBitmap);
+    ecrire_int64_stream(stream, static_cast<std::int64_t>(bytes.size()));
+    for (std::size_t done = 0; done < bytes.size(); done += kCopyBlock)
+        stream.WriteBuffer(bytes.data() + done, std::min(kCopyBlock, bytes.size() - done));
+}

@@ -1,0 +1,77 @@
+#include "foundation/text_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/column_letters.h"
+#include "foundation/path_text.h"
+
+TEST(TextHelpers, PositionsAndCharacterClasses) {
+    EXPECT_EQ(premier_caractere_non_blanc("  ab"), 'a');
+    EXPECT_EQ(premier_caractere_non_blanc("   "), ' ');
+    EXPECT_EQ(position_premier_non_blanc("  ab"), 3);
+    EXPECT_EQ(position_premier_non_blanc(""), 1);
+    EXPECT_EQ(derniere_position_caractere("a/b/c", '/'), 4);
+    EXPECT_EQ(derniere_position_caractere("abc", '/'), 0);
+    EXPECT_EQ(rechercher_dernier_caractere('/', "a/b/c"), 4);
+    EXPECT_EQ(rechercher_dernier_caractere('/', ""), -1);
+    EXPECT_EQ(rechercher_dernier_caractere('/', "abc"), -1);
+
+    for (const char32_t c : {U'0', U'9', U'\u0663', U'\u096F', U'\uFF15'}) EXPECT_TRUE(est_chiffre(c));
+    for (const char32_t c : {U'a', U'/', U':', U'\u00B2', U' '}) EXPECT_FALSE(est_chiffre(c));
+    for (const char32_t c : {U'a', U'Z', U'\u00E9', U'\u03A9', U'\u0416', U'\u4E2D'})
+        EXPECT_TRUE(est_lettre(c));
+    for (const char32_t c : {U'1', U'-', U'_', U'\u00D7', U'\u00F7', U' '}) EXPECT_FALSE(est_lettre(c));
+}
+
+TEST(TextHelpers, IntegerLists) {
+    std::vector<std::int32_t> list{99};
+    lire_liste_entiers_texte("12, x ,7", ",", list);
+    EXPECT_EQ(list, (std::vector<std::int32_t>{12, 0, 7}));
+    lire_liste_entiers_texte("1;;2;", ";", list);
+    EXPECT_EQ(list, (std::vector<std::int32_t>{1, 0, 2, 0}));
+    lire_liste_entiers_texte("3 4;5", "", list);
+    EXPECT_EQ(list, (std::vector<std::int32_t>{3, 4, 5}));
+    lire_liste_entiers_texte("a5 -6 99999999999 7", "", list);
+    EXPECT_EQ(list, (std::vector<std::int32_t>{5, 6, 7}));
+    lire_liste_entiers_texte("", "", list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(TextHelpers, ColumnLetters) {
+    const struct {
+        int n;
+        const char* letters;
+    } cases[] = {{1, "A"},   {26, "Z"},   {27, "AA"},   {52, "AZ"},
+                 {53, "BA"}, {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(numero_vers_colonne(c.n), c.letters);
+        EXPECT_EQ(colonne_vers_numero(c.letters), c.n);
+    }
+    EXPECT_EQ(numero_vers_colonne(0), "");
+    EXPECT_EQ(numero_vers_colonne(-3), "");
+    EXPECT_EQ(colonne_vers_numero("az"), 52);
+    EXPECT_EQ(colonne_vers_numero("A1"), 25);  // the "1" counts as -1
+    EXPECT_EQ(lettre_colonne(0), "A");
+    EXPECT_EQ(lettre_colonne(25), "Z");
+    EXPECT_EQ(lettre_colonne(26), "");
+    EXPECT_EQ(lettre_colonne(-1), "");
+}
+
+TEST(TextHelpers, AbsolutePaths) {
+    EXPECT_EQ(chemin_absolu("\\photos\\a.jpg", "/home/u/study"), "/home/u/study/photos/a.jpg");
+    EXPECT_EQ(chemin_absolu("photos/a.jpg", "/home/u/study/"), "/home/u/study/photos/a.jpg");
+    EXPECT_EQ(chemin_absolu("C:\\photos\\a.jpg", "/home/u"), "C:\\photos\\a.jpg");
+    EXPECT_EQ(chemin_absolu("/data/a.jpg", "/home/u"), "/data/a.jpg");
+}
+
+TEST(TextHelpers, PathWrappedIntoLines) {
+    EXPECT_EQ(couper_chemin_en_lignes("/short/path.txt"), "/short/path.txt");
+    const std::string head(40, 'a'), mid(30, 'b'), tail(25, 'c');
+    const std::string path = "/" + head + "/" + mid + "/" + tail;
+    EXPECT_EQ(couper_chemin_en_lignes(path), "/" + head + "\r\n   /" + mid + "/" + tail);
+    const std::string long_segment(70, 'x');
+    EXPECT_EQ(couper_chemin_en_lignes("C:\\" + long_segment), "C:\r\n   \\" + long_segment);
+    EXPECT_EQ(couper_chemin_en_lignes(long_segment), long_segment);
+}

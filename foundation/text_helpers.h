@@ -1,0 +1,30 @@
+#pragma once
+// Small text helpers of the text formats: blanks, last positions, character
+// classes and lists of integers in a text. Positions are 1-based byte
+// positions in the UTF-8 text.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// First character that is not a space; a space for an empty or all-space text.
+char premier_caractere_non_blanc(std::string_view texte);
+// 1-based position of that character; 1 for an empty or all-space text.
+int position_premier_non_blanc(std::string_view texte);
+
+// 1-based position of the last c, 0 when absent.
+int derniere_position_caractere(std::string_view texte, char c);
+// 1-based position of the last c, -1 when absent or the text is empty.
+int rechercher_dernier_caractere(char c, std::string_view texte);
+
+// Unicode decimal digit (Nd) and letter. Letters are recognised in the
+// Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic, Devanagari, kana, Hangul,
+// CJK and full-width Latin ranges, which covers the names these files hold.
+bool est_chiffre(char32_t c);
+bool est_lettre(char32_t c);
+
+// With a separator: one integer per piece (trimmed; 0 when not an integer).
+// Without: the runs of decimal digits in turn, each ended by one dropped
+// character; no sign is recognised. The list is cleared first.
+void lire_liste_entiers_texte(std::string_view texte, std::string_view separateur,
+                              std::vector<std::int32_t>& liste);

@@ -1,0 +1,92 @@
+#include "foundation/text_streams.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "foundation/binary_stream.h"
+#include "foundation/text_codec.h"
+
+namespace {
+
+constexpr std::size_t kBlock = 1048576;  // lists move in blocks of 1 MB
+
+}  // namespace
+
+namespace tv {
+
+std::string StringListText(const t_liste_lignes& liste) {
+    std::size_t size = 0;
+    for (const auto& line : liste) size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : liste) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+t_liste_lignes SplitLines(std::string_view text) {
+    t_liste_lignes lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        lines.emplace_back(text.substr(start, end - start));
+        start = end;
+        if (start < text.size() && text[start] == '\r') ++start;
+        if (start < text.size() && text[start] == '\n' && (start == end || text[start - 1] == '\r')) ++start;
+    }
+    return lines;
+}
+
+}  // namespace tv
+
+void ecrire_chaine_stream(tv::Stream& stream, std::string_view texte) {
+    const std::u16string units = tv::Utf8ToUtf16(texte);
+    if (units.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw EWriteError();
+    std::string bytes(4 + 2 * units.size(), '\0');
+    const auto count = static_cast<std::uint32_t>(units.size());
+    for (int k = 0; k < 4; ++k) bytes[k] = static_cast<char>(count >> (8 * k));
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        bytes[4 + 2 * i] = static_cast<char>(units[i] & 0xFF);
+        bytes[5 + 2 * i] = static_cast<char>(units[i] >> 8);
+    }
+    stream.WriteBuffer(bytes.data(), bytes.size());
+}
+
+std::string lire_chaine_stream(tv::Stream& stream) {
+    const std::int32_t count = lire_entier_stream(stream);
+    if (count <= 0) return {};
+    const std::int64_t bytes = 2 * static_cast<std::int64_t>(count);
+    if (bytes > stream.Remaining()) throw EReadError();
+    std::string raw(static_cast<std::size_t>(bytes), '\0');
+    stream.ReadBuffer(raw.data(), raw.size());
+    return tv::Utf16BytesToUtf8(raw, false);
+}
+
+void ecrire_stringlist_stream(const t_liste_lignes& liste, tv::Stream& stream) {
+    const std::string text = tv::StringListText(liste);
+    ecrire_int64_stream(stream, static_cast<std::int64_t>(text.size()));
+    for (std::size_t done = 0; done < text.size(); done += kBlock)
+        stream.WriteBuffer(text.data() + done, std::min(kBlock, text.size() - done));
+}
+
+void lire_stringlist_stream(t_liste_lignes& liste, tv::Stream& stream) {
+    const std::int64_t count = lire_int64_stream(stream);
+    if (count <= 0) return;
+    if (count > stream.Remaining()) throw EReadError();
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    for (std::size_t done = 0; done < bytes.size(); done += kBlock)
+        stream.ReadBuffer(bytes.data() + done, std::min(kBlock, bytes.size() - done));
+    liste = tv::SplitLines(tv::DecodeTextToUtf8(bytes));
+}
+
+void charger_stringlist_fichier(t_liste_lignes& liste, const std::filesystem::path& nom_fichier) {
+    tv::FileStream file(nom_fichier, tv::FileMode::OpenRead);
+    const std::int64_t size = file.Size();
+    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), '\0');
+    file.ReadBuffer(bytes.data(), bytes.size());
+    liste = tv::SplitLines(tv::DecodeTextToUtf8(bytes));
+}
