@@ -384,17 +384,22 @@ TEST_P(ProductionGroups, NamedListsAreWrittenAnew) {
     ASSERT_EQ(config->f_config.ExcelSettings.Settings.size(), 1u);
     EXPECT_EQ(config->f_config.ExcelSettings.Settings[0].TemplateFile, "x");
     EXPECT_EQ(config->f_config.ExcelSettings.Settings[0].Software, -1);
-    config->f_config.FabrikSheet.configArray = {SheetConfig("New", 0)};
+    // A configuration without a usable sub-key name is reported, not written
+    // into the list's own key or a key below another name.
+    config->f_config.FabrikSheet.configArray = {SheetConfig("New", 0), SheetConfig("", 1), SheetConfig("x\\y", 2)};
     config->f_config.FabrikSheet.FabrikSheetConfigEnCour = 0;
     config->f_config.FormRig.ListeConfigColonnesFSISailDataRecord = {ColumnLayout("New", 0)};
     config->f_config.FormRig.ConfigColonnesFSISailDataId = 0;
     config->f_config.ExcelSettings.Settings = {{"New", "y", 1, {}, {}}};
     Save(*config);
+    EXPECT_EQ(box.reports.size(), 2u);
     const std::vector<std::string> onlyNew{"New"};
     EXPECT_EQ(StoredKeyNames(box, fromFile(), "FabrikSheet\\FabrikSheetConfig"), onlyNew);
     EXPECT_EQ(StoredKeyNames(box, fromFile(), "FormRig\\FormRigConfigColonnesFSISailData"), onlyNew);
     EXPECT_EQ(StoredKeyNames(box, fromFile(), "ExcelSettings\\Settings"), onlyNew);
     EXPECT_EQ(Stored("FabrikSheet", "FabrikSheetConfig", "indexFabrikSheetConfEnCour"), "0");
+    EXPECT_EQ(StoredValueNames(box, fromFile(), "FabrikSheet\\FabrikSheetConfig"),
+              std::vector<std::string>{"indexFabrikSheetConfEnCour"});
     EXPECT_EQ(Stored("FormRig", "FormRigConfigColonnesFSISailData", "ConfigColonnesFSISailDataId"), "0");
 }
 
