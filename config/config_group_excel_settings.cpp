@@ -29,7 +29,8 @@ const std::vector<ValueBinding<t_ExcelSetting>>& TemplateRows() {
 }
 
 // The table from the open key's own values, in the order the store lists them.
-void LoadVariableTable(t_QuendalIniFile& store, std::vector<std::string>& names, std::vector<std::string>& fields) {
+void LoadVariableTable(t_QuendalIniFile& store, std::vector<std::string>& names,
+                       std::vector<std::string>& fields) {
     store.GetValueNames(names);
     fields.clear();
     for (const std::string& name : names) fields.push_back(store.ReadString("", name, ""));

@@ -40,7 +40,8 @@ void LoadFabrikSheet(ConfigStoreContext& ctx, t_configRecord& r) {
     ctx.OpenGroupKey("FabrikSheet");
     LoadRows(ctx.store, {SelectionRow()}, g);
     ctx.CloseGroupKey();
-    LoadNamedList<t_configFabrikSheet>(ctx, kConfigListKey, g.configArray, &t_configFabrikSheet::nom, &LoadConfig);
+    LoadNamedList<t_configFabrikSheet>(ctx, kConfigListKey, g.configArray, &t_configFabrikSheet::nom,
+                                       &LoadConfig);
 }
 
 // The configurations are written anew: those no longer in the list go.
@@ -51,7 +52,8 @@ void SaveFabrikSheet(ConfigStoreContext& ctx, const t_configRecord& r) {
     ctx.store.EraseSection(kConfigSection);
     SaveRows(ctx.store, {SelectionRow()}, g);
     ctx.CloseGroupKey();
-    SaveNamedList<t_configFabrikSheet>(ctx, kConfigListKey, g.configArray, &t_configFabrikSheet::nom, &SaveConfig);
+    SaveNamedList<t_configFabrikSheet>(ctx, kConfigListKey, g.configArray, &t_configFabrikSheet::nom,
+                                       &SaveConfig);
 }
 
 }  // namespace
@@ -74,12 +76,14 @@ const GroupTable<t_configFabrikSheetGroup>& FabrikSheetTable() {
             BoolValue(TV_FIELD_SECTION(HideLuffLeechRoachAfterBroadseamingValues)),
             BoolValue(TV_FIELD_SECTION(UseZoneNumbering)),
             BoolValue(TV_FIELD_SECTION(PanelsNumbering_UseAlias)),
-            BoolValue(TV_FIELD_SECTION(PanelsNumbering_UseGlobalID))
-                .DefaultBy([](const G& g) { return NotZoneNumbering(g.UseZoneNumbering); }),
+            BoolValue(TV_FIELD_SECTION(PanelsNumbering_UseGlobalID)).DefaultBy([](const G& g) {
+                return NotZoneNumbering(g.UseZoneNumbering);
+            }),
             BoolValue(TV_FIELD_SECTION(PanelsNumbering_UseZoneID)).DefaultFrom(&G::UseZoneNumbering),
             BoolValue(TV_FIELD_SECTION(PatchesNumbering_UseAlias)),
-            BoolValue(TV_FIELD_SECTION(PatchesNumbering_UseGlobalID))
-                .DefaultBy([](const G& g) { return NotZoneNumbering(g.UseZoneNumbering); }),
+            BoolValue(TV_FIELD_SECTION(PatchesNumbering_UseGlobalID)).DefaultBy([](const G& g) {
+                return NotZoneNumbering(g.UseZoneNumbering);
+            }),
             BoolValue(TV_FIELD_SECTION(PatchesNumbering_UseZoneID)).DefaultFrom(&G::UseZoneNumbering),
             BoolValue(TV_FIELD_SECTION(FlipGlobalView)),
             BoolValue(TV_FIELD_SECTION(FlipPatchesView)),
@@ -103,15 +107,19 @@ const std::vector<ValueBinding<StoredFabrikSheet>>& FabrikSheetConfigRows() {
         BoolValue<G>(TV_FIELD_VALUE(NoIdNumbersOnlyDrawings)),
         BoolValue<G>(TV_FIELD_VALUE(UseZoneNumbering)),
         BoolValue<G>(TV_FIELD_VALUE(PanelsNumbering_UseAlias)),
-        BoolValue<G>(TV_FIELD_VALUE(PanelsNumbering_UseGlobalID))
-            .DefaultBy([](const G& e) { return NotZoneNumbering(e.UseZoneNumbering); }),
-        BoolValue<G>(TV_FIELD_VALUE(PanelsNumbering_UseZoneID))
-            .DefaultBy([](const G& e) { return ConfigValue(e.UseZoneNumbering); }),
+        BoolValue<G>(TV_FIELD_VALUE(PanelsNumbering_UseGlobalID)).DefaultBy([](const G& e) {
+            return NotZoneNumbering(e.UseZoneNumbering);
+        }),
+        BoolValue<G>(TV_FIELD_VALUE(PanelsNumbering_UseZoneID)).DefaultBy([](const G& e) {
+            return ConfigValue(e.UseZoneNumbering);
+        }),
         BoolValue<G>(TV_FIELD_VALUE(PatchesNumbering_UseAlias)),
-        BoolValue<G>(TV_FIELD_VALUE(PatchesNumbering_UseGlobalID))
-            .DefaultBy([](const G& e) { return NotZoneNumbering(e.UseZoneNumbering); }),
-        BoolValue<G>(TV_FIELD_VALUE(PatchesNumbering_UseZoneID))
-            .DefaultBy([](const G& e) { return ConfigValue(e.UseZoneNumbering); }),
+        BoolValue<G>(TV_FIELD_VALUE(PatchesNumbering_UseGlobalID)).DefaultBy([](const G& e) {
+            return NotZoneNumbering(e.UseZoneNumbering);
+        }),
+        BoolValue<G>(TV_FIELD_VALUE(PatchesNumbering_UseZoneID)).DefaultBy([](const G& e) {
+            return ConfigValue(e.UseZoneNumbering);
+        }),
         BoolValue<G>(TV_FIELD_VALUE(FlipGlobalView)),
         BoolValue<G>(TV_FIELD_VALUE(FlipPatchesView)),
         IntValue<G>(TV_FIELD_VALUE(PenWidth), 3),

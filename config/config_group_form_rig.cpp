@@ -16,8 +16,8 @@ const std::string kLayoutsKey = "FormRig\\" + kLayoutsSection;
 
 // The selection is stored in the layouts' own key, beside their sub-keys.
 const ValueBinding<t_configFormRig>& SelectionRow() {
-    static const ValueBinding<t_configFormRig> row =
-        IntValue(&t_configFormRig::ConfigColonnesFSISailDataId, kLayoutsSection, "ConfigColonnesFSISailDataId", -1);
+    static const ValueBinding<t_configFormRig> row = IntValue(
+        &t_configFormRig::ConfigColonnesFSISailDataId, kLayoutsSection, "ConfigColonnesFSISailDataId", -1);
     return row;
 }
 
@@ -102,21 +102,20 @@ const std::vector<ValueBinding<t_configColonnesFSISailDataRecord>>& ColumnLayout
 
 const GroupTable<t_configFormMaterialLibrary>& FormMaterialLibraryTable() {
     using G = t_configFormMaterialLibrary;
-    static const GroupTable<G> table{
-        "FormMaterialLibrary",
-        {
-            IntValue(TV_FIELD_SECTION(ColSize_Fullname), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Company), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Material), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Category), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Width), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Color), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Desc), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_SurfaceWeight), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Thickness), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Stiffness), -10),
-            IntValue(TV_FIELD_SECTION(ColSize_Archive), -10),
-        }};
+    static const GroupTable<G> table{"FormMaterialLibrary",
+                                     {
+                                         IntValue(TV_FIELD_SECTION(ColSize_Fullname), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Company), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Material), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Category), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Width), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Color), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Desc), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_SurfaceWeight), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Thickness), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Stiffness), -10),
+                                         IntValue(TV_FIELD_SECTION(ColSize_Archive), -10),
+                                     }};
     return table;
 }
 

@@ -100,15 +100,14 @@ const GroupTable<t_configOFSI>& OFSITable() {
 
 const GroupTable<t_configFSIResultReportSettings>& FSIResultReportSettingsTable() {
     using G = t_configFSIResultReportSettings;
-    static const GroupTable<G> table{
-        "FSIResultReportSettings",
-        {
-            IntValue(TV_FIELD_SECTION(Col0width), 300),
-            IntValue(TV_FIELD_SECTION(CoordinateSystem)),
-            StringValue(TV_FIELD_SECTION(BeamIDs)),
-            StringValue(TV_FIELD_SECTION(BeamEstimatedYoungModulus)),
-            BoolValue(TV_FIELD_SECTION(OpenFileAfterCreation), true),
-        }};
+    static const GroupTable<G> table{"FSIResultReportSettings",
+                                     {
+                                         IntValue(TV_FIELD_SECTION(Col0width), 300),
+                                         IntValue(TV_FIELD_SECTION(CoordinateSystem)),
+                                         StringValue(TV_FIELD_SECTION(BeamIDs)),
+                                         StringValue(TV_FIELD_SECTION(BeamEstimatedYoungModulus)),
+                                         BoolValue(TV_FIELD_SECTION(OpenFileAfterCreation), true),
+                                     }};
     return table;
 }
 

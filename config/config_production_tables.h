@@ -11,10 +11,10 @@
 #define TV_FIELD_VALUE(Field) &G::Field, "", #Field
 
 // A group bound by the table NameTable() to the record's field of the same name.
-#define TV_BIND_TABLE_GROUP(Name)                                                                 \
-    const ConfigGroupBinding& Name##Group() {                                                     \
+#define TV_BIND_TABLE_GROUP(Name)                                                                        \
+    const ConfigGroupBinding& Name##Group() {                                                            \
         static const ConfigGroupBinding binding = BindGroup<&t_configRecord::Name, &Name##Table>(#Name); \
-        return binding;                                                                           \
+        return binding;                                                                                  \
     }
 
 namespace tv {

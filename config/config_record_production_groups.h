@@ -26,7 +26,8 @@ struct t_configTervaneRemoteDataBase {
     bool Active{};
     std::string DefaultAlias{};
     std::string Driver{};
-    friend bool operator==(const t_configTervaneRemoteDataBase&, const t_configTervaneRemoteDataBase&) = default;
+    friend bool operator==(const t_configTervaneRemoteDataBase&,
+                           const t_configTervaneRemoteDataBase&) = default;
 };
 
 struct t_configEmailSettings {

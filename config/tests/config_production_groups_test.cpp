@@ -84,7 +84,8 @@ t_configRecord Original() {
     SetNonDefaults(tv::FormRigTable().rows, r.FormRig);
     r.FormRig.DefaultConfigColonnesFSISailData = ColumnLayout("the default", 300);
     r.FormRig.ConfigColonnesFSISailDataId = 0;
-    r.FormRig.ListeConfigColonnesFSISailDataRecord = {ColumnLayout("Layout 1", 400), ColumnLayout("Layout 2", 500)};
+    r.FormRig.ListeConfigColonnesFSISailDataRecord = {ColumnLayout("Layout 1", 400),
+                                                      ColumnLayout("Layout 2", 500)};
     SetNonDefaults(tv::FormMaterialLibraryTable().rows, r.FormMaterialLibrary);
     SetNonDefaults(tv::GPSSceneTable().rows, r.GPSScene);
     SetNonDefaults(tv::FSITable().rows, r.FSI);
@@ -112,23 +113,26 @@ const struct Difference {
     const char* what;
     std::function<void(t_configRecord&)> apply;
 } kDifferences[] = {
-    {"the production sheets are always saved valid", [](t_configRecord& r) { r.FabrikSheet.RegistrySaveValid = true; }},
+    {"the production sheets are always saved valid",
+     [](t_configRecord& r) { r.FabrikSheet.RegistrySaveValid = true; }},
     {"a recent list is cut to Misc.RecentFilesNumber",
      [](t_configRecord& r) { r.Recent.RecentPakFiles.resize(3); }},
     {"a spreadsheet template without a name is not saved",
      [](t_configRecord& r) { r.ExcelSettings.Settings.erase(r.ExcelSettings.Settings.begin() + 1); }},
-    {"the remote database starts inactive", [](t_configRecord& r) { r.TervaneRemoteDataBase.Active = false; }},
+    {"the remote database starts inactive",
+     [](t_configRecord& r) { r.TervaneRemoteDataBase.Active = false; }},
     {"the default column layout's name is not stored",
      [](t_configRecord& r) { r.FormRig.DefaultConfigColonnesFSISailData.nom = ""; }},
     {"the tracks of sails 3 to 7 are not stored", [](t_configRecord& r) { r.FSI.Sail5LuffTrack = ""; }},
 };
 
 // The groups of this test, compared one by one for readable failures.
-#define TV_PRODUCTION_GROUPS(X)                                                                                \
-    X(FabrikSheet) X(Recent) X(ExcelSettings) X(Tolixa) X(TervaneRemoteDataBase) X(EmailSettings) X(TWWizard) \
-        X(FormRig) X(FormMaterialLibrary) X(GPSScene) X(FSI) X(OFSI) X(SunPosParams) X(ImageMappingCalc)       \
-            X(PersonalInformation) X(VorlaqConnection) X(VorlaqDefaultValues) X(VorlaqMobile) X(TWActions)     \
-                X(HV) X(ZOBRN) X(FSIResultReportSettings) X(PositionnementCamAdvanced) X(VDN)                  \
+#define TV_PRODUCTION_GROUPS(X)                                                                            \
+    X(FabrikSheet)                                                                                         \
+    X(Recent) X(ExcelSettings) X(Tolixa) X(TervaneRemoteDataBase) X(EmailSettings) X(TWWizard) X(FormRig)  \
+        X(FormMaterialLibrary) X(GPSScene) X(FSI) X(OFSI) X(SunPosParams) X(ImageMappingCalc)              \
+            X(PersonalInformation) X(VorlaqConnection) X(VorlaqDefaultValues) X(VorlaqMobile) X(TWActions) \
+                X(HV) X(ZOBRN) X(FSIResultReportSettings) X(PositionnementCamAdvanced) X(VDN)              \
                     X(ThirdPartiesModules)
 
 bool SameGroups(const t_configRecord& a, const t_configRecord& b) {
@@ -279,7 +283,11 @@ TEST_P(ProductionGroups, EmptyStoreGivesTheDefaults) {
 }
 
 TEST_P(ProductionGroups, OlderWindowPositionIsTheDefaultAndIsNotWrittenBack) {
-    Writer().Key("FSI").Int("RuvuridaWindowPosWidth", "Value", 800).Int("RuvuridaWindowPosLeft", "Value", 5).Save();
+    Writer()
+        .Key("FSI")
+        .Int("RuvuridaWindowPosWidth", "Value", 800)
+        .Int("RuvuridaWindowPosLeft", "Value", 5)
+        .Save();
     Writer().Key("FSI").Int("FSIWindowPosLeft", "Value", 9).Save();
     auto config = Load();
     EXPECT_EQ(config->f_config.FSI.FSIWindowPosWidth, 800);
@@ -313,7 +321,8 @@ TEST_P(ProductionGroups, OlderBlackAndWhiteGivesTheColorMode) {
         {"neither value", [](StoreWriter&) {}, 0},
         {"black and white false", [](StoreWriter& w) { w.Bool("", "BlackAndWhite", false); }, 1},
         {"black and white true", [](StoreWriter& w) { w.Bool("", "BlackAndWhite", true); }, 0},
-        {"the colour mode wins", [](StoreWriter& w) { w.Bool("", "BlackAndWhite", false).Int("", "ColorMode", 2); }, 2},
+        {"the colour mode wins",
+         [](StoreWriter& w) { w.Bool("", "BlackAndWhite", false).Int("", "ColorMode", 2); }, 2},
     };
     for (const auto& c : cases) {
         StoreWriter w = Writer();
@@ -330,9 +339,11 @@ TEST_P(ProductionGroups, OlderBlackAndWhiteGivesTheColorMode) {
         EXPECT_EQ(sheet.PanelGeometryNbPointParPince, 5);
         EXPECT_EQ(sheet.DesignerName, "?");
         Save(*config);
-        const std::vector<std::string> names = StoredValueNames(box, fromFile(), "FabrikSheet\\FabrikSheetConfig\\Sheet");
+        const std::vector<std::string> names =
+            StoredValueNames(box, fromFile(), "FabrikSheet\\FabrikSheetConfig\\Sheet");
         EXPECT_EQ(std::count(names.begin(), names.end(), "BlackAndWhite"), 0) << c.what;
-        EXPECT_EQ(Stored("FabrikSheet\\FabrikSheetConfig\\Sheet", "", "ColorMode"), std::to_string(c.colorMode));
+        EXPECT_EQ(Stored("FabrikSheet\\FabrikSheetConfig\\Sheet", "", "ColorMode"),
+                  std::to_string(c.colorMode));
     }
 }
 
@@ -363,8 +374,11 @@ TEST_P(ProductionGroups, ProductionSheetConfigurationIsWrittenInItsOrder) {
     auto config = box.NewConfig();
     config->f_config.FabrikSheet.configArray = {SheetConfig("S", 0)};
     Save(*config);
-    const std::vector<std::string> names = StoredValueNames(box, fromFile(), "FabrikSheet\\FabrikSheetConfig\\S");
-    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    const std::vector<std::string> names =
+        StoredValueNames(box, fromFile(), "FabrikSheet\\FabrikSheetConfig\\S");
+    const auto at = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) - names.begin();
+    };
     ASSERT_LT(at("LogoFilePath"), static_cast<long>(names.size()));
     EXPECT_EQ(at("PanelGeometryNbPointParPince"), at("LogoFilePath") + 1);
     EXPECT_EQ(at("DispPanelMat"), at("DisplayZoneID") + 1);
@@ -386,7 +400,8 @@ TEST_P(ProductionGroups, NamedListsAreWrittenAnew) {
     EXPECT_EQ(config->f_config.ExcelSettings.Settings[0].Software, -1);
     // A configuration without a usable sub-key name is reported, not written
     // into the list's own key or a key below another name.
-    config->f_config.FabrikSheet.configArray = {SheetConfig("New", 0), SheetConfig("", 1), SheetConfig("x\\y", 2)};
+    config->f_config.FabrikSheet.configArray = {SheetConfig("New", 0), SheetConfig("", 1),
+                                                SheetConfig("x\\y", 2)};
     config->f_config.FabrikSheet.FabrikSheetConfigEnCour = 0;
     config->f_config.FormRig.ListeConfigColonnesFSISailDataRecord = {ColumnLayout("New", 0)};
     config->f_config.FormRig.ConfigColonnesFSISailDataId = 0;
@@ -437,7 +452,8 @@ TEST_P(ProductionGroups, SpreadsheetTemplateIsStoredAsNameValuePairs) {
     auto config = box.NewConfig();
     config->f_config.ExcelSettings.VariableNames = {"X", "Y", "X"};
     config->f_config.ExcelSettings.ExcelFields = {"1", "2", "3"};
-    config->f_config.ExcelSettings.Settings = {{"A", "/t/a.xlsx", 4, {"Mast"}, {"B2"}}, {"", "/t/lost.xlsx", 1, {}, {}}};
+    config->f_config.ExcelSettings.Settings = {{"A", "/t/a.xlsx", 4, {"Mast"}, {"B2"}},
+                                               {"", "/t/lost.xlsx", 1, {}, {}}};
     Save(*config);
     const std::string a = "ExcelSettings\\Settings\\A";
     EXPECT_EQ(StoredKeyNames(box, fromFile(), "ExcelSettings\\Settings"), std::vector<std::string>{"A"});
