@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "foundation/errors.h"
-#include "foundation/fixed_text.h"
+#include "foundation/list_text_output.h"
 
 namespace tv {
 namespace {
@@ -14,7 +14,7 @@ void line(std::string& out, const char* text) {
 }
 
 void coordinate(std::string& out, float value, bool high) {
-    AppendFixed(out, value, high ? 12 : 6, 10);
+    out += FormatFixedWidth(value, 10, high ? 12 : 6);
     out += "\r\n";
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/integer_lists.h"
+#include "foundation/vector_geometry.h"
 
 namespace {
 
@@ -12,14 +14,6 @@ double distance_carre(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(a[0]) - b[0];
     const double dy = static_cast<double>(a[1]) - b[1];
     return dx * dx + dy * dy;
-}
-
-// Foot of p on the line through q with direction d (d not null).
-t_vect2 projete_sur_droite(const t_vect2& p, const t_vect2& q, const t_vect2& d) {
-    const double dx = d[0], dy = d[1];
-    const double t = (dx * (static_cast<double>(p[0]) - q[0]) + dy * (static_cast<double>(p[1]) - q[1])) /
-                     (dx * dx + dy * dy);
-    return {static_cast<float>(q[0] + dx * t), static_cast<float>(q[1] + dy * t)};
 }
 
 }  // namespace
@@ -116,15 +110,9 @@ void t_liste_vect2::Translate(const t_vect2& p_vector) {
 }
 
 void t_liste_vect2::Rotate(const t_vect2& p_center, float p_angleRad) {
-    const double c = std::cos(static_cast<double>(p_angleRad));
-    const double s = std::sin(static_cast<double>(p_angleRad));
-    for (std::int32_t i = 0; i < Count(); ++i) {
-        const t_vect2 p = f_points[static_cast<std::size_t>(i)];
-        // The offset from the centre is turned and stored, then added back.
-        const t_vect2 d{p[0] - p_center[0], p[1] - p_center[1]};
-        const t_vect2 r{static_cast<float>(c * d[0] - s * d[1]), static_cast<float>(s * d[0] + c * d[1])};
-        ecrire_point(i, {p_center[0] + r[0], p_center[1] + r[1]});
-    }
+    for (std::int32_t i = 0; i < Count(); ++i)
+        ecrire_point(i,
+                     rotation_autour_point_2d(p_center, f_points[static_cast<std::size_t>(i)], p_angleRad));
 }
 
 void t_liste_vect2::Rotate90(bool p_sensTrigo) {
@@ -187,11 +175,10 @@ void t_liste_vect2::trierY(std::int32_t /*p_indice*/, bool p_ordreCroissant) {
     invalider();
 }
 
-void t_liste_vect2::trierPointsAlignes(std::vector<std::int32_t>& p_indices) {
+void t_liste_vect2::trierPointsAlignes(t_liste_indice& p_indices) {
     const std::int32_t n = Count();
     if (n < 2) return;
-    if (static_cast<std::int32_t>(p_indices.size()) < n)
-        throw EListError::OutOfBounds(static_cast<long long>(p_indices.size()));
+    if (p_indices.Count() < n) throw EListError::OutOfBounds(p_indices.Count());
     const t_vect2 p0 = f_points[0];
     const double dx = static_cast<double>(f_points[1][0]) - p0[0];
     const double dy = static_cast<double>(f_points[1][1]) - p0[1];
@@ -212,20 +199,17 @@ void t_liste_vect2::trierPointsAlignes(std::vector<std::int32_t>& p_indices) {
             const t_vect2 tmp = f_points[static_cast<std::size_t>(i)];
             ecrire_point(i, f_points[static_cast<std::size_t>(j)]);
             ecrire_point(j, tmp);
-            std::swap(p_indices[static_cast<std::size_t>(i)], p_indices[static_cast<std::size_t>(j)]);
+            const std::int32_t k = p_indices.get_valeur(i);
+            p_indices.SET_valeur(i, p_indices.get_valeur(j));
+            p_indices.SET_valeur(j, k);
         }
     }
 }
 
 bool t_liste_vect2::IsSimilar(const t_liste_vect2& p_listeCompare, float p_seuil) const {
     if (Count() != p_listeCompare.Count()) return false;
-    for (std::size_t i = 0; i < f_points.size(); ++i) {
-        const t_vect2& a = f_points[i];
-        const t_vect2& b = p_listeCompare.f_points[i];
-        if (!(std::fabs(static_cast<double>(a[0]) - b[0]) < p_seuil &&
-              std::fabs(static_cast<double>(a[1]) - b[1]) < p_seuil))
-            return false;
-    }
+    for (std::size_t i = 0; i < f_points.size(); ++i)
+        if (!egaux_2d_bis(f_points[i], p_listeCompare.f_points[i], p_seuil)) return false;
     return true;
 }
 
@@ -252,10 +236,7 @@ t_vect2 t_liste_vect2::PointIndiceMilieu() const {
     const std::size_t n = f_points.size();
     if (n == 0) return vect2_nul;
     if (n % 2 == 1) return f_points[(n - 1) / 2];
-    const t_vect2& a = f_points[n / 2 - 1];
-    const t_vect2& b = f_points[n / 2];
-    return {static_cast<float>((static_cast<double>(a[0]) + b[0]) * 0.5),
-            static_cast<float>((static_cast<double>(a[1]) + b[1]) * 0.5)};
+    return milieu_2d(f_points[n / 2 - 1], f_points[n / 2]);
 }
 
 void t_liste_vect2::GetRange(float& p_minX, float& p_maxX, float& p_minY, float& p_maxY) const {
@@ -324,7 +305,7 @@ t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) con
     auto try_segment = [&](const t_vect2& a, const t_vect2& b) {
         const t_vect2 dir{b[0] - a[0], b[1] - a[1]};
         if (static_cast<double>(dir[0]) * dir[0] + static_cast<double>(dir[1]) * dir[1] <= 1e-15) return;
-        const t_vect2 q = projete_sur_droite(p_point, a, dir);
+        const t_vect2 q = projete_point_sur_droite_2d(p_point, a, dir);
         const double inside = (static_cast<double>(a[0]) - q[0]) * (static_cast<double>(b[0]) - q[0]) +
                               (static_cast<double>(a[1]) - q[1]) * (static_cast<double>(b[1]) - q[1]);
         if (inside < 0.0) {

@@ -18,6 +18,8 @@
 
 #include "foundation/value_types.h"
 
+class t_liste_indice;
+
 class t_liste_vect2 {
 public:
     t_liste_vect2() = default;
@@ -76,8 +78,9 @@ public:
     void trier(std::int32_t p_indice, bool p_ordreCroissant);
     void trierY(std::int32_t p_indice, bool p_ordreCroissant);
     // Orders points lying roughly on a line along the direction of its first
-    // two points, swapping p_indices alongside (it must hold Count entries).
-    void trierPointsAlignes(std::vector<std::int32_t>& p_indices);
+    // two points, swapping p_indices alongside. p_indices must hold at least
+    // Count entries (else EListError, nothing moved).
+    void trierPointsAlignes(t_liste_indice& p_indices);
 
     bool IsSimilar(const t_liste_vect2& p_listeCompare, float p_seuil) const;
     bool IsBijectifVsCorde() const;

@@ -1,6 +1,6 @@
 // Text, XYZ and DXF output of t_liste_vect2.
 #include "foundation/dxf_polyline.h"
-#include "foundation/fixed_text.h"
+#include "foundation/list_text_output.h"
 #include "foundation/liste_vect2.h"
 
 std::string t_liste_vect2::ToText(bool p_withId) const {
@@ -12,9 +12,9 @@ std::string t_liste_vect2::ToText(bool p_withId) const {
             s += ':';
         }
         s += '(';
-        tv::AppendFixed(s, f_points[i][0], 6);
+        s += tv::FormatFixed(f_points[i][0], 6);
         s += ';';
-        tv::AppendFixed(s, f_points[i][1], 6);
+        s += tv::FormatFixed(f_points[i][1], 6);
         s += ')';
     }
     return s;
@@ -23,9 +23,9 @@ std::string t_liste_vect2::ToText(bool p_withId) const {
 void t_liste_vect2::AddToXYZStringList(std::vector<std::string>& p_strings) const {
     for (const t_vect2& p : f_points) {
         std::string l;
-        tv::AppendFixed(l, p[0], 8);
+        l += tv::FormatFixed(p[0], 8);
         l += '\t';
-        tv::AppendFixed(l, p[1], 8);
+        l += tv::FormatFixed(p[1], 8);
         l += "\t0.0";
         p_strings.push_back(std::move(l));
     }
@@ -40,9 +40,9 @@ void t_liste_vect2::SaveToXYZFile(const std::string& p_filename) const {
         text += l;
         text += "\r\n";
     }
-    tv::ReplaceFileContents(p_filename, text);
+    tv::ReplaceFileWith(p_filename, text);
 }
 
 void t_liste_vect2::EcrireDansFichierDXF(const std::string& p_nomFichier, bool p_highAccuracy) const {
-    tv::ReplaceFileContents(p_nomFichier, tv::DxfPolyline2dText(f_points, p_highAccuracy));
+    tv::ReplaceFileWith(p_nomFichier, tv::DxfPolyline2dText(f_points, p_highAccuracy));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/vector_geometry.h"
 
 namespace {
 
@@ -164,11 +165,7 @@ t_vect3 t_liste_vect3::PointIndiceMilieu() const {
     const std::size_t n = f_points.size();
     if (n == 0) return vect3_nul;
     if (n % 2 == 1) return f_points[(n - 1) / 2];
-    const t_vect3& a = f_points[n / 2 - 1];
-    const t_vect3& b = f_points[n / 2];
-    t_vect3 m;
-    for (int c = 0; c < 3; ++c) m[c] = static_cast<float>((static_cast<double>(a[c]) + b[c]) * 0.5);
-    return m;
+    return milieu_3d(f_points[n / 2 - 1], f_points[n / 2]);
 }
 
 bool t_liste_vect3::GetRange(t_vect3& p_min, t_vect3& p_max) const {

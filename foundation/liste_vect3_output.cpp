@@ -1,6 +1,6 @@
 // Text, XYZ and DXF output of t_liste_vect3, and its planar projections.
 #include "foundation/dxf_polyline.h"
-#include "foundation/fixed_text.h"
+#include "foundation/list_text_output.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/liste_vect3.h"
 
@@ -15,7 +15,7 @@ std::string t_liste_vect3::ToText(bool p_withId) const {
         s += '(';
         for (int c = 0; c < 3; ++c) {
             if (c > 0) s += ';';
-            tv::AppendFixed(s, f_points[i][static_cast<std::size_t>(c)], 6);
+            s += tv::FormatFixed(f_points[i][static_cast<std::size_t>(c)], 6);
         }
         s += ')';
     }
@@ -25,11 +25,11 @@ std::string t_liste_vect3::ToText(bool p_withId) const {
 void t_liste_vect3::AddToXYZStringList(std::vector<std::string>& p_strings) const {
     for (const t_vect3& p : f_points) {
         std::string l;
-        tv::AppendFixed(l, p[0], 8);
+        l += tv::FormatFixed(p[0], 8);
         l += '\t';
-        tv::AppendFixed(l, p[1], 8);
+        l += tv::FormatFixed(p[1], 8);
         l += '\t';
-        tv::AppendFixed(l, p[2], 8);
+        l += tv::FormatFixed(p[2], 8);
         p_strings.push_back(std::move(l));
     }
     p_strings.emplace_back();
@@ -43,7 +43,7 @@ void t_liste_vect3::SaveToXYZFile(const std::string& p_filename) const {
         text += l;
         text += "\r\n";
     }
-    tv::ReplaceFileContents(p_filename, text);
+    tv::ReplaceFileWith(p_filename, text);
 }
 
 std::unique_ptr<t_liste_vect2> t_liste_vect3::CreerListe2d(std::int32_t p_mode) const {
@@ -73,5 +73,5 @@ void t_liste_vect3::EcrireDansFichierDXF(const std::string& p_nomFichier, std::i
     if (p_mode >= 0)
         CreerListe2d(p_mode)->EcrireDansFichierDXF(p_nomFichier, p_highAccuracy);
     else
-        tv::ReplaceFileContents(p_nomFichier, tv::DxfPolyline3dText(f_points, p_highAccuracy));
+        tv::ReplaceFileWith(p_nomFichier, tv::DxfPolyline3dText(f_points, p_highAccuracy));
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "foundation/fixed_text.h"
+#include "foundation/list_text_output.h"
 
 void t_liste_vect4::trier_Indice0() {
     std::stable_sort(f_valeurs.begin(), f_valeurs.end(),
@@ -20,7 +20,7 @@ std::string t_liste_vect7::ToText(bool p_withId, bool p_withLineReturn) const {
         s += '(';
         for (std::size_t c = 0; c < 7; ++c) {
             if (c > 0) s += ';';
-            tv::AppendFixed(s, f_valeurs[i][c], 6);
+            s += tv::FormatFixed(f_valeurs[i][c], 6);
         }
         s += ')';
     }

@@ -25,12 +25,12 @@ void IdIndexTable::Clear() {
     f_map.clear();
 }
 
-void IdIndexTable::Build(const std::vector<std::int32_t>& p_ids) {
+void IdIndexTable::Build(const t_liste_indice& p_ids) {
     Clear();
     std::int32_t largest = -1;
     std::size_t valid = 0;
-    for (const std::int32_t id : p_ids)
-        if (id >= 0) {
+    for (int k = 0; k < p_ids.Count(); ++k)
+        if (const std::int32_t id = p_ids.get_valeur(k); id >= 0) {
             largest = std::max(largest, id);
             ++valid;
         }
@@ -43,8 +43,8 @@ void IdIndexTable::Build(const std::vector<std::int32_t>& p_ids) {
         f_map.reserve(valid);
     else
         f_dense.assign(static_cast<std::size_t>(length), -1);
-    for (std::size_t k = 0; k < p_ids.size(); ++k) {
-        const std::int32_t id = p_ids[k];
+    for (int k = 0; k < p_ids.Count(); ++k) {
+        const std::int32_t id = p_ids.get_valeur(k);
         if (id < 0) continue;
         if (f_sparse)
             f_map[id] = static_cast<std::int32_t>(k);
@@ -57,12 +57,12 @@ void IdIndexTable::Build(const std::vector<std::int32_t>& p_ids) {
 
 void t_liste_PointsAndQuats::AjouterPoint(const t_vect3& p_pos, std::int32_t p_pointID) {
     f_listePoints.ajouter(p_pos);
-    f_listePointsIds.push_back(p_pointID);
+    f_listePointsIds.ajouter(p_pointID);
 }
 
 void t_liste_PointsAndQuats::AjouterQuat(const t_vect4& p_quat, std::int32_t p_quatID) {
     f_listeQuats.ajouter(p_quat);
-    f_listeQuatsIds.push_back(p_quatID);
+    f_listeQuatsIds.ajouter(p_quatID);
 }
 
 void t_liste_PointsAndQuats::BuildListeIndicesPourRechercheRapide() {
@@ -86,9 +86,9 @@ bool t_liste_PointsAndQuats::FindQuatFast(std::int32_t p_id, t_vect4& pv_quat) c
 
 void t_liste_PointsAndQuats::Vider() {
     f_listePoints.vider();
-    f_listePointsIds.clear();
+    f_listePointsIds.vider();
     f_listeQuats.vider();
-    f_listeQuatsIds.clear();
+    f_listeQuatsIds.vider();
     f_listeIndicePointsIds.Clear();
     f_listeIndiceQuatsIds.Clear();
 }

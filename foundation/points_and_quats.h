@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "foundation/integer_lists.h"
 #include "foundation/liste_vect3.h"
 #include "foundation/liste_vect_series.h"
 
@@ -29,7 +30,7 @@ public:
 
     // Rebuilds from the identifiers in list order; a later entry with the
     // same identifier wins. Negative identifiers are left out.
-    void Build(const std::vector<std::int32_t>& p_ids);
+    void Build(const t_liste_indice& p_ids);
     void Clear();
 
 private:
@@ -68,9 +69,9 @@ public:
 
 private:
     t_liste_vect3 f_listePoints;
-    std::vector<std::int32_t> f_listePointsIds;
+    t_liste_indice f_listePointsIds;
     t_liste_vect4 f_listeQuats;
-    std::vector<std::int32_t> f_listeQuatsIds;
+    t_liste_indice f_listeQuatsIds;
     tv::IdIndexTable f_listeIndicePointsIds;
     tv::IdIndexTable f_listeIndiceQuatsIds;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/errors.h"
+#include "foundation/integer_lists.h"
 #include "testsupport/approx.h"
 
 using tv::test::ObjectNear;
@@ -115,13 +116,14 @@ TEST(ListeVect2, InverserAndSorts) {
 TEST(ListeVect2, TrierPointsAlignesCarriesTheIndices) {
     // Along the direction of the first two points, measured from the first.
     t_liste_vect2 l = liste({{1, 1}, {2, 2}, {-1, -1}, {0, 0}, {5, 5}});
-    std::vector<std::int32_t> idx{10, 11, 12, 13, 14};
+    t_liste_indice idx{10, 11, 12, 13, 14};
     l.trierPointsAlignes(idx);
     EXPECT_EQ(l.points(), (std::vector<t_vect2>{{-1, -1}, {0, 0}, {1, 1}, {2, 2}, {5, 5}}));
-    EXPECT_EQ(idx, (std::vector<std::int32_t>{12, 13, 10, 11, 14}));
+    EXPECT_TRUE(idx.IsIdentique(t_liste_indice{12, 13, 10, 11, 14}));
 
-    std::vector<std::int32_t> short_idx{0, 1};
+    t_liste_indice short_idx{0, 1};
     EXPECT_THROW(l.trierPointsAlignes(short_idx), EListError);
+    EXPECT_EQ(l.get_element(0), (t_vect2{-1, -1}));
 }
 
 TEST(ListeVect2, Middles) {

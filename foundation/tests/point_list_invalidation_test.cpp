@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/integer_lists.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/liste_vect3.h"
 
@@ -49,7 +50,7 @@ TEST(PointListInvalidation, PlanarOperationsCallTheOverride) {
         std::function<void(Counting2d&)> op;
         int calls;
     };
-    std::vector<std::int32_t> indices{0, 1, 2};
+    t_liste_indice indices;
     const std::vector<Case> cases = {
         {"vider", 3, [](Counting2d& l) { l.vider(); }, 4},
         {"vider empty", 0, [](Counting2d& l) { l.vider(); }, 1},
@@ -103,7 +104,7 @@ TEST(PointListInvalidation, PlanarOperationsCallTheOverride) {
          [&indices](Counting2d& l) {
              for (float x : {0.0f, 1.0f, 3.0f, 2.0f}) l.Ajouter({x, 0});
              l.calls = 0;
-             indices = {0, 1, 2, 3};
+             indices.transfererFrom(t_liste_indice{0, 1, 2, 3});
              l.trierPointsAlignes(indices);
          },
          2},
