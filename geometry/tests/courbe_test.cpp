@@ -196,4 +196,24 @@ TEST(CourbePolyline3d, ArcLengthPointsAndDeletions) {
     EXPECT_THROW(c.Creux_a(0.5f), EAbstractError);
 }
 
+// With CourbeParametree the point at a chord position is found by the plane
+// through that chord point; the arc-length parameter would give another.
+TEST(CourbePolyline3d, ChordPositionThroughThePlaneCrossing) {
+    t_polygone_3d pts;
+    pts.ajouter({0, 0, 0});
+    pts.ajouter({0, 3, 0});
+    pts.ajouter({1, 3, 0});
+    t_courbe_polyline3dNonPlane c({0, 0, 0}, {1, 3, 0}, {0, 0, 1});
+    c.InitListePts3d(pts);
+    c.SetPrecisionCourbe(8);
+    EXPECT_TRUE(ObjectNear(c.Point_a_pos(0.5f), c.Point_a(0.5f)));
+    c.SetCourbeParametree(true);
+    const t_vect3 p = c.Point_a_pos(0.5f);
+    const t_vect3 u = c.VectCordeAdim();
+    const double pos = (p[0] * u[0] + p[1] * u[1]) / c.Lc();
+    EXPECT_NEAR(pos, 0.5, 1e-5);
+    EXPECT_TRUE(ObjectNear(c.Point_a_pos(1.2f), t_vect3{1, 3, 0}));
+    EXPECT_TRUE(ObjectNear(c.Point_a_pos(-0.2f), t_vect3{0, 0, 0}));
+}
+
 }  // namespace

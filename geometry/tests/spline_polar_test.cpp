@@ -5,6 +5,7 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/spline_polar.h"
 #include "testsupport/approx.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -105,6 +106,19 @@ TEST(SplinePolar, PolyCourbeHandlesTooFewPoints) {
     s.FillPolyCourbe(11, poly);
     ASSERT_EQ(poly.Count(), 11);
     EXPECT_TRUE(tv::test::ObjectNear(poly.get_element(5), t_vect2{0.5f, 0.1f}, 1e-6));
+}
+
+TEST(SplinePolar, DxfHoldsOneHundredSamples) {
+    T_Spolaire s;
+    s.RemplirAvec(Points({{0, 0}, {0.5f, 0.1f}, {1, 0}}));
+    tv::test::TempDir dir;
+    const auto fichier = dir / "section.dxf";
+    s.EcrireDansFichierDXF(fichier.string());
+    const std::string texte = tv::test::ReadFileBytes(fichier);
+    EXPECT_NE(texte.find("POLYLINE"), std::string::npos);
+    std::size_t sommets = 0;
+    for (std::size_t p = texte.find("VERTEX"); p != std::string::npos; p = texte.find("VERTEX", p + 1)) ++sommets;
+    EXPECT_EQ(sommets, 100u);
 }
 
 }  // namespace
