@@ -90,12 +90,12 @@ public:
     t_vect2 PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const;
     t_vect2 PointaRel(float p_pourcent, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
                       bool p_prolongeFin) const;
-    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, std::int32_t p_indiceFin, bool p_sauteFin,
-                                            bool p_sensCroissant) const;
+    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, std::int32_t p_indiceFin,
+                                            bool p_sauteFin, bool p_sensCroissant) const;
     std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, float p_longueur, bool p_sauteFin,
                                             bool p_sensCroissant) const;
-    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, const t_vect2& p_PtLimite, bool p_sauteFin,
-                                            bool p_sensCroissant) const;
+    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, const t_vect2& p_PtLimite,
+                                            bool p_sauteFin, bool p_sensCroissant) const;
     void retirer_doublons(float p_seuil);
     void retirer_doublons_aux_extremites(float p_seuil);
     void retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin, bool p_conserveExtremiteEnPriorite);
@@ -110,8 +110,10 @@ public:
     t_vect2 PointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
     t_vect2 PointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
     std::int32_t IndiceDistantIncr(std::int32_t p_id, std::int32_t p_Incr, bool p_sauteFin) const;
-    std::int32_t NbPointsEntreIndices(std::int32_t p_ind1, std::int32_t p_ind2, bool p_compteDernierPoint) const;
-    bool SensParcoursIsIndicesCroissant(std::int32_t p_indDeb, std::int32_t p_indMid, std::int32_t p_indFin) const;
+    std::int32_t NbPointsEntreIndices(std::int32_t p_ind1, std::int32_t p_ind2,
+                                      bool p_compteDernierPoint) const;
+    bool SensParcoursIsIndicesCroissant(std::int32_t p_indDeb, std::int32_t p_indMid,
+                                        std::int32_t p_indFin) const;
 
     // ---- Measures at a vertex ----
 
@@ -138,8 +140,9 @@ public:
     std::int32_t trouveIndiceDepSegmentPlusProche(const t_vect2& p_point, float& pv_distMin) const;
     std::int32_t trouveIndiceDepSegmentPlusProche(const t_vect2& p_point) const;
     std::int32_t trouveIndiceDepSegmentPlusLong() const;
-    std::int32_t SegmentIntersectePortionPoly(const t_vect2& p_A, const t_vect2& p_uA, std::int32_t p_indiceSegDeb,
-                                              std::int32_t p_nbSeg, bool p_sauteFin, t_vect2& p_inter) const;
+    std::int32_t SegmentIntersectePortionPoly(const t_vect2& p_A, const t_vect2& p_uA,
+                                              std::int32_t p_indiceSegDeb, std::int32_t p_nbSeg,
+                                              bool p_sauteFin, t_vect2& p_inter) const;
     bool trouvePtDistantPt(const t_vect2& p_PtRef, float p_R, t_vect2& pv_point) const;
 
     bool PointIsOnPolygone(const t_vect2& p_point, float p_seuil, std::int32_t& p_idSeg) const;
@@ -151,13 +154,14 @@ public:
 
     // Every crossing of the line (p_point, p_dir), in segment order; both
     // lists are emptied first.
-    void ToutesIntersectionsAvecDroite(const t_vect2& p_point, const t_vect2& p_dir, t_liste_indice& p_indices,
-                                       t_liste_vect2& p_points) const;
+    void ToutesIntersectionsAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                       t_liste_indice& p_indices, t_liste_vect2& p_points) const;
     void IntersectionsExtremesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
                                          t_intersection_poly_2d& p_res) const;
     void IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
                                             t_intersection_poly_2d& p_res) const;
-    void IntersectionAvecDroite(const t_vect2& p_point, const t_vect2& p_dir, t_intersection_poly_2d& p_res) const;
+    void IntersectionAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                t_intersection_poly_2d& p_res) const;
     void IntersectionAvecDroitePlusProches(const t_vect2& p_point, const t_vect2& p_dir,
                                            t_intersection_poly_2d& p_res) const;
     void IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, const t_vect2& p_B, float p_tolerance,
@@ -167,11 +171,12 @@ public:
                                  std::int32_t& pv_indiceSeg) const;
     // Appends the crossings of [p_A, p_B] from p_A towards p_B, at least
     // p_distance apart and from both ends.
-    void ListeIntersectionsAvecSegment(const t_vect2& p_A, const t_vect2& p_B, float p_distance, float p_tolerance,
-                                       t_liste_vect2& p_points) const;
+    void ListeIntersectionsAvecSegment(const t_vect2& p_A, const t_vect2& p_B, float p_distance,
+                                       float p_tolerance, t_liste_vect2& p_points) const;
     // Crossings of p_autre's segments with this polygon; null lists are
     // created, given lists emptied.
-    void IntersectionsAvecPolygone(const t_polygone_2d& p_autre, std::unique_ptr<t_liste_indice>& p_indicesCeci,
+    void IntersectionsAvecPolygone(const t_polygone_2d& p_autre,
+                                   std::unique_ptr<t_liste_indice>& p_indicesCeci,
                                    std::unique_ptr<t_liste_indice>& p_indicesAutre,
                                    std::unique_ptr<t_liste_vect2>& p_points) const;
 
@@ -180,6 +185,10 @@ private:
     t_vect2 calculer_centre_interieur() const;
     t_vect2 barycentre_des_points(const std::vector<t_vect2>& p_points) const;
     float longueur_segment(std::int32_t p_i) const;
+    // PointaRel past the last point: the last point, extended along the last
+    // segment with a length when asked.
+    t_vect2 point_apres_la_fin(double p_cible, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                               bool p_prolongeFin) const;
 
     mutable t_vect2 f_Barycentre{0.0f, 0.0f};
     mutable bool f_Barycentre_ok = false;

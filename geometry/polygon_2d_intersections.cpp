@@ -9,9 +9,13 @@
 
 namespace {
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
 
-double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+double cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
 
 double dist2(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(a[0]) - b[0];
@@ -21,7 +25,8 @@ double dist2(const t_vect2& a, const t_vect2& b) {
 
 // Two crossings differ when they are 1e-5 apart on some axis.
 bool distincts(const t_vect2& a, const t_vect2& b) {
-    return !(std::fabs(static_cast<double>(a[0]) - b[0]) < 1e-5 && std::fabs(static_cast<double>(a[1]) - b[1]) < 1e-5);
+    return !(std::fabs(static_cast<double>(a[0]) - b[0]) < 1e-5 &&
+             std::fabs(static_cast<double>(a[1]) - b[1]) < 1e-5);
 }
 
 void echanger_croisements(t_intersection_poly_2d& r) {
@@ -72,10 +77,9 @@ void t_polygone_2d::IntersectionsExtremesAvecDroite(const t_vect2& p_point, cons
     p_res.nb = nb;
     p_res.reserve = 0.0f;
     if (nb > 2) {
-        std::vector<std::int32_t> ordre(indices.Values().begin(), indices.Values().end());
-        points.trierPointsAlignes(ordre);
+        points.trierPointsAlignes(indices);
         const t_vect2 premier = points.points().front(), dernier = points.points().back();
-        const std::int32_t ip = ordre.front(), id = ordre.back();
+        const std::int32_t ip = indices.premier(), id = indices.dernier();
         if (ip < id) {
             p_res.Pt1 = premier, p_res.idSeg1 = ip, p_res.Pt2 = dernier, p_res.idSeg2 = id;
         } else {
@@ -137,7 +141,8 @@ void orienter(t_intersection_poly_2d& r, const t_vect2& d) {
         r.ok = false;
         return;
     }
-    const double proj = (static_cast<double>(r.Pt2[0]) - r.Pt1[0]) * d[0] + (static_cast<double>(r.Pt2[1]) - r.Pt1[1]) * d[1];
+    const double proj =
+        (static_cast<double>(r.Pt2[0]) - r.Pt1[0]) * d[0] + (static_cast<double>(r.Pt2[1]) - r.Pt1[1]) * d[1];
     if (proj < 0.0) echanger_croisements(r);
     r.ok = distincts(r.Pt1, r.Pt2);
 }
@@ -167,9 +172,10 @@ void IntersectionDroitePolygone2d(const t_polygone_2d& p_poly, const t_vect2& p_
     p_poly.IntersectionAvecDroite(p_point, p_dir, p_res);
 }
 
-void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, const t_vect2& p_B, float p_tolerance,
-                                                        std::int32_t p_indiceDepart, bool& pv_trouve,
-                                                        t_vect2& pv_point, std::int32_t& pv_indiceSeg) const {
+void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, const t_vect2& p_B,
+                                                        float p_tolerance, std::int32_t p_indiceDepart,
+                                                        bool& pv_trouve, t_vect2& pv_point,
+                                                        std::int32_t& pv_indiceSeg) const {
     pv_trouve = false;
     const std::int32_t n = Count();
     if (n < 2) return;
@@ -179,6 +185,13 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
     const double Dx = static_cast<double>(p_B[0]) - ax, Dy = static_cast<double>(p_B[1]) - ay;
     const double xmin = std::min<double>(p_A[0], p_B[0]) - t, xmax = std::max<double>(p_A[0], p_B[0]) + t;
     const double ymin = std::min<double>(p_A[1], p_B[1]) - t, ymax = std::max<double>(p_A[1], p_B[1]) + t;
+    // An end of [A, B] closer than this to a polygon segment's line lies on
+    // it. 1e-6 suits unit-scale data; for pixel or millimetre coordinates it
+    // grows with the polygon's size, past the rounding of single precision.
+    const t_cadre c = cadre(false);
+    const double diagonale =
+        std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur);
+    const double surLaLigne = 1e-6 * std::fmax(1.0, diagonale);
     for (std::int32_t k = p_indiceDepart + 1; k < n && !pv_trouve; ++k) {
         const t_vect2& p = f_points[static_cast<std::size_t>(k - 1)];
         const t_vect2& q = f_points[static_cast<std::size_t>(k)];
@@ -198,8 +211,8 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
         pv_indiceSeg = k - 1;
         float dA = distance_signee_point_droite_2d(p_A, p, q);
         float dB = distance_signee_point_droite_2d(p_B, p, q);
-        if (std::fabs(dA) < 1e-6f) dA = 0.0f;
-        if (std::fabs(dB) < 1e-6f) dB = 0.0f;
+        if (std::fabs(dA) < surLaLigne) dA = 0.0f;
+        if (std::fabs(dB) < surLaLigne) dB = 0.0f;
         if (static_cast<double>(dA) * dB > 0.0) continue;
         const double surAB = (static_cast<double>(I[0]) - ax) * (static_cast<double>(I[0]) - p_B[0]) +
                              (static_cast<double>(I[1]) - ay) * (static_cast<double>(I[1]) - p_B[1]);
@@ -272,9 +285,18 @@ void t_polygone_2d::IntersectionsAvecPolygone(const t_polygone_2d& p_autre,
                                               std::unique_ptr<t_liste_indice>& p_indicesCeci,
                                               std::unique_ptr<t_liste_indice>& p_indicesAutre,
                                               std::unique_ptr<t_liste_vect2>& p_points) const {
-    if (p_indicesCeci) p_indicesCeci->vider(); else p_indicesCeci = std::make_unique<t_liste_indice>();
-    if (p_indicesAutre) p_indicesAutre->vider(); else p_indicesAutre = std::make_unique<t_liste_indice>();
-    if (p_points) p_points->vider(); else p_points = std::make_unique<t_liste_vect2>();
+    if (p_indicesCeci)
+        p_indicesCeci->vider();
+    else
+        p_indicesCeci = std::make_unique<t_liste_indice>();
+    if (p_indicesAutre)
+        p_indicesAutre->vider();
+    else
+        p_indicesAutre = std::make_unique<t_liste_indice>();
+    if (p_points)
+        p_points->vider();
+    else
+        p_points = std::make_unique<t_liste_vect2>();
     if (Count() < 2) return;
     struct Croisement {
         std::int32_t segment;

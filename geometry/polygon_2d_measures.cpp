@@ -6,7 +6,9 @@
 
 namespace {
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
 
 double longueur(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(b[0]) - a[0];
@@ -19,17 +21,21 @@ t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
     const std::size_t n = p.size();
     if (n == 0) return {0.0f, 0.0f};
     if (n == 1) return p[0];
-    if (n == 2) return {F((static_cast<double>(p[0][0]) + p[1][0]) / 2), F((static_cast<double>(p[0][1]) + p[1][1]) / 2)};
+    if (n == 2)
+        return {F((static_cast<double>(p[0][0]) + p[1][0]) / 2),
+                F((static_cast<double>(p[0][1]) + p[1][1]) / 2)};
     float gx = 0.0f, gy = 0.0f, aire = 0.0f;
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        const double a = (static_cast<double>(p[i][0]) * p[i + 1][1] - static_cast<double>(p[i + 1][0]) * p[i][1]) / 2;
+        const double a =
+            (static_cast<double>(p[i][0]) * p[i + 1][1] - static_cast<double>(p[i + 1][0]) * p[i][1]) / 2;
         const double cx = 0.6666667f * ((static_cast<double>(p[i][0]) + p[i + 1][0]) / 2);
         const double cy = 0.6666667f * ((static_cast<double>(p[i][1]) + p[i + 1][1]) / 2);
         gx = F(gx + a * cx);
         gy = F(gy + a * cy);
         aire = F(aire + a);
     }
-    if (std::fabs(aire) > 1e-20) return {F(static_cast<double>(gx) / aire), F(static_cast<double>(gy) / aire)};
+    if (std::fabs(aire) > 1e-20)
+        return {F(static_cast<double>(gx) / aire), F(static_cast<double>(gy) / aire)};
     return p[0];
 }
 
@@ -196,7 +202,8 @@ float t_polygone_2d::longueur_dev() const {
 float t_polygone_2d::longueur_segment(std::int32_t p_i) const {
     const auto i = static_cast<std::size_t>(p_i);
     if (f_longueursDevAuxPoints && f_longueursDevAuxPoints->Count() == Count())
-        return F(static_cast<double>(f_longueursDevAuxPoints->At(p_i + 1)) - f_longueursDevAuxPoints->At(p_i));
+        return F(static_cast<double>(f_longueursDevAuxPoints->At(p_i + 1)) -
+                 f_longueursDevAuxPoints->At(p_i));
     return F(longueur(f_points[i], f_points[i + 1]));
 }
 
@@ -237,7 +244,9 @@ void t_polygone_2d::CalculerLongueursDevAuxPoints() {
     }
 }
 
-void t_polygone_2d::ViderLongueursDevAuxPoints() { f_longueursDevAuxPoints.reset(); }
+void t_polygone_2d::ViderLongueursDevAuxPoints() {
+    f_longueursDevAuxPoints.reset();
+}
 
 t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
     const std::size_t n = f_points.size();

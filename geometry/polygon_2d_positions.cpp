@@ -1,6 +1,8 @@
 // Point location, positions along the polygon, fragments and duplicate
 // removal of t_polygone_2d.
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <unordered_map>
 
 #include "foundation/vector_geometry.h"
@@ -8,7 +10,9 @@
 
 namespace {
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
 
 double longueur(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(b[0]) - a[0];
@@ -76,9 +80,11 @@ bool t_polygone_2d::est_interieur(const t_vect2& p_M) const {
 }
 
 bool t_polygone_2d::est_interieur_eps(const t_vect2& p_M, float p_eps) const {
-    static constexpr int kVoisins[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    static constexpr int kVoisins[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                           {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     for (const auto& v : kVoisins) {
-        const t_vect2 q{F(p_M[0] + static_cast<double>(v[0]) * p_eps), F(p_M[1] + static_cast<double>(v[1]) * p_eps)};
+        const t_vect2 q{F(p_M[0] + static_cast<double>(v[0]) * p_eps),
+                        F(p_M[1] + static_cast<double>(v[1]) * p_eps)};
         if (est_interieur(q)) return true;
     }
     return false;
@@ -123,16 +129,16 @@ t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
     t_vect2 u = vecteur_2d(p0, f_points[n - 1]);
     const float corde = normaliser_2d(u);
     const double q = p_posRelative ? static_cast<double>(F(static_cast<double>(p_pos) * corde)) : p_pos;
-    auto abscisse = [&](const t_vect2& p) {
-        return (static_cast<double>(p[0]) - p0[0]) * u[0] + (static_cast<double>(p[1]) - p0[1]) * u[1];
-    };
+    const double x0 = p0[0], y0 = p0[1], ux = u[0], uy = u[1];
+    const t_vect2* pts = f_points.data();
+    auto abscisse = [=](std::size_t i) { return (pts[i][0] - x0) * ux + (pts[i][1] - y0) * uy; };
     double a_prec = 0.0;
     std::size_t k = 1;
-    double a_k = abscisse(f_points[1]);
+    double a_k = abscisse(1);
     while (!(a_k > q) && k + 1 < n) {
         a_prec = a_k;
         ++k;
-        a_k = abscisse(f_points[k]);
+        a_k = abscisse(k);
     }
     const t_vect2& avant = f_points[k - 1];
     const t_vect2& apres = f_points[k];
@@ -173,6 +179,26 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
     }
     const double cible = F(static_cast<double>(p_longueurDevPoly) * p_pourcent);
     p_indicePointAvt = -1;
+    const t_liste_reels* table = f_longueursDevAuxPoints.get();
+    if (table != nullptr && table->Count() == n) {
+        // The table holds the running lengths: the first segment whose end
+        // reaches the target is found by bisection instead of a walk.
+        const std::span<const float> L = table->Values();
+        const auto fin = std::lower_bound(L.begin() + 1, L.end(), cible,
+                                          [](float l, double t) { return static_cast<double>(l) < t; });
+        if (fin != L.end() && cible <= *fin) {
+            const auto i = static_cast<std::int32_t>(fin - L.begin()) - 1;
+            const double e =
+                static_cast<double>(L[static_cast<std::size_t>(i + 1)]) - L[static_cast<std::size_t>(i)];
+            const double g = e > 1e-10 ? (cible - L[static_cast<std::size_t>(i)]) / e : 1.0;
+            const t_vect2& a = f_points[static_cast<std::size_t>(i)];
+            const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
+            p_indicePointAvt = i;
+            return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])),
+                    F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
+        }
+        return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
+    }
     double parcouru = 0.0;
     for (std::int32_t i = 0; i + 1 < n; ++i) {
         const double e = longueur_segment(i);
@@ -181,19 +207,27 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
         if (cible <= parcouru + e) {
             const double g = e > 1e-10 ? (cible - parcouru) / e : 1.0;
             p_indicePointAvt = i;
-            return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])), F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
+            return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])),
+                    F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
         }
         if (i + 1 == n - 1) break;
         parcouru = F(parcouru + e);
     }
+    return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
+}
+
+t_vect2 t_polygone_2d::point_apres_la_fin(double p_cible, float p_longueurDevPoly,
+                                          std::int32_t& p_indicePointAvt, bool p_prolongeFin) const {
+    const std::int32_t n = Count();
     p_indicePointAvt = n - 1;
     t_vect2 resultat = f_points.back();
     if (p_prolongeFin) {
         for (std::int32_t i = n - 2; i >= 0; --i) {
-            t_vect2 dir = vecteur_2d(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
+            t_vect2 dir =
+                vecteur_2d(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
             if (norme_2d(dir) > 1e-8f) {
                 normaliser_2d(dir);
-                const double reste = cible - p_longueurDevPoly;
+                const double reste = p_cible - p_longueurDevPoly;
                 resultat = {F(resultat[0] + reste * dir[0]), F(resultat[1] + reste * dir[1])};
                 break;
             }
@@ -220,8 +254,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
     return resultat;
 }
 
-std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb, float p_longueur, bool p_sauteFin,
-                                                       bool p_sensCroissant) const {
+std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb, float p_longueur,
+                                                       bool p_sauteFin, bool p_sensCroissant) const {
     verifier_indice(p_indiceDeb);
     const std::int32_t n = Count();
     if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
@@ -237,7 +271,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
         double tour = 0.0;
         for (std::int32_t pas = 0; pas < n; ++pas) {
             const t_vect2 prec = f_points[static_cast<std::size_t>(k)];
-            tour += longueur(prec, p_sensCroissant ? Point_suivant(k, p_sauteFin) : Point_precedent(k, p_sauteFin));
+            tour += longueur(prec,
+                             p_sensCroissant ? Point_suivant(k, p_sauteFin) : Point_precedent(k, p_sauteFin));
         }
         if (!(tour > 0.0)) return resultat;
     }
@@ -278,8 +313,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
         const t_vect2 prec = f_points[static_cast<std::size_t>(i)];
         i += p_sensCroissant ? 1 : -1;
         const t_vect2 cour = f_points[static_cast<std::size_t>(i)];
-        const double avance = (static_cast<double>(cour[0]) - prec[0]) * (static_cast<double>(p_PtLimite[0]) - cour[0]) +
-                              (static_cast<double>(cour[1]) - prec[1]) * (static_cast<double>(p_PtLimite[1]) - cour[1]);
+        const double avance =
+            (static_cast<double>(cour[0]) - prec[0]) * (static_cast<double>(p_PtLimite[0]) - cour[0]) +
+            (static_cast<double>(cour[1]) - prec[1]) * (static_cast<double>(p_PtLimite[1]) - cour[1]);
         if (avance < 0.0) {
             resultat->Ajouter(p_PtLimite);
             break;
@@ -347,7 +383,8 @@ void t_polygone_2d::retirer_doublons_aux_extremites(float p_seuil) {
     invalider();
 }
 
-void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin, bool p_conserveExtremiteEnPriorite) {
+void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
+                                                bool p_conserveExtremiteEnPriorite) {
     if (!p_gardeCoin) {
         // One pass: a point equal to the last kept one is dropped, except the
         // last point when it has priority, which replaces the kept one.
@@ -371,7 +408,8 @@ void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
     std::int32_t i = 0;
     while (i < Count() - 1) {
         const std::int32_t n = Count();
-        if (!egaux(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)], p_seuil)) {
+        if (!egaux(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)],
+                   p_seuil)) {
             ++i;
             continue;
         }
@@ -396,7 +434,8 @@ void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
 void t_polygone_2d::fermer(float p_seuilDeplacementDernierPt) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
-    if (p_seuilDeplacementDernierPt > 0.0f && longueur(f_points[n - 1], f_points[0]) < p_seuilDeplacementDernierPt)
+    if (p_seuilDeplacementDernierPt > 0.0f &&
+        longueur(f_points[n - 1], f_points[0]) < p_seuilDeplacementDernierPt)
         f_points[n - 1] = f_points[0];
     else
         f_points.push_back(f_points[0]);

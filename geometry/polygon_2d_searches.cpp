@@ -1,4 +1,5 @@
 // Neighbour indices, vertex measures and index searches of t_polygone_2d.
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/circles_spheres.h"
@@ -8,7 +9,9 @@
 
 namespace {
 
-float F(double v) { return static_cast<float>(v); }
+float F(double v) {
+    return static_cast<float>(v);
+}
 
 double dist2(const t_vect2& a, const t_vect2& b) {
     const double dx = static_cast<double>(a[0]) - b[0];
@@ -20,7 +23,9 @@ double dist2(const t_vect2& a, const t_vect2& b) {
 constexpr double kCoincident2 = 1e-12;
 
 // Nearest integer, ties to even.
-std::int32_t arrondi_pair(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+std::int32_t arrondi_pair(double v) {
+    return static_cast<std::int32_t>(std::nearbyint(v));
+}
 
 }  // namespace
 
@@ -81,7 +86,8 @@ std::int32_t t_polygone_2d::IndiceDistantIncr(std::int32_t p_id, std::int32_t p_
     verifier_indice(p_id);
     std::int32_t k = p_id;
     // Whole turns change nothing; a closed loop has at most Count() indices.
-    const std::int64_t pas = std::llabs(static_cast<std::int64_t>(p_Incr)) % std::max<std::int32_t>(Count(), 1);
+    const std::int64_t pas =
+        std::llabs(static_cast<std::int64_t>(p_Incr)) % std::max<std::int32_t>(Count(), 1);
     for (std::int64_t i = 0; i < pas; ++i)
         k = p_Incr > 0 ? IndiceSuivant(k, p_sauteFin, true) : IndicePrecedent(k, p_sauteFin, true);
     return k;
@@ -102,7 +108,8 @@ bool t_polygone_2d::SensParcoursIsIndicesCroissant(std::int32_t p_indDeb, std::i
     verifier_indice(p_indMid);
     verifier_indice(p_indFin);
     if (p_indMid == p_indDeb || p_indMid == p_indFin)
-        return NbPointsEntreIndices(p_indDeb, p_indFin, false) < NbPointsEntreIndices(p_indFin, p_indDeb, false);
+        return NbPointsEntreIndices(p_indDeb, p_indFin, false) <
+               NbPointsEntreIndices(p_indFin, p_indDeb, false);
     if (p_indDeb == p_indFin) return true;
     if (p_indDeb < p_indFin) return p_indDeb < p_indMid && p_indMid < p_indFin;
     return p_indDeb < p_indMid || p_indMid < p_indFin;
@@ -136,7 +143,8 @@ namespace {
 
 // First index of the best value by `meilleur(candidate, best)`; -1 when none.
 template <class Mesure, class Meilleur>
-std::int32_t trouve_extreme(const std::vector<t_vect2>& points, double depart, Mesure mesure, Meilleur meilleur) {
+std::int32_t trouve_extreme(const std::vector<t_vect2>& points, double depart, Mesure mesure,
+                            Meilleur meilleur) {
     std::int32_t indice = -1;
     double best = depart;
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -155,19 +163,24 @@ const auto kPlusPetit = [](double v, double best) { return v < best; };
 }  // namespace
 
 std::int32_t t_polygone_2d::trouveIndicePointPlusADroite() const {
-    return trouve_extreme(f_points, -1e20, [](const t_vect2& p) { return p[0]; }, kPlusGrand);
+    return trouve_extreme(
+        f_points, -1e20, [](const t_vect2& p) { return p[0]; }, kPlusGrand);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusAGauche() const {
-    return trouve_extreme(f_points, 1e20, [](const t_vect2& p) { return p[0]; }, kPlusPetit);
+    return trouve_extreme(
+        f_points, 1e20, [](const t_vect2& p) { return p[0]; }, kPlusPetit);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusEnBas() const {
-    return trouve_extreme(f_points, 1e20, [](const t_vect2& p) { return p[1]; }, kPlusPetit);
+    return trouve_extreme(
+        f_points, 1e20, [](const t_vect2& p) { return p[1]; }, kPlusPetit);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusEnHaut() const {
-    return trouve_extreme(f_points, -1e20, [](const t_vect2& p) { return p[1]; }, kPlusGrand);
+    return trouve_extreme(
+        f_points, -1e20, [](const t_vect2& p) { return p[1]; }, kPlusGrand);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusProche(const t_vect2& p_point) const {
-    return trouve_extreme(f_points, 1e20, [&](const t_vect2& p) { return dist2(p, p_point); }, kPlusPetit);
+    return trouve_extreme(
+        f_points, 1e20, [&](const t_vect2& p) { return dist2(p, p_point); }, kPlusPetit);
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointPlusLoin(const t_vect2& p_point, float& p_distMax) const {
@@ -191,13 +204,13 @@ std::int32_t t_polygone_2d::trouveIndicePointPlusLoin(const t_vect2& p_point) co
 
 t_vect2 t_polygone_2d::CoordPointLePlusProche(const t_vect2& p_point) const {
     if (f_points.empty()) return {0.0f, 0.0f};
-    const std::int32_t i =
-        trouve_extreme(f_points, 1e10, [&](const t_vect2& p) { return dist2(p, p_point); }, kPlusPetit);
+    const std::int32_t i = trouve_extreme(
+        f_points, 1e10, [&](const t_vect2& p) { return dist2(p, p_point); }, kPlusPetit);
     return f_points[static_cast<std::size_t>(i < 0 ? 0 : i)];
 }
 
-std::int32_t t_polygone_2d::trouveIndicePointAnglePlusFaible(bool p_testPtsDebEtFin,
-                                                             const t_liste_indice* p_ListeIdPointToExclude) const {
+std::int32_t t_polygone_2d::trouveIndicePointAnglePlusFaible(
+    bool p_testPtsDebEtFin, const t_liste_indice* p_ListeIdPointToExclude) const {
     const std::int32_t n = Count();
     const std::int32_t debut = p_testPtsDebEtFin ? 0 : 1;
     const std::int32_t fin = p_testPtsDebEtFin ? n - 1 : n - 2;
@@ -258,8 +271,8 @@ std::int32_t t_polygone_2d::TrouveIndicePointRayonCourbureMin(float& pv_rayonMin
     double best = 1e10;
     for (std::int32_t i = 1; i <= Count() - 2; ++i) {
         const double r = std::fabs(rayon_cercle_3_points_2d(PointSuivantNonConfondu(i, true, true),
-                                                             f_points[static_cast<std::size_t>(i)],
-                                                             PointPrecedentNonConfondu(i, true, true)));
+                                                            f_points[static_cast<std::size_t>(i)],
+                                                            PointPrecedentNonConfondu(i, true, true)));
         if (r < best) {
             best = r;
             indice = i;
@@ -271,38 +284,50 @@ std::int32_t t_polygone_2d::TrouveIndicePointRayonCourbureMin(float& pv_rayonMin
 
 // ---- Segment searches ----
 
-std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_point, float& pv_distMin) const {
+std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_point,
+                                                             float& pv_distMin) const {
     const std::int32_t n = Count();
     if (n < 2) {
         pv_distMin = 1e10f;
         return -1;
     }
+    // Hot loop (hit tests): the foot of the point on each segment's line is
+    // kept in double, its position k along the segment (0 at the start, 1 at
+    // the end) deciding whether it lies between the ends.
+    const double px = p_point[0], py = p_point[1];
     std::int32_t indice = -1;
     double best = 1e20;
-    auto essayer = [&](const t_vect2& candidat, std::int32_t i) {
-        const double d = dist2(candidat, p_point);
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const double ax = f_points[static_cast<std::size_t>(i)][0],
+                     ay = f_points[static_cast<std::size_t>(i)][1];
+        const double bx = f_points[static_cast<std::size_t>(i + 1)][0];
+        const double by = f_points[static_cast<std::size_t>(i + 1)][1];
+        const double dx = bx - ax, dy = by - ay;
+        const double l2 = dx * dx + dy * dy;
+        double cx = ax, cy = ay;  // candidate point
+        if (l2 >= 1e-20) {
+            const double k = (dx * (px - ax) + dy * (py - ay)) / l2;
+            if (k >= 0.0 && k <= 1.0) {
+                cx = ax + k * dx;
+                cy = ay + k * dy;
+            } else {
+                // A vertex outside both neighbouring segments belongs to the
+                // segment that ends there; the first point to segment 0.
+                if (i == 0) {
+                    const double d0 = (ax - px) * (ax - px) + (ay - py) * (ay - py);
+                    if (d0 < best) {
+                        best = d0;
+                        indice = 0;
+                    }
+                }
+                cx = bx;
+                cy = by;
+            }
+        }
+        const double d = (cx - px) * (cx - px) + (cy - py) * (cy - py);
         if (d < best) {
             best = d;
             indice = i;
-        }
-    };
-    for (std::int32_t i = 0; i + 1 < n; ++i) {
-        const t_vect2& a = f_points[static_cast<std::size_t>(i)];
-        const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
-        if (dist2(a, b) < 1e-20) {
-            essayer(a, i);
-            continue;
-        }
-        const t_vect2 h = projete_point_sur_droite_2d(p_point, a, vecteur_2d(a, b));
-        const double dx1 = static_cast<double>(a[0]) - h[0], dy1 = static_cast<double>(a[1]) - h[1];
-        const double dx2 = static_cast<double>(b[0]) - h[0], dy2 = static_cast<double>(b[1]) - h[1];
-        if (dx1 * dx2 + dy1 * dy2 <= 0.0) {
-            essayer(h, i);
-        } else {
-            // A vertex outside both neighbouring segments belongs to the
-            // segment that ends there; the first point to segment 0.
-            if (i == 0) essayer(a, 0);
-            essayer(b, i);
         }
     }
     pv_distMin = F(std::sqrt(best));
@@ -336,8 +361,8 @@ std::int32_t t_polygone_2d::SegmentIntersectePortionPoly(const t_vect2& p_A, con
         const std::int32_t e = IndiceSuivant(s, p_sauteFin, true);
         const t_vect2& debut = f_points[static_cast<std::size_t>(s)];
         t_vect2 inter{};
-        if (intersection_segments_vecteurs_2d(p_A, p_uA, debut, vecteur_2d(debut, f_points[static_cast<std::size_t>(e)]),
-                                              inter)) {
+        if (intersection_segments_vecteurs_2d(
+                p_A, p_uA, debut, vecteur_2d(debut, f_points[static_cast<std::size_t>(e)]), inter)) {
             p_inter = inter;
             return s;
         }
@@ -410,8 +435,7 @@ t_vect2 t_polygone_2d::calculer_centre_interieur() const {
     t_liste_vect2 croisements;
     ToutesIntersectionsAvecDroite(g, d, indices, croisements);
     if (croisements.Count() < 2) return g;
-    std::vector<std::int32_t> ordre(indices.Values().begin(), indices.Values().end());
-    croisements.trierPointsAlignes(ordre);
+    croisements.trierPointsAlignes(indices);
     return milieu_2d(croisements.points()[0], croisements.points()[1]);
 }
 
@@ -427,7 +451,8 @@ float t_polygone_2d::LongueurDiagonaleApprox() const {
     }
     if (n >= 2) {
         const std::int32_t s = trouveIndiceDepSegmentPlusLong();
-        return F(std::sqrt(dist2(f_points[static_cast<std::size_t>(s)], f_points[static_cast<std::size_t>(s + 1)])));
+        return F(std::sqrt(
+            dist2(f_points[static_cast<std::size_t>(s)], f_points[static_cast<std::size_t>(s + 1)])));
     }
     return 0.0f;
 }

@@ -17,7 +17,8 @@ auto FinishesWithin(std::chrono::seconds limite, const char* quoi, Fonction&& fo
     auto resultat = tache.get_future();
     std::thread(std::move(tache)).detach();
     if (resultat.wait_for(limite) != std::future_status::ready) {
-        std::fprintf(stderr, "%s did not finish within %lld s\n", quoi, static_cast<long long>(limite.count()));
+        std::fprintf(stderr, "%s did not finish within %lld s\n", quoi,
+                     static_cast<long long>(limite.count()));
         std::fflush(stderr);
         std::_Exit(1);
     }

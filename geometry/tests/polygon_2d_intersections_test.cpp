@@ -121,8 +121,9 @@ TEST(Polygon2dIntersections, FirstCrossingOfASegmentFromAStartIndex) {
     // Ending exactly on the edge counts.
     Carre().IntersectionAvecSegment({1, 1}, {2, 1}, trouve, point, segment);
     EXPECT_TRUE(trouve);
-    EXPECT_THROW(Carre().IntersectionAvecSegmentDepuisIndice({1, 1}, {3, 1}, 0.0f, -1, trouve, point, segment),
-                 EListError);
+    EXPECT_THROW(
+        Carre().IntersectionAvecSegmentDepuisIndice({1, 1}, {3, 1}, 0.0f, -1, trouve, point, segment),
+        EListError);
     Poly({{0, 0}}).IntersectionAvecSegment({1, 1}, {3, 1}, trouve, point, segment);
     EXPECT_FALSE(trouve);
 }
@@ -194,9 +195,29 @@ TEST(Polygon2dIntersections, NearestPointOfThePolygonEvenFarAway) {
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({1, 1}, Carre(), indice), t_vect2{1, 0}));
     EXPECT_EQ(indice, 0);
     // Far beyond 1e4 (millimetre data): still the polygon's nearest point.
-    EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({1e5f, 1}, Carre(), indice), t_vect2{2, 1}));
+    EXPECT_TRUE(
+        ObjectNear(point_le_plus_proche_polygone_2d_indice({1e5f, 1}, Carre(), indice), t_vect2{2, 1}));
     EXPECT_EQ(indice, 1);
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d({5, 5}, Poly({{0, 0}})), t_vect2{5, 5}));
     EXPECT_TRUE(ObjectNear(point_le_plus_proche_polygone_2d_indice({5, 5}, Poly({}), indice), t_vect2{5, 5}));
     EXPECT_EQ(indice, -1);
+}
+
+TEST(Polygon2dIntersections, SegmentEndingOnAnEdgeAtPictureScale) {
+    // Pixel coordinates: an end computed on a slanted edge is off the line by
+    // the rounding of single precision, far above 1e-6; it still touches.
+    const t_polygone_2d p = Poly({{1000, 1000}, {9000, 3777.7f}, {8000, 9000}, {1000, 1000}});
+    int trouves = 0;
+    for (int i = 1; i < 100; ++i) {
+        const double f = i / 100.0;
+        const t_vect2 surArete{static_cast<float>(1000 + 8000 * f), static_cast<float>(1000 + 2777.7f * f)};
+        bool trouve = false;
+        t_vect2 point{};
+        std::int32_t segment = -1;
+        p.IntersectionAvecSegment({surArete[0] + 300, surArete[1] - 1200}, surArete, trouve, point, segment);
+        if (trouve && segment == 0 && std::fabs(point[0] - surArete[0]) < 0.01f &&
+            std::fabs(point[1] - surArete[1]) < 0.01f)
+            ++trouves;
+    }
+    EXPECT_EQ(trouves, 99);
 }

@@ -29,9 +29,7 @@ TEST(Polygon2dMeasures, AreaHasNoClosingTermInBothTurningSenses) {
         {{{1, 1}, {2, 1}, {2, 2}, {1, 2}}, 1.5f},          // open: closed through the origin
         {{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}, 1.0f},  // stored closed
         {{{1, 2}, {2, 2}, {2, 1}, {1, 1}}, 1.5f},          // the other sense
-        {{{1, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}}, 1.0f},
-        {{{1, 1}}, 0.0f},
-        {{}, 0.0f},
+        {{{1, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}}, 1.0f}, {{{1, 1}}, 0.0f}, {{}, 0.0f},
     };
     for (const Cas& c : cas) {
         t_polygone_2d p;
@@ -171,7 +169,8 @@ TEST(Polygon2dMeasures, WireCentroidAndMeanDirection) {
 
 TEST(Polygon2dMeasures, InnerCentreLiesInsideAConcavePolygon) {
     // A C shape whose area centroid falls in the notch, outside the polygon.
-    const t_polygone_2d c = Poly({{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}, {0, 0}});
+    const t_polygone_2d c =
+        Poly({{0, 0}, {10, 0}, {10, 2}, {2, 2}, {2, 8}, {10, 8}, {10, 10}, {0, 10}, {0, 0}});
     EXPECT_FALSE(c.est_interieur(c.BaryCentre()));
     EXPECT_TRUE(c.est_interieur(c.CentreInterieur()));
     // Three points or fewer: the centroid itself.

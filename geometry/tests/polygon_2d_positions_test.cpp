@@ -19,7 +19,9 @@ t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
     return p;
 }
 
-std::vector<t_vect2> Points(const t_liste_vect2& l) { return l.points(); }
+std::vector<t_vect2> Points(const t_liste_vect2& l) {
+    return l.points();
+}
 
 }  // namespace
 
@@ -30,7 +32,7 @@ TEST(Polygon2dPositions, InsideTestOnTheUnitSquareBoundary) {
         bool dedans;
     };
     // Left and bottom edges outside, right and top inside (deliberate).
-    const Cas cas[] = {{{0, 0.5f}, false}, {{0.5f, 0}, false}, {{1, 0.5f}, true},  {{0.5f, 1}, true},
+    const Cas cas[] = {{{0, 0.5f}, false},   {{0.5f, 0}, false},    {{1, 0.5f}, true},     {{0.5f, 1}, true},
                        {{0.5f, 0.5f}, true}, {{1.5f, 0.5f}, false}, {{-0.5f, 0.5f}, false}};
     for (const Cas& c : cas) {
         EXPECT_EQ(carre.est_interieur(c.point), c.dedans) << c.point[0] << "," << c.point[1];
@@ -185,7 +187,8 @@ TEST(Polygon2dPositions, FragmentsUpToALimitPoint) {
     EXPECT_EQ(Points(*p.fragment(3, t_vect2{1.5f, 0}, false, false)),
               (std::vector<t_vect2>{{3, 0}, {2, 0}, {1.5f, 0}}));
     // Past the end: the walk stops at the end without the limit.
-    EXPECT_EQ(Points(*p.fragment(1, t_vect2{9, 0}, false, true)), (std::vector<t_vect2>{{1, 0}, {2, 0}, {3, 0}}));
+    EXPECT_EQ(Points(*p.fragment(1, t_vect2{9, 0}, false, true)),
+              (std::vector<t_vect2>{{1, 0}, {2, 0}, {3, 0}}));
     // Starting at the end of the walk: start and limit.
     EXPECT_EQ(Points(*p.fragment(3, t_vect2{9, 9}, false, true)), (std::vector<t_vect2>{{3, 0}, {9, 9}}));
 }

@@ -36,7 +36,7 @@ TEST(Polygon2dSearches, NeighbourIndicesOnAClosedPolygon) {
         std::int32_t suivant, precedent;
     };
     const Cas cas[] = {
-        {3, true, true, 0, 2}, {0, true, true, 1, 3}, {3, true, false, 3, 2}, {0, true, false, 1, 0},
+        {3, true, true, 0, 2},  {0, true, true, 1, 3},  {3, true, false, 3, 2}, {0, true, false, 1, 0},
         {3, false, true, 4, 2}, {4, false, true, 0, 3}, {0, false, true, 1, 4}, {4, false, false, 4, 3},
     };
     for (const Cas& c : cas) {
@@ -73,7 +73,7 @@ TEST(Polygon2dSearches, PointsBetweenIndicesAndWalkingSense) {
     EXPECT_FALSE(p.SensParcoursIsIndicesCroissant(5, 3, 1));
     EXPECT_TRUE(p.SensParcoursIsIndicesCroissant(7, 9, 1));
     EXPECT_TRUE(p.SensParcoursIsIndicesCroissant(7, 0, 1));
-    EXPECT_TRUE(p.SensParcoursIsIndicesCroissant(5, 5, 6));   // by distance
+    EXPECT_TRUE(p.SensParcoursIsIndicesCroissant(5, 5, 6));  // by distance
     EXPECT_FALSE(p.SensParcoursIsIndicesCroissant(6, 6, 5));
 }
 
