@@ -167,8 +167,8 @@ void BM_IndexTempsPlusProcheDicho(benchmark::State& state) {
     std::size_t k = 0;
     for (auto _ : state) {
         int p = 0;
-        benchmark::DoNotOptimize(tv::NearestTimeInterpolationSearch(values.data(), static_cast<int>(values.size()),
-                                                                    queries[k++ % queries.size()], 0, &p));
+        benchmark::DoNotOptimize(tv::NearestTimeInterpolationSearch(
+            values.data(), static_cast<int>(values.size()), queries[k++ % queries.size()], 0, &p));
         probes += p;
         ++runs;
     }

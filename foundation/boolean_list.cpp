@@ -9,7 +9,8 @@ t_liste_Boolean::t_liste_Boolean(std::initializer_list<bool> values) {
 }
 
 bool t_liste_Boolean::AndValue() const {
-    return !items_.empty() && std::all_of(items_.begin(), items_.end(), [](std::uint8_t b) { return b != 0; });
+    return !items_.empty() &&
+           std::all_of(items_.begin(), items_.end(), [](std::uint8_t b) { return b != 0; });
 }
 
 bool t_liste_Boolean::OrValue() const {
@@ -17,7 +18,8 @@ bool t_liste_Boolean::OrValue() const {
 }
 
 bool t_liste_Boolean::IsSimilar(const t_liste_Boolean& p_listeCompare) const {
-    return std::equal(items_.begin(), items_.end(), p_listeCompare.items_.begin(), p_listeCompare.items_.end(),
+    return std::equal(items_.begin(), items_.end(), p_listeCompare.items_.begin(),
+                      p_listeCompare.items_.end(),
                       [](std::uint8_t a, std::uint8_t b) { return (a != 0) == (b != 0); });
 }
 

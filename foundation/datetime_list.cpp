@@ -16,8 +16,12 @@ std::int64_t ToMilliSeconds(double dateTime) {
 }
 }  // namespace
 
-std::int64_t MilliSecondsBetween(double a, double b) { return std::llabs(ToMilliSeconds(a) - ToMilliSeconds(b)); }
-std::int64_t SecondsBetween(double a, double b) { return MilliSecondsBetween(a, b) / 1000; }
+std::int64_t MilliSecondsBetween(double a, double b) {
+    return std::llabs(ToMilliSeconds(a) - ToMilliSeconds(b));
+}
+std::int64_t SecondsBetween(double a, double b) {
+    return MilliSecondsBetween(a, b) / 1000;
+}
 
 int NearestTimeInterpolationSearch(const double* values, int count, double time, int start, int* probes) {
     if (probes != nullptr) *probes = 0;

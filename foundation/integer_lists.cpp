@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-void t_liste_entiers::inverser() { std::reverse(items_.begin(), items_.end()); }
+void t_liste_entiers::inverser() {
+    std::reverse(items_.begin(), items_.end());
+}
 
 bool t_liste_entiers::existe(std::int32_t p_valeur) const {
     return std::find(items_.begin(), items_.end(), p_valeur) != items_.end();
@@ -65,8 +67,8 @@ int t_liste_indice::NombreOccurences(std::int32_t p_val) const {
 int t_liste_indice::CountValNegUntilIndex(int p_index) const {
     if (p_index < 0 || items_.empty()) return 0;
     const int last = std::min(p_index, Count() - 1);
-    return static_cast<int>(std::count_if(items_.begin(), items_.begin() + last + 1,
-                                          [](std::int32_t v) { return v < 0; }));
+    return static_cast<int>(
+        std::count_if(items_.begin(), items_.begin() + last + 1, [](std::int32_t v) { return v < 0; }));
 }
 
 void t_liste_indice::SupprimerValeur(std::int32_t p_val) {

@@ -22,7 +22,8 @@ std::string FormatFixed(double value, int decimals) {
 
 std::string FormatFixedWidth(double value, int width, int decimals) {
     std::string text = FormatFixed(value, decimals);
-    if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
 }
 

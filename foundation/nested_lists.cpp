@@ -13,11 +13,17 @@ void t_Mat_entiers::SET_valeur(int i_lig, int i_col, std::int32_t p_valeur) {
     row.At(i_col) = p_valeur;
 }
 
-int t_Mat_entiers::GET_count(int i_lig) const { return lists_.empty() ? 0 : Get(i_lig).Count(); }
+int t_Mat_entiers::GET_count(int i_lig) const {
+    return lists_.empty() ? 0 : Get(i_lig).Count();
+}
 
-t_liste_entiers* t_Mat_entiers::Get_liste(int i_lig) const { return lists_.empty() ? nullptr : &Get(i_lig); }
+t_liste_entiers* t_Mat_entiers::Get_liste(int i_lig) const {
+    return lists_.empty() ? nullptr : &Get(i_lig);
+}
 
-void t_liste_liste_reels::inverser() { std::reverse(lists_.begin(), lists_.end()); }
+void t_liste_liste_reels::inverser() {
+    std::reverse(lists_.begin(), lists_.end());
+}
 
 std::vector<std::unique_ptr<t_liste_indice>> t_liste_liste_indice::viderSansDetruire() {
     std::vector<std::unique_ptr<t_liste_indice>> taken = std::move(lists_);

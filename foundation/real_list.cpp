@@ -11,8 +11,12 @@ void t_liste_reels::supprime(int p_indice) {
     if (p_indice >= 0 && p_indice < Count()) items_.erase(items_.begin() + p_indice);
 }
 
-void t_liste_reels::inverser() { std::reverse(items_.begin(), items_.end()); }
-void t_liste_reels::trier() { std::sort(items_.begin(), items_.end()); }
+void t_liste_reels::inverser() {
+    std::reverse(items_.begin(), items_.end());
+}
+void t_liste_reels::trier() {
+    std::sort(items_.begin(), items_.end());
+}
 
 float t_liste_reels::Get_Max() const {
     float m = 0.0f;
@@ -109,7 +113,9 @@ void t_liste_reels::TrouveIndex(float p_val, int& p_indexInf, float& p_ratio) co
     if (std::fabs(a - b) > 1e-6) p_ratio = static_cast<float>((p_val - a) / (b - a));
 }
 
-int t_liste_reels::indiceValPlusProche(float p_val) const { return TrouveIndexValeurPlusProche(p_val, 1e10f); }
+int t_liste_reels::indiceValPlusProche(float p_val) const {
+    return TrouveIndexValeurPlusProche(p_val, 1e10f);
+}
 
 int t_liste_reels::TrouveIndexValeurPlusProche(float p_val, float p_seuil) const {
     int result = -1;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/fixed_text.h"
+#include "foundation/list_text_output.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_3d_math.h"
 
@@ -56,6 +56,6 @@ void t_polygone_3d::exportTo3dp3dmFiles(const std::string& p_RacineFileName) con
         if (i > 1) numbers += ' ';
         numbers += std::to_string(i);
     }
-    tv::ReplaceFileContents(pointsFile, points);
-    tv::ReplaceFileContents(p_RacineFileName + ".3dm", numbers);
+    tv::ReplaceFileWith(pointsFile, points);
+    tv::ReplaceFileWith(p_RacineFileName + ".3dm", numbers);
 }

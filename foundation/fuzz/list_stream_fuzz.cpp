@@ -38,14 +38,30 @@ int tv_fuzz_list_stream(const uint8_t* data, size_t size) {
     tv::MemoryStream input(data + 1, size - 1);
     try {
         switch (data[0] % 8) {
-            case 0: RoundTrip<t_liste_entiers>(input); break;
-            case 1: RoundTrip<t_liste_indice>(input); break;
-            case 2: RoundTrip<t_liste_reels>(input, rtSingle); break;
-            case 3: RoundTrip<t_liste_reels>(input, rtDouble); break;
-            case 4: RoundTrip<t_liste_reels>(input, rtExtended); break;
-            case 5: RoundTrip<t_liste_Boolean>(input); break;
-            case 6: RoundTrip<t_liste_CoulRGB>(input); break;
-            case 7: RoundTrip<t_liste_liste_indice>(input); break;
+            case 0:
+                RoundTrip<t_liste_entiers>(input);
+                break;
+            case 1:
+                RoundTrip<t_liste_indice>(input);
+                break;
+            case 2:
+                RoundTrip<t_liste_reels>(input, rtSingle);
+                break;
+            case 3:
+                RoundTrip<t_liste_reels>(input, rtDouble);
+                break;
+            case 4:
+                RoundTrip<t_liste_reels>(input, rtExtended);
+                break;
+            case 5:
+                RoundTrip<t_liste_Boolean>(input);
+                break;
+            case 6:
+                RoundTrip<t_liste_CoulRGB>(input);
+                break;
+            case 7:
+                RoundTrip<t_liste_liste_indice>(input);
+                break;
         }
     } catch (const EReadError&) {
     } catch (const EListError&) {

@@ -31,11 +31,10 @@ TEST(DateTimeList, ChronologicalWalk) {
         int expected;
     };
     const Case cases[] = {
-        {At({-10}), 0, 0, 0},
-        {At({0, 5, 9}), 10, 0, 2},
-        {At({1, 2, 3}), 0, 0, 0},       // moving away after the first
-        {At({0.9, 0.2, 5}), 0, 0, 1},   // same second, fewer milliseconds
-        {At({0, 5, 9}), 10, 3, -1},     // start beyond the end
+        {At({-10}), 0, 0, 0},         {At({0, 5, 9}), 10, 0, 2},
+        {At({1, 2, 3}), 0, 0, 0},      // moving away after the first
+        {At({0.9, 0.2, 5}), 0, 0, 1},  // same second, fewer milliseconds
+        {At({0, 5, 9}), 10, 3, -1},    // start beyond the end
         {At({0, 5, 9}), 1, -4, 0},
     };
     for (const auto& c : cases) {
@@ -57,17 +56,18 @@ TEST(DateTimeList, InterpolationSearch) {
         {At({0, 10, 20, 30}), 21, 0, 2},
         {At({0, 10, 20, 30}), 26, 0, 3},
         {At({0, 10, 20, 30}), 20, 0, 2},
-        {At({0, 10, 20, 30}), -5, 2, 0},   // before entry p_index: 0, whatever the start
+        {At({0, 10, 20, 30}), -5, 2, 0},  // before entry p_index: 0, whatever the start
         {At({0, 10, 20, 30}), 99, 0, 3},
-        {At({0, 10, 20, 30}), 30, 3, 3},   // start on the last entry: no read past it
+        {At({0, 10, 20, 30}), 30, 3, 3},  // start on the last entry: no read past it
         {At({0, 10, 20, 30}), 30, 9, 3},
-        {At({5, 5, 5, 5}), 5, 0, 0},       // lo..hi share the wanted time: lo, no division by zero
+        {At({5, 5, 5, 5}), 5, 0, 0},  // lo..hi share the wanted time: lo, no division by zero
         {At({0, 5, 5, 5}), 5, 1, 1},
-        {At({0, 5, 5, 5, 9}), 5, 1, 2},    // the first entry probed that holds the time
+        {At({0, 5, 5, 5, 9}), 5, 1, 2},                // the first entry probed that holds the time
         {At({0, 0.0001, 0.0002, 10}), 0.00015, 0, 1},  // within one millisecond: the lower one
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.list.indexTempsPlusProcheListeChronologiqueDicho(kTen + c.at * kSecond, c.start), c.expected)
+        EXPECT_EQ(c.list.indexTempsPlusProcheListeChronologiqueDicho(kTen + c.at * kSecond, c.start),
+                  c.expected)
             << c.at << " from " << c.start;
     }
 }

@@ -1,5 +1,5 @@
-#include "foundation/binary_stream.h"
 #include "foundation/nested_lists.h"
+#include "foundation/binary_stream.h"
 
 #include <gtest/gtest.h>
 

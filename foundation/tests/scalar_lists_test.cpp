@@ -36,21 +36,120 @@ TEST(TypedListContract, SetInsertRemoveAndChecks) {
     };
     auto text = [](const auto& l) { return l.ToText(false); };
     const Case cases[] = {
-        {"set past the end appends", [&] { t_liste_entiers l{1, 2}; l.SET_valeur(7, 9); return text(l); }, "1;2;9"},
-        {"set inside overwrites", [&] { t_liste_entiers l{1, 2}; l.SET_valeur(1, 9); return text(l); }, "1;9"},
-        {"insert past the end appends", [&] { t_liste_entiers l{1, 2, 3}; l.inserer(5, 10); return text(l); }, "1;2;3;5"},
-        {"insert before an index", [&] { t_liste_reels l{1, 2}; l.inserer(7, 0); return text(l); }, "7.000000;1.000000;2.000000"},
-        {"Boolean insert and set", [&] { t_liste_Boolean l{true}; l.inserer(false, 0); l.SET_valeur(5, true); return text(l); }, "false;true;true"},
-        {"colour insert at Count appends", [&] { t_liste_Color l{1, 2, 3}; l.inserer(3, 4); return std::to_string(l[3]); }, "4"},
-        {"colour insert past Count raises", [&] { return ListIndexError([] { t_liste_Color l{1, 2, 3}; l.inserer(10, 4); }); }, "List index out of bounds (10)"},
-        {"real remove out of range is ignored", [&] { t_liste_reels l{1, 2, 3}; l.supprime(3); l.supprime(-1); return std::to_string(l.Count()); }, "3"},
-        {"real read out of range raises", [&] { return ListIndexError([] { t_liste_reels l{1, 2, 3}; (void)l.GET_valeur(3); }); }, "List index out of bounds (3)"},
-        {"integer read out of range raises", [&] { return ListIndexError([] { t_liste_entiers l{1}; (void)l.get_valeur(-1); }); }, "List index out of bounds (-1)"},
-        {"integer remove out of range raises", [&] { return ListIndexError([] { t_liste_entiers l{1}; l.supprimer_element(1); }); }, "List index out of bounds (1)"},
-        {"negative insert raises", [&] { return ListIndexError([] { t_liste_reels l; l.inserer(1, -1); }); }, "List index out of bounds (-1)"},
-        {"premier of an empty list raises", [&] { return ListIndexError([] { t_liste_entiers l; (void)l.dernier(); }); }, "List index out of bounds (-1)"},
-        {"RGB read out of range raises", [&] { return ListIndexError([] { t_liste_CoulRGB l; (void)l.get_valeur(0); }); }, "List index out of bounds (0)"},
-        {"transfer replaces", [&] { t_liste_entiers a{1}; a.transfererFrom(t_liste_entiers{4, 5}); return text(a); }, "4;5"},
+        {"set past the end appends",
+         [&] {
+             t_liste_entiers l{1, 2};
+             l.SET_valeur(7, 9);
+             return text(l);
+         },
+         "1;2;9"},
+        {"set inside overwrites",
+         [&] {
+             t_liste_entiers l{1, 2};
+             l.SET_valeur(1, 9);
+             return text(l);
+         },
+         "1;9"},
+        {"insert past the end appends",
+         [&] {
+             t_liste_entiers l{1, 2, 3};
+             l.inserer(5, 10);
+             return text(l);
+         },
+         "1;2;3;5"},
+        {"insert before an index",
+         [&] {
+             t_liste_reels l{1, 2};
+             l.inserer(7, 0);
+             return text(l);
+         },
+         "7.000000;1.000000;2.000000"},
+        {"Boolean insert and set",
+         [&] {
+             t_liste_Boolean l{true};
+             l.inserer(false, 0);
+             l.SET_valeur(5, true);
+             return text(l);
+         },
+         "false;true;true"},
+        {"colour insert at Count appends",
+         [&] {
+             t_liste_Color l{1, 2, 3};
+             l.inserer(3, 4);
+             return std::to_string(l[3]);
+         },
+         "4"},
+        {"colour insert past Count raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_Color l{1, 2, 3};
+                 l.inserer(10, 4);
+             });
+         },
+         "List index out of bounds (10)"},
+        {"real remove out of range is ignored",
+         [&] {
+             t_liste_reels l{1, 2, 3};
+             l.supprime(3);
+             l.supprime(-1);
+             return std::to_string(l.Count());
+         },
+         "3"},
+        {"real read out of range raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_reels l{1, 2, 3};
+                 (void)l.GET_valeur(3);
+             });
+         },
+         "List index out of bounds (3)"},
+        {"integer read out of range raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_entiers l{1};
+                 (void)l.get_valeur(-1);
+             });
+         },
+         "List index out of bounds (-1)"},
+        {"integer remove out of range raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_entiers l{1};
+                 l.supprimer_element(1);
+             });
+         },
+         "List index out of bounds (1)"},
+        {"negative insert raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_reels l;
+                 l.inserer(1, -1);
+             });
+         },
+         "List index out of bounds (-1)"},
+        {"premier of an empty list raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_entiers l;
+                 (void)l.dernier();
+             });
+         },
+         "List index out of bounds (-1)"},
+        {"RGB read out of range raises",
+         [&] {
+             return ListIndexError([] {
+                 t_liste_CoulRGB l;
+                 (void)l.get_valeur(0);
+             });
+         },
+         "List index out of bounds (0)"},
+        {"transfer replaces",
+         [&] {
+             t_liste_entiers a{1};
+             a.transfererFrom(t_liste_entiers{4, 5});
+             return text(a);
+         },
+         "4;5"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.run(), c.expected) << c.what;
 }
@@ -120,7 +219,8 @@ TEST(RealList, InterpolationAndSearches) {
     struct Interp {
         float ratio, expected;
     };
-    for (auto c : {Interp{0.5f, 10}, Interp{0.75f, 20}, Interp{1.5f, 50}, Interp{-0.5f, -10}, Interp{0, 0}, Interp{1, 30}}) {
+    for (auto c : {Interp{0.5f, 10}, Interp{0.75f, 20}, Interp{1.5f, 50}, Interp{-0.5f, -10}, Interp{0, 0},
+                   Interp{1, 30}}) {
         EXPECT_EQ(l.Get_Valeur_interpo_lineaire(c.ratio), c.expected) << c.ratio;
     }
     EXPECT_EQ(t_liste_reels{}.Get_Valeur_interpo_lineaire(0.5f), 0.0f);
@@ -133,8 +233,9 @@ TEST(RealList, InterpolationAndSearches) {
         float ratio;
     };
     const Find finds[] = {
-        {{0, 10, 30}, 25, 1, 0.75f}, {{0, 10, 30}, -10, 0, -1.0f}, {{0, 10, 30}, 40, 1, 1.5f},
-        {{0, 10, 30}, 10, 1, 0.0f},  {{5}, 1, 0, 0.0f},            {{}, 1, -1, 0.0f},
+        {{0, 10, 30}, 25, 1, 0.75f}, {{0, 10, 30}, -10, 0, -1.0f},
+        {{0, 10, 30}, 40, 1, 1.5f},  {{0, 10, 30}, 10, 1, 0.0f},
+        {{5}, 1, 0, 0.0f},           {{}, 1, -1, 0.0f},
         {{2, 2, 3}, 2, 0, 0.0f},  // equal neighbours give a zero ratio
     };
     for (const auto& f : finds) {
@@ -271,12 +372,17 @@ TEST(ListStreams, LayoutsByteForByte) {
     const t_liste_reels reals{1.5f, -2.0f};
     EXPECT_EQ(Written([&](tv::Stream& s) { reals.ecrire_sur_stream(s, rtDouble); }),
               (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0xC0}));
-    EXPECT_EQ(Written([&](tv::Stream& s) { reals.ecrire_sur_stream(s, rtExtended); }),
-              (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}));
+    EXPECT_EQ(
+        Written([&](tv::Stream& s) { reals.ecrire_sur_stream(s, rtExtended); }),
+        (Bytes{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0, 0xFF, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x00, 0xC0}));
     EXPECT_EQ(Written([](tv::Stream& s) { t_liste_Boolean{}.ecrire_sur_stream(s); }), (Bytes{0, 0, 0, 0}));
-    EXPECT_EQ(Written([](tv::Stream& s) { t_liste_Boolean{true, false}.ecrire_sur_stream(s); }),
+    EXPECT_EQ(Written([](tv::Stream& s) {
+                  t_liste_Boolean{true, false}.ecrire_sur_stream(s);
+              }),
               (Bytes{2, 0, 0, 0, 1, 0}));
-    EXPECT_EQ(Written([](tv::Stream& s) { t_liste_entiers{-1, 258}.ecrire_sur_stream(s); }),
+    EXPECT_EQ(Written([](tv::Stream& s) {
+                  t_liste_entiers{-1, 258}.ecrire_sur_stream(s);
+              }),
               (Bytes{2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 1, 0, 0}));
     t_liste_CoulRGB rgb;
     rgb.ajouter({1, 2, 3});
@@ -337,7 +443,8 @@ TEST(ListStreams, MalformedCountsFailEarlyAndLeaveTheListEmpty) {
     EXPECT_EQ(read(t_liste_Boolean{true}, negative), "List capacity out of bounds (-2) / 0");
     EXPECT_EQ(read(t_liste_CoulRGB{{1, 2, 3}}, negative), "none / 0");
     EXPECT_EQ(read(t_liste_entiers{1}, truncated), "Stream read error / 0");
-    EXPECT_EQ(read(t_liste_reels{1}, Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, rtExtended), "Stream read error / 0");
+    EXPECT_EQ(read(t_liste_reels{1}, Bytes{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, rtExtended),
+              "Stream read error / 0");
 }
 
 }  // namespace
