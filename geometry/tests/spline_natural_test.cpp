@@ -160,27 +160,50 @@ bool ScipyDisponible() {
     return std::system((Python() + " -c 'import scipy.interpolate' >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Evaluates SciPy's spline through (t_i, y_i) with bc_type at the times ts.
-std::vector<double> Scipy(const std::vector<float>& t, const std::vector<float>& y, const std::vector<float>& ts,
-                          const char* bc, const std::string& dossier) {
+struct CasScipy {
+    std::vector<float> t, y;
+    const char* bc;
+};
+
+// SciPy's spline through (t_i, y_i) of each case, evaluated at ts: one line
+// of values per case, all cases in one interpreter run.
+std::vector<std::vector<double>> Scipy(const std::vector<CasScipy>& cas, const std::vector<float>& ts,
+                                       const std::string& dossier) {
     const std::string script = dossier + "/cs.py";
     const std::string sortie = dossier + "/out.txt";
     std::ofstream f(script);
     f.precision(9);
-    f << "from scipy.interpolate import CubicSpline\nt=[";
-    for (float v : t) f << v << ",";
-    f << "]\ny=[";
-    for (float v : y) f << v << ",";
-    f << "]\nts=[";
-    for (float v : ts) f << v << ",";
-    f << "]\ns=CubicSpline(t,y,bc_type='" << bc << "')\nopen('" << sortie
-      << "','w').write('\\n'.join(repr(float(s(x))) for x in ts))\n";
+    auto liste = [&f](const std::vector<float>& v) {
+        f << "[";
+        for (float x : v) f << x << ",";
+        f << "]";
+    };
+    f << "from scipy.interpolate import CubicSpline\nts=";
+    liste(ts);
+    f << "\ncas=[";
+    for (const CasScipy& c : cas) {
+        f << "(";
+        liste(c.t);
+        f << ",";
+        liste(c.y);
+        f << ",'" << c.bc << "'),";
+    }
+    f << "]\nwith open('" << sortie << "','w') as o:\n"
+      << "    for t,y,bc in cas:\n"
+      << "        s=CubicSpline(t,y,bc_type=bc)\n"
+      << "        o.write(' '.join(repr(float(s(x))) for x in ts)+'\\n')\n";
     f.close();
-    if (std::system((Python() + " " + script).c_str()) != 0) return {};
+    std::vector<std::vector<double>> r;
+    if (std::system((Python() + " " + script).c_str()) != 0) return r;
     std::ifstream in(sortie);
-    std::vector<double> r;
-    double v;
-    while (in >> v) r.push_back(v);
+    std::string ligne;
+    while (std::getline(in, ligne)) {
+        std::istringstream l(ligne);
+        std::vector<double> v;
+        double x;
+        while (l >> x) v.push_back(x);
+        r.push_back(v);
+    }
     return r;
 }
 
@@ -189,26 +212,42 @@ TEST(NaturalSplineCrossCheck, AgreesWithScipyFreeAndPeriodic) {
     tv::test::TempDir dir;
     std::mt19937 rng(2812);
     std::uniform_real_distribution<float> u(-10.0f, 10.0f);
-    for (int essai = 0; essai < 6; ++essai) {
-        const bool ferme = essai % 2 == 1;
-        const int n = 4 + essai * 3;
+    std::vector<float> ts;
+    for (int i = 0; i <= 97; ++i) ts.push_back(static_cast<float>(i) / 97.0f);
+
+    // Free ends and closed splines (given already closed, and given open so
+    // that the closing segment is added), 4 to 40 points.
+    std::vector<std::unique_ptr<T_NaturalSpline2d>> splines;
+    std::vector<CasScipy> cas;
+    for (int essai = 0; essai < 9; ++essai) {
+        const int genre = essai % 3;
+        const int n = 4 + essai * 4;
         t_liste_vect2 pts;
         for (int i = 0; i < n; ++i) pts.Ajouter({u(rng), u(rng)});
-        if (ferme) pts.Ajouter(pts.premier());
-        T_NaturalSpline2d s(ferme ? BT2_CLOSED : BT2_FREE);
-        s.RemplirAvec(pts);
-        const auto& k = s.coefficients();
-        std::vector<float> ts;
-        for (int i = 0; i <= 97; ++i) ts.push_back(static_cast<float>(i) / 97.0f);
-        for (int c = 0; c < 2; ++c) {
-            std::vector<float> y;
-            for (const t_vect2& a : k.A) y.push_back(a[static_cast<std::size_t>(c)]);
-            const std::vector<double> ref = Scipy(k.T, y, ts, ferme ? "periodic" : "natural", dir.path().string());
-            ASSERT_EQ(ref.size(), ts.size());
-            for (std::size_t i = 0; i < ts.size(); ++i)
-                EXPECT_TRUE(tv::test::NearRel(s.SplinePoint_a(ts[i])[static_cast<std::size_t>(c)], ref[i], 1e-5))
-                    << "case " << essai << " coord " << c << " t " << ts[i] << ": " << s.SplinePoint_a(ts[i])[static_cast<std::size_t>(c)]
-                    << " vs " << ref[i];
+        if (genre == 1) pts.Ajouter(pts.premier());
+        auto s = std::make_unique<T_NaturalSpline2d>(genre == 0 ? BT2_FREE : BT2_CLOSED);
+        s->RemplirAvec(pts);
+        const auto& k = s->coefficients();
+        if (genre != 0) {
+            EXPECT_EQ(k.A.front(), k.A.back());
+        }
+        for (std::size_t c = 0; c < 2; ++c) {
+            CasScipy cs{k.T, {}, genre == 0 ? "natural" : "periodic"};
+            for (const t_vect2& a : k.A) cs.y.push_back(a[c]);
+            cas.push_back(cs);
+        }
+        splines.push_back(std::move(s));
+    }
+    const std::vector<std::vector<double>> ref = Scipy(cas, ts, dir.path().string());
+    ASSERT_EQ(ref.size(), cas.size());
+    for (std::size_t j = 0; j < cas.size(); ++j) {
+        const T_NaturalSpline2d& s = *splines[j / 2];
+        const std::size_t c = j % 2;
+        ASSERT_EQ(ref[j].size(), ts.size());
+        for (std::size_t i = 0; i < ts.size(); ++i) {
+            const float v = s.SplinePoint_a(ts[i])[c];
+            EXPECT_TRUE(tv::test::NearRel(v, ref[j][i], 1e-5))
+                << "spline " << j / 2 << " coord " << c << " t " << ts[i] << ": " << v << " vs " << ref[j][i];
         }
     }
 }
