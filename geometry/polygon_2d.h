@@ -181,7 +181,6 @@ public:
                                    std::unique_ptr<t_liste_vect2>& p_points) const;
 
 private:
-    void verifier_indice_point(std::int32_t p_indice) const { verifier_indice(p_indice); }
     t_vect2 calculer_centre_interieur() const;
     t_vect2 barycentre_des_points(const std::vector<t_vect2>& p_points) const;
     float longueur_segment(std::int32_t p_i) const;

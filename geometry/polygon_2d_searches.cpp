@@ -84,12 +84,16 @@ t_vect2 t_polygone_2d::PointPrecedentNonConfondu(std::int32_t p_id, bool p_saute
 
 std::int32_t t_polygone_2d::IndiceDistantIncr(std::int32_t p_id, std::int32_t p_Incr, bool p_sauteFin) const {
     verifier_indice(p_id);
-    std::int32_t k = p_id;
-    // Whole turns change nothing; a closed loop has at most Count() indices.
-    const std::int64_t pas =
-        std::llabs(static_cast<std::int64_t>(p_Incr)) % std::max<std::int32_t>(Count(), 1);
-    for (std::int64_t i = 0; i < pas; ++i)
-        k = p_Incr > 0 ? IndiceSuivant(k, p_sauteFin, true) : IndicePrecedent(k, p_sauteFin, true);
+    auto pas = [&](std::int32_t k) {
+        return p_Incr > 0 ? IndiceSuivant(k, p_sauteFin, true) : IndicePrecedent(k, p_sauteFin, true);
+    };
+    std::int64_t reste = std::llabs(static_cast<std::int64_t>(p_Incr));
+    if (reste == 0) return p_id;
+    // After one step the index is on the loop of the walk (the repeated
+    // last point is off it when skipped); whole turns of it change nothing.
+    std::int32_t k = pas(p_id);
+    const std::int64_t tour = std::max<std::int64_t>(1, p_sauteFin ? Count() - 1 : Count());
+    for (reste = (reste - 1) % tour; reste > 0; --reste) k = pas(k);
     return k;
 }
 

@@ -46,6 +46,12 @@ TEST(Polygon2dSearches, NeighbourIndicesOnAClosedPolygon) {
     EXPECT_EQ(p.IndiceDistantIncr(1, 3, true), 0);
     EXPECT_EQ(p.IndiceDistantIncr(1, -2, true), 3);
     EXPECT_EQ(p.IndiceDistantIncr(1, 0, true), 1);
+    // Whole turns: four indices on the loop when the end is skipped, five without.
+    EXPECT_EQ(p.IndiceDistantIncr(1, 5, true), 2);
+    EXPECT_EQ(p.IndiceDistantIncr(1, -9, true), 0);
+    EXPECT_EQ(p.IndiceDistantIncr(4, 4, true), 3);
+    EXPECT_EQ(p.IndiceDistantIncr(1, 5, false), 1);
+    EXPECT_EQ(p.IndiceDistantIncr(2, 2000000000, false), 2);
     EXPECT_THROW(p.IndiceSuivant(5, true, true), EListError);
     EXPECT_THROW(p.IndicePrecedent(-1, true, true), EListError);
     EXPECT_THROW(Poly({}).IndiceSuivant(0, false, false), EListError);
