@@ -1,0 +1,27 @@
+#pragma once
+// Crossing records of a straight line with a planar polygon, and the error
+// of a crossing computation that the arithmetic could not carry out.
+
+#include <cstdint>
+
+#include "foundation/errors.h"
+#include "foundation/value_types.h"
+
+// Filled by the line routines of t_polygone_2d: up to two crossings with the
+// start index of the segment crossed at each.
+struct t_intersection_poly_2d {
+    t_vect2 Pt1{0.0f, 0.0f};
+    t_vect2 Pt2{0.0f, 0.0f};
+    std::int32_t idSeg1 = 0;
+    std::int32_t idSeg2 = 0;
+    std::int32_t nb = 0;   // crossings stored: 0, 1 or 2
+    bool ok = false;       // exactly two distinct crossings
+    float reserve = 0.0f;  // set to 0 when crossings are stored
+};
+
+// A crossing whose arithmetic failed. The crossing routines handle parallel
+// lines by their tests and never raise it; it exists for callers that catch it.
+class Eintersection_droites_paralleles : public tv::Error {
+public:
+    Eintersection_droites_paralleles() : tv::Error("droite : intersection de droites paralleles") {}
+};
