@@ -21,19 +21,6 @@ ConfigGroupBinding Pending(std::string_view name) {
         return binding;                                          \
     }
 
-TV_PENDING_GROUP(BroadseamsWindowGroup, "BroadseamsWindow")
-TV_PENDING_GROUP(PanelExportGroup, "PanelExport")
-TV_PENDING_GROUP(UnitsGroup, "Units")
-TV_PENDING_GROUP(PresentationPropertiesGroup, "PresentationProperties")
-TV_PENDING_GROUP(ThumbNailGroup, "ThumbNail")
-TV_PENDING_GROUP(Param3DScreenShotOptionsGroup, "Param3DScreenShotOptions")
-TV_PENDING_GROUP(FormCoupeGroup, "FormCoupe")
-TV_PENDING_GROUP(View3DGroup, "View3D")
-TV_PENDING_GROUP(EvolutionRulesCreatorGroup, "EvolutionRulesCreator")
-TV_PENDING_GROUP(StringSailsGroup, "StringSails")
-TV_PENDING_GROUP(StringSail2DGroup, "StringSail2D")
-TV_PENDING_GROUP(AdminGroup, "Admin")
-TV_PENDING_GROUP(PanelLayoutGroup, "PanelLayout")
 TV_PENDING_GROUP(TervaneRemoteDataBaseGroup, "TervaneRemoteDataBase")
 TV_PENDING_GROUP(EmailSettingsGroup, "EmailSettings")
 TV_PENDING_GROUP(TWWizardGroup, "TWWizard")
@@ -60,7 +47,6 @@ TV_PENDING_GROUP(FSIResultReportSettingsGroup, "FSIResultReportSettings")
 TV_PENDING_GROUP(PositionnementCamAdvancedGroup, "PositionnementCamAdvanced")
 TV_PENDING_GROUP(VDNGroup, "VDN")
 TV_PENDING_GROUP(ThirdPartiesModulesGroup, "ThirdPartiesModules")
-TV_PENDING_GROUP(ConfVisuGroup, "confVisu")
 
 #undef TV_PENDING_GROUP
 
