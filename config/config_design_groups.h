@@ -154,7 +154,8 @@ struct t_configPresentationProperties {
     std::string LogoFilename;
     bool DisplayBackground{};
     std::string BackgroundFilename;
-    friend bool operator==(const t_configPresentationProperties&, const t_configPresentationProperties&) = default;
+    friend bool operator==(const t_configPresentationProperties&,
+                           const t_configPresentationProperties&) = default;
 };
 
 // Thumbnail view (group key "ThumbNail").
@@ -246,7 +247,8 @@ inline constexpr int kSignificantValueCount = VS_OUTLINETWISTEXITPOS + 1;
 // Evolution-rules creator (group key "EvolutionRulesCreator").
 struct t_configEvolutionRulesCreator {
     std::array<float, kSignificantValueCount> ArrayOfSignificantValues{};  // indexed by t_vsig
-    friend bool operator==(const t_configEvolutionRulesCreator&, const t_configEvolutionRulesCreator&) = default;
+    friend bool operator==(const t_configEvolutionRulesCreator&,
+                           const t_configEvolutionRulesCreator&) = default;
 };
 
 // Fibre-path display and measurer defaults (group key "StringSails").

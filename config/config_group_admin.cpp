@@ -7,12 +7,12 @@ namespace tv {
 
 const GroupTable<t_configAdmin>& AdminTable() {
     using A = t_configAdmin;
-    static const GroupTable<A> table{"Admin",
-                                     {
-                                         IntValue(&A::MouldSurfaceMode, "MouldSurfaceMode", "value").SaveOnly(),
-                                         BoolValue(&A::ReportMemoryLeaks, "ReportMemoryLeaks", "value", true)
-                                             .SaveOnly(),
-                                     }};
+    static const GroupTable<A> table{
+        "Admin",
+        {
+            IntValue(&A::MouldSurfaceMode, "MouldSurfaceMode", "value").SaveOnly(),
+            BoolValue(&A::ReportMemoryLeaks, "ReportMemoryLeaks", "value", true).SaveOnly(),
+        }};
     return table;
 }
 

@@ -42,7 +42,8 @@ const GroupTable<t_configEvolutionRulesCreator>& EvolutionRulesCreatorTable() {
 
 const ConfigGroupBinding& EvolutionRulesCreatorGroup() {
     static const ConfigGroupBinding binding =
-        BindGroup<&t_configRecord::EvolutionRulesCreator, &EvolutionRulesCreatorTable>("EvolutionRulesCreator");
+        BindGroup<&t_configRecord::EvolutionRulesCreator, &EvolutionRulesCreatorTable>(
+            "EvolutionRulesCreator");
     return binding;
 }
 

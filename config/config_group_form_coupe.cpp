@@ -12,7 +12,8 @@ const GroupTable<t_configFormCoupe>& FormCoupeTable() {
         "FormCoupe",
         {
             BoolValue(&F::DisplayOnlyNonEmptyLayers, "GenParams", "DisplayOnlyNonEmptyLayers", true),
-            BoolValue(&F::DisplayOldMeshingMethodWarnings, "GenParams", "DisplayOldMeshingMethodWarnings", true),
+            BoolValue(&F::DisplayOldMeshingMethodWarnings, "GenParams", "DisplayOldMeshingMethodWarnings",
+                      true),
             BoolValue(&F::UseGlobalIDsForPanels, "GenParams", "UseGlobalIDsForPanels", true),
             BoolValue(&F::UseGlobalIDsForPatches, "GenParams", "UseGlobalIDsForPatches", true),
             RealValue(&F::PreNestDefaultMaterialWidth, "PreNest", "DefaultMaterialWidth", 1.37f),
@@ -21,7 +22,8 @@ const GroupTable<t_configFormCoupe>& FormCoupeTable() {
             BoolValue(&F::PreNestAutoCompact, "PreNest", "AutoCompact", true),
             BoolValue(&F::OutlineModifUnitIsPercent, "GenParams", "OutlineModifUnitIsPercent", true),
             BoolValue(&F::CoupeDialogKeepOpened, "GenParams", "CoupeDialogKeepOpened"),
-            RealValue(&F::PreNestDefaultSlidingThresholdAngle, "PreNest", "DefaultSlidingThresholdAngle", 0.05236f),
+            RealValue(&F::PreNestDefaultSlidingThresholdAngle, "PreNest", "DefaultSlidingThresholdAngle",
+                      0.05236f),
             BoolValue(&F::PreNestCompactOnlySelectedPanel, "PreNest", "CompactOnlySelectedPanel"),
             BoolValue(&F::PreNestOptimisationActiveForNewNestedPanels, "PreNest",
                       "OptimisationActiveForNewNestedPanels", true),
@@ -30,7 +32,8 @@ const GroupTable<t_configFormCoupe>& FormCoupeTable() {
 }
 
 const ConfigGroupBinding& FormCoupeGroup() {
-    static const ConfigGroupBinding binding = BindGroup<&t_configRecord::FormCoupe, &FormCoupeTable>("FormCoupe");
+    static const ConfigGroupBinding binding =
+        BindGroup<&t_configRecord::FormCoupe, &FormCoupeTable>("FormCoupe");
     return binding;
 }
 

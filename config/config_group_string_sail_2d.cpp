@@ -59,7 +59,8 @@ void LoadStringSail2D(ConfigStoreContext& ctx, t_configRecord& r) {
     const bool hasBattens = ctx.store.KeyExists(kBattensKey);
     // A list never stored gets its default elements; a stored empty list stays empty.
     if (!hasLoops) s.LoopSettingsArray = {s.LoopModePanelByPanelSettings, s.LoopModeOnePieceSettings};
-    if (!hasScrims) s.AddScrimGroupSettingsArray = {{"default-horizontal", 0.15f, 0.15f, 0.0f, 1000.0f, 1000.0f, 0}};
+    if (!hasScrims)
+        s.AddScrimGroupSettingsArray = {{"default-horizontal", 0.15f, 0.15f, 0.0f, 1000.0f, 1000.0f, 0}};
     if (!hasBattens) s.AddBattenGroupSettingsArray = {{"default", 5, 0.1f, 0.5f, 0.01f, 0.005f, true, true}};
     ctx.CloseGroupKey();
     if (hasLoops) LoadElements(ctx, kLoopsKey, s.LoopSettingsArray, LoopSettingsPerNameRows());
@@ -79,26 +80,26 @@ void SaveStringSail2D(ConfigStoreContext& ctx, const t_configRecord& r) {
 
 const GroupTable<t_configStringSail2D>& StringSail2DTable() {
     static const GroupTable<S> table = [] {
-        GroupTable<S> t{kGroupKey,
-                        {
-                            RealValue(&S::PanelMargin, "Panel", "Margin", 0.5f),
-                            RealValue(&S::PanelHemming, "Panel", "Hemming", 0.06f),
-                            RealValue(&S::PanelSeamWidth, "Panel", "SeamWidth"),
-                            RealValue(&S::ScrimSpace, "Scrim", "Space", 0.15f),
-                            RealValue(&S::ScrimMargin, "Scrim", "Margin", 0.15f),
-                            RealValue(&S::ScrimXPlyAngle, "Scrim", "XPlyAngle", 0.785398f),
-                            RealValue(&S::ScrimAngle, "Scrim", "Angle"),
-                            RealValue(&S::OriginX, "Panel", "OriginX"),
-                            RealValue(&S::OriginY, "Panel", "OriginY"),
-                            RealValue(&S::MargeCnxSavedPaths, "CnxSavedPaths", "Margin", -1.0f),
-                            RealValue(&S::OutlineMargin, "Outline", "Margin"),
-                            RealValue(&S::FrameMargin, "Frame", "Margin", 0.1f),
-                            StringValue(&S::AddScrimGroupSettingsSelected, "AddScrimGroupSettingsSelected", "Value"),
-                            StringValue(&S::AddBattenGroupSettingsSelected, "AddBattenGroupSettingsSelected",
-                                        "Value"),
-                            IntValue(&S::ActiveTheme, "ActiveTheme", "Value"),
-                            IntValue(&S::Center2DView, "Center2DView", "Value"),
-                        }};
+        GroupTable<S> t{
+            kGroupKey,
+            {
+                RealValue(&S::PanelMargin, "Panel", "Margin", 0.5f),
+                RealValue(&S::PanelHemming, "Panel", "Hemming", 0.06f),
+                RealValue(&S::PanelSeamWidth, "Panel", "SeamWidth"),
+                RealValue(&S::ScrimSpace, "Scrim", "Space", 0.15f),
+                RealValue(&S::ScrimMargin, "Scrim", "Margin", 0.15f),
+                RealValue(&S::ScrimXPlyAngle, "Scrim", "XPlyAngle", 0.785398f),
+                RealValue(&S::ScrimAngle, "Scrim", "Angle"),
+                RealValue(&S::OriginX, "Panel", "OriginX"),
+                RealValue(&S::OriginY, "Panel", "OriginY"),
+                RealValue(&S::MargeCnxSavedPaths, "CnxSavedPaths", "Margin", -1.0f),
+                RealValue(&S::OutlineMargin, "Outline", "Margin"),
+                RealValue(&S::FrameMargin, "Frame", "Margin", 0.1f),
+                StringValue(&S::AddScrimGroupSettingsSelected, "AddScrimGroupSettingsSelected", "Value"),
+                StringValue(&S::AddBattenGroupSettingsSelected, "AddBattenGroupSettingsSelected", "Value"),
+                IntValue(&S::ActiveTheme, "ActiveTheme", "Value"),
+                IntValue(&S::Center2DView, "Center2DView", "Value"),
+            }};
         // The default loop settings share the sections "Panel", "Loop", ... with the rows above.
         AppendNestedRows(t.rows, &S::DefaultSettings, LoopSettingsSectionedRows());
         t.rows.push_back(NestedRow(&S::DefaultSettings, ForcedByLoader(&L::Name, std::string("Default"))));

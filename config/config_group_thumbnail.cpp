@@ -6,16 +6,18 @@ namespace tv {
 
 const GroupTable<t_configThumbNail>& ThumbNailTable() {
     using T = t_configThumbNail;
-    static const GroupTable<T> table{"ThumbNail",
-                                     {
-                                         IntValue(&T::View3DBackGroundColor, "3DView", "BackGroundColor", 12290133),
-                                         RealValue(&T::View3DLineWidth, "3DView", "LineWidth", 1.0f),
-                                     }};
+    static const GroupTable<T> table{
+        "ThumbNail",
+        {
+            IntValue(&T::View3DBackGroundColor, "3DView", "BackGroundColor", 12290133),
+            RealValue(&T::View3DLineWidth, "3DView", "LineWidth", 1.0f),
+        }};
     return table;
 }
 
 const ConfigGroupBinding& ThumbNailGroup() {
-    static const ConfigGroupBinding binding = BindGroup<&t_configRecord::ThumbNail, &ThumbNailTable>("ThumbNail");
+    static const ConfigGroupBinding binding =
+        BindGroup<&t_configRecord::ThumbNail, &ThumbNailTable>("ThumbNail");
     return binding;
 }
 

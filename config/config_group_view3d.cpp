@@ -24,7 +24,8 @@ ValueBinding<P> ProjectionModeRow() {
     row.kind = ValueKind::Int;
     row.get = [](const P& p) { return ConfigValue(static_cast<std::int32_t>(p.viewPoint.modeProjection)); };
     row.set = [](P& p, const ConfigValue& v) {
-        p.viewPoint.modeProjection = static_cast<t_modeProjection>(std::clamp(std::get<std::int32_t>(v), 0, 1));
+        p.viewPoint.modeProjection =
+            static_cast<t_modeProjection>(std::clamp(std::get<std::int32_t>(v), 0, 1));
     };
     row.defaultOf = [](const P&) { return ConfigValue(std::int32_t{0}); };
     return row;
@@ -108,7 +109,8 @@ const GroupTable<t_configView3D>& View3DTable() {
             BoolValue(&V::BackGroundShadingOff, "Shading", "BackGround"),
             IntValue(&V::BackGroundColorShadingOff, "Color", "ShadingOff"),  // black
             RealValue(&V::ReferencePlanHeight, "ReferencePlan", "Height"),
-            IntValue(&V::ReferencePlanColor, "ReferencePlan", "Color", 12268305),  // red 17, green 51, blue 187
+            IntValue(&V::ReferencePlanColor, "ReferencePlan", "Color",
+                     12268305),  // red 17, green 51, blue 187
             BoolValue(&V::ReferencePlanShowGrid, "ReferencePlan", "ShowGrid", true),
             BoolValue(&V::ReferencePlanShowSubGrid, "ReferencePlan", "ShowSubGrid", true),
             RealValue(&V::ReferencePlanGridSize, "ReferencePlan", "GridSize", 5.0f),
@@ -160,9 +162,10 @@ const GroupTable<t_configView3D>& View3DTable() {
             BoolValue(&V::Use3DConnexionDevice, "3DConnexionDevice", "Active"),
             BoolValue(&V::TdxInputDLLRegistered, "", "").SetByLoader(),  // false: nothing registered yet
             IntValue(&V::Device3DConnexionMode, "3DConnexionDevice", "NavigationMode"),
-            BoolValue(&V::HideSailsAssociatedToHiddenGeometries, "HideSailsAssociatedToHiddenGeometries", "active",
-                      true),
-            IntValue(&V::ModeCouleurAffichageCourburesGauss, "ModeCouleurAffichageCourburesGauss", "Value", 4),
+            BoolValue(&V::HideSailsAssociatedToHiddenGeometries, "HideSailsAssociatedToHiddenGeometries",
+                      "active", true),
+            IntValue(&V::ModeCouleurAffichageCourburesGauss, "ModeCouleurAffichageCourburesGauss", "Value",
+                     4),
             IntValue(&V::MRulesPanelFontSize, "MRulesPanelFontSize", "Value", 8),
         }};
     return table;

@@ -30,7 +30,8 @@ ValueBinding<X> IncludeDetailMarkFlag() {
 }
 
 ValueBinding<X> IncludeDetailMarkByte() {
-    return ByteValue(&X::IncludeDetailMark, "IncludeDetailMark2", "active").DefaultFrom(&X::IncludeDetailMark);
+    return ByteValue(&X::IncludeDetailMark, "IncludeDetailMark2", "active")
+        .DefaultFrom(&X::IncludeDetailMark);
 }
 
 }  // namespace
@@ -83,7 +84,8 @@ const std::vector<ValueBinding<t_configPanelExport>>& PanelExportCurrentRows() {
         BoolValue(&X::NumberTrace, "NumberTrace", "trace", true),
         BoolValue(&X::NumberOnlyOnePanels, "NumberOnlyOne", "trace"),
         BoolValue(&X::NumbersOnOneSeamPanels, "NumbersOnOneSeam", "val", true),
-        BoolValue(&X::NumberOnlyOnePatches, "NumberOnlyOnePatches", "trace").DefaultFrom(&X::NumberOnlyOnePanels),
+        BoolValue(&X::NumberOnlyOnePatches, "NumberOnlyOnePatches", "trace")
+            .DefaultFrom(&X::NumberOnlyOnePanels),
         BoolValue(&X::NumbersOnOneSeamPatches, "NumbersOnOneSeamPatches", "val")
             .DefaultFrom(&X::NumbersOnOneSeamPanels),
         BoolValue(&X::NumberRootPanels, "NumberRoot", "trace"),
@@ -97,8 +99,10 @@ const std::vector<ValueBinding<t_configPanelExport>>& PanelExportCurrentRows() {
         BoolValue(&X::NumberAliasPatches, "NumberAliasPatches", "trace").DefaultFrom(&X::NumberAliasPanels),
         BoolValue(&X::NumberGlobalIDPatches, "NumberGlobalIDPatches", "trace")
             .DefaultFrom(&X::NumberGlobalIDPanels),
-        BoolValue(&X::NumberZoneIDPatches, "NumberZoneIDPatches", "trace").DefaultFrom(&X::NumberZoneIDPanels),
-        BoolValue(&X::NumberZoneIDZPatches, "NumberZoneIDZPatches", "trace").DefaultFrom(&X::NumberZoneIDZPanels),
+        BoolValue(&X::NumberZoneIDPatches, "NumberZoneIDPatches", "trace")
+            .DefaultFrom(&X::NumberZoneIDPanels),
+        BoolValue(&X::NumberZoneIDZPatches, "NumberZoneIDZPatches", "trace")
+            .DefaultFrom(&X::NumberZoneIDZPanels),
         BoolValue(&X::NumberZoneIDidZPatches, "NumberZoneIDidZPatches", "trace")
             .DefaultFrom(&X::NumberZoneIDidZPanels),
         BoolValue(&X::NumberSeparatorPatches, "NumberSeparatorPatches", "trace")
@@ -128,7 +132,8 @@ const std::vector<ValueBinding<t_configPanelExport>>& PanelExportCurrentRows() {
         BoolValue(&X::UnderlineChars, "UnderlineChars", "val"),  // true in the list form
         BoolValue(&X::VectoriseNumbers, "VectoriseNumbers", "val").DefaultBy(&VectoriseNumbersDefault),
         BoolValue(&X::SimplifiedNumbers, "SimplifiedNumbers", "val"),
-        BoolValue(&X::AllowFiberPathToStopInTheMiddleOfAPanel, "AllowFiberPathToStopInTheMiddleOfAPanel", "val"),
+        BoolValue(&X::AllowFiberPathToStopInTheMiddleOfAPanel, "AllowFiberPathToStopInTheMiddleOfAPanel",
+                  "val"),
         BoolValue(&X::MarquerContourPatchs, "MarquerContourPatchs", "val"),
         BoolValue(&X::MarquerContourPatchsExtremites, "MarquerContourPatchsExtremites", "val"),
         BoolValue(&X::MarquerContourAdditionalPanels, "MarquerContourAdditionalPanels", "val", true),
@@ -154,8 +159,10 @@ const std::vector<ValueBinding<t_configPanelExport>>& PanelExportCurrentRows() {
         BoolValue(&X::UseScriptColorForFibrePasses, "UseScriptColorForFibrePasses", "val", true),
         BoolValue(&X::StraightFiberPasses, "StraightFiberPasses", "val"),
         BoolValue(&X::ExportOnlyBoundaryPasses, "ExportOnlyBoundaryPasses", "val"),
-        BoolValue(&X::ExportTapeOutlineInsteadOfTapeCenterLine, "ExportTapeOutlineInsteadOfTapeCenterLine", "val"),
-        BoolValue(&X::ExportTapeLimitsInsteadOfTapeCenterline, "ExportTapeLimitsInsteadOfTapeCenterline", "val"),
+        BoolValue(&X::ExportTapeOutlineInsteadOfTapeCenterLine, "ExportTapeOutlineInsteadOfTapeCenterLine",
+                  "val"),
+        BoolValue(&X::ExportTapeLimitsInsteadOfTapeCenterline, "ExportTapeLimitsInsteadOfTapeCenterline",
+                  "val"),
         BoolValue(&X::DoNotStartTapesAtSailCorners, "DoNotStartTapesAtSailCorners", "val"),
         BoolValue(&X::TapeForce3DExport, "TapeForce3DExport", "val"),
         BoolValue(&X::IncludeDataInZCoord, "IncludeDataInZCoord", "val"),
@@ -192,7 +199,8 @@ const std::vector<ValueBinding<t_configPanelExport>>& PanelExportListRows() {
             const auto it = renamed.find(row.section);
             row.name = it != renamed.end() ? it->second : row.section;
             row.section.clear();
-            if (row.name == "UnderlineChars") row = std::move(row).DefaultBy([](const X&) { return ConfigValue(true); });
+            if (row.name == "UnderlineChars")
+                row = std::move(row).DefaultBy([](const X&) { return ConfigValue(true); });
             list.push_back(std::move(row));
         }
         return list;
@@ -208,8 +216,8 @@ void LoadPanelExportSet(t_QuendalIniFile& store, const std::vector<ValueBinding<
 
 }  // namespace tv
 
-void ReadPanelExportConfig(t_QuendalIniFile& p_store, const std::string& p_name, t_configPanelExport& p_config,
-                           bool p_IncludeDATFIBFilesDefault) {
+void ReadPanelExportConfig(t_QuendalIniFile& p_store, const std::string& p_name,
+                           t_configPanelExport& p_config, bool p_IncludeDATFIBFilesDefault) {
     p_config.nom = p_name;
     p_config.IncludeDATFIBFiles = p_IncludeDATFIBFilesDefault;
     tv::LoadPanelExportSet(p_store, tv::PanelExportListRows(), p_config, p_name);

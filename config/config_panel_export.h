@@ -153,8 +153,8 @@ struct t_configPanelExport {
 // into `p_config` (which takes the name); `p_IncludeDATFIBFilesDefault` is the
 // default of "IncludeDATFIBFiles". "CoeffLissageYarns1" is not read: the set
 // gets 0.005. The tool and layer numbers are completed from the file format.
-void ReadPanelExportConfig(t_QuendalIniFile& p_store, const std::string& p_name, t_configPanelExport& p_config,
-                           bool p_IncludeDATFIBFilesDefault);
+void ReadPanelExportConfig(t_QuendalIniFile& p_store, const std::string& p_name,
+                           t_configPanelExport& p_config, bool p_IncludeDATFIBFilesDefault);
 // Writes the set in list form in the section named by its `nom`.
 void WritePanelExportConfig(t_QuendalIniFile& p_store, const t_configPanelExport& p_config);
 // Replaces each unset (negative) tool or layer number for which the file

@@ -33,7 +33,8 @@ class DisplayPresetsStore : public testing::TestWithParam<bool> {};
 
 TEST_P(DisplayPresetsStore, FirstStartGivesTheDefaultPresets) {
     ConfigSandbox box;
-    const t_configConfVisu& visu = Load(box, GetParam())->f_config.confVisu;
+    const auto holder = Load(box, GetParam());
+    const t_configConfVisu& visu = holder->f_config.confVisu;
     EXPECT_EQ(visu.visuConfigEnCour, -1);
     EXPECT_EQ(Presets(visu), (std::vector<std::pair<std::string, std::string>>{
                                  {"Final", "110010000000010111000111101011" + kTen},
@@ -73,12 +74,14 @@ TEST_P(DisplayPresetsStore, ShortPresetsAreCompleted) {
         box.Put(GetParam(), "VisuConfig", "P", "CheckBoxesFlags", c.stored);
         // Read only when a preset is too short: its presets would replace the list.
         box.Put(GetParam(), "VisuConfigBackup1", "From backup", "CheckBoxesFlags", "1");
-        const t_configConfVisu& visu = Load(box, GetParam())->f_config.confVisu;
+        const auto holder = Load(box, GetParam());
+        const t_configConfVisu& visu = holder->f_config.confVisu;
         ASSERT_EQ(visu.configArray.size(), 1u) << c.stored;
         const bool fromBackup = c.stored.size() < 29;
         if (fromBackup) {
             EXPECT_EQ(Presets(visu)[0],
-                      std::make_pair(std::string("From backup"), std::string("1000000000000000000000000000100000001000")));
+                      std::make_pair(std::string("From backup"),
+                                     std::string("1000000000000000000000000000100000001000")));
             continue;
         }
         EXPECT_EQ(Presets(visu)[0], std::make_pair(std::string("P"), c.expected)) << c.stored;
@@ -94,7 +97,8 @@ TEST_P(DisplayPresetsStore, TooShortPresetSendsTheLoadToTheBackup) {
     box.Put(file, "VisuConfig", "B", "CheckBoxesFlags", "10");
     box.Put(file, "VisuConfigBackup1", "Long", "CheckBoxesFlags", std::string(40, '1'));
     box.Put(file, "VisuConfigBackup1", "Short", "CheckBoxesFlags", "");
-    const t_configConfVisu& visu = Load(box, file)->f_config.confVisu;
+    const auto holder = Load(box, file);
+    const t_configConfVisu& visu = holder->f_config.confVisu;
     EXPECT_EQ(Presets(visu), (std::vector<std::pair<std::string, std::string>>{
                                  {"Long", std::string(28, '1') + "11" + "000000" + "1" + "000"},
                                  {"Short", std::string(28, '0') + "10" + "000000" + "1" + "000"},
@@ -109,7 +113,8 @@ TEST_P(DisplayPresetsStore, EmptyBackupKeepsTheUsersPresets) {
     box.Put(file, "VisuConfig", "", "indexVisuConfEnCour", "1");
     box.Put(file, "VisuConfig", "Mine", "CheckBoxesFlags", "10");
     box.Put(file, "VisuConfig", "Other", "CheckBoxesFlags", std::string(40, '0'));
-    const t_configConfVisu& visu = Load(box, file)->f_config.confVisu;
+    const auto holder = Load(box, file);
+    const t_configConfVisu& visu = holder->f_config.confVisu;
     EXPECT_EQ(visu.visuConfigEnCour, 1);
     EXPECT_EQ(Presets(visu), (std::vector<std::pair<std::string, std::string>>{
                                  {"Mine", "1000000000000000000000000000100000001000"},
@@ -129,7 +134,8 @@ TEST_P(DisplayPresetsStore, SavedPresetsReadBackWithFortyFlags) {
     EXPECT_EQ(box.StoredText(file, "VisuConfig", "b", "CheckBoxesFlags"), "1" + std::string(39, '0'));
     EXPECT_EQ(box.StoredText(file, "VisuConfigBackup1", "A", "CheckBoxesFlags"), tv::ConfigVisuFlagsText(a));
     EXPECT_EQ(box.StoredText(file, "VisuConfigBackup1", "", "indexVisuConfEnCour"), "7");
-    const t_configConfVisu& loaded = Load(box, file)->f_config.confVisu;
+    const auto holder = Load(box, file);
+    const t_configConfVisu& loaded = holder->f_config.confVisu;
     EXPECT_EQ(loaded, config->f_config.confVisu);
 }
 
@@ -148,7 +154,8 @@ TEST(DisplayPresetsRegistry, RemovedPresetsStayOnlyInTheBackup) {
     config->SaveConfigTervane2004(kRoot, false, "");
     EXPECT_EQ(box.StoredText(false, "VisuConfig", "Removed", "CheckBoxesFlags"), "<missing>");
     EXPECT_EQ(box.StoredText(false, "VisuConfigBackup1", "Removed", "CheckBoxesFlags"), std::string(40, '1'));
-    EXPECT_EQ(box.StoredText(false, "VisuConfigBackup1", "Kept", "CheckBoxesFlags"), tv::ConfigVisuFlagsText(kept));
+    EXPECT_EQ(box.StoredText(false, "VisuConfigBackup1", "Kept", "CheckBoxesFlags"),
+              tv::ConfigVisuFlagsText(kept));
 }
 
 TEST(InitConfigVisuFromFlags, ClearsFlagsBeyondTheString) {

@@ -41,16 +41,11 @@ TEST_P(PanelExportStore, LayerDefaultsFollowTheFileFormat) {
         int format;
         std::array<std::int32_t, 12> layers;
     } cases[] = {
-        {8, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},
-        {2, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},
-        {16, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},
-        {3, {0, 0, 0, 1, n, n, n, n, n, n, n, n}},
-        {4, {0, 0, 0, 1, n, n, n, n, n, n, n, n}},
-        {9, {0, 0, 1, 2, 1001, 19, 999, n, n, n, n, n}},
-        {0, {n, n, n, n, n, n, n, n, n, n, n, n}},
-        {12, {n, n, n, n, n, n, n, n, n, n, n, n}},
-        {17, {n, n, n, n, n, n, n, n, n, n, n, n}},
-        {-2, {n, n, n, n, n, n, n, n, n, n, n, n}},
+        {8, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},  {2, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},
+        {16, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}}, {3, {0, 0, 0, 1, n, n, n, n, n, n, n, n}},
+        {4, {0, 0, 0, 1, n, n, n, n, n, n, n, n}},         {9, {0, 0, 1, 2, 1001, 19, 999, n, n, n, n, n}},
+        {0, {n, n, n, n, n, n, n, n, n, n, n, n}},         {12, {n, n, n, n, n, n, n, n, n, n, n, n}},
+        {17, {n, n, n, n, n, n, n, n, n, n, n, n}},        {-2, {n, n, n, n, n, n, n, n, n, n, n, n}},
     };
     for (const auto& c : cases) {
         ConfigSandbox box;
@@ -110,16 +105,19 @@ TEST_P(PanelExportStore, IncludeDetailMarkTwoValues) {
         const char* byte;
         std::uint8_t expected;
     } cases[] = {
-        {nullptr, nullptr, 0}, {"1", nullptr, 1}, {"0", nullptr, 0}, {"1", "2", 2}, {"0", "3", 3}, {nullptr, "258", 2},
+        {nullptr, nullptr, 0}, {"1", nullptr, 1}, {"0", nullptr, 0},
+        {"1", "2", 2},         {"0", "3", 3},     {nullptr, "258", 2},
     };
     for (const auto& c : cases) {
         ConfigSandbox box;
         if (c.flag) box.Put(file, "PanelExport", "IncludeDetailMark", "active", c.flag);
         if (c.byte) box.Put(file, "PanelExport", "IncludeDetailMark2", "active", c.byte);
+        box.Put(file, kSets, "Set", "NTVModeIndex", "1");
         if (c.flag) box.Put(file, kSets, "Set", "IncludeDetailMark", c.flag);
         if (c.byte) box.Put(file, kSets, "Set", "IncludeDetailMark2", c.byte);
         auto config = Load(box, file);
-        EXPECT_EQ(config->f_config.PanelExport.IncludeDetailMark, c.expected) << (c.flag ? c.flag : "-") << " " << (c.byte ? c.byte : "-");
+        EXPECT_EQ(config->f_config.PanelExport.IncludeDetailMark, c.expected)
+            << (c.flag ? c.flag : "-") << " " << (c.byte ? c.byte : "-");
         EXPECT_EQ(config->f_config.PanelExportConfigArray.at(0).IncludeDetailMark, c.expected);
     }
     for (const std::uint8_t mark : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {

@@ -172,7 +172,10 @@ const struct Difference {
          l.PathLimitsOnBottomEdge = false;
          l.OptimizeSavedPath = false;
      }},
-    {"Admin is written but never read", [](t_configRecord& r) { r.Admin = {0, true}; }},
+    {"Admin is written but never read",
+     [](t_configRecord& r) {
+         r.Admin = {0, true};
+     }},
     {"CoeffLissageYarns1 of the current set is written but never read",
      [](t_configRecord& r) { r.PanelExport.CoeffLissageYarns1 = 0.005f; }},
     {"CoeffLissageYarns1 of the named sets is written but never read",

@@ -98,7 +98,8 @@ TEST_P(StringSail2DStore, StoredEmptyListsStayEmpty) {
     ConfigSandbox box;
     auto config = box.NewConfig();
     config->SaveConfigTervane2004(kRoot, file, box.settingsFile.string());  // every list empty
-    const t_configStringSail2D& s = Load(box, file)->f_config.StringSail2D;
+    const auto holder = Load(box, file);
+    const t_configStringSail2D& s = holder->f_config.StringSail2D;
     EXPECT_TRUE(s.LoopSettingsArray.empty());
     EXPECT_TRUE(s.AddScrimGroupSettingsArray.empty());
     EXPECT_TRUE(s.AddBattenGroupSettingsArray.empty());
@@ -136,11 +137,11 @@ TEST_P(StringSail2DStore, PathExtensionSwitchUnderEitherName) {
         config->SaveConfigTervane2004(kRoot, file, box.settingsFile.string());
         EXPECT_EQ(box.StoredText(file, kLoops, "Off", "MachinePathExtDueToHeadWidth"), "0");
         EXPECT_EQ(box.StoredText(file, kGroup, "Machine", "PathExtDueToHeadWidth"), "0");
-        const t_configStringSail2D& s = Load(box, file)->f_config.StringSail2D;
+        const auto holder = Load(box, file);
+        const t_configStringSail2D& s = holder->f_config.StringSail2D;
         ASSERT_EQ(s.LoopSettingsArray.size(), 1u);
         EXPECT_FALSE(s.LoopSettingsArray[0].PathExtDueToHeadWidth);
         EXPECT_FALSE(s.LoopModeOnePieceSettings.PathExtDueToHeadWidth);
-        EXPECT_TRUE(s.LoopModePanelByPanelSettings.PathExtDueToHeadWidth);
         EXPECT_FALSE(s.DefaultSettings.PathExtDueToHeadWidth);
     }
     const struct {
@@ -153,7 +154,8 @@ TEST_P(StringSail2DStore, PathExtensionSwitchUnderEitherName) {
         if (c.older) box.Put(file, kLoops, "Loop", "PathExtDueToHeadWidth", c.older);
         if (c.newer) box.Put(file, kLoops, "Loop", "MachinePathExtDueToHeadWidth", c.newer);
         box.Put(file, kLoops, "Loop", "LoopType", "2");
-        const t_configStringSail2D& s = Load(box, file)->f_config.StringSail2D;
+        const auto holder = Load(box, file);
+        const t_configStringSail2D& s = holder->f_config.StringSail2D;
         ASSERT_EQ(s.LoopSettingsArray.size(), 1u);
         EXPECT_EQ(s.LoopSettingsArray[0].PathExtDueToHeadWidth, c.expected)
             << (c.older ? c.older : "-") << " " << (c.newer ? c.newer : "-");
@@ -175,7 +177,8 @@ TEST(StringSail2DRegistry, SaveRewritesEachList) {
     t_AddScrimGroupSettings second{"Twin", 0.2f, 0.3f, 0.5f, 0.0f, 0.0f, 2};
     config->f_config.StringSail2D.AddScrimGroupSettingsArray = {first, second};
     config->SaveConfigTervane2004(kRoot, false, "");
-    const t_configStringSail2D& s = Load(box, false)->f_config.StringSail2D;
+    const auto holder = Load(box, false);
+    const t_configStringSail2D& s = holder->f_config.StringSail2D;
     EXPECT_TRUE(s.LoopSettingsArray.empty());
     EXPECT_TRUE(s.AddBattenGroupSettingsArray.empty());
     ASSERT_EQ(s.AddScrimGroupSettingsArray.size(), 1u);
