@@ -18,11 +18,12 @@ using tv::test::kRoot;
 
 const std::string kSets = "PanelExport\\configs";
 
-std::array<std::int32_t, 12> Layers(const t_configPanelExport& x) {
-    return {x.LayerOutilContourPanneau, x.LayerOutilContourPatch, x.LayerOutilDecoupe,
-            x.LayerOutilTrace,          x.LayerOutilFibre1,       x.LayerOutilNumerotation,
-            x.LayerOutilMarker,         x.LayerOutilTrace_Window, x.LayerOutilTrace_Batten,
-            x.LayerOutilTrace_Stripe,   x.LayerOutilTrace_Reef,   x.LayerOutilTrace_Telltale};
+std::array<std::int32_t, 13> Layers(const t_configPanelExport& x) {
+    return {x.LayerOutilContourPanneau,  x.LayerOutilContourPatch, x.LayerOutilDecoupe,
+            x.LayerOutilTrace,           x.LayerOutilFibre1,       x.LayerOutilNumerotation,
+            x.LayerOutilMarker,          x.LayerOutilTrace_Window, x.LayerOutilTrace_Batten,
+            x.LayerOutilTrace_Stripe,    x.LayerOutilTrace_Reef,   x.LayerOutilTrace_Telltale,
+            x.LayerOutilTrace_ReefEyelet};
 }
 
 std::unique_ptr<t_configTervane2004> Load(ConfigSandbox& box, bool fromFile) {
@@ -39,13 +40,18 @@ TEST_P(PanelExportStore, LayerDefaultsFollowTheFileFormat) {
     constexpr std::int32_t n = -1;
     const struct {
         int format;
-        std::array<std::int32_t, 12> layers;
+        std::array<std::int32_t, 13> layers;
     } cases[] = {
-        {8, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},  {2, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}},
-        {16, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n}}, {3, {0, 0, 0, 1, n, n, n, n, n, n, n, n}},
-        {4, {0, 0, 0, 1, n, n, n, n, n, n, n, n}},         {9, {0, 0, 1, 2, 1001, 19, 999, n, n, n, n, n}},
-        {0, {n, n, n, n, n, n, n, n, n, n, n, n}},         {12, {n, n, n, n, n, n, n, n, n, n, n, n}},
-        {17, {n, n, n, n, n, n, n, n, n, n, n, n}},        {-2, {n, n, n, n, n, n, n, n, n, n, n, n}},
+        {8, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n, n}},
+        {2, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n, n}},
+        {16, {1, 1, 11, 8, 1001, 19, 999, n, n, n, n, n, n}},
+        {3, {0, 0, 0, 1, n, n, n, n, n, n, n, n, n}},
+        {4, {0, 0, 0, 1, n, n, n, n, n, n, n, n, n}},
+        {9, {0, 0, 1, 2, 1001, 19, 999, n, n, n, n, n, n}},
+        {0, {n, n, n, n, n, n, n, n, n, n, n, n, n}},
+        {12, {n, n, n, n, n, n, n, n, n, n, n, n, n}},
+        {17, {n, n, n, n, n, n, n, n, n, n, n, n, n}},
+        {-2, {n, n, n, n, n, n, n, n, n, n, n, n, n}},
     };
     for (const auto& c : cases) {
         ConfigSandbox box;
@@ -173,7 +179,7 @@ TEST_P(PanelExportStore, NothingStoredGivesNoNamedSetAndNoSelection) {
     EXPECT_FLOAT_EQ(x.MinimumYarnLength, -1.0f);
     EXPECT_FLOAT_EQ(x.YarnDensityMax, 10.0f);
     EXPECT_FALSE(x.SameToolOrLayerForAllFibreGroups);
-    EXPECT_EQ(Layers(x), (std::array<std::int32_t, 12>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(Layers(x), (std::array<std::int32_t, 13>{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
 }
 
 TEST_P(PanelExportStore, SameToolDefaultsToTheOldFibrePathSwitch) {
