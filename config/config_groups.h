@@ -25,8 +25,7 @@ ConfigGroupBinding BindGroup(std::string_view name) {
             [](ConfigStoreContext& ctx, const t_configRecord& r) { SaveGroup(ctx, Table(), r.*Field); }};
 }
 
-// One step per group (the rig column layouts take a step of their own);
-// groups not bound yet do nothing.
+// One step per group (the rig column layouts take a step of their own).
 const ConfigGroupBinding& BroadseamsWindowGroup();
 const ConfigGroupBinding& PanelExportGroup();
 const ConfigGroupBinding& UnitsGroup();

@@ -86,6 +86,9 @@ void FillDesignGroups(t_configRecord& r) {
     SetNonDefaults(tv::StringSailsTable().rows, r.StringSails);
     SetNonDefaults(tv::StringSail2DTable().rows, r.StringSail2D);
     t_configStringSail2D& s = r.StringSail2D;
+    s.DefaultSettings.Name = "renamed";
+    s.LoopModePanelByPanelSettings.Name = "renamed";
+    s.LoopModeOnePieceSettings.Name = "renamed";
     s.LoopSettingsArray = {Element(tv::LoopSettingsPerNameRows(), "Fast"),
                            Element(tv::LoopSettingsPerNameRows(), "slow")};
     s.LoopSettingsArray[1].PathExtDueToHeadWidth = false;
@@ -119,8 +122,21 @@ void FillDesignGroups(t_configRecord& r) {
     r.confVisu = {{day, night}, 1};
 }
 
+// The record the second start loads, after the first start saved its
+// defaults: what the groups this test does not set are given back as.
+t_configRecord SecondStartRecord() {
+    ConfigSandbox empty;
+    auto first = empty.NewConfig();
+    first->LoadConfigTervane2004(kRoot, true, empty.settingsFile.string(), false);
+    first->SaveConfigTervane2004(kRoot, true, empty.settingsFile.string());
+    auto second = empty.NewConfig();
+    second->LoadConfigTervane2004(kRoot, true, empty.settingsFile.string(), false);
+    return second->f_config;
+}
+
 t_configRecord Original(const ConfigSandbox& box) {
-    t_configRecord r;
+    t_configRecord r = SecondStartRecord();
+    r.Misc.TWO = 7;  // read, never written: the load gives its default back
     SetNonDefaults(tv::MiscTable().rows, r.Misc);
     SetNonDefaults(tv::PathsTable().rows, r.Paths);
     r.Misc.PrimaryMonitorScaleFactor = 1.25f;

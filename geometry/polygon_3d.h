@@ -1,0 +1,191 @@
+#pragma once
+// t_polygone_3d: the spatial polyline of the geometry kernel (stripe
+// profiles, sail edges, mast faces). A closed polyline stores its first point
+// again at the end; walking operations take p_sauteFin (skip that repeated
+// point) and p_polyFerme (wrap from one end to the other).
+//
+// The only cached measure is the area barycentre; every change of points
+// reaches the virtual invalider, which drops it.
+//
+// Index arguments are checked (EListError) wherever a point is read through
+// them. Geometry never raises otherwise: degenerate input gives a documented
+// fallback value.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/liste_vect3.h"
+#include "foundation/value_types.h"
+#include "geometry/intersection_3d.h"
+
+class t_liste_reels;
+
+namespace tv {
+
+// A writer met a NaN or infinite coordinate; nothing was written.
+class NonFiniteCoordinateError : public Error {
+public:
+    using Error::Error;
+};
+
+}  // namespace tv
+
+class t_polygone_3d : public t_liste_vect3 {
+public:
+    // create: empty, barycentre not computed.
+    t_polygone_3d() = default;
+    // copie: the source's points; the barycentre is computed again on demand.
+    t_polygone_3d(const t_polygone_3d& p_source) : t_liste_vect3(p_source) {}
+    // copieFromListeVect3.
+    explicit t_polygone_3d(const t_liste_vect3& p_source) : t_liste_vect3(p_source) {}
+    t_polygone_3d(t_polygone_3d&& p_source) noexcept : t_liste_vect3(std::move(p_source)) {}
+    ~t_polygone_3d() override = default;
+
+    void invalider() override;
+
+    // ---- Construction and index walking -------------------------------
+    // With at least two points, appends a copy of the first (even when the
+    // polyline is already closed).
+    void fermer();
+    // Fewer than two points: true; else |last - first|^2 < p_seuil^2.
+    bool IsFerme(float p_seuil) const;
+
+    std::int32_t IndiceSuivant(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    std::int32_t IndicePrecedent(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    // Steps while the reached point coincides (squared distance < 1e-12) with
+    // the starting one; stops at the end of an open polyline.
+    std::int32_t IndicePointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    std::int32_t IndicePointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect3 PointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect3 PointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    // Cyclic steps over every index (the last index is followed by 0).
+    t_vect3 Point_suivant(std::int32_t& pv_indice) const;
+    t_vect3 Point_precedent(std::int32_t& pv_indice) const;
+    // Points strictly between two indices walking forward (wrapping).
+    std::int32_t NbPointsEntreIndices(std::int32_t p_ind1, std::int32_t p_ind2,
+                                      bool p_compteDernierPoint) const;
+
+    // ---- Lengths and searches ------------------------------------------
+    float longueur_dev() const;
+    // Forward, no wrap: 0 when p_id2 <= p_id1.
+    float longueur_dev_entre(std::int32_t p_id1, std::int32_t p_id2) const;
+    float Longueur_Dev_jusqua_Point(std::int32_t p_idPt) const;
+    // Developed length up to the projection of p_Pt on the segment leaving
+    // its nearest point; may be negative or exceed the developed length.
+    float Longueur_Dev_jusqua_Point(const t_vect3& p_Pt) const;
+    float PositionLongueurDevPoint(const t_vect3& p_point) const;
+    float longueur_corde() const;
+    std::int32_t trouveIndiceDepSegmentPlusProche(const t_vect3& p_point) const;
+    // pv_distMin: the distance to the nearest segment (1e10 with fewer than
+    // two points, where the result is -1).
+    std::int32_t trouveIndiceDepSegmentPlusProche(const t_vect3& p_point, float& pv_distMin) const;
+    // p_distCarreMin > 0 limits the search to points closer than its root.
+    std::int32_t trouveIndicePointPlusProche(const t_vect3& p_point, float p_distCarreMin) const;
+    std::int32_t trouveIndicePointPlusLoin(const t_vect3& p_point) const;
+
+    // ---- Angles, alignment, inside test -------------------------------
+    // Unsigned angle in [0, pi] between P - previous and next - P; NaN when a
+    // neighbour coincides with P.
+    float AngleAuPoint(std::int32_t p_indice, bool p_sautePointsConfondus, bool p_polyFerme) const;
+    std::int32_t iPointCreuxMax() const;
+    t_vect3 calculTangente(std::int32_t p_indice) const;
+    bool PointsAlignes(float p_seuilRelatif, bool p_polyFerme) const;
+    bool PointsNonAlignes(float p_seuilRelatif, bool p_polyFerme) const;
+    // Crossing parity in the x-y projection. Deliberately the opposite
+    // boundary rule to the planar polygon: points on the left and bottom
+    // edges of a square are inside, on the right and top edges outside.
+    bool est_interieur(const t_vect3& p_M) const;
+
+    // ---- Barycentres ----------------------------------------------------
+    // Area barycentre of the fan of triangles from the first point, with
+    // unsigned (Heron) areas; cached. Without any area, the mean of the points.
+    t_vect3 BaryCentre() const;
+    t_vect3 BaryPoints() const;
+    t_vect3 BaryPointsSaufDernier() const;
+    // Centroid of the polyline taken as a wire.
+    t_vect3 BaryCentrePolyOuvert() const;
+
+    // ---- Transformations and clean-up ----------------------------------
+    // Rotation about an axis through the origin; a null axis changes nothing.
+    void rotate(float p_angle, const t_vect3& p_axe);
+    // A quarter turn about the direction of the chord, through the origin.
+    void rotation_90(bool p_sens);
+    void translate(const t_vect3& p_vect);
+    void TrierPoints(const t_vect3& p_axeNorme);
+    void StartPolyFermeAtIndice(std::int32_t p_indice);
+    // Removes points equal (within 1e-5 on every axis) to a neighbour
+    // (p_consecutifs) or to an earlier point other than the first. The same
+    // indices are removed from p_listeObjAssoc when given; its objects are
+    // not freed.
+    void retirer_doublons(bool p_consecutifs);
+    template <class T>
+    void retirer_doublons(bool p_consecutifs, std::vector<T>* p_listeObjAssoc);
+    void retirer_doublons_consecutifs_seuilCarre(float p_seuilCarre);
+    // Removes points where the polyline turns back on itself.
+    void retirer_pointes(float p_angleRadMin);
+
+    // ---- Positions and fragments ---------------------------------------
+    t_vect3 PointaPos(float p_pos, bool p_posRelative) const;
+    t_vect3 PointaDev(float p_distDev, std::int32_t& pv_idPtAv, bool p_limitMin, bool p_limitMax) const;
+    t_vect3 PointaDev(float p_distDev, bool p_limitMin, bool p_limitMax) const;
+    t_vect3 PointaRel(float p_pourcent, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                      bool p_prolongeFin) const;
+    t_vect3 PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const;
+    std::unique_ptr<t_polygone_3d> fragment3d(std::int32_t p_indiceDeb, std::int32_t p_indiceFin) const;
+    std::unique_ptr<t_polygone_3d> fragmentAvecSeuilAngle(std::int32_t p_indiceDeb, std::int32_t p_indiceFin,
+                                                          float p_seuilAngleRad) const;
+    std::unique_ptr<t_polygone_3d> fragmentPourcentage(float l_pourcentDeb, float l_pourcentFin,
+                                                       float p_LDevPoly) const;
+
+    // ---- Shortening and resampling ---------------------------------------
+    // Cuts developed distances off both ends; nothing on a polyline of no
+    // length.
+    void Racourcir(float p_margeDeb, float p_margeFin);
+    void discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs);
+    void ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve);
+    void ReEchantillonerSuivantLongueurDev(std::int32_t p_nbPts, t_polygone_3d& p_dest) const;
+    void RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme();
+
+    // ---- Legacy export ----------------------------------------------------
+    // Writes p_RacineFileName + ".3dp" (one "x TAB y TAB z" line per point,
+    // CR LF) and + ".3dm" (the numbers 1..n on one line). Raises
+    // NonFiniteCoordinateError before writing anything when a coordinate is
+    // not finite, EFCreateError when a file cannot be written.
+    void exportTo3dp3dmFiles(const std::string& p_RacineFileName) const;
+
+    // ---- Plane crossings ---------------------------------------------------
+    // Crossings with the plane through p_point normal to p_normale, ordered
+    // along (1, 0, 0).
+    void IntersectionAvecPlan(const t_vect3& p_point, const t_vect3& p_normale, std::int32_t p_nbMax,
+                              t_intersection_poly_3d& p_res) const;
+    // Crossings with a x + b y + c z + d = 0, ordered along p_dirRef. At most
+    // two are kept whatever p_nbMax says.
+    void IntersectionAvecPlanEquation(const t_vect3& p_dirRef, t_intersection_poly_3d& p_res,
+                                      std::int32_t p_nbMax, float a, float b, float c, float d) const;
+
+private:
+    // The keep mask of retirer_doublons (true: kept), after the points were
+    // filtered by it.
+    std::vector<bool> retirer_doublons_masque(bool p_consecutifs);
+    void intersection_plan(const t_vect3& p_dirRef, t_intersection_poly_3d& p_res, std::int32_t p_nbMax,
+                           double a, double b, double c, double d) const;
+
+    mutable t_vect3 f_Barycentre{};
+    mutable bool f_Barycentre_ok = false;
+};
+
+template <class T>
+void t_polygone_3d::retirer_doublons(bool p_consecutifs, std::vector<T>* p_listeObjAssoc) {
+    const std::vector<bool> kept = retirer_doublons_masque(p_consecutifs);
+    if (p_listeObjAssoc == nullptr || kept.empty()) return;
+    // Entries past the polyline's points are left in place.
+    std::vector<T> filtered;
+    filtered.reserve(p_listeObjAssoc->size());
+    for (std::size_t i = 0; i < p_listeObjAssoc->size(); ++i)
+        if (i >= kept.size() || kept[i]) filtered.push_back(std::move((*p_listeObjAssoc)[i]));
+    p_listeObjAssoc->swap(filtered);
+}
