@@ -5,11 +5,15 @@
 
 namespace tv {
 
-float ReadFloat32(Stream& stream) { return std::bit_cast<float>(ReadLittleEndian<std::uint32_t>(stream)); }
+float ReadFloat32(Stream& stream) {
+    return std::bit_cast<float>(ReadLittleEndian<std::uint32_t>(stream));
+}
 void WriteFloat32(Stream& stream, float value) {
     WriteLittleEndian(stream, std::bit_cast<std::uint32_t>(value));
 }
-double ReadFloat64(Stream& stream) { return std::bit_cast<double>(ReadLittleEndian<std::uint64_t>(stream)); }
+double ReadFloat64(Stream& stream) {
+    return std::bit_cast<double>(ReadLittleEndian<std::uint64_t>(stream));
+}
 void WriteFloat64(Stream& stream, double value) {
     WriteLittleEndian(stream, std::bit_cast<std::uint64_t>(value));
 }
@@ -24,7 +28,9 @@ t_chaine8 ReadChaine8(Stream& stream) {
     return tag;
 }
 
-void WriteChaine8(Stream& stream, const t_chaine8& tag) { stream.WriteBuffer(tag.bytes.data(), tag.bytes.size()); }
+void WriteChaine8(Stream& stream, const t_chaine8& tag) {
+    stream.WriteBuffer(tag.bytes.data(), tag.bytes.size());
+}
 
 std::int32_t ReadListCount(Stream& stream, std::size_t itemSize) {
     const std::int32_t count = ReadLittleEndian<std::int32_t>(stream);
@@ -51,18 +57,32 @@ EListError ListCapacityError(long long count) {
 
 }  // namespace tv
 
-std::uint8_t lire_octet_stream(tv::Stream& stream) { return tv::ReadLittleEndian<std::uint8_t>(stream); }
-void ecrire_octet_stream(tv::Stream& stream, std::uint8_t b) { tv::WriteLittleEndian(stream, b); }
+std::uint8_t lire_octet_stream(tv::Stream& stream) {
+    return tv::ReadLittleEndian<std::uint8_t>(stream);
+}
+void ecrire_octet_stream(tv::Stream& stream, std::uint8_t b) {
+    tv::WriteLittleEndian(stream, b);
+}
 
 tv::StoredBoolean lire_booleen_stream(tv::Stream& stream) {
     return tv::StoredBoolean::FromByte(lire_octet_stream(stream));
 }
-void ecrire_booleen_stream(tv::Stream& stream, tv::StoredBoolean b) { ecrire_octet_stream(stream, b.byte); }
+void ecrire_booleen_stream(tv::Stream& stream, tv::StoredBoolean b) {
+    ecrire_octet_stream(stream, b.byte);
+}
 
-std::int32_t lire_entier_stream(tv::Stream& stream) { return tv::ReadLittleEndian<std::int32_t>(stream); }
-void ecrire_entier_stream(tv::Stream& stream, std::int32_t n) { tv::WriteLittleEndian(stream, n); }
-std::int64_t lire_int64_stream(tv::Stream& stream) { return tv::ReadLittleEndian<std::int64_t>(stream); }
-void ecrire_int64_stream(tv::Stream& stream, std::int64_t n) { tv::WriteLittleEndian(stream, n); }
+std::int32_t lire_entier_stream(tv::Stream& stream) {
+    return tv::ReadLittleEndian<std::int32_t>(stream);
+}
+void ecrire_entier_stream(tv::Stream& stream, std::int32_t n) {
+    tv::WriteLittleEndian(stream, n);
+}
+std::int64_t lire_int64_stream(tv::Stream& stream) {
+    return tv::ReadLittleEndian<std::int64_t>(stream);
+}
+void ecrire_int64_stream(tv::Stream& stream, std::int64_t n) {
+    tv::WriteLittleEndian(stream, n);
+}
 
 tv::Extended80 lire_extended_stream(tv::Stream& stream) {
     std::array<std::uint8_t, 10> bytes{};
@@ -77,27 +97,39 @@ void ecrire_extended_stream(tv::Stream& stream, const tv::Extended80& x) {
 
 float lire_reel_stream(tv::Stream& stream, t_ReelTypeEnum type) {
     switch (type) {
-        case rtSingle: return tv::ReadFloat32(stream);
-        case rtDouble: return static_cast<float>(tv::ReadFloat64(stream));
-        case rtExtended: return lire_extended_stream(stream).ToSingle();
+        case rtSingle:
+            return tv::ReadFloat32(stream);
+        case rtDouble:
+            return static_cast<float>(tv::ReadFloat64(stream));
+        case rtExtended:
+            return lire_extended_stream(stream).ToSingle();
     }
     throw EReadError("Unknown real width " + std::to_string(static_cast<int>(type)));
 }
 
 void ecrire_reel_stream(tv::Stream& stream, t_ReelTypeEnum type, float x) {
     switch (type) {
-        case rtSingle: tv::WriteFloat32(stream, x); return;
-        case rtDouble: tv::WriteFloat64(stream, static_cast<double>(x)); return;
-        case rtExtended: ecrire_extended_stream(stream, tv::Extended80::FromSingle(x)); return;
+        case rtSingle:
+            tv::WriteFloat32(stream, x);
+            return;
+        case rtDouble:
+            tv::WriteFloat64(stream, static_cast<double>(x));
+            return;
+        case rtExtended:
+            ecrire_extended_stream(stream, tv::Extended80::FromSingle(x));
+            return;
     }
     throw EWriteError("Unknown real width " + std::to_string(static_cast<int>(type)));
 }
 
 std::size_t tv::RealStreamSize(t_ReelTypeEnum type) {
     switch (type) {
-        case rtSingle: return 4;
-        case rtDouble: return 8;
-        case rtExtended: return 10;
+        case rtSingle:
+            return 4;
+        case rtDouble:
+            return 8;
+        case rtExtended:
+            return 10;
     }
     return 4;
 }

@@ -29,7 +29,8 @@ T ReadLittleEndian(Stream& stream) {
     stream.ReadBuffer(bytes.data(), bytes.size());
     std::make_unsigned_t<T> value = 0;
     for (std::size_t k = 0; k < sizeof(T); ++k) {
-        value |= static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes[k]) << (8 * k));
+        value |=
+            static_cast<std::make_unsigned_t<T>>(static_cast<std::make_unsigned_t<T>>(bytes[k]) << (8 * k));
     }
     return static_cast<T>(value);
 }

@@ -89,8 +89,12 @@ Extended80 Extended80::FromDouble(double x) {
     return out;
 }
 
-float Extended80::ToSingle() const { return ExtendedTo<float, 24, -149>(*this); }
-double Extended80::ToDouble() const { return ExtendedTo<double, 53, -1074>(*this); }
+float Extended80::ToSingle() const {
+    return ExtendedTo<float, 24, -149>(*this);
+}
+double Extended80::ToDouble() const {
+    return ExtendedTo<double, 53, -1074>(*this);
+}
 
 std::array<std::uint8_t, 10> Extended80::ToBytes() const {
     std::array<std::uint8_t, 10> bytes{};

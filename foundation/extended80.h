@@ -10,8 +10,8 @@
 namespace tv {
 
 struct Extended80 {
-    std::uint64_t significand = 0;  // bit 63 is the explicit integer bit
-    std::uint16_t signExponent = 0; // bit 15 sign, bits 0..14 biased exponent
+    std::uint64_t significand = 0;   // bit 63 is the explicit integer bit
+    std::uint16_t signExponent = 0;  // bit 15 sign, bits 0..14 biased exponent
 
     // Exact: every double (and so every single) is an extended value.
     static Extended80 FromDouble(double x);

@@ -33,8 +33,8 @@ void Stream::WriteBuffer(const void* buffer, std::size_t count) {
 void Stream::CopyFrom(Stream& source, std::int64_t count) {
     std::array<std::uint8_t, 64 * 1024> chunk;
     while (count > 0) {
-        const auto n = static_cast<std::size_t>(
-            std::min<std::int64_t>(count, static_cast<std::int64_t>(chunk.size())));
+        const auto n =
+            static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(chunk.size())));
         source.ReadBuffer(chunk.data(), n);
         WriteBuffer(chunk.data(), n);
         count -= static_cast<std::int64_t>(n);
@@ -49,10 +49,8 @@ MemoryStream::MemoryStream(const void* bytes, std::size_t count)
 std::size_t MemoryStream::Read(void* buffer, std::size_t count) {
     const auto size = static_cast<std::int64_t>(data_.size());
     if (position_ >= size || count == 0) return 0;
-    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(size - position_,
-                                                                   static_cast<std::int64_t>(
-                                                                       std::min<std::size_t>(
-                                                                           count, PTRDIFF_MAX))));
+    const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
+        size - position_, static_cast<std::int64_t>(std::min<std::size_t>(count, PTRDIFF_MAX))));
     std::memcpy(buffer, data_.data() + position_, n);
     position_ += static_cast<std::int64_t>(n);
     return n;
@@ -155,7 +153,9 @@ std::size_t FileStream::Write(const void* buffer, std::size_t count) {
 std::int64_t FileStream::Seek(std::int64_t offset, SeekOrigin origin) {
     if (file_ == nullptr) throw EStreamSeekError("Stream is closed");
     if (origin == SeekOrigin::Current && offset == 0) return ftello(file_);
-    const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
+    const int whence = origin == SeekOrigin::Begin     ? SEEK_SET
+                       : origin == SeekOrigin::Current ? SEEK_CUR
+                                                       : SEEK_END;
     if (fseeko(file_, offset, whence) != 0) throw EStreamSeekError();
     last_ = LastOp::None;
     return ftello(file_);

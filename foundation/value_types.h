@@ -10,6 +10,11 @@
 #include <string_view>
 #include <vector>
 
+// Index subranges of the vectors and of both dimensions of t_mat44.
+using t_coordonnee_2D = int;   // 0..1
+using t_coordonnee_3D = int;   // 0..2
+using t_coordo_3D_homo = int;  // 0..3
+
 // Vectors: v[0] is x, v[1] is y, v[2] is z.
 using t_vect2 = std::array<float, 2>;
 using t_vect3 = std::array<float, 3>;

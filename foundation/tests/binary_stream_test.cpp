@@ -117,7 +117,9 @@ TEST(BinaryStream, EveryFloatSurvivesTheWiderWidths) {
     EXPECT_TRUE(std::isnan(lire_reel_stream(nan, rtExtended)));
 }
 
-tv::Extended80 Ext(std::uint64_t significand, std::uint16_t signExponent) { return {significand, signExponent}; }
+tv::Extended80 Ext(std::uint64_t significand, std::uint16_t signExponent) {
+    return {significand, signExponent};
+}
 
 TEST(Extended80, RoundsOnceStraightToSingle) {
     const std::uint64_t one = std::uint64_t{1} << 63;

@@ -1,0 +1,44 @@
+#include "foundation/list_text_output.h"
+
+#include "foundation/errors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace tv {
+
+std::string FormatFixed(double value, int decimals) {
+    if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+    std::array<char, 400> buffer;  // the largest double has 309 integer digits
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    if (result.ec != std::errc()) return {};
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string FormatFixedWidth(double value, int width, int decimals) {
+    std::string text = FormatFixed(value, decimals);
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
+}
+
+void ReplaceFileWith(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path temporary = path.string() + ".tmp-write";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) throw EFCreateError("Cannot create file " + path.string());
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code ec;
+    if (written && closed) std::filesystem::rename(temporary, path, ec);
+    if (!written || !closed || ec) {
+        std::filesystem::remove(temporary, ec);
+        throw EFCreateError("Cannot create file " + path.string());
+    }
+}
+
+}  // namespace tv
