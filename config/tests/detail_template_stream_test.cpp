@@ -79,6 +79,10 @@ TEST(DetailTemplateStream, CurrentHeaderLayoutAndRoundTripWithoutPictures) {
     EXPECT_EQ(LittleEndianAt(bytes, 22, 4), 2);  // templates
     EXPECT_EQ(set.f_AuthorID, 7);
     EXPECT_EQ(set.f_GroupID, 3);
+    // A tag held with its length byte is stored in the same digit form.
+    tv::MemoryStream lengthForm;
+    set.LLSPD_ecrire_sur_stream(lengthForm, CreerChaine8("14022025"), rtSingle, false, 7, 3);
+    EXPECT_EQ(lengthForm.Bytes(), bytes);
 
     const auto back = ReadBack(bytes);
     EXPECT_TRUE(SimilarSets(back, set));
