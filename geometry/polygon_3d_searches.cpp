@@ -134,3 +134,91 @@ void Scale(t_liste_polygone_3d& p_liste, const t_vect3& p_scaleFactor) {
     for (const auto& poly : p_liste.items())
         if (poly) poly->Scale(p_scaleFactor);
 }
+
+namespace {
+
+struct Cut {
+    bool found = false;
+    std::int32_t segment = -1;
+    t_vect3 point{};
+    double distance = 1e20;
+};
+
+// Tests the polyline segment V -> W against every segment of the limit.
+void TestSegment(const t_vect3& V, const t_vect3& W, std::int32_t q, const std::vector<t_vect3>& lim, float p_seuil,
+                 Cut& best) {
+    const double r[3] = {double(W[0]) - V[0], double(W[1]) - V[1], double(W[2]) - V[2]};
+    for (std::size_t k = 0; k + 1 < lim.size(); ++k) {
+        const t_vect3& L = lim[k];
+        const double s[3] = {double(lim[k + 1][0]) - L[0], double(lim[k + 1][1]) - L[1], double(lim[k + 1][2]) - L[2]};
+        const double c[3] = {r[1] * s[2] - r[2] * s[1], r[2] * s[0] - r[0] * s[2], r[0] * s[1] - r[1] * s[0]};
+        const double nc = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        const double w[3] = {double(L[0]) - V[0], double(L[1]) - V[1], double(L[2]) - V[2]};
+        // Parallel lines have no single closest pair: never a cut.
+        if (nc == 0.0) continue;
+        const double dist = std::fabs(w[0] * c[0] + w[1] * c[1] + w[2] * c[2]) / nc;
+        if (!(dist < p_seuil) || !(dist < best.distance)) continue;
+        const double a = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        const double b = r[0] * s[0] + r[1] * s[1] + r[2] * s[2];
+        const double cc = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
+        const double d = -(r[0] * w[0] + r[1] * w[1] + r[2] * w[2]);
+        const double e = -(s[0] * w[0] + s[1] * w[1] + s[2] * w[2]);
+        const double den = a * cc - b * b;
+        if (den <= 0.0) continue;
+        const double t = (b * e - cc * d) / den;  // along the polyline's segment
+        const double u = (a * e - b * d) / den;   // along the limit's segment
+        if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
+        best.found = true;
+        best.segment = q;
+        best.distance = dist;
+        best.point = t_vect3{float(L[0] + u * s[0]), float(L[1] + u * s[1]), float(L[2] + u * s[2])};
+    }
+}
+
+}  // namespace
+
+void LimiterPolyALimite(t_polygone_3d& p_poly, const t_polygone_3d& p_limite, float p_seuil) {
+    const auto& lim = p_limite.points();
+    std::int32_t n = p_poly.Count();
+    if (n > 5) {
+        Cut best;
+        const auto& pts = p_poly.points();
+        for (std::int32_t q = 2 * (n / 3); q <= n - 2; ++q)
+            TestSegment(pts[std::size_t(q)], pts[std::size_t(q + 1)], q, lim, p_seuil, best);
+        if (best.found) {
+            t_liste_vect3 kept;
+            kept.reserver(best.segment + 2);
+            for (std::int32_t k = 0; k <= best.segment; ++k) kept.ajouter(pts[std::size_t(k)]);
+            kept.ajouter(best.point);
+            p_poly.transfererFrom(kept);
+        }
+    }
+    n = p_poly.Count();
+    if (n > 5) {
+        Cut best;
+        const auto& pts = p_poly.points();
+        for (std::int32_t q = n / 3; q >= 1; --q)
+            TestSegment(pts[std::size_t(q)], pts[std::size_t(q - 1)], q, lim, p_seuil, best);
+        if (best.found) {
+            t_liste_vect3 kept;
+            kept.reserver(n - best.segment + 1);
+            kept.ajouter(best.point);
+            for (std::int32_t k = best.segment; k < n; ++k) kept.ajouter(pts[std::size_t(k)]);
+            p_poly.transfererFrom(kept);
+        }
+    }
+    p_poly.invalider();
+}
+
+void LimiterPolygones(t_liste_polygone_3d& p_liste, float p_seuil) {
+    for (std::int32_t i = p_liste.Count() - 1; i >= 1; --i)
+        for (std::int32_t k = i - 1; k >= 0; --k)
+            if (p_liste[i] && p_liste[k]) LimiterPolyALimite(*p_liste[i], *p_liste[k], p_seuil);
+}
+
+void LimiterPolygones(t_liste_polygone_3d& p_liste, const t_liste_polygone_3d& p_limite, float p_seuil) {
+    for (const auto& poly : p_liste.items())
+        if (poly)
+            for (const auto& lim : p_limite.items())
+                if (lim) LimiterPolyALimite(*poly, *lim, p_seuil);
+}

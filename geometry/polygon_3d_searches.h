@@ -25,3 +25,12 @@ float LongueurDiagonaleApprox(const t_polygone_3d& p_poly);
 // Cuts the polyline at developed length p_longueur (<= 0 keeps the first point).
 void LimiterALongueurDev(t_polygone_3d& p_poly, float p_longueur);
 void Scale(t_liste_polygone_3d& p_liste, const t_vect3& p_scaleFactor);
+
+// Cuts the polyline where its first or last third passes within p_seuil of
+// p_limite (polylines of 5 points or fewer are not cut): the part beyond the
+// crossing is removed and the nearest point of the limit takes its place.
+void LimiterPolyALimite(t_polygone_3d& p_poly, const t_polygone_3d& p_limite, float p_seuil);
+// Polygon i limited by polygons i - 1 down to 0, for i from the last to 1.
+void LimiterPolygones(t_liste_polygone_3d& p_liste, float p_seuil);
+// Every polygon limited by every polygon of p_limite in list order.
+void LimiterPolygones(t_liste_polygone_3d& p_liste, const t_liste_polygone_3d& p_limite, float p_seuil);

@@ -210,3 +210,24 @@ TEST(Polygon3dSearches, LimitAtDevelopedLengthAndPositions) {
     EXPECT_FLOAT_EQ(LongueurDiagonaleApprox(*q), 1.0f);
     EXPECT_THROW(TrouvePointAPos(*q, 0, 5, 6, av, false), EListError);
 }
+
+TEST(Polygon3dSearches, LimitByAnotherPolylineCutsOnlyTheEndThirds) {
+    std::vector<t_vect3> line;
+    for (int k = 0; k <= 9; ++k) line.push_back({float(k), 0, 0});
+    const auto limitAt = [](float x) { return Poly3({{x, -1, 0.05f}, {x, 1, 0.05f}}); };
+    auto end = Poly3(line);
+    LimiterPolyALimite(*end, *limitAt(7.5f), 0.1f);
+    EXPECT_EQ(end->points(), (std::vector<t_vect3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0},
+                                                    {5, 0, 0}, {6, 0, 0}, {7, 0, 0}, {7.5f, 0, 0.05f}}));
+    auto start = Poly3(line);
+    LimiterPolyALimite(*start, *limitAt(1.5f), 0.1f);
+    ASSERT_EQ(start->Count(), 9);
+    EXPECT_EQ(start->points()[0], (t_vect3{1.5f, 0, 0.05f}));
+    EXPECT_EQ(start->points()[1], (t_vect3{2, 0, 0}));
+    auto middle = Poly3(line);
+    LimiterPolyALimite(*middle, *limitAt(4.5f), 0.1f);
+    EXPECT_EQ(middle->points(), line);
+    auto far = Poly3(line);
+    LimiterPolyALimite(*far, *limitAt(7.5f), 0.01f);
+    EXPECT_EQ(far->points(), line);
+}
