@@ -1,0 +1,94 @@
+#pragma once
+// t_outilMesure: one thing placed on the photograph to be measured. A
+// measurer (type 0) compares a measure polyline with a reference polyline; a
+// stripe profile (type 1) is the polyline picked along a draft stripe, through
+// which a section spline is fitted. MajOutils recomputes the value list the
+// display, lists and exports read.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/boolean_list.h"
+#include "foundation/liste_vect2.h"
+#include "foundation/real_list.h"
+#include "foundation/value_types.h"
+#include "geometry/polygon_2d.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/spline.h"
+
+// Inputs of the 2D analysis that come from the study and the picture rather
+// than from the tool itself.
+struct t_AnalyseOutilEntrees {
+    t_vect2 dirTwistRef{1.0f, 0.0f};  // chord direction of the twist reference
+    float twistRefValueDeg = 0.0f;     // twist given by the user to that reference
+    bool isStarboardTack = true;
+    bool isViewPointFromDeck = true;
+};
+
+// 1 gives the natural spline with free ends, every other mode the polar spline.
+std::unique_ptr<t_Spline> CreateSplineForMode(std::int32_t p_splineMode);
+std::string GetSplineModeName(std::int32_t p_splineMode);
+// Empties the spline and fills it with the polygon's points in order.
+void RefillSplineFromPoly(const t_polygone_2d& p_poly, t_Spline& p_spline);
+
+class t_outilMesure {
+public:
+    static constexpr std::int32_t type_mesureur = 0;
+    static constexpr std::int32_t type_profil = 1;
+    // Below this a profile has no height (not a stripe).
+    static constexpr float hauteur_absente = -0.499f;
+    // Reference chords shorter than this are degenerate for a measurer.
+    static constexpr float tolerance_corde = 1e-4f;
+
+    t_outilMesure() = default;
+    t_outilMesure(const t_outilMesure&) = delete;
+    t_outilMesure& operator=(const t_outilMesure&) = delete;
+
+    std::int32_t f_typeOutil = type_mesureur;
+    std::string f_NomOutil;
+    t_polygone_2d f_PolyRef;
+    t_polygone_2d f_PolyMesure;
+    bool f_Perpendicular = false;
+    bool f_bluePtOnRef = true;
+    float f_RefLength = 1.0f;
+    t_polygone_2d f_poly;
+    float f_hauteur = -0.5f;
+    float f_tiltRd = 0.0f;
+    bool f_autoCalcTilt = false;
+    std::vector<std::string> f_listeNomValeurs;
+    t_liste_reels f_listeValeurs;
+    std::vector<std::string> f_listeUnitValeurs;
+    t_liste_Boolean f_listeValeursOk;
+    t_liste_reels f_listeTargets;
+    t_liste_Boolean f_listeTargetsOk;
+    std::vector<std::string> f_listeNomExport;
+    std::vector<t_polygone_2d> f_ListPolyCotes;
+    t_liste_vect2 f_listPosText;
+    t_liste_vect2 f_listDirText;
+    std::vector<std::string> f_listText;
+    std::unique_ptr<t_Spline> f_spline;
+    std::int32_t f_splineMode = 0;
+    t_polygone_2d f_polySpline;
+    bool f_autoCalcTiltError = false;
+    t_polygone_3d f_Profile3D;
+
+    // The 2D analysis of either kind (the 3D branch of profiles lives with the
+    // 3D settings).
+    void MajOutils(const t_AnalyseOutilEntrees& p_entrees);
+
+    std::string GetNomOutil(bool p_profile, std::int32_t p_idOutil) const;
+    std::string GetNomExport(std::int32_t p_index) const;
+    float GetValeur(const std::string& p_nom, bool p_recherchePartielle, bool& pv_valOk) const;
+    bool IsSimilar(const t_outilMesure& p_outil, bool p_testValeursEtNomsValeurs) const;
+    void SetSplineMode(std::int32_t p_splineMode);
+    void TransfererFrom(const t_outilMesure& p_source);
+    void AjouterValeur(const std::string& p_nom, const std::string& p_unit, float p_valeur, bool p_ok,
+                       const std::string& p_nomExport, float p_target, bool p_targetOk);
+    void ViderValeurs();
+
+private:
+    void AnalyserMesureur(std::vector<std::string>& pv_exports);
+    void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports);
+};

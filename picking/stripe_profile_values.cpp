@@ -1,0 +1,54 @@
+// The 2D section values of a stripe profile: the spline through the picked
+// points, its camber, draft, front, back, entry and exit, and the twist of its
+// chord from the twist reference.
+
+#include <cmath>
+
+#include "foundation/vector_geometry.h"
+#include "picking/measurement_tool.h"
+
+namespace {
+constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
+
+const std::string& nom_export(const std::vector<std::string>& p_exports, std::size_t p_index) {
+    static const std::string vide;
+    return p_index < p_exports.size() ? p_exports[p_index] : vide;
+}
+}  // namespace
+
+void t_outilMesure::AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports) {
+    float camber = 0.0f, draft = 0.0f, front = 0.0f, back = 0.0f, entry = 0.0f, exit = 0.0f, twist = 0.0f;
+    const float hauteur = f_hauteur * 100.0f;
+    const bool ok = f_poly.Count() >= 2;
+    if (!ok) {
+        f_polySpline.transfererFrom(f_poly);
+    } else {
+        if (!f_spline) f_spline = CreateSplineForMode(f_splineMode);
+        RefillSplineFromPoly(f_poly, *f_spline);
+        f_spline->FillPolyCourbe(50, f_polySpline);
+        float camber50 = 0.0f;
+        f_spline->SortirValeur(front, draft, camber, back, entry, exit, camber50, -1);
+        const t_vect2 corde = vecteur_2d(f_spline->SplinePoint_a(0.0f), f_spline->SplinePoint_a(1.0f));
+        twist = angle_signe_2d(p_entrees.dirTwistRef, corde) * kRadToDeg;
+        if (p_entrees.isViewPointFromDeck != p_entrees.isStarboardTack) {
+            camber = -camber;
+            twist = -twist;
+        }
+        twist += p_entrees.twistRefValueDeg;
+        if (std::fabs(camber) < 1e-6f) {
+            draft = 0.5f;
+            front = 0.75f;
+            back = 0.75f;
+            entry = 0.0f;
+            exit = 0.0f;
+        }
+    }
+    AjouterValeur("Camber", "%", camber * 100.0f, ok, nom_export(pv_exports, 0), 0.0f, false);
+    AjouterValeur("Draft", "%", draft * 100.0f, ok, nom_export(pv_exports, 1), 0.0f, false);
+    AjouterValeur("Height", "%", hauteur, ok && hauteur >= -0.1f, nom_export(pv_exports, 2), 0.0f, false);
+    AjouterValeur("Twist", "\xC2\xB0", twist, ok, nom_export(pv_exports, 3), 0.0f, false);
+    AjouterValeur("Front", "%", front * 100.0f, ok, nom_export(pv_exports, 4), 0.0f, false);
+    AjouterValeur("Back", "%", back * 100.0f, ok, nom_export(pv_exports, 5), 0.0f, false);
+    AjouterValeur("Entry", "\xC2\xB0", entry, ok, nom_export(pv_exports, 6), 0.0f, false);
+    AjouterValeur("Exit", "\xC2\xB0", exit, ok, nom_export(pv_exports, 7), 0.0f, false);
+}
