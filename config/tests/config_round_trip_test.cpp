@@ -55,8 +55,21 @@ t_confWindows Layout(const std::string& nom, int seed) {
     return w;
 }
 
+// The record the second start loads, after the first start saved its
+// defaults: what the groups this test does not set are given back as.
+t_configRecord SecondStartRecord() {
+    ConfigSandbox empty;
+    auto first = empty.NewConfig();
+    first->LoadConfigTervane2004(kRoot, true, empty.settingsFile.string(), false);
+    first->SaveConfigTervane2004(kRoot, true, empty.settingsFile.string());
+    auto second = empty.NewConfig();
+    second->LoadConfigTervane2004(kRoot, true, empty.settingsFile.string(), false);
+    return second->f_config;
+}
+
 t_configRecord Original(const ConfigSandbox& box) {
-    t_configRecord r;
+    t_configRecord r = SecondStartRecord();
+    r.Misc.TWO = 7;  // read, never written: the load gives its default back
     SetNonDefaults(tv::MiscTable().rows, r.Misc);
     SetNonDefaults(tv::PathsTable().rows, r.Paths);
     r.Misc.PrimaryMonitorScaleFactor = 1.25f;
