@@ -30,7 +30,7 @@ std::vector<t_vect2> requetes() {
     return q;
 }
 
-void BM_NearestSegment(benchmark::State& state) {
+void BM_Polygon2dNearestSegment(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const auto q = requetes();
@@ -41,10 +41,10 @@ void BM_NearestSegment(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_NearestSegment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Polygon2dNearestSegment)->Unit(benchmark::kMillisecond);
 
 // Peer: clamped projection on every segment, written as a bare loop.
-void BM_NearestSegmentPlainLoop(benchmark::State& state) {
+void BM_Polygon2dNearestSegmentPlainLoop(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const std::vector<t_vect2>& pts = p.points();
@@ -73,9 +73,9 @@ void BM_NearestSegmentPlainLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_NearestSegmentPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Polygon2dNearestSegmentPlainLoop)->Unit(benchmark::kMillisecond);
 
-void BM_PointaPos(benchmark::State& state) {
+void BM_Polygon2dPointaPos(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     for (auto _ : state) {
@@ -85,10 +85,10 @@ void BM_PointaPos(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_PointaPos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Polygon2dPointaPos)->Unit(benchmark::kMillisecond);
 
 // Peer: the same walk along the chord as a bare loop.
-void BM_PointaPosPlainLoop(benchmark::State& state) {
+void BM_Polygon2dPointaPosPlainLoop(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const std::vector<t_vect2>& pts = p.points();
@@ -113,11 +113,11 @@ void BM_PointaPosPlainLoop(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kQueries);
 }
-BENCHMARK(BM_PointaPosPlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Polygon2dPointaPosPlainLoop)->Unit(benchmark::kMillisecond);
 
 // Point at a fraction of the developed length, with the table (cache hit)
 // and without it (every segment measured again).
-void BM_PointaRel(benchmark::State& state) {
+void BM_Polygon2dPointaRel(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const bool table = state.range(0) != 0;
@@ -132,9 +132,9 @@ void BM_PointaRel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kQueries);
     state.SetLabel(table ? "developed-length table" : "segments measured");
 }
-BENCHMARK(BM_PointaRel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Polygon2dPointaRel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_LongueurDev(benchmark::State& state) {
+void BM_Polygon2dLongueurDev(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const bool table = state.range(0) != 0;
@@ -142,6 +142,6 @@ void BM_LongueurDev(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(p.longueur_dev());
     state.SetLabel(table ? "cache hit" : "recomputed");
 }
-BENCHMARK(BM_LongueurDev)->Arg(0)->Arg(1);
+BENCHMARK(BM_Polygon2dLongueurDev)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
-// Crossing records of a straight line with a planar polygon, and the error
-// of a crossing computation that the arithmetic could not carry out.
+// Crossing records of a straight line with a planar polygon.
 
 #include <cstdint>
 
-#include "foundation/errors.h"
 #include "foundation/value_types.h"
+#include "foundation/vector_kit.h"
 
 // Filled by the line routines of t_polygone_2d: up to two crossings with the
 // start index of the segment crossed at each.
@@ -19,9 +18,5 @@ struct t_intersection_poly_2d {
     float reserve = 0.0f;  // set to 0 when crossings are stored
 };
 
-// A crossing whose arithmetic failed. The crossing routines handle parallel
-// lines by their tests and never raise it; it exists for callers that catch it.
-class Eintersection_droites_paralleles : public tv::Error {
-public:
-    Eintersection_droites_paralleles() : tv::Error("droite : intersection de droites paralleles") {}
-};
+// Eintersection_droites_paralleles comes from the vector kit; the crossing
+// routines handle parallel lines by their tests and never raise it.
