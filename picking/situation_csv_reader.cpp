@@ -176,11 +176,11 @@ SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::stri
             stripe.f_entry = v[5];
             stripe.f_exit = v[6];
             if (starboard) {
-                stripe.f_camber = -stripe.f_camber;
-                stripe.f_entry = -stripe.f_entry;
-                stripe.f_exit = -stripe.f_exit;
+                stripe.f_camber = 0.0f - stripe.f_camber;  // no negative zero
+                stripe.f_entry = 0.0f - stripe.f_entry;  // no negative zero
+                stripe.f_exit = 0.0f - stripe.f_exit;  // no negative zero
             } else {
-                stripe.f_twist = -stripe.f_twist;
+                stripe.f_twist = 0.0f - stripe.f_twist;  // no negative zero
             }
             fresh.f_TWVSailDataList.GetTWVSailData(sailIndex)->f_TWVStripeDataList.ajouter(stripe);
         }
