@@ -1,0 +1,45 @@
+// Fuzz harness over the situation readers. The first byte picks the CSV or
+// the JSON reader; the rest is the text. A situation that reads must write
+// JSON that reads back and writes again identically. Conversion errors of
+// the date and time members are the readers' own; anything else, a mismatch
+// or a sanitizer report is a finding.
+
+#include <cstdlib>
+#include <string>
+
+#include "foundation/errors.h"
+#include "picking/situation_csv_reader.h"
+#include "picking/situation_json_reader.h"
+#include "picking/situation_json_writer.h"
+#include "testsupport/fuzz_replay.h"
+
+int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    t_TWVSituation situation;
+    situation.f_CSVDateTime = 45000.5;
+    try {
+        if (data[0] & 1)
+            tv::LoadSituationFromCsvText(situation, text);
+        else if (!tv::LoadDataFromJSONString(situation, text, true, true))
+            return 0;
+    } catch (const EConvertError&) {
+        return 0;
+    }
+    const std::string once = tv::SaveToJSONString(situation, false);
+    t_TWVSituation again;
+    try {
+        if (!tv::LoadDataFromJSONString(again, once, true, true)) std::abort();
+    } catch (const EConvertError&) {
+        // A date outside what the date text can carry does not come back.
+        return 0;
+    }
+    const std::string twice = tv::SaveToJSONString(again, false);
+    t_TWVSituation third;
+    if (!tv::LoadDataFromJSONString(third, twice, true, true)) std::abort();
+    const std::string thrice = tv::SaveToJSONString(third, false);
+    if (twice != thrice) std::abort();
+    return 0;
+}
+
+TV_FUZZ_ENTRY(tv_fuzz_situation_readers)

@@ -1,0 +1,74 @@
+#include "picking/global_parameters.h"
+
+#include <pugixml.hpp>
+#include <system_error>
+
+#include "foundation/errors.h"
+#include "foundation/text_codec.h"
+#include "picking/situation_csv_reader.h"
+
+namespace tv {
+
+namespace {
+constexpr const char* kFileName = "GlobalParameters.xml";
+}
+
+std::filesystem::path GlobalParametersPath(const std::filesystem::path& documents,
+                                           const std::string& applicationFolder) {
+    return documents / applicationFolder / kFileName;
+}
+
+std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& documents,
+                                              const std::string& applicationFolder) {
+    std::filesystem::path path = GlobalParametersPath(documents, applicationFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (!std::filesystem::exists(path, ec)) path = documents / "Tervane-Vision" / kFileName;
+    if (!std::filesystem::exists(path, ec)) return {"TWS", "TWA", "BS"};
+
+    std::string text;
+    try {
+        text = DecodeTextToUtf8(ReadFileBytes(path.string()));
+    } catch (const tv::Error&) {
+        throw EReadError("Cannot read the parameters file \"" + path.string() + "\"");
+    }
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!parsed || !doc.document_element())
+        throw EReadError("The parameters file \"" + path.string() + "\" is malformed: " + parsed.description());
+    std::vector<std::string> names;
+    for (pugi::xml_node child : doc.document_element().children())
+        if (child.type() == pugi::node_element) names.emplace_back(child.attribute("ParameterName").value());
+    return names;
+}
+
+void SaveGlobalParameters(const std::filesystem::path& documents, const std::string& applicationFolder,
+                          const std::vector<std::string>& names) {
+    const std::filesystem::path path = GlobalParametersPath(documents, applicationFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("Tervane-Vision");
+    for (const std::string& n : names) root.append_child("Param").append_attribute("ParameterName") = n.c_str();
+    if (!doc.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
+        throw EWriteError("Cannot write the parameters file \"" + path.string() + "\"");
+}
+
+std::vector<std::string> ParameterNamesFromLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> names;
+    for (std::string line : lines) {
+        for (char& c : line)
+            if (c == '=') c = '_';
+        std::size_t b = 0, e = line.size();
+        while (b < e && static_cast<unsigned char>(line[b]) <= ' ') ++b;
+        while (e > b && static_cast<unsigned char>(line[e - 1]) <= ' ') --e;
+        if (e > b) names.push_back(line.substr(b, e - b));
+    }
+    return names;
+}
+
+}  // namespace tv

@@ -1,0 +1,33 @@
+#pragma once
+// Finding the situation CSV file and editing the sails stored in a
+// situation JSON file. The editor window only calls these.
+
+#include <string>
+
+#include "picking/situation.h"
+
+namespace tv {
+
+// Full path of the first "*.csv" file of the folder; empty when none.
+std::string FindSituationCSVFile(const std::string& folder);
+
+// Replaces the situation's sails by those of the JSON file when it exists
+// (entries, date-time and comment stay). Returns false, leaving the sails
+// untouched, when the file exists but does not parse: such a file must not
+// be saved over.
+bool LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath);
+
+// Writes the situation, human readable, replacing the file (UTF-8, CR LF);
+// EWriteError when it cannot be written.
+void SaveJSONFile(const t_TWVSituation& situation, const std::string& jsonPath);
+
+// Where a sail of the same category, identifier, tack and camera exists
+// (found ignoring case) at index k: overwrite removes it; the copy goes to k.
+// Otherwise the copy is appended. Returns the copy's index.
+int AddSailData(t_TWVSituation& situation, const t_TWVSailData& newSail, bool overwrite);
+
+// Whether a sail of the new one's configuration is already stored (the
+// window asks "Overwite" or "Add" then).
+bool HasSailDataForConfiguration(const t_TWVSituation& situation, const t_TWVSailData& newSail);
+
+}  // namespace tv

@@ -1,0 +1,38 @@
+#include "picking/global_parameters.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/errors.h"
+#include "testsupport/temp_dir.h"
+
+using Names = std::vector<std::string>;
+
+TEST(GlobalParameters, MissingFileGivesDefaultsAndWritesNothing) {
+    tv::test::TempDir docs;
+    EXPECT_EQ(tv::LoadGlobalParameters(docs.path(), "App"), (Names{"TWS", "TWA", "BS"}));
+    EXPECT_TRUE(std::filesystem::is_directory(docs / "App"));
+    EXPECT_FALSE(std::filesystem::exists(docs / "App" / "GlobalParameters.xml"));
+}
+
+TEST(GlobalParameters, SaveLoadAndFallbackFolder) {
+    tv::test::TempDir docs;
+    std::filesystem::create_directories(docs / "Tervane-Vision");
+    tv::test::WriteFileBytes(docs / "Tervane-Vision" / "GlobalParameters.xml",
+                             "<Tervane-Vision><Param ParameterName=\"Heel\"/><Other/></Tervane-Vision>");
+    EXPECT_EQ(tv::LoadGlobalParameters(docs.path(), "App"), (Names{"Heel", ""}));
+    tv::SaveGlobalParameters(docs.path(), "App", {"A", "B c"});
+    EXPECT_EQ(tv::LoadGlobalParameters(docs.path(), "App"), (Names{"A", "B c"}));
+}
+
+TEST(GlobalParameters, MalformedFileIsReportedAndKept) {
+    tv::test::TempDir docs;
+    std::filesystem::create_directories(docs / "App");
+    const auto file = docs / "App" / "GlobalParameters.xml";
+    tv::test::WriteFileBytes(file, "<Tervane-Vision><Param");
+    EXPECT_THROW(tv::LoadGlobalParameters(docs.path(), "App"), EReadError);
+    EXPECT_EQ(tv::test::ReadFileBytes(file), "<Tervane-Vision><Param");
+}
+
+TEST(GlobalParameters, EditorLinesBecomeNames) {
+    EXPECT_EQ(tv::ParameterNamesFromLines({"TWS = 12", "  ", "=", " BS "}), (Names{"TWS _ 12", "_", "BS"}));
+}

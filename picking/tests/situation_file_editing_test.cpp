@@ -1,0 +1,62 @@
+#include "picking/situation_file_editing.h"
+
+#include <gtest/gtest.h>
+
+#include "testsupport/temp_dir.h"
+
+namespace {
+t_TWVSailData Sail(const std::string& id, float camber) {
+    t_TWVSailData s;
+    s.f_SailCat = "Jib";
+    s.f_SailID = id;
+    s.f_Tack = "Port tack";
+    s.f_Camera = "JIB CAM";
+    t_TWVStripeData stripe;
+    stripe.f_camber = camber;
+    s.f_TWVStripeDataList.ajouter(stripe);
+    return s;
+}
+float FirstCamber(const t_TWVSituation& s, int i) {
+    return s.f_TWVSailDataList.GetTWVSailData(i)->f_TWVStripeDataList.GetTWVStripeData(0)->f_camber;
+}
+}  // namespace
+
+TEST(SituationFileEditing, AddThreeTimesThenOverwrite) {
+    t_TWVSituation s;
+    s.f_TWVSailDataList.ajouter(Sail("other", 1));
+    EXPECT_EQ(tv::AddSailData(s, Sail("J1", 2), false), 1);
+    EXPECT_TRUE(tv::HasSailDataForConfiguration(s, Sail("j1", 0)));
+    EXPECT_EQ(tv::AddSailData(s, Sail("J1", 3), false), 1);
+    EXPECT_EQ(tv::AddSailData(s, Sail("J1", 4), false), 1);
+    ASSERT_EQ(s.f_TWVSailDataList.Count(), 4);
+    EXPECT_EQ(FirstCamber(s, 1), 4);
+    EXPECT_EQ(FirstCamber(s, 3), 2);
+    EXPECT_EQ(tv::AddSailData(s, Sail("J1", 9), true), 1);
+    ASSERT_EQ(s.f_TWVSailDataList.Count(), 4);
+    EXPECT_EQ(FirstCamber(s, 1), 9);
+}
+
+TEST(SituationFileEditing, SaveReloadAndUnparsableFileKept) {
+    tv::test::TempDir dir;
+    const std::string path = (dir / "20250313_142205.json").string();
+    t_TWVSituation s;
+    EXPECT_TRUE(tv::LoadSailsFromJSONFile(s, path));  // no file yet
+    tv::AddSailData(s, Sail("J1", 2), false);
+    tv::SaveJSONFile(s, path);
+    t_TWVSituation back;
+    ASSERT_TRUE(tv::LoadSailsFromJSONFile(back, path));
+    EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
+
+    tv::test::WriteFileBytes(path, "{\"SAILS\":[ broken");
+    EXPECT_FALSE(tv::LoadSailsFromJSONFile(back, path));
+    EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
+    EXPECT_EQ(tv::test::ReadFileBytes(path), "{\"SAILS\":[ broken");
+}
+
+TEST(SituationFileEditing, FindsTheCsvFile) {
+    tv::test::TempDir dir;
+    EXPECT_EQ(tv::FindSituationCSVFile(dir.path().string()), "");
+    tv::test::WriteFileBytes(dir / "log.csv", "h\n");
+    tv::test::WriteFileBytes(dir / "photo.jpg", "x");
+    EXPECT_EQ(std::filesystem::path(tv::FindSituationCSVFile(dir.path().string())).filename(), "log.csv");
+}
