@@ -2,77 +2,19 @@
 // The product configuration record: every user preference of the product
 // family's programs in 46 groups, in their fixed order. This program reads
 // only a few of them; the others are carried through load and save.
-//
-// Groups whose stored values are not bound yet are empty records; their
-// fields arrive with their tables.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "config/config_design_groups.h"
+#include "config/config_panel_export.h"
+#include "config/config_record_production_groups.h"
 #include "config/config_windows.h"
 #include "foundation/value_types.h"
 
 // Record types of the groups' lists.
-
-// One named panel-export configuration.
-struct t_configPanelExport {
-    friend bool operator==(const t_configPanelExport&, const t_configPanelExport&) = default;
-};
-
-// Loop-path settings of the 2D string-sail export.
-struct t_loopSettings {
-    std::string Name;
-    float MachineHeadWidth{};
-    float MachineCurvRadius{};
-    float ArcLoopsAccuracy{};
-    float MaxDistForConnection{};
-    bool PathExtDueToHeadWidth{};
-    bool MachineConstrainedHeadRotation{};
-    bool AllowConnectionOverPanel{};
-    float PanelExtension{};
-    float FixedExtension{};
-    float TableLength{};
-    float TableWidth{};
-    std::int32_t LoopType{};
-    std::int32_t LoopMode{};
-    bool AddPathStartAndEndExtensions{};
-    bool PathLimitsOnBottomEdge{};
-    bool OptimizeSavedPath{};
-    float StraightConMaxAngle{};
-    float StraightConUTurnAngle{};
-    float StraightConUTurnSquareSize{};
-    float StraightConUTurnPtDistance{};
-    float StraightConMaxPtDistForTwistedConnection{};
-};
-
-struct t_AddScrimGroupSettings {
-    std::string Name;
-    float ScrimSpace{};
-    float ScrimMargin{};
-    float ScrimAngle1Rd{};  // radians
-    float ScrimAngle2Rd{};
-    float ScrimAngle3Rd{};
-    std::int32_t ScrimMode{};
-};
-
-struct t_AddBattenGroupSettings {
-    std::string Name;
-    std::int32_t BattenNumberOfPasses{};
-    float BattenMaxCamber{};
-    float BattenMaxPosition{};
-    float BattenMinimumWidth{};
-    float BattenExtensions{};
-    bool AddBattenPassesBelow{};
-    bool AddBattenPassesAbove{};
-};
-
-// Equal names (case matters), reals within their tolerances (1e-5, or 1e-6
-// for the finer ones; a NaN difference is unequal), the rest exactly.
-bool operator==(const t_loopSettings& a, const t_loopSettings& b);
-bool operator==(const t_AddScrimGroupSettings& a, const t_AddScrimGroupSettings& b);
-bool operator==(const t_AddBattenGroupSettings& a, const t_AddBattenGroupSettings& b);
 
 // A named spreadsheet export template with its variable table.
 struct t_ExcelSetting {
@@ -87,6 +29,56 @@ struct t_ExcelSetting {
 // A named production-sheet configuration.
 struct t_configFabrikSheet {
     std::string nom;
+    bool NoIdNumbersOnlyDrawings{};
+    bool UseZoneNumbering{};
+    bool PanelsNumbering_UseAlias{};
+    bool PanelsNumbering_UseGlobalID{};
+    bool PanelsNumbering_UseZoneID{};
+    bool PatchesNumbering_UseAlias{};
+    bool PatchesNumbering_UseGlobalID{};
+    bool PatchesNumbering_UseZoneID{};
+    std::int32_t PenWidth{};
+    std::int32_t ColorMode{};
+    bool FillPanelsWithMaterialColors{};
+    bool FillTextBackgroundPanelLayout{};
+    bool ShowYarnsInPanelView{};
+    bool FlipGlobalView{};
+    bool FlipPatchesView{};
+    bool OneLineForOnePatchGroup{};
+    bool DisplayPatchesAliasInPatchLayoutView{};
+    bool DrawSeamWidth{};
+    bool DrawZoneSeamWidth{};
+    bool DisplayPatchesNumber{};
+    bool DisplayPatchesAlias{};
+    bool DisplayZoneID{};
+    std::int32_t PanelGeometryNbPointParPince{};
+    bool DispPanelMat{};
+    bool DispPatchMat{};
+    bool InsertVedaVavmentsBeforeNotes{};
+    bool DisplayOutlineModifications{};
+    bool UseRealLayoutForLuffBeforeBroadseaming{};
+    std::string DesignerName{};
+    std::string CompanyName{};
+    std::string LogoFilePath{};
+    std::int32_t MeasurementUnit{};
+    bool MeasurementHideLuffLeechRoachAfterBroadseamingValues{};
+    std::string MeasurementSizeMinDefTetiere{};
+    std::int32_t CV_SailView{};
+    std::int32_t CV_SailViewMode{};
+    std::string CV_Options{};
+    bool CV_DisplayAllYarnsInsteadOfPasses{};
+    bool CV_FillPanelsAndPatches{};
+    bool CV_FillTextBackground{};
+    std::string CV_TextOut{};
+    std::string CV_MaterialNamesOut{};
+    bool PagePanelLayout{};
+    bool PagePatchLayout{};
+    bool PageMeasurementCheckList{};
+    bool PageDesigner2{};
+    bool PagePanelsNumber{};
+    bool PageStringSail{};
+    bool PageCustom{};
+    bool PageProdDetails{};
     friend bool operator==(const t_configFabrikSheet&, const t_configFabrikSheet&) = default;
 };
 
@@ -99,52 +91,32 @@ struct t_configVisu {
 
 // Import of measured sail shapes.
 struct t_TolixaImportParameters {
+    bool ShowDialogForEachImportedTolixaSituation{};
+    bool FlipStarboardToPort{};
+    std::int32_t HeelValueUse{};
+    std::string HullReferential{};
+    bool MainsailAdjustLuffShape{};
+    bool MainsailAdjustLeechRoach{};
+    bool MainsailAdjustProfilesNumbersAndHeight{};
+    bool MainsailAdjustSheetingAngle{};
+    std::string MainsailBoomReferential{};
+    std::int32_t MainsailAdjustHeadTwist{};
+    float MainsailHeadTwistValue{};
+    bool MainsailAdjustHeadLength{};
+    float MainsailHeadLengthValue{};
+    bool GenoaAdjustLuffShape{};
+    bool GenoaAdjustLeechRoach{};
+    bool GenoaAdjustProfilesNumbersAndHeight{};
+    std::int32_t GenoaSheetingAngleUse{};
+    float GenoaSheetingAngleDefinedValue{};
+    std::string GenoaClewElement{};
+    std::string GenoaClewInternalPoint{};
+    std::int32_t GenoaId{};
+    std::int32_t MainsailId{};
     friend bool operator==(const t_TolixaImportParameters&, const t_TolixaImportParameters&) = default;
 };
 
 // The groups.
-
-#define TV_CONFIG_PENDING_GROUP(type)                               \
-    struct type {                                                   \
-        friend bool operator==(const type&, const type&) = default; \
-    }
-
-TV_CONFIG_PENDING_GROUP(t_configBroadseamsWindow);
-TV_CONFIG_PENDING_GROUP(t_configUnits);
-TV_CONFIG_PENDING_GROUP(t_configPresentationProperties);
-TV_CONFIG_PENDING_GROUP(t_configThumbNail);
-TV_CONFIG_PENDING_GROUP(t_configParam3DScreenShotOptions);
-TV_CONFIG_PENDING_GROUP(t_configFormCoupe);
-TV_CONFIG_PENDING_GROUP(t_configView3D);
-TV_CONFIG_PENDING_GROUP(t_configEvolutionRulesCreator);
-TV_CONFIG_PENDING_GROUP(t_configStringSails);
-TV_CONFIG_PENDING_GROUP(t_configStringSail2D);
-TV_CONFIG_PENDING_GROUP(t_configAdmin);
-TV_CONFIG_PENDING_GROUP(t_configPanelLayout);
-TV_CONFIG_PENDING_GROUP(t_configTervaneRemoteDataBase);
-TV_CONFIG_PENDING_GROUP(t_configEmailSettings);
-TV_CONFIG_PENDING_GROUP(t_configTWWizard);
-TV_CONFIG_PENDING_GROUP(t_configRecent);
-TV_CONFIG_PENDING_GROUP(t_configFormRig);
-TV_CONFIG_PENDING_GROUP(t_configFormMaterialLibrary);
-TV_CONFIG_PENDING_GROUP(t_configGPSScene);
-TV_CONFIG_PENDING_GROUP(t_configFSI);
-TV_CONFIG_PENDING_GROUP(t_configOFSI);
-TV_CONFIG_PENDING_GROUP(t_configSunPosParams);
-TV_CONFIG_PENDING_GROUP(t_configImageMappingCalc);
-TV_CONFIG_PENDING_GROUP(t_configPersonalInformation);
-TV_CONFIG_PENDING_GROUP(t_configVorlaqConnection);
-TV_CONFIG_PENDING_GROUP(t_configVorlaqDefaultValues);
-TV_CONFIG_PENDING_GROUP(t_configVorlaqMobile);
-TV_CONFIG_PENDING_GROUP(t_configTWActions);
-TV_CONFIG_PENDING_GROUP(t_configHV);
-TV_CONFIG_PENDING_GROUP(t_configZOBRN);
-TV_CONFIG_PENDING_GROUP(t_configFSIResultReportSettings);
-TV_CONFIG_PENDING_GROUP(t_configPositionnementCamAdvanced);
-TV_CONFIG_PENDING_GROUP(t_configVDN);
-TV_CONFIG_PENDING_GROUP(t_configThirdPartiesModules);
-
-#undef TV_CONFIG_PENDING_GROUP
 
 // General preferences (group key "Misc").
 struct t_configMisc {
@@ -285,6 +257,34 @@ struct t_configPaths {
 // Production sheets (group key "FabrikSheet"); its named configurations are
 // t_configFabrikSheet records.
 struct t_configFabrikSheetGroup {
+    bool RegistrySaveValid{};
+    std::string DesignersName{};
+    std::string FabricsName{};
+    std::string LogoPath{};
+    bool UseMaterialName{};
+    bool OneLineForOnePatchGroup{};
+    bool DisplayPatchesAliasInPatchLayoutView{};
+    bool DisplayPatchesNumbersOnDrawing{};
+    bool DisplayPatchesAliasOnDrawing{};
+    bool NoIdNumbersOnlyDrawings{};
+    bool HideLuffLeechRoachAfterBroadseamingValues{};
+    bool UseZoneNumbering{};
+    bool PanelsNumbering_UseAlias{};
+    bool PanelsNumbering_UseGlobalID{};
+    bool PanelsNumbering_UseZoneID{};
+    bool PatchesNumbering_UseAlias{};
+    bool PatchesNumbering_UseGlobalID{};
+    bool PatchesNumbering_UseZoneID{};
+    bool FlipGlobalView{};
+    bool FlipPatchesView{};
+    bool DisplayZoneID{};
+    bool DrawSeamWidth{};
+    bool DrawZoneSeamWidth{};
+    bool DispPanelMat{};
+    bool DispPatchMat{};
+    bool InsertVedaVavmentsBeforeNotes{};
+    bool DisplayOutlineModifications{};
+    bool UseRealLayoutForLuffBeforeBroadseaming{};
     std::vector<t_configFabrikSheet> configArray;
     std::int32_t FabrikSheetConfigEnCour{};  // -1: none selected
     friend bool operator==(const t_configFabrikSheetGroup&, const t_configFabrikSheetGroup&) = default;

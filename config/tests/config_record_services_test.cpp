@@ -147,7 +147,7 @@ TEST(ConfigPresetSetters, ListReplacedSelectionOnlyWithAList) {
     EXPECT_TRUE(config->f_config.confVisu.configArray.empty());
     EXPECT_EQ(config->f_config.confVisu.visuConfigEnCour, 1);
 
-    config->SetConfigFabrikSheet({{"S1"}, {"S2"}, {"S3"}}, 2);
+    config->SetConfigFabrikSheet({{.nom = "S1"}, {.nom = "S2"}, {.nom = "S3"}}, 2);
     EXPECT_EQ(config->f_config.FabrikSheet.configArray.size(), 3u);
     EXPECT_EQ(config->f_config.FabrikSheet.configArray[2].nom, "S3");
     EXPECT_EQ(config->f_config.FabrikSheet.FabrikSheetConfigEnCour, 2);

@@ -1,0 +1,215 @@
+#pragma once
+// t_polygone_2d: the planar polyline and polygon of the geometry kernel. One
+// class serves open polylines and polygons; a closed polygon stores its first
+// point again at the end. Walking operations take p_sauteFin (skip that
+// repeated last point) and p_polyFerme (wrap from one end to the other).
+//
+// Measures (area, integral, barycentres, inner centre, frame) are computed on
+// their first read and cached behind a flag; the optional developed-length
+// table speeds up position queries. Every change of points goes through the
+// virtual `invalider`, which drops all of them. The sort key CritereTri is not
+// a cache and survives changes.
+//
+// Indices given to public operations are checked (EListError); geometry
+// failures are reported by results, never by exceptions.
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/integer_lists.h"
+#include "foundation/liste_vect2.h"
+#include "foundation/real_list.h"
+#include "foundation/value_types.h"
+#include "geometry/cadre.h"
+#include "geometry/intersection_records.h"
+
+class t_polygone_2d : public t_liste_vect2 {
+public:
+    t_polygone_2d() = default;
+    // copie: the source's points, its sort key and a copy of its
+    // developed-length table; the cached measures start invalid.
+    t_polygone_2d(const t_polygone_2d& p_source);
+    t_polygone_2d(t_polygone_2d&&) noexcept = default;
+    ~t_polygone_2d() override = default;
+
+    // Drops the six cached measures and the developed-length table.
+    void invalider() override;
+    void vider() override;
+    // The source's points; from another polygon also its valid caches, frame,
+    // sort key and developed-length table.
+    void transfererFrom(const t_liste_vect2& p_source) override;
+
+    // ---- Measures (cached) ----
+
+    // Area by the fan from the origin without a closing term: the enclosed
+    // area for a polygon stored closed; deliberately not closed otherwise.
+    float surface() const;
+    // Area between the polyline and the x axis by trapezoids, never negative.
+    float integrale() const;
+    // Area centroid from signed fan triangles (independent of turning sense).
+    t_vect2 BaryCentre() const;
+    // Centroid of the region between the polyline and the x axis.
+    t_vect2 BaryIntegrale() const;
+    // Mean of the points, not cached; (0, 0) when empty.
+    t_vect2 BaryPoints() const;
+    // A point inside the polygon near its centroid.
+    t_vect2 CentreInterieur() const;
+    float CritereTri() const { return f_critereTri; }
+    void SetCritereTri(float p_valeur) { f_critereTri = p_valeur; }
+
+    t_cadre cadre(bool p_recalc) const;
+    float longueur_corde() const;
+    float longueur_dev() const;
+    // Developed length walking forward from p_idStart to p_idEnd, wrapping
+    // after the last index (the repeated closing point is not skipped).
+    float longueur_dev_entre(std::int32_t p_idStart, std::int32_t p_idEnd) const;
+    float longueurMinSegmentsAdjacentsNonNuls(std::int32_t p_indicePoint) const;
+    void CalculerLongueursDevAuxPoints();
+    void ViderLongueursDevAuxPoints();
+    // The developed-length table, or null when not computed.
+    const t_liste_reels* LongueursDevAuxPoints() const { return f_longueursDevAuxPoints.get(); }
+    // Unit principal direction (modulo half a turn) seen from p_PtRef.
+    t_vect2 DirectionPrincipale(const t_vect2& p_PtRef) const;
+    t_vect2 CalcAndReturnBaryPolyline() const;
+    t_vect2 CalcAndReturnDirMoyennePolyline() const;
+
+    // ---- Point location, positions and fragments ----
+
+    t_vect2 Point_suivant(std::int32_t& pv_indice, bool p_sauteFin) const;
+    t_vect2 Point_precedent(std::int32_t& pv_indice, bool p_sauteFin) const;
+    bool est_a_droite(const t_vect2& p_M) const;
+    // Crossing parity. Deliberately asymmetric on the boundary: a point on a
+    // left or bottom edge is outside, on a right or top edge inside.
+    bool est_interieur(const t_vect2& p_M) const;
+    bool est_interieur_eps(const t_vect2& p_M, float p_eps) const;
+    bool poly_est_interieur(const t_polygone_2d& p_poly) const;
+    bool poly_est_interieur_eps(const t_polygone_2d& p_poly, float p_eps) const;
+    bool poly_est_exterieur(const t_polygone_2d& p_poly) const;
+    t_vect2 PointaPos(float p_pos, bool p_posRelative) const;
+    float Creux_a(float p_posRelative) const;
+    t_vect2 PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const;
+    t_vect2 PointaRel(float p_pourcent, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                      bool p_prolongeFin) const;
+    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, std::int32_t p_indiceFin,
+                                            bool p_sauteFin, bool p_sensCroissant) const;
+    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, float p_longueur, bool p_sauteFin,
+                                            bool p_sensCroissant) const;
+    std::unique_ptr<t_polygone_2d> fragment(std::int32_t p_indiceDeb, const t_vect2& p_PtLimite,
+                                            bool p_sauteFin, bool p_sensCroissant) const;
+    void retirer_doublons(float p_seuil);
+    void retirer_doublons_aux_extremites(float p_seuil);
+    void retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin, bool p_conserveExtremiteEnPriorite);
+    void fermer(float p_seuilDeplacementDernierPt);
+
+    // ---- Neighbour indices ----
+
+    std::int32_t IndiceSuivant(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    std::int32_t IndicePrecedent(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    std::int32_t IndicePointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    std::int32_t IndicePointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect2 PointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect2 PointPrecedentNonConfondu(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const;
+    std::int32_t IndiceDistantIncr(std::int32_t p_id, std::int32_t p_Incr, bool p_sauteFin) const;
+    std::int32_t NbPointsEntreIndices(std::int32_t p_ind1, std::int32_t p_ind2,
+                                      bool p_compteDernierPoint) const;
+    bool SensParcoursIsIndicesCroissant(std::int32_t p_indDeb, std::int32_t p_indMid,
+                                        std::int32_t p_indFin) const;
+
+    // ---- Measures at a vertex ----
+
+    float AngleAuPoint(std::int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const;
+    float FlecheAuPoint(std::int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme, bool p_relative) const;
+
+    // ---- Vertex and segment searches (-1 when nothing qualifies) ----
+
+    std::int32_t trouveIndicePointPlusADroite() const;
+    std::int32_t trouveIndicePointPlusAGauche() const;
+    std::int32_t trouveIndicePointPlusEnBas() const;
+    std::int32_t trouveIndicePointPlusEnHaut() const;
+    std::int32_t trouveIndicePointPlusProche(const t_vect2& p_point) const;
+    std::int32_t trouveIndicePointPlusLoin(const t_vect2& p_point, float& p_distMax) const;
+    std::int32_t trouveIndicePointPlusLoin(const t_vect2& p_point) const;
+    t_vect2 CoordPointLePlusProche(const t_vect2& p_point) const;
+    // p_ListeIdPointToExclude may be null.
+    std::int32_t trouveIndicePointAnglePlusFaible(bool p_testPtsDebEtFin,
+                                                  const t_liste_indice* p_ListeIdPointToExclude) const;
+    std::int32_t trouveIndicePointAnglePlusImportant(bool p_polyFerme) const;
+    std::int32_t trouveIndicePointAnglePlusFaibleSansValeurAbs(bool p_polyFerme) const;
+    std::int32_t trouveIndicePointAnglePlusImportantSansValeurAbs(bool p_polyFerme) const;
+    std::int32_t TrouveIndicePointRayonCourbureMin(float& pv_rayonMin) const;
+    std::int32_t trouveIndiceDepSegmentPlusProche(const t_vect2& p_point, float& pv_distMin) const;
+    std::int32_t trouveIndiceDepSegmentPlusProche(const t_vect2& p_point) const;
+    std::int32_t trouveIndiceDepSegmentPlusLong() const;
+    std::int32_t SegmentIntersectePortionPoly(const t_vect2& p_A, const t_vect2& p_uA,
+                                              std::int32_t p_indiceSegDeb, std::int32_t p_nbSeg,
+                                              bool p_sauteFin, t_vect2& p_inter) const;
+    bool trouvePtDistantPt(const t_vect2& p_PtRef, float p_R, t_vect2& pv_point) const;
+
+    bool PointIsOnPolygone(const t_vect2& p_point, float p_seuil, std::int32_t& p_idSeg) const;
+    bool PointIsOnPolygone(const t_vect2& p_point, float p_seuil) const;
+    bool PointIsPolygoneNode(const t_vect2& p_point, float p_seuil, std::int32_t& p_idNode) const;
+    float LongueurDiagonaleApprox() const;
+
+    // ---- Line and polygon intersections ----
+
+    // Every crossing of the line (p_point, p_dir), in segment order; both
+    // lists are emptied first.
+    void ToutesIntersectionsAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                       t_liste_indice& p_indices, t_liste_vect2& p_points) const;
+    void IntersectionsExtremesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                         t_intersection_poly_2d& p_res) const;
+    void IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                            t_intersection_poly_2d& p_res) const;
+    void IntersectionAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                t_intersection_poly_2d& p_res) const;
+    void IntersectionAvecDroitePlusProches(const t_vect2& p_point, const t_vect2& p_dir,
+                                           t_intersection_poly_2d& p_res) const;
+    void IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, const t_vect2& p_B, float p_tolerance,
+                                             std::int32_t p_indiceDepart, bool& pv_trouve, t_vect2& pv_point,
+                                             std::int32_t& pv_indiceSeg) const;
+    void IntersectionAvecSegment(const t_vect2& p_A, const t_vect2& p_B, bool& pv_trouve, t_vect2& pv_point,
+                                 std::int32_t& pv_indiceSeg) const;
+    // Appends the crossings of [p_A, p_B] from p_A towards p_B, at least
+    // p_distance apart and from both ends.
+    void ListeIntersectionsAvecSegment(const t_vect2& p_A, const t_vect2& p_B, float p_distance,
+                                       float p_tolerance, t_liste_vect2& p_points) const;
+    // Crossings of p_autre's segments with this polygon; null lists are
+    // created, given lists emptied.
+    void IntersectionsAvecPolygone(const t_polygone_2d& p_autre,
+                                   std::unique_ptr<t_liste_indice>& p_indicesCeci,
+                                   std::unique_ptr<t_liste_indice>& p_indicesAutre,
+                                   std::unique_ptr<t_liste_vect2>& p_points) const;
+
+private:
+    t_vect2 calculer_centre_interieur() const;
+    t_vect2 barycentre_des_points(const std::vector<t_vect2>& p_points) const;
+    float longueur_segment(std::int32_t p_i) const;
+    // PointaRel past the last point: the last point, extended along the last
+    // segment with a length when asked.
+    t_vect2 point_apres_la_fin(double p_cible, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                               bool p_prolongeFin) const;
+
+    mutable t_vect2 f_Barycentre{0.0f, 0.0f};
+    mutable bool f_Barycentre_ok = false;
+    mutable t_vect2 f_BaryIntegrale{0.0f, 0.0f};
+    mutable bool f_BaryIntegrale_ok = false;
+    mutable float f_surface = 0.0f;
+    mutable bool f_surface_ok = false;
+    mutable float f_integrale = 0.0f;
+    mutable bool f_integrale_ok = false;
+    mutable t_vect2 f_centreInterieur{0.0f, 0.0f};
+    mutable bool f_centreInterieur_ok = false;
+    mutable t_cadre f_cadre{};
+    mutable bool f_cadre_ok = false;
+    float f_critereTri = 0.0f;
+    std::unique_ptr<t_liste_reels> f_longueursDevAuxPoints;
+};
+
+// IntersectionAvecDroite of p_poly.
+void IntersectionDroitePolygone2d(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,
+                                  t_intersection_poly_2d& p_res);
+// Nearest point of the polygon's segments and the start index of its segment;
+// p_point itself with index -1 when the polygon has fewer than two points.
+t_vect2 point_le_plus_proche_polygone_2d_indice(const t_vect2& p_point, const t_polygone_2d& p_poly,
+                                                std::int32_t& p_indice);
+t_vect2 point_le_plus_proche_polygone_2d(const t_vect2& p_point, const t_polygone_2d& p_poly);

@@ -1,0 +1,307 @@
+// Data model, caches and whole-polygon measures of t_polygone_2d.
+#include <cmath>
+
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+
+namespace {
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+double longueur(const t_vect2& a, const t_vect2& b) {
+    const double dx = static_cast<double>(b[0]) - a[0];
+    const double dy = static_cast<double>(b[1]) - a[1];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Area centroid of the fan of signed triangles (origin, Pi, Pi+1).
+t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
+    const std::size_t n = p.size();
+    if (n == 0) return {0.0f, 0.0f};
+    if (n == 1) return p[0];
+    if (n == 2)
+        return {F((static_cast<double>(p[0][0]) + p[1][0]) / 2),
+                F((static_cast<double>(p[0][1]) + p[1][1]) / 2)};
+    float gx = 0.0f, gy = 0.0f, aire = 0.0f;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double a =
+            (static_cast<double>(p[i][0]) * p[i + 1][1] - static_cast<double>(p[i + 1][0]) * p[i][1]) / 2;
+        const double cx = 0.6666667f * ((static_cast<double>(p[i][0]) + p[i + 1][0]) / 2);
+        const double cy = 0.6666667f * ((static_cast<double>(p[i][1]) + p[i + 1][1]) / 2);
+        gx = F(gx + a * cx);
+        gy = F(gy + a * cy);
+        aire = F(aire + a);
+    }
+    if (std::fabs(aire) > 1e-20)
+        return {F(static_cast<double>(gx) / aire), F(static_cast<double>(gy) / aire)};
+    return p[0];
+}
+
+// Polar angle in (-pi, pi].
+double angle_polaire_signe(double dx, double dy) {
+    const double a = std::atan2(dy, dx);
+    return a <= -tv::geom::kPi ? tv::geom::kPi : a;
+}
+
+}  // namespace
+
+t_polygone_2d::t_polygone_2d(const t_polygone_2d& p_source)
+    : t_liste_vect2(p_source), f_critereTri(p_source.f_critereTri) {
+    if (p_source.f_longueursDevAuxPoints)
+        f_longueursDevAuxPoints = std::make_unique<t_liste_reels>(*p_source.f_longueursDevAuxPoints);
+}
+
+void t_polygone_2d::invalider() {
+    t_liste_vect2::invalider();
+    f_Barycentre_ok = false;
+    f_BaryIntegrale_ok = false;
+    f_surface_ok = false;
+    f_integrale_ok = false;
+    f_centreInterieur_ok = false;
+    f_cadre_ok = false;
+    f_longueursDevAuxPoints.reset();
+}
+
+void t_polygone_2d::vider() {
+    invalider();
+    t_liste_vect2::vider();
+}
+
+void t_polygone_2d::transfererFrom(const t_liste_vect2& p_source) {
+    if (&p_source == this) return;
+    t_liste_vect2::transfererFrom(p_source);
+    const auto* source = dynamic_cast<const t_polygone_2d*>(&p_source);
+    if (source == nullptr) return;
+    f_Barycentre = source->f_Barycentre;
+    f_Barycentre_ok = source->f_Barycentre_ok;
+    f_BaryIntegrale = source->f_BaryIntegrale;
+    f_BaryIntegrale_ok = source->f_BaryIntegrale_ok;
+    f_surface = source->f_surface;
+    f_surface_ok = source->f_surface_ok;
+    f_integrale = source->f_integrale;
+    f_integrale_ok = source->f_integrale_ok;
+    f_centreInterieur = source->f_centreInterieur;
+    f_centreInterieur_ok = source->f_centreInterieur_ok;
+    f_cadre = source->f_cadre;
+    f_cadre_ok = source->f_cadre_ok;
+    f_critereTri = source->f_critereTri;
+    f_longueursDevAuxPoints.reset();
+    if (source->f_longueursDevAuxPoints)
+        f_longueursDevAuxPoints = std::make_unique<t_liste_reels>(*source->f_longueursDevAuxPoints);
+}
+
+float t_polygone_2d::surface() const {
+    if (!f_surface_ok) {
+        float s = 0.0f;
+        for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
+            const t_vect2& a = f_points[i];
+            const t_vect2& b = f_points[i + 1];
+            s = F(s + (static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1]));
+        }
+        f_surface = F(std::fabs(static_cast<double>(s) / 2));
+        f_surface_ok = true;
+    }
+    return f_surface;
+}
+
+float t_polygone_2d::integrale() const {
+    if (!f_integrale_ok) {
+        float s = 0.0f;
+        for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
+            const t_vect2& a = f_points[i];
+            const t_vect2& b = f_points[i + 1];
+            s = F(s + (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(a[1]) + b[1]));
+        }
+        f_integrale = F(std::fabs(static_cast<double>(s) / 2));
+        f_integrale_ok = true;
+    }
+    return f_integrale;
+}
+
+t_vect2 t_polygone_2d::barycentre_des_points(const std::vector<t_vect2>& p_points) const {
+    return barycentre_aire(p_points);
+}
+
+t_vect2 t_polygone_2d::BaryCentre() const {
+    if (!f_Barycentre_ok) {
+        f_Barycentre = barycentre_des_points(f_points);
+        f_Barycentre_ok = true;
+    }
+    return f_Barycentre;
+}
+
+t_vect2 t_polygone_2d::BaryIntegrale() const {
+    if (!f_BaryIntegrale_ok) {
+        // The polyline closed back along the x axis.
+        std::vector<t_vect2> ferme(f_points);
+        ferme.reserve(2 * f_points.size());
+        for (std::size_t i = f_points.size(); i-- > 0;) ferme.push_back({f_points[i][0], 0.0f});
+        f_BaryIntegrale = barycentre_des_points(ferme);
+        f_BaryIntegrale_ok = true;
+    }
+    return f_BaryIntegrale;
+}
+
+t_vect2 t_polygone_2d::BaryPoints() const {
+    if (f_points.empty()) return {0.0f, 0.0f};
+    double sx = 0.0, sy = 0.0;
+    for (const t_vect2& p : f_points) {
+        sx += p[0];
+        sy += p[1];
+    }
+    const double n = static_cast<double>(f_points.size());
+    return {F(sx / n), F(sy / n)};
+}
+
+t_vect2 t_polygone_2d::CentreInterieur() const {
+    if (!f_centreInterieur_ok) {
+        f_centreInterieur = calculer_centre_interieur();
+        f_centreInterieur_ok = true;
+    }
+    return f_centreInterieur;
+}
+
+t_cadre t_polygone_2d::cadre(bool p_recalc) const {
+    if (p_recalc || !f_cadre_ok) {
+        t_cadre c{};
+        if (!f_points.empty()) {
+            c.minX = c.MaxX = f_points[0][0];
+            c.minY = c.MaxY = f_points[0][1];
+            for (const t_vect2& p : f_points) {
+                if (p[0] < c.minX) c.minX = p[0];
+                if (p[0] > c.MaxX) c.MaxX = p[0];
+                if (p[1] < c.minY) c.minY = p[1];
+                if (p[1] > c.MaxY) c.MaxY = p[1];
+            }
+        }
+        c.largeur = c.MaxX - c.minX;
+        c.hauteur = c.MaxY - c.minY;
+        f_cadre = c;
+        f_cadre_ok = true;
+    }
+    return f_cadre;
+}
+
+float t_polygone_2d::longueur_corde() const {
+    if (f_points.empty()) return 0.0f;
+    return F(longueur(f_points.front(), f_points.back()));
+}
+
+float t_polygone_2d::longueur_dev() const {
+    if (f_longueursDevAuxPoints) {
+        if (f_points.empty() || f_longueursDevAuxPoints->IsEmpty()) return 0.0f;
+        return f_longueursDevAuxPoints->At(f_longueursDevAuxPoints->Count() - 1);
+    }
+    float s = 0.0f;
+    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) s = F(s + longueur(f_points[i], f_points[i + 1]));
+    return s;
+}
+
+float t_polygone_2d::longueur_segment(std::int32_t p_i) const {
+    const auto i = static_cast<std::size_t>(p_i);
+    if (f_longueursDevAuxPoints && f_longueursDevAuxPoints->Count() == Count())
+        return F(static_cast<double>(f_longueursDevAuxPoints->At(p_i + 1)) -
+                 f_longueursDevAuxPoints->At(p_i));
+    return F(longueur(f_points[i], f_points[i + 1]));
+}
+
+float t_polygone_2d::longueur_dev_entre(std::int32_t p_idStart, std::int32_t p_idEnd) const {
+    verifier_indice(p_idStart);
+    verifier_indice(p_idEnd);
+    if (p_idStart == p_idEnd) return 0.0f;
+    const std::int32_t n = Count();
+    float s = 0.0f;
+    for (std::int32_t i = p_idStart; i != p_idEnd;) {
+        const std::int32_t j = i + 1 > n - 1 ? 0 : i + 1;
+        s = F(s + longueur(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(j)]));
+        i = j;
+    }
+    return s;
+}
+
+float t_polygone_2d::longueurMinSegmentsAdjacentsNonNuls(std::int32_t p_indicePoint) const {
+    verifier_indice(p_indicePoint);
+    const t_vect2& p = f_points[static_cast<std::size_t>(p_indicePoint)];
+    const double avant = longueur(p, PointPrecedentNonConfondu(p_indicePoint, true, true));
+    const double apres = longueur(p, PointSuivantNonConfondu(p_indicePoint, true, true));
+    return F(std::fmin(avant, apres));
+}
+
+void t_polygone_2d::CalculerLongueursDevAuxPoints() {
+    if (f_longueursDevAuxPoints)
+        f_longueursDevAuxPoints->vider();
+    else
+        f_longueursDevAuxPoints = std::make_unique<t_liste_reels>();
+    if (f_points.empty()) return;
+    f_longueursDevAuxPoints->Reserve(Count());
+    float s = 0.0f;
+    f_longueursDevAuxPoints->Ajouter(s);
+    for (std::size_t i = 1; i < f_points.size(); ++i) {
+        s = F(s + longueur(f_points[i - 1], f_points[i]));
+        f_longueursDevAuxPoints->Ajouter(s);
+    }
+}
+
+void t_polygone_2d::ViderLongueursDevAuxPoints() {
+    f_longueursDevAuxPoints.reset();
+}
+
+t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
+    const std::size_t n = f_points.size();
+    if (n == 0) return {1.0f, 0.0f};
+    double theta = 0.0;
+    if (n <= 2) {
+        theta = angle_polaire_signe(static_cast<double>(f_points[0][0]) - p_PtRef[0],
+                                    static_cast<double>(f_points[0][1]) - p_PtRef[1]);
+    } else if (n == 3) {
+        theta = angle_polaire_signe(static_cast<double>(f_points[1][0]) - f_points[0][0],
+                                    static_cast<double>(f_points[1][1]) - f_points[0][1]);
+    } else {
+        double poids = 0.0;
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const t_vect2& a = f_points[i];
+            const t_vect2& b = f_points[i + 1];
+            const double cx = (static_cast<double>(p_PtRef[0]) + a[0] + b[0]) / 3;
+            const double cy = (static_cast<double>(p_PtRef[1]) + a[1] + b[1]) / 3;
+            // Heron's formula from the three sides.
+            const double l1 = longueur(p_PtRef, a), l2 = longueur(a, b), l3 = longueur(b, p_PtRef);
+            const double sp = (l1 + l2 + l3) / 2;
+            const double produit = sp * (sp - l1) * (sp - l2) * (sp - l3);
+            const double aire = produit > 0.0 ? std::sqrt(produit) : 0.0;
+            double phi = angle_polaire_signe(cx - p_PtRef[0], cy - p_PtRef[1]);
+            while (phi - theta > tv::geom::kPi / 2) phi -= tv::geom::kPi;
+            while (phi - theta < -tv::geom::kPi / 2) phi += tv::geom::kPi;
+            if (aire > 1e-8) {
+                theta = (theta * poids + phi * aire) / (poids + aire);
+                poids += aire;
+            }
+        }
+    }
+    return {F(std::cos(theta)), F(std::sin(theta))};
+}
+
+t_vect2 t_polygone_2d::CalcAndReturnBaryPolyline() const {
+    if (f_points.empty()) return {0.0f, 0.0f};
+    if (f_points.size() == 1) return f_points[0];
+    double sx = 0.0, sy = 0.0, total = 0.0;
+    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
+        const double l = longueur(f_points[i], f_points[i + 1]);
+        sx += (static_cast<double>(f_points[i][0]) + f_points[i + 1][0]) / 2 * l;
+        sy += (static_cast<double>(f_points[i][1]) + f_points[i + 1][1]) / 2 * l;
+        total += l;
+    }
+    if (total == 0.0) return {0.0f, 0.0f};
+    return {F(sx / total), F(sy / total)};
+}
+
+t_vect2 t_polygone_2d::CalcAndReturnDirMoyennePolyline() const {
+    if (f_points.size() < 2) return {0.0f, 0.0f};
+    double total = 0.0;
+    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) total += longueur(f_points[i], f_points[i + 1]);
+    if (total == 0.0) return {0.0f, 0.0f};
+    // The sum of the segment vectors is the chord.
+    return {F((static_cast<double>(f_points.back()[0]) - f_points.front()[0]) / total),
+            F((static_cast<double>(f_points.back()[1]) - f_points.front()[1]) / total)};
+}

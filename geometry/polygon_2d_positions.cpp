@@ -1,0 +1,443 @@
+// Point location, positions along the polygon, fragments and duplicate
+// removal of t_polygone_2d.
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <unordered_map>
+
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+
+namespace {
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+double longueur(const t_vect2& a, const t_vect2& b) {
+    const double dx = static_cast<double>(b[0]) - a[0];
+    const double dy = static_cast<double>(b[1]) - a[1];
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Both coordinate differences strictly below the threshold.
+bool egaux(const t_vect2& a, const t_vect2& b, float s) {
+    return std::fabs(static_cast<double>(a[0]) - b[0]) < s && std::fabs(static_cast<double>(a[1]) - b[1]) < s;
+}
+
+}  // namespace
+
+// ---- Walking ----
+
+t_vect2 t_polygone_2d::Point_suivant(std::int32_t& pv_indice, bool p_sauteFin) const {
+    verifier_indice(pv_indice);
+    const std::int32_t n = Count();
+    std::int32_t i = pv_indice + 1;
+    if ((p_sauteFin && i >= n - 1) || (!p_sauteFin && i > n - 1)) i = 0;
+    pv_indice = i;
+    return f_points[static_cast<std::size_t>(i)];
+}
+
+t_vect2 t_polygone_2d::Point_precedent(std::int32_t& pv_indice, bool p_sauteFin) const {
+    verifier_indice(pv_indice);
+    const std::int32_t n = Count();
+    std::int32_t i = pv_indice - 1;
+    if (i < 0) i = p_sauteFin ? n - 2 : n - 1;
+    if (i < 0) i = 0;  // a lone point stays where it is
+    pv_indice = i;
+    return f_points[static_cast<std::size_t>(i)];
+}
+
+// ---- Point location ----
+
+bool t_polygone_2d::est_a_droite(const t_vect2& p_M) const {
+    const std::int32_t n = Count();
+    if (n < 2) return true;
+    const std::int32_t k = trouveIndicePointPlusProche(p_M);
+    if (k < 0) return true;  // no comparable point (non-finite query)
+    const std::int32_t ia = k == n - 1 ? k - 1 : k;
+    const t_vect2& a = f_points[static_cast<std::size_t>(ia)];
+    const t_vect2& b = f_points[static_cast<std::size_t>(ia + 1)];
+    const double cross = (static_cast<double>(p_M[0]) - a[0]) * (static_cast<double>(b[1]) - a[1]) -
+                         (static_cast<double>(p_M[1]) - a[1]) * (static_cast<double>(b[0]) - a[0]);
+    return cross >= 0.0;
+}
+
+bool t_polygone_2d::est_interieur(const t_vect2& p_M) const {
+    const std::size_t n = f_points.size();
+    if (n == 0) return false;
+    const double mx = p_M[0], my = p_M[1];
+    bool dedans = false;
+    std::size_t j = n - 1;
+    for (std::size_t i = 0; i < n; j = i++) {
+        const double xi = f_points[i][0], yi = f_points[i][1];
+        const double xj = f_points[j][0], yj = f_points[j][1];
+        if (((yi < my && my <= yj) || (yj < my && my <= yi)) && (xi <= mx || xj <= mx)) {
+            if (mx > xi + (my - yi) / (yj - yi) * (xj - xi)) dedans = !dedans;
+        }
+    }
+    return dedans;
+}
+
+bool t_polygone_2d::est_interieur_eps(const t_vect2& p_M, float p_eps) const {
+    static constexpr int kVoisins[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                           {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    for (const auto& v : kVoisins) {
+        const t_vect2 q{F(p_M[0] + static_cast<double>(v[0]) * p_eps),
+                        F(p_M[1] + static_cast<double>(v[1]) * p_eps)};
+        if (est_interieur(q)) return true;
+    }
+    return false;
+}
+
+bool t_polygone_2d::poly_est_interieur(const t_polygone_2d& p_poly) const {
+    for (const t_vect2& p : p_poly.points())
+        if (!est_interieur(p)) return false;
+    return true;
+}
+
+bool t_polygone_2d::poly_est_interieur_eps(const t_polygone_2d& p_poly, float p_eps) const {
+    for (const t_vect2& p : p_poly.points())
+        if (!est_interieur_eps(p, p_eps)) return false;
+    return true;
+}
+
+bool t_polygone_2d::poly_est_exterieur(const t_polygone_2d& p_poly) const {
+    // The ends and the middle first: an overlap usually shows there.
+    const std::vector<t_vect2>& q = p_poly.points();
+    const std::int32_t n = p_poly.Count();
+    if (n == 0) return true;
+    if (est_interieur(q[0])) return false;
+    if (n >= 2 && est_interieur(q[static_cast<std::size_t>(n - 1)])) return false;
+    std::int32_t milieu = -1;
+    if (n >= 3) {
+        milieu = static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0));
+        if (est_interieur(q[static_cast<std::size_t>(milieu)])) return false;
+    }
+    for (std::int32_t i = 1; i <= n - 2; ++i)
+        if (i != milieu && est_interieur(q[static_cast<std::size_t>(i)])) return false;
+    return true;
+}
+
+// ---- Positions ----
+
+t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
+    const std::size_t n = f_points.size();
+    if (n == 0) return {0.0f, 0.0f};
+    if (n == 1) return f_points[0];
+    const t_vect2 p0 = f_points[0];
+    t_vect2 u = vecteur_2d(p0, f_points[n - 1]);
+    const float corde = normaliser_2d(u);
+    const double q = p_posRelative ? static_cast<double>(F(static_cast<double>(p_pos) * corde)) : p_pos;
+    const double x0 = p0[0], y0 = p0[1], ux = u[0], uy = u[1];
+    const t_vect2* pts = f_points.data();
+    auto abscisse = [=](std::size_t i) { return (pts[i][0] - x0) * ux + (pts[i][1] - y0) * uy; };
+    double a_prec = 0.0;
+    std::size_t k = 1;
+    double a_k = abscisse(1);
+    while (!(a_k > q) && k + 1 < n) {
+        a_prec = a_k;
+        ++k;
+        a_k = abscisse(k);
+    }
+    const t_vect2& avant = f_points[k - 1];
+    const t_vect2& apres = f_points[k];
+    // Two points at the same abscissa have no finite interpolation: the
+    // later one answers.
+    if (a_k == a_prec) return apres;
+    const double t = (q - a_prec) / (a_k - a_prec);
+    return {F(avant[0] + t * (static_cast<double>(apres[0]) - avant[0])),
+            F(avant[1] + t * (static_cast<double>(apres[1]) - avant[1]))};
+}
+
+float t_polygone_2d::Creux_a(float p_posRelative) const {
+    if (Count() < 2) return 0.0f;
+    const t_vect2 p = PointaPos(p_posRelative, true);
+    const t_vect2 p0 = f_points.front();
+    t_vect2 u = vecteur_2d(p0, f_points.back());
+    normaliser_2d(u);
+    const double mx = -static_cast<double>(u[1]), my = u[0];
+    return F((static_cast<double>(p[0]) - p0[0]) * mx + (static_cast<double>(p[1]) - p0[1]) * my);
+}
+
+t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const {
+    std::int32_t indice = -1;
+    return PointaRel(p_pourcent, p_longueurDevPoly, indice, p_prolongeFin);
+}
+
+t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
+                                 bool p_prolongeFin) const {
+    const std::int32_t n = Count();
+    // Fewer than two points have no segment to walk: the point itself.
+    if (n == 0) {
+        p_indicePointAvt = -1;
+        return {0.0f, 0.0f};
+    }
+    if (n == 1) {
+        p_indicePointAvt = 0;
+        return f_points[0];
+    }
+    const double cible = F(static_cast<double>(p_longueurDevPoly) * p_pourcent);
+    p_indicePointAvt = -1;
+    const t_liste_reels* table = f_longueursDevAuxPoints.get();
+    if (table != nullptr && table->Count() == n) {
+        // The table holds the running lengths: the first segment whose end
+        // reaches the target is found by bisection instead of a walk.
+        const std::span<const float> L = table->Values();
+        const auto fin = std::lower_bound(L.begin() + 1, L.end(), cible,
+                                          [](float l, double t) { return static_cast<double>(l) < t; });
+        if (fin != L.end() && cible <= *fin) {
+            const auto i = static_cast<std::int32_t>(fin - L.begin()) - 1;
+            const double e =
+                static_cast<double>(L[static_cast<std::size_t>(i + 1)]) - L[static_cast<std::size_t>(i)];
+            const double g = e > 1e-10 ? (cible - L[static_cast<std::size_t>(i)]) / e : 1.0;
+            const t_vect2& a = f_points[static_cast<std::size_t>(i)];
+            const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
+            p_indicePointAvt = i;
+            return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])),
+                    F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
+        }
+        return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
+    }
+    double parcouru = 0.0;
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const double e = longueur_segment(i);
+        const t_vect2& a = f_points[static_cast<std::size_t>(i)];
+        const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
+        if (cible <= parcouru + e) {
+            const double g = e > 1e-10 ? (cible - parcouru) / e : 1.0;
+            p_indicePointAvt = i;
+            return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])),
+                    F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
+        }
+        if (i + 1 == n - 1) break;
+        parcouru = F(parcouru + e);
+    }
+    return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
+}
+
+t_vect2 t_polygone_2d::point_apres_la_fin(double p_cible, float p_longueurDevPoly,
+                                          std::int32_t& p_indicePointAvt, bool p_prolongeFin) const {
+    const std::int32_t n = Count();
+    p_indicePointAvt = n - 1;
+    t_vect2 resultat = f_points.back();
+    if (p_prolongeFin) {
+        for (std::int32_t i = n - 2; i >= 0; --i) {
+            t_vect2 dir =
+                vecteur_2d(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
+            if (norme_2d(dir) > 1e-8f) {
+                normaliser_2d(dir);
+                const double reste = p_cible - p_longueurDevPoly;
+                resultat = {F(resultat[0] + reste * dir[0]), F(resultat[1] + reste * dir[1])};
+                break;
+            }
+        }
+    }
+    return resultat;
+}
+
+// ---- Fragments ----
+
+std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb, std::int32_t p_indiceFin,
+                                                       bool p_sauteFin, bool p_sensCroissant) const {
+    verifier_indice(p_indiceDeb);
+    verifier_indice(p_indiceFin);
+    const std::int32_t n = Count();
+    if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
+    if (p_sauteFin && p_indiceFin == n - 1) p_indiceFin = 0;
+    auto resultat = std::make_unique<t_polygone_2d>();
+    std::int32_t i = p_indiceDeb;
+    resultat->Ajouter(f_points[static_cast<std::size_t>(i)]);
+    // Every index of the walked cycle is reached within n steps.
+    for (std::int32_t pas = 0; i != p_indiceFin && pas < n; ++pas)
+        resultat->Ajouter(p_sensCroissant ? Point_suivant(i, p_sauteFin) : Point_precedent(i, p_sauteFin));
+    return resultat;
+}
+
+std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb, float p_longueur,
+                                                       bool p_sauteFin, bool p_sensCroissant) const {
+    verifier_indice(p_indiceDeb);
+    const std::int32_t n = Count();
+    if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
+    auto resultat = std::make_unique<t_polygone_2d>();
+    std::int32_t i = p_indiceDeb;
+    resultat->Ajouter(f_points[static_cast<std::size_t>(i)]);
+    if (!(p_longueur > 0.0f) || !std::isfinite(p_longueur)) return resultat;
+
+    // A walk that never gains length would never end: measure one full lap
+    // first, and keep the start point alone when it has no length.
+    {
+        std::int32_t k = i;
+        double tour = 0.0;
+        for (std::int32_t pas = 0; pas < n; ++pas) {
+            const t_vect2 prec = f_points[static_cast<std::size_t>(k)];
+            tour += longueur(prec,
+                             p_sensCroissant ? Point_suivant(k, p_sauteFin) : Point_precedent(k, p_sauteFin));
+        }
+        if (!(tour > 0.0)) return resultat;
+    }
+    double somme = 0.0;
+    for (;;) {
+        const t_vect2 prec = f_points[static_cast<std::size_t>(i)];
+        const t_vect2 cour = p_sensCroissant ? Point_suivant(i, p_sauteFin) : Point_precedent(i, p_sauteFin);
+        const double seg = longueur(prec, cour);
+        somme += seg;
+        if (somme >= p_longueur) {
+            // Pull the last point back so the piece has exactly the length.
+            const double recul = (somme - p_longueur) / seg;
+            resultat->Ajouter({F(cour[0] + recul * (static_cast<double>(prec[0]) - cour[0])),
+                               F(cour[1] + recul * (static_cast<double>(prec[1]) - cour[1]))});
+            return resultat;
+        }
+        resultat->Ajouter(cour);
+    }
+}
+
+std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb, const t_vect2& p_PtLimite,
+                                                       bool p_sauteFin, bool p_sensCroissant) const {
+    verifier_indice(p_indiceDeb);
+    const std::int32_t n = Count();
+    if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
+    auto est_fin = [&](std::int32_t i) {
+        if (p_sensCroissant) return i >= (p_sauteFin ? n - 2 : n - 1);
+        return i <= (p_sauteFin ? 1 : 0);
+    };
+    auto resultat = std::make_unique<t_polygone_2d>();
+    std::int32_t i = p_indiceDeb;
+    resultat->Ajouter(f_points[static_cast<std::size_t>(i)]);
+    if (est_fin(i)) {
+        resultat->Ajouter(p_PtLimite);
+        return resultat;
+    }
+    while (!est_fin(i)) {
+        const t_vect2 prec = f_points[static_cast<std::size_t>(i)];
+        i += p_sensCroissant ? 1 : -1;
+        const t_vect2 cour = f_points[static_cast<std::size_t>(i)];
+        const double avance =
+            (static_cast<double>(cour[0]) - prec[0]) * (static_cast<double>(p_PtLimite[0]) - cour[0]) +
+            (static_cast<double>(cour[1]) - prec[1]) * (static_cast<double>(p_PtLimite[1]) - cour[1]);
+        if (avance < 0.0) {
+            resultat->Ajouter(p_PtLimite);
+            break;
+        }
+        resultat->Ajouter(cour);
+    }
+    return resultat;
+}
+
+// ---- Duplicates and closing ----
+
+void t_polygone_2d::retirer_doublons(float p_seuil) {
+    const std::size_t n = f_points.size();
+    if (n > 2 && p_seuil > 0.0f) {
+        // A point survives when it equals no earlier survivor; the last point
+        // always stays (it closes a closed polygon). Survivors are found
+        // through a grid of cells of the threshold's size, so the pass stays
+        // linear for points that are far apart.
+        const double s = p_seuil;
+        const bool grille = std::isfinite(s);
+        std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cellules;
+        auto cle = [](std::int64_t cx, std::int64_t cy) {
+            return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xffffffffu);
+        };
+        std::vector<t_vect2> gardes;
+        gardes.reserve(n);
+        for (std::size_t j = 0; j + 1 < n; ++j) {
+            const t_vect2& p = f_points[j];
+            const double gx = std::floor(p[0] / s), gy = std::floor(p[1] / s);
+            const bool indexable = grille && std::fabs(gx) < 1e9 && std::fabs(gy) < 1e9;
+            bool doublon = false;
+            if (indexable) {
+                const auto cx = static_cast<std::int64_t>(gx), cy = static_cast<std::int64_t>(gy);
+                for (std::int64_t dx = -1; dx <= 1 && !doublon; ++dx)
+                    for (std::int64_t dy = -1; dy <= 1 && !doublon; ++dy) {
+                        const auto it = cellules.find(cle(cx + dx, cy + dy));
+                        if (it == cellules.end()) continue;
+                        for (std::uint32_t g : it->second)
+                            if (egaux(gardes[g], p, p_seuil)) {
+                                doublon = true;
+                                break;
+                            }
+                    }
+                if (!doublon) cellules[cle(cx, cy)].push_back(static_cast<std::uint32_t>(gardes.size()));
+            } else {
+                // Huge threshold or coordinates: compare with every survivor.
+                for (const t_vect2& g : gardes)
+                    if (egaux(g, p, p_seuil)) {
+                        doublon = true;
+                        break;
+                    }
+            }
+            if (!doublon) gardes.push_back(p);
+        }
+        gardes.push_back(f_points.back());
+        f_points.swap(gardes);
+    }
+    invalider();
+}
+
+void t_polygone_2d::retirer_doublons_aux_extremites(float p_seuil) {
+    if (Count() > 2 && egaux(f_points[1], f_points[0], p_seuil)) f_points.erase(f_points.begin() + 1);
+    const std::size_t n = f_points.size();
+    if (n > 2 && egaux(f_points[n - 2], f_points[n - 1], p_seuil)) f_points.erase(f_points.end() - 2);
+    invalider();
+}
+
+void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
+                                                bool p_conserveExtremiteEnPriorite) {
+    if (!p_gardeCoin) {
+        // One pass: a point equal to the last kept one is dropped, except the
+        // last point when it has priority, which replaces the kept one.
+        if (f_points.size() > 1) {
+            std::vector<t_vect2> gardes;
+            gardes.reserve(f_points.size());
+            gardes.push_back(f_points[0]);
+            for (std::size_t j = 1; j < f_points.size(); ++j) {
+                if (!egaux(gardes.back(), f_points[j], p_seuil))
+                    gardes.push_back(f_points[j]);
+                else if (p_conserveExtremiteEnPriorite && j + 1 == f_points.size())
+                    gardes.back() = f_points[j];
+            }
+            f_points.swap(gardes);
+        }
+        invalider();
+        return;
+    }
+    // Keeping corners compares turning angles on the current points, so the
+    // deletions are made in place; each erases one point.
+    std::int32_t i = 0;
+    while (i < Count() - 1) {
+        const std::int32_t n = Count();
+        if (!egaux(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)],
+                   p_seuil)) {
+            ++i;
+            continue;
+        }
+        if (i > 0 && i < n - 2) {
+            const double a_i = std::fabs(AngleAuPoint(i, true, true));
+            const double a_suiv = std::fabs(AngleAuPoint(i + 1, true, true));
+            if (a_i > a_suiv) {
+                f_points.erase(f_points.begin() + i + 1);
+            } else {
+                f_points.erase(f_points.begin() + i);
+                if (i > 0) --i;
+            }
+        } else if (p_conserveExtremiteEnPriorite && i + 1 == n - 1) {
+            f_points.erase(f_points.begin() + i);
+        } else {
+            f_points.erase(f_points.begin() + i + 1);
+        }
+    }
+    invalider();
+}
+
+void t_polygone_2d::fermer(float p_seuilDeplacementDernierPt) {
+    const std::size_t n = f_points.size();
+    if (n < 2) return;
+    if (p_seuilDeplacementDernierPt > 0.0f &&
+        longueur(f_points[n - 1], f_points[0]) < p_seuilDeplacementDernierPt)
+        f_points[n - 1] = f_points[0];
+    else
+        f_points.push_back(f_points[0]);
+    invalider();
+}

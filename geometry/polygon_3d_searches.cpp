@@ -1,0 +1,224 @@
+#include "geometry/polygon_3d_searches.h"
+
+#include <cmath>
+
+#include "foundation/errors.h"
+
+namespace {
+
+t_vect3 Sub(const t_vect3& a, const t_vect3& b) { return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+float Norme(const t_vect3& a) {
+    return static_cast<float>(std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]));
+}
+float Dist2(const t_vect3& a, const t_vect3& b) {
+    const t_vect3 d = Sub(a, b);
+    return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+}
+t_vect3 AlongSegment(const t_vect3& a, const t_vect3& b, float r) {
+    const float len = Norme(Sub(b, a));
+    if (len == 0.0f) return a;
+    const float t = r / len;
+    return t_vect3{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
+}
+void CheckIndex(const t_polygone_3d& p, std::int32_t i) {
+    if (i < 0 || i >= p.Count()) throw EListError::OutOfBounds(i);
+}
+
+}  // namespace
+
+t_vect3 TrouvePointAPos(const t_polygone_3d& p_poly, float p_pos, std::int32_t p_indiceStart,
+                        std::int32_t p_indiceStop, std::int32_t& pv_indiceAv, bool p_peutDepasserLesLimites) {
+    CheckIndex(p_poly, p_indiceStart);
+    const auto& pts = p_poly.points();
+    if (p_indiceStart >= p_indiceStop) {
+        pv_indiceAv = p_indiceStart;
+        return pts[std::size_t(p_indiceStart)];
+    }
+    CheckIndex(p_poly, p_indiceStop);
+    float walked = 0.0f;
+    std::int32_t i = p_indiceStart;
+    float seg = 0.0f;
+    while (true) {
+        seg = Norme(Sub(pts[std::size_t(i + 1)], pts[std::size_t(i)]));
+        if (p_pos > walked + seg && i + 1 < p_indiceStop) {
+            walked += seg;
+            ++i;
+            continue;
+        }
+        break;
+    }
+    const float r = p_pos - walked;
+    const t_vect3& a = pts[std::size_t(i)];
+    const t_vect3& b = pts[std::size_t(i + 1)];
+    pv_indiceAv = (p_pos > walked + seg) ? p_indiceStop : i;
+    if (p_peutDepasserLesLimites) return AlongSegment(a, b, r);
+    if (r < 0.0f) return a;
+    if (r > seg) return b;
+    return AlongSegment(a, b, r);
+}
+
+t_vect3 TrouveTgteAtIndice(const t_polygone_3d& p_poly, std::int32_t p_indice, float p_seuil) {
+    CheckIndex(p_poly, p_indice);
+    const auto& pts = p_poly.points();
+    const t_vect3& p = pts[std::size_t(p_indice)];
+    const float s2 = p_seuil * p_seuil;
+    std::int32_t j = p_indice;
+    while (j < p_poly.Count() - 1 && Dist2(pts[std::size_t(j)], p) < s2) ++j;
+    std::int32_t k = p_indice;
+    while (k > 0 && Dist2(pts[std::size_t(k)], p) < s2) --k;
+    if (j == k) return t_vect3{1, 0, 0};
+    return Sub(pts[std::size_t(j)], pts[std::size_t(k)]);
+}
+
+t_vect3 vectCorde(const t_polygone_3d& p_poly) {
+    if (p_poly.Count() < 2) return t_vect3{0, 0, 0};
+    return Sub(p_poly.points().back(), p_poly.points().front());
+}
+
+std::int32_t trouveIndicePtDistantPt(const t_polygone_3d& p_poly, std::int32_t p_indiceStart,
+                                     const t_vect3& p_pointRef, float p_distMin, bool p_sens) {
+    CheckIndex(p_poly, p_indiceStart);
+    const std::int32_t n = p_poly.Count();
+    const float d2 = p_distMin * p_distMin;
+    std::int32_t i = p_indiceStart;
+    for (std::int32_t step = 0; step < n; ++step) {
+        i = p_sens ? (i + 1) % n : (i - 1 + n) % n;
+        if (i == p_indiceStart) return -1;
+        if (Dist2(p_poly.points()[std::size_t(i)], p_pointRef) >= d2) return i;
+    }
+    return -1;
+}
+
+float LongueurDiagonaleApprox(const t_polygone_3d& p_poly) {
+    const auto& pts = p_poly.points();
+    if (pts.size() < 2) return 0.0f;
+    if (pts.size() <= 3) {
+        float best = 0.0f;
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) best = std::max(best, Norme(Sub(pts[i + 1], pts[i])));
+        return best;
+    }
+    const std::int32_t ia = p_poly.trouveIndicePointPlusLoin(p_poly.BaryCentre());
+    const t_vect3 a = pts[std::size_t(ia)];
+    const std::int32_t ib = p_poly.trouveIndicePointPlusLoin(a);
+    return Norme(Sub(a, pts[std::size_t(ib)]));
+}
+
+void LimiterALongueurDev(t_polygone_3d& p_poly, float p_longueur) {
+    const auto& pts = p_poly.points();
+    if (pts.size() < 2) {
+        p_poly.invalider();
+        return;
+    }
+    t_liste_vect3 kept;
+    if (p_longueur <= 0.0f) {
+        kept.ajouter(pts[0]);
+        p_poly.transfererFrom(kept);
+        return;
+    }
+    float sum = 0.0f;
+    for (std::size_t i = 1; i < pts.size(); ++i) {
+        const float seg = Norme(Sub(pts[i], pts[i - 1]));
+        if (sum + seg > p_longueur) {
+            kept.reserver(static_cast<std::int32_t>(i + 1));
+            for (std::size_t k = 0; k < i; ++k) kept.ajouter(pts[k]);
+            kept.ajouter(AlongSegment(pts[i - 1], pts[i], p_longueur - sum));
+            p_poly.transfererFrom(kept);
+            return;
+        }
+        sum += seg;
+    }
+    p_poly.invalider();
+}
+
+void Scale(t_liste_polygone_3d& p_liste, const t_vect3& p_scaleFactor) {
+    for (const auto& poly : p_liste.items())
+        if (poly) poly->Scale(p_scaleFactor);
+}
+
+namespace {
+
+struct Cut {
+    bool found = false;
+    std::int32_t segment = -1;
+    t_vect3 point{};
+    double distance = 1e20;
+};
+
+// Tests the polyline segment V -> W against every segment of the limit.
+void TestSegment(const t_vect3& V, const t_vect3& W, std::int32_t q, const std::vector<t_vect3>& lim, float p_seuil,
+                 Cut& best) {
+    const double r[3] = {double(W[0]) - V[0], double(W[1]) - V[1], double(W[2]) - V[2]};
+    for (std::size_t k = 0; k + 1 < lim.size(); ++k) {
+        const t_vect3& L = lim[k];
+        const double s[3] = {double(lim[k + 1][0]) - L[0], double(lim[k + 1][1]) - L[1], double(lim[k + 1][2]) - L[2]};
+        const double c[3] = {r[1] * s[2] - r[2] * s[1], r[2] * s[0] - r[0] * s[2], r[0] * s[1] - r[1] * s[0]};
+        const double nc = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+        const double w[3] = {double(L[0]) - V[0], double(L[1]) - V[1], double(L[2]) - V[2]};
+        // Parallel lines have no single closest pair: never a cut.
+        if (nc == 0.0) continue;
+        const double dist = std::fabs(w[0] * c[0] + w[1] * c[1] + w[2] * c[2]) / nc;
+        if (!(dist < p_seuil) || !(dist < best.distance)) continue;
+        const double a = r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        const double b = r[0] * s[0] + r[1] * s[1] + r[2] * s[2];
+        const double cc = s[0] * s[0] + s[1] * s[1] + s[2] * s[2];
+        const double d = -(r[0] * w[0] + r[1] * w[1] + r[2] * w[2]);
+        const double e = -(s[0] * w[0] + s[1] * w[1] + s[2] * w[2]);
+        const double den = a * cc - b * b;
+        if (den <= 0.0) continue;
+        const double t = (b * e - cc * d) / den;  // along the polyline's segment
+        const double u = (a * e - b * d) / den;   // along the limit's segment
+        if (t < 0.0 || t > 1.0 || u < 0.0 || u > 1.0) continue;
+        best.found = true;
+        best.segment = q;
+        best.distance = dist;
+        best.point = t_vect3{float(L[0] + u * s[0]), float(L[1] + u * s[1]), float(L[2] + u * s[2])};
+    }
+}
+
+}  // namespace
+
+void LimiterPolyALimite(t_polygone_3d& p_poly, const t_polygone_3d& p_limite, float p_seuil) {
+    const auto& lim = p_limite.points();
+    std::int32_t n = p_poly.Count();
+    if (n > 5) {
+        Cut best;
+        const auto& pts = p_poly.points();
+        for (std::int32_t q = 2 * (n / 3); q <= n - 2; ++q)
+            TestSegment(pts[std::size_t(q)], pts[std::size_t(q + 1)], q, lim, p_seuil, best);
+        if (best.found) {
+            t_liste_vect3 kept;
+            kept.reserver(best.segment + 2);
+            for (std::int32_t k = 0; k <= best.segment; ++k) kept.ajouter(pts[std::size_t(k)]);
+            kept.ajouter(best.point);
+            p_poly.transfererFrom(kept);
+        }
+    }
+    n = p_poly.Count();
+    if (n > 5) {
+        Cut best;
+        const auto& pts = p_poly.points();
+        for (std::int32_t q = n / 3; q >= 1; --q)
+            TestSegment(pts[std::size_t(q)], pts[std::size_t(q - 1)], q, lim, p_seuil, best);
+        if (best.found) {
+            t_liste_vect3 kept;
+            kept.reserver(n - best.segment + 1);
+            kept.ajouter(best.point);
+            for (std::int32_t k = best.segment; k < n; ++k) kept.ajouter(pts[std::size_t(k)]);
+            p_poly.transfererFrom(kept);
+        }
+    }
+    p_poly.invalider();
+}
+
+void LimiterPolygones(t_liste_polygone_3d& p_liste, float p_seuil) {
+    for (std::int32_t i = p_liste.Count() - 1; i >= 1; --i)
+        for (std::int32_t k = i - 1; k >= 0; --k)
+            if (p_liste[i] && p_liste[k]) LimiterPolyALimite(*p_liste[i], *p_liste[k], p_seuil);
+}
+
+void LimiterPolygones(t_liste_polygone_3d& p_liste, const t_liste_polygone_3d& p_limite, float p_seuil) {
+    for (const auto& poly : p_liste.items())
+        if (poly)
+            for (const auto& lim : p_limite.items())
+                if (lim) LimiterPolyALimite(*poly, *lim, p_seuil);
+}

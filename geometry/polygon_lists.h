@@ -1,0 +1,119 @@
+#pragma once
+// Owning lists of polygons: planar polygons (entries may be null, a stream
+// can flag a missing one), spatial polylines, and lists of planar lists.
+// Every entry is held by a unique_ptr; removing an entry frees it unless the
+// operation's name says otherwise. Indices are checked (EListError).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/value_types.h"
+#include "geometry/polygon_2d.h"
+#include "geometry/polygon_3d.h"
+
+namespace tv {
+
+// Vector of owning pointers with the checked element operations the three
+// polygon lists share.
+template <class X>
+class OwningPolygonList {
+public:
+    OwningPolygonList() = default;
+    OwningPolygonList(const OwningPolygonList&) = delete;
+    OwningPolygonList& operator=(const OwningPolygonList&) = delete;
+    OwningPolygonList(OwningPolygonList&&) noexcept = default;
+    OwningPolygonList& operator=(OwningPolygonList&&) noexcept = default;
+    virtual ~OwningPolygonList() = default;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(f_items.size()); }
+    X* get_element(std::int32_t p_indice) const { return f_items[Check(p_indice)].get(); }
+    X* operator[](std::int32_t p_indice) const { return get_element(p_indice); }
+    // Beyond the last index: appends; otherwise frees the entry in place.
+    void set_element(std::int32_t p_indice, std::unique_ptr<X> p_element) {
+        if (p_indice >= Count()) {
+            f_items.push_back(std::move(p_element));
+            return;
+        }
+        f_items[Check(p_indice)] = std::move(p_element);
+    }
+    void supprimer(std::int32_t p_indice) { f_items.erase(f_items.begin() + Check(p_indice)); }
+    void vider() { f_items.clear(); }
+    // Gives every element up without freeing it: the caller takes them.
+    std::vector<std::unique_ptr<X>> viderSansDetruire() { return std::exchange(f_items, {}); }
+    std::unique_ptr<X> RetirerElementSansDetruire(std::int32_t p_indice) {
+        std::unique_ptr<X> out = std::move(f_items[Check(p_indice)]);
+        f_items.erase(f_items.begin() + p_indice);
+        return out;
+    }
+    std::int32_t Ajouter(std::unique_ptr<X> p_element) {
+        f_items.push_back(std::move(p_element));
+        return Count() - 1;
+    }
+    // Inserts before the index; an index equal to the count appends.
+    void Inserer(std::int32_t p_indice, std::unique_ptr<X> p_element) {
+        if (p_indice != Count()) Check(p_indice);
+        f_items.insert(f_items.begin() + p_indice, std::move(p_element));
+    }
+    const std::vector<std::unique_ptr<X>>& items() const { return f_items; }
+
+protected:
+    std::size_t Check(std::int32_t p_indice) const {
+        if (p_indice < 0 || p_indice >= Count()) throw EListError::OutOfBounds(p_indice);
+        return static_cast<std::size_t>(p_indice);
+    }
+    std::vector<std::unique_ptr<X>> f_items;
+};
+
+}  // namespace tv
+
+class t_liste_polygone_2d : public tv::OwningPolygonList<t_polygone_2d> {
+public:
+    t_liste_polygone_2d() = default;
+    // copie: a copy of each polygon (a null entry stays null).
+    t_liste_polygone_2d(const t_liste_polygone_2d& p_source);
+    t_liste_polygone_2d(t_liste_polygone_2d&&) noexcept = default;
+    t_liste_polygone_2d& operator=(t_liste_polygone_2d&&) noexcept = default;
+
+    void transfererFrom(const t_liste_polygone_2d& p_source);
+    // Keeps the own polygon objects: resizes to the source's count, then each
+    // own polygon takes the source polygon at the same index.
+    void CopyFrom(const t_liste_polygone_2d& p_source);
+    void concatener(const t_liste_polygone_2d& p_autre);
+    // Decreasing sort key / developed length; equal keys in no defined order.
+    void TrierSelonCritereTri();
+    void TrierSelonLongueurDev();
+};
+
+class t_liste_polygone_3d : public tv::OwningPolygonList<t_polygone_3d> {
+public:
+    t_liste_polygone_3d() = default;
+    t_liste_polygone_3d(const t_liste_polygone_3d& p_source);
+    t_liste_polygone_3d(t_liste_polygone_3d&&) noexcept = default;
+    t_liste_polygone_3d& operator=(t_liste_polygone_3d&&) noexcept = default;
+
+    void transfererFrom(const t_liste_polygone_3d& p_source);
+    // Mean of all points of all polylines; (0, 0, 0) without points.
+    t_vect3 BaryPoints() const;
+    // Joins polylines continuing one another (ends within p_seuilDistance,
+    // directions within p_seuilAngle radians) into new polylines appended to
+    // p_dest; this list is unchanged.
+    void ConnecterPolys(t_liste_polygone_3d& p_dest, float p_seuilAngle, float p_seuilDistance,
+                        bool p_modeConnectionDirecte) const;
+    void FusionnerPolysJointifs(float p_seuilAngle, float p_seuilDistance, bool p_modeConnectionDirecte);
+};
+
+class t_liste_liste_polygone_2d : public tv::OwningPolygonList<t_liste_polygone_2d> {
+public:
+    t_liste_liste_polygone_2d() = default;
+    t_liste_liste_polygone_2d(const t_liste_liste_polygone_2d& p_source);
+    t_liste_liste_polygone_2d(t_liste_liste_polygone_2d&&) noexcept = default;
+    t_liste_liste_polygone_2d& operator=(t_liste_liste_polygone_2d&&) noexcept = default;
+
+    void transfererFrom(const t_liste_liste_polygone_2d& p_source);
+    t_polygone_2d* get_poly(std::int32_t i, std::int32_t j) const;
+    void set_poly(std::int32_t i, std::int32_t j, std::unique_ptr<t_polygone_2d> p_valeur);
+    // Entries of every list, null ones included (null lists count none).
+    std::int32_t NbPolyTotal() const;
+};

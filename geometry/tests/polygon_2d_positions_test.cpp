@@ -1,0 +1,254 @@
+// Point location, positions, fragments, duplicate removal and closing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "geometry/polygon_2d.h"
+#include "geometry/tests/finishes_within.h"
+#include "testsupport/approx.h"
+
+using tv::test::ObjectNear;
+
+namespace {
+
+t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
+    t_polygone_2d p;
+    for (const t_vect2& v : points) p.Ajouter(v);
+    return p;
+}
+
+std::vector<t_vect2> Points(const t_liste_vect2& l) {
+    return l.points();
+}
+
+}  // namespace
+
+TEST(Polygon2dPositions, InsideTestOnTheUnitSquareBoundary) {
+    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    struct Cas {
+        t_vect2 point;
+        bool dedans;
+    };
+    // Left and bottom edges outside, right and top inside (deliberate).
+    const Cas cas[] = {{{0, 0.5f}, false},   {{0.5f, 0}, false},    {{1, 0.5f}, true},     {{0.5f, 1}, true},
+                       {{0.5f, 0.5f}, true}, {{1.5f, 0.5f}, false}, {{-0.5f, 0.5f}, false}};
+    for (const Cas& c : cas) {
+        EXPECT_EQ(carre.est_interieur(c.point), c.dedans) << c.point[0] << "," << c.point[1];
+        // The repeated closing point gives a null edge that changes nothing.
+        t_polygone_2d ferme(carre);
+        ferme.fermer(0.0f);
+        EXPECT_EQ(ferme.est_interieur(c.point), c.dedans);
+    }
+    EXPECT_FALSE(Poly({}).est_interieur({0, 0}));
+}
+
+TEST(Polygon2dPositions, InsideWithinEpsilonAndPolygonTests) {
+    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    EXPECT_TRUE(carre.est_interieur_eps({1.05f, 0.5f}, 0.1f));
+    EXPECT_FALSE(carre.est_interieur_eps({1.5f, 0.5f}, 0.1f));
+    // The centre of a polygon smaller than eps in every direction is missed.
+    const t_polygone_2d petit = Poly({{0, 0}, {0.01f, 0}, {0.01f, 0.01f}, {0, 0.01f}, {0, 0}});
+    EXPECT_FALSE(petit.est_interieur_eps({0.005f, 0.005f}, 1.0f));
+
+    const t_polygone_2d dedans = Poly({{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.7f}});
+    const t_polygone_2d chevauche = Poly({{0.5f, 0.5f}, {1.5f, 0.5f}});
+    const t_polygone_2d dehors = Poly({{2, 2}, {3, 3}, {2, 3}, {3, 2}});
+    EXPECT_TRUE(carre.poly_est_interieur(dedans));
+    EXPECT_FALSE(carre.poly_est_interieur(chevauche));
+    EXPECT_TRUE(carre.poly_est_interieur(Poly({})));
+    const t_polygone_2d bord = Poly({{0.5f, 0.5f}, {1.2f, 0.5f}});
+    EXPECT_FALSE(carre.poly_est_interieur(bord));
+    EXPECT_TRUE(carre.poly_est_interieur_eps(bord, 0.3f));
+    EXPECT_TRUE(carre.poly_est_exterieur(dehors));
+    EXPECT_FALSE(carre.poly_est_exterieur(chevauche));
+    // Only an inner middle point inside.
+    EXPECT_FALSE(carre.poly_est_exterieur(Poly({{-1, 0.5f}, {2, 2}, {0.5f, 0.5f}, {3, 3}, {2, 0.5f}})));
+}
+
+TEST(Polygon2dPositions, RightOfTheNearestSegment) {
+    const t_polygone_2d p = Poly({{0, 0}, {10, 0}});
+    EXPECT_TRUE(p.est_a_droite({5, -1}));
+    EXPECT_TRUE(p.est_a_droite({5, 0}));
+    EXPECT_FALSE(p.est_a_droite({5, 1}));
+    EXPECT_FALSE(p.est_a_droite({11, 1}));  // nearest is the last point: last segment
+    EXPECT_TRUE(Poly({{1, 1}}).est_a_droite({0, 0}));
+}
+
+TEST(Polygon2dPositions, WalkingWrapsWithAndWithoutTheRepeatedEnd) {
+    const t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    std::int32_t i = 3;
+    p.Point_suivant(i, true);
+    EXPECT_EQ(i, 0);
+    i = 3;
+    p.Point_suivant(i, false);
+    EXPECT_EQ(i, 4);
+    i = 4;
+    p.Point_suivant(i, false);
+    EXPECT_EQ(i, 0);
+    i = 0;
+    EXPECT_TRUE(ObjectNear(p.Point_precedent(i, true), t_vect2{0, 1}));
+    EXPECT_EQ(i, 3);
+    i = 0;
+    p.Point_precedent(i, false);
+    EXPECT_EQ(i, 4);
+    i = 5;
+    EXPECT_THROW(p.Point_suivant(i, true), EListError);
+}
+
+TEST(Polygon2dPositions, PointAtChordPosition) {
+    const t_polygone_2d droite = Poly({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_TRUE(ObjectNear(droite.PointaPos(0.5f, true), t_vect2{1, 0}));
+    EXPECT_TRUE(ObjectNear(droite.PointaPos(3.0f, false), t_vect2{3, 0}));
+    EXPECT_TRUE(ObjectNear(droite.PointaPos(-1.0f, false), t_vect2{-1, 0}));
+    EXPECT_TRUE(ObjectNear(Poly({}).PointaPos(1, true), t_vect2{0, 0}));
+    EXPECT_TRUE(ObjectNear(Poly({{2, 3}}).PointaPos(1, true), t_vect2{2, 3}));
+    // A hump: the depth is positive on the left of the chord.
+    const t_polygone_2d bosse = Poly({{0, 0}, {1, 1}, {2, 0}});
+    EXPECT_TRUE(ObjectNear(bosse.PointaPos(0.25f, true), t_vect2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(bosse.Creux_a(0.5f), 1.0f);
+    EXPECT_FLOAT_EQ(Poly({{0, 0}}).Creux_a(0.5f), 0.0f);
+}
+
+TEST(Polygon2dPositions, PointAtChordPositionBetweenPointsOfEqualAbscissa) {
+    // A last segment across the chord: the bracketing points share an
+    // abscissa; the later point answers instead of a non-finite point.
+    const t_polygone_2d marche = Poly({{0, 0}, {2, 1}, {2, 0}});
+    EXPECT_TRUE(ObjectNear(marche.PointaPos(5.0f, false), t_vect2{2, 0}));
+    const t_polygone_2d recul = Poly({{0, 0}, {0, 1}, {3, 0}});
+    const t_vect2 p = recul.PointaPos(-1.0f, false);
+    EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
+    EXPECT_TRUE(ObjectNear(p, t_vect2{0, 1}));
+    // A closed polygon has no chord.
+    const t_polygone_2d ferme = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+    const t_vect2 q = ferme.PointaPos(0.5f, true);
+    EXPECT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]));
+}
+
+TEST(Polygon2dPositions, PointAtFractionOfDevelopedLength) {
+    t_polygone_2d p = Poly({{0, 0}, {2, 0}, {4, 0}});
+    const float L = p.longueur_dev();
+    std::int32_t avant = -5;
+    EXPECT_TRUE(ObjectNear(p.PointaRel(0.75f, L, avant, false), t_vect2{3, 0}));
+    EXPECT_EQ(avant, 1);
+    EXPECT_TRUE(ObjectNear(p.PointaRel(1.5f, L, avant, true), t_vect2{6, 0}));
+    EXPECT_EQ(avant, 2);
+    EXPECT_TRUE(ObjectNear(p.PointaRel(1.5f, L, avant, false), t_vect2{4, 0}));
+    EXPECT_EQ(avant, 2);
+    EXPECT_TRUE(ObjectNear(p.PointaRel(0.0f, L, false), t_vect2{0, 0}));
+    // The same answers through the developed-length table.
+    p.CalculerLongueursDevAuxPoints();
+    EXPECT_TRUE(ObjectNear(p.PointaRel(0.75f, L, false), t_vect2{3, 0}));
+    // A null last segment: the extension follows the last one with a length.
+    const t_polygone_2d q = Poly({{0, 0}, {0, 2}, {0, 2}});
+    EXPECT_TRUE(ObjectNear(q.PointaRel(2.0f, 2.0f, true), t_vect2{0, 4}));
+    // Too few points to walk.
+    EXPECT_TRUE(ObjectNear(Poly({{1, 2}}).PointaRel(0.5f, 1.0f, avant, true), t_vect2{1, 2}));
+    EXPECT_EQ(avant, 0);
+}
+
+TEST(Polygon2dPositions, FragmentsBetweenIndices) {
+    const t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    EXPECT_EQ(Points(*p.fragment(1, 3, true, true)), (std::vector<t_vect2>{{1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(Points(*p.fragment(3, 1, true, true)), (std::vector<t_vect2>{{0, 1}, {0, 0}, {1, 0}}));
+    EXPECT_EQ(Points(*p.fragment(1, 3, true, false)), (std::vector<t_vect2>{{1, 0}, {0, 0}, {0, 1}}));
+    EXPECT_EQ(Points(*p.fragment(2, 4, true, true)), (std::vector<t_vect2>{{1, 1}, {0, 1}, {0, 0}}));
+    EXPECT_EQ(p.fragment(2, 2, false, true)->Count(), 1);
+    EXPECT_THROW(p.fragment(0, 5, true, true), EListError);
+}
+
+TEST(Polygon2dPositions, FragmentsByLength) {
+    const t_polygone_2d p = Poly({{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}});
+    EXPECT_EQ(Points(*p.fragment(0, 0.0f, true, true)), (std::vector<t_vect2>{{0, 0}}));
+    EXPECT_EQ(Points(*p.fragment(0, 6.0f, true, true)), (std::vector<t_vect2>{{0, 0}, {4, 0}, {4, 2}}));
+    EXPECT_EQ(Points(*p.fragment(4, 2.0f, true, false)), (std::vector<t_vect2>{{0, 0}, {0, 2}}));
+    // Longer than the polygon: the walk goes round again.
+    const auto tour = p.fragment(0, 18.0f, true, true);
+    EXPECT_FLOAT_EQ(tour->longueur_dev(), 18.0f);
+    EXPECT_TRUE(ObjectNear(tour->dernier(), t_vect2{2, 0}));
+}
+
+TEST(Polygon2dPositions, FragmentByLengthOfAPolygonWithoutLengthEnds) {
+    using namespace std::chrono_literals;
+    const t_polygone_2d point = Poly({{3, 3}, {3, 3}, {3, 3}});
+    const auto f = tv::test::FinishesWithin(5s, "fragment of a zero-length polygon",
+                                            [&] { return point.fragment(0, 1.0f, false, true); });
+    EXPECT_EQ(Points(*f), (std::vector<t_vect2>{{3, 3}}));
+    const auto g = tv::test::FinishesWithin(5s, "fragment with a NaN length",
+                                            [&] { return point.fragment(0, std::nanf(""), false, true); });
+    EXPECT_EQ(g->Count(), 1);
+}
+
+TEST(Polygon2dPositions, FragmentsUpToALimitPoint) {
+    const t_polygone_2d p = Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    EXPECT_EQ(Points(*p.fragment(0, t_vect2{1.5f, 0}, false, true)),
+              (std::vector<t_vect2>{{0, 0}, {1, 0}, {1.5f, 0}}));
+    EXPECT_EQ(Points(*p.fragment(3, t_vect2{1.5f, 0}, false, false)),
+              (std::vector<t_vect2>{{3, 0}, {2, 0}, {1.5f, 0}}));
+    // Past the end: the walk stops at the end without the limit.
+    EXPECT_EQ(Points(*p.fragment(1, t_vect2{9, 0}, false, true)),
+              (std::vector<t_vect2>{{1, 0}, {2, 0}, {3, 0}}));
+    // Starting at the end of the walk: start and limit.
+    EXPECT_EQ(Points(*p.fragment(3, t_vect2{9, 9}, false, true)), (std::vector<t_vect2>{{3, 0}, {9, 9}}));
+}
+
+TEST(Polygon2dPositions, DuplicateRemoval) {
+    struct Cas {
+        std::vector<t_vect2> avant;
+        bool gardeCoin, prioriteFin;
+        std::vector<t_vect2> apres;
+    };
+    const Cas cas[] = {
+        {{{0, 0}, {5, 5}, {5, 5.00001f}}, false, true, {{0, 0}, {5, 5.00001f}}},
+        {{{0, 0}, {5, 5}, {5, 5.00001f}}, false, false, {{0, 0}, {5, 5}}},
+        {{{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}}, false, false, {{0, 0}, {1, 0}, {2, 0}}},
+        // Keeping the corner: of the pair at the corner the sharper one stays.
+        {{{0, 0}, {2, 0}, {2, 0.0001f}, {2, 2}, {0, 2}}, true, false, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
+    };
+    for (const Cas& c : cas) {
+        t_polygone_2d p;
+        for (const t_vect2& v : c.avant) p.Ajouter(v);
+        p.retirer_doublons_consecutif(0.001f, c.gardeCoin, c.prioriteFin);
+        EXPECT_EQ(Points(p), c.apres);
+    }
+
+    t_polygone_2d q = Poly({{0, 0}, {1, 0}, {0, 0.0001f}, {1, 1}, {1, 0}, {0, 0}});
+    ASSERT_FLOAT_EQ(q.surface(), 0.5f);
+    q.retirer_doublons(0.001f);
+    EXPECT_EQ(Points(q), (std::vector<t_vect2>{{0, 0}, {1, 0}, {1, 1}, {0, 0}}));
+    EXPECT_FLOAT_EQ(q.surface(), 0.5f);
+
+    t_polygone_2d r = Poly({{0, 0}, {0, 0}, {1, 0}, {2, 2}, {2, 2}});
+    r.retirer_doublons_aux_extremites(0.001f);
+    EXPECT_EQ(Points(r), (std::vector<t_vect2>{{0, 0}, {1, 0}, {2, 2}}));
+}
+
+TEST(Polygon2dPositions, DuplicateRemovalStaysLinearOnLargePolylines) {
+    using namespace std::chrono_literals;
+    t_polygone_2d p;
+    for (int i = 0; i < 200000; ++i) p.Ajouter({static_cast<float>(i % 1000), static_cast<float>(i / 1000)});
+    p.Ajouter({0, 0});
+    tv::test::FinishesWithin(20s, "retirer_doublons on 2e5 points", [&] {
+        p.retirer_doublons(0.5f);
+        return 0;
+    });
+    EXPECT_EQ(p.Count(), 200001);
+    // A new last point: the former closing point now repeats the first and goes.
+    p.Ajouter({999.9f, 199.9f});
+    p.retirer_doublons(0.5f);
+    EXPECT_EQ(p.Count(), 200001);
+    EXPECT_TRUE(ObjectNear(p.dernier(), t_vect2{999.9f, 199.9f}));
+}
+
+TEST(Polygon2dPositions, Closing) {
+    t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 1}, {0.05f, 0}});
+    p.fermer(0.1f);
+    EXPECT_EQ(p.Count(), 4);
+    EXPECT_TRUE(ObjectNear(p.dernier(), t_vect2{0, 0}));
+    p.fermer(0.0f);
+    EXPECT_EQ(p.Count(), 5);
+    t_polygone_2d un = Poly({{1, 1}});
+    un.fermer(0.0f);
+    EXPECT_EQ(un.Count(), 1);
+}
