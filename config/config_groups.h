@@ -25,8 +25,7 @@ ConfigGroupBinding BindGroup(std::string_view name) {
             [](ConfigStoreContext& ctx, const t_configRecord& r) { SaveGroup(ctx, Table(), r.*Field); }};
 }
 
-// One step per group (the rig column layouts take a step of their own);
-// groups not bound yet do nothing.
+// One step per group (the rig column layouts take a step of their own).
 const ConfigGroupBinding& BroadseamsWindowGroup();
 const ConfigGroupBinding& PanelExportGroup();
 const ConfigGroupBinding& UnitsGroup();
@@ -74,5 +73,19 @@ const ConfigGroupBinding& ConfVisuGroup();
 // The tables of the bound groups, for tests and tools that walk them.
 const GroupTable<t_configMisc>& MiscTable();
 const GroupTable<t_configPaths>& PathsTable();
+const GroupTable<t_configBroadseamsWindow>& BroadseamsWindowTable();
+const GroupTable<t_configUnits>& UnitsTable();
+const GroupTable<t_configView3D>& View3DTable();
+const std::vector<ValueBinding<t_visuViewPoint>>& ViewPointRows();
+const GroupTable<t_configPresentationProperties>& PresentationPropertiesTable();
+const GroupTable<t_configThumbNail>& ThumbNailTable();
+const GroupTable<t_configParam3DScreenShotOptions>& Param3DScreenShotOptionsTable();
+const GroupTable<t_configFormCoupe>& FormCoupeTable();
+const GroupTable<t_configEvolutionRulesCreator>& EvolutionRulesCreatorTable();
+const GroupTable<t_configStringSails>& StringSailsTable();
+const GroupTable<t_configStringSail2D>& StringSail2DTable();  // the loop settings included
+const GroupTable<t_configPanelLayout>& PanelLayoutTable();
+const GroupTable<t_configAdmin>& AdminTable();
+const std::vector<ValueBinding<t_configRecord>>& PanelExportRecordRows();  // index and display switch
 
 }  // namespace tv

@@ -2,78 +2,19 @@
 // The product configuration record: every user preference of the product
 // family's programs in 46 groups, in their fixed order. This program reads
 // only a few of them; the others are carried through load and save.
-//
-// Groups whose stored values are not bound yet are empty records; their
-// fields arrive with their tables.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "config/config_design_groups.h"
+#include "config/config_panel_export.h"
 #include "config/config_record_production_groups.h"
 #include "config/config_windows.h"
 #include "foundation/value_types.h"
 
 // Record types of the groups' lists.
-
-// One named panel-export configuration.
-struct t_configPanelExport {
-    friend bool operator==(const t_configPanelExport&, const t_configPanelExport&) = default;
-};
-
-// Loop-path settings of the 2D string-sail export.
-struct t_loopSettings {
-    std::string Name;
-    float MachineHeadWidth{};
-    float MachineCurvRadius{};
-    float ArcLoopsAccuracy{};
-    float MaxDistForConnection{};
-    bool PathExtDueToHeadWidth{};
-    bool MachineConstrainedHeadRotation{};
-    bool AllowConnectionOverPanel{};
-    float PanelExtension{};
-    float FixedExtension{};
-    float TableLength{};
-    float TableWidth{};
-    std::int32_t LoopType{};
-    std::int32_t LoopMode{};
-    bool AddPathStartAndEndExtensions{};
-    bool PathLimitsOnBottomEdge{};
-    bool OptimizeSavedPath{};
-    float StraightConMaxAngle{};
-    float StraightConUTurnAngle{};
-    float StraightConUTurnSquareSize{};
-    float StraightConUTurnPtDistance{};
-    float StraightConMaxPtDistForTwistedConnection{};
-};
-
-struct t_AddScrimGroupSettings {
-    std::string Name;
-    float ScrimSpace{};
-    float ScrimMargin{};
-    float ScrimAngle1Rd{};  // radians
-    float ScrimAngle2Rd{};
-    float ScrimAngle3Rd{};
-    std::int32_t ScrimMode{};
-};
-
-struct t_AddBattenGroupSettings {
-    std::string Name;
-    std::int32_t BattenNumberOfPasses{};
-    float BattenMaxCamber{};
-    float BattenMaxPosition{};
-    float BattenMinimumWidth{};
-    float BattenExtensions{};
-    bool AddBattenPassesBelow{};
-    bool AddBattenPassesAbove{};
-};
-
-// Equal names (case matters), reals within their tolerances (1e-5, or 1e-6
-// for the finer ones; a NaN difference is unequal), the rest exactly.
-bool operator==(const t_loopSettings& a, const t_loopSettings& b);
-bool operator==(const t_AddScrimGroupSettings& a, const t_AddScrimGroupSettings& b);
-bool operator==(const t_AddBattenGroupSettings& a, const t_AddBattenGroupSettings& b);
 
 // A named spreadsheet export template with its variable table.
 struct t_ExcelSetting {
@@ -176,26 +117,6 @@ struct t_TolixaImportParameters {
 };
 
 // The groups.
-
-#define TV_CONFIG_PENDING_GROUP(type)                               \
-    struct type {                                                   \
-        friend bool operator==(const type&, const type&) = default; \
-    }
-
-TV_CONFIG_PENDING_GROUP(t_configBroadseamsWindow);
-TV_CONFIG_PENDING_GROUP(t_configUnits);
-TV_CONFIG_PENDING_GROUP(t_configPresentationProperties);
-TV_CONFIG_PENDING_GROUP(t_configThumbNail);
-TV_CONFIG_PENDING_GROUP(t_configParam3DScreenShotOptions);
-TV_CONFIG_PENDING_GROUP(t_configFormCoupe);
-TV_CONFIG_PENDING_GROUP(t_configView3D);
-TV_CONFIG_PENDING_GROUP(t_configEvolutionRulesCreator);
-TV_CONFIG_PENDING_GROUP(t_configStringSails);
-TV_CONFIG_PENDING_GROUP(t_configStringSail2D);
-TV_CONFIG_PENDING_GROUP(t_configAdmin);
-TV_CONFIG_PENDING_GROUP(t_configPanelLayout);
-
-#undef TV_CONFIG_PENDING_GROUP
 
 // General preferences (group key "Misc").
 struct t_configMisc {

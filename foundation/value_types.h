@@ -47,6 +47,30 @@ enum t_ReelTypeEnum : std::uint8_t { rtSingle = 0, rtDouble = 1, rtExtended = 2 
 enum t_modeProjection : std::uint8_t { MPPerspective = 0, MPOrtho = 1 };
 enum t_BELightingMethod : std::uint8_t { Phong = 0, BlinnPhong = 1 };
 enum t_BELanguage : std::uint8_t { bl_legacy = 0, bl_en_US = 1 };
+// Measurement units of displayed values.
+enum t_Unite : std::uint8_t {
+    TU_MM = 0,
+    TU_M,
+    TU_INCH,
+    TU_FOOT,
+    TU_YARD,
+    TU_NOUNIT,
+    TU_RADIAN,
+    TU_DEGRE,
+    TU_FOOT_IMPERIAL,
+    TU_INCH_IMPERIAL,
+    TU_PERCENT,
+    TU_KNOT,
+    TU_KMH,
+    TU_MS,
+    TU_CM,
+    TU_MASS_GR,
+    TU_MASS_KG,
+    TU_MASS_OZ,
+    TU_MASS_LBS,
+    TU_FORCE_NEWTON,
+    TU_FORCE_LBF,
+};
 
 struct t_viewPoint {
     t_modeProjection modeProjection = MPPerspective;
