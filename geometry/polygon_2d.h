@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "foundation/integer_lists.h"
 #include "foundation/liste_vect2.h"
+#include "foundation/nested_lists.h"
 #include "foundation/real_list.h"
 #include "foundation/value_types.h"
 #include "geometry/cadre.h"
@@ -180,7 +182,60 @@ public:
                                    std::unique_ptr<t_liste_indice>& p_indicesAutre,
                                    std::unique_ptr<t_liste_vect2>& p_points) const;
 
+    // ---- Utilities: closure, ranges, start point, positions, sides, frames
+    //      (polygon_2d_utilities.cpp) ----
+
+    // True below 2 points, else when the ends are closer than p_seuil.
+    bool IsFerme(float p_seuil) const;
+    // True when the backward walk from p_i1 to p_i2 is strictly longer than
+    // the forward one, or when either index is negative or both are equal.
+    bool SensParcoursPlusCourtIsIndicesCroissant(std::int32_t p_i1, std::int32_t p_i2) const;
+    // Index range test on a closed polygon, walking forward (p_sensParcours)
+    // or backward from p_i1 to p_i2.
+    static bool IsEntreIndice(std::int32_t p_indice, std::int32_t p_i1, std::int32_t p_i2, bool p_sensParcours);
+    // Inner point farthest from the chord line; 0 when none is off it.
+    std::int32_t iPointCreuxMax() const;
+    std::int32_t iPointYMax() const;
+    // Last point - first point; (1, 0) below 2 points.
+    t_vect2 VectCorde() const;
+    t_vect2 VectCordeNorme() const;
+    // Length along the longest extent and width across it.
+    void GetDimensionsMax(float& pv_dim1, float& pv_dim2) const;
+    // Rotates a closed polygon (stored closed) to start at p_indice.
+    void StartPolyFermeAtIndice(std::int32_t p_indice);
+    // Rotates a closed polygon to start at a vertex turning at least pi/6
+    // (or the sharpest one met).
+    void StartOnCorner();
+    float PositionLongueurDevPoint(const t_vect2& p_point) const;
+    // Point at developed abscissa p_pos (before the first point when
+    // negative, the last point beyond the end).
+    t_vect2 PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) const;
+    // Signed area between the polyline and the x axis.
+    float SurfaceOrigine() const;
+    // Point where the area under the polyline reaches p_Surf, continuing from
+    // segment p_indicePtAvt with p_SurfAv accumulated before it; both are
+    // updated so that successive calls continue.
+    t_vect2 PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, float& p_SurfAv) const;
+    std::int32_t trouveIndicePtDistantPt(std::int32_t p_indiceStart, const t_vect2& p_pointRef, float p_distMin,
+                                         bool p_sens) const;
+    t_vect2 trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_dist, bool p_polyOuvert, bool p_sens,
+                                           bool& p_polyTropCourt) const;
+    std::int32_t trouveIndicePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_distMin,
+                                                      bool p_sens) const;
+    // Splits the polygon into its sides at its corners (turns above
+    // p_seuilAngleDeg); each side is appended to p_poly_cotes and, when
+    // p_liste_indices is given, the indices of its points to that list.
+    void RetrouveCotesPoly(std::vector<std::unique_ptr<t_polygone_2d>>& p_poly_cotes, std::int32_t p_nbCote,
+                           float p_seuilAngleDeg, bool p_advancedDetection,
+                           t_liste_liste_indice* p_liste_indices) const;
+    // The segment most nearly parallel to p_dir.
+    std::int32_t IndiceCoteParallele(const t_vect2& p_dir) const;
+    // Widens pv_cadre to include this polygon.
+    void UpdateCadre(t_cadre& pv_cadre) const;
+
 private:
+    // StartOnCorner step: makes p_k the best vertex when it turns more.
+    void evaluer_coin_depart(std::int32_t p_k, float& pv_meilleurAngle, std::int32_t& pv_meilleur) const;
     t_vect2 calculer_centre_interieur() const;
     t_vect2 barycentre_des_points(const std::vector<t_vect2>& p_points) const;
     float longueur_segment(std::int32_t p_i) const;

@@ -1,0 +1,431 @@
+// Small queries and edits of t_polygone_2d: closure and index ranges,
+// characteristic points, start point of a closed polygon, positions along the
+// developed length or the area, points at a distance, sides and frames.
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "foundation/circles_spheres.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+
+namespace {
+
+float F(double v) {
+    return static_cast<float>(v);
+}
+
+double dist2(const t_vect2& a, const t_vect2& b) {
+    const double dx = static_cast<double>(a[0]) - b[0];
+    const double dy = static_cast<double>(a[1]) - b[1];
+    return dx * dx + dy * dy;
+}
+
+double dist(const t_vect2& a, const t_vect2& b) {
+    return std::sqrt(dist2(a, b));
+}
+
+t_vect2 sub(const t_vect2& a, const t_vect2& b) {
+    return {a[0] - b[0], a[1] - b[1]};
+}
+
+// a + t (b - a), computed in double.
+t_vect2 interpoler(const t_vect2& a, const t_vect2& b, double t) {
+    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])), F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
+}
+
+constexpr double kAngleCoinDepart = 0.52359877559829887307;  // pi/6
+constexpr double kDixDegres = 0.17453292;
+
+// Area of the trapezium between segment a b and the x axis, signed by x.
+double trapeze(const t_vect2& a, const t_vect2& b) {
+    return (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(a[1]) + b[1]) / 2.0;
+}
+
+}  // namespace
+
+bool t_polygone_2d::IsFerme(float p_seuil) const {
+    if (f_points.size() < 2) return true;
+    return dist2(f_points.front(), f_points.back()) < static_cast<double>(p_seuil) * p_seuil;
+}
+
+bool t_polygone_2d::SensParcoursPlusCourtIsIndicesCroissant(std::int32_t p_i1, std::int32_t p_i2) const {
+    if (p_i1 < 0 || p_i2 < 0 || p_i1 == p_i2) return true;
+    verifier_indice(p_i1);
+    verifier_indice(p_i2);
+    const auto marche = [&](bool avant) {
+        double l = 0.0;
+        std::int32_t k = p_i1;
+        // At most one turn: an index the walk never reaches ends it.
+        for (std::int32_t pas = 0; pas < Count() && k != p_i2; ++pas) {
+            const std::int32_t s = avant ? IndiceSuivant(k, true, true) : IndicePrecedent(k, true, true);
+            l += dist(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
+            k = s;
+        }
+        return l;
+    };
+    return marche(false) > marche(true);
+}
+
+bool t_polygone_2d::IsEntreIndice(std::int32_t p_indice, std::int32_t p_i1, std::int32_t p_i2,
+                                  bool p_sensParcours) {
+    if (p_sensParcours) {
+        if (p_i2 >= p_i1) return p_i1 <= p_indice && p_indice <= p_i2;
+        return p_indice >= p_i1 || p_indice <= p_i2;
+    }
+    if (p_i2 >= p_i1) return !(p_i1 < p_indice && p_indice < p_i2);
+    return p_i2 <= p_indice && p_indice <= p_i1;
+}
+
+std::int32_t t_polygone_2d::iPointCreuxMax() const {
+    const std::int32_t n = Count();
+    if (n <= 2) return 0;
+    const t_vect2 c = VectCorde();
+    std::int32_t best = 0;
+    double bestD = 0.0;
+    for (std::int32_t i = 1; i <= n - 2; ++i) {
+        const t_vect2 v = sub(f_points[static_cast<std::size_t>(i)], f_points[0]);
+        const double d = std::fabs(static_cast<double>(c[0]) * v[1] - static_cast<double>(c[1]) * v[0]);
+        if (d > bestD) {
+            bestD = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+std::int32_t t_polygone_2d::iPointYMax() const {
+    if (f_points.size() < 3) return 0;
+    std::int32_t best = 0;
+    float bestY = std::fabs(f_points[0][1]);
+    for (std::size_t i = 1; i < f_points.size(); ++i) {
+        if (std::fabs(f_points[i][1]) > bestY) {
+            bestY = std::fabs(f_points[i][1]);
+            best = static_cast<std::int32_t>(i);
+        }
+    }
+    return best;
+}
+
+t_vect2 t_polygone_2d::VectCorde() const {
+    if (f_points.size() < 2) return {1.0f, 0.0f};
+    return sub(f_points.back(), f_points.front());
+}
+
+t_vect2 t_polygone_2d::VectCordeNorme() const {
+    t_vect2 c = VectCorde();
+    normaliser_2d(c);
+    return c;
+}
+
+void t_polygone_2d::GetDimensionsMax(float& pv_dim1, float& pv_dim2) const {
+    pv_dim1 = 0.0f;
+    pv_dim2 = 0.0f;
+    if (f_points.size() < 2) return;
+    const t_vect2 B = BaryPoints();
+    const std::int32_t iF = std::max(0, trouveIndicePointPlusLoin(B));
+    const t_vect2 Fp = f_points[static_cast<std::size_t>(iF)];
+    const std::int32_t iG = std::max(0, trouveIndicePointPlusLoin(Fp));
+    t_vect2 u = sub(f_points[static_cast<std::size_t>(iG)], Fp);
+    pv_dim1 = normaliser_2d(u);
+    const t_vect2 n = perpendiculaire_2d(u, true);
+    double sMin = 0.0, sMax = 0.0;
+    for (const t_vect2& p : f_points) {
+        const double s = static_cast<double>(n[0]) * (static_cast<double>(p[0]) - Fp[0]) +
+                         static_cast<double>(n[1]) * (static_cast<double>(p[1]) - Fp[1]);
+        sMin = std::min(sMin, s);
+        sMax = std::max(sMax, s);
+    }
+    pv_dim2 = F(sMax - sMin);
+}
+
+void t_polygone_2d::StartPolyFermeAtIndice(std::int32_t p_indice) {
+    verifier_indice(p_indice);
+    const std::int32_t n = Count();
+    if (p_indice >= n - 1) return;
+    // Drop the closing duplicate, rotate, close again on the new first point.
+    f_points.pop_back();
+    std::rotate(f_points.begin(), f_points.begin() + p_indice, f_points.end());
+    invalider();
+    fermer(-1.0f);
+}
+
+void t_polygone_2d::evaluer_coin_depart(std::int32_t p_k, float& pv_meilleurAngle,
+                                        std::int32_t& pv_meilleur) const {
+    constexpr double kConfondus2 = 1e-8;
+    constexpr int kPasMax = 8;
+    const auto voisin = [&](bool avant) {
+        std::int32_t prec = p_k;
+        std::int32_t j = avant ? IndiceSuivant(p_k, true, true) : IndicePrecedent(p_k, true, true);
+        for (int pas = 0; pas < kPasMax && dist2(f_points[static_cast<std::size_t>(j)],
+                                                 f_points[static_cast<std::size_t>(prec)]) < kConfondus2;
+             ++pas) {
+            prec = j;
+            j = avant ? IndiceSuivant(j, true, true) : IndicePrecedent(j, true, true);
+        }
+        return j;
+    };
+    const t_vect2 P = f_points[static_cast<std::size_t>(p_k)];
+    const t_vect2 suivant = f_points[static_cast<std::size_t>(voisin(true))];
+    const t_vect2 precedent = f_points[static_cast<std::size_t>(voisin(false))];
+    const float tour = std::fabs(angle_signe_2d(sub(P, precedent), sub(suivant, P)));
+    if (tour > pv_meilleurAngle) {
+        pv_meilleurAngle = tour;
+        pv_meilleur = p_k;
+    }
+}
+
+void t_polygone_2d::StartOnCorner() {
+    const std::int32_t n = Count();
+    if (n < 2) return;
+    float meilleurAngle = 0.0f;
+    std::int32_t meilleur = 0;
+    const std::int32_t fin = std::min(n / 2 + 1, n);
+    for (std::int32_t i = 0; i < fin && meilleurAngle < kAngleCoinDepart; ++i) {
+        evaluer_coin_depart(i, meilleurAngle, meilleur);
+        evaluer_coin_depart(n - 1 - i, meilleurAngle, meilleur);
+    }
+    StartPolyFermeAtIndice(meilleur);
+}
+
+float t_polygone_2d::PositionLongueurDevPoint(const t_vect2& p_point) const {
+    const std::int32_t k = trouveIndiceDepSegmentPlusProche(p_point);
+    if (k < 0) return 0.0f;
+    double avant = 0.0;
+    if (f_longueursDevAuxPoints && f_longueursDevAuxPoints->Count() == Count())
+        avant = f_longueursDevAuxPoints->At(k);
+    else
+        for (std::int32_t i = 0; i < k; ++i)
+            avant += dist(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
+    return F(avant + dist(p_point, f_points[static_cast<std::size_t>(k)]));
+}
+
+t_vect2 t_polygone_2d::PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) const {
+    const std::int32_t n = Count();
+    if (n < 2) {
+        // Too few points for a segment: the lone point, or the origin.
+        p_indicePointAvt = n - 1;
+        return n == 1 ? f_points[0] : t_vect2{0.0f, 0.0f};
+    }
+    double somme = 0.0;
+    for (std::int32_t i = 0; i + 1 < n; ++i) {
+        const t_vect2& A = f_points[static_cast<std::size_t>(i)];
+        const t_vect2& B = f_points[static_cast<std::size_t>(i + 1)];
+        const double a = dist(A, B);
+        if (p_pos <= somme + a) {
+            p_indicePointAvt = i;
+            return a > 0.0 ? interpoler(A, B, (p_pos - somme) / a) : A;
+        }
+        somme += a;
+    }
+    p_indicePointAvt = n - 1;
+    return f_points.back();
+}
+
+float t_polygone_2d::SurfaceOrigine() const {
+    double s = 0.0;
+    for (std::size_t i = 1; i < f_points.size(); ++i) s += trapeze(f_points[i - 1], f_points[i]);
+    return F(s);
+}
+
+t_vect2 t_polygone_2d::PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, float& p_SurfAv) const {
+    const std::int32_t n = Count();
+    if (n < 2) return {0.0f, 0.0f};
+    verifier_indice(p_indicePtAvt);
+    t_vect2 resultat{0.0f, 0.0f};
+    double avant = p_SurfAv;
+    for (std::int32_t i = p_indicePtAvt; i + 1 < n; ++i) {
+        const t_vect2& A = f_points[static_cast<std::size_t>(i)];
+        const t_vect2& B = f_points[static_cast<std::size_t>(i + 1)];
+        const double aire = trapeze(A, B);
+        p_indicePtAvt = i;
+        p_SurfAv = F(avant);
+        resultat = B;
+        if (avant + aire > p_Surf) {
+            const double dx = static_cast<double>(B[0]) - A[0];
+            if (dx == 0.0) return A;
+            const double m = (static_cast<double>(B[1]) - A[1]) / dx;
+            const double reste = p_Surf - avant;
+            if (m == 0.0) {
+                // Flat segment: the area grows linearly with x.
+                if (A[1] == 0.0f) return B;
+                return {F(A[0] + reste / A[1]), A[1]};
+            }
+            float t1 = 0.0f, t2 = 0.0f;
+            if (!racines_trinome(t1, t2, F(m / 2.0), A[1], F(-reste))) return B;
+            const double t = (t1 >= 0.0f && t1 < dx) ? t1 : t2;
+            return {F(A[0] + t), F(A[1] + m * t)};
+        }
+        avant += aire;
+    }
+    return resultat;
+}
+
+std::int32_t t_polygone_2d::trouveIndicePtDistantPt(std::int32_t p_indiceStart, const t_vect2& p_pointRef,
+                                                    float p_distMin, bool p_sens) const {
+    verifier_indice(p_indiceStart);
+    const double seuil2 = static_cast<double>(p_distMin) * p_distMin;
+    std::int32_t k = p_indiceStart;
+    for (std::int32_t pas = 0; pas < Count(); ++pas) {
+        k = p_sens ? IndiceSuivant(k, false, true) : IndicePrecedent(k, false, true);
+        if (dist2(f_points[static_cast<std::size_t>(k)], p_pointRef) >= seuil2) return k;
+        if (k == p_indiceStart) break;
+    }
+    return -1;
+}
+
+std::int32_t t_polygone_2d::trouveIndicePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_distMin,
+                                                                 bool p_sens) const {
+    if (f_points.empty()) return -1;
+    verifier_indice(p_indiceStart);
+    double l = 0.0;
+    std::int32_t k = p_indiceStart;
+    const std::int32_t pas = p_sens ? 1 : -1;
+    while (l < p_distMin) {
+        const std::int32_t s = k + pas;
+        if (s < 0 || s >= Count()) break;
+        l += dist(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
+        k = s;
+    }
+    return k;
+}
+
+t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_dist, bool p_polyOuvert,
+                                                      bool p_sens, bool& p_polyTropCourt) const {
+    p_polyTropCourt = true;
+    if (f_points.empty()) return {0.0f, 0.0f};
+    verifier_indice(p_indiceStart);
+    const std::int32_t n = Count();
+    std::int32_t k = p_indiceStart;
+    if (p_dist <= 0.0f) {
+        p_polyTropCourt = false;
+        return f_points[static_cast<std::size_t>(k)];
+    }
+    double l = 0.0;
+    int extremitesPassees = 0;
+    // Bounded: each end is passed at most twice, so at most about 3 n steps.
+    while (true) {
+        std::int32_t s = k + (p_sens ? 1 : -1);
+        if (s < 0 || s >= n) {
+            ++extremitesPassees;
+            if (p_polyOuvert || extremitesPassees >= 2) break;
+            s = s < 0 ? n - 1 : 0;
+        }
+        const t_vect2& A = f_points[static_cast<std::size_t>(k)];
+        const t_vect2& B = f_points[static_cast<std::size_t>(s)];
+        const double a = dist(A, B);
+        if (l + a >= p_dist && a > 0.0) {
+            p_polyTropCourt = false;
+            return interpoler(A, B, (p_dist - l) / a);
+        }
+        l += a;
+        k = s;
+    }
+    return f_points[static_cast<std::size_t>(k)];
+}
+
+void t_polygone_2d::RetrouveCotesPoly(std::vector<std::unique_ptr<t_polygone_2d>>& p_poly_cotes,
+                                      std::int32_t p_nbCote, float p_seuilAngleDeg, bool p_advancedDetection,
+                                      t_liste_liste_indice* p_liste_indices) const {
+    const std::int32_t n = Count();
+    const auto ajouter_cote = [&](const std::vector<std::int32_t>& indices) {
+        auto cote = std::make_unique<t_polygone_2d>();
+        cote->reserver(static_cast<std::int32_t>(indices.size()));
+        auto liste = std::make_unique<t_liste_indice>();
+        for (std::int32_t i : indices) {
+            cote->Ajouter(f_points[static_cast<std::size_t>(i)]);
+            liste->Append(i);
+        }
+        p_poly_cotes.push_back(std::move(cote));
+        if (p_liste_indices) p_liste_indices->ajouter(std::move(liste));
+    };
+
+    bool ferme = false;
+    if (n >= 2) {
+        const t_cadre c = cadre(true);
+        ferme = dist(f_points.front(), f_points.back()) < std::max(c.largeur, c.hauteur) / 100000.0;
+    }
+    const double seuil = p_seuilAngleDeg * tv::geom::kPi / 180.0;
+
+    std::vector<std::pair<std::int32_t, float>> tours;
+    for (std::int32_t e = ferme ? 0 : 1; e <= n - 2; ++e) {
+        const t_vect2 prec = f_points[static_cast<std::size_t>(e == 0 ? n - 2 : e - 1)];
+        const t_vect2 P = f_points[static_cast<std::size_t>(e)];
+        const t_vect2 suiv = f_points[static_cast<std::size_t>(e + 1)];
+        tours.emplace_back(e, angle_signe_2d(sub(P, prec), sub(suiv, P)));
+    }
+    if (p_advancedDetection && tours.size() >= 3) {
+        // A gentle turn close to its neighbours' belongs to an even curve.
+        float precedent = tours[0].second;
+        for (std::size_t j = 1; j + 1 < tours.size(); ++j) {
+            const float t = tours[j].second;
+            const double a = std::fabs(t);
+            if (!(a > seuil)) continue;
+            if (a <= kDixDegres) {
+                const float suivant = tours[j + 1].second;
+                if (!(std::fabs(static_cast<double>(t) - precedent) > seuil) ||
+                    !(std::fabs(static_cast<double>(t) - suivant) > seuil))
+                    tours[j].second = 0.0f;
+            }
+            precedent = t;
+        }
+    }
+    for (auto& t : tours) t.second = std::fabs(t.second);
+    if (!ferme && n >= 1) {
+        tours.emplace_back(0, F(tv::geom::kPi));
+        tours.emplace_back(n - 1, F(tv::geom::kPi));
+    }
+    if (p_nbCote > 0) {
+        std::stable_sort(tours.begin(), tours.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (tours.size() > static_cast<std::size_t>(p_nbCote)) tours.resize(static_cast<std::size_t>(p_nbCote));
+    }
+    std::stable_sort(tours.begin(), tours.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::int32_t> coins;
+    for (const auto& t : tours)
+        if (t.second > seuil) coins.push_back(t.first);
+
+    if (!coins.empty() && (ferme || coins.size() > 2)) {
+        const std::size_t nbCotes = ferme ? coins.size() : coins.size() - 1;
+        for (std::size_t c = 0; c < nbCotes; ++c) {
+            const std::int32_t debut = coins[c];
+            const std::int32_t fin = coins[(c + 1) % coins.size()];
+            std::vector<std::int32_t> indices{debut};
+            std::int32_t k = debut;
+            // Closed: step past the closing duplicate from n - 2 to 0.
+            for (std::int32_t pas = 0; pas < n && k != fin; ++pas) {
+                k = ferme ? IndiceSuivant(k, true, true) : k + 1;
+                indices.push_back(k);
+            }
+            ajouter_cote(indices);
+        }
+        return;
+    }
+    std::vector<std::int32_t> tous(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) tous[static_cast<std::size_t>(i)] = i;
+    ajouter_cote(tous);
+}
+
+std::int32_t t_polygone_2d::IndiceCoteParallele(const t_vect2& p_dir) const {
+    std::int32_t best = 0;
+    double bestA = 1e10;
+    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
+        t_vect2 d = sub(f_points[i + 1], f_points[i]);
+        if (produit_scalaire_2d(d, p_dir) < 0.0f) d = {-d[0], -d[1]};
+        const double a = std::fabs(angle_signe_2d(d, p_dir));
+        if (a < bestA) {
+            bestA = a;
+            best = static_cast<std::int32_t>(i);
+        }
+    }
+    return best;
+}
+
+void t_polygone_2d::UpdateCadre(t_cadre& pv_cadre) const {
+    const t_cadre c = cadre(true);
+    pv_cadre.minX = std::min(pv_cadre.minX, c.minX);
+    pv_cadre.minY = std::min(pv_cadre.minY, c.minY);
+    pv_cadre.MaxX = std::max(pv_cadre.MaxX, c.MaxX);
+    pv_cadre.MaxY = std::max(pv_cadre.MaxY, c.MaxY);
+    pv_cadre.largeur = pv_cadre.MaxX - pv_cadre.minX;
+    pv_cadre.hauteur = pv_cadre.MaxY - pv_cadre.minY;
+}
