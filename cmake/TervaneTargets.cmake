@@ -88,3 +88,18 @@ function(tv_add_fuzzer name)
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
+
+# Fuzz harnesses of a subsystem's file readers: each fuzz/<name>_fuzz.cpp is
+# compiled into the subsystem's test binary, where its seed corpus
+# (testdata/fuzz/<name>/) is replayed as an ordinary test, and built as the
+# libFuzzer program fuzz_<name> when TV_FUZZ is on.
+#   tv_add_fuzz_harnesses(<subsystem> <name>...)
+function(tv_add_fuzz_harnesses subsystem)
+  foreach(name IN LISTS ARGN)
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
+    if(TARGET tv_${subsystem}_tests)
+      target_sources(tv_${subsystem}_tests PRIVATE ${source})
+    endif()
+    tv_add_fuzzer(${name} SOURCE ${source} LIBS tv_${subsystem})
+  endforeach()
+endfunction()
