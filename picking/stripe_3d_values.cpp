@@ -100,8 +100,8 @@ void AppendValues3D(t_outilMesure& o, const t_vect3& n, bool starboard, float ta
     const float length = P.longueur_dev();
     // In 3D only the tack decides the side; the viewpoint plays no part.
     if (starboard) {
-        camber = -camber;
-        twist = -twist;
+        camber = 0.0f - camber;  // no negative zero
+        twist = 0.0f - twist;
     }
     const float height = o.f_hauteur * 100.0f;
     const t_vect3 luff = P.premier();

@@ -30,6 +30,7 @@ struct StripeShape {
     double draft = 0.45;    // fraction of the chord
     double twistDeg = 8.0;  // from the fore-and-aft direction, counter-clockwise seen from above (x, -z)
     double tiltDeg = 0.0;   // plane normal turned about the z axis
+    Vec luffShift{};        // the stripe's luff end moved off the straight luff
 };
 
 struct Scene {
@@ -64,7 +65,7 @@ struct Scene {
         const Vec flat{-std::cos(w), 0.0, std::sin(w)};
         const Vec chordDir = Unit(Vec{flat.x * std::cos(t), flat.x * std::sin(t), flat.z});
         const Vec depthDir = Unit(Cross(normal, chordDir));
-        const Vec O = LuffPoint(s.height);
+        const Vec O = LuffPoint(s.height) + s.luffShift;
         std::vector<Vec> out;
         for (int i = 0; i < n; ++i) {
             const double u = double(i) / (n - 1);
