@@ -6,7 +6,10 @@
 #include "foundation/errors.h"
 #include "foundation/user_message.h"
 #include "picking/sails_file.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
+
+int tv_fuzz_boat_sails_readers(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -157,6 +160,10 @@ TEST(SailsFile, ListsOwnAndCheckTheirIndexes) {
     EXPECT_THROW(lib.SetSailConfigData(-1, nullptr), EListError);
     lib.supprimer(0);
     EXPECT_EQ(lib.Count(), 0);
+}
+
+TEST(BoatSailsFuzz, SeedsReplay) {
+    EXPECT_GE(tv::test::ReplayCorpus("boat_sails_readers", tv_fuzz_boat_sails_readers), 6);
 }
 
 }  // namespace
