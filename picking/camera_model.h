@@ -13,8 +13,9 @@
 // - The optical axis passes through the picture centre (W/2, H/2); pixels are
 //   square; there is no lens distortion. A point X of the boat frame shows at
 //   the picture point p = (W/2, H/2) + f (x', y') / z', where (x', y', z') are
-//   the coordinates of X - C on the camera's right, up and viewing axes and f
-//   is the focal distance in pixels.
+//   the coordinates of X - C on the camera's right, up and viewing axes
+//   (unit vectors, right = viewing x up) and f is the focal distance in
+//   pixels. The calibration pixel of X is (p.x, H - p.y).
 // - The image plane of the rays lies f length units in front of C (one unit
 //   per pixel); only directions from C matter.
 
