@@ -104,8 +104,8 @@ bool t_bezier::DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, co
     t_liste_vect2 croisements;
     Q.ToutesIntersectionsAvecDroite(p1, vecteur_2d(p1, p2), indices, croisements);
     for (const t_vect2& X : croisements.points()) {
-        const bool connu =
-            std::any_of(C.begin(), C.end(), [&](const t_vect2& c) { return egaux_2d(c, X, F(1e-5 * echelle)); });
+        const bool connu = std::any_of(C.begin(), C.end(),
+                                       [&](const t_vect2& c) { return egaux_2d(c, X, F(1e-5 * echelle)); });
         if (!connu) C.push_back(X);
     }
     if (C.size() > 1) {

@@ -120,7 +120,8 @@ void t_element_bezier::calculer_matrice() const {
     for (int r = 0; r < 4; ++r)
         for (int k = 0; k < 2; ++k) {
             double s = 0.0;
-            for (int j = 0; j < 4; ++j) s += M[r][j] * f_P[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
+            for (int j = 0; j < 4; ++j)
+                s += M[r][j] * f_P[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)];
             f_matrice_bezier[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = F(s);
         }
     f_element_calcule_ok = true;
@@ -135,7 +136,8 @@ t_vect2 t_element_bezier::coordonnees(float p_param) const {
     const t_matrice_bezier& m = matrice();
     const double t = p_param;
     t_vect2 r;
-    for (std::size_t k = 0; k < 2; ++k) r[k] = F(((double(m[0][k]) * t + m[1][k]) * t + m[2][k]) * t + m[3][k]);
+    for (std::size_t k = 0; k < 2; ++k)
+        r[k] = F(((double(m[0][k]) * t + m[1][k]) * t + m[2][k]) * t + m[3][k]);
     return r;
 }
 

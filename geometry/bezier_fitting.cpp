@@ -55,7 +55,8 @@ void parametres_corde(const t_polygone_2d& p_poly, std::int32_t a, std::int32_t 
     p_liste.vider();
     if (c < a) return;
     std::vector<double> cumul{0.0};
-    for (std::int32_t i = a + 1; i <= c; ++i) cumul.push_back(cumul.back() + distance_2d(p_poly[i - 1], p_poly[i]));
+    for (std::int32_t i = a + 1; i <= c; ++i)
+        cumul.push_back(cumul.back() + distance_2d(p_poly[i - 1], p_poly[i]));
     const double total = cumul.back();
     for (double v : cumul) p_liste.Ajouter(total > 0.0 ? F(v / total) : 0.0f);
 }
@@ -79,7 +80,8 @@ float newton_raphson_point(const t_element_bezier& p_element, const t_vect2& P, 
         D[i] = {F(3.0 * (double(Q[i + 1][0]) - Q[i][0])), F(3.0 * (double(Q[i + 1][1]) - Q[i][1]))};
     for (std::size_t i = 0; i < 2; ++i)
         S[i] = {F(2.0 * (double(D[i + 1][0]) - D[i][0])), F(2.0 * (double(D[i + 1][1]) - D[i][1]))};
-    const t_vect2 B = point_de_casteljau(3, Q, u), B1 = point_de_casteljau(2, D, u), B2 = point_de_casteljau(1, S, u);
+    const t_vect2 B = point_de_casteljau(3, Q, u), B1 = point_de_casteljau(2, D, u),
+                  B2 = point_de_casteljau(1, S, u);
     const double ex = double(B[0]) - P[0], ey = double(B[1]) - P[1];
     const double num = ex * B1[0] + ey * B1[1];
     const double den = double(B1[0]) * B1[0] + double(B1[1]) * B1[1] + ex * B2[0] + ey * B2[1];
@@ -201,7 +203,8 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
     t_polygone_2d reduit;
     if (p_simplifyPolyBefore) {
         const t_liste_Boolean drapeaux = DrapeauxExtremites(p_poly.Count());
-        tv::bezier_support::SimplifyDouglasPeucker(p_poly, reduit, &drapeaux, p_poly.longueur_dev() / 10000.0f);
+        tv::bezier_support::SimplifyDouglasPeucker(p_poly, reduit, &drapeaux,
+                                                   p_poly.longueur_dev() / 10000.0f);
     }
     const t_polygone_2d& V = p_simplifyPolyBefore ? reduit : p_poly;
 

@@ -205,12 +205,17 @@ t_vect2 t_bezier::get_point_controle(std::int32_t p_indice) const {
         if (f_elements.empty()) return {0.0f, 0.0f};
         switch (p_indice) {
             case 0:
-            case 5: return premier().get_point_controle(0);
+            case 5:
+                return premier().get_point_controle(0);
             case 1:
-            case 8: return dernier().get_point_controle(3);
-            case 3: return premier().get_point_controle(1);
-            case 4: return dernier().get_point_controle(2);
-            default: return {0.0f, 0.0f};
+            case 8:
+                return dernier().get_point_controle(3);
+            case 3:
+                return premier().get_point_controle(1);
+            case 4:
+                return dernier().get_point_controle(2);
+            default:
+                return {0.0f, 0.0f};
         }
     }
     const std::int32_t i = p_indice / 10, s = p_indice % 10;
@@ -218,22 +223,30 @@ t_vect2 t_bezier::get_point_controle(std::int32_t p_indice) const {
     if (i >= Count()) {
         switch (s) {
             case 0:
-            case 5: return dernier().get_point_controle(3);
+            case 5:
+                return dernier().get_point_controle(3);
             case 1:
-            case 6: return dernier().get_point_controle(2);
+            case 6:
+                return dernier().get_point_controle(2);
             case 2:
-            case 7: return premier().get_point_controle(1);
-            default: return {0.0f, 0.0f};
+            case 7:
+                return premier().get_point_controle(1);
+            default:
+                return {0.0f, 0.0f};
         }
     }
     switch (s) {
         case 0:
-        case 5: return element(i).get_point_controle(0);
+        case 5:
+            return element(i).get_point_controle(0);
         case 1:
-        case 6: return element(i - 1).get_point_controle(2);
+        case 6:
+            return element(i - 1).get_point_controle(2);
         case 2:
-        case 7: return element(i).get_point_controle(1);
-        default: return {0.0f, 0.0f};
+        case 7:
+            return element(i).get_point_controle(1);
+        default:
+            return {0.0f, 0.0f};
     }
 }
 
@@ -257,11 +270,20 @@ void t_bezier::set_point_controle(std::int32_t p_indice, const t_vect2& p_positi
                 e.set_point_controle(2, h);
                 break;
             }
-            case 3: premier().set_point_controle(1, p_position); break;
-            case 4: dernier().set_point_controle(2, p_position); break;
-            case 5: premier().set_point_controle(0, p_position); break;
-            case 8: dernier().set_point_controle(3, p_position); break;
-            default: return;
+            case 3:
+                premier().set_point_controle(1, p_position);
+                break;
+            case 4:
+                dernier().set_point_controle(2, p_position);
+                break;
+            case 5:
+                premier().set_point_controle(0, p_position);
+                break;
+            case 8:
+                dernier().set_point_controle(3, p_position);
+                break;
+            default:
+                return;
         }
         invalider_courbe();
         return;
@@ -270,13 +292,22 @@ void t_bezier::set_point_controle(std::int32_t p_indice, const t_vect2& p_positi
     if (i < 0 || s < 0 || f_elements.empty() || i > Count()) throw EListError::OutOfBounds(i < 0 ? i : i - 1);
     if (i == Count()) {
         switch (s) {
-            case 0: set_point_controle(1, p_position); break;
+            case 0:
+                set_point_controle(1, p_position);
+                break;
             case 1:
-            case 6: set_point_controle(4, p_position); break;
+            case 6:
+                set_point_controle(4, p_position);
+                break;
             case 2:
-            case 7: set_point_controle(3, p_position); break;
-            case 5: set_point_controle(8, p_position); break;
-            default: break;
+            case 7:
+                set_point_controle(3, p_position);
+                break;
+            case 5:
+                set_point_controle(8, p_position);
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -308,14 +339,14 @@ void t_bezier::set_point_controle_jonction(std::int32_t p_jonction, std::int32_t
                 A.set_point_controle(2, plus(A.get_point_controle(3), w));
                 // A zero-length moved handle gives no ratio: the opposite one stays.
                 if (la > 0.0)
-                    B.set_point_controle(
-                        1, plus(B.get_point_controle(0), fois(rotation_2d_copie(w, angle_signe_2d(u, v)), lb / la)));
+                    B.set_point_controle(1, plus(B.get_point_controle(0),
+                                                 fois(rotation_2d_copie(w, angle_signe_2d(u, v)), lb / la)));
             } else {
                 const t_vect2 w = vecteur_2d(A.get_point_controle(3), N);
                 B.set_point_controle(1, plus(B.get_point_controle(0), w));
                 if (lb > 0.0)
-                    A.set_point_controle(
-                        2, plus(A.get_point_controle(3), fois(rotation_2d_copie(w, angle_signe_2d(v, u)), la / lb)));
+                    A.set_point_controle(2, plus(A.get_point_controle(3),
+                                                 fois(rotation_2d_copie(w, angle_signe_2d(v, u)), la / lb)));
             }
             break;
         }
@@ -323,9 +354,14 @@ void t_bezier::set_point_controle_jonction(std::int32_t p_jonction, std::int32_t
             A.set_point_controle(3, N);
             B.set_point_controle(0, N);
             break;
-        case 6: A.set_point_controle(2, N); break;
-        case 7: B.set_point_controle(1, N); break;
-        default: return;
+        case 6:
+            A.set_point_controle(2, N);
+            break;
+        case 7:
+            B.set_point_controle(1, N);
+            break;
+        default:
+            return;
     }
     invalider_courbe();
 }

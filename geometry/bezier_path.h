@@ -150,7 +150,8 @@ public:
 
     // ---- Cutting by a line (bezier_cutting.cpp) ----
     bool DecoupeSelonDroite(const t_vect2& p1, const t_vect2& p2, bool p_recupere_gauche);
-    bool DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, const t_vect2& p2, bool p_recupere_gauche,
+    bool DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, const t_vect2& p2,
+                                                     bool p_recupere_gauche,
                                                      t_liste_vect2* p_listePointsSegmentsDecoupes);
     void DecoupeAvecRecou(const t_vect2& p1, const t_vect2& p2, t_paths_extraits& liste_bezier_extraite,
                           float p_Recouvrement, t_paths_extraits& p_liste_traces_recouvrement) const;
@@ -175,7 +176,8 @@ private:
     t_element_bezier& element(std::int32_t p_indice) const;
     t_element_bezier& premier() const { return *f_elements.front(); }
     t_element_bezier& dernier() const { return *f_elements.back(); }
-    void set_point_controle_jonction(std::int32_t p_jonction, std::int32_t p_sousCode, const t_vect2& p_position);
+    void set_point_controle_jonction(std::int32_t p_jonction, std::int32_t p_sousCode,
+                                     const t_vect2& p_position);
     std::unique_ptr<t_polygone_2d> calculer_polygone(bool p_precis) const;
     // Applies a point function to every point, each alone (codes 5, 8, 3, 4,
     // then i*10 + 5, 6, 7).

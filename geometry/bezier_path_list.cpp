@@ -16,7 +16,8 @@ constexpr std::size_t kCheminMin = 9 + 4 + 4 + 1 + 256 + 10 + 3 + 1 + 4;
 
 t_liste_bezier::t_liste_bezier(const t_liste_bezier& p_source, bool p_copieSelection) {
     f_paths.reserve(p_source.f_paths.size());
-    for (const auto& p : p_source.f_paths) f_paths.push_back(std::make_unique<t_bezier>(*p, p_copieSelection));
+    for (const auto& p : p_source.f_paths)
+        f_paths.push_back(std::make_unique<t_bezier>(*p, p_copieSelection));
 }
 
 void t_liste_bezier::verifier_indice(std::int32_t p_indice) const {
@@ -51,8 +52,8 @@ std::unique_ptr<t_bezier> t_liste_bezier::retirer_element_sans_detruire(std::int
     return p;
 }
 
-std::unique_ptr<t_bezier> t_liste_bezier::remplacer_element_sans_supprimer(std::int32_t p_indice,
-                                                                           std::unique_ptr<t_bezier> p_nouvelElement) {
+std::unique_ptr<t_bezier> t_liste_bezier::remplacer_element_sans_supprimer(
+    std::int32_t p_indice, std::unique_ptr<t_bezier> p_nouvelElement) {
     verifier_indice(p_indice);
     std::swap(f_paths[static_cast<std::size_t>(p_indice)], p_nouvelElement);
     return p_nouvelElement;
@@ -152,7 +153,8 @@ void t_liste_bezier::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_
     p_stream.WriteBuffer(buffer.Bytes().data(), buffer.Bytes().size());
 }
 
-void t_liste_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
+void t_liste_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version,
+                                 t_ReelTypeEnum p_reelType) {
     const std::int32_t n = tv::ReadListCount(p_stream, kCheminMin);
     if (n < 0) throw tv::ListCapacityError(n);
     std::vector<std::unique_ptr<t_bezier>> lus;

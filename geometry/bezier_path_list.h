@@ -46,8 +46,8 @@ public:
     // Travel order from p_PtDepart: nearest next path (by its nearer end when
     // p_methode != 0, by its middle point when 0), with the direction of each
     // (true: from start to end).
-    void TrouverOrdre(t_liste_indice& p_listeOrdonnee, t_liste_Boolean& p_listeSens, const t_vect2& p_PtDepart,
-                      std::int32_t p_methode) const;
+    void TrouverOrdre(t_liste_indice& p_listeOrdonnee, t_liste_Boolean& p_listeSens,
+                      const t_vect2& p_PtDepart, std::int32_t p_methode) const;
 
     void ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
     // A failed read leaves the list as it was.

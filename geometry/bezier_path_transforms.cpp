@@ -25,7 +25,9 @@ t_vect2 tourner_polaire(const t_vect2& P, const t_vect2& centre, double angle) {
 template <class Fonction>
 void t_bezier::transformer_points(Fonction p_fonction) {
     if (f_elements.empty()) return;
-    auto appliquer = [&](std::int32_t code) { set_point_controle(code, p_fonction(get_point_controle(code))); };
+    auto appliquer = [&](std::int32_t code) {
+        set_point_controle(code, p_fonction(get_point_controle(code)));
+    };
     for (std::int32_t code : {5, 8, 3, 4}) appliquer(code);
     for (std::int32_t i = 1; i < Count(); ++i) {
         appliquer(i * 10 + 5);
@@ -36,7 +38,9 @@ void t_bezier::transformer_points(Fonction p_fonction) {
 }
 
 void t_bezier::Translation(float X, float Y) {
-    transformer_points([&](const t_vect2& P) -> t_vect2 { return {F(double(P[0]) - X), F(double(P[1]) - Y)}; });
+    transformer_points([&](const t_vect2& P) -> t_vect2 {
+        return {F(double(P[0]) - X), F(double(P[1]) - Y)};
+    });
 }
 
 void t_bezier::Pivote(float p_Angle) {

@@ -28,8 +28,12 @@ void t_bezier::CalculateBezierTangents(float p_seuilAngleDegre) {
         premier().SetSegment(true);
     } else if (n > 1) {
         const double seuil = double(p_seuilAngleDegre) / 180.0 * kPi;
-        auto avant = [&](std::int32_t i) -> t_element_bezier& { return (i == 0 || i == n) ? dernier() : element(i - 1); };
-        auto apres = [&](std::int32_t i) -> t_element_bezier& { return (i == 0 || i == n) ? premier() : element(i); };
+        auto avant = [&](std::int32_t i) -> t_element_bezier& {
+            return (i == 0 || i == n) ? dernier() : element(i - 1);
+        };
+        auto apres = [&](std::int32_t i) -> t_element_bezier& {
+            return (i == 0 || i == n) ? premier() : element(i);
+        };
         for (std::int32_t i = 0; i <= n; ++i) {
             const bool bout = i == 0 || i == n;
             const std::int32_t codeP = i == 0 ? 0 : (i == n ? 1 : i * 10);
@@ -40,11 +44,14 @@ void t_bezier::CalculateBezierTangents(float p_seuilAngleDegre) {
             bool coin = std::fabs(AngleTangentesAuPoint(codeP)) >= seuil;
             if (!f_ferme && bout) coin = true;
             if (coin || avant(i).Segment() || apres(i).Segment()) continue;
-            const t_vect2 P = get_point_controle(codeP), A = get_point_controle(codeA), C = get_point_controle(codeC);
+            const t_vect2 P = get_point_controle(codeP), A = get_point_controle(codeA),
+                          C = get_point_controle(codeC);
             const double f = distance_2d(A, P), g = distance_2d(C, P);
             if (!(f + g > 0.0)) continue;  // both neighbours on the junction: no direction to take
-            const double ax = P[0] + (double(A[0]) - P[0]) * 0.33333334, ay = P[1] + (double(A[1]) - P[1]) * 0.33333334;
-            const double cx = P[0] + (double(C[0]) - P[0]) * 0.33333334, cy = P[1] + (double(C[1]) - P[1]) * 0.33333334;
+            const double ax = P[0] + (double(A[0]) - P[0]) * 0.33333334,
+                         ay = P[1] + (double(A[1]) - P[1]) * 0.33333334;
+            const double cx = P[0] + (double(C[0]) - P[0]) * 0.33333334,
+                         cy = P[1] + (double(C[1]) - P[1]) * 0.33333334;
             const double mx = ax + (cx - ax) * f / (f + g), my = ay + (cy - ay) * f / (f + g);
             set_point_controle(codeAvant, {F(P[0] + (ax - mx)), F(P[1] + (ay - my))});
             set_point_controle(codeApres, {F(P[0] + (cx - mx)), F(P[1] + (cy - my))});
@@ -147,7 +154,8 @@ void t_bezier::SimplifierPortionsSegments(float p_distanceOptimisation) {
         }
         t_polygone_2d T;
         T.Ajouter(f_elements[static_cast<std::size_t>(i)]->get_point_controle(0));
-        for (std::int32_t k = i; k <= j; ++k) T.Ajouter(f_elements[static_cast<std::size_t>(k)]->get_point_controle(3));
+        for (std::int32_t k = i; k <= j; ++k)
+            T.Ajouter(f_elements[static_cast<std::size_t>(k)]->get_point_controle(3));
         t_polygone_2d garde;
         tv::bezier_support::SimplifyDouglasPeucker(T, garde, nullptr, p_distanceOptimisation);
         const std::int32_t m = garde.Count();
@@ -155,7 +163,8 @@ void t_bezier::SimplifierPortionsSegments(float p_distanceOptimisation) {
         // last m - 2 elements; each then spans two consecutive kept points.
         std::vector<std::unique_ptr<t_element_bezier>> run;
         run.push_back(std::move(f_elements[static_cast<std::size_t>(i)]));
-        for (std::int32_t k = j - m + 3; k <= j; ++k) run.push_back(std::move(f_elements[static_cast<std::size_t>(k)]));
+        for (std::int32_t k = j - m + 3; k <= j; ++k)
+            run.push_back(std::move(f_elements[static_cast<std::size_t>(k)]));
         for (std::size_t k = 0; k < run.size(); ++k) {
             run[k]->set_point_controle(0, garde[static_cast<std::int32_t>(k)]);
             run[k]->set_point_controle(3, garde[static_cast<std::int32_t>(k) + 1]);
@@ -168,7 +177,8 @@ void t_bezier::SimplifierPortionsSegments(float p_distanceOptimisation) {
     invalider_courbe();
 }
 
-void t_bezier::OptimiserNombrePtsMethodeDouglasPeuckers(float p_optimisationDistance, float /*p_optimisationAngle*/,
+void t_bezier::OptimiserNombrePtsMethodeDouglasPeuckers(float p_optimisationDistance,
+                                                        float /*p_optimisationAngle*/,
                                                         t_liste_indice* p_listePropPoints) {
     // The corner angle matters only when corners are kept, which this reduction never asks.
     const t_polygone_2d& source = GetPolygone();

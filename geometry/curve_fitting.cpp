@@ -84,7 +84,8 @@ void TFitCurveContainer::clearNodes() {
 
 std::int32_t TFitCurveContainer::countNodes(std::int32_t first, std::int32_t last) const {
     std::int32_t n = 1;
-    for (std::int32_t p = ppts[static_cast<std::size_t>(first)].next; p != last; p = ppts[static_cast<std::size_t>(p)].next)
+    for (std::int32_t p = ppts[static_cast<std::size_t>(first)].next; p != last;
+         p = ppts[static_cast<std::size_t>(p)].next)
         ++n;
     return first == last ? n : n + 1;
 }
@@ -100,7 +101,8 @@ TPointD TFitCurveContainer::endTangent(std::int32_t q) const {
 
 TPointD TFitCurveContainer::centreTangent(std::int32_t p) const {
     const TPt& n = ppts[static_cast<std::size_t>(p)];
-    const TPointD v = Moins(ppts[static_cast<std::size_t>(n.next)].pt, ppts[static_cast<std::size_t>(n.prev)].pt);
+    const TPointD v =
+        Moins(ppts[static_cast<std::size_t>(n.next)].pt, ppts[static_cast<std::size_t>(n.prev)].pt);
     const double l = std::hypot(v.X, v.Y);
     return l == 0.0 ? v : Fois(v, 1.0 / l);
 }
@@ -124,8 +126,9 @@ std::vector<double> TFitCurveContainer::chordParameters(std::int32_t first, std:
     return u;
 }
 
-TFitCurveContainer::Cubic TFitCurveContainer::solveCubic(std::int32_t first, std::int32_t last, const TPointD& T1,
-                                                         const TPointD& T2, const std::vector<double>& u) const {
+TFitCurveContainer::Cubic TFitCurveContainer::solveCubic(std::int32_t first, std::int32_t last,
+                                                         const TPointD& T1, const TPointD& T2,
+                                                         const std::vector<double>& u) const {
     const TPointD F = ppts[static_cast<std::size_t>(first)].pt, L = ppts[static_cast<std::size_t>(last)].pt;
     double C00 = 0, C01 = 0, C11 = 0, X0 = 0, X1 = 0;
     std::int32_t p = first;
@@ -136,7 +139,8 @@ TFitCurveContainer::Cubic TFitCurveContainer::solveCubic(std::int32_t first, std
         C00 += Scalaire(A0, A0);
         C01 += Scalaire(A0, A1);
         C11 += Scalaire(A1, A1);
-        const TPointD tmp = Moins(ppts[static_cast<std::size_t>(p)].pt, Plus(Fois(F, b0 + b1), Fois(L, b2 + b3)));
+        const TPointD tmp =
+            Moins(ppts[static_cast<std::size_t>(p)].pt, Plus(Fois(F, b0 + b1), Fois(L, b2 + b3)));
         X0 += Scalaire(A0, tmp);
         X1 += Scalaire(A1, tmp);
         p = ppts[static_cast<std::size_t>(p)].next;
@@ -193,8 +197,8 @@ void TFitCurveContainer::appendCubic(const Cubic& B) {
     }
 }
 
-void TFitCurveContainer::fitSpan(std::int32_t first0, std::int32_t last0, std::int32_t maxIter, bool breakCurve,
-                                 TPointD T10, TPointD T20) {
+void TFitCurveContainer::fitSpan(std::int32_t first0, std::int32_t last0, std::int32_t maxIter,
+                                 bool breakCurve, TPointD T10, TPointD T20) {
     const std::int32_t iterations = std::max(maxIter, 4);
     // Spans waiting to be fitted, the next one on top; splitting pushes the
     // right half first so the cubics come out in path order without recursion.
@@ -261,7 +265,8 @@ bool TFitCurveContainer::isSharpJoint(std::int32_t p, double x) const {
     const double cosTheta = (b * b + a * a - corde * corde) / (2 * a * b);
     if (a > 4 * b || b > 4 * a) return true;
     if (b > 15 && a > 15) return 1.0 - std::fabs(cosTheta) > 0.3;
-    const bool antiHoraire = Vectoriel(Moins(n.pt, avant.pt), Moins(ppts[static_cast<std::size_t>(n.next)].pt, n.pt)) > 0;
+    const bool antiHoraire =
+        Vectoriel(Moins(n.pt, avant.pt), Moins(ppts[static_cast<std::size_t>(n.next)].pt, n.pt)) > 0;
     if (turnsClockwise(avant.prev, n.prev, p) == antiHoraire && b > x && a > x) return true;
     return cosTheta > -0.2;
 }
@@ -309,7 +314,8 @@ TPathD TFitCurveContainer::FitCurve(const TPathD& path, bool closed, double tole
         stop = p;
     }
     // The last node of an open path is never a joint to cut at.
-    for (std::int32_t q = ppts[static_cast<std::size_t>(p)].next; q != stop; q = ppts[static_cast<std::size_t>(q)].next) {
+    for (std::int32_t q = ppts[static_cast<std::size_t>(p)].next; q != stop;
+         q = ppts[static_cast<std::size_t>(q)].next) {
         if (doHardBreakCheck && isSharpJoint(q, tolerance)) {
             fitSpan(p, q, pMaxIter, doBreakCurve, startTangent(p), endTangent(q));
             p = q;
@@ -328,14 +334,15 @@ TPathsD FitCurvePaths(const TPathsD& paths, bool closed, double tolerance, doubl
     TPathsD resultat;
     for (const TPathD& path : paths) {
         if (path.empty() || std::fabs(Shoelace(path)) <= tolerance * tolerance) continue;
-        resultat.push_back(
-            conteneur.FitCurve(path, closed, tolerance, minSegLength, doHardBreakCheck, doBreakCurve, pMaxIter));
+        resultat.push_back(conteneur.FitCurve(path, closed, tolerance, minSegLength, doHardBreakCheck,
+                                              doBreakCurve, pMaxIter));
     }
     return resultat;
 }
 
-TPathD FitCurvePath(const TPathD& path, bool closed, double tolerance, double minSegLength, bool doHardBreakCheck,
-                    bool doBreakCurve, std::int32_t pMaxIter) {
-    TPathsD r = FitCurvePaths({path}, closed, tolerance, minSegLength, doHardBreakCheck, doBreakCurve, pMaxIter);
+TPathD FitCurvePath(const TPathD& path, bool closed, double tolerance, double minSegLength,
+                    bool doHardBreakCheck, bool doBreakCurve, std::int32_t pMaxIter) {
+    TPathsD r =
+        FitCurvePaths({path}, closed, tolerance, minSegLength, doHardBreakCheck, doBreakCurve, pMaxIter);
     return r.empty() ? TPathD{} : std::move(r.front());
 }

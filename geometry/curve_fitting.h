@@ -25,8 +25,8 @@ public:
     // doHardBreakCheck the path is also cut at sharp joints; without
     // doBreakCurve every span becomes exactly one cubic; pMaxIter (at least 4)
     // bounds the re-parameterisation steps.
-    TPathD FitCurve(const TPathD& path, bool closed, double tolerance, double minSegLength, bool doHardBreakCheck,
-                    bool doBreakCurve, std::int32_t pMaxIter);
+    TPathD FitCurve(const TPathD& path, bool closed, double tolerance, double minSegLength,
+                    bool doHardBreakCheck, bool doBreakCurve, std::int32_t pMaxIter);
 
     // One node of the ring: a point, its outgoing segment and its neighbours.
     struct TPt {
@@ -51,8 +51,8 @@ private:
                      const std::vector<double>& u) const;
     std::vector<double> refineParameters(std::int32_t first, std::int32_t n, const std::vector<double>& u,
                                          const Cubic& B) const;
-    double maxSquaredError(std::int32_t first, std::int32_t last, const Cubic& B, const std::vector<double>& u,
-                           std::int32_t& S) const;
+    double maxSquaredError(std::int32_t first, std::int32_t last, const Cubic& B,
+                           const std::vector<double>& u, std::int32_t& S) const;
     void fitSpan(std::int32_t first, std::int32_t last, std::int32_t maxIter, bool breakCurve, TPointD T1,
                  TPointD T2);
     bool isSharpJoint(std::int32_t p, double x) const;
@@ -69,5 +69,5 @@ private:
 TPathsD FitCurvePaths(const TPathsD& paths, bool closed, double tolerance, double minSegLength,
                       bool doHardBreakCheck, bool doBreakCurve, std::int32_t pMaxIter);
 // FitCurvePaths of the one-path list: its first entry, or an empty path.
-TPathD FitCurvePath(const TPathD& path, bool closed, double tolerance, double minSegLength, bool doHardBreakCheck,
-                    bool doBreakCurve, std::int32_t pMaxIter);
+TPathD FitCurvePath(const TPathD& path, bool closed, double tolerance, double minSegLength,
+                    bool doHardBreakCheck, bool doBreakCurve, std::int32_t pMaxIter);

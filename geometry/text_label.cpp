@@ -78,7 +78,8 @@ std::int32_t t_liste_ecriture::AjouterEcriture(std::string_view p_texte, const t
 }
 
 void t_liste_ecriture::Translation(float X, float Y) {
-    for (t_ecriture& e : f_items) e.E_position = {F(double(e.E_position[0]) - X), F(double(e.E_position[1]) - Y)};
+    for (t_ecriture& e : f_items)
+        e.E_position = {F(double(e.E_position[0]) - X), F(double(e.E_position[1]) - Y)};
 }
 
 void t_liste_ecriture::Pivote(float p_AngleRad) {

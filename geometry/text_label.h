@@ -29,7 +29,7 @@ struct t_ecriture {
 class t_liste_ecriture {
 public:
     t_liste_ecriture() = default;
-    t_liste_ecriture(const t_liste_ecriture& p_source) = default;  // copie
+    t_liste_ecriture(const t_liste_ecriture& p_source) = default;   // copie
     t_liste_ecriture& operator=(const t_liste_ecriture&) = delete;  // use transferer
 
     std::int32_t Count() const { return static_cast<std::int32_t>(f_items.size()); }

@@ -36,10 +36,18 @@ int tv_fuzz_bezier_stream(const uint8_t* data, size_t size) {
     const t_chaine8 tag = CreerChaine8(tags[data[0] & 3]);
     try {
         switch ((data[0] >> 2) % 4) {
-            case 0: RoundTrip<t_element_bezier>(input, tag); break;
-            case 1: RoundTrip<t_bezier>(input, tag); break;
-            case 2: RoundTrip<t_liste_bezier>(input, tag); break;
-            default: RoundTrip<t_liste_ecriture>(input, tag); break;
+            case 0:
+                RoundTrip<t_element_bezier>(input, tag);
+                break;
+            case 1:
+                RoundTrip<t_bezier>(input, tag);
+                break;
+            case 2:
+                RoundTrip<t_liste_bezier>(input, tag);
+                break;
+            default:
+                RoundTrip<t_liste_ecriture>(input, tag);
+                break;
         }
     } catch (const EReadError&) {
     } catch (const EListError&) {

@@ -41,7 +41,8 @@ TEST(BezierElement, EvaluatesTheCubicFromEndToEnd) {
         const float tol = 1e-6f * (1 + std::fabs(P[0][0]) + std::fabs(P[0][1]) + std::fabs(P[3][0]));
         ExpectPoint(P[0], e->coordonnees(0), tol);
         ExpectPoint(P[3], e->coordonnees(1), tol * 4);
-        for (double t : {0.25, 0.5, 0.9, 1.5, -0.5}) ExpectPoint(Bernstein(P, t), e->coordonnees(float(t)), tol * 40);
+        for (double t : {0.25, 0.5, 0.9, 1.5, -0.5})
+            ExpectPoint(Bernstein(P, t), e->coordonnees(float(t)), tol * 40);
     }
     t_element_bezier vide;
     EXPECT_EQ(vide.GetPolygone().Count(), 51);

@@ -31,7 +31,8 @@ t_bezier TroisElements() {
 
 t_bezier CarreDroit() {
     t_polygone_2d p;
-    for (t_vect2 v : {t_vect2{0, 0}, t_vect2{1, 0}, t_vect2{1, 1}, t_vect2{0, 1}, t_vect2{0, 0}}) p.Ajouter(v);
+    for (t_vect2 v : {t_vect2{0, 0}, t_vect2{1, 0}, t_vect2{1, 1}, t_vect2{0, 1}, t_vect2{0, 0}})
+        p.Ajouter(v);
     t_bezier b;
     b.initialise_from_poly(p);
     return b;
@@ -48,14 +49,30 @@ TEST(BezierPath, CodesReadTheNamedPoints) {
         int code;
         t_vect2 attendu;
     };
-    const Cas cas[] = {{0, e0.get_point_controle(0)},  {5, e0.get_point_controle(0)},  {1, e2.get_point_controle(3)},
-                       {8, e2.get_point_controle(3)},  {3, e0.get_point_controle(1)},  {4, e2.get_point_controle(2)},
-                       {2, {0, 0}},                    {6, {0, 0}},                    {9, {0, 0}},
-                       {10, e1.get_point_controle(0)}, {11, e0.get_point_controle(2)}, {12, e1.get_point_controle(1)},
-                       {15, e1.get_point_controle(0)}, {16, e0.get_point_controle(2)}, {17, e1.get_point_controle(1)},
-                       {13, {0, 0}},                   {18, {0, 0}},                   {21, e1.get_point_controle(2)},
-                       {30, e2.get_point_controle(3)}, {31, e2.get_point_controle(2)}, {32, e0.get_point_controle(1)},
-                       {35, e2.get_point_controle(3)}, {37, e0.get_point_controle(1)}, {90, e2.get_point_controle(3)}};
+    const Cas cas[] = {{0, e0.get_point_controle(0)},
+                       {5, e0.get_point_controle(0)},
+                       {1, e2.get_point_controle(3)},
+                       {8, e2.get_point_controle(3)},
+                       {3, e0.get_point_controle(1)},
+                       {4, e2.get_point_controle(2)},
+                       {2, {0, 0}},
+                       {6, {0, 0}},
+                       {9, {0, 0}},
+                       {10, e1.get_point_controle(0)},
+                       {11, e0.get_point_controle(2)},
+                       {12, e1.get_point_controle(1)},
+                       {15, e1.get_point_controle(0)},
+                       {16, e0.get_point_controle(2)},
+                       {17, e1.get_point_controle(1)},
+                       {13, {0, 0}},
+                       {18, {0, 0}},
+                       {21, e1.get_point_controle(2)},
+                       {30, e2.get_point_controle(3)},
+                       {31, e2.get_point_controle(2)},
+                       {32, e0.get_point_controle(1)},
+                       {35, e2.get_point_controle(3)},
+                       {37, e0.get_point_controle(1)},
+                       {90, e2.get_point_controle(3)}};
     for (const Cas& c : cas) {
         EXPECT_EQ(b.get_point_controle(c.code), c.attendu) << c.code;
     }
@@ -73,10 +90,12 @@ TEST(BezierPath, JunctionMoveCarriesBothHandles) {
     b.set_point_controle(10, N);
     const t_element_bezier &a0 = *avant.get_element(0), &a1 = *avant.get_element(1);
     const t_element_bezier &e0 = *b.get_element(0), &e1 = *b.get_element(1);
-    ExpectPoint({a0.get_point_controle(2)[0] + d[0], a0.get_point_controle(2)[1] + d[1]}, e0.get_point_controle(2));
+    ExpectPoint({a0.get_point_controle(2)[0] + d[0], a0.get_point_controle(2)[1] + d[1]},
+                e0.get_point_controle(2));
     ExpectPoint(N, e0.get_point_controle(3));
     ExpectPoint(N, e1.get_point_controle(0));
-    ExpectPoint({a1.get_point_controle(1)[0] + d[0], a1.get_point_controle(1)[1] + d[1]}, e1.get_point_controle(1));
+    ExpectPoint({a1.get_point_controle(1)[0] + d[0], a1.get_point_controle(1)[1] + d[1]},
+                e1.get_point_controle(1));
     EXPECT_EQ(e0.get_point_controle(1), a0.get_point_controle(1));
     EXPECT_TRUE(b.get_element(2)->IsSimilar(*avant.get_element(2), 1e-30f));
 
@@ -110,7 +129,8 @@ TEST(BezierPath, CoupledHandlesKeepTheirAngleAndRatio) {
     // Turn the handle after by 90 degrees: the one before turns with it.
     const t_vect2 h = Ecart(J, b.get_point_controle(12));
     b.set_point_controle(12, {J[0] - h[1], J[1] + h[0]});
-    EXPECT_NEAR(angle_signe_2d(Ecart(J, b.get_point_controle(11)), Ecart(J, b.get_point_controle(12))), angle, 1e-5);
+    EXPECT_NEAR(angle_signe_2d(Ecart(J, b.get_point_controle(11)), Ecart(J, b.get_point_controle(12))), angle,
+                1e-5);
 
     // A zero-length handle gives no ratio: the opposite one is left as it was.
     t_bezier z = TroisElements();
@@ -334,17 +354,67 @@ TEST(BezierPath, TransformsMoveEveryPoint) {
         float largeur;
     };
     const Cas cas[] = {
-        {"Translation", [](t_bezier& b) { b.Translation(1, 2); }, [](const t_vect2& p) -> t_vect2 { return {p[0] - 1, p[1] - 2}; }, 2},
-        {"ChangeEchelle Y", [](t_bezier& b) { b.ChangeEchelle('Y', 2); }, [](const t_vect2& p) -> t_vect2 { return {p[0], 2 * p[1]}; }, 4},
-        {"ChangeEchelle x", [](t_bezier& b) { b.ChangeEchelle('x', 2); }, [](const t_vect2& p) -> t_vect2 { return {p[0], 2 * p[1]}; }, 4},
-        {"ChangeEchelle X", [](t_bezier& b) { b.ChangeEchelle('X', 2); }, [](const t_vect2& p) -> t_vect2 { return {2 * p[0], p[1]}; }, 4},
-        {"ChangeEchelleXY", [](t_bezier& b) { b.ChangeEchelleXY(3); }, [](const t_vect2& p) -> t_vect2 { return {3 * p[0], 3 * p[1]}; }, 6},
-        {"SymetrieAxeX", [](t_bezier& b) { b.SymetrieAxeX(1); }, [](const t_vect2& p) -> t_vect2 { return {p[0], 2 - p[1]}; }, 2},
-        {"SymetrieAxeY", [](t_bezier& b) { b.SymetrieAxeY(1); }, [](const t_vect2& p) -> t_vect2 { return {2 - p[0], p[1]}; }, 2},
-        {"Pivote", [](t_bezier& b) { b.Pivote(1.5707964f); }, [](const t_vect2& p) -> t_vect2 { return {-p[1], p[0]}; }, 2},
-        {"RotationAngleRefOrigine", [](t_bezier& b) { b.RotationAngleRefOrigine(3.1415927f); }, [](const t_vect2& p) -> t_vect2 { return {-p[0], -p[1]}; }, 2},
-        {"RotationHoriz", [](t_bezier& b) { b.RotationHoriz({1, 1}, {1, 5}); }, [](const t_vect2& p) -> t_vect2 { return {1 + (p[1] - 1), 1 - (p[0] - 1)}; }, 2},
-        {"Rotation3pts", [](t_bezier& b) { b.Rotation3pts({1, 1}, {2, 1}, {1, 3}); }, [](const t_vect2& p) -> t_vect2 { return {1 - (p[1] - 1), 1 + (p[0] - 1)}; }, 2},
+        {"Translation", [](t_bezier& b) { b.Translation(1, 2); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {p[0] - 1, p[1] - 2};
+         },
+         2},
+        {"ChangeEchelle Y", [](t_bezier& b) { b.ChangeEchelle('Y', 2); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {p[0], 2 * p[1]};
+         },
+         4},
+        {"ChangeEchelle x", [](t_bezier& b) { b.ChangeEchelle('x', 2); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {p[0], 2 * p[1]};
+         },
+         4},
+        {"ChangeEchelle X", [](t_bezier& b) { b.ChangeEchelle('X', 2); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {2 * p[0], p[1]};
+         },
+         4},
+        {"ChangeEchelleXY", [](t_bezier& b) { b.ChangeEchelleXY(3); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {3 * p[0], 3 * p[1]};
+         },
+         6},
+        {"SymetrieAxeX", [](t_bezier& b) { b.SymetrieAxeX(1); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {p[0], 2 - p[1]};
+         },
+         2},
+        {"SymetrieAxeY", [](t_bezier& b) { b.SymetrieAxeY(1); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {2 - p[0], p[1]};
+         },
+         2},
+        {"Pivote", [](t_bezier& b) { b.Pivote(1.5707964f); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {-p[1], p[0]};
+         },
+         2},
+        {"RotationAngleRefOrigine", [](t_bezier& b) { b.RotationAngleRefOrigine(3.1415927f); },
+         [](const t_vect2& p) -> t_vect2 {
+             return {-p[0], -p[1]};
+         },
+         2},
+        {"RotationHoriz",
+         [](t_bezier& b) {
+             b.RotationHoriz({1, 1}, {1, 5});
+         },
+         [](const t_vect2& p) -> t_vect2 {
+             return {1 + (p[1] - 1), 1 - (p[0] - 1)};
+         },
+         2},
+        {"Rotation3pts",
+         [](t_bezier& b) {
+             b.Rotation3pts({1, 1}, {2, 1}, {1, 3});
+         },
+         [](const t_vect2& p) -> t_vect2 {
+             return {1 - (p[1] - 1), 1 + (p[0] - 1)};
+         },
+         2},
     };
     for (const Cas& c : cas) {
         t_bezier b = TroisElements();
@@ -354,8 +424,8 @@ TEST(BezierPath, TransformsMoveEveryPoint) {
         EXPECT_FLOAT_EQ(b.Width(), c.largeur) << c.nom;
         for (int i = 0; i < 3; ++i)
             for (int k = 0; k < 4; ++k)
-                ExpectPoint(c.point(avant.get_element(i)->get_point_controle(k)), b.get_element(i)->get_point_controle(k),
-                            2e-5f * 40);
+                ExpectPoint(c.point(avant.get_element(i)->get_point_controle(k)),
+                            b.get_element(i)->get_point_controle(k), 2e-5f * 40);
     }
 }
 
@@ -398,8 +468,8 @@ TEST(BezierPath, MalformedStreamsLeaveThePathAsItWas) {
     const t_chaine8 tag = CreerChaine8("01012020");
     b.ecrire_sur_stream(s, tag, rtSingle);
     const auto octets = s.Bytes();
-    for (std::size_t coupe : {std::size_t{0}, std::size_t{5}, std::size_t{20}, std::size_t{200}, std::size_t{290},
-                              octets.size() - 125, octets.size() - 1}) {
+    for (std::size_t coupe : {std::size_t{0}, std::size_t{5}, std::size_t{20}, std::size_t{200},
+                              std::size_t{290}, octets.size() - 125, octets.size() - 1}) {
         tv::MemoryStream tronque(octets.data(), coupe);
         t_bezier cible = PathThrough({{5, 5}, {6, 6}});
         EXPECT_THROW(cible.Lire_Stream(tronque, tag, rtSingle), EReadError) << coupe;
@@ -410,7 +480,8 @@ TEST(BezierPath, MalformedStreamsLeaveThePathAsItWas) {
     for (std::int32_t n : {-1, 1000000}) {
         auto corrompu = octets;
         const std::size_t pos = 9 + 4 + 4 + 1 + 256 + 10 + 3 + 1;
-        for (int k = 0; k < 4; ++k) corrompu[pos + std::size_t(k)] = std::uint8_t(std::uint32_t(n) >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            corrompu[pos + std::size_t(k)] = std::uint8_t(std::uint32_t(n) >> (8 * k));
         tv::MemoryStream m(corrompu);
         t_bezier cible;
         EXPECT_ANY_THROW(cible.Lire_Stream(m, tag, rtSingle));

@@ -36,13 +36,44 @@ TEST(TextLabels, TransformsMoveEachLabelAndItsAngle) {
         {"SymetrieAxeX y=1", [](t_liste_ecriture& l) { l.SymetrieAxeX(1); }, {1, 2}, {1, 0}, kPi, 2},
         {"SymetrieAxeY", [](t_liste_ecriture& l) { l.SymetrieAxeY(0); }, {1, 2}, {-1, 2}, 0, 2},
         {"ChangeEchelle X", [](t_liste_ecriture& l) { l.ChangeEchelle('X', 3); }, {1, 2}, {3, 2}, 0, 2},
-        {"ChangeEchelle lower x scales y", [](t_liste_ecriture& l) { l.ChangeEchelle('x', 3); }, {1, 2}, {1, 6}, 0, 2},
+        {"ChangeEchelle lower x scales y",
+         [](t_liste_ecriture& l) { l.ChangeEchelle('x', 3); },
+         {1, 2},
+         {1, 6},
+         0,
+         2},
         {"ChangeEchelleXY", [](t_liste_ecriture& l) { l.ChangeEchelleXY(2); }, {1, 2}, {2, 4}, 0, 4},
-        {"ScalePos", [](t_liste_ecriture& l) { l.ScalePos({2, -1}); }, {1, 2}, {2, -2}, 0, 2},
+        {"ScalePos",
+         [](t_liste_ecriture& l) {
+             l.ScalePos({2, -1});
+         },
+         {1, 2},
+         {2, -2},
+         0,
+         2},
         {"Pivote", [](t_liste_ecriture& l) { l.Pivote(kPi / 2); }, {1, 0}, {0, 1}, kPi / 2, 2},
-        {"RotationAngleRefOrigine", [](t_liste_ecriture& l) { l.RotationAngleRefOrigine(kPi); }, {1, 2}, {-1, -2}, kPi, 2},
-        {"RotationHoriz", [](t_liste_ecriture& l) { l.RotationHoriz({0, 0}, {0, 1}); }, {0, 2}, {2, 0}, -kPi / 2, 2},
-        {"Rotation3pts", [](t_liste_ecriture& l) { l.Rotation3pts({1, 1}, {2, 1}, {1, 5}); }, {3, 1}, {1, 3}, kPi / 2, 2},
+        {"RotationAngleRefOrigine",
+         [](t_liste_ecriture& l) { l.RotationAngleRefOrigine(kPi); },
+         {1, 2},
+         {-1, -2},
+         kPi,
+         2},
+        {"RotationHoriz",
+         [](t_liste_ecriture& l) {
+             l.RotationHoriz({0, 0}, {0, 1});
+         },
+         {0, 2},
+         {2, 0},
+         -kPi / 2,
+         2},
+        {"Rotation3pts",
+         [](t_liste_ecriture& l) {
+             l.Rotation3pts({1, 1}, {2, 1}, {1, 5});
+         },
+         {3, 1},
+         {1, 3},
+         kPi / 2,
+         2},
     };
     for (const Cas& c : cas) {
         t_liste_ecriture l = UneEtiquette(c.depart, 0.0f);
@@ -67,7 +98,7 @@ TEST(TextLabels, ListHousekeepingCopiesAndChecksIndices) {
     t_ecriture e = l.get_ecriture(0);
     e.E_texte = "changed";
     EXPECT_EQ(l.get_ecriture(0).E_texte, "a");  // reads hand out copies
-    l.set_ecriture(5, e);                        // beyond the end: appended
+    l.set_ecriture(5, e);                       // beyond the end: appended
     EXPECT_EQ(l.Count(), 3);
     EXPECT_EQ(l.get_ecriture(2).E_texte, "changed");
     l.set_ecriture(0, e);
@@ -175,8 +206,8 @@ TEST(TextLabels, MalformedStreamsRaiseAndLeaveTheListAsItWas) {
 
     t_liste_ecriture cible;
     cible.AjouterEcriture("avant", {9, 9}, 0, 1, 1, false, "");
-    for (std::size_t coupe : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{100}, std::size_t{300},
-                              octets.size() / 2, octets.size() - 1}) {
+    for (std::size_t coupe : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{100},
+                              std::size_t{300}, octets.size() / 2, octets.size() - 1}) {
         tv::MemoryStream tronque(octets.data(), coupe);
         EXPECT_THROW(cible.Lire_Stream(tronque, tag, rtSingle), EReadError) << coupe;
         ASSERT_EQ(cible.Count(), 1);
