@@ -45,17 +45,26 @@ TPathD TrackedOutline(int n) {
 void BM_FitCurveTrackedOutline(benchmark::State& state) {
     const TPathD outline = TrackedOutline(10000);
     const double tolerance = double(state.range(0));
+    // With the hard-break check, half-pixel noise makes every inflection
+    // between segments longer than the tolerance a joint to cut at.
+    const bool hardBreaks = state.range(1) != 0;
     TFitCurveContainer fitter;
     std::size_t cubics = 0;
     for (auto _ : state) {
-        const TPathD fit = fitter.FitCurve(outline, true, tolerance, 0.5, true, true, 10);
+        const TPathD fit = fitter.FitCurve(outline, true, tolerance, 0.5, hardBreaks, true, 10);
         cubics = fit.empty() ? 0 : (fit.size() - 1) / 3;
         benchmark::DoNotOptimize(fit.data());
     }
     state.counters["cubics"] = double(cubics);
     state.counters["points"] = double(outline.size());
 }
-BENCHMARK(BM_FitCurveTrackedOutline)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FitCurveTrackedOutline)
+    ->ArgNames({"tolerance", "hardBreaks"})
+    ->Args({1, 0})
+    ->Args({10, 0})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // One element fitted to a 10,000-point stripe, as a path appends it
 // (power-warped least squares, 100 x 100 passes on the reduced polyline).

@@ -65,6 +65,7 @@ void t_element_bezier::transferer(const t_element_bezier& p_source) {
 }
 
 void t_element_bezier::invalider_element() {
+    ++f_revision;
     f_element_calcule_ok = false;
     f_Polygone_ok = false;
     f_Polygone_precis_ok = false;
@@ -111,6 +112,7 @@ void t_element_bezier::SetSegment(bool Value) {
 
 void t_element_bezier::set_precision(std::int32_t p_precision) {
     f_precision = p_precision;
+    ++f_revision;
     f_Polygone_ok = false;
     f_Polygone_precis_ok = false;
 }

@@ -107,6 +107,10 @@ public:
 
     static constexpr std::size_t kTailleEnregistrement = 125;
 
+    // Grows at every change of the element's points, flag or order, so that a
+    // path can tell its cached polygons are stale after a direct edit.
+    std::uint64_t revision() const { return f_revision; }
+
 private:
     void invalider_element();
     void calculer_matrice() const;
@@ -125,4 +129,5 @@ private:
     float f_DensiteP0Ap = 0.0f;
     float f_DensiteP3Av = 0.0f;
     float f_DensiteP3Ap = 0.0f;
+    std::uint64_t f_revision = 0;
 };

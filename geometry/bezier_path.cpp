@@ -604,18 +604,28 @@ std::unique_ptr<t_polygone_2d> t_bezier::calculer_polygone(bool p_precis) const 
     return poly;
 }
 
+std::uint64_t t_bezier::revision_elements() const {
+    std::uint64_t r = 0;
+    for (const auto& e : f_elements) r += e->revision();
+    return r;
+}
+
 const t_polygone_2d& t_bezier::GetPolygone() const {
-    if (!f_Polygone_ok || !f_Polygone) {
+    const std::uint64_t r = revision_elements();
+    if (!f_Polygone_ok || !f_Polygone || r != f_revision_polygone) {
         f_Polygone = calculer_polygone(false);
         f_Polygone_ok = true;
+        f_revision_polygone = r;
     }
     return *f_Polygone;
 }
 
 const t_polygone_2d& t_bezier::GetPolygone_precis() const {
-    if (!f_polygone_precis_ok || !f_polygone_precis) {
+    const std::uint64_t r = revision_elements();
+    if (!f_polygone_precis_ok || !f_polygone_precis || r != f_revision_precis) {
         f_polygone_precis = calculer_polygone(true);
         f_polygone_precis_ok = true;
+        f_revision_precis = r;
     }
     return *f_polygone_precis;
 }

@@ -179,6 +179,9 @@ private:
     void set_point_controle_jonction(std::int32_t p_jonction, std::int32_t p_sousCode,
                                      const t_vect2& p_position);
     std::unique_ptr<t_polygone_2d> calculer_polygone(bool p_precis) const;
+    // Sum of the elements' revisions: it grows whenever an element held by
+    // the path is edited directly through get_element.
+    std::uint64_t revision_elements() const;
     // Applies a point function to every point, each alone (codes 5, 8, 3, 4,
     // then i*10 + 5, 6, 7).
     template <class Fonction>
@@ -198,6 +201,8 @@ private:
     mutable std::unique_ptr<t_polygone_2d> f_Polygone;
     mutable bool f_polygone_precis_ok = false;
     mutable bool f_Polygone_ok = false;
+    mutable std::uint64_t f_revision_polygone = 0;
+    mutable std::uint64_t f_revision_precis = 0;
     std::int32_t f_precision = 0;
     bool f_ferme = false;
     std::string f_BezierLayerIdent;

@@ -333,6 +333,12 @@ TEST(BezierPath, MeasuresOfAStraightSquare) {
     EXPECT_NEAR(b.AngleAuPoint(10, false), 1.5707964f, 1e-6);
     EXPECT_EQ(b.AngleAuPoint(0, false), 0.0f);
     EXPECT_NEAR(b.AngleAuPoint(0, true), 1.5707964f, 1e-6);
+    // An element edited directly through get_element is seen by the measures.
+    t_bezier carre = CarreDroit();
+    EXPECT_FLOAT_EQ(carre.GetLdev(), 4.0f);
+    carre.get_element(0)->set_point_controle(3, {2, 0});
+    EXPECT_FLOAT_EQ(carre.GetLdev(), 4.0f + std::sqrt(2.0f));  // (0,0) (2,0) (1,1) (0,1) (0,0)
+
     t_bezier un;
     t_polygone_2d p;
     p.Ajouter({2, 2});
