@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -498,4 +499,29 @@ TEST(BezierPath, MalformedStreamsLeaveThePathAsItWas) {
     tv::MemoryStream refus;
     EXPECT_THROW(b.ecrire_sur_stream(refus, tag, rtSingle), EShortStringConvertError);
     EXPECT_EQ(refus.Size(), 0);
+}
+
+// The stream bytes of a path, against a file encoded independently of this code.
+TEST(BezierPath, StreamMatchesTheGoldenFile) {
+    t_bezier b;
+    auto e = Element({0, 0}, {1, 2}, {3, 2}, {4, 0});
+    e->SetDensiteP0Av(1);
+    e->SetDensiteP0Ap(2);
+    e->SetDensiteP3Av(3);
+    e->SetDensiteP3Ap(4);
+    b.ajoute(std::move(e));
+    auto s = std::make_unique<t_element_bezier>();
+    s->set_point_controle(0, {4, 0});
+    s->set_point_controle(3, {7, 0});
+    s->SetSegment(true);
+    s->set_precision(10);
+    b.ajoute(std::move(s));
+    for (int code : {0, 10, 21}) b.ind_pt_select().ajouter(code);
+    b.SetBezierLayerIdent("bande 1");
+    b.SetWidth(0.5f);
+    tv::MemoryStream ecrit;
+    b.ecrire_sur_stream(ecrit, CreerChaine8("01012020"), rtSingle);
+    tv::MemoryStream attendu;
+    attendu.LoadFromFile(std::filesystem::path(TV_TESTDATA_DIR) / "geometry" / "bezier_path.bin");
+    EXPECT_EQ(ecrit.Bytes(), attendu.Bytes());
 }

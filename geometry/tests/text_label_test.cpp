@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "foundation/binary_stream.h"
@@ -222,4 +223,15 @@ TEST(TextLabels, MalformedStreamsRaiseAndLeaveTheListAsItWas) {
     enorme.SetPosition(0);
     EXPECT_THROW(cible.Lire_Stream(enorme, tag, rtSingle), EReadError);
     EXPECT_EQ(cible.Count(), 1);
+}
+
+// The stream bytes of a label list, against a file encoded independently of this code.
+TEST(TextLabels, StreamMatchesTheGoldenFile) {
+    t_liste_ecriture l;
+    l.AjouterEcriture("grand-voile", {7, 8}, -1, 2, 0.5f, true, "calque");
+    tv::MemoryStream ecrit;
+    l.ecrire_sur_stream(ecrit, CreerChaine8("23092024"), rtDouble);
+    tv::MemoryStream attendu;
+    attendu.LoadFromFile(std::filesystem::path(TV_TESTDATA_DIR) / "geometry" / "text_labels_23092024.bin");
+    EXPECT_EQ(ecrit.Bytes(), attendu.Bytes());
 }
