@@ -170,8 +170,9 @@ SampleScene BuildScene(const SampleOptions& options) {
         const double theta = st.twistDeg * kDeg;
         const Vec3 normal = TurnAboutZ({0.0, 1.0, 0.0}, tilt);
         const Vec3 chordDir = TurnAboutZ({-std::cos(theta), 0.0, std::sin(theta)}, tilt);
-        // The sail bulges to the side away from the camera.
-        const Vec3 depthDir = Unit(Cross(chordDir, normal));
+        // The side the sail bulges to on port tack, where the program's
+        // camber is positive.
+        const Vec3 depthDir = Unit(Cross(normal, chordDir));
         const Vec3 O = s.LuffPoint(st.height);
         for (int i = 0; i < kCurveSamples; ++i) {
             const double u = static_cast<double>(i) / (kCurveSamples - 1);
@@ -197,7 +198,7 @@ SampleScene BuildScene(const SampleOptions& options) {
         t.start = at(0.0);
         t.middle = at(0.5);
         t.end = at(1.0);
-        for (double u : {0.0, 0.08, 0.2, 0.33, 0.45, 0.58, 0.72, 0.86, 1.0}) t.handPicks.push_back(at(u));
+        for (double u : {0.0, 0.08, 0.2, 0.32, 0.42, 0.5, 0.6, 0.72, 0.86, 1.0}) t.handPicks.push_back(at(u));
         s.truth.push_back(std::move(t));
     }
 

@@ -122,7 +122,7 @@ TEST(SampleSet, FilesReadBackWithTheirMeaning) {
 
     const auto truth = nlohmann::json::parse(ReadText(dir / "truth.json"));
     ASSERT_EQ(truth["stripes"].size(), s.truth.size());
-    EXPECT_EQ(truth["stripes"][1]["hand_picks"].size(), 9u);
+    EXPECT_EQ(truth["stripes"][1]["hand_picks"].size(), 10u);
 }
 
 TEST(SampleSet, TurnedJpegsLoadUpright) {
