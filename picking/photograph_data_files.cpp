@@ -63,8 +63,9 @@ std::optional<double> WholeNumber(const std::string* text) {
 
 }  // namespace
 
-void ApplyRecordedValues(const std::vector<RecordedValue>& recorded, const std::vector<std::string>& globalParameters,
-                         StudyParameters& study, PhotographDataFiles& result) {
+void ApplyRecordedValues(const std::vector<RecordedValue>& recorded,
+                         const std::vector<std::string>& globalParameters, StudyParameters& study,
+                         PhotographDataFiles& result) {
     if (const std::optional<double> degrees = WholeNumber(RecordedValueOf(recorded, "MASTROTATIONANGLE")))
         result.mastRotationRad = static_cast<float>(*degrees / 180.0 * std::numbers::pi);
 
@@ -139,8 +140,8 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
         if (std::filesystem::exists(jsonPath, ec)) {
             bool read = false;
             try {
-                read = LoadDataFromJSONString(situation, DecodeTextToUtf8(ReadFileBytes(jsonPath.string())), false,
-                                              true);
+                read = LoadDataFromJSONString(situation, DecodeTextToUtf8(ReadFileBytes(jsonPath.string())),
+                                              false, true);
             } catch (const tv::Error&) {
                 read = false;
             }

@@ -29,18 +29,19 @@ std::vector<RecordedValue> RecordedValuesFromCsvText(std::string_view text);
 
 struct PhotographDataFiles {
     std::optional<int> camera;
-    float mastRotationRad = 0;           // from "MASTROTATIONANGLE" in degrees
-    std::optional<bool> starboardTack;   // from "TWA", else "AWA"; none leaves the tack
-    std::string comment;                 // CR LF line breaks; empty without a JSON file
-    std::vector<std::string> messages;   // for the user
+    float mastRotationRad = 0;          // from "MASTROTATIONANGLE" in degrees
+    std::optional<bool> starboardTack;  // from "TWA", else "AWA"; none leaves the tack
+    std::string comment;                // CR LF line breaks; empty without a JSON file
+    std::vector<std::string> messages;  // for the user
 };
 
 // The recorded values' rules (names compared ignoring case): the mast
 // rotation, the tack (a positive angle is the starboard tack) and, for every
 // global parameter, the study's value: the recorded one, or empty when the
 // CSV file does not record it.
-void ApplyRecordedValues(const std::vector<RecordedValue>& recorded, const std::vector<std::string>& globalParameters,
-                         StudyParameters& study, PhotographDataFiles& result);
+void ApplyRecordedValues(const std::vector<RecordedValue>& recorded,
+                         const std::vector<std::string>& globalParameters, StudyParameters& study,
+                         PhotographDataFiles& result);
 
 // The stored comment shown with line breaks: line feeds and the two
 // characters backslash and "n" become CR LF.

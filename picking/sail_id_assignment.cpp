@@ -30,7 +30,9 @@ void ApplySailIDToSailData(t_TWVSailData& sail, const std::string& sailID, const
 
 namespace {
 
-bool NeedsSailID(const t_TWVSailData& sail) { return sail.f_Camera == kSmartBattensCamera && sail.f_SailID.empty(); }
+bool NeedsSailID(const t_TWVSailData& sail) {
+    return sail.f_Camera == kSmartBattensCamera && sail.f_SailID.empty();
+}
 
 }  // namespace
 
@@ -47,8 +49,10 @@ void CompleteSmartBattenSailIDs(t_TWVSituation& situation, const SailLibraryList
         } else if (picker) {
             std::vector<std::string> ids;
             for (std::size_t k = 0; k < library.sailIDs.size() && k < library.sailCats.size(); ++k)
-                if (SameTextIgnoringCase(library.sailCats[k], sail.f_SailCat)) ids.push_back(library.sailIDs[k]);
-            if (std::optional<std::string> answer = picker(ids, "Select Smart-Batten sail ID for: " + sail.f_SailCat))
+                if (SameTextIgnoringCase(library.sailCats[k], sail.f_SailCat))
+                    ids.push_back(library.sailIDs[k]);
+            if (std::optional<std::string> answer =
+                    picker(ids, "Select Smart-Batten sail ID for: " + sail.f_SailCat))
                 id = *answer;
         }
         if (id.empty()) continue;

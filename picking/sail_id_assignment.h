@@ -29,8 +29,8 @@ void ApplySailIDToSailData(t_TWVSailData& sail, const std::string& sailID, const
 
 // Asks the user for an identifier among the listed ones, under a title;
 // nullopt when cancelled. The answer may be typed and may be empty.
-using SailIdPicker =
-    std::function<std::optional<std::string>(const std::vector<std::string>& sailIDs, const std::string& title)>;
+using SailIdPicker = std::function<std::optional<std::string>(const std::vector<std::string>& sailIDs,
+                                                              const std::string& title)>;
 
 // Gives every smart-batten sail without identifier one: the current sail's
 // identifier when the categories match (ignoring case), else the picker's

@@ -8,7 +8,8 @@
 
 namespace tv {
 
-std::optional<float> ProfileHeightForStripe(const SailStripeHeight& stripe, const std::optional<HeadAnchorSpan>& span) {
+std::optional<float> ProfileHeightForStripe(const SailStripeHeight& stripe,
+                                            const std::optional<HeadAnchorSpan>& span) {
     const float h = stripe.luffHeight;
     if (!(h < 0) || !SameTextIgnoringCase(stripe.stripeId, "HeadAnc")) return h;
     if (!span) return std::nullopt;

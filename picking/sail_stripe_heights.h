@@ -32,7 +32,8 @@ struct HeadAnchorSpan {
 // headMargin / (anchor distance - tackMargin - headMargin) + 1. None when
 // that has no span (margins covering the whole distance) or no anchors are
 // known; other negative heights are passed on unchanged.
-std::optional<float> ProfileHeightForStripe(const SailStripeHeight& stripe, const std::optional<HeadAnchorSpan>& span);
+std::optional<float> ProfileHeightForStripe(const SailStripeHeight& stripe,
+                                            const std::optional<HeadAnchorSpan>& span);
 
 // Every profile whose name equals a stripe's identifier (ignoring case)
 // takes that stripe's height, stripes in order. Returns the identifiers of

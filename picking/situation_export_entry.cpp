@@ -54,7 +54,8 @@ float StripeHeightPercent(const ExportProfile& p) {
 
 }  // namespace
 
-ExportSailEntry BuildExportSailEntry(const SailEntryChoice& choice, const std::vector<ExportProfile>& profiles,
+ExportSailEntry BuildExportSailEntry(const SailEntryChoice& choice,
+                                     const std::vector<ExportProfile>& profiles,
                                      const SagMeasurements& sags) {
     ExportSailEntry out;
     t_TWVSailData& sail = out.sail;

@@ -78,8 +78,8 @@ struct ExportSailEntry {
 
 // One stripe per profile strictly between 0.01 and 1.01 of the luff, in
 // profile order; sags in percent and millimetres when measured.
-ExportSailEntry BuildExportSailEntry(const SailEntryChoice& choice, const std::vector<ExportProfile>& profiles,
-                                     const SagMeasurements& sags);
+ExportSailEntry BuildExportSailEntry(const SailEntryChoice& choice,
+                                     const std::vector<ExportProfile>& profiles, const SagMeasurements& sags);
 
 // The memo's comment as stored in the file: every CR LF becomes the two
 // characters backslash and "n".

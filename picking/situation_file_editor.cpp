@@ -20,7 +20,8 @@ void SituationFileEditor::Reload() {
         read = false;
     }
     if (!read)
-        fileProblem_ = "The file \"" + jsonPath_ + "\" could not be read. It is left as it is and no sail data is "
+        fileProblem_ = "The file \"" + jsonPath_ +
+                       "\" could not be read. It is left as it is and no sail data is "
                        "saved into it.";
 }
 
@@ -37,12 +38,15 @@ std::vector<std::string> SituationFileEditor::SailLines() const {
     const t_TWVSailDataList& sails = situation_.f_TWVSailDataList;
     for (int i = 0; i < sails.Count(); ++i) {
         const t_TWVSailData& s = *sails.GetTWVSailData(i);
-        lines.push_back(s.f_Camera + " / " + s.f_SailCat + " / " + s.f_SailID + " / " + s.f_Tack + " / " + s.f_Side);
+        lines.push_back(s.f_Camera + " / " + s.f_SailCat + " / " + s.f_SailID + " / " + s.f_Tack + " / " +
+                        s.f_Side);
     }
     return lines;
 }
 
-bool SituationFileEditor::HasEntryForNewSail() const { return HasSailDataForConfiguration(situation_, newSail_); }
+bool SituationFileEditor::HasEntryForNewSail() const {
+    return HasSailDataForConfiguration(situation_, newSail_);
+}
 
 SituationEditOutcome SituationFileEditor::SaveAfterChange(const t_TWVSailDataList& before) {
     try {

@@ -26,8 +26,8 @@ public:
     // Reads the file's sails over those of the CSV file when the file
     // exists, sets the comment and gives smart-batten sails their
     // identifier. Nothing is written.
-    void Prepare(const SailLibraryLists& library, const std::string& currentSailID, const std::string& currentSailCat,
-                 const std::string& comment, const SailIdPicker& picker);
+    void Prepare(const SailLibraryLists& library, const std::string& currentSailID,
+                 const std::string& currentSailCat, const std::string& comment, const SailIdPicker& picker);
 
     // Empty when the file was read or does not exist yet; otherwise why it
     // is left as it is.

@@ -30,7 +30,8 @@ float NumberOf(const json& v) {
     if (v.is_string()) {
         double d = 0;
         const std::string t = v.get<std::string>();
-        if (!t.empty() && ScanReal(t, d) == 0 && std::isfinite(static_cast<float>(d))) return static_cast<float>(d);
+        if (!t.empty() && ScanReal(t, d) == 0 && std::isfinite(static_cast<float>(d)))
+            return static_cast<float>(d);
     }
     return 0.0f;
 }
@@ -232,7 +233,9 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
             seenTime = true;
             const DateTime t = texte_hhmmss_vers_heure(ValueText(value));
             const DateParts p = DecodeDateTime(t);
-            fresh.f_CSVDateTime += (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+            // Before 1899 the time of day is subtracted from the (negative) date.
+            fresh.f_CSVDateTime =
+                CombineDateTime(fresh.f_CSVDateTime, (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0);
         } else if (key == "comment" && !seenComment) {
             seenComment = true;
             fresh.f_Comment = ValueText(value);
@@ -241,9 +244,11 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
             for (const json& e : value) values.ajouter(NumberOf(e));
             fresh.AddEntry("TELLTALE", 0.0f, values, "", kSituationEntrySeries);
         } else {
-            const std::string text = member.numberAsWritten.empty() ? ValueText(value) : member.numberAsWritten;
+            const std::string text =
+                member.numberAsWritten.empty() ? ValueText(value) : member.numberAsWritten;
             double d = 0;
-            const bool isNumber = !text.empty() && ScanReal(text, d) == 0 && std::isfinite(static_cast<float>(d));
+            const bool isNumber =
+                !text.empty() && ScanReal(text, d) == 0 && std::isfinite(static_cast<float>(d));
             const float number = isNumber ? static_cast<float>(d) : 0.0f;
             t_liste_reels single;
             single.ajouter(number);

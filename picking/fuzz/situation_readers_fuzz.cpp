@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/errors.h"
+#include "foundation/text_codec.h"
 #include "picking/photograph_data_files.h"
 #include "picking/situation_csv_reader.h"
 #include "picking/situation_json_reader.h"
@@ -17,7 +18,8 @@
 
 int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Decoded as the files are (byte-order mark, UTF-8, else Windows-1252).
+    const std::string text = tv::DecodeTextToUtf8(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     t_TWVSituation situation;
     situation.f_CSVDateTime = 45000.5;
     try {

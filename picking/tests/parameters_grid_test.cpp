@@ -27,9 +27,18 @@ TEST(ParametersGrid, ValidationKeepsRowsWithAValue) {
         Names values;
     };
     const Case cases[] = {
-        {"trimmed, empty rows dropped", {{"TWS", " 12 "}, {"TWA", "  "}, {"BS", "7"}}, "BS", "7", {"TWS", "BS"},
+        {"trimmed, empty rows dropped",
+         {{"TWS", " 12 "}, {"TWA", "  "}, {"BS", "7"}},
+         "BS",
+         "7",
+         {"TWS", "BS"},
          {"12", "7"}},
-        {"edited value not yet in the rows", {{"TWS", "12"}, {"BS", "7"}}, "bs", " 8 ", {"TWS", "BS"}, {"12", "8"}},
+        {"edited value not yet in the rows",
+         {{"TWS", "12"}, {"BS", "7"}},
+         "bs",
+         " 8 ",
+         {"TWS", "BS"},
+         {"12", "8"}},
         {"a new value shows at the next validation", {{"TWS", ""}, {"BS", "7"}}, "TWS", "9", {"BS"}, {"7"}},
         {"a cleared value goes once the row is empty", {{"TWS", ""}, {"BS", "7"}}, "TWS", "", {"BS"}, {"7"}},
         {"cleared but still in the rows", {{"TWS", "12"}}, "TWS", "", {"TWS"}, {"12"}},

@@ -10,7 +10,9 @@ using Names = std::vector<std::string>;
 
 const Names kGlobal = {"TWS", "TWA", "BS", "Heel"};
 
-tv::StudyParameters StudyWith(Names names, Names values) { return {std::move(names), std::move(values)}; }
+tv::StudyParameters StudyWith(Names names, Names values) {
+    return {std::move(names), std::move(values)};
+}
 
 struct Photo {
     tv::test::TempDir dir;
@@ -76,8 +78,9 @@ TEST(PhotographDataFiles, GlobalParameterValuesFromTheCsv) {
     // but in the study, Heel recorded without a comma.
     tv::StudyParameters study = StudyWith({"bs", "tws", "Other"}, {"6", "9", "x"});
     tv::PhotographDataFiles r;
-    tv::ApplyRecordedValues(tv::RecordedValuesFromCsvText("Name,Value\r\n TWS , 14.2 \r\nTWA,-40\r\nHeel\r\n"),
-                            kGlobal, study, r);
+    tv::ApplyRecordedValues(
+        tv::RecordedValuesFromCsvText("Name,Value\r\n TWS , 14.2 \r\nTWA,-40\r\nHeel\r\n"), kGlobal, study,
+        r);
     EXPECT_EQ(study.names, (Names{"bs", "tws", "Other", "TWA", "Heel"}));
     EXPECT_EQ(study.values, (Names{"", "14.2", "x", "-40", ""}));
 
@@ -98,7 +101,8 @@ TEST(PhotographDataFiles, NoPhotographOrNoCsvLeavesTheParameters) {
     {
         tv::test::TempDir dir;
         tv::StudyParameters study = before;
-        const tv::PhotographDataFiles r = tv::LoadPhotographDataFiles((dir / "MAINPORT.jpg").string(), kGlobal, study);
+        const tv::PhotographDataFiles r =
+            tv::LoadPhotographDataFiles((dir / "MAINPORT.jpg").string(), kGlobal, study);
         EXPECT_EQ(r.messages, (Names{"Please load an image first"}));
         EXPECT_EQ(r.camera, 0);
         EXPECT_EQ(study.values, before.values);
@@ -116,10 +120,12 @@ TEST(PhotographDataFiles, NoPhotographOrNoCsvLeavesTheParameters) {
 
 TEST(PhotographDataFiles, CsvAndJsonCommentBesideThePhotograph) {
     Photo photo;
-    tv::test::WriteFileBytes(photo.dir / "log.csv",
-                             "Name,Value\ntime,13/03/2025 14:22:05.0\nTWS,14\nTWA,-35.5\nMASTROTATIONANGLE,10\n");
-    tv::test::WriteFileBytes(photo.dir / "20250313_142205.json",
-                             "{\"date\":\"20250313\",\"time\":\"142205\",\"comment\":\"gusty\\\\nreefed\\nlate\"}");
+    tv::test::WriteFileBytes(
+        photo.dir / "log.csv",
+        "Name,Value\ntime,13/03/2025 14:22:05.0\nTWS,14\nTWA,-35.5\nMASTROTATIONANGLE,10\n");
+    tv::test::WriteFileBytes(
+        photo.dir / "20250313_142205.json",
+        "{\"date\":\"20250313\",\"time\":\"142205\",\"comment\":\"gusty\\\\nreefed\\nlate\"}");
     tv::StudyParameters study;
     const tv::PhotographDataFiles r = tv::LoadPhotographDataFiles(photo.path, kGlobal, study);
     EXPECT_TRUE(r.messages.empty());
@@ -139,9 +145,10 @@ TEST(PhotographDataFiles, UnreadableSituationFilesAreTold) {
     };
     const Case cases[] = {
         {"time that does not read", "h\ntime,soon\nTWS,3\n", nullptr, "line 2"},
-        {"JSON that does not parse", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n", "{\"comment\":", "cannot be read"},
-        {"JSON with a bad date", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n", "{\"date\":\"2025\",\"comment\":\"c\"}",
-         "cannot be read"},
+        {"JSON that does not parse", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n",
+         "{\"comment\":", "cannot be read"},
+        {"JSON with a bad date", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n",
+         "{\"date\":\"2025\",\"comment\":\"c\"}", "cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

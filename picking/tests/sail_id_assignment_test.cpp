@@ -26,7 +26,9 @@ t_TWVSailData SmartBattenSail(const std::string& cat, std::vector<float> heights
     return s;
 }
 
-float Girth(const t_TWVSailData& s, int i) { return s.f_TWVStripeDataList.GetTWVStripeData(i)->f_girth; }
+float Girth(const t_TWVSailData& s, int i) {
+    return s.f_TWVStripeDataList.GetTWVStripeData(i)->f_girth;
+}
 
 }  // namespace
 
@@ -37,11 +39,11 @@ TEST(SailIdAssignment, GirthFromTheNearestConfiguredStripeWithinTwoPoints) {
         float girth;
     };
     const Case cases[] = {
-        {24.0f, 4.0f},   // 25 is within 2 points
-        {23.0f, 0.0f},   // 21 and 25 both exactly 2 points away: kept
-        {22.5f, 4.1f},   // 21 is 1.5 away, 25 is 2.5
-        {50.0f, 3.5f},   // exact
-        {87.5f, 0.0f},   // nothing near
+        {24.0f, 4.0f},  // 25 is within 2 points
+        {23.0f, 0.0f},  // 21 and 25 both exactly 2 points away: kept
+        {22.5f, 4.1f},  // 21 is 1.5 away, 25 is 2.5
+        {50.0f, 3.5f},  // exact
+        {87.5f, 0.0f},  // nothing near
         {76.9f, 2.4f},
     };
     for (const Case& c : cases) {
@@ -109,7 +111,8 @@ TEST(SailIdAssignment, SmartBattenSailsGetTheCurrentOrThePickedIdentifier) {
 }
 
 TEST(SailIdAssignment, CancelledOrEmptyAnswerLeavesTheSail) {
-    for (const std::optional<std::string>& answer : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& answer :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         t_TWVSituation s;
         s.f_TWVSailDataList.ajouter(SmartBattenSail("Jib", {30}));
         s.f_TWVSailDataList.ajouter(SmartBattenSail("Jib", {30}));

@@ -14,8 +14,8 @@ tv::ExportProfile Profile(const std::string& name, float height, float base) {
     tv::ExportProfile p;
     p.name = name;
     p.height = height;
-    p.values3D = tv::ProfileValues3D{base,        base + 30, base - 5,  base + 1,  base + 2, base + 3,
-                                     base + 4,    base / 4,  0.25f,     base / 10, -0.5f};
+    p.values3D = tv::ProfileValues3D{base,     base + 30, base - 5, base + 1,  base + 2, base + 3,
+                                     base + 4, base / 4,  0.25f,    base / 10, -0.5f};
     return p;
 }
 
@@ -52,9 +52,10 @@ std::string SailJson(const t_TWVSailData& sail) {
 }  // namespace
 
 TEST(SituationExportEntry, FourProfilesWithSagsGiveTheExpectedSail) {
-    const std::vector<tv::ExportProfile> profiles = {
-        Profile("", 0.25f, 8), Profile("37.5", 0.40f, 9), Profile("top", 0.75f, 10), Profile(" 80 ", 0.9f, 11),
-        Profile("below", 0.01f, 1), Profile("above", 1.01f, 1), Profile("unset", -0.5f, 1)};
+    const std::vector<tv::ExportProfile> profiles = {Profile("", 0.25f, 8),      Profile("37.5", 0.40f, 9),
+                                                     Profile("top", 0.75f, 10),  Profile(" 80 ", 0.9f, 11),
+                                                     Profile("below", 0.01f, 1), Profile("above", 1.01f, 1),
+                                                     Profile("unset", -0.5f, 1)};
     const tv::ExportSailEntry entry =
         tv::BuildExportSailEntry({"Main", "M1", "Starboard tack", "MAIN PORT CAM"}, profiles, Sags());
     EXPECT_TRUE(entry.skippedProfiles.empty());
@@ -78,9 +79,12 @@ TEST(SituationExportEntry, SideByCameraAndTack) {
         const char* tack;
         const char* side;
     };
-    const Case cases[] = {{"MAIN PORT CAM", "Port tack", "wwd"},      {"MAIN PORT CAM", "Starboard tack", "lwd"},
-                          {"main stbd cam", "port TACK", "lwd"},      {"MAIN STBD CAM", "Starboard tack", "wwd"},
-                          {"JIB CAM", "Port tack", ""},               {"JIB CAM", "Starboard tack", ""},
+    const Case cases[] = {{"MAIN PORT CAM", "Port tack", "wwd"},
+                          {"MAIN PORT CAM", "Starboard tack", "lwd"},
+                          {"main stbd cam", "port TACK", "lwd"},
+                          {"MAIN STBD CAM", "Starboard tack", "wwd"},
+                          {"JIB CAM", "Port tack", ""},
+                          {"JIB CAM", "Starboard tack", ""},
                           {"MAIN PORT CAM", "", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.camera) + " / " + c.tack);
@@ -93,8 +97,9 @@ TEST(SituationExportEntry, ProfilesWithoutValid3DValuesAreSkippedAndNamed) {
     missing.values3D.reset();
     tv::SagMeasurements noSags = Sags();
     noSags.ok = false;
-    const tv::ExportSailEntry entry = tv::BuildExportSailEntry(
-        {"Jib", "J1", "Port tack", "JIB CAM"}, {Profile("P1", 0.25f, 8), missing, Profile("P3", 0.75f, 10)}, noSags);
+    const tv::ExportSailEntry entry =
+        tv::BuildExportSailEntry({"Jib", "J1", "Port tack", "JIB CAM"},
+                                 {Profile("P1", 0.25f, 8), missing, Profile("P3", 0.75f, 10)}, noSags);
     EXPECT_EQ(entry.skippedProfiles, (std::vector<std::string>{"P2"}));
     ASSERT_EQ(entry.sail.f_TWVStripeDataList.Count(), 2);
     EXPECT_FLOAT_EQ(entry.sail.f_TWVStripeDataList.GetTWVStripeData(1)->f_stripeHeightPercent, 75.0f);

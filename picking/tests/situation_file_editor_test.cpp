@@ -41,7 +41,8 @@ t_TWVSailData NewSail(float camber) {
     p.height = 0.25f;
     p.values3D = tv::ProfileValues3D{};
     p.values3D->camber = camber;
-    return tv::BuildExportSailEntry({"Main", "M1", "Port tack", "MAIN PORT CAM"}, {p}, tv::SagMeasurements{}).sail;
+    return tv::BuildExportSailEntry({"Main", "M1", "Port tack", "MAIN PORT CAM"}, {p}, tv::SagMeasurements{})
+        .sail;
 }
 
 t_TWVSituation FileSails(const std::string& path) {
@@ -84,8 +85,9 @@ TEST(SituationFileEditor, AddThreeTimesThenOverwriteAndSecondExportReadsTheFile)
         tv::SituationFileEditor editor(start.jsonPath, *start.situation, NewSail(1));
         editor.Prepare(Library(), "M1", "Main", "gusty\\nreefed", kNoPicker);
         EXPECT_FALSE(std::filesystem::exists(f.JsonPath()));  // nothing written before a change
-        EXPECT_EQ(editor.SailLines(), (std::vector<std::string>{"SMARTBATTENS / Main / M1 / Port tack / wwd",
-                                                                "SMARTBATTENS / Main / M1 / Port tack / lwd"}));
+        EXPECT_EQ(editor.SailLines(),
+                  (std::vector<std::string>{"SMARTBATTENS / Main / M1 / Port tack / wwd",
+                                            "SMARTBATTENS / Main / M1 / Port tack / lwd"}));
         EXPECT_FALSE(editor.HasEntryForNewSail());
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(editor.AddNewSail(false).saved);
         EXPECT_EQ(FileSails(f.JsonPath()).f_TWVSailDataList.Count(), 5);

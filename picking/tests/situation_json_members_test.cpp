@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<std::string> Names(const t_TWVSituation& s) { return s.f_CSVDataNames; }
+std::vector<std::string> Names(const t_TWVSituation& s) {
+    return s.f_CSVDataNames;
+}
 
 }  // namespace
 
@@ -55,9 +57,16 @@ TEST(SituationJsonMembers, OnlyTheFirstOfRepeatedMembersIsSpecial) {
     };
     const Case cases[] = {
         {"second comment is an entry", R"({"comment":"a","comment":"b"})", "a", 0, {"COMMENT"}},
-        {"SAILS that is no array is an entry", R"({"SAILS":3,"SAILS":[{"sailcat":"Jib"}]})", "", 1, {"SAILS"}},
+        {"SAILS that is no array is an entry",
+         R"({"SAILS":3,"SAILS":[{"sailcat":"Jib"}]})",
+         "",
+         1,
+         {"SAILS"}},
         {"second SAILS array is an entry", R"({"SAILS":[{}],"SAILS":[{},{}]})", "", 1, {"SAILS"}},
-        {"second date and time are entries", R"({"date":"20250313","time":"010203","date":"x","time":"y"})", "", 0,
+        {"second date and time are entries",
+         R"({"date":"20250313","time":"010203","date":"x","time":"y"})",
+         "",
+         0,
          {"DATE", "TIME"}},
         {"repeated entries all kept", R"({"TWS":1,"TWS":2,"tws":3})", "", 0, {"TWS", "TWS", "TWS"}},
     };
@@ -73,15 +82,17 @@ TEST(SituationJsonMembers, OnlyTheFirstOfRepeatedMembersIsSpecial) {
 
 TEST(SituationJsonMembers, EntryTextIsTheValueAsWritten) {
     t_TWVSituation s;
-    ASSERT_TRUE(tv::LoadDataFromJSONString(s, R"({"a":1.50,"b":-2,"c":true,"d":"x y","e":1e2})", false, true));
+    ASSERT_TRUE(
+        tv::LoadDataFromJSONString(s, R"({"a":1.50,"b":-2,"c":true,"d":"x y","e":1e2})", false, true));
     EXPECT_EQ(s.f_CSVDataStringValues, (std::vector<std::string>{"1.50", "-2", "true", "x y", "1e2"}));
     EXPECT_EQ(s.f_CSVDataTypes.At(2), kSituationEntryText);
     EXPECT_FLOAT_EQ(s.f_CSVDataValues.At(4), 100.0f);
 }
 
 TEST(SituationJsonMembers, TextsThatAreNoObjectLoadNothing) {
-    const char* const refused[] = {"[1,2]", "3", "\"x\"", "null", "", "{\"a\":1} {}", "{\"a\":[1,}", "{\"a\":1",
-                                   "{\"SAILS\":[{\"shape\":[{\"camber\":1}]}]"};
+    const char* const refused[] = {"[1,2]",       "3",        "\"x\"",
+                                   "null",        "",         "{\"a\":1} {}",
+                                   "{\"a\":[1,}", "{\"a\":1", "{\"SAILS\":[{\"shape\":[{\"camber\":1}]}]"};
     for (const char* text : refused) {
         SCOPED_TRACE(text);
         t_TWVSituation s;
@@ -92,5 +103,17 @@ TEST(SituationJsonMembers, TextsThatAreNoObjectLoadNothing) {
         EXPECT_EQ(s.f_Comment, "kept");
         EXPECT_EQ(s.EntryCount(), 1);
         EXPECT_EQ(s.f_TWVSailDataList.Count(), 1);
+    }
+}
+
+TEST(SituationJsonMembers, DateAndTimeGiveTheFileName) {
+    const char* const moments[][2] = {
+        {"20250313", "142205"}, {"10120313", "140000"}, {"18991229", "235959"}, {"18991230", "000001"}};
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m[0]);
+        t_TWVSituation s;
+        const std::string json = std::string(R"({"date":")") + m[0] + R"(","time":")" + m[1] + R"("})";
+        ASSERT_TRUE(tv::LoadDataFromJSONString(s, json, false, true));
+        EXPECT_EQ(s.GetJSONFilename(), std::string(m[0]) + "_" + m[1] + ".json");
     }
 }
