@@ -176,7 +176,7 @@ private:
         return true;
     }
     bool Open(json&& container) {
-        if (!started_) return false;
+        if (!started_ || open_.size() >= kMaxDepth) return false;
         json* placed = Place(std::move(container), std::string());
         open_.push_back(placed);
         keys_.emplace_back();
@@ -189,6 +189,11 @@ private:
         }
         return true;
     }
+
+    // A situation file nests five levels deep; a text nested far deeper is
+    // refused rather than built (its values are later written out
+    // recursively).
+    static constexpr std::size_t kMaxDepth = 64;
 
     bool started_ = false;
     bool rootIsObject_ = false;

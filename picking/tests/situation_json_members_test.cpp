@@ -117,3 +117,17 @@ TEST(SituationJsonMembers, DateAndTimeGiveTheFileName) {
         EXPECT_EQ(s.GetJSONFilename(), std::string(m[0]) + "_" + m[1] + ".json");
     }
 }
+
+TEST(SituationJsonMembers, NestingFarDeeperThanASituationIsRefused) {
+    auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    t_TWVSituation s;
+    s.f_Comment = "kept";
+    EXPECT_FALSE(tv::LoadDataFromJSONString(s, R"({"x":)" + nested(100000) + "}", true, true));
+    EXPECT_FALSE(
+        tv::LoadDataFromJSONString(s, R"({"SAILS":[{"shape":)" + nested(100000) + "}]}", true, true));
+    EXPECT_EQ(s.f_Comment, "kept");
+    // Moderate nesting still reads; the value's text is its JSON.
+    ASSERT_TRUE(tv::LoadDataFromJSONString(s, R"({"x":)" + nested(60) + "}", true, true));
+    ASSERT_EQ(s.EntryCount(), 1);
+    EXPECT_EQ(s.f_CSVDataStringValues[0], nested(60));
+}
