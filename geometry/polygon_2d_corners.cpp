@@ -228,9 +228,12 @@ void t_polygone_2d::FillPolyDerivee(t_polygone_2d& p_polyDerivee, std::int32_t p
                 t_vect2 centre{0.0f, 0.0f};
                 float rayon = 0.0f;
                 cercle_3_points_2d(Aj, f_points[static_cast<std::size_t>(j)], Bj, centre, rayon);
-                t_vect2 t = perpendiculaire_2d(moins(P, centre), true);
-                if (produit_scalaire_2d(t, moins(Bj, Aj)) < 0.0f) t = {-t[0], -t[1]};
-                T = t;
+                // Three points in a line have no circle: the chord's slope stays.
+                if (std::isfinite(centre[0]) && std::isfinite(centre[1])) {
+                    t_vect2 t = perpendiculaire_2d(moins(P, centre), true);
+                    if (produit_scalaire_2d(t, moins(Bj, Aj)) < 0.0f) t = {-t[0], -t[1]};
+                    T = t;
+                }
             }
         }
         res.push_back(pente(P, T));
