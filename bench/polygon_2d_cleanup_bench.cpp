@@ -79,12 +79,14 @@ void BM_StripeReduceByAngleTo6(benchmark::State& state) {
 BENCHMARK(BM_StripeReduceByAngleTo6)->Arg(kPoints / 10)->Arg(kPoints)->Unit(benchmark::kMillisecond);
 
 void BM_StripeReduceBySagTo5Sections(benchmark::State& state) {
-    mesurer(state, kPoints, [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(5, true); });
+    mesurer(state, kPoints,
+            [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(5, true); });
 }
 BENCHMARK(BM_StripeReduceBySagTo5Sections)->Unit(benchmark::kMillisecond);
 
 void BM_StripeReduceByRadiusTo5Sections(benchmark::State& state) {
-    mesurer(state, kPoints, [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(5); });
+    mesurer(state, kPoints,
+            [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(5); });
 }
 BENCHMARK(BM_StripeReduceByRadiusTo5Sections)->Unit(benchmark::kMillisecond);
 

@@ -268,7 +268,8 @@ public:
     void discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd);
     void discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi);
     void discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::int32_t p_nbSecs);
-    void discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs, bool p_calculFlechesRelatives);
+    void discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs,
+                                                         bool p_calculFlechesRelatives);
     // p_liste_angle (may be null) loses its entries in step with the points;
     // p_UsePtDistanceCriteria has no effect.
     void OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle, t_liste_reels* p_liste_angle,
@@ -278,21 +279,20 @@ public:
     // ---- Editing toolkit: smoothing, corners, rotation sense
     //      (polygon_2d_smoothing.cpp, polygon_2d_corners.cpp) ----
 
-    void Lisser(float p_coefSplineLissage, bool p_extremitesFixes, bool p_projectionSelonVerticaleSiPolyAdimHoriz);
+    void Lisser(float p_coefSplineLissage, bool p_extremitesFixes,
+                bool p_projectionSelonVerticaleSiPolyAdimHoriz);
     // Does nothing.
     void LisserMethode2(float p_coefLissage, bool p_extremitesFixes);
     // Outputs may be null; given ones are emptied first.
-    void RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* p_liste_indice_coins, float p_seuilAngulaire,
-                             bool p_contourFerme, bool p_doublonsPossibles, t_liste_reels* p_liste_angles) const;
+    void RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* p_liste_indice_coins,
+                             float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
+                             t_liste_reels* p_liste_angles) const;
     // p_StopSiRencontreIndiceListe may be null.
-    std::int32_t FindPositionPointAnguleuxPlusProche(std::int32_t p_idIni, float p_angleSeuilRd,
-                                                     float p_SeuilDistanceMax, std::int32_t p_NbIncrAv,
-                                                     std::int32_t p_NbIncrAp, bool p_SensEnSeRapprochant,
-                                                     bool p_testAvant, bool p_testApres,
-                                                     std::int32_t p_StopSiRencontreIndice,
-                                                     const t_liste_indice* p_StopSiRencontreIndiceListe,
-                                                     bool p_testSiRencontreIndice,
-                                                     bool p_stopSiDistanceMaxAtteinte) const;
+    std::int32_t FindPositionPointAnguleuxPlusProche(
+        std::int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, std::int32_t p_NbIncrAv,
+        std::int32_t p_NbIncrAp, bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres,
+        std::int32_t p_StopSiRencontreIndice, const t_liste_indice* p_StopSiRencontreIndiceListe,
+        bool p_testSiRencontreIndice, bool p_stopSiDistanceMaxAtteinte) const;
     std::int32_t FindPositionPointAnguleuxPlusProche_methode_comparative(
         std::int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, std::int32_t p_NbIncr,
         bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const;
@@ -316,7 +316,8 @@ public:
     void LimiterAuContour(const t_polygone_2d& p_contour, std::int32_t& p_ip1, std::int32_t& p_ip2,
                           bool p_intersectionsExtremes, bool p_prolongerDebutPolyEnConservantCourbure,
                           bool p_prolongerFinPolyEnConservantCourbure, bool p_supprimeAnciennesExtremites);
-    void LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut, bool p_fin);
+    void LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut,
+                                       bool p_fin);
     // Appends the inside pieces to p_listePoly and, when both 3D arguments are
     // given, the matching pieces of p_poly3DCorresp to p_listePoly3D.
     void LimiterAuContourEtRetournerListePolyAInterieur(const t_polygone_2d& p_contour, float p_seuil,
@@ -338,10 +339,11 @@ public:
     t_vect2 GetPerpLocalePolyFerme(std::int32_t p_idPoint, bool p_perpAv) const;
     t_vect2 GetVecteurBissectriceExterieur(std::int32_t p_idPoint) const;
     t_vect2 GetVecteurBissectricePolyOuvert(std::int32_t p_idPoint) const;
-    float AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd, bool p_polyFerme,
-                          bool p_sauteDoublonsExt, const t_vect2& p_bissectrice, float p_seuilBissectriceRad) const;
-    float AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd, bool p_polyFerme,
-                          bool p_sauteDoublonsExt) const;
+    float AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd,
+                          bool p_polyFerme, bool p_sauteDoublonsExt, const t_vect2& p_bissectrice,
+                          float p_seuilBissectriceRad) const;
+    float AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd,
+                          bool p_polyFerme, bool p_sauteDoublonsExt) const;
     float AngleAuPointMax(bool p_polyFerme) const;
     float GetChgtAngle(float& pv_min, float& pv_max) const;
     float GetChgtAngle() const;

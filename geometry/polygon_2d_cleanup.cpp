@@ -221,7 +221,8 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
             const t_vect2 Fp = f_points[static_cast<std::size_t>(iF)];
             const std::int32_t iA = IndicePointPrecedentNonConfondu(i, ferme, ferme);
             const std::int32_t iC = IndicePointSuivantNonConfondu(i, ferme, ferme);
-            const t_vect2 Ap = f_points[static_cast<std::size_t>(iA)], Cp = f_points[static_cast<std::size_t>(iC)];
+            const t_vect2 Ap = f_points[static_cast<std::size_t>(iA)],
+                          Cp = f_points[static_cast<std::size_t>(iC)];
             if (dist2(Pi, Fp) > dist2(Ap, Fp) && dist2(Pi, Fp) > dist2(Cp, Fp)) {
                 const double h = angle_pointe(Ap, Pi, Cp);
                 const t_vect2 E = PointPrecedentNonConfondu(iA, ferme, ferme);
@@ -459,8 +460,8 @@ void t_polygone_2d::RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t
     std::int32_t c = apres(a);
     // Each merge removes a point and each other step advances: 4 n steps
     // cover every turn the walk can take.
-    for (std::int64_t pas = 0, pasMax = 4 * static_cast<std::int64_t>(n) + 8; c != p_idFin && pas < pasMax && n > 3;
-         ++pas) {
+    for (std::int64_t pas = 0, pasMax = 4 * static_cast<std::int64_t>(n) + 8;
+         c != p_idFin && pas < pasMax && n > 3; ++pas) {
         const float alphaA = AngleAuPoint(a, true, true);
         const float alphaC = AngleAuPoint(c, true, true);
         const bool marche = std::fabs(alphaA) > p_seuilAngle && std::fabs(alphaC) > p_seuilAngle &&

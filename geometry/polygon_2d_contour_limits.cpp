@@ -106,12 +106,13 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
     invalider();
 }
 
-void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p_contour, bool p_useInterExtremes) {
+void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p_contour,
+                                            bool p_useInterExtremes) {
     const std::int32_t n = Count();
     if (n < 2) return;
     const std::int32_t iE = p_debut ? 0 : n - 1;
-    const std::int32_t iN =
-        p_debut ? IndicePointSuivantNonConfondu(iE, false, true) : IndicePointPrecedentNonConfondu(iE, false, true);
+    const std::int32_t iN = p_debut ? IndicePointSuivantNonConfondu(iE, false, true)
+                                    : IndicePointPrecedentNonConfondu(iE, false, true);
     const t_vect2 E = f_points[static_cast<std::size_t>(iE)];
     const t_vect2 D = moins(E, f_points[static_cast<std::size_t>(iN)]);
     if (norme_carre_2d(D) == 0.0f) return;
@@ -238,8 +239,10 @@ struct Coupe {
 }  // namespace
 
 void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_t& p_ip1, std::int32_t& p_ip2,
-                                     bool p_intersectionsExtremes, bool p_prolongerDebutPolyEnConservantCourbure,
-                                     bool p_prolongerFinPolyEnConservantCourbure, bool p_supprimeAnciennesExtremites) {
+                                     bool p_intersectionsExtremes,
+                                     bool p_prolongerDebutPolyEnConservantCourbure,
+                                     bool p_prolongerFinPolyEnConservantCourbure,
+                                     bool p_supprimeAnciennesExtremites) {
     p_ip1 = 0;
     p_ip2 = 0;
     const std::int32_t n = Count();
@@ -292,8 +295,8 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
         t_vect2 V{};
         std::int32_t ip = -1;
         p_contour.IntersectionAvecSegmentDepuisIndice(f_points[static_cast<std::size_t>(i)],
-                                                      f_points[static_cast<std::size_t>(i + 1)], 1e-10f, 0, trouve,
-                                                      V, ip);
+                                                      f_points[static_cast<std::size_t>(i + 1)], 1e-10f, 0,
+                                                      trouve, V, ip);
         if (!trouve) return false;
         coupe = {true, V, i, ip};
         return true;
@@ -423,7 +426,8 @@ void t_polygone_2d::LimiterAuContourSansProlonger(const t_polygone_2d& p_contour
             p_contour.ListeIntersectionsAvecSegment(f_points[static_cast<std::size_t>(i)],
                                                     f_points[static_cast<std::size_t>(i + 1)], p_seuil, 0.0f,
                                                     croisements);
-            avecCroisements.insert(avecCroisements.end(), croisements.points().begin(), croisements.points().end());
+            avecCroisements.insert(avecCroisements.end(), croisements.points().begin(),
+                                   croisements.points().end());
         }
         std::vector<t_vect2> res;
         for (const t_vect2& p : avecCroisements)
@@ -468,7 +472,8 @@ void t_polygone_2d::LimiterAuContourSansProlonger(const t_polygone_2d& p_contour
     invalider();
 }
 
-void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polygone_2d& p_contour, float p_seuil,
+void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polygone_2d& p_contour,
+                                                                   float p_seuil,
                                                                    t_liste_polygone_2d& p_listePoly,
                                                                    const t_polygone_3d* p_poly3DCorresp,
                                                                    t_liste_polygone_3d* p_listePoly3D) const {
@@ -526,7 +531,8 @@ void t_polygone_2d::RetirerPointsTropProchesLimites(float p_facteurLgCorde) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
     const double a = longueur(f_points.front(), f_points.back());
-    if (n > 2 && longueur(f_points[0], f_points[1]) < a * p_facteurLgCorde) f_points.erase(f_points.begin() + 1);
+    if (n > 2 && longueur(f_points[0], f_points[1]) < a * p_facteurLgCorde)
+        f_points.erase(f_points.begin() + 1);
     const std::size_t m = f_points.size();
     if (m >= 3 && longueur(f_points[m - 1], f_points[m - 2]) < a * p_facteurLgCorde)
         f_points.erase(f_points.end() - 2);
@@ -538,7 +544,8 @@ void t_polygone_2d::RetirerPointsTropProchesLimitesMethode2(float p_facteur) {
     if (n > 3 && longueur(f_points[0], f_points[1]) < p_facteur * longueur(f_points[1], f_points[2]))
         f_points.erase(f_points.begin() + 1);
     const std::size_t m = f_points.size();
-    if (m >= 4 && longueur(f_points[m - 1], f_points[m - 2]) < p_facteur * longueur(f_points[m - 2], f_points[m - 3]))
+    if (m >= 4 &&
+        longueur(f_points[m - 1], f_points[m - 2]) < p_facteur * longueur(f_points[m - 2], f_points[m - 3]))
         f_points.erase(f_points.end() - 2);
     invalider();
 }

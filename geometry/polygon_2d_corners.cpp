@@ -87,7 +87,8 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(
         return id == p_StopSiRencontreIndice ||
                (p_StopSiRencontreIndiceListe != nullptr && p_StopSiRencontreIndiceListe->existe(id));
     };
-    const std::vector<std::int32_t> pas = ordre_des_pas(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
+    const std::vector<std::int32_t> pas =
+        ordre_des_pas(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
 
     // One pass over the window; `mesurer(id, apres)` receives each vertex
     // that counts and returns true to end the pass.
@@ -99,14 +100,16 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(
                 continue;
             }
             for (const bool apres : {false, true}) {
-                const bool actif = apres ? (p_testApres && k <= p_NbIncrAp) : (p_testAvant && k <= p_NbIncrAv);
+                const bool actif =
+                    apres ? (p_testApres && k <= p_NbIncrAp) : (p_testAvant && k <= p_NbIncrAv);
                 if (!actif) continue;
                 bool& stop = apres ? stopApres : stopAvant;
                 const std::int32_t id = IndiceDistantIncr(p_idIni, apres ? k : -k, true);
                 const bool rencontre = arret(id);
                 if (rencontre) stop = true;
                 if (stop && !(rencontre && p_testSiRencontreIndice)) continue;
-                if (p_SeuilDistanceMax >= 0.0f && !(dist2(f_points[static_cast<std::size_t>(id)], P0) < dMax2)) {
+                if (p_SeuilDistanceMax >= 0.0f &&
+                    !(dist2(f_points[static_cast<std::size_t>(id)], P0) < dMax2)) {
                     if (p_stopSiDistanceMaxAtteinte) stop = true;
                     continue;
                 }
@@ -158,7 +161,8 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparat
     bool premierPas = true;
     for (const std::int32_t k : ordre_des_pas(p_NbIncr, p_SensEnSeRapprochant)) {
         if (k == 0) {
-            if (TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, meilleur)) return meilleur;
+            if (TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, meilleur))
+                return meilleur;
             premierPas = false;
             continue;
         }
@@ -245,7 +249,8 @@ void t_polygone_2d::FillPolyDerivee(t_polygone_2d& p_polyDerivee, std::int32_t p
         const auto extrapoler = [&](std::int32_t a, std::int32_t b) {
             const t_vect2 pa = res[static_cast<std::size_t>(a)], pb = res[static_cast<std::size_t>(b)];
             const double x = res[static_cast<std::size_t>(k)][0];
-            return pa[1] + (x - pa[0]) * (static_cast<double>(pb[1]) - pa[1]) / (static_cast<double>(pb[0]) - pa[0]);
+            return pa[1] +
+                   (x - pa[0]) * (static_cast<double>(pb[1]) - pa[1]) / (static_cast<double>(pb[0]) - pa[0]);
         };
         res[static_cast<std::size_t>(k)][1] = F((extrapoler(k - 2, k - 1) + extrapoler(k + 1, k + 2)) / 2.0);
     }

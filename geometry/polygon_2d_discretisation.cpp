@@ -154,7 +154,8 @@ void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_s
         std::unique_ptr<t_polygone_2d> morceau = fragment(bornes[k], bornes[k + 1], false, true);
         morceau->discretiserSansTenirCompteDesCoinsParPas(p_longueur_max);
         const auto& pts = morceau->points();
-        for (std::size_t j = resultat.Count() == 0 ? 0 : 1; j < pts.size(); ++j) resultat.f_points.push_back(pts[j]);
+        for (std::size_t j = resultat.Count() == 0 ? 0 : 1; j < pts.size(); ++j)
+            resultat.f_points.push_back(pts[j]);
     }
     transfererFrom(resultat);
     invalider();
@@ -176,7 +177,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
             debutSeg += longueur(copie[seg], copie[seg + 1]);
             ++seg;
         }
-        res.push_back(avancer(copie[seg], copie[seg + 1], cible - debutSeg, longueur(copie[seg], copie[seg + 1])));
+        res.push_back(
+            avancer(copie[seg], copie[seg + 1], cible - debutSeg, longueur(copie[seg], copie[seg + 1])));
     }
     if (res.size() > 1) res.back() = copie.back();
     f_points.swap(res);
@@ -209,7 +211,8 @@ std::vector<t_vect2> reduire_par_score(const std::vector<t_vect2>& pts, std::siz
     std::priority_queue<Entree, std::vector<Entree>, decltype(apres)> tas(apres);
     const auto noter = [&](std::int32_t i) {
         score[static_cast<std::size_t>(i)] =
-            mesure(pts[static_cast<std::size_t>(prec[static_cast<std::size_t>(i)])], pts[static_cast<std::size_t>(i)],
+            mesure(pts[static_cast<std::size_t>(prec[static_cast<std::size_t>(i)])],
+                   pts[static_cast<std::size_t>(i)],
                    pts[static_cast<std::size_t>(suiv[static_cast<std::size_t>(i)])]);
         tas.emplace(score[static_cast<std::size_t>(i)], i);
     };
@@ -244,7 +247,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     while (f_points.size() < cible) {
         const std::int32_t i = trouveIndiceDepSegmentPlusLong();
-        inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]),
+        inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)],
+                                   f_points[static_cast<std::size_t>(i + 1)]),
                 i + 1);
     }
     if (f_points.size() == cible) return;
@@ -262,14 +266,15 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs,
-                                                                     bool p_calculFlechesRelatives) {
+                                                                    bool p_calculFlechesRelatives) {
     if (f_points.size() < 2 || p_nbSecs <= 0) return;
     retirer_doublons_consecutif(1e-6f, false, false);
     if (f_points.size() < 2) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     while (f_points.size() < cible) {
         const std::int32_t i = trouveIndiceDepSegmentPlusLong();
-        inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]),
+        inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)],
+                                   f_points[static_cast<std::size_t>(i + 1)]),
                 i + 1);
     }
     if (f_points.size() == cible) return;
@@ -278,8 +283,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t
         [p_calculFlechesRelatives](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
             const double base = longueur(a, c);
             // Neighbours in one place: the sag is the distance to that place.
-            const double fleche = base < 1e-10 ? longueur(a, p)
-                                               : longueur(p, projete_point_sur_droite_2d(p, a, moins(c, a)));
+            const double fleche =
+                base < 1e-10 ? longueur(a, p) : longueur(p, projete_point_sur_droite_2d(p, a, moins(c, a)));
             if (!p_calculFlechesRelatives) return F(fleche);
             return base < 1e-10 ? HUGE_VALF : F(fleche / base);
         },
@@ -288,8 +293,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t
     invalider();
 }
 
-void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle, t_liste_reels* p_liste_angle,
-                                       bool /*p_UsePtDistanceCriteria*/) {
+void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle,
+                                       t_liste_reels* p_liste_angle, bool /*p_UsePtDistanceCriteria*/) {
     if (f_points.size() < 3) return;
     const double D = static_cast<double>(p_seuilDistance) * p_seuilDistance;
     std::vector<float> angles;
@@ -330,7 +335,8 @@ void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle
         const std::size_t base = res.size();
         const auto at = [&](std::size_t j) { return j < base ? res[j] : entree[i + (j - base)]; };
         const std::size_t taille = base + (m - i);
-        const double f = std::fabs(angle_signe_2d(moins(entree[i], res.back()), moins(entree[i + 1], entree[i])));
+        const double f =
+            std::fabs(angle_signe_2d(moins(entree[i], res.back()), moins(entree[i + 1], entree[i])));
         const double g = i == 1 ? 0.0 : std::fabs(angle_sequence(at, taille, base - 1));
         const double h = i == m - 2 ? 0.0 : std::fabs(angle_sequence(at, taille, base + 1));
         const double d1 = dist2(res.back(), entree[i]);

@@ -32,7 +32,8 @@ inline t_vect2 moins(const t_vect2& b, const t_vect2& a) {
 
 // a + t (b - a), rounded once.
 inline t_vect2 interpoler(const t_vect2& a, const t_vect2& b, double t) {
-    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])), F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
+    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])),
+            F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
 }
 
 inline t_vect2 milieu(const t_vect2& a, const t_vect2& b) {

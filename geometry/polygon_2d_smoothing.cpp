@@ -12,7 +12,7 @@ using tv::poly2d::F;
 
 namespace {
 
-constexpr int kPointsDePart = 11;  // points added beyond each end
+constexpr int kPointsDePart = 11;   // points added beyond each end
 constexpr int kEchantillons = 100;  // sample intervals of the spline
 
 }  // namespace
@@ -56,7 +56,8 @@ void t_polygone_2d::Lisser(float p_coefSplineLissage, bool p_extremitesFixes,
         if (s == e.size()) continue;
         const std::size_t a = s == 0 ? 0 : s - 1, b = s == 0 ? 1 : s;
         t_vect2 I{};
-        if (intersection_droites_2d(P, {P[0], F(static_cast<double>(P[1]) + 1.0)}, e[a], e[b], I)) f_points[i] = I;
+        if (intersection_droites_2d(P, {P[0], F(static_cast<double>(P[1]) + 1.0)}, e[a], e[b], I))
+            f_points[i] = I;
     }
     invalider();
 }

@@ -61,15 +61,18 @@ t_vect2 t_polygone_2d::TrouveTgteAtIndice(std::int32_t p_indice, float p_seuil) 
     return moins(f_points[static_cast<std::size_t>(avant)], f_points[static_cast<std::size_t>(arriere)]);
 }
 
-t_vect2 t_polygone_2d::GetPerpLocale(std::int32_t p_idPoint, bool p_polyFerme, bool p_CalcPerpUsingAftPt) const {
+t_vect2 t_polygone_2d::GetPerpLocale(std::int32_t p_idPoint, bool p_polyFerme,
+                                     bool p_CalcPerpUsingAftPt) const {
     const std::int32_t n = Count();
     if (n == 0) return {0.0f, 0.0f};
     verifier_indice(p_idPoint);
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
     const bool aPrec = p_idPoint > 0 || (p_polyFerme && n >= 2);
     const bool aSuiv = p_idPoint < n - 1 || (p_polyFerme && n >= 2);
-    const t_vect2 prec = !aPrec ? P : f_points[static_cast<std::size_t>(p_idPoint > 0 ? p_idPoint - 1 : n - 2)];
-    const t_vect2 suiv = !aSuiv ? P : f_points[static_cast<std::size_t>(p_idPoint < n - 1 ? p_idPoint + 1 : 1)];
+    const t_vect2 prec =
+        !aPrec ? P : f_points[static_cast<std::size_t>(p_idPoint > 0 ? p_idPoint - 1 : n - 2)];
+    const t_vect2 suiv =
+        !aSuiv ? P : f_points[static_cast<std::size_t>(p_idPoint < n - 1 ? p_idPoint + 1 : 1)];
     if (!aSuiv) return perpendiculaire_2d(moins(P, prec), true);
     if (!aPrec || p_CalcPerpUsingAftPt) return perpendiculaire_2d(moins(suiv, P), true);
     const t_vect2 entrant = moins(P, prec);
@@ -117,8 +120,8 @@ t_vect2 t_polygone_2d::GetVecteurBissectricePolyOuvert(std::int32_t p_idPoint) c
 }
 
 float t_polygone_2d::AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd,
-                                     bool p_polyFerme, bool /*p_sauteDoublonsExt*/, const t_vect2& p_bissectrice,
-                                     float p_seuilBissectriceRad) const {
+                                     bool p_polyFerme, bool /*p_sauteDoublonsExt*/,
+                                     const t_vect2& p_bissectrice, float p_seuilBissectriceRad) const {
     p_idPt = 0;
     const std::int32_t n = Count();
     if (n == 0) return 0.0f;
@@ -182,4 +185,3 @@ float t_polygone_2d::GetAngleRotationTotal(const t_vect2& p_centre) const {
         somme += angle_signe_2d(moins(f_points[i], p_centre), moins(f_points[i + 1], p_centre));
     return F(somme);
 }
-

@@ -36,7 +36,8 @@ void t_polygone_3d::prolongerDe(float p_distance, bool p_start, bool p_end, bool
     const std::size_t n = f_points.size();
     if (n < 2) return;
     const t_vect3 debut = f3(d3(f_points[0]) + unit(d3(f_points[0]) - d3(f_points[1])) * p_distance);
-    const t_vect3 fin = f3(d3(f_points[n - 1]) + unit(d3(f_points[n - 1]) - d3(f_points[n - 2])) * p_distance);
+    const t_vect3 fin =
+        f3(d3(f_points[n - 1]) + unit(d3(f_points[n - 1]) - d3(f_points[n - 2])) * p_distance);
     if (p_start) {
         if (p_addExtremities)
             f_points.insert(f_points.begin(), debut);

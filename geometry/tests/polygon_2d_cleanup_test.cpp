@@ -98,8 +98,7 @@ TEST(Polygon2dCleanup, ReversalsOfOpenPolylines) {
 }
 
 TEST(Polygon2dCleanup, SpikesMovedWithoutRemovingPoints) {
-    const t_polygone_2d pointe =
-        Poly({{0, 0}, {2, 0}, {2, 2}, {1.1f, 2}, {1, 4}, {0.9f, 2}, {0, 2}, {0, 0}});
+    const t_polygone_2d pointe = Poly({{0, 0}, {2, 0}, {2, 2}, {1.1f, 2}, {1, 4}, {0.9f, 2}, {0, 2}, {0, 0}});
     t_polygone_2d p(pointe);
     p.retirerPointesSansSupprimerPoints(0.3f);
     ASSERT_EQ(pointe.Count(), p.Count());
@@ -107,8 +106,21 @@ TEST(Polygon2dCleanup, SpikesMovedWithoutRemovingPoints) {
     EXPECT_TRUE(p.IsFerme(1e-9f));
 
     // The cut along the shorter flank: same count, still closed, no tip left.
-    t_polygone_2d v2 = Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {4, 2}, {3.25f, 2}, {2.5f, 2},
-                             {2.2f, 4}, {2.1f, 2.3f}, {1, 2.15f}, {0, 2}, {0, 1}, {0, 0}});
+    t_polygone_2d v2 = Poly({{0, 0},
+                             {1, 0},
+                             {2, 0},
+                             {3, 0},
+                             {4, 0},
+                             {4, 1},
+                             {4, 2},
+                             {3.25f, 2},
+                             {2.5f, 2},
+                             {2.2f, 4},
+                             {2.1f, 2.3f},
+                             {1, 2.15f},
+                             {0, 2},
+                             {0, 1},
+                             {0, 0}});
     const int n = v2.Count();
     v2.retirerPointesSansSupprimerPointsV2(0.3f);
     EXPECT_EQ(n, v2.Count());
@@ -136,7 +148,8 @@ TEST(Polygon2dCleanup, SmallLoopCollapsesOntoItsCrossing) {
 TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
     const auto zigzag = [](float pas) {
         t_polygone_2d p;
-        for (int i = 0; i <= 8; ++i) p.Ajouter({i * pas, (i == 0 || i == 8) ? 0.0f : (i % 2 ? 0.01f : -0.01f)});
+        for (int i = 0; i <= 8; ++i)
+            p.Ajouter({i * pas, (i == 0 || i == 8) ? 0.0f : (i % 2 ? 0.01f : -0.01f)});
         return p;
     };
     t_polygone_2d fin = zigzag(0.05f);
@@ -154,8 +167,18 @@ TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
 
 TEST(Polygon2dCleanup, StairStepsOfAClosedPolygon) {
     // A diagonal edge traced as stairs of 0.1 between indices 1 and 9.
-    t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 0.1f}, {0.9f, 0.1f}, {0.9f, 0.2f}, {0.8f, 0.2f}, {0.8f, 0.3f},
-                            {0.7f, 0.3f}, {0.7f, 0.4f}, {0.6f, 0.4f}, {0, 2}, {0, 0}});
+    t_polygone_2d p = Poly({{0, 0},
+                            {1, 0},
+                            {1, 0.1f},
+                            {0.9f, 0.1f},
+                            {0.9f, 0.2f},
+                            {0.8f, 0.2f},
+                            {0.8f, 0.3f},
+                            {0.7f, 0.3f},
+                            {0.7f, 0.4f},
+                            {0.6f, 0.4f},
+                            {0, 2},
+                            {0, 0}});
     const int n = p.Count();
     p.RetirerEscaliersPolyFerme(1, 9, 1.0f, 0.3f);
     EXPECT_LT(p.Count(), n);

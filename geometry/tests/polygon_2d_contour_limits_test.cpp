@@ -92,7 +92,8 @@ TEST(Polygon2dContourLimits, ProlongOrCutBackByADistance) {
         p.prolongerDe(c.distance, c.debut, c.fin);
         const t_polygone_2d attendu = Poly(c.attendu);
         ASSERT_EQ(attendu.Count(), p.Count()) << c.distance << c.debut << c.fin;
-        for (int i = 0; i < p.Count(); ++i) EXPECT_TRUE(ObjectNear(attendu[i], p[i])) << c.distance << " " << i;
+        for (int i = 0; i < p.Count(); ++i)
+            EXPECT_TRUE(ObjectNear(attendu[i], p[i])) << c.distance << " " << i;
     }
 }
 
@@ -209,7 +210,8 @@ TEST(Polygon2dContourLimits, InsidePiecesWithTheir3dMatch) {
     ASSERT_EQ(2, morceaux3.Count());
     ASSERT_EQ(2, morceaux[0]->Count());
     EXPECT_TRUE(ObjectNear(morceaux[0]->get_element(1), t_vect2{1, 0}));
-    EXPECT_TRUE(ObjectNear(morceaux3[0]->get_element(1), t_vect3{1, 0, 6}));  // 1.5 / 2.5 of the way to z = 10
+    EXPECT_TRUE(
+        ObjectNear(morceaux3[0]->get_element(1), t_vect3{1, 0, 6}));  // 1.5 / 2.5 of the way to z = 10
     EXPECT_TRUE(ObjectNear(morceaux[1]->get_element(0), t_vect2{1, 0.5f}));
     EXPECT_TRUE(ObjectNear(morceaux3[1]->get_element(0), t_vect3{1, 0.5f, 24}));
     EXPECT_EQ(4, p.Count());  // the polyline itself is unchanged

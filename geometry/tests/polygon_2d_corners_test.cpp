@@ -75,8 +75,8 @@ TEST(Polygon2dCorners, AngularPointNearAVertex) {
     for (int i = 1; i <= 4; ++i) p.Ajouter({5, static_cast<float>(i)});
     const auto chercher = [&](float seuil, float distance, bool rapprochant, const t_liste_indice* stops,
                               bool testRencontre) {
-        return p.FindPositionPointAnguleuxPlusProche(4, seuil, distance, 3, 3, rapprochant, true, true, -1, stops,
-                                                     testRencontre, false);
+        return p.FindPositionPointAnguleuxPlusProche(4, seuil, distance, 3, 3, rapprochant, true, true, -1,
+                                                     stops, testRencontre, false);
     };
     EXPECT_EQ(5, chercher(0.5f, -1.0f, false, nullptr, false));
     EXPECT_EQ(4, chercher(0.5f, 0.9f, false, nullptr, false));  // the corner is too far
@@ -86,12 +86,12 @@ TEST(Polygon2dCorners, AngularPointNearAVertex) {
     EXPECT_EQ(5, chercher(0.5f, -1.0f, false, &stops, true));  // the meeting index is measured
     // No vertex above the threshold: the largest angle seen.
     EXPECT_EQ(5, chercher(3.0f, -1.0f, true, nullptr, false));
-    EXPECT_EQ(5, p.FindPositionPointAnguleuxPlusProche_methode_comparative(4, 0.5f, -1.0f, 3, false, true, true,
-                                                                           0.0f));
-    EXPECT_EQ(2, p.FindPositionPointAnguleuxPlusProche_methode_comparative(2, 0.5f, -1.0f, 1, false, true, true,
-                                                                           0.0f));
-    EXPECT_THROW(p.FindPositionPointAnguleuxPlusProche_methode_comparative(20, 0.5f, -1.0f, 1, false, true, true,
-                                                                           0.0f),
+    EXPECT_EQ(5, p.FindPositionPointAnguleuxPlusProche_methode_comparative(4, 0.5f, -1.0f, 3, false, true,
+                                                                           true, 0.0f));
+    EXPECT_EQ(2, p.FindPositionPointAnguleuxPlusProche_methode_comparative(2, 0.5f, -1.0f, 1, false, true,
+                                                                           true, 0.0f));
+    EXPECT_THROW(p.FindPositionPointAnguleuxPlusProche_methode_comparative(20, 0.5f, -1.0f, 1, false, true,
+                                                                           true, 0.0f),
                  EListError);
 
     float angleMax = 0.2f;

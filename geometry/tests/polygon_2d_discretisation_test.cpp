@@ -82,9 +82,12 @@ TEST(Polygon2dDiscretisation, NonPositiveStepLengthOrCountChangesNothing) {
         inchange([v](t_polygone_2d& p) { p.discretiserEnConservantCoins(v, 0.5f); }, "EnConservantCoins");
     }
     for (const int n : {0, -3}) {
-        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(n); }, "SansTenirCompteDesCoins");
-        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(n); }, "Rayon");
-        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(n, true); }, "Fleche");
+        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(n); },
+                 "SansTenirCompteDesCoins");
+        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(n); },
+                 "Rayon");
+        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(n, true); },
+                 "Fleche");
     }
 }
 
