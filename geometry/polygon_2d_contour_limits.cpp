@@ -85,6 +85,9 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
         }
         const float L = longueur_dev();
         if (!(L > 1e-8f)) return;
+        // A neighbour within 1e-6 of the new end goes (scaled for pixel data).
+        const double proche = 1e-6 * tv::poly2d::echelle(cadre(true));
+        const double proche2 = proche * proche;
         const double fraction = std::fabs(static_cast<double>(p_distance)) / L;
         std::int32_t avant = 0;
         const t_vect2 nouveau = PointaRel(F(debut ? fraction : 1.0 - fraction), L, avant, false);
@@ -92,12 +95,12 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
         if (debut) {
             res.push_back(nouveau);
             res.insert(res.end(), f_points.begin() + std::max(avant + 1, 1), f_points.end());
-            if (res.size() > 2 && dist2(res[0], res[1]) < 1e-12) res.erase(res.begin() + 1);
+            if (res.size() > 2 && dist2(res[0], res[1]) < proche2) res.erase(res.begin() + 1);
         } else {
             res.assign(f_points.begin(), f_points.begin() + std::max(avant + 1, 0));
             res.push_back(nouveau);
             const std::size_t m = res.size();
-            if (m >= 3 && dist2(res[m - 1], res[m - 2]) < 1e-12) res.erase(res.end() - 2);
+            if (m >= 3 && dist2(res[m - 1], res[m - 2]) < proche2) res.erase(res.end() - 2);
         }
         f_points.swap(res);
     };
@@ -248,10 +251,15 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     const std::int32_t n = Count();
     if (n < 2) return;
     const t_vect2 S = f_points.front(), E = f_points.back();
+    // The Part's tolerances (1e-6 for one point, 1e-5 for two cuts) suit
+    // unit-scale data; they grow with the outline for pixel coordinates.
+    const double echelle = tv::poly2d::echelle(p_contour.cadre(true));
+    const double confondus2 = 1e-12 * echelle * echelle;
+    const double memeCoupe2 = 1e-10 * echelle * echelle;
 
     const auto sur_contour = [&](const t_vect2& P, std::int32_t& ip) {
         const std::int32_t k = p_contour.trouveIndicePointPlusProche(P);
-        if (k < 0 || dist2(p_contour.points()[static_cast<std::size_t>(k)], P) >= 1e-12) return false;
+        if (k < 0 || dist2(p_contour.points()[static_cast<std::size_t>(k)], P) >= confondus2) return false;
         ip = k;
         return true;
     };
@@ -331,7 +339,7 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     };
     chercher_coupes();
 
-    if (c1.trouve && c2.trouve && dist2(c1.point, c2.point) <= 1e-10) {
+    if (c1.trouve && c2.trouve && dist2(c1.point, c2.point) <= memeCoupe2) {
         if (longueur(c2.point, E) > longueur(c1.point, S))
             c2 = {};
         else
@@ -404,7 +412,7 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     if (p_supprimeAnciennesExtremites) {
         const auto retirer_ancienne = [&](const t_vect2& P) {
             const std::int32_t k = trouveIndicePointPlusProche(P);
-            if (k > 0 && k < Count() - 1 && dist2(f_points[static_cast<std::size_t>(k)], P) < 1e-12)
+            if (k > 0 && k < Count() - 1 && dist2(f_points[static_cast<std::size_t>(k)], P) < confondus2)
                 f_points.erase(f_points.begin() + k);
         };
         if (!debutSur) retirer_ancienne(S);

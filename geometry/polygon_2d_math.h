@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "foundation/value_types.h"
+#include "geometry/cadre.h"
 
 namespace tv::poly2d {
 
@@ -42,5 +43,13 @@ inline t_vect2 milieu(const t_vect2& a, const t_vect2& b) {
 
 // Two points are one point when walking a polygon: squared distance below 1e-12.
 inline constexpr double kConfondus2 = 1e-12;
+
+// Scale of absolute tolerances meant for unit-scale data: the frame's
+// diagonal for data in pixels or millimetres, never below 1.
+inline double echelle(const t_cadre& c) {
+    const double d =
+        std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur);
+    return std::isfinite(d) && d > 1.0 ? d : 1.0;
+}
 
 }  // namespace tv::poly2d

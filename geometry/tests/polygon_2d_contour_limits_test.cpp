@@ -97,6 +97,19 @@ TEST(Polygon2dContourLimits, ProlongOrCutBackByADistance) {
     }
 }
 
+TEST(Polygon2dContourLimits, CutBackToAVertexInPixelCoordinates) {
+    // Cutting back to a thousandth of a pixel before the second point: at
+    // picture scale that is within the (scaled) 1e-6 of it, so the second
+    // point goes and the new start takes its place.
+    const t_vect2 A{123.4f, 567.8f}, B{1734.9f, 1702.3f}, C{3290.1f, 2511.7f};
+    t_polygone_2d p;
+    for (const t_vect2& v : {A, B, C}) p.Ajouter(v);
+    p.prolongerDe(-(std::hypot(B[0] - A[0], B[1] - A[1]) - 0.001f), true, false);
+    ASSERT_EQ(2, p.Count());
+    EXPECT_NEAR(B[0], p[0][0], 1e-2);
+    EXPECT_NEAR(B[1], p[0][1], 1e-2);
+}
+
 TEST(Polygon2dContourLimits, ProlongUpToTheOutline) {
     t_polygone_2d p = Poly({{-0.5f, 0}, {0.5f, 0.5f}});
     p.ProlongerJusquAuContour(Carre(1), false);
