@@ -1,8 +1,9 @@
 // One measurement update (the work before every redraw of the picture) in 3D
 // with auto-tilt on every profile: each profile's tilt is solved against its
 // sails-file length, one of them against a length no tilt reaches, so its
-// solve runs to its iteration limit. Argument: number of profiles. Counter:
-// ms_per_refresh.
+// solve runs to its iteration limit. Arguments: number of profiles, spline
+// mode of the profiles (0 polar, 1 natural). Counter: tilt_errors (1
+// expected: the unreachable target).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -26,6 +27,7 @@ void BM_UpdateMeasurements3D(benchmark::State& state) {
         shape.chord = 4.0 - 2.5 * shape.height;
         auto p = scene.Profile(shape, 6);
         p->f_autoCalcTilt = true;
+        p->SetSplineMode(static_cast<std::int32_t>(state.range(1)));
         profils.ajouter(std::move(p));
         const float length = float(tv::test::Scene::Length(scene.Stripe(shape, 2001)));
         // The middle stripe's target is out of reach.
@@ -50,10 +52,13 @@ void BM_UpdateMeasurements3D(benchmark::State& state) {
     }
     for (int i = 0; i < profils.Count(); ++i) errors += profils[i]->f_autoCalcTiltError ? 1 : 0;
     state.counters["tilt_errors"] = errors;
-    state.counters["ms_per_refresh"] = benchmark::Counter(
-        1e-3 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace
 
-BENCHMARK(BM_UpdateMeasurements3D)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UpdateMeasurements3D)
+    ->Args({10, 0})
+    ->Args({30, 0})
+    ->Args({10, 1})
+    ->Args({30, 1})
+    ->Unit(benchmark::kMillisecond);
