@@ -96,6 +96,36 @@ t_vect3 PlaceInsertion(const t_instanceBloc& inst, const t_vect3& p) {
 
 }  // namespace
 
+// Sets the point budget for one flattening call, unless an enclosing call
+// already did.
+class FlattenBudget {
+public:
+    explicit FlattenBudget(const t_fichierDxf2005& dxf) : f_dxf(dxf), f_owner(!dxf.f_flattenBudgetSet) {
+        if (!f_owner) return;
+        dxf.f_flattenBudget = dxf.f_flattenPointBudget;
+        dxf.f_flattenBudgetSet = true;
+        dxf.f_flattenTruncated = false;
+    }
+    ~FlattenBudget() {
+        if (f_owner) f_dxf.f_flattenBudgetSet = false;
+    }
+    FlattenBudget(const FlattenBudget&) = delete;
+    FlattenBudget& operator=(const FlattenBudget&) = delete;
+    // False (and the flattening marked truncated) once the budget is spent.
+    static bool Take(const t_fichierDxf2005& dxf, std::int64_t points) {
+        if (dxf.f_flattenBudget <= 0) {
+            dxf.f_flattenTruncated = true;
+            return false;
+        }
+        dxf.f_flattenBudget -= points;
+        return true;
+    }
+
+private:
+    const t_fichierDxf2005& f_dxf;
+    bool f_owner;
+};
+
 void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instanceBloc, std::int32_t& p_idNoeud,
                                        t_liste_polygone_3d& p_listePolylines,
                                        std::vector<std::string>* p_listePolylinesLayers,
@@ -106,13 +136,14 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instanceBloc, std
                                        std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const {
     const t_blocDxf2005* bloc = p_instanceBloc.bloc();
     if (!p_instanceBloc.f_visible || !bloc || InChain(p_listeBlocAntiRecurse, bloc)) return;
+    FlattenBudget budget(*this);
     AncestorGuard guard(p_listeBlocAntiRecurse, bloc);
     const std::int32_t first = p_listePolylines.Count();
     for (const auto& element : bloc->elements()) {
         const t_elementDxf2005& e = *element;
         if (!e.f_visible) continue;
         if (e.f_fonction == F_INSTANCEBLOC2005) {
-            if (e.f_instanceBloc)
+            if (e.f_instanceBloc && FlattenBudget::Take(*this, 0))
                 AjouterInstance(*e.f_instanceBloc, p_idNoeud, p_listePolylines, p_listePolylinesLayers,
                                 p_listeColorPoly, p_liste_liste_facettes, p_liste_facettes, p_listeColorFacettes,
                                 p_polyIsMesh, p_level + 1, p_listeBlocAntiRecurse);
@@ -137,6 +168,7 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instanceBloc, std
             if (p_liste_liste_facettes) p_liste_liste_facettes->ajouter(std::make_unique<t_liste_facette>());
         }
         p_idNoeud += poly->Count();
+        FlattenBudget::Take(*this, poly->Count());
         if (p_listePolylinesLayers) p_listePolylinesLayers->push_back(e.f_layer);
         if (p_listeColorPoly) p_listeColorPoly->ajouter(e.f_color);
         p_listePolylines.Ajouter(std::move(poly));
@@ -156,13 +188,14 @@ void t_fichierDxf2005::AjouterInstance2D(const t_instanceBloc& p_instanceBloc, t
                                          std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const {
     const t_blocDxf2005* bloc = p_instanceBloc.bloc();
     if (!p_instanceBloc.f_visible || !bloc || InChain(p_listeBlocAntiRecurse, bloc)) return;
+    FlattenBudget budget(*this);
     AncestorGuard guard(p_listeBlocAntiRecurse, bloc);
     const std::int32_t first = p_listePolylines.Count();
     for (const auto& element : bloc->elements()) {
         const t_elementDxf2005& e = *element;
         if (!e.f_visible) continue;
         if (e.f_fonction == F_INSTANCEBLOC2005) {
-            if (e.f_instanceBloc)
+            if (e.f_instanceBloc && FlattenBudget::Take(*this, 0))
                 AjouterInstance2D(*e.f_instanceBloc, p_listePolylines, p_listeLayers, p_level + 1,
                                   p_listeBlocAntiRecurse);
             continue;
@@ -172,6 +205,7 @@ void t_fichierDxf2005::AjouterInstance2D(const t_instanceBloc& p_instanceBloc, t
         auto poly = std::make_unique<t_polygone_2d>();
         poly->reserver(pts->Count());
         for (const t_vect3& p : pts->points()) poly->Ajouter({p[0], p[1]});
+        FlattenBudget::Take(*this, poly->Count());
         if (p_listeLayers) p_listeLayers->push_back(e.f_layer);
         p_listePolylines.Ajouter(std::move(poly));
     }
@@ -187,6 +221,7 @@ void t_fichierDxf2005::AjouterInstance2D(const t_instanceBloc& p_instanceBloc, t
 
 void t_fichierDxf2005::ExtraireListePolyLines2D(t_liste_polygone_2d& p_listePolylines,
                                                 std::vector<std::string>* p_listeLayers) const {
+    FlattenBudget budget(*this);
     for (const auto& inst : f_listeInstanceBloc.items()) AjouterInstance2D(*inst, p_listePolylines, p_listeLayers, 0, nullptr);
     AjouterInstance2D(*f_listeBloc.get_instanceBloc(0), p_listePolylines, p_listeLayers, 0, nullptr);
 }
@@ -198,6 +233,7 @@ void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettes(t_liste_polygone_
                                                                t_liste_CoulRGB* p_listeColorFacettes,
                                                                t_liste_Boolean* p_polyIsMesh) const {
     std::int32_t node = 0;
+    FlattenBudget budget(*this);
     for (const auto& inst : f_listeInstanceBloc.items())
         AjouterInstance(*inst, node, p_listePolylines, p_listePolylinesLayers, p_listeColorPoly, nullptr,
                         p_liste_facettes, p_listeColorFacettes, p_polyIsMesh, 0, nullptr);
@@ -209,6 +245,7 @@ void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepare(
     t_liste_polygone_3d& p_listePolylines, std::vector<std::string>* p_listePolylinesLayers,
     t_liste_CoulRGB* p_listeColorPoly, t_liste_liste_facette* p_liste_liste_facettes) const {
     std::int32_t node = 0;
+    FlattenBudget budget(*this);
     for (const auto& inst : f_listeInstanceBloc.items())
         AjouterInstance(*inst, node, p_listePolylines, p_listePolylinesLayers, p_listeColorPoly,
                         p_liste_liste_facettes, nullptr, nullptr, nullptr, 0, nullptr);

@@ -342,10 +342,24 @@ public:
                                                                  t_liste_liste_facette* p_liste_liste_facettes,
                                                                  std::int32_t p_nbPtsHoriz,
                                                                  std::int32_t p_nbPtsVerti) const;
+    // True when the last flattening stopped expanding nested insertions
+    // because the output reached the point budget (20 million points unless
+    // set): a drawing whose blocks insert each other many times over can ask
+    // for more geometry than memory holds.
+    bool FlattenWasTruncated() const { return f_flattenTruncated; }
+    void SetFlattenPointBudget(std::int64_t p_points) { f_flattenPointBudget = p_points; }
     void AjouterInstanceDXFFabric(const t_instanceBloc& p_instanceBloc, std::int32_t& p_idNoeud,
                                   t_liste_polygone_3d& p_listePolylines, t_liste_CoulRGB* p_listeColorPoly,
                                   t_liste_liste_facette* p_liste_liste_facettes, std::int32_t p_nbPtsHoriz,
                                   std::int32_t p_nbPtsVerti) const;
+
+private:
+    std::int64_t f_flattenPointBudget = 20'000'000;
+    // Points the current flattening may still produce.
+    mutable std::int64_t f_flattenBudget = 0;
+    mutable bool f_flattenBudgetSet = false;
+    mutable bool f_flattenTruncated = false;
+    friend class FlattenBudget;
 };
 
 namespace tv {

@@ -205,3 +205,30 @@ TEST(DxfFlatten, SingleElementThroughAnInsertion) {
     EXPECT_TRUE(ObjectNear(TransformerPointInstance2D({2, 1}, {1, 1, 0}, {5, 5, 0}, 90, {2, 2, 2}, false, false),
                            t_vect2{5, 7}, 1e-6));
 }
+
+TEST(DxfFlatten, BlocksInsertingEachOtherManyTimesOverStopAtTheBudget) {
+    // Each block inserts the next one twice: 2^40 lines asked for.
+    t_fichierDxf2005 dxf;
+    std::vector<t_blocDxf2005*> blocks;
+    for (int i = 0; i < 40; ++i) blocks.push_back(AddBlock(dxf, "L" + std::to_string(i)));
+    for (int i = 0; i + 1 < 40; ++i) {
+        blocks[static_cast<std::size_t>(i)]->ajouter(Reference(blocks[static_cast<std::size_t>(i) + 1], {1, 0, 0}));
+        blocks[static_cast<std::size_t>(i)]->ajouter(Reference(blocks[static_cast<std::size_t>(i) + 1], {0, 1, 0}));
+    }
+    blocks.back()->ajouter(Line({0, 0, 0}, {1, 0, 0}));
+    dxf.f_listeInstanceBloc.Ajouter(Insertion(blocks[0], {0, 0, 0}));
+    dxf.SetFlattenPointBudget(1000);
+    t_liste_polygone_3d polys;
+    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dxf.FlattenWasTruncated());
+    EXPECT_GE(polys.Count(), 500);
+    EXPECT_LE(polys.Count(), 1000);
+    t_liste_polygone_2d flat;
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    EXPECT_TRUE(dxf.FlattenWasTruncated());
+    EXPECT_LE(flat.Count(), 1000);
+
+    dxf.f_listeInstanceBloc.vider();
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    EXPECT_FALSE(dxf.FlattenWasTruncated());
+}

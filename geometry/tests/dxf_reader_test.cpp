@@ -8,12 +8,15 @@
 #include "geometry/polygon_3d.h"
 #include "geometry/tests/dxf_test_helpers.h"
 #include "testsupport/approx.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
 
 using tv::test::DxfPairs;
 using tv::test::DxfSection;
 using tv::test::operator+;
 using tv::test::ObjectNear;
+
+int tv_fuzz_dxf_reader(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -294,3 +297,5 @@ TEST(DxfReader, ReadingAddsToTheDrawing) {
     EXPECT_EQ(dxf.f_listeInstanceBloc.get_instanceBloc(1)->bloc(), nullptr);
     EXPECT_EQ(report.unresolvedInsertions, 1);
 }
+
+TEST(DxfReader, FuzzCorpusReplays) { EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 7); }
