@@ -1,5 +1,6 @@
 #include "geometry/dxf_writer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/list_text_output.h"
@@ -172,8 +173,25 @@ const char* KindName(t_fonction2005 f) {
 
 }  // namespace
 
+// The text of formater_reel with exponent code 4, both thresholds off, coarse
+// caps and no zero stripping, without its large temporary buffer: the writer
+// formats millions of reals.
 std::string tv::DxfReal(double p_value, int p_decimals, bool p_forceDefaultDigits) {
-    return formater_reel(p_value, p_decimals, p_forceDefaultDigits, 4, 0.0f, 0.0f, false, false);
+    if (!std::isfinite(p_value) || p_decimals > 60)
+        return formater_reel(p_value, p_decimals, p_forceDefaultDigits, 4, 0.0f, 0.0f, false, false);
+    int n = std::max(p_decimals, 0);
+    if (!p_forceDefaultDigits) {
+        const double h = std::fabs(p_value);
+        if (h > 10000)
+            n = 0;
+        else if (h > 1000)
+            n = std::min(n, 1);
+        else if (h > 100)
+            n = std::min(n, 2);
+        else if (h > 10)
+            n = std::min(n, 3);
+    }
+    return FormatFixed(p_value, n);
 }
 
 std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne) {
