@@ -42,7 +42,9 @@ const t_fichierDxf2005& Drawing() {
     return *dxf;
 }
 
-double FileMegabytes() { return double(std::filesystem::file_size(BenchFile())) / 1e6; }
+double FileMegabytes() {
+    return double(std::filesystem::file_size(BenchFile())) / 1e6;
+}
 
 void DxfWrite(benchmark::State& state) {
     const t_fichierDxf2005& dxf = Drawing();
@@ -76,7 +78,8 @@ void EzdxfReadWrite(benchmark::State& state) {
     const auto times = std::filesystem::temp_directory_path() / "tv_dxf_bench_ezdxf.txt";
     const std::string cmd =
         "/usr/bin/python3 -c \"import ezdxf,sys,time; t=time.perf_counter(); d=ezdxf.readfile(sys.argv[1]); "
-        "r=time.perf_counter()-t; t=time.perf_counter(); d.saveas(sys.argv[1]+'.ez'); w=time.perf_counter()-t; "
+        "r=time.perf_counter()-t; t=time.perf_counter(); d.saveas(sys.argv[1]+'.ez'); "
+        "w=time.perf_counter()-t; "
         "open(sys.argv[2],'w').write('%f %f' % (r, w))\" " +
         BenchFile().string() + " " + times.string();
     double readSeconds = 0, writeSeconds = 0;
@@ -86,7 +89,8 @@ void EzdxfReadWrite(benchmark::State& state) {
             return;
         }
         std::FILE* f = std::fopen(times.string().c_str(), "r");
-        if (!f || std::fscanf(f, "%lf %lf", &readSeconds, &writeSeconds) != 2) state.SkipWithError("no times");
+        if (!f || std::fscanf(f, "%lf %lf", &readSeconds, &writeSeconds) != 2)
+            state.SkipWithError("no times");
         if (f) std::fclose(f);
     }
     state.counters["read_MB_per_s"] = FileMegabytes() / readSeconds;

@@ -20,8 +20,8 @@ int tv::ArcSegmentCount(double p_sweep) {
     return n <= 1 ? 4 : n;
 }
 
-std::unique_ptr<t_polygone_3d> CalcPolyArc3D(const t_vect3& p_centre, const t_vect3& p_debut, const t_vect3& p_fin,
-                                             const t_vect3& p_axe) {
+std::unique_ptr<t_polygone_3d> CalcPolyArc3D(const t_vect3& p_centre, const t_vect3& p_debut,
+                                             const t_vect3& p_fin, const t_vect3& p_axe) {
     t_vect3 axe = p_axe;
     normaliser_3d(axe);
     const t_vect3 s = vecteur_3d(p_centre, p_debut);
@@ -48,7 +48,8 @@ std::unique_ptr<t_polygone_3d> CalcPolyCercle3D(const t_vect3& p_centre, const t
     poly->reserver(n + 1);
     poly->ajouter(p_point);
     for (int k = 1; k < n; ++k)
-        poly->ajouter(rotation_autour_axe_3d(p_centre, axe, p_point, static_cast<float>(double(k) * kTwoPi / n)));
+        poly->ajouter(
+            rotation_autour_axe_3d(p_centre, axe, p_point, static_cast<float>(double(k) * kTwoPi / n)));
     poly->ajouter(p_point);
     return poly;
 }

@@ -21,8 +21,8 @@ int ArcSegmentCount(double p_sweep);
 // The arc from p_debut to p_fin turning positively about p_axe through
 // p_centre (the long way when the short one turns the other sense). The end
 // point is copied, so the arc ends exactly on it.
-std::unique_ptr<t_polygone_3d> CalcPolyArc3D(const t_vect3& p_centre, const t_vect3& p_debut, const t_vect3& p_fin,
-                                             const t_vect3& p_axe);
+std::unique_ptr<t_polygone_3d> CalcPolyArc3D(const t_vect3& p_centre, const t_vect3& p_debut,
+                                             const t_vect3& p_fin, const t_vect3& p_axe);
 // The full circle from p_point back to it: 361 points, closed.
 std::unique_ptr<t_polygone_3d> CalcPolyCercle3D(const t_vect3& p_centre, const t_vect3& p_point,
                                                 const t_vect3& p_axe);

@@ -8,25 +8,31 @@
 #include "geometry/dxf_reader.h"
 #include "geometry/polygon_lists.h"
 
-t_vect3 TransformerPointInstance(const t_vect3& p_point, const t_vect3& p_basePoint, const t_vect3& p_translation,
-                                 float p_rotation, const t_vect3& p_echelle, bool, bool) {
+t_vect3 TransformerPointInstance(const t_vect3& p_point, const t_vect3& p_basePoint,
+                                 const t_vect3& p_translation, float p_rotation, const t_vect3& p_echelle,
+                                 bool, bool) {
     t_vect3 q;
-    for (int c = 0; c < 3; ++c) q[c] = static_cast<float>(double(p_echelle[c]) * (double(p_point[c]) - p_basePoint[c]));
+    for (int c = 0; c < 3; ++c)
+        q[c] = static_cast<float>(double(p_echelle[c]) * (double(p_point[c]) - p_basePoint[c]));
     if (p_rotation != 0.0f)
-        q = rotation_autour_axe_3d(vect3_nul, vect3_Z, q, static_cast<float>(double(p_rotation) * tv::geom::kPi / 180.0));
+        q = rotation_autour_axe_3d(vect3_nul, vect3_Z, q,
+                                   static_cast<float>(double(p_rotation) * tv::geom::kPi / 180.0));
     return somme_3d(q, p_translation);
 }
 
-t_vect2 TransformerPointInstance2D(const t_vect2& p_point, const t_vect3& p_basePoint, const t_vect3& p_translation,
-                                   float p_rotation, const t_vect3& p_echelle, bool p_symX, bool p_symY) {
-    const t_vect3 q = TransformerPointInstance({p_point[0], p_point[1], 0.0f}, p_basePoint, p_translation, p_rotation,
-                                               p_echelle, p_symX, p_symY);
+t_vect2 TransformerPointInstance2D(const t_vect2& p_point, const t_vect3& p_basePoint,
+                                   const t_vect3& p_translation, float p_rotation, const t_vect3& p_echelle,
+                                   bool p_symX, bool p_symY) {
+    const t_vect3 q = TransformerPointInstance({p_point[0], p_point[1], 0.0f}, p_basePoint, p_translation,
+                                               p_rotation, p_echelle, p_symX, p_symY);
     return {q[0], q[1]};
 }
 
-std::unique_ptr<t_polygone_2d> TransformerListeInstance2D(const t_liste_vect3& p_points, const t_vect3& p_basePoint,
+std::unique_ptr<t_polygone_2d> TransformerListeInstance2D(const t_liste_vect3& p_points,
+                                                          const t_vect3& p_basePoint,
                                                           const t_vect3& p_translation, float p_rotation,
-                                                          const t_vect3& p_echelle, bool p_symX, bool p_symY) {
+                                                          const t_vect3& p_echelle, bool p_symX,
+                                                          bool p_symY) {
     auto poly = std::make_unique<t_polygone_2d>();
     for (const t_vect3& p : p_points.points()) {
         const t_vect3 q =
@@ -89,8 +95,8 @@ bool InChain(const std::vector<const t_blocDxf2005*>* chain, const t_blocDxf2005
 
 // The insertion's block placement, then its object coordinates.
 t_vect3 PlaceInsertion(const t_instanceBloc& inst, const t_vect3& p) {
-    const t_vect3 q = TransformerPointInstance(p, inst.bloc()->f_BasePoint, inst.f_translation, inst.f_rotation,
-                                               inst.f_echelle, inst.f_symX, inst.f_symY);
+    const t_vect3 q = TransformerPointInstance(p, inst.bloc()->f_BasePoint, inst.f_translation,
+                                               inst.f_rotation, inst.f_echelle, inst.f_symX, inst.f_symY);
     return inst.f_instanceExtrusionDirDefined ? PointObjetVersMonde(inst.f_instanceExtrusionDir, q) : q;
 }
 
@@ -126,14 +132,12 @@ private:
     bool f_owner;
 };
 
-void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instanceBloc, std::int32_t& p_idNoeud,
-                                       t_liste_polygone_3d& p_listePolylines,
-                                       std::vector<std::string>* p_listePolylinesLayers,
-                                       t_liste_CoulRGB* p_listeColorPoly,
-                                       t_liste_liste_facette* p_liste_liste_facettes,
-                                       t_liste_facette* p_liste_facettes, t_liste_CoulRGB* p_listeColorFacettes,
-                                       t_liste_Boolean* p_polyIsMesh, std::int32_t p_level,
-                                       std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const {
+void t_fichierDxf2005::AjouterInstance(
+    const t_instanceBloc& p_instanceBloc, std::int32_t& p_idNoeud, t_liste_polygone_3d& p_listePolylines,
+    std::vector<std::string>* p_listePolylinesLayers, t_liste_CoulRGB* p_listeColorPoly,
+    t_liste_liste_facette* p_liste_liste_facettes, t_liste_facette* p_liste_facettes,
+    t_liste_CoulRGB* p_listeColorFacettes, t_liste_Boolean* p_polyIsMesh, std::int32_t p_level,
+    std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const {
     const t_blocDxf2005* bloc = p_instanceBloc.bloc();
     if (!p_instanceBloc.f_visible || !bloc || InChain(p_listeBlocAntiRecurse, bloc)) return;
     FlattenBudget budget(*this);
@@ -145,20 +149,22 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instanceBloc, std
         if (e.f_fonction == F_INSTANCEBLOC2005) {
             if (e.f_instanceBloc && FlattenBudget::Take(*this, 0))
                 AjouterInstance(*e.f_instanceBloc, p_idNoeud, p_listePolylines, p_listePolylinesLayers,
-                                p_listeColorPoly, p_liste_liste_facettes, p_liste_facettes, p_listeColorFacettes,
-                                p_polyIsMesh, p_level + 1, p_listeBlocAntiRecurse);
+                                p_listeColorPoly, p_liste_liste_facettes, p_liste_facettes,
+                                p_listeColorFacettes, p_polyIsMesh, p_level + 1, p_listeBlocAntiRecurse);
             continue;
         }
         std::unique_ptr<t_polygone_3d> poly = ElementPoints(e, false);
         if (!poly) continue;
         if (e.f_fonction == F_POLYLINE2005) {
             if (p_liste_liste_facettes) {
-                p_liste_liste_facettes->ajouter(e.f_listeFacette ? std::make_unique<t_liste_facette>(*e.f_listeFacette)
-                                                                 : std::make_unique<t_liste_facette>());
+                p_liste_liste_facettes->ajouter(e.f_listeFacette
+                                                    ? std::make_unique<t_liste_facette>(*e.f_listeFacette)
+                                                    : std::make_unique<t_liste_facette>());
             } else if (e.f_listeFacette) {
                 const auto shift = [&](std::int32_t id) { return id >= 0 ? id + p_idNoeud : id; };
                 for (const t_facette& f : e.f_listeFacette->items()) {
-                    if (p_liste_facettes) p_liste_facettes->ajouter({shift(f.id1), shift(f.id2), shift(f.id3), shift(f.id4)});
+                    if (p_liste_facettes)
+                        p_liste_facettes->ajouter({shift(f.id1), shift(f.id2), shift(f.id3), shift(f.id4)});
                     if (p_listeColorFacettes) p_listeColorFacettes->ajouter(e.f_color);
                 }
             }
@@ -183,7 +189,8 @@ void t_fichierDxf2005::AjouterInstance(const t_instanceBloc& p_instanceBloc, std
     }
 }
 
-void t_fichierDxf2005::AjouterInstance2D(const t_instanceBloc& p_instanceBloc, t_liste_polygone_2d& p_listePolylines,
+void t_fichierDxf2005::AjouterInstance2D(const t_instanceBloc& p_instanceBloc,
+                                         t_liste_polygone_2d& p_listePolylines,
                                          std::vector<std::string>* p_listeLayers, std::int32_t p_level,
                                          std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const {
     const t_blocDxf2005* bloc = p_instanceBloc.bloc();
@@ -222,23 +229,23 @@ void t_fichierDxf2005::AjouterInstance2D(const t_instanceBloc& p_instanceBloc, t
 void t_fichierDxf2005::ExtraireListePolyLines2D(t_liste_polygone_2d& p_listePolylines,
                                                 std::vector<std::string>* p_listeLayers) const {
     FlattenBudget budget(*this);
-    for (const auto& inst : f_listeInstanceBloc.items()) AjouterInstance2D(*inst, p_listePolylines, p_listeLayers, 0, nullptr);
+    for (const auto& inst : f_listeInstanceBloc.items())
+        AjouterInstance2D(*inst, p_listePolylines, p_listeLayers, 0, nullptr);
     AjouterInstance2D(*f_listeBloc.get_instanceBloc(0), p_listePolylines, p_listeLayers, 0, nullptr);
 }
 
-void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettes(t_liste_polygone_3d& p_listePolylines,
-                                                               std::vector<std::string>* p_listePolylinesLayers,
-                                                               t_liste_CoulRGB* p_listeColorPoly,
-                                                               t_liste_facette* p_liste_facettes,
-                                                               t_liste_CoulRGB* p_listeColorFacettes,
-                                                               t_liste_Boolean* p_polyIsMesh) const {
+void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettes(
+    t_liste_polygone_3d& p_listePolylines, std::vector<std::string>* p_listePolylinesLayers,
+    t_liste_CoulRGB* p_listeColorPoly, t_liste_facette* p_liste_facettes,
+    t_liste_CoulRGB* p_listeColorFacettes, t_liste_Boolean* p_polyIsMesh) const {
     std::int32_t node = 0;
     FlattenBudget budget(*this);
     for (const auto& inst : f_listeInstanceBloc.items())
         AjouterInstance(*inst, node, p_listePolylines, p_listePolylinesLayers, p_listeColorPoly, nullptr,
                         p_liste_facettes, p_listeColorFacettes, p_polyIsMesh, 0, nullptr);
     AjouterInstance(*f_listeBloc.get_instanceBloc(0), node, p_listePolylines, p_listePolylinesLayers,
-                    p_listeColorPoly, nullptr, p_liste_facettes, p_listeColorFacettes, p_polyIsMesh, 0, nullptr);
+                    p_listeColorPoly, nullptr, p_liste_facettes, p_listeColorFacettes, p_polyIsMesh, 0,
+                    nullptr);
 }
 
 void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepare(
@@ -271,7 +278,8 @@ void t_fichierDxf2005::AjouterInstanceDXFFabric(const t_instanceBloc& p_instance
     p_listePolylines.Ajouter(std::move(poly));
     // A block without elements has no colour to give: black keeps the colour
     // list beside the polylines.
-    if (p_listeColorPoly) p_listeColorPoly->ajouter(bloc->Count() > 0 ? bloc->elements().back()->f_color : t_coulRGB{});
+    if (p_listeColorPoly)
+        p_listeColorPoly->ajouter(bloc->Count() > 0 ? bloc->elements().back()->f_color : t_coulRGB{});
     if (!p_liste_liste_facettes) return;
     auto facets = std::make_unique<t_liste_facette>();
     const std::int64_t h = p_nbPtsHoriz, v = p_nbPtsVerti;
@@ -279,7 +287,8 @@ void t_fichierDxf2005::AjouterInstanceDXFFabric(const t_instanceBloc& p_instance
     if (h >= 2 && v >= 2 && h * v == count) {
         for (std::int64_t n = 0; n <= h - 2; ++n)
             for (std::int64_t c = 0; c <= v - 2; ++c)
-                facets->ajouter({static_cast<std::int32_t>(n + h * c), static_cast<std::int32_t>(n + h * c + 1),
+                facets->ajouter({static_cast<std::int32_t>(n + h * c),
+                                 static_cast<std::int32_t>(n + h * c + 1),
                                  static_cast<std::int32_t>(n + h * (c + 1) + 1),
                                  static_cast<std::int32_t>(n + h * (c + 1))});
     }
@@ -288,29 +297,32 @@ void t_fichierDxf2005::AjouterInstanceDXFFabric(const t_instanceBloc& p_instance
 
 void t_fichierDxf2005::ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(
     t_liste_polygone_3d& p_listePolylines, t_liste_CoulRGB* p_listeColorPoly,
-    t_liste_liste_facette* p_liste_liste_facettes, std::int32_t p_nbPtsHoriz, std::int32_t p_nbPtsVerti) const {
+    t_liste_liste_facette* p_liste_liste_facettes, std::int32_t p_nbPtsHoriz,
+    std::int32_t p_nbPtsVerti) const {
     std::int32_t node = 0;
     for (const auto& inst : f_listeInstanceBloc.items())
-        AjouterInstanceDXFFabric(*inst, node, p_listePolylines, p_listeColorPoly, p_liste_liste_facettes, p_nbPtsHoriz,
-                                 p_nbPtsVerti);
+        AjouterInstanceDXFFabric(*inst, node, p_listePolylines, p_listeColorPoly, p_liste_liste_facettes,
+                                 p_nbPtsHoriz, p_nbPtsVerti);
     AjouterInstanceDXFFabric(*f_listeBloc.get_instanceBloc(0), node, p_listePolylines, p_listeColorPoly,
                              p_liste_liste_facettes, p_nbPtsHoriz, p_nbPtsVerti);
 }
 
-std::unique_ptr<t_polygone_2d> t_elementDxf2005::CreatePolyline2dFromElement(const t_instanceBloc& p_instanceBloc) const {
+std::unique_ptr<t_polygone_2d> t_elementDxf2005::CreatePolyline2dFromElement(
+    const t_instanceBloc& p_instanceBloc) const {
     if (!p_instanceBloc.bloc()) return nullptr;
     return CreatePolyline2dFromElement(p_instanceBloc.bloc()->f_BasePoint, p_instanceBloc.f_translation,
-                                       p_instanceBloc.f_rotation, p_instanceBloc.f_echelle, p_instanceBloc.f_symX,
-                                       p_instanceBloc.f_symY);
+                                       p_instanceBloc.f_rotation, p_instanceBloc.f_echelle,
+                                       p_instanceBloc.f_symX, p_instanceBloc.f_symY);
 }
 
 std::unique_ptr<t_polygone_2d> t_elementDxf2005::CreatePolyline2dFromElement(const t_vect3& p_basePoint,
                                                                              const t_vect3& p_translation,
                                                                              float p_rotation,
-                                                                             const t_vect3& p_echelle, bool p_symX,
-                                                                             bool p_symY) const {
+                                                                             const t_vect3& p_echelle,
+                                                                             bool p_symX, bool p_symY) const {
     if (!f_visible) return nullptr;
     const std::unique_ptr<t_polygone_3d> pts = ElementPoints(*this, true);
     if (!pts) return nullptr;
-    return TransformerListeInstance2D(*pts, p_basePoint, p_translation, p_rotation, p_echelle, p_symX, p_symY);
+    return TransformerListeInstance2D(*pts, p_basePoint, p_translation, p_rotation, p_echelle, p_symX,
+                                      p_symY);
 }

@@ -66,8 +66,8 @@ t_liste_facette* t_liste_liste_facette::get_element(std::int32_t p_indice) const
     return f_items[static_cast<std::size_t>(p_indice)].get();
 }
 
-std::unique_ptr<t_liste_facette> t_liste_liste_facette::set_element(std::int32_t p_indice,
-                                                                   std::unique_ptr<t_liste_facette> p_liste) {
+std::unique_ptr<t_liste_facette> t_liste_liste_facette::set_element(
+    std::int32_t p_indice, std::unique_ptr<t_liste_facette> p_liste) {
     if (p_indice >= Count()) {
         f_items.push_back(std::move(p_liste));
         return nullptr;
@@ -158,7 +158,8 @@ std::int64_t CellOf(float v) {
 
 bool Duplicate(const t_vect3& a, const t_vect3& b) {
     const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1], dz = double(a[2]) - b[2];
-    return std::fabs(dx) < 1e-5 && std::fabs(dy) < 1e-5 && std::fabs(dz) < 1e-5 && dx * dx + dy * dy + dz * dz < 1e-20;
+    return std::fabs(dx) < 1e-5 && std::fabs(dy) < 1e-5 && std::fabs(dz) < 1e-5 &&
+           dx * dx + dy * dy + dz * dz < 1e-20;
 }
 
 }  // namespace
@@ -300,7 +301,8 @@ t_instanceBloc* t_listeInstanceBloc::get_instanceBloc(std::int32_t p_indice) con
     return f_items[static_cast<std::size_t>(p_indice)].get();
 }
 
-void t_listeInstanceBloc::set_instanceBloc(std::int32_t p_indice, std::unique_ptr<t_instanceBloc> p_instance) {
+void t_listeInstanceBloc::set_instanceBloc(std::int32_t p_indice,
+                                           std::unique_ptr<t_instanceBloc> p_instance) {
     if (p_indice >= Count()) {
         f_items.push_back(std::move(p_instance));
         return;

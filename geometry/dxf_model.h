@@ -90,7 +90,8 @@ public:
     t_liste_facette* get_element(std::int32_t p_indice) const;
     // Stores the list in place and hands the one it replaces back to the
     // caller; at or beyond Count it appends (nothing is handed back).
-    std::unique_ptr<t_liste_facette> set_element(std::int32_t p_indice, std::unique_ptr<t_liste_facette> p_liste);
+    std::unique_ptr<t_liste_facette> set_element(std::int32_t p_indice,
+                                                 std::unique_ptr<t_liste_facette> p_liste);
     // Empties the list, handing every facet list to the caller.
     std::vector<std::unique_ptr<t_liste_facette>> viderSansDetruire() { return std::exchange(f_items, {}); }
 
@@ -292,7 +293,8 @@ public:
     // definitions, elements on the second. The default block and blocks that
     // remaining insertions still use are kept (only their elements on the
     // second layer go).
-    void SupprimeToutCeQuiEstDansLayer(std::string_view p_sBLocLayerToDelete, std::string_view p_sElemLayerToDelete);
+    void SupprimeToutCeQuiEstDansLayer(std::string_view p_sBLocLayerToDelete,
+                                       std::string_view p_sElemLayerToDelete);
     // Kept for callers; changes nothing.
     void extraire2(t_liste_bezier& p_liste_bezier, float& p_eps, std::vector<std::string>& p_liste_layer,
                    t_liste_ecriture* p_liste_ecriture);
@@ -318,13 +320,15 @@ public:
     void SaveToObjMtlFiles(const std::string& p_ObjFilename, const std::string& p_MtlFilename) const;
 
     // ---- Flattening (dxf_flatten.cpp); every output may be null ----
-    void ExtraireListePolyLines2D(t_liste_polygone_2d& p_listePolylines, std::vector<std::string>* p_listeLayers) const;
+    void ExtraireListePolyLines2D(t_liste_polygone_2d& p_listePolylines,
+                                  std::vector<std::string>* p_listeLayers) const;
     void AjouterInstance2D(const t_instanceBloc& p_instanceBloc, t_liste_polygone_2d& p_listePolylines,
                            std::vector<std::string>* p_listeLayers, std::int32_t p_level,
                            std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const;
     void ExtraireListePolyLines3DEtListeFacettes(t_liste_polygone_3d& p_listePolylines,
                                                  std::vector<std::string>* p_listePolylinesLayers,
-                                                 t_liste_CoulRGB* p_listeColorPoly, t_liste_facette* p_liste_facettes,
+                                                 t_liste_CoulRGB* p_listeColorPoly,
+                                                 t_liste_facette* p_liste_facettes,
                                                  t_liste_CoulRGB* p_listeColorFacettes,
                                                  t_liste_Boolean* p_polyIsMesh) const;
     void ExtraireListePolyLines3DEtListeFacettesSepare(t_liste_polygone_3d& p_listePolylines,
@@ -332,16 +336,16 @@ public:
                                                        t_liste_CoulRGB* p_listeColorPoly,
                                                        t_liste_liste_facette* p_liste_liste_facettes) const;
     void AjouterInstance(const t_instanceBloc& p_instanceBloc, std::int32_t& p_idNoeud,
-                         t_liste_polygone_3d& p_listePolylines, std::vector<std::string>* p_listePolylinesLayers,
-                         t_liste_CoulRGB* p_listeColorPoly, t_liste_liste_facette* p_liste_liste_facettes,
-                         t_liste_facette* p_liste_facettes, t_liste_CoulRGB* p_listeColorFacettes,
-                         t_liste_Boolean* p_polyIsMesh, std::int32_t p_level,
+                         t_liste_polygone_3d& p_listePolylines,
+                         std::vector<std::string>* p_listePolylinesLayers, t_liste_CoulRGB* p_listeColorPoly,
+                         t_liste_liste_facette* p_liste_liste_facettes, t_liste_facette* p_liste_facettes,
+                         t_liste_CoulRGB* p_listeColorFacettes, t_liste_Boolean* p_polyIsMesh,
+                         std::int32_t p_level,
                          std::vector<const t_blocDxf2005*>* p_listeBlocAntiRecurse) const;
-    void ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(t_liste_polygone_3d& p_listePolylines,
-                                                                 t_liste_CoulRGB* p_listeColorPoly,
-                                                                 t_liste_liste_facette* p_liste_liste_facettes,
-                                                                 std::int32_t p_nbPtsHoriz,
-                                                                 std::int32_t p_nbPtsVerti) const;
+    void ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(
+        t_liste_polygone_3d& p_listePolylines, t_liste_CoulRGB* p_listeColorPoly,
+        t_liste_liste_facette* p_liste_liste_facettes, std::int32_t p_nbPtsHoriz,
+        std::int32_t p_nbPtsVerti) const;
     // True when the last flattening stopped expanding nested insertions
     // because the output reached the point budget (20 million points unless
     // set): a drawing whose blocks insert each other many times over can ask

@@ -121,7 +121,9 @@ private:
     float Real(std::string_view value) const;
     std::int32_t Integer(std::string_view value) const;
 
-    t_blocDxf2005& CurrentBlock() const { return *f_dxf.f_listeBloc.get_instanceBloc(f_currentBlock)->bloc(); }
+    t_blocDxf2005& CurrentBlock() const {
+        return *f_dxf.f_listeBloc.get_instanceBloc(f_currentBlock)->bloc();
+    }
     t_blocDxf2005* FindBloc(std::string_view name) const {
         if (t_blocDxf2005* b = f_existing.FindBloc(name)) return b;
         return f_dxf.f_listeBloc.FindBloc(name);
@@ -171,8 +173,8 @@ float DxfReader::Real(std::string_view value) const {
         if (std::isfinite(f)) return f;
     }
     if (f_lenient) return 1.0e9f;
-    throw tv::DxfReadError("DXF line " + std::to_string(ValueLine()) + ": \"" + std::string(value.substr(0, 40)) +
-                               "\" is not a number",
+    throw tv::DxfReadError("DXF line " + std::to_string(ValueLine()) + ": \"" +
+                               std::string(value.substr(0, 40)) + "\" is not a number",
                            ValueLine());
 }
 
@@ -235,8 +237,9 @@ void DxfReader::Run() {
             auto inst = std::make_unique<t_instanceBloc>(false);
             f_insertion = inst.get();
             f_insertionIndex = f_dxf.f_listeInstanceBloc.Ajouter(std::move(inst));
-        } else if (f_insertion && ((f_insertionIndex >= 0 && f_section == 5 && Keyword(f_currentName, "INSERT")) ||
-                                   f_nested)) {
+        } else if (f_insertion &&
+                   ((f_insertionIndex >= 0 && f_section == 5 && Keyword(f_currentName, "INSERT")) ||
+                    f_nested)) {
             InsertionPair(code, value);
         } else if (code == 0) {
             if (Keyword(value, "LINE"))
@@ -270,7 +273,7 @@ void DxfReader::ReadSection() {
         return;
     }
     if (code != 2) return;
-    static constexpr std::string_view kSections[] = {"HEADER",  "CLASSES", "TABLES",        "BLOCKS",
+    static constexpr std::string_view kSections[] = {"HEADER",   "CLASSES", "TABLES",        "BLOCKS",
                                                      "ENTITIES", "OBJECTS", "THUMBNAILIMAGE"};
     for (int i = 0; i < 7; ++i)
         if (Keyword(value, kSections[i])) f_section = i + 1;
@@ -376,11 +379,27 @@ void DxfReader::ReadLine() {
         Pair(code, value);
         if (code <= 0) break;
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
-            case 10: case 20: case 30: e->f_pt1[code / 10 - 1] = Real(value); break;
-            case 11: case 21: case 31: e->f_pt2[code / 10 - 1] = Real(value); break;
-            default: break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
+            case 10:
+            case 20:
+            case 30:
+                e->f_pt1[code / 10 - 1] = Real(value);
+                break;
+            case 11:
+            case 21:
+            case 31:
+                e->f_pt2[code / 10 - 1] = Real(value);
+                break;
+            default:
+                break;
         }
     }
     Unread();
@@ -398,10 +417,22 @@ void DxfReader::ReadPoint() {
         Pair(code, value);
         if (code <= 0) break;
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
-            case 10: case 20: case 30: e->f_pt1[code / 10 - 1] = Real(value); break;
-            default: break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
+            case 10:
+            case 20:
+            case 30:
+                e->f_pt1[code / 10 - 1] = Real(value);
+                break;
+            default:
+                break;
         }
     }
     Unread();
@@ -420,13 +451,31 @@ void DxfReader::ReadText() {
         Pair(code, value);
         if (code <= 0) break;
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
-            case 10: case 20: case 30: e->f_pt1[code / 10 - 1] = Real(value); break;
-            case 40: e->f_textHeight = Real(value); break;
-            case 50: e->f_textRot = Real(value); break;
-            case 1: e->f_text.assign(value); break;
-            default: break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
+            case 10:
+            case 20:
+            case 30:
+                e->f_pt1[code / 10 - 1] = Real(value);
+                break;
+            case 40:
+                e->f_textHeight = Real(value);
+                break;
+            case 50:
+                e->f_textRot = Real(value);
+                break;
+            case 1:
+                e->f_text.assign(value);
+                break;
+            default:
+                break;
         }
     }
     Unread();
@@ -446,16 +495,40 @@ void DxfReader::ReadCircleOrArc(bool arc) {
         Pair(code, value);
         if (code <= 0) break;
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
-            case 10: case 20: case 30: centre[code / 10 - 1] = Real(value); break;
-            case 40: r = Real(value); break;
-            case 50: a0 = Real(value); break;
-            case 51: a1 = Real(value); break;
-            case 210: n[0] = Real(value); break;
-            case 220: n[1] = Real(value); break;
-            case 230: n[2] = Real(value); break;
-            default: break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
+            case 10:
+            case 20:
+            case 30:
+                centre[code / 10 - 1] = Real(value);
+                break;
+            case 40:
+                r = Real(value);
+                break;
+            case 50:
+                a0 = Real(value);
+                break;
+            case 51:
+                a1 = Real(value);
+                break;
+            case 210:
+                n[0] = Real(value);
+                break;
+            case 220:
+                n[1] = Real(value);
+                break;
+            case 230:
+                n[2] = Real(value);
+                break;
+            default:
+                break;
         }
     }
     Unread();
@@ -488,17 +561,45 @@ void DxfReader::ReadEllipse() {
         Pair(code, value);
         if (code <= 0) break;
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
-            case 10: case 20: case 30: centre[code / 10 - 1] = Real(value); break;
-            case 11: case 21: case 31: major[code / 10 - 1] = Real(value); break;
-            case 40: ratio = Real(value); break;
-            case 41: start = Real(value); break;
-            case 42: end = Real(value); break;
-            case 210: n[0] = Real(value); break;
-            case 220: n[1] = Real(value); break;
-            case 230: n[2] = Real(value); break;
-            default: break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
+            case 10:
+            case 20:
+            case 30:
+                centre[code / 10 - 1] = Real(value);
+                break;
+            case 11:
+            case 21:
+            case 31:
+                major[code / 10 - 1] = Real(value);
+                break;
+            case 40:
+                ratio = Real(value);
+                break;
+            case 41:
+                start = Real(value);
+                break;
+            case 42:
+                end = Real(value);
+                break;
+            case 210:
+                n[0] = Real(value);
+                break;
+            case 220:
+                n[1] = Real(value);
+                break;
+            case 230:
+                n[2] = Real(value);
+                break;
+            default:
+                break;
         }
     }
     Unread();
@@ -568,8 +669,15 @@ void DxfReader::ReadLWPolyline() {
         Pair(code, value);
         if (code <= 0) break;
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
             case 70: {
                 std::int32_t flags = 0;
                 int err = 0;
@@ -577,10 +685,18 @@ void DxfReader::ReadLWPolyline() {
                 closed = err == 0 && (flags & 1) != 0;
                 break;
             }
-            case 38: elevation = Real(value); break;
-            case 210: n[0] = Real(value); break;
-            case 220: n[1] = Real(value); break;
-            case 230: n[2] = Real(value); break;
+            case 38:
+                elevation = Real(value);
+                break;
+            case 210:
+                n[0] = Real(value);
+                break;
+            case 220:
+                n[1] = Real(value);
+                break;
+            case 230:
+                n[2] = Real(value);
+                break;
             case 10:
                 vertices.emplace_back();
                 vertices.back().x = Real(value);
@@ -597,7 +713,8 @@ void DxfReader::ReadLWPolyline() {
             case 42:
                 if (!vertices.empty()) vertices.back().bulge = Real(value);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     Unread();
@@ -617,7 +734,8 @@ void DxfReader::ReadLWPolyline() {
     const bool defaultAxis = n[0] == 0.0f && n[1] == 0.0f && n[2] == 1.0f;
     e->f_listePoint = std::make_unique<t_liste_vect3>();
     e->f_listePoint->reserver(ocs.Count());
-    for (const t_vect3& p : ocs.points()) e->f_listePoint->ajouter(defaultAxis ? p : PointObjetVersMonde(n, p));
+    for (const t_vect3& p : ocs.points())
+        e->f_listePoint->ajouter(defaultAxis ? p : PointObjetVersMonde(n, p));
     AddElement(std::move(e), colour);
 }
 
@@ -629,7 +747,8 @@ bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
     const auto corner = [&](std::string_view value) {
         const std::int64_t v = Integer(value);
         const std::int64_t id = (v < 0 ? -v : v) - 1;  // a negative number flags an invisible edge
-        return static_cast<std::int32_t>(std::min<std::int64_t>(id, std::numeric_limits<std::int32_t>::max()));
+        return static_cast<std::int32_t>(
+            std::min<std::int64_t>(id, std::numeric_limits<std::int32_t>::max()));
     };
     std::int32_t code = 0;
     std::string_view value;
@@ -645,13 +764,28 @@ bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
                 face = err == 0 && (flags & 128) != 0 && (flags & 64) == 0;
                 break;
             }
-            case 71: if (face) facet.id1 = corner(value); break;
-            case 72: if (face) facet.id2 = corner(value); break;
-            case 73: if (face) facet.id3 = corner(value); break;
-            case 74: if (face) facet.id4 = corner(value); break;
-            case 10: case 20: case 30: point[code / 10 - 1] = Real(value); break;
-            case 42: bulge = Real(value); break;
-            default: break;
+            case 71:
+                if (face) facet.id1 = corner(value);
+                break;
+            case 72:
+                if (face) facet.id2 = corner(value);
+                break;
+            case 73:
+                if (face) facet.id3 = corner(value);
+                break;
+            case 74:
+                if (face) facet.id4 = corner(value);
+                break;
+            case 10:
+            case 20:
+            case 30:
+                point[code / 10 - 1] = Real(value);
+                break;
+            case 42:
+                bulge = Real(value);
+                break;
+            default:
+                break;
         }
     }
     Unread();
@@ -694,8 +828,15 @@ void DxfReader::ReadPolyline() {
             continue;
         }
         switch (code) {
-            case 8: e->f_layer.assign(value); break;
-            case 62: if (!coloured) { colour = Integer(value); coloured = true; } break;
+            case 8:
+                e->f_layer.assign(value);
+                break;
+            case 62:
+                if (!coloured) {
+                    colour = Integer(value);
+                    coloured = true;
+                }
+                break;
             case 70:
                 if (!started) {
                     std::int32_t flags = 0;
@@ -704,11 +845,22 @@ void DxfReader::ReadPolyline() {
                     closed = err == 0 && (flags & 1) != 0;
                 }
                 break;
-            case 71: case 72: if (!started) Integer(value); break;
-            case 210: n[0] = Real(value); break;
-            case 220: n[1] = Real(value); break;
-            case 230: n[2] = Real(value); transform = true; break;
-            default: break;
+            case 71:
+            case 72:
+                if (!started) Integer(value);
+                break;
+            case 210:
+                n[0] = Real(value);
+                break;
+            case 220:
+                n[1] = Real(value);
+                break;
+            case 230:
+                n[2] = Real(value);
+                transform = true;
+                break;
+            default:
+                break;
         }
     }
     if (closed && pts.Count() > 1 && distance_3d(pts.premier(), pts.dernier()) > 1e-7f)
@@ -763,7 +915,8 @@ bool t_fichierDxf2005::LireDXFFromLines(const std::vector<std::string_view>& p_l
     return true;
 }
 
-bool t_fichierDxf2005::LireDXFFromStringList(const t_liste_lignes* p_StringList, tv::DxfReadReport* p_report) {
+bool t_fichierDxf2005::LireDXFFromStringList(const t_liste_lignes* p_StringList,
+                                             tv::DxfReadReport* p_report) {
     if (!p_StringList) return false;
     std::vector<std::string_view> lines(p_StringList->begin(), p_StringList->end());
     return LireDXFFromLines(lines, false, p_report);

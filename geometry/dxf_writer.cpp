@@ -101,13 +101,16 @@ void WriteInsert(Lines& out, const t_instanceBloc& inst, const std::string& name
     if (inst.f_instanceExtrusionDirDefined) Extrusion(out, inst.f_instanceExtrusionDir);
 }
 
-void WritePolyline(Lines& out, const t_elementDxf2005& e, const std::string& layer, const std::string& colour) {
+void WritePolyline(Lines& out, const t_elementDxf2005& e, const std::string& layer,
+                   const std::string& colour) {
     static const t_liste_vect3 kNoPoints;
     const std::vector<t_vect3>& pts = (e.f_listePoint ? *e.f_listePoint : kNoPoints).points();
     const bool mesh = e.f_listeFacette && e.f_listeFacette->Count() > 0;
-    if (mesh && (e.f_listeFacette->Count() > kMaxPolylineCount || static_cast<long long>(pts.size()) > kMaxPolylineCount)) {
+    if (mesh && (e.f_listeFacette->Count() > kMaxPolylineCount ||
+                 static_cast<long long>(pts.size()) > kMaxPolylineCount)) {
         const auto corner = [&](const char* cx, const char* cy, const char* cz, std::int32_t id) {
-            if (id >= 0 && static_cast<std::size_t>(id) < pts.size()) out.Point(cx, cy, cz, pts[static_cast<std::size_t>(id)]);
+            if (id >= 0 && static_cast<std::size_t>(id) < pts.size())
+                out.Point(cx, cy, cz, pts[static_cast<std::size_t>(id)]);
         };
         for (const t_facette& f : e.f_listeFacette->items()) {
             out.Group("  0", "3DFACE");
@@ -167,7 +170,8 @@ void WritePolyline(Lines& out, const t_elementDxf2005& e, const std::string& lay
 }
 
 const char* KindName(t_fonction2005 f) {
-    static const char* const kNames[] = {"line", "circle", "arc", "point", "polyline", "text", "ellipse", "insertion"};
+    static const char* const kNames[] = {"line",     "circle", "arc",     "point",
+                                         "polyline", "text",   "ellipse", "insertion"};
     return f <= F_INSTANCEBLOC2005 ? kNames[f] : "entity";
 }
 
@@ -198,8 +202,18 @@ std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne) {
     std::string out(p_nom);
     for (char& c : out) {
         switch (c) {
-            case '<': case '>': case '/': case '\\': case '"': case ':': case ';':
-            case '?': case '*': case '|': case '=': case '\'':
+            case '<':
+            case '>':
+            case '/':
+            case '\\':
+            case '"':
+            case ':':
+            case ';':
+            case '?':
+            case '*':
+            case '|':
+            case '=':
+            case '\'':
                 c = ' ';
                 break;
             default:
@@ -283,8 +297,8 @@ void EcrireBlocsEspacesDXF(t_liste_lignes& p_lignes, bool p_avecZ) {
     add({"  0", "BLOCK", "  8", "0", "  2", "$MODEL_SPACE", " 70", "     0", " 10", "0.0", " 20", "0.0"});
     if (p_avecZ) add({" 30", "0.0"});
     add({"  3", "$MODEL_SPACE", "  1", "", "  0", "ENDBLK", "  5", "20", "  8", "0"});
-    add({"  0", "BLOCK", " 67", "     1", "  8", "0", "  2", "$PAPER_SPACE", " 70", "     0", " 10", "0.0", " 20",
-         "0.0"});
+    add({"  0", "BLOCK", " 67", "     1", "  8", "0", "  2", "$PAPER_SPACE", " 70", "     0", " 10", "0.0",
+         " 20", "0.0"});
     if (p_avecZ) add({" 30", "0.0"});
     add({"  3", "$PAPER_SPACE", "  1", "", "  0", "ENDBLK", "  5", "1C", " 67", "     1", "  8", "0"});
 }
@@ -302,7 +316,8 @@ void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_list
         };
         const auto ltype = [&](const char* handle, const char* name, const char* description) {
             entry("LTYPE", handle, "AcDbLinetypeTableRecord");
-            add({"  2", name, " 70", "     0", "  3", description, " 72", "    65", " 73", "     0", " 40", "0.0"});
+            add({"  2", name, " 70", "     0", "  3", description, " 72", "    65", " 73", "     0", " 40",
+                 "0.0"});
         };
         add({"  0", "SECTION", "  2", "TABLES"});
         table("VPORT", "8", "     5");
@@ -326,8 +341,8 @@ void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_list
         entry("APPID", "12", "AcDbRegAppTableRecord");
         add({"  2", "ACAD", " 70", "     0", "  0", "ENDTAB"});
         table("DIMSTYLE", "A", "     1");
-        add({"  0", "DIMSTYLE", "105", "27", "100", "AcDbSymbolTableRecord", "100", "AcDbDimStyleTableRecord", "  2",
-             "STANDARD", " 70", "     0", "  0", "ENDTAB"});
+        add({"  0", "DIMSTYLE", "105", "27", "100", "AcDbSymbolTableRecord", "100", "AcDbDimStyleTableRecord",
+             "  2", "STANDARD", " 70", "     0", "  0", "ENDTAB"});
         table("BLOCK_RECORD", "1", "     1");
         entry("BLOCK_RECORD", "1F", "AcDbBlockTableRecord");
         add({"  2", "*MODEL_SPACE"});
@@ -335,7 +350,8 @@ void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_list
         add({"  2", "*PAPER_SPACE"});
         if (p_nomsBlocs)
             for (const std::string& name : *p_nomsBlocs) {
-                add({"  0", "BLOCK_RECORD", "100", "AcDbSymbolTableRecord", "100", "AcDbBlockTableRecord", "  2"});
+                add({"  0", "BLOCK_RECORD", "100", "AcDbSymbolTableRecord", "100", "AcDbBlockTableRecord",
+                     "  2"});
                 p_lignes.push_back(name);
             }
         add({"  0", "ENDTAB", "  0", "ENDSEC"});
@@ -343,12 +359,12 @@ void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_list
     add({"  0", "SECTION", "  2", "TABLES"});
     add({"  0", "TABLE", "  2", "VPORT", " 70", "     2", "  0", "ENDTAB"});
     add({"  0", "TABLE", "  2", "LTYPE", " 70", "     1"});
-    add({"  0", "LTYPE", "  2", "CONTINUOUS", " 70", "     0", "  3", "Solid line", " 72", "    65", " 73", "     0",
-         " 40", "0.0"});
+    add({"  0", "LTYPE", "  2", "CONTINUOUS", " 70", "     0", "  3", "Solid line", " 72", "    65", " 73",
+         "     0", " 40", "0.0"});
     add({"  0", "ENDTAB"});
     add({"  0", "TABLE", "  2", "LAYER", " 70", "     5"});
-    static const char* const kLayers[][2] = {{"0", "    12"}, {"1", "    10"}, {"19", "    70"}, {"8", "    50"},
-                                             {"11", "    20"}};
+    static const char* const kLayers[][2] = {
+        {"0", "    12"}, {"1", "    10"}, {"19", "    70"}, {"8", "    50"}, {"11", "    20"}};
     for (const auto& layer : kLayers)
         add({"  0", "LAYER", "  2", layer[0], " 70", "     0", " 62", layer[1], "  6", "CONTINUOUS"});
     add({"  0", "ENDTAB"});
@@ -399,7 +415,8 @@ void t_fichierDxf2005::SaveToDXFStringList(t_liste_lignes& p_lines, bool p_useIn
                 ++report.skippedInsertions;
                 continue;
             }
-            Lines ins(out, 10, p_forceDefaultDigits, "An insertion of block \"" + BlockName(*inst->bloc()) + "\"");
+            Lines ins(out, 10, p_forceDefaultDigits,
+                      "An insertion of block \"" + BlockName(*inst->bloc()) + "\"");
             WriteInsert(ins, *inst, BlockName(*inst->bloc()), NettoyerNomDXF(OneLine(inst->f_layer), true));
         }
         out.insert(out.end(), {"  0", "ENDSEC"});

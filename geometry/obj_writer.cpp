@@ -18,7 +18,8 @@ std::string VertexLine(const t_vect3& p) {
 
 }  // namespace
 
-void t_elementDxf2005::SaveToObjStringList(t_liste_lignes& p_stringList, std::int32_t& pv_idFirstVertex) const {
+void t_elementDxf2005::SaveToObjStringList(t_liste_lignes& p_stringList,
+                                           std::int32_t& pv_idFirstVertex) const {
     const std::int32_t n = pv_idFirstVertex;
     switch (f_fonction) {
         case F_LINE2005:
@@ -41,7 +42,8 @@ void t_elementDxf2005::SaveToObjStringList(t_liste_lignes& p_stringList, std::in
             for (const t_vect3& p : pts) p_stringList.push_back(VertexLine(p));
             if (!f_listeFacette) {
                 std::string line = "l";
-                for (std::size_t i = 0; i < pts.size(); ++i) line += " " + std::to_string(n + static_cast<std::int64_t>(i));
+                for (std::size_t i = 0; i < pts.size(); ++i)
+                    line += " " + std::to_string(n + static_cast<std::int64_t>(i));
                 p_stringList.push_back(std::move(line));
             } else {
                 for (const t_facette& f : f_listeFacette->items()) {
@@ -64,7 +66,8 @@ void t_elementDxf2005::SaveToObjStringList(t_liste_lignes& p_stringList, std::in
     }
 }
 
-void t_fichierDxf2005::SaveToObjMtlStringLists(t_liste_lignes& p_ObjStringList, t_liste_lignes& p_MtlStringList,
+void t_fichierDxf2005::SaveToObjMtlStringLists(t_liste_lignes& p_ObjStringList,
+                                               t_liste_lignes& p_MtlStringList,
                                                const std::string& p_MtlFilename) const {
     p_ObjStringList.emplace_back("# Quendal");
     p_ObjStringList.emplace_back("");
@@ -90,7 +93,8 @@ void t_fichierDxf2005::SaveToObjMtlStringLists(t_liste_lignes& p_ObjStringList, 
     }
 }
 
-void t_fichierDxf2005::SaveToObjMtlFiles(const std::string& p_ObjFilename, const std::string& p_MtlFilename) const {
+void t_fichierDxf2005::SaveToObjMtlFiles(const std::string& p_ObjFilename,
+                                         const std::string& p_MtlFilename) const {
     t_liste_lignes obj, mtl;
     SaveToObjMtlStringLists(obj, mtl, p_MtlFilename);
     tv::ReplaceFileWith(p_ObjFilename, tv::StringListText(obj));

@@ -2,8 +2,9 @@
 
 #include "geometry/dxf_model.h"
 
-void SaveToDXFFile(const t_liste_polygone_3d& p_liste, const std::string& p_filename, bool p_useIdPolyForIdLayer,
-                   std::int32_t p_precision, const std::vector<std::string>* p_listeLayers) {
+void SaveToDXFFile(const t_liste_polygone_3d& p_liste, const std::string& p_filename,
+                   bool p_useIdPolyForIdLayer, std::int32_t p_precision,
+                   const std::vector<std::string>* p_listeLayers) {
     // The drawing gets copies of the points: the polygons stay the list's.
     t_fichierDxf2005 dxf;
     for (std::int32_t i = 0; i < p_liste.Count(); ++i) {

@@ -13,5 +13,6 @@
 // decimals, never capped. The list is left as it was. Raises EFCreateError
 // when the file cannot be written, tv::NonFiniteCoordinateError (nothing
 // written) for a coordinate that is not a number.
-void SaveToDXFFile(const t_liste_polygone_3d& p_liste, const std::string& p_filename, bool p_useIdPolyForIdLayer,
-                   std::int32_t p_precision, const std::vector<std::string>* p_listeLayers);
+void SaveToDXFFile(const t_liste_polygone_3d& p_liste, const std::string& p_filename,
+                   bool p_useIdPolyForIdLayer, std::int32_t p_precision,
+                   const std::vector<std::string>* p_listeLayers);

@@ -24,7 +24,8 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
         dxf.LireDXFFromLines(lines, (data[0] & 1) != 0);
     } catch (const tv::DxfReadError&) {
         // A rejected file leaves the drawing as it was: the default block only.
-        if (dxf.f_listeBloc.Count() != 1 || dxf.blocDefaut().Count() != 0 || dxf.f_listeInstanceBloc.Count() != 0)
+        if (dxf.f_listeBloc.Count() != 1 || dxf.blocDefaut().Count() != 0 ||
+            dxf.f_listeInstanceBloc.Count() != 0)
             std::abort();
         return 0;
     }

@@ -19,7 +19,8 @@ testing::AssertionResult OnCircle(const t_polygone_3d& p, const t_vect3& c, doub
     for (std::int32_t i = 0; i < p.Count(); ++i) {
         const t_vect3 q = p[i];
         const double d = std::hypot(q[0] - c[0], q[1] - c[1], q[2] - c[2]);
-        if (std::fabs(d - r) > 1e-5 * std::fmax(1.0, r)) return testing::AssertionFailure() << "point " << i << " at " << d;
+        if (std::fabs(d - r) > 1e-5 * std::fmax(1.0, r))
+            return testing::AssertionFailure() << "point " << i << " at " << d;
     }
     return testing::AssertionSuccess();
 }
@@ -31,8 +32,8 @@ TEST(ArcPolylines, SegmentCountRule) {
         double sweep;
         int segments;
     } cases[] = {
-        {1.5707964, 90}, {4.712389, 270}, {6.2831855, 360}, {0.0, 4},         {0.02, 4},
-        {0.017453 * 2.2, 2}, {0.017453 * 1.4, 4}, {NAN, 4},  {1e12, 3600},
+        {1.5707964, 90},     {4.712389, 270},     {6.2831855, 360}, {0.0, 4},     {0.02, 4},
+        {0.017453 * 2.2, 2}, {0.017453 * 1.4, 4}, {NAN, 4},         {1e12, 3600},
     };
     for (const auto& c : cases) EXPECT_EQ(tv::ArcSegmentCount(c.sweep), c.segments) << c.sweep;
 }
@@ -70,8 +71,8 @@ TEST(ArcPolylines, BulgeRunsFromFirstToSecondPoint) {
         t_vect3 middle;
         int points;
     } cases[] = {
-        {1.0f, {0.5f, -0.5f, 0}, 181},   // half circle, centre at the chord's middle, turning left of (1,0)
-        {-1.0f, {0.5f, 0.5f, 0}, 181},   // the other sense
+        {1.0f, {0.5f, -0.5f, 0}, 181},  // half circle, centre at the chord's middle, turning left of (1,0)
+        {-1.0f, {0.5f, 0.5f, 0}, 181},  // the other sense
         {0.41421357f, {0.5f, -0.20710678f, 0}, 91},  // quarter circle
     };
     for (const auto& c : cases) {

@@ -92,7 +92,8 @@ TEST(DxfCorpus, FlattenedGeometryMatchesTheWritingLibrary) {
         for (std::size_t k = 0; k < expected.size(); ++k) {
             bool found = false;
             for (std::int32_t i = 0; i < polys.Count() && !found; ++i) {
-                if (used[static_cast<std::size_t>(i)] || !SameCurve(polys[i]->points(), expected[k], 2e-3)) continue;
+                if (used[static_cast<std::size_t>(i)] || !SameCurve(polys[i]->points(), expected[k], 2e-3))
+                    continue;
                 used[static_cast<std::size_t>(i)] = true;
                 found = true;
             }

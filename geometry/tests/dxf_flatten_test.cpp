@@ -120,7 +120,8 @@ TEST(DxfFlatten, FacetsColoursLayersAndMeshFlags) {
     mesh->f_layer = "mesh";
     mesh->f_color = {255, 0, 0};
     mesh->f_listePoint = std::make_unique<t_liste_vect3>();
-    for (const t_vect3& p : {t_vect3{0, 0, 0}, t_vect3{1, 0, 0}, t_vect3{0, 1, 0}}) mesh->f_listePoint->ajouter(p);
+    for (const t_vect3& p : {t_vect3{0, 0, 0}, t_vect3{1, 0, 0}, t_vect3{0, 1, 0}})
+        mesh->f_listePoint->ajouter(p);
     mesh->f_listeFacette = std::make_unique<t_liste_facette>();
     mesh->f_listeFacette->ajouter({0, 1, 2, -1});
     dxf.blocDefaut().ajouter(std::move(mesh));
@@ -202,8 +203,9 @@ TEST(DxfFlatten, SingleElementThroughAnInsertion) {
     auto text = std::make_unique<t_elementDxf2005>();
     text->f_fonction = F_TEXT2005;
     EXPECT_EQ(text->CreatePolyline2dFromElement(*inst), nullptr);
-    EXPECT_TRUE(ObjectNear(TransformerPointInstance2D({2, 1}, {1, 1, 0}, {5, 5, 0}, 90, {2, 2, 2}, false, false),
-                           t_vect2{5, 7}, 1e-6));
+    EXPECT_TRUE(
+        ObjectNear(TransformerPointInstance2D({2, 1}, {1, 1, 0}, {5, 5, 0}, 90, {2, 2, 2}, false, false),
+                   t_vect2{5, 7}, 1e-6));
 }
 
 TEST(DxfFlatten, BlocksInsertingEachOtherManyTimesOverStopAtTheBudget) {
@@ -212,8 +214,10 @@ TEST(DxfFlatten, BlocksInsertingEachOtherManyTimesOverStopAtTheBudget) {
     std::vector<t_blocDxf2005*> blocks;
     for (int i = 0; i < 40; ++i) blocks.push_back(AddBlock(dxf, "L" + std::to_string(i)));
     for (int i = 0; i + 1 < 40; ++i) {
-        blocks[static_cast<std::size_t>(i)]->ajouter(Reference(blocks[static_cast<std::size_t>(i) + 1], {1, 0, 0}));
-        blocks[static_cast<std::size_t>(i)]->ajouter(Reference(blocks[static_cast<std::size_t>(i) + 1], {0, 1, 0}));
+        blocks[static_cast<std::size_t>(i)]->ajouter(
+            Reference(blocks[static_cast<std::size_t>(i) + 1], {1, 0, 0}));
+        blocks[static_cast<std::size_t>(i)]->ajouter(
+            Reference(blocks[static_cast<std::size_t>(i) + 1], {0, 1, 0}));
     }
     blocks.back()->ajouter(Line({0, 0, 0}, {1, 0, 0}));
     dxf.f_listeInstanceBloc.Ajouter(Insertion(blocks[0], {0, 0, 0}));

@@ -111,9 +111,16 @@ TEST(DxfModel, DuplicateVerticesAndFacetRenumbering) {
          {{0, 2, 3, -1}, {0, 3, 4, -1}, {1, 2, 3, -1}},
          4,
          {{0, 1, 2, -1}, {0, 2, 3, -1}}},
-        {"within 1e-5 per axis is not enough", {{0, 0, 0}, {1e-6f, 0, 0}, {1, 0, 0}}, {{0, 1, 2, -1}}, 3,
+        {"within 1e-5 per axis is not enough",
+         {{0, 0, 0}, {1e-6f, 0, 0}, {1, 0, 0}},
+         {{0, 1, 2, -1}},
+         3,
          {{0, 1, 2, -1}}},
-        {"untouched degenerate triangle stays", {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}}, {{0, 0, 1, -1}}, 2, {{0, 0, 1, -1}}},
+        {"untouched degenerate triangle stays",
+         {{0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+         {{0, 0, 1, -1}},
+         2,
+         {{0, 0, 1, -1}}},
     };
     for (const auto& c : cases) {
         auto e = Mesh(c.pts, c.facets);
@@ -139,10 +146,8 @@ TEST(DxfModel, ColourFromNumberOrLayer) {
         bool visible;
     } cases[] = {
         {"elsewhere", 256, {9, 9, 9}, true},  // by layer on an unlisted layer: unchanged
-        {"0", -3, {0, 255, 0}, false},
-        {"0", 5, {0, 0, 255}, true},
-        {"hidden", 256, {0, 0, 255}, false},
-        {" RED ", 256, {255, 0, 0}, true},
+        {"0", -3, {0, 255, 0}, false},       {"0", 5, {0, 0, 255}, true},
+        {"hidden", 256, {0, 0, 255}, false}, {" RED ", 256, {255, 0, 0}, true},
     };
     for (const auto& c : cases) {
         t_elementDxf2005 e;
@@ -213,8 +218,8 @@ TEST(DxfModel, RemovalByLayerKeepsBlocksStillInUse) {
     ref->f_instanceBloc = std::make_unique<t_instanceBloc>(false);
     ref->f_instanceBloc->setBloc(nested);
     used->ajouter(std::move(ref));
-    Insert(dxf, unused, "old");    // removed by its own layer
-    Insert(dxf, other, "0");       // stays, and with it "used" and "nested"
+    Insert(dxf, unused, "old");  // removed by its own layer
+    Insert(dxf, other, "0");     // stays, and with it "used" and "nested"
     auto ref2 = std::make_unique<t_elementDxf2005>();
     ref2->f_fonction = F_INSTANCEBLOC2005;
     ref2->f_layer = "kept";

@@ -29,21 +29,27 @@ struct Read {
     tv::DxfReadReport report;
 };
 
-std::vector<t_vect3> Points(const t_elementDxf2005& e) { return e.f_listePoint->points(); }
+std::vector<t_vect3> Points(const t_elementDxf2005& e) {
+    return e.f_listePoint->points();
+}
 
 }  // namespace
 
 TEST(DxfReader, EntitiesBlocksAndInsertions) {
     const auto lines =
-        DxfSection("HEADER", DxfPairs({{9, "$ACADVER"}, {1, "AC1009"}, {9, "$EXTMIN"}, {10, "0"}, {20, "0"}})) +
-        DxfSection("BLOCKS", DxfPairs({{0, "BLOCK"}, {8, "blocks"}, {2, "B"}, {70, "0"}, {10, "1"}, {20, "2"},
-                                       {30, "3"}, {3, "B"}, {0, "POINT"}, {8, "p"}, {10, "4"}, {20, "5"}, {30, "6"},
-                                       {0, "INSERT"}, {8, "nested"}, {2, "Later"}, {10, "1"}, {0, "ENDBLK"},
-                                       {0, "BLOCK"}, {2, "later"}, {0, "LINE"}, {0, "ENDBLK"}})) +
-        DxfSection("ENTITIES", DxfPairs({{0, "LINE"}, {8, "lines"}, {10, "1"}, {20, "2"}, {30, "3"}, {11, "4"},
-                                         {21, "5"}, {31, "6"}, {0, "INSERT"}, {2, "b"}, {8, "ins"}, {10, "10"},
-                                         {20, "20"}, {30, "30"}, {41, "2"}, {42, "3"}, {43, "4"}, {50, "90"},
-                                         {210, "0"}, {220, "0"}, {230, "-1"}})) +
+        DxfSection("HEADER",
+                   DxfPairs({{9, "$ACADVER"}, {1, "AC1009"}, {9, "$EXTMIN"}, {10, "0"}, {20, "0"}})) +
+        DxfSection(
+            "BLOCKS",
+            DxfPairs({{0, "BLOCK"}, {8, "blocks"}, {2, "B"},      {70, "0"},    {10, "1"}, {20, "2"},
+                      {30, "3"},    {3, "B"},      {0, "POINT"},  {8, "p"},     {10, "4"}, {20, "5"},
+                      {30, "6"},    {0, "INSERT"}, {8, "nested"}, {2, "Later"}, {10, "1"}, {0, "ENDBLK"},
+                      {0, "BLOCK"}, {2, "later"},  {0, "LINE"},   {0, "ENDBLK"}})) +
+        DxfSection("ENTITIES",
+                   DxfPairs({{0, "LINE"}, {8, "lines"}, {10, "1"},     {20, "2"}, {30, "3"},  {11, "4"},
+                             {21, "5"},   {31, "6"},    {0, "INSERT"}, {2, "b"},  {8, "ins"}, {10, "10"},
+                             {20, "20"},  {30, "30"},   {41, "2"},     {42, "3"}, {43, "4"},  {50, "90"},
+                             {210, "0"},  {220, "0"},   {230, "-1"}})) +
         DxfPairs({{0, "EOF"}});
     Read r(lines);
     ASSERT_EQ(r.dxf.blocDefaut().Count(), 1);
@@ -82,11 +88,11 @@ TEST(DxfReader, EntitiesBlocksAndInsertions) {
 
 TEST(DxfReader, CirclesArcsEllipsesTextsAndFaces) {
     const auto lines = DxfPairs({
-        {0, "CIRCLE"}, {10, "1"}, {20, "2"}, {30, "0"}, {40, "3"}, {210, "0"}, {220, "0"}, {230, "-1"},
-        {0, "ARC"}, {40, "1"}, {50, "0"}, {51, "90"},
-        {0, "ELLIPSE"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0.25"},
-        {0, "TEXT"}, {10, "1"}, {40, "2.5"}, {50, "30"}, {1, "Jib luff"},
-        {0, "3DFACE"}, {8, "faces"}, {10, "0"}, {11, "1"}, {12, "1"}, {22, "1"}, {13, "1"}, {23, "1"},
+        {0, "CIRCLE"}, {10, "1"},  {20, "2"},       {30, "0"},     {40, "3"},    {210, "0"},     {220, "0"},
+        {230, "-1"},   {0, "ARC"}, {40, "1"},       {50, "0"},     {51, "90"},   {0, "ELLIPSE"}, {10, "1"},
+        {20, "1"},     {11, "2"},  {21, "0"},       {40, "0.5"},   {41, "0.25"}, {0, "TEXT"},    {10, "1"},
+        {40, "2.5"},   {50, "30"}, {1, "Jib luff"}, {0, "3DFACE"}, {8, "faces"}, {10, "0"},      {11, "1"},
+        {12, "1"},     {22, "1"},  {13, "1"},       {23, "1"},
     });
     Read r(lines);
     ASSERT_EQ(r.dxf.blocDefaut().Count(), 5);
@@ -119,8 +125,8 @@ TEST(DxfReader, CirclesArcsEllipsesTextsAndFaces) {
 
 TEST(DxfReader, LightWeightPolylines) {
     // A bulge of 1 between (0, 0) and (1, 0): a half circle of 180 segments.
-    Read half(DxfPairs({{0, "LWPOLYLINE"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "1"},
-                        {20, "0"}}));
+    Read half(DxfPairs(
+        {{0, "LWPOLYLINE"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "1"}, {20, "0"}}));
     ASSERT_EQ(half[0].f_listePoint->Count(), 181);
     EXPECT_EQ(half[0].f_listePoint->premier(), (t_vect3{0, 0, 0}));
     EXPECT_TRUE(ObjectNear(half[0].f_listePoint->dernier(), t_vect3{1, 0, 0}, 1e-6));
@@ -128,7 +134,8 @@ TEST(DxfReader, LightWeightPolylines) {
     EXPECT_EQ(half[0].f_listeFacette, nullptr);
 
     // Closed, the last vertex bulged: the closing segment is that arc.
-    Read closed(DxfPairs({{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {42, "-1"}}));
+    Read closed(
+        DxfPairs({{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {42, "-1"}}));
     const auto pts = Points(closed[0]);
     ASSERT_EQ(pts.size(), 182u);
     EXPECT_EQ(pts.back(), (t_vect3{0, 0, 0}));
@@ -136,29 +143,32 @@ TEST(DxfReader, LightWeightPolylines) {
 
     // Elevation 38 and an extrusion given after the vertices, as CAD
     // programs write them: object (x, y, elevation) through the arbitrary axis.
-    Read elevated(DxfPairs({{0, "LWPOLYLINE"}, {38, "5"}, {10, "1"}, {20, "2"}, {10, "3"}, {20, "4"}, {210, "0"},
-                            {220, "0"}, {230, "-1"}}));
+    Read elevated(DxfPairs({{0, "LWPOLYLINE"},
+                            {38, "5"},
+                            {10, "1"},
+                            {20, "2"},
+                            {10, "3"},
+                            {20, "4"},
+                            {210, "0"},
+                            {220, "0"},
+                            {230, "-1"}}));
     EXPECT_EQ(Points(elevated[0]), (std::vector<t_vect3>{{-1, 2, -5}, {-3, 4, -5}}));
 }
 
 TEST(DxfReader, PolylinesAndPolyfaceMeshes) {
     const auto lines = DxfPairs({
-        {0, "POLYLINE"}, {66, "1"}, {70, "64"}, {71, "4"}, {72, "3"},
-        {0, "VERTEX"}, {70, "192"}, {10, "0"}, {20, "0"},
-        {0, "VERTEX"}, {70, "192"}, {10, "1"}, {20, "0"},
-        {0, "VERTEX"}, {70, "192"}, {10, "1"}, {20, "1"},
-        {0, "VERTEX"}, {70, "192"}, {10, "0"}, {20, "1"},
-        {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "2"}, {73, "3"},
-        {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "3"}, {73, "-4"},
-        {0, "VERTEX"}, {70, "128"}, {71, "1"}, {72, "3"}, {73, "9"},   // names a point that is not there
-        {0, "SEQEND"},
-        {0, "POLYLINE"}, {70, "9"},
-        {0, "VERTEX"}, {10, "0"}, {20, "0"}, {42, "1"},
-        {0, "VERTEX"}, {10, "1"}, {20, "0"}, {42, "1"},
-        {0, "SEQEND"},
-        {0, "POLYLINE"}, {70, "8"},                                       // no SEQEND before the next entity
-        {0, "VERTEX"}, {10, "5"}, {20, "5"}, {30, "5"},
-        {0, "LINE"},
+        {0, "POLYLINE"}, {66, "1"},       {70, "64"},      {71, "4"},     {72, "3"},
+        {0, "VERTEX"},   {70, "192"},     {10, "0"},       {20, "0"},     {0, "VERTEX"},
+        {70, "192"},     {10, "1"},       {20, "0"},       {0, "VERTEX"}, {70, "192"},
+        {10, "1"},       {20, "1"},       {0, "VERTEX"},   {70, "192"},   {10, "0"},
+        {20, "1"},       {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "2"},
+        {73, "3"},       {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "3"},
+        {73, "-4"},      {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "3"},
+        {73, "9"},  // names a point that is not there
+        {0, "SEQEND"},   {0, "POLYLINE"}, {70, "9"},       {0, "VERTEX"}, {10, "0"},
+        {20, "0"},       {42, "1"},       {0, "VERTEX"},   {10, "1"},     {20, "0"},
+        {42, "1"},       {0, "SEQEND"},   {0, "POLYLINE"}, {70, "8"},  // no SEQEND before the next entity
+        {0, "VERTEX"},   {10, "5"},       {20, "5"},       {30, "5"},     {0, "LINE"},
     });
     Read r(lines);
     ASSERT_EQ(r.dxf.blocDefaut().Count(), 4);
@@ -176,12 +186,29 @@ TEST(DxfReader, PolylinesAndPolyfaceMeshes) {
 }
 
 TEST(DxfReader, LayerTableColours) {
-    const auto lines =
-        DxfSection("TABLES", DxfPairs({{0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "CONTINUOUS"}, {62, "3"},
-                                       {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"}, {70, "3"}, {0, "LAYER"},
-                                       {2, "HIDDEN"}, {62, "-5"}, {0, "LAYER"}, {2, " plain "}, {0, "ENDTAB"}})) +
-        DxfSection("ENTITIES", DxfPairs({{0, "POINT"}, {8, "hidden"}, {0, "POINT"}, {8, "hidden"}, {62, "1"},
-                                         {62, "2"}, {0, "POINT"}, {8, "plain"}}));
+    const auto lines = DxfSection("TABLES", DxfPairs({{0, "TABLE"},
+                                                      {2, "LTYPE"},
+                                                      {0, "LTYPE"},
+                                                      {2, "CONTINUOUS"},
+                                                      {62, "3"},
+                                                      {0, "ENDTAB"},
+                                                      {0, "TABLE"},
+                                                      {2, "LAYER"},
+                                                      {70, "3"},
+                                                      {0, "LAYER"},
+                                                      {2, "HIDDEN"},
+                                                      {62, "-5"},
+                                                      {0, "LAYER"},
+                                                      {2, " plain "},
+                                                      {0, "ENDTAB"}})) +
+                       DxfSection("ENTITIES", DxfPairs({{0, "POINT"},
+                                                        {8, "hidden"},
+                                                        {0, "POINT"},
+                                                        {8, "hidden"},
+                                                        {62, "1"},
+                                                        {62, "2"},
+                                                        {0, "POINT"},
+                                                        {8, "plain"}}));
     Read r(lines);
     EXPECT_EQ(r.dxf.f_liste_Layers, (std::vector<std::string>{"HIDDEN", "plain"}));
     ASSERT_EQ(r.dxf.f_listeColor.Count(), 2);
@@ -229,7 +256,8 @@ TEST(DxfReader, MalformedValuesFailWithTheLineAndChangeNothing) {
         {"beyond single precision", DxfPairs({{0, "POINT"}, {30, "1e300"}}), 4},
         {"colour", DxfPairs({{0, "LINE"}, {62, "red"}}), 4},
         {"face index", DxfPairs({{0, "POLYLINE"}, {0, "VERTEX"}, {70, "128"}, {71, "1.5"}}), 8},
-        {"layer colour", DxfSection("TABLES", DxfPairs({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {62, "x"}})), 12},
+        {"layer colour",
+         DxfSection("TABLES", DxfPairs({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {62, "x"}})), 12},
     };
     for (const auto& c : cases) {
         t_fichierDxf2005 dxf;
@@ -241,7 +269,8 @@ TEST(DxfReader, MalformedValuesFailWithTheLineAndChangeNothing) {
             ADD_FAILURE() << c.name << ": no error";
         } catch (const tv::DxfReadError& e) {
             EXPECT_EQ(e.line(), c.line) << c.name << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << c.name;
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
+                << c.name;
         }
         EXPECT_EQ(dxf.blocDefaut().Count(), 1) << c.name;
         EXPECT_EQ(dxf.f_liste_Layers, std::vector<std::string>{"kept"}) << c.name;
@@ -287,15 +316,18 @@ TEST(DxfReader, ReadingAddsToTheDrawing) {
     const auto first = DxfSection("BLOCKS", DxfPairs({{0, "BLOCK"}, {2, "A"}, {0, "ENDBLK"}}));
     ASSERT_TRUE(dxf.LireDXFFromStringList(&first));
     // A second file inserts the block the first one defined.
-    const auto second = DxfSection("ENTITIES", DxfPairs({{0, "POINT"}, {0, "INSERT"}, {2, "a"}, {0, "INSERT"},
-                                                         {2, "nowhere"}}));
+    const auto second = DxfSection(
+        "ENTITIES", DxfPairs({{0, "POINT"}, {0, "INSERT"}, {2, "a"}, {0, "INSERT"}, {2, "nowhere"}}));
     tv::DxfReadReport report;
     ASSERT_TRUE(dxf.LireDXFFromStringList(&second, &report));
     EXPECT_EQ(dxf.blocDefaut().Count(), 2);
     ASSERT_EQ(dxf.f_listeInstanceBloc.Count(), 2);
-    EXPECT_EQ(dxf.f_listeInstanceBloc.get_instanceBloc(0)->bloc(), dxf.f_listeBloc.get_instanceBloc(1)->bloc());
+    EXPECT_EQ(dxf.f_listeInstanceBloc.get_instanceBloc(0)->bloc(),
+              dxf.f_listeBloc.get_instanceBloc(1)->bloc());
     EXPECT_EQ(dxf.f_listeInstanceBloc.get_instanceBloc(1)->bloc(), nullptr);
     EXPECT_EQ(report.unresolvedInsertions, 1);
 }
 
-TEST(DxfReader, FuzzCorpusReplays) { EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 7); }
+TEST(DxfReader, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 7);
+}

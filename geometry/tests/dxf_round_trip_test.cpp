@@ -49,7 +49,8 @@ void Fill(t_blocDxf2005& b) {
     b.ajouter(std::move(arc));
     auto poly = Element(F_POLYLINE2005, "stripes");
     poly->f_listePoint = std::make_unique<t_liste_vect3>();
-    for (const t_vect3& p : {t_vect3{0, 0, 0}, t_vect3{1, 0.5f, 0.25f}, t_vect3{2, 0.75f, 1}}) poly->f_listePoint->ajouter(p);
+    for (const t_vect3& p : {t_vect3{0, 0, 0}, t_vect3{1, 0.5f, 0.25f}, t_vect3{2, 0.75f, 1}})
+        poly->f_listePoint->ajouter(p);
     b.ajouter(std::move(poly));
     auto mesh = Element(F_POLYLINE2005, "mesh");
     mesh->f_listePoint = std::make_unique<t_liste_vect3>();
@@ -64,8 +65,8 @@ void Fill(t_blocDxf2005& b) {
 void ExpectSameElement(const t_elementDxf2005& a, const t_elementDxf2005& b) {
     EXPECT_EQ(a.f_fonction, b.f_fonction);
     EXPECT_EQ(a.f_layer, b.f_layer);
-    for (const auto& [p, q] : {std::pair{&a.f_pt1, &b.f_pt1}, std::pair{&a.f_pt2, &b.f_pt2},
-                               std::pair{&a.f_pt3, &b.f_pt3}})
+    for (const auto& [p, q] :
+         {std::pair{&a.f_pt1, &b.f_pt1}, std::pair{&a.f_pt2, &b.f_pt2}, std::pair{&a.f_pt3, &b.f_pt3}})
         EXPECT_TRUE(ObjectNear(*p, *q, 1e-6));
     EXPECT_EQ(a.f_text, b.f_text);
     EXPECT_EQ(a.f_textHeight, b.f_textHeight);

@@ -18,7 +18,9 @@ using tv::test::TempDir;
 
 namespace {
 
-std::filesystem::path Golden(const char* name) { return tv::test::TestDataDir() / "geometry" / "dxf" / name; }
+std::filesystem::path Golden(const char* name) {
+    return tv::test::TestDataDir() / "geometry" / "dxf" / name;
+}
 
 std::unique_ptr<t_elementDxf2005> Element(t_fonction2005 kind, const std::string& layer = "0") {
     auto e = std::make_unique<t_elementDxf2005>();
@@ -111,8 +113,8 @@ TEST(DxfWriter, ColourNumbersAndCleanNames) {
     ins->f_rotation = 30.0f;
     dxf.f_listeInstanceBloc.Ajouter(std::move(ins));
     const auto lines = Write(dxf, true, 6, false);
-    EXPECT_EQ(Occurrences(lines, "my_blk_1"), 3);    // 2 and 3 of the block, 2 of the insertion
-    EXPECT_EQ(Occurrences(lines, "a_b"), 2);         // the block's layer, at BLOCK and ENDBLK
+    EXPECT_EQ(Occurrences(lines, "my_blk_1"), 3);  // 2 and 3 of the block, 2 of the insertion
+    EXPECT_EQ(Occurrences(lines, "a_b"), 2);       // the block's layer, at BLOCK and ENDBLK
     EXPECT_EQ(ValueOf(lines, " 50"), "30.000");
     EXPECT_EQ(ValueOf(Write(dxf, true, 6, true), " 50"), "30.0000000000");
 }
@@ -149,7 +151,9 @@ TEST(DxfWriter, CurvesInsertionsAndBlockPlacementAreWritten) {
     tv::DxfWriteReport report;
     dxf.SaveToDXFStringList(lines, true, 6, true, &report);
     EXPECT_EQ(report.skippedInsertions, 1);
-    const auto at = [&](const std::string& v) { return std::find(lines.begin(), lines.end(), v) - lines.begin(); };
+    const auto at = [&](const std::string& v) {
+        return std::find(lines.begin(), lines.end(), v) - lines.begin();
+    };
     // The arc in object coordinates of its extrusion (0, 0, -1): centre (1, 2).
     const auto arcAt = at("ARC");
     ASSERT_LT(arcAt, static_cast<long>(lines.size()));
@@ -219,8 +223,9 @@ TEST(DxfWriter, NonFiniteCoordinateWritesNothing) {
         EXPECT_NE(std::string(e.what()).find("stays"), std::string::npos) << e.what();
     }
     EXPECT_EQ(ReadFileBytes(file), "before");
-    EXPECT_THROW(t_fichierDxf2005().SaveToDXFFile((dir / "no" / "such" / "dir.dxf").string(), false, 6, false),
-                 EFCreateError);
+    EXPECT_THROW(
+        t_fichierDxf2005().SaveToDXFFile((dir / "no" / "such" / "dir.dxf").string(), false, 6, false),
+        EFCreateError);
 }
 
 TEST(DxfWriter, TablesWithHandles) {

@@ -51,23 +51,42 @@ TEST(ObjWriter, VertexNumbersRunOverTheFile) {
     dxf.blocDefaut().ajouter(Element(F_POLYLINE2005, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
     auto mesh = Element(F_POLYLINE2005, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
     mesh->f_listeFacette = std::make_unique<t_liste_facette>();
-    for (const t_facette& f : {t_facette{0, 1, 2, -1}, t_facette{0, 0, 1, -1}, t_facette{0, 1, 1, 2},
-                               t_facette{0, 1, 7, -1}})
+    for (const t_facette& f :
+         {t_facette{0, 1, 2, -1}, t_facette{0, 0, 1, -1}, t_facette{0, 1, 1, 2}, t_facette{0, 1, 7, -1}})
         mesh->f_listeFacette->ajouter(f);
     dxf.blocDefaut().ajouter(std::move(mesh));
     dxf.blocDefaut().ajouter(Element(F_POLYLINE2005));
     t_liste_lignes obj, mtl;
     dxf.SaveToObjMtlStringLists(obj, mtl, "m.mtl");
-    const t_liste_lignes expected{
-        "# Quendal", "", "mtllib m.mtl",
-        "g 0 object_1", "usemtl material1", "v 1.000000 1.000000 1.000000",
-        "g 0 object_2", "usemtl material2",
-        "g 0 object_3", "usemtl material3", "v 0.000000 0.000000 0.000000", "v 1.000000 0.000000 0.000000", "l 2 3",
-        "g 0 object_4", "usemtl material4", "v 0.000000 0.000000 0.000000", "v 1.000000 0.000000 0.000000",
-        "v 1.000000 1.000000 0.000000", "l 4 5 6",
-        "g 0 object_5", "usemtl material5", "v 0.000000 0.000000 0.000000", "v 1.000000 0.000000 0.000000",
-        "v 1.000000 1.000000 0.000000", "f 7 8 9", "f 7 8 8 9",
-        "g 0 object_6", "usemtl material6", "l"};
+    const t_liste_lignes expected{"# Quendal",
+                                  "",
+                                  "mtllib m.mtl",
+                                  "g 0 object_1",
+                                  "usemtl material1",
+                                  "v 1.000000 1.000000 1.000000",
+                                  "g 0 object_2",
+                                  "usemtl material2",
+                                  "g 0 object_3",
+                                  "usemtl material3",
+                                  "v 0.000000 0.000000 0.000000",
+                                  "v 1.000000 0.000000 0.000000",
+                                  "l 2 3",
+                                  "g 0 object_4",
+                                  "usemtl material4",
+                                  "v 0.000000 0.000000 0.000000",
+                                  "v 1.000000 0.000000 0.000000",
+                                  "v 1.000000 1.000000 0.000000",
+                                  "l 4 5 6",
+                                  "g 0 object_5",
+                                  "usemtl material5",
+                                  "v 0.000000 0.000000 0.000000",
+                                  "v 1.000000 0.000000 0.000000",
+                                  "v 1.000000 1.000000 0.000000",
+                                  "f 7 8 9",
+                                  "f 7 8 8 9",
+                                  "g 0 object_6",
+                                  "usemtl material6",
+                                  "l"};
     EXPECT_EQ(obj, expected);
     EXPECT_EQ(mtl.size(), 1u + 6 * 8);
     EXPECT_EQ(mtl[2], "Ka 0.0000 0.0000 0.0000");
