@@ -199,6 +199,42 @@ public:
     void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
                                                   bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
 
+    // ---- Joining (polygon_joining.cpp) ----
+
+    // Joins p_polyToAdd when one of its ends touches one of ours (squared
+    // distance below the larger squared end-to-end span / 1e8; tested first
+    // to first, last to first, first to last, last to last), without
+    // repeating the shared point. False, nothing changed, when no end touches.
+    bool AjouterPolySiJointif(const t_polygone_2d& p_polyToAdd);
+    // Appends the points p_ajouterDebut ? 0 : 1 .. p_ajouterFin ? n - 1 : n - 2
+    // of p_polyToAdd, in increasing or decreasing order. Always true.
+    bool AjouterPoly(const t_polygone_2d& p_polyToAdd, bool p_ajouterDebut, bool p_ajouterFin,
+                     bool p_sensCroissant);
+    // Moves the polyline by a similarity so that its first point lands on
+    // p_Start and its last on p_End; coincident ends are only translated.
+    void AccrochePolyOuvertSurPoints(const t_vect2& p_Start, const t_vect2& p_End);
+
+    // ---- Distance statistics (polygon_distances.cpp) ----
+
+    // Smallest distance from a point of p_polytoTest to this polygon's
+    // segments; 1e10 when p_polytoTest is empty.
+    float DistanceMinPtsPoly(const t_polygone_2d& p_polytoTest) const;
+    // Largest and mean distance between consecutive points; 0 below 2 points.
+    float DistPointsMax() const;
+    float DistPointsMoy() const;
+
+    // ---- Convex hull and bijectivity (polygon_hulls.cpp) ----
+
+    // The convex hull of the points, counter-clockwise, starting at the point
+    // of greatest y (smallest x among ties) and closed with a copy of it;
+    // empty below two points. This polygon's points are left reordered:
+    // that point first, then by direction from it.
+    std::unique_ptr<t_polygone_2d> enveloppeGraham();
+    std::unique_ptr<t_polygone_2d> enveloppeGraham_mod();
+    // Every inner point lies between the perpendiculars to the chord at its
+    // ends (bounds included); true below 3 points.
+    bool estBijectif() const;
+
     // ---- Utilities: closure, ranges, start point, positions, sides, frames
     //      (polygon_2d_utilities.cpp) ----
 
@@ -251,6 +287,7 @@ public:
     void UpdateCadre(t_cadre& pv_cadre) const;
 
 private:
+    std::unique_ptr<t_polygone_2d> enveloppe_convexe();
     // StartOnCorner step: makes p_k the best vertex when it turns more.
     void evaluer_coin_depart(std::int32_t p_k, float& pv_meilleurAngle, std::int32_t& pv_meilleur) const;
     t_vect2 calculer_centre_interieur() const;

@@ -23,6 +23,7 @@
 #include "geometry/intersection_3d.h"
 
 class t_liste_entiers;
+class t_polygone_2d;
 class t_liste_indice;
 class t_liste_reels;
 
@@ -178,6 +179,54 @@ public:
     // and below a fiftieth of the largest turn) by their end points; two
     // runs apart meet where their chords come closest.
     void retirerPlats(float p_seuilAngleRd);
+
+    // ---- Joining (polygon_joining.cpp) ----
+
+    // Inserts the points of p_polyToAdd before the first point (p_auDebut) or
+    // appends them, in their own order. Always true.
+    bool AjouterPoly(const t_polygone_3d& p_polyToAdd, bool p_auDebut);
+
+    // ---- Projections, distances, mean plane and normals
+    //      (polygon_normals.cpp, polygon_distances.cpp) ----
+
+    // Every point replaced by its foot on the plane (p_P0, unit p_norm).
+    void ProjetePoly_Ortho_Sur_Plan(const t_vect3& p_P0, const t_vect3& p_norm);
+    // The plane coordinates ((Q - P0) . u, (Q - P0) . v) of every foot Q,
+    // with u = unit(p_u) and v = unit(p_norm x p_u).
+    std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Plan_Retourne2D(const t_vect3& p_P0, const t_vect3& p_norm,
+                                                                        const t_vect3& p_u) const;
+    // The point at developed distance p_distance walking from segment
+    // p_indexOnPoly by steps of p_incr, p_currentDist being the distance
+    // already walked there; both are advanced so that successive calls
+    // continue. Leaving the polyline raises EListError.
+    t_vect3 calculerPointIntermediaireSurPoly(std::int32_t& p_indexOnPoly, std::int32_t p_incr, float p_distance,
+                                              float& p_currentDist) const;
+    // Smallest distance (squared when asked) from p_Pt to the points and
+    // segments p_deb .. p_fin (p_fin < 0: to the end); pv_indice the start of
+    // the nearest segment (p_deb when the first point is nearest). 1e20
+    // (squared) for an empty polyline.
+    float calculerDistanceMinPtPolyEtRetourneIndiceProche(const t_vect3& p_Pt, std::int32_t& pv_indice,
+                                                          std::int32_t p_deb, std::int32_t p_fin,
+                                                          bool p_retourneDistanceCarre) const;
+    float calculerDistanceMinPtPoly(const t_vect3& p_Pt, bool p_retourneDistanceCarre) const;
+    // Smallest distance between the two polylines (1e10 when either is
+    // empty), with the nearest points: pv_indiceDansPoly and
+    // pv_PtProcheSurPoly on this polyline, the ...Param outputs on p_Poly.
+    float calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, std::int32_t& pv_indiceDansPoly,
+                                      std::int32_t& pv_indiceDansPolyParam, t_vect3& pv_PtProcheSurPoly,
+                                      t_vect3& pv_PtProcheSurPolyParam) const;
+    // Mean plane: barycentre (without the closing point when p_polyFerme),
+    // unit normal from the summed cross products (turning sense), u towards
+    // the farthest point (p_modeCalculRefU 1: along the longest extent,
+    // turned towards the axis p_refUDefautPourMode1: 0 +X, 1 +Y, 2 +Z,
+    // 3 -X, 4 -Y, 5 -Z), v = n x u.
+    void GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_refV, t_vect3& p_refNorm, bool p_polyFerme,
+                      std::int32_t p_modeCalculRefU, std::int32_t p_refUDefautPourMode1) const;
+    // Mean unit normal of a roughly planar outline from the triangles of its
+    // resampled points (area-weighted, thin triangles and outliers dropped
+    // with p_NewMethod), turned towards p_vectRefDir. Without any usable
+    // normal: p_vectRefDir normalised, or (0, 0, 1) when it is zero.
+    t_vect3 GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vectRefDir) const;
 
     // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
 
