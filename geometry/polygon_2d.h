@@ -223,6 +223,34 @@ public:
     float DistPointsMax() const;
     float DistPointsMoy() const;
 
+    // ---- Symmetry and non-dimensional profiles (polygon_symmetry.cpp) ----
+
+    // Every point has a mirror (x, -y) among the points within p_seuil on
+    // both axes, each point serving once (a point on the axis may mirror
+    // itself). An empty polygon is symmetric.
+    bool CheckSymetrieAxeX(float p_seuil) const;
+    // p_poly's point i is the mirror of our point i, for every i.
+    bool CheckSymetrieAxeXAutrePoly(const t_polygone_2d& p_poly, float p_seuil) const;
+    // Rebuilds a closed polygon symmetric about the x axis from its part
+    // above the axis; false, unchanged, unless it crosses the axis twice.
+    bool SymetriseAxeX(float p_seuil);
+    // Chord coordinates of point p_indice: x along the chord p_Deb -> p_Fin,
+    // y across it (positive on the left), both in chord lengths; (0, 0) with
+    // at most one point or a chord not above 1e-8.
+    t_vect2 PosAdim(std::int32_t p_indice, const t_vect2& p_Deb, const t_vect2& p_Fin) const;
+    // Every point in chord coordinates of the polygon's own ends.
+    void SetAdim();
+    // Point n - 1 - i mirrors point i about x = 0.5, within p_eps.
+    bool checkSymetryPolyAdim(float p_eps) const;
+    // Keeps the points with x <= 0.5 and completes them by their mirrors
+    // about x = 0.5, a last point on the axis occurring once.
+    void SymetrisePolyAdim();
+    // Mirrors every point about the axis through p_PtAxe along the unit
+    // vector p_axeNorme.
+    void symetrieAxe(const t_vect2& p_PtAxe, const t_vect2& p_axeNorme);
+    // Reverses the points when the turning sense differs from p_sensTrigo.
+    void SetSensRotation(bool p_sensTrigo);
+
     // ---- Convex hull and bijectivity (polygon_hulls.cpp) ----
 
     // The convex hull of the points, counter-clockwise, starting at the point
