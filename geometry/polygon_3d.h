@@ -23,6 +23,8 @@
 #include "geometry/intersection_3d.h"
 
 class t_liste_entiers;
+class t_liste_liste_indice;
+class t_liste_polygone_3d;
 class t_polygone_2d;
 class t_liste_indice;
 class t_liste_reels;
@@ -227,6 +229,19 @@ public:
     // with p_NewMethod), turned towards p_vectRefDir. Without any usable
     // normal: p_vectRefDir normalised, or (0, 0, 1) when it is zero.
     t_vect3 GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vectRefDir) const;
+
+    // ---- Sides (polygon_3d_sides.cpp) ----
+
+    // Splits the polyline at its corners (turns above p_seuilAngleDeg degrees;
+    // with p_nbCote > 0 only the p_nbCote sharpest, p_nbCote - 1 when open)
+    // and appends one new polyline per side to p_poly_cotes, both ends
+    // included, and when given one index list per side to p_liste_indices.
+    // With p_travaillerDansProjection the turns are measured in the outline's
+    // local projection plane, signed with its turning sense. Without a
+    // corner the whole polyline is one side.
+    void RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::int32_t p_nbCote, float p_seuilAngleDeg,
+                           bool p_advancedDetection, t_liste_liste_indice* p_liste_indices,
+                           bool p_travaillerDansProjection) const;
 
     // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
 
