@@ -251,6 +251,20 @@ public:
     // Reverses the points when the turning sense differs from p_sensTrigo.
     void SetSensRotation(bool p_sensTrigo);
 
+    // ---- Projection on a model polyline (polygon_model_projection.cpp) ----
+
+    // Moves the points strictly between p_idStart and p_idEnd onto the model's
+    // range p_idStartModele .. p_idEndModele: along the normal of the model's
+    // chord (mode 1) or to the nearest model point (mode 0); a negative mode
+    // picks 1 for a model range deeper than 5 % of its chord. A sharp corner
+    // of the model is first matched with the nearest corner here and both
+    // halves are projected on their own. A pass that fails or folds a point
+    // back is repeated from the original points, nine passes at most.
+    // Indices are checked; nothing happens unless both ranges run forwards.
+    void ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_idEnd, const t_polygone_2d& p_polyModele,
+                              std::int32_t p_idStartModele, std::int32_t p_idEndModele,
+                              std::int32_t p_modeProjection);
+
     // ---- Convex hull and bijectivity (polygon_hulls.cpp) ----
 
     // The convex hull of the points, counter-clockwise, starting at the point

@@ -213,3 +213,28 @@ TEST(PolygonDistances, PlanarStatistics) {
     EXPECT_FLOAT_EQ(p.DistanceMinPtsPoly(Poly2({{10, 10}, {4, 4.5f}, {-1, 0}})), 1);
     EXPECT_FLOAT_EQ(p.DistanceMinPtsPoly(t_polygone_2d()), 1e10f);
 }
+
+TEST(PolygonModelProjection, PointsMoveOntoTheModel) {
+    // A straight model: the inner points go to their nearest model points.
+    t_polygone_2d p = Poly2({{0, 1}, {1, 1.2f}, {2, 0.8f}, {3, 1}});
+    p.ProjetePolySurModele(0, 3, Poly2({{0, 0}, {3, 0}}), 0, 1, -1);
+    EXPECT_EQ(p.points(), (std::vector<t_vect2>{{0, 1}, {1, 0}, {2, 0}, {3, 1}}));
+
+    // A deep model: the points move along the normal of its chord.
+    t_polygone_2d q = Poly2({{0, 0}, {0.5f, 0.3f}, {1.5f, 0.4f}, {3, 0}});
+    q.ProjetePolySurModele(0, 3, Poly2({{0, 0}, {1, -1}, {2, -1}, {3, 0}}), 0, 3, -1);
+    EXPECT_TRUE(ObjectNear(q.points()[1], t_vect2{0.5f, -0.5f}, 1e-5));
+    EXPECT_TRUE(ObjectNear(q.points()[2], t_vect2{1.5f, -1}, 1e-5));
+
+    // A corner of the model is matched with the polyline's corner: it lands
+    // on the model's corner and each side goes onto its own model side.
+    t_polygone_2d r = Poly2({{0, 0.1f}, {1, 0.1f}, {1.9f, 0.1f}, {1.9f, 1}, {1.9f, 2}});
+    r.ProjetePolySurModele(0, 4, Poly2({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}), 0, 4, -1);
+    EXPECT_TRUE(ObjectNear(r.points()[2], t_vect2{2, 0}, 1e-5));
+    EXPECT_NEAR(r.points()[1][1], 0, 1e-5);
+    EXPECT_NEAR(r.points()[3][0], 2, 1e-5);
+    EXPECT_EQ(r.points()[0], (t_vect2{0, 0.1f}));
+    EXPECT_EQ(r.points()[4], (t_vect2{1.9f, 2}));
+
+    EXPECT_THROW(p.ProjetePolySurModele(0, 9, Poly2({{0, 0}, {3, 0}}), 0, 1, 0), EListError);
+}
