@@ -117,6 +117,12 @@ public:
     void Scale(const t_vect2& p_scaleFactor);
     void Rotate(const t_vect2& p_center, float p_angleRad);
     void Translate(const t_vect2& p_vec);
+
+    // Frame of every non-null polygon; all zeros without polygons.
+    t_cadre cadre() const;
+    // discretiser / OptimiserNombrePts (no angle list) on every polygon.
+    void discretiser(float p_longueur_max);
+    void OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle);
 };
 
 class t_liste_polygone_3d : public tv::OwningPolygonList<t_polygone_3d> {
@@ -148,6 +154,9 @@ public:
     // The smallest distance from a point of p_poly to any polyline of the
     // list; 1e20 for an empty list or polygon.
     float GetDistMinPoly(const t_polygone_3d& p_poly) const;
+
+    // Bounding box of all polylines, from the inverted box (1e10 .. -1e10).
+    void GetCadre(t_vect3& pv_min, t_vect3& pv_max) const;
 };
 
 class t_liste_liste_polygone_2d : public tv::OwningPolygonList<t_liste_polygone_2d> {
