@@ -9,6 +9,39 @@
 
 namespace tv::poly2d {
 
+// The single-precision value stored from a double result.
+inline float F(double v) {
+    return static_cast<float>(v);
+}
+
+inline double dist2(const t_vect2& a, const t_vect2& b) {
+    const double dx = static_cast<double>(b[0]) - a[0];
+    const double dy = static_cast<double>(b[1]) - a[1];
+    return dx * dx + dy * dy;
+}
+
+// Distance from a to b.
+inline double longueur(const t_vect2& a, const t_vect2& b) {
+    return std::sqrt(dist2(a, b));
+}
+
+// b - a, rounded once.
+inline t_vect2 moins(const t_vect2& b, const t_vect2& a) {
+    return {F(static_cast<double>(b[0]) - a[0]), F(static_cast<double>(b[1]) - a[1])};
+}
+
+// a + t (b - a), rounded once.
+inline t_vect2 interpoler(const t_vect2& a, const t_vect2& b, double t) {
+    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])), F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
+}
+
+inline t_vect2 milieu(const t_vect2& a, const t_vect2& b) {
+    return {F((static_cast<double>(a[0]) + b[0]) / 2.0), F((static_cast<double>(a[1]) + b[1]) / 2.0)};
+}
+
+// Two points are one point when walking a polygon: squared distance below 1e-12.
+inline constexpr double kConfondus2 = 1e-12;
+
 struct D2 {
     double x = 0.0, y = 0.0;
 };
