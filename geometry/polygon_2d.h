@@ -29,6 +29,8 @@ class t_liste_polygone_2d;
 class t_liste_polygone_3d;
 class t_polygone_3d;
 
+class t_liste_Boolean;
+
 class t_polygone_2d : public t_liste_vect2 {
 public:
     t_polygone_2d() = default;
@@ -185,6 +187,21 @@ public:
                                    std::unique_ptr<t_liste_indice>& p_indicesCeci,
                                    std::unique_ptr<t_liste_indice>& p_indicesAutre,
                                    std::unique_ptr<t_liste_vect2>& p_points) const;
+
+    // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
+
+    // Fills p_dest with the kept points, in order, and p_listeIndices (when
+    // given) with their indices: the ends, the inner corners turning more
+    // than p_angleCoin (with p_keepCorners), the inner points flagged in
+    // p_pointsForces (indices it has), and the points the Douglas-Peucker
+    // flagging keeps at p_seuilDistance. Returns the kept count, but 0 below
+    // three points, where every point is copied. p_dest may be this polygon.
+    std::int32_t simplifier_douglas_peucker(t_polygone_2d& p_dest, bool p_keepCorners,
+                                            t_liste_entiers* p_listeIndices, const t_liste_Boolean* p_pointsForces,
+                                            float p_angleCoin, float p_seuilDistance) const;
+    // The same in place, without forced points.
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
+                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
 
     // ---- Utilities: closure, ranges, start point, positions, sides, frames
     //      (polygon_2d_utilities.cpp) ----

@@ -22,6 +22,8 @@
 #include "foundation/value_types.h"
 #include "geometry/intersection_3d.h"
 
+class t_liste_entiers;
+class t_liste_indice;
 class t_liste_reels;
 class t_polygone_2d;
 
@@ -150,6 +152,41 @@ public:
     void ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve);
     void ReEchantillonerSuivantLongueurDev(std::int32_t p_nbPts, t_polygone_3d& p_dest) const;
     void RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme();
+
+    // ---- Corners, reduction and resampling (polygon_3d_corners.cpp) ----
+
+    // Corners turning more than p_seuilAngulaire (unsigned, radians); an open
+    // contour always reports its first and last points. The outputs may be
+    // null; those given are emptied first.
+    void RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* p_liste_indice_coins, float p_seuilAngulaire,
+                             bool p_contourFerme, bool p_doublonsPossibles, t_liste_reels* p_liste_angles) const;
+    // Keeps about p_nb points: for each of p_nb points spread evenly along the
+    // developed length, its nearest source point, the ends always. Unchanged
+    // when p_nb is not below the count. The list (may be null) receives the
+    // kept source indices.
+    void reduireNbPointsEnConservantRepartitionLaPlusUniformePossible(std::int32_t p_nb,
+                                                                      t_liste_indice* p_listeIndicesPointsConserves);
+    // Keeps max(p_nb, 2) points, removing the inner point of smallest turn
+    // first; the ends are always kept.
+    void reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::int32_t p_nb,
+                                                              t_liste_indice* p_listeIndicesPointsConserves);
+    // At most 20 points (plus the closing copy of a closed polygon), removing
+    // first the points of short neighbouring segments and small turns; with
+    // p_increaseDefinitionWhereNeeded, segments longer than a tenth of the
+    // developed length are first split. Fewer than 4 points: unchanged.
+    void ReEchantilloner(bool p_increaseDefinitionWhereNeeded);
+    // Replaces runs of nearly straight vertices (turn below p_seuilAngleRd
+    // and below a fiftieth of the largest turn) by their end points; two
+    // runs apart meet where their chords come closest.
+    void retirerPlats(float p_seuilAngleRd);
+
+    // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
+
+    // As the planar simplifier_douglas_peucker, without forced points; the
+    // corner test takes the turn without skipping duplicates, wrapping.
+    std::int32_t simplifier_douglas_peucker_3d(t_polygone_3d& p_dest, t_liste_entiers* p_listeIndices,
+                                               bool p_keepCorners, float p_angleCoin, float p_seuilDistance) const;
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle, bool p_keepCorners);
 
     // ---- Legacy export ----------------------------------------------------
     // Writes p_RacineFileName + ".3dp" (one "x TAB y TAB z" line per point,
