@@ -287,6 +287,19 @@ Contact contact_marge_segment2(const t_vect2& A, const t_vect2& B, const t_vect2
     const D2 Nw = perp(W, true) * r;
     const D2 P0 = a + N, Ps = a + N + U * s, Pe = b + N;
 
+    // A segment away from the band's frame widened by r can be near neither
+    // the band nor the disk at its end: skip the exact tests.
+    {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N}) {
+            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+        }
+        const double marge = r * 1.001 + 1e-6;
+        if (std::max(c.x, d.x) < minX - marge || std::min(c.x, d.x) > maxX + marge ||
+            std::max(c.y, d.y) < minY - marge || std::min(c.y, d.y) > maxY + marge)
+            return res;
+    }
     t_polygone_2d bande;
     for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.Ajouter(f2(q));
     bool proche = false;
