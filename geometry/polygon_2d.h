@@ -446,6 +446,44 @@ public:
     // Empties the polygon, then takes (x, y) of every point.
     void CopyFromPoly3D(const t_polygone_3d& p_poly3D);
 
+    // ---- Union, resampling, loops and margins (polygon_2d_union.cpp,
+    //      polygon_2d_loops.cpp, polygon_2d_margins.cpp) ----
+
+    // Outline of the union of two closed polygons whose outlines cross;
+    // null with fewer than two crossings; an empty polygon when every point
+    // of this one but the last lies inside the other.
+    std::unique_ptr<t_polygone_2d> sommePoly(const t_polygone_2d& p_poly2) const;
+    // True when a segment of each polygon lies on one line with the other
+    // and they overlap along a piece of edge (a touch at one point is not).
+    bool polygoneEstAdjacent(const t_polygone_2d& p_poly2) const;
+    // Outline of the union of two closed polygons touching along edges;
+    // null when they are not closed, share no edge, or the walk fails.
+    std::unique_ptr<t_polygone_2d> sommePolyAdjacents(const t_polygone_2d& p_poly2) const;
+    // One point per chord fraction (increasing), at the chord abscissa
+    // C * fraction measured on the chord line; clamped to the polyline
+    // unless p_ExtendOutOfCurve. Needs two points.
+    void ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve);
+    // Cuts the loops out of a closed polygon, keeping the part that holds
+    // the point p_indicePtValideDeDepart; each loop becomes its crossing.
+    void RetirerBoucles(std::int32_t p_indicePtValideDeDepart);
+    // Closed contour around an open polyline at p_epaisseur / 2 on each
+    // side (GrowApprox: at p_dist): first point, one side, last point, the
+    // other side back, first point.
+    std::unique_ptr<t_polygone_2d> CalcContourPolyOuvertAvecEpaisseur(float p_epaisseur) const;
+    std::unique_ptr<t_polygone_2d> GrowApprox(float p_dist) const;
+    // Unit end tangents, each rotated by half the angle between its end
+    // chord and the circle through the three end points; the end tangent
+    // points back into the polyline.
+    void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
+    // Margin outlines at |p_marge| outside (inside when p_interieur); see
+    // polygon_2d_margins.cpp.
+    std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur, bool p_polyFerme) const;
+    std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
+                                                       bool p_optimiserPolySource, bool p_optimiserPolyMarge,
+                                                       float p_optimisationDistance, float p_optimisationAngle,
+                                                       float p_precisionDistPtArc,
+                                                       float p_precisionAngulaireArc) const;
+
 private:
     std::unique_ptr<t_polygone_2d> enveloppe_convexe();
     // StartOnCorner step: makes p_k the best vertex when it turns more.
