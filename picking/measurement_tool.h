@@ -13,10 +13,27 @@
 #include "foundation/boolean_list.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/real_list.h"
+#include "foundation/text_streams.h"
 #include "foundation/value_types.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/spline.h"
+
+namespace tv {
+class StudyLineCursor;
+}
+class t_outilMesure;
+
+// The 3D branch of a profile's analysis, given by whoever holds the 3D
+// settings (camera, boat, sails). It runs after the 2D part has refreshed the
+// sampled spline, receives the export names kept by position, and appends the
+// values it produced; it returns true when they replace the 2D values, false
+// when the 2D values are to follow.
+class t_AnalyseProfil3D {
+public:
+    virtual ~t_AnalyseProfil3D() = default;
+    virtual bool AnalyserProfil3D(t_outilMesure& p_outil, const std::vector<std::string>& p_exports) = 0;
+};
 
 // Inputs of the 2D analysis that come from the study and the picture rather
 // than from the tool itself.
@@ -25,6 +42,8 @@ struct t_AnalyseOutilEntrees {
     float twistRefValueDeg = 0.0f;     // twist given by the user to that reference
     bool isStarboardTack = true;
     bool isViewPointFromDeck = true;
+    // The 3D analysis of profiles; null without 3D settings.
+    t_AnalyseProfil3D* analyse3D = nullptr;
 };
 
 // 1 gives the natural spline with free ends, every other mode the polar spline.
@@ -74,8 +93,8 @@ public:
     bool f_autoCalcTiltError = false;
     t_polygone_3d f_Profile3D;
 
-    // The 2D analysis of either kind (the 3D branch of profiles lives with the
-    // 3D settings).
+    // The analysis of either kind; profiles go through p_entrees.analyse3D
+    // when it is given.
     void MajOutils(const t_AnalyseOutilEntrees& p_entrees);
 
     std::string GetNomOutil(bool p_profile, std::int32_t p_idOutil) const;
@@ -87,6 +106,13 @@ public:
     void AjouterValeur(const std::string& p_nom, const std::string& p_unit, float p_valeur, bool p_ok,
                        const std::string& p_nomExport, float p_target, bool p_targetOk);
     void ViderValeurs();
+
+    // The tool block of the study file. Reading stops silently at the end of
+    // the lines (what was read stays) and raises tv::StudyFormatError on a
+    // value line that does not parse.
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version);
+    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 
 private:
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
