@@ -57,6 +57,11 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
     }
     if (bytes.size() < 8) throw InvalidStudyFileError();
     Scramble(bytes, false);
+    // The count must fit the bytes that follow it; a negative one is no
+    // study either.
+    std::int64_t count = 0;
+    for (int k = 7; k >= 0; --k) count = static_cast<std::int64_t>((static_cast<std::uint64_t>(count) << 8) | bytes[static_cast<std::size_t>(k)]);
+    if (count < 0 || static_cast<std::uint64_t>(count) > bytes.size() - 8) throw InvalidStudyFileError();
     MemoryStream stream(std::move(bytes));
     t_liste_lignes lines;
     try {

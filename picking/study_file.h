@@ -15,8 +15,8 @@
 
 namespace tv {
 
-// A scrambled file whose content is not a study stream: shorter than its
-// byte count, or too short to hold one. Its text is the study reader's
+// A scrambled file whose content is not a study stream: too short to hold a
+// byte count, or a count that is negative or larger than the bytes after it. Its text is the study reader's
 // "Error: invalid file!".
 class InvalidStudyFileError : public Error {
 public:
