@@ -41,6 +41,29 @@ bool IsScrambledStudyFileName(const std::filesystem::path& p_file) {
     return ext == ".twvk";
 }
 
+t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes) {
+    if (p_bytes.empty()) return {};
+    if (p_bytes.size() < 8) throw InvalidStudyFileError();
+    Scramble(p_bytes, false);
+    // The count must fit the bytes that follow it; a negative one is no
+    // study either.
+    std::uint64_t count = 0;
+    for (int k = 7; k >= 0; --k) count = (count << 8) | p_bytes[static_cast<std::size_t>(k)];
+    if (count > p_bytes.size() - 8) throw InvalidStudyFileError();
+    MemoryStream stream(std::move(p_bytes));
+    t_liste_lignes lines;
+    lire_stringlist_stream(lines, stream);
+    return lines;
+}
+
+std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lines) {
+    MemoryStream stream;
+    ecrire_stringlist_stream(p_lines, stream);
+    std::vector<std::uint8_t> bytes = stream.TakeBytes();
+    Scramble(bytes, true);
+    return bytes;
+}
+
 void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines) {
     if (!IsScrambledStudyFileName(p_file)) {
         charger_stringlist_fichier(pv_lines, p_file);
@@ -51,25 +74,7 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
     for (std::size_t done = 0; done < bytes.size(); done += kBlock)
         file.ReadBuffer(bytes.data() + done, std::min(kBlock, bytes.size() - done));
-    if (bytes.empty()) {
-        pv_lines.clear();
-        return;
-    }
-    if (bytes.size() < 8) throw InvalidStudyFileError();
-    Scramble(bytes, false);
-    // The count must fit the bytes that follow it; a negative one is no
-    // study either.
-    std::int64_t count = 0;
-    for (int k = 7; k >= 0; --k) count = static_cast<std::int64_t>((static_cast<std::uint64_t>(count) << 8) | bytes[static_cast<std::size_t>(k)]);
-    if (count < 0 || static_cast<std::uint64_t>(count) > bytes.size() - 8) throw InvalidStudyFileError();
-    MemoryStream stream(std::move(bytes));
-    t_liste_lignes lines;
-    try {
-        lire_stringlist_stream(lines, stream);
-    } catch (const EReadError&) {
-        throw InvalidStudyFileError();
-    }
-    pv_lines = std::move(lines);
+    pv_lines = ScrambledStudyBytesToLines(std::move(bytes));
 }
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {
@@ -77,10 +82,7 @@ void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p
         WriteFileAtomically(p_file, StringListText(p_lines));
         return;
     }
-    MemoryStream stream;
-    ecrire_stringlist_stream(p_lines, stream);
-    std::vector<std::uint8_t> bytes = stream.TakeBytes();
-    Scramble(bytes, true);
+    const std::vector<std::uint8_t> bytes = LinesToScrambledStudyBytes(p_lines);
     WriteFileAtomically(p_file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

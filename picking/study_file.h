@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/text_streams.h"
@@ -25,6 +26,11 @@ public:
 
 // True when the file name's extension in lower case is ".twvk".
 bool IsScrambledStudyFileName(const std::filesystem::path& p_file);
+
+// The lines held by the content of a scrambled file (none for an empty
+// one); InvalidStudyFileError when the content is not a study stream.
+t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes);
+std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lines);
 
 // Reads the file into the lines (replacing them). EFOpenError when the file
 // cannot be opened, InvalidStudyFileError for a bad scrambled stream (the

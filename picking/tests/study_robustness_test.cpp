@@ -13,6 +13,7 @@
 #include "picking/study_file.h"
 #include "picking/study_lines.h"
 #include "picking/tests/study_fixture.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -252,3 +253,9 @@ TEST(StudyRobustness, BlockReadersLeaveThePositionOnTheFirstLineNotRead) {
 }
 
 }  // namespace
+
+int tv_fuzz_study_reader(const uint8_t* data, size_t size);
+
+TEST(StudyRobustness, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("study_reader", tv_fuzz_study_reader), 8);
+}

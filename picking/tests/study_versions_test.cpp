@@ -184,4 +184,20 @@ TEST(StudyVersions, ALayerWhoseFileIsMissingKeepsItsPlacement) {
     EXPECT_EQ(lignes[16], "255");
 }
 
+// The seeds of the fuzz corpus hold each fixture scrambled by a separate
+// script: the reader must find the same lines as in the plain fixture.
+TEST(StudyVersions, ScrambledFixturesHoldTheSameLines) {
+    for (const char* nom : {"tag_16062019", "tag_25092019", "tag_13112024", "tag_12122026"}) {
+        SCOPED_TRACE(nom);
+        const auto corpus = tv::test::TestDataDir() / "fuzz" / "study_reader";
+        const std::string brouille = tv::test::ReadFileBytes(corpus / (std::string(nom) + "_scrambled"));
+        ASSERT_FALSE(brouille.empty());
+        const t_liste_lignes lignes =
+            tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(brouille.begin() + 1, brouille.end()));
+        t_liste_lignes attendu;
+        charger_stringlist_fichier(attendu, tv::test::TestDataDir() / "picking" / "studies" / (std::string(nom) + ".twv"));
+        EXPECT_EQ(lignes, attendu);
+        EXPECT_GT(lignes.size(), 40u);
+    }
+}
 }  // namespace
