@@ -25,7 +25,8 @@ bool t_LayerBitmap::IsSimilar(const t_LayerBitmap& p_layerBitmap) const {
     if (!(std::fabs(f_translation[0] - o.f_translation[0]) < 1e-6f) ||
         !(std::fabs(f_translation[1] - o.f_translation[1]) < 1e-6f))
         return false;
-    if (!(std::fabs(f_scaleX - o.f_scaleX) < 1e-6f) || !(std::fabs(f_scaleY - o.f_scaleY) < 1e-6f)) return false;
+    if (!(std::fabs(f_scaleX - o.f_scaleX) < 1e-6f) || !(std::fabs(f_scaleY - o.f_scaleY) < 1e-6f))
+        return false;
     // Opacity only means something when both layers have a picture.
     if (f_Bitmap32 && o.f_Bitmap32 && f_Bitmap32->MasterAlpha() != o.f_Bitmap32->MasterAlpha()) return false;
     return f_orientation == o.f_orientation;
@@ -93,7 +94,8 @@ std::unique_ptr<t_LayerBitmap> CreateLayerFromFile(const std::filesystem::path& 
     return layer;
 }
 
-std::filesystem::path FindLayerFile(const std::string& p_storedPath, const std::filesystem::path& p_photoFolder) {
+std::filesystem::path FindLayerFile(const std::string& p_storedPath,
+                                    const std::filesystem::path& p_photoFolder) {
     if (p_storedPath.empty()) return {};
     const std::filesystem::path stored(p_storedPath);
     if (IsFile(stored)) return stored;

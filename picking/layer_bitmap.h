@@ -42,8 +42,8 @@ public:
 
     // The layer block of the study file. p_photoFolder is where a picture
     // whose stored path does not exist is looked for by its file name.
-    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
-                            const std::filesystem::path& p_photoFolder = {});
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                            const std::string& p_version, const std::filesystem::path& p_photoFolder = {});
     void loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 
@@ -76,7 +76,8 @@ public:
 
     bool IsSimilar(const t_LayerBitmapList& p_layerBitmapList) const;
 
-    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version);
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                            const std::string& p_version);
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 
@@ -97,7 +98,8 @@ std::unique_ptr<t_LayerBitmap> CreateLayerFromPicture(TBitmap32 p_picture, const
 // The picture file of a layer: the stored path when it names a file, else
 // the same path with backslashes read as separators, else the file of that name in
 // p_photoFolder. Empty when none exists.
-std::filesystem::path FindLayerFile(const std::string& p_storedPath, const std::filesystem::path& p_photoFolder);
+std::filesystem::path FindLayerFile(const std::string& p_storedPath,
+                                    const std::filesystem::path& p_photoFolder);
 
 }  // namespace tv
 

@@ -9,7 +9,8 @@
 #include "platform/exif_orientation.h"
 #include "platform/picture_reader.h"
 
-void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder) {
+void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
+                                       const std::filesystem::path& p_photoFolder) {
     f_filename.clear();
     f_orientation = 1;
     p_lignes.SkipKey();  // "#Bitmap Layer"
@@ -52,7 +53,8 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes, const std:
 }
 
 void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
-                                       const std::string& p_version, const std::filesystem::path& p_photoFolder) {
+                                       const std::string& p_version,
+                                       const std::filesystem::path& p_photoFolder) {
     tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
         loadFromStringList(lignes, p_photoFolder);

@@ -43,7 +43,8 @@ t_coulRGB CouleurDepuisEntier(std::int32_t p_couleur) {
 }
 
 template <class F>
-void LirePosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version, F&& p_lire) {
+void LirePosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
+                  F&& p_lire) {
     tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
         p_lire(lignes);
@@ -122,7 +123,9 @@ void t_outilMesure::loadFromStringList(const t_liste_lignes& p_stringlist, std::
 }
 
 void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    const auto depuis = [&p_version](const char* p_date) { return est_version_posterieure(p_date, p_version); };
+    const auto depuis = [&p_version](const char* p_date) {
+        return est_version_posterieure(p_date, p_version);
+    };
     p_stringlist.emplace_back(f_typeOutil != type_mesureur ? "#ProfilTool" : "#MesureTool");
     if (depuis("01032009")) {
         p_stringlist.emplace_back("#Nom tool");
@@ -151,9 +154,10 @@ void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::st
         p_stringlist.push_back(tv::RealE6Text(f_hauteur));
     }
     if (depuis("06052009")) {
-        const std::size_t n = std::min({f_listeNomValeurs.size(), static_cast<std::size_t>(f_listeValeurs.Count()),
-                                        f_listeUnitValeurs.size(), static_cast<std::size_t>(f_listeValeursOk.Count()),
-                                        f_listeNomExport.size()});
+        const std::size_t n =
+            std::min({f_listeNomValeurs.size(), static_cast<std::size_t>(f_listeValeurs.Count()),
+                      f_listeUnitValeurs.size(), static_cast<std::size_t>(f_listeValeursOk.Count()),
+                      f_listeNomExport.size()});
         p_stringlist.emplace_back("#ExportedValues");
         p_stringlist.push_back(std::to_string(n));
         for (std::size_t i = 0; i < n; ++i) {

@@ -102,7 +102,8 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
     p_project.LoadStudyFromStringList(lines, p_genColor, pv_error);
 }
 
-void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project, std::int32_t p_genColor) {
+void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,
+                   std::int32_t p_genColor) {
     t_liste_lignes lines;
     p_project.SaveStudyToStringList(lines, p_genColor);
     WriteStudyFile(p_file, lines);

@@ -49,6 +49,7 @@ void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
                    std::string& pv_error);
 // Writes the study's lines to the file.
-void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project, std::int32_t p_genColor);
+void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,
+                   std::int32_t p_genColor);
 
 }  // namespace tv

@@ -38,14 +38,18 @@ StudyFormatError::StudyFormatError(std::size_t p_line, std::string_view p_text)
 StudyLineCursor::StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version)
     : lines_(p_lines), position_(p_position), version_(std::move(p_version)) {}
 
-bool StudyLineCursor::Since(std::string_view p_date) const { return est_version_posterieure(p_date, version_); }
+bool StudyLineCursor::Since(std::string_view p_date) const {
+    return est_version_posterieure(p_date, version_);
+}
 
 const std::string& StudyLineCursor::Next() {
     if (position_ >= lines_.size()) throw EndOfLines{};
     return lines_[position_++];
 }
 
-void StudyLineCursor::Malformed() const { throw StudyFormatError(position_ - 1, lines_[position_ - 1]); }
+void StudyLineCursor::Malformed() const {
+    throw StudyFormatError(position_ - 1, lines_[position_ - 1]);
+}
 
 std::int32_t StudyLineCursor::Int32() {
     std::int32_t v = 0;
@@ -59,7 +63,9 @@ std::int64_t StudyLineCursor::Int64() {
     return v;
 }
 
-float StudyLineCursor::RealE6() { return static_cast<float>(static_cast<double>(Int64()) / 1000000.0); }
+float StudyLineCursor::RealE6() {
+    return static_cast<float>(static_cast<double>(Int64()) / 1000000.0);
+}
 
 bool StudyLineCursor::StrictBoolean() {
     bool v = false;
@@ -81,8 +87,8 @@ bool ParseInt64(std::string_view p_text, std::int64_t& pv_value) {
     if (i < p_text.size() && (p_text[i] == '-' || p_text[i] == '+')) negative = p_text[i++] == '-';
     if (i >= p_text.size()) return false;
     // Accumulated as a negative number so that the most negative value fits.
-    const std::int64_t limit = negative ? std::numeric_limits<std::int64_t>::min()
-                                        : -std::numeric_limits<std::int64_t>::max();
+    const std::int64_t limit =
+        negative ? std::numeric_limits<std::int64_t>::min() : -std::numeric_limits<std::int64_t>::max();
     std::int64_t v = 0;
     for (; i < p_text.size(); ++i) {
         const char c = p_text[i];
@@ -98,7 +104,8 @@ bool ParseInt64(std::string_view p_text, std::int64_t& pv_value) {
 bool ParseInt32(std::string_view p_text, std::int32_t& pv_value) {
     std::int64_t v = 0;
     if (!ParseInt64(p_text, v)) return false;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return false;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
     pv_value = static_cast<std::int32_t>(v);
     return true;
 }
@@ -130,7 +137,9 @@ std::int64_t RealToE6(float p_value) {
     return static_cast<std::int64_t>(scaled);
 }
 
-std::string RealE6Text(float p_value) { return std::to_string(RealToE6(p_value)); }
+std::string RealE6Text(float p_value) {
+    return std::to_string(RealToE6(p_value));
+}
 
 std::string OneLine(std::string_view p_text) {
     std::string line(p_text);

@@ -89,8 +89,12 @@ bool ParseStrictBoolean(std::string_view p_text, bool& pv_value);
 std::int64_t RealToE6(float p_value);
 std::string RealE6Text(float p_value);
 // Flags written 1/0 and -1/0.
-inline std::string FlagB10(bool p_value) { return p_value ? "1" : "0"; }
-inline std::string FlagBMinus1(bool p_value) { return p_value ? "-1" : "0"; }
+inline std::string FlagB10(bool p_value) {
+    return p_value ? "1" : "0";
+}
+inline std::string FlagBMinus1(bool p_value) {
+    return p_value ? "-1" : "0";
+}
 // A text written on a line of its own: line breaks inside it would shift
 // every line after it, so they become spaces.
 std::string OneLine(std::string_view p_text);

@@ -31,7 +31,8 @@ bool t_TWVProject::IsEmpty() const {
 
 bool t_TWVProject::IsSimilar(const t_TWVProject& p_project, bool p_testValeursEtNomsValeursProfiles) const {
     const t_TWVProject& o = p_project;
-    if (!(std::fabs(f_twistRefDeg - o.f_twistRefDeg) < 1e-6f) || f_indexProfileTwistRef != o.f_indexProfileTwistRef)
+    if (!(std::fabs(f_twistRefDeg - o.f_twistRefDeg) < 1e-6f) ||
+        f_indexProfileTwistRef != o.f_indexProfileTwistRef)
         return false;
     if (!f_LayerBitmapList.IsSimilar(o.f_LayerBitmapList)) return false;
     if (!f_liste_outils.IsSimilar(o.f_liste_outils, true)) return false;
@@ -42,7 +43,8 @@ bool t_TWVProject::IsSimilar(const t_TWVProject& p_project, bool p_testValeursEt
     if (f_PrivacyTag != o.f_PrivacyTag || f_BackgroundImageOrientation != o.f_BackgroundImageOrientation ||
         f_BackgroundImageFlipVsX != o.f_BackgroundImageFlipVsX ||
         f_BackgroundImageFlipVsY != o.f_BackgroundImageFlipVsY || f_Tack != o.f_Tack ||
-        f_ViewPointMode != o.f_ViewPointMode || f_IdCam != o.f_IdCam || f_Profiles3DMode != o.f_Profiles3DMode)
+        f_ViewPointMode != o.f_ViewPointMode || f_IdCam != o.f_IdCam ||
+        f_Profiles3DMode != o.f_Profiles3DMode)
         return false;
     if (!(std::fabs(f_Profiles3DModeDefaultTiltRd - o.f_Profiles3DModeDefaultTiltRd) < 1e-6f)) return false;
     return f_SailCategory == o.f_SailCategory && f_SailID == o.f_SailID;

@@ -56,7 +56,8 @@ public:
     // applied. p_genColor receives the general tool colour when the file has
     // one. A layer picture that cannot be decoded raises tv::PictureError and
     // leaves the study as it was.
-    void LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor, std::string& pv_error);
+    void LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
+                                 std::string& pv_error);
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;

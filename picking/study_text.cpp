@@ -29,7 +29,8 @@ bool EchelleVerticalePropre(const t_LayerBitmap& p_layer) {
 
 std::string t_TWVProject::VersionEcrite() const {
     for (std::int32_t i = 0; i < f_LayerBitmapList.Count(); ++i)
-        if (EchelleVerticalePropre(*f_LayerBitmapList.get_LayerBitmap(i))) return std::string(tv::kStudyVersionScaleY);
+        if (EchelleVerticalePropre(*f_LayerBitmapList.get_LayerBitmap(i)))
+            return std::string(tv::kStudyVersionScaleY);
     return std::string(tv::kStudyVersion);
 }
 
@@ -169,7 +170,8 @@ void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int3
         l.push_back(std::to_string(f_GlobalParameters.size()));
         for (std::size_t i = 0; i < f_GlobalParameters.size(); ++i) {
             l.push_back(tv::OneLine(f_GlobalParameters[i]));
-            l.push_back(i < f_GlobalParametersValues.size() ? tv::OneLine(f_GlobalParametersValues[i]) : std::string());
+            l.push_back(i < f_GlobalParametersValues.size() ? tv::OneLine(f_GlobalParametersValues[i])
+                                                            : std::string());
         }
     }
     if (depuis("22112011")) {
@@ -200,7 +202,8 @@ void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int3
     }
     if (depuis("25092019")) {
         // A tilt that is not a number would be written "NAN" and refused on reading.
-        const float tilt = std::isfinite(f_Profiles3DModeDefaultTiltRd) ? f_Profiles3DModeDefaultTiltRd : 0.0f;
+        const float tilt =
+            std::isfinite(f_Profiles3DModeDefaultTiltRd) ? f_Profiles3DModeDefaultTiltRd : 0.0f;
         l.emplace_back("#Profiles3DModeDefaultTiltRd");
         l.push_back(formater_reel(tilt, 8, false, 0, 0.0f, 0.0f, false, false));
     }

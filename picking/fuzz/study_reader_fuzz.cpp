@@ -33,7 +33,8 @@ int tv_fuzz_study_reader(const uint8_t* data, size_t size) {
             return 0;
         }
     } else {
-        lines = tv::SplitLines(tv::DecodeTextToUtf8(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1)));
+        lines = tv::SplitLines(
+            tv::DecodeTextToUtf8(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1)));
     }
     t_TWVProject study;
     std::string error;

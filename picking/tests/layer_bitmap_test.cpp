@@ -19,7 +19,9 @@ void WriteJpeg(const std::filesystem::path& p_file, const tv::Bitmap32& p_pictur
 }
 
 // The raw picture of a JPEG file, as decoded without any turn.
-tv::Bitmap32 Raw(const std::filesystem::path& p_file) { return tv::ReadJpegFile(p_file); }
+tv::Bitmap32 Raw(const std::filesystem::path& p_file) {
+    return tv::ReadJpegFile(p_file);
+}
 
 TEST(LayerBitmap, JpegTurnedOnCreationAndOrientationStoredNotReread) {
     TempDir dir;
@@ -61,9 +63,20 @@ TEST(LayerBitmap, JpegTurnedOnCreationAndOrientationStoredNotReread) {
 TEST(LayerBitmap, OrientationNotStoredIsTakenFromExif) {
     TempDir dir;
     WriteJpeg(dir / "late.jpeg", tv::test::QuadrantPicture(16, 8), 3);
-    const t_liste_lignes lignes = {"#Bitmap Layer", "#Path", (dir / "late.jpeg").string(), "#Angle", "0",
-                                   "#Translation", "0", "0", "#Scale", "1000000", "#Alpha", "300",
-                                   "#Bitmap orientation", "-1"};
+    const t_liste_lignes lignes = {"#Bitmap Layer",
+                                   "#Path",
+                                   (dir / "late.jpeg").string(),
+                                   "#Angle",
+                                   "0",
+                                   "#Translation",
+                                   "0",
+                                   "0",
+                                   "#Scale",
+                                   "1000000",
+                                   "#Alpha",
+                                   "300",
+                                   "#Bitmap orientation",
+                                   "-1"};
     t_LayerBitmap couche(true);
     std::int32_t pos = 0;
     couche.loadFromStringList(lignes, pos, "16062019");

@@ -19,15 +19,19 @@ public:
     bool AnalyserProfil3D(t_outilMesure& p_outil, const std::vector<std::string>& p_exports) override {
         ++appels;
         pointsVus = p_outil.f_polySpline.Count();
-        auto nom = [&p_exports](std::size_t i) { return i < p_exports.size() ? p_exports[i] : std::string(); };
+        auto nom = [&p_exports](std::size_t i) {
+            return i < p_exports.size() ? p_exports[i] : std::string();
+        };
         if (mode == Mode::Full) {
             for (std::size_t i = 0; i < 13; ++i)
-                p_outil.AjouterValeur("3D-" + std::to_string(i), "m", static_cast<float>(i), true, nom(i), 0.0f, false);
+                p_outil.AjouterValeur("3D-" + std::to_string(i), "m", static_cast<float>(i), true, nom(i),
+                                      0.0f, false);
             return true;
         }
         if (mode == Mode::LuffOnly)
             for (const char* n : {"3D-Luff-X", "3D-Luff-Y", "3D-Luff-Z"})
-                p_outil.AjouterValeur(n, "m", 1.0f, true, nom(static_cast<std::size_t>(n[8] - 'X')), 0.0f, false);
+                p_outil.AjouterValeur(n, "m", 1.0f, true, nom(static_cast<std::size_t>(n[8] - 'X')), 0.0f,
+                                      false);
         return false;
     }
 
@@ -47,7 +51,8 @@ void Profil(t_outilMesure& o, int p_points) {
 TEST(Profile3DHook, FullValuesReplaceThe2DOnesAndExportNamesStayByPosition) {
     t_outilMesure o;
     o.f_typeOutil = t_outilMesure::type_profil;
-    for (int k = 0; k <= 4; ++k) o.f_poly.Ajouter({250.0f * static_cast<float>(k), 10.0f * static_cast<float>(k % 2)});
+    for (int k = 0; k <= 4; ++k)
+        o.f_poly.Ajouter({250.0f * static_cast<float>(k), 10.0f * static_cast<float>(k % 2)});
     t_AnalyseOutilEntrees entrees;
     o.MajOutils(entrees);
     ASSERT_EQ(o.f_listeNomValeurs.size(), 8u);
@@ -82,8 +87,9 @@ TEST(Profile3DHook, LuffValuesComeBeforeThe2DValues) {
     entrees.analyse3D = &luff;
     o.MajOutils(entrees);
     EXPECT_EQ(luff.pointsVus, 1);  // one control point: the copy of it
-    const std::vector<std::string> attendu = {"3D-Luff-X", "3D-Luff-Y", "3D-Luff-Z", "Camber", "Draft",
-                                              "Height",    "Twist",     "Front",     "Back",   "Entry", "Exit"};
+    const std::vector<std::string> attendu = {"3D-Luff-X", "3D-Luff-Y", "3D-Luff-Z", "Camber",
+                                              "Draft",     "Height",    "Twist",     "Front",
+                                              "Back",      "Entry",     "Exit"};
     EXPECT_EQ(o.f_listeNomValeurs, attendu);
     for (int i = 3; i < 11; ++i) EXPECT_FALSE(o.f_listeValeursOk[i]);
 }

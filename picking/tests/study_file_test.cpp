@@ -54,7 +54,8 @@ TEST(StudyFile, FullStudyRoundTripsPlainAndScrambledAndRewritesIdentically) {
     }
     // The scrambled form holds no readable key text.
     EXPECT_EQ(tv::test::ReadFileBytes(dir / "photo.twvk").find("#Tools List"), std::string::npos);
-    EXPECT_NE(tv::test::ReadFileBytes(dir / "photo.twv").find("#Tools List\r\n#Nb Tools\r\n3\r\n"), std::string::npos);
+    EXPECT_NE(tv::test::ReadFileBytes(dir / "photo.twv").find("#Tools List\r\n#Nb Tools\r\n3\r\n"),
+              std::string::npos);
 }
 
 TEST(StudyFile, WrittenLinesFollowTheFormat) {
@@ -68,22 +69,63 @@ TEST(StudyFile, WrittenLinesFollowTheFormat) {
     EXPECT_EQ(l[2], "#Bitmap Layer List");
     // The first layer: reals times 1,000,000, alpha, orientation.
     const t_liste_lignes couche(l.begin() + 5, l.begin() + 21);
-    const t_liste_lignes attendu = {"#Bitmap Layer", "#Path",      (dir / "overlay.png").string(),
-                                    "#Angle",        "12500000",   "#Translation",
-                                    "3000250000",    "-1500500000", "#Scale",
-                                    "750000",        "#Alpha",     "128",
-                                    "#Bitmap orientation", "1",    "#Bitmap Layer",
+    const t_liste_lignes attendu = {"#Bitmap Layer",
+                                    "#Path",
+                                    (dir / "overlay.png").string(),
+                                    "#Angle",
+                                    "12500000",
+                                    "#Translation",
+                                    "3000250000",
+                                    "-1500500000",
+                                    "#Scale",
+                                    "750000",
+                                    "#Alpha",
+                                    "128",
+                                    "#Bitmap orientation",
+                                    "1",
+                                    "#Bitmap Layer",
                                     "#Path"};
     EXPECT_EQ(couche, attendu);
     // The tail of the file.
     const t_liste_lignes fin(l.end() - 39, l.end());
-    const t_liste_lignes finAttendue = {"#TwistRef", "2", "4500000", "#GeneralToolsColor", "255", "#Locked", "-1",
-                                        "#Comments", "3", "first comment", "",
-                                        "second comment with a degree sign \xC2\xB0", "#Parameters", "2", "Wind",
-                                        "fresh", "Sea", "calm", "#PTag", "4321", "#Background image orientation", "6",
-                                        "#Tack", "1", "#ViewPointMode", "1", "#IdCam", "2", "#Profiles3DMode", "1",
-                                        "#SailCategory", "Mainsail", "#SailID", "MAIN-A",
-                                        "#Profiles3DModeDefaultTiltRd", "0.05235990", "#BackgroundImageFlip", "-1",
+    const t_liste_lignes finAttendue = {"#TwistRef",
+                                        "2",
+                                        "4500000",
+                                        "#GeneralToolsColor",
+                                        "255",
+                                        "#Locked",
+                                        "-1",
+                                        "#Comments",
+                                        "3",
+                                        "first comment",
+                                        "",
+                                        "second comment with a degree sign \xC2\xB0",
+                                        "#Parameters",
+                                        "2",
+                                        "Wind",
+                                        "fresh",
+                                        "Sea",
+                                        "calm",
+                                        "#PTag",
+                                        "4321",
+                                        "#Background image orientation",
+                                        "6",
+                                        "#Tack",
+                                        "1",
+                                        "#ViewPointMode",
+                                        "1",
+                                        "#IdCam",
+                                        "2",
+                                        "#Profiles3DMode",
+                                        "1",
+                                        "#SailCategory",
+                                        "Mainsail",
+                                        "#SailID",
+                                        "MAIN-A",
+                                        "#Profiles3DModeDefaultTiltRd",
+                                        "0.05235990",
+                                        "#BackgroundImageFlip",
+                                        "-1",
                                         "0"};
     EXPECT_EQ(fin, finAttendue);
 }
@@ -99,9 +141,11 @@ TEST(StudyFile, ErrorTextsLeaveTheStudyCleared) {
         {"one line", {"#Tervane Vision File version"}, "Error: invalid file!"},
         {"tag not a date", {"#Tervane Vision File version", "latest"}, "Error: invalid file!"},
         {"empty tag", {"#Tervane Vision File version", ""}, "Error: invalid file!"},
-        {"day after the newest tag", {"#Tervane Vision File version", "13122026"},
+        {"day after the newest tag",
+         {"#Tervane Vision File version", "13122026"},
          "Error: your software version is too old to open this file!"},
-        {"next year", {"#Tervane Vision File version", "01012027"},
+        {"next year",
+         {"#Tervane Vision File version", "01012027"},
          "Error: your software version is too old to open this file!"},
     };
     for (const Cas& c : cas) {
@@ -216,7 +260,8 @@ TEST(StudyFile, VerticalScaleIsKeptUnderTheLaterTagOnlyWhenItDiffers) {
     ancien[1] = "13112024";
     ancien.erase(std::remove(ancien.begin(), ancien.end(), "#ScaleY"), ancien.end());
     for (std::size_t i = 0; i + 2 < ancien.size(); ++i)
-        if (ancien[i] == "#Bitmap orientation") ancien.erase(ancien.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        if (ancien[i] == "#Bitmap orientation")
+            ancien.erase(ancien.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     lu.LoadStudyFromStringList(ancien, couleur, erreur);
     EXPECT_EQ(erreur, "");
     EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 2.0f);

@@ -20,11 +20,32 @@ namespace tv::test {
 // A JPEG whose main EXIF directory holds one orientation tag.
 inline std::vector<uint8_t> JpegWithOrientation(const Bitmap32& p_picture, uint16_t p_orientation) {
     std::vector<uint8_t> jpeg = EncodeJpeg(p_picture, 90);
-    std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0,  // header, directory at 8
-                                 1, 0,                         // one entry
-                                 0x12, 0x01, 3, 0, 1, 0, 0, 0,  // orientation, SHORT, one value
-                                 static_cast<uint8_t>(p_orientation), 0, 0, 0,
-                                 0, 0, 0, 0};  // no next directory
+    std::vector<uint8_t> tiff = {'I',
+                                 'I',
+                                 42,
+                                 0,
+                                 8,
+                                 0,
+                                 0,
+                                 0,  // header, directory at 8
+                                 1,
+                                 0,  // one entry
+                                 0x12,
+                                 0x01,
+                                 3,
+                                 0,
+                                 1,
+                                 0,
+                                 0,
+                                 0,  // orientation, SHORT, one value
+                                 static_cast<uint8_t>(p_orientation),
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0};  // no next directory
     std::vector<uint8_t> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
     segment.insert(segment.end(), tiff.begin(), tiff.end());
     const size_t length = segment.size() - 2;
@@ -101,7 +122,8 @@ inline void FillFullStudy(t_TWVProject& p_study, const std::filesystem::path& p_
         o->f_autoCalcTilt = i == 3;
         for (int k = 0; k <= 6; ++k) {
             const float x = static_cast<float>(k) / 6.0f;
-            o->f_poly.Ajouter({100.0f + 900.0f * x, 300.0f * static_cast<float>(i) + 350.0f * x * (1.0f - x)});
+            o->f_poly.Ajouter(
+                {100.0f + 900.0f * x, 300.0f * static_cast<float>(i) + 350.0f * x * (1.0f - x)});
         }
         o->MajOutils(entrees);
         if (i == 1) o->f_NomOutil = "top stripe";

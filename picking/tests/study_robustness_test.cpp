@@ -90,8 +90,8 @@ TEST(StudyRobustness, ANonNumericValueOnAnyLineMakesTheFileInvalid) {
         if (!EstNombre(e.lignes[i])) continue;
         SCOPED_TRACE(std::to_string(i) + ": " + e.lignes[i] + " after " + e.lignes[i - 1]);
         // The flag of an exported value stands three lines after its name.
-        const bool drapeauEgalUn = cleDeDrapeau.count(e.lignes[i - 1]) > 0 ||
-                                   (i >= 3 && nomsDeValeurs.count(e.lignes[i - 3]) > 0);
+        const bool drapeauEgalUn =
+            cleDeDrapeau.count(e.lignes[i - 1]) > 0 || (i >= 3 && nomsDeValeurs.count(e.lignes[i - 3]) > 0);
         for (const char* mauvais : {"x", "12a", "1.5", "", " ", "nan", "0x10"}) {
             // "1.5" is a fine decimal tilt, and a flag that is not "1".
             if (std::string(mauvais) == "1.5" &&
@@ -124,8 +124,8 @@ TEST(StudyRobustness, ANonNumericValueOnAnyLineMakesTheFileInvalid) {
 TEST(StudyRobustness, HugeCountsStopAtTheEndOfTheLines) {
     Etude e;
     // Every count line of the file, by the key before it.
-    const std::set<std::string> clesDeCompte = {"#Nb Layers", "#Nb Tools", "#Comments", "#Parameters",
-                                                "#ExportedValues", "#PolyRef", "#PolyMesure", "#Poly"};
+    const std::set<std::string> clesDeCompte = {"#Nb Layers",      "#Nb Tools", "#Comments",   "#Parameters",
+                                                "#ExportedValues", "#PolyRef",  "#PolyMesure", "#Poly"};
     int essais = 0;
     for (std::size_t i = 1; i < e.lignes.size(); ++i) {
         if (clesDeCompte.count(e.lignes[i - 1]) == 0) continue;
@@ -202,9 +202,11 @@ TEST(StudyRobustness, BadScrambledFilesAreInvalidNotGarbage) {
         // The count is scrambled with the first key bytes: rebuild it.
         T_QuendalCipher c;
         c.keyXOR = u"vemtalqorbunx";
-        for (int k = 0; k < 8; ++k) tete[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(compte >> (8 * k));
+        for (int k = 0; k < 8; ++k)
+            tete[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(compte >> (8 * k));
         c.Encode("tazupre", tete.data(), 8);
-        for (int k = 0; k < 8; ++k) octets[static_cast<std::size_t>(k)] = static_cast<char>(tete[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < 8; ++k)
+            octets[static_cast<std::size_t>(k)] = static_cast<char>(tete[static_cast<std::size_t>(k)]);
         tv::test::WriteFileBytes(dir / "big.twvk", octets);
         t_liste_lignes lignes = {"kept"};
         EXPECT_THROW(tv::ReadStudyFile(dir / "big.twvk", lignes), tv::InvalidStudyFileError);

@@ -32,11 +32,10 @@ TEST(StudyVersions, June2019FileHasCategoryButNoSailIdTiltOrFlips) {
     // The layer's stored Windows path does not exist here: its file is found
     // by name beside the study, and its EXIF orientation is read because the
     // study stored none.
-    tv::test::WriteFileBytes(dir / "overlay.jpg",
-                             [] {
-                                 const auto b = tv::test::JpegWithOrientation(tv::test::QuadrantPicture(8, 4), 6);
-                                 return std::string(b.begin(), b.end());
-                             }());
+    tv::test::WriteFileBytes(dir / "overlay.jpg", [] {
+        const auto b = tv::test::JpegWithOrientation(tv::test::QuadrantPicture(8, 4), 6);
+        return std::string(b.begin(), b.end());
+    }());
     Lecture l;
     Lire(dir, "tag_16062019.twv", l);
     const t_TWVProject& e = l.etude;
@@ -195,7 +194,8 @@ TEST(StudyVersions, ScrambledFixturesHoldTheSameLines) {
         const t_liste_lignes lignes =
             tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(brouille.begin() + 1, brouille.end()));
         t_liste_lignes attendu;
-        charger_stringlist_fichier(attendu, tv::test::TestDataDir() / "picking" / "studies" / (std::string(nom) + ".twv"));
+        charger_stringlist_fichier(
+            attendu, tv::test::TestDataDir() / "picking" / "studies" / (std::string(nom) + ".twv"));
         EXPECT_EQ(lignes, attendu);
         EXPECT_GT(lignes.size(), 40u);
     }
