@@ -129,11 +129,12 @@ bool ParseStrictBoolean(std::string_view p_text, bool& pv_value) {
 
 std::int64_t RealToE6(float p_value) {
     if (std::isnan(p_value)) return 0;
-    // 9.2e18 is below 2^63, so the clamped value always converts.
-    constexpr double kLimit = 9.2e18;
+    // Every value read from a file is below 2^63 once scaled back, so only
+    // values that no file gave are clamped.
+    constexpr double kTwo63 = 9223372036854775808.0;
     const double scaled = std::nearbyint(static_cast<double>(p_value) * 1000000.0);
-    if (scaled >= kLimit) return static_cast<std::int64_t>(kLimit);
-    if (scaled <= -kLimit) return -static_cast<std::int64_t>(kLimit);
+    if (scaled >= kTwo63) return std::numeric_limits<std::int64_t>::max();
+    if (scaled < -kTwo63) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(scaled);
 }
 

@@ -292,9 +292,23 @@ TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_EQ(tv::RealE6Text(nan), "0");
-    EXPECT_EQ(tv::RealE6Text(inf), "9200000000000000000");
-    EXPECT_EQ(tv::RealE6Text(-inf), "-9200000000000000000");
-    EXPECT_EQ(tv::RealE6Text(1e30f), "9200000000000000000");
+    EXPECT_EQ(tv::RealE6Text(inf), "9223372036854775807");
+    EXPECT_EQ(tv::RealE6Text(-inf), "-9223372036854775808");
+    EXPECT_EQ(tv::RealE6Text(1e30f), "9223372036854775807");
+    // The largest value a file can hold reads back to a real that is written
+    // without clamping, and then stays.
+    {
+        const t_liste_lignes bord = {"#Poly", "1", "9223372036854775807", "-9223372036854775808"};
+        t_outilMesure o;
+        t_liste_lignes bloc = {"#ProfilTool", "#Nom tool", "", "#type", "1"};
+        bloc.insert(bloc.end(), bord.begin(), bord.end());
+        std::int32_t pos = 0;
+        o.loadFromStringList(bloc, pos, "13112024");
+        ASSERT_EQ(o.f_poly.Count(), 1);
+        const std::string x = tv::RealE6Text(o.f_poly[0][0]);
+        EXPECT_NE(x, "9223372036854775807");
+        EXPECT_EQ(tv::RealE6Text(static_cast<float>(static_cast<double>(std::stoll(x)) / 1e6)), x);
+    }
     // Halves go to the even neighbour.
     EXPECT_EQ(tv::RealE6Text(0.0078125f), "7812");
     EXPECT_EQ(tv::RealE6Text(0.0234375f), "23438");
