@@ -22,18 +22,6 @@
 namespace tv {
 class StudyLineCursor;
 }
-class t_outilMesure;
-
-// The 3D branch of a profile's analysis, given by whoever holds the 3D
-// settings (camera, boat, sails). It runs after the 2D part has refreshed the
-// sampled spline, receives the export names kept by position, and appends the
-// values it produced; it returns true when they replace the 2D values, false
-// when the 2D values are to follow.
-class t_AnalyseProfil3D {
-public:
-    virtual ~t_AnalyseProfil3D() = default;
-    virtual bool AnalyserProfil3D(t_outilMesure& p_outil, const std::vector<std::string>& p_exports) = 0;
-};
 
 // Inputs of the 2D analysis that come from the study and the picture rather
 // than from the tool itself.
@@ -42,8 +30,6 @@ struct t_AnalyseOutilEntrees {
     float twistRefValueDeg = 0.0f;     // twist given by the user to that reference
     bool isStarboardTack = true;
     bool isViewPointFromDeck = true;
-    // The 3D analysis of profiles; null without 3D settings.
-    t_AnalyseProfil3D* analyse3D = nullptr;
 };
 
 // 1 gives the natural spline with free ends, every other mode the polar spline.
@@ -93,8 +79,8 @@ public:
     bool f_autoCalcTiltError = false;
     t_polygone_3d f_Profile3D;
 
-    // The analysis of either kind; profiles go through p_entrees.analyse3D
-    // when it is given.
+    // The 2D analysis of either kind (the 3D branch of profiles lives with the
+    // 3D settings).
     void MajOutils(const t_AnalyseOutilEntrees& p_entrees);
 
     std::string GetNomOutil(bool p_profile, std::int32_t p_idOutil) const;

@@ -43,9 +43,6 @@ void t_outilMesure::AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std
             exit = 0.0f;
         }
     }
-    // With 3D settings the 3D values replace the 2D ones when a stripe could
-    // be rebuilt in 3D.
-    if (p_entrees.analyse3D && p_entrees.analyse3D->AnalyserProfil3D(*this, pv_exports)) return;
     AjouterValeur("Camber", "%", camber * 100.0f, ok, nom_export(pv_exports, 0), 0.0f, false);
     AjouterValeur("Draft", "%", draft * 100.0f, ok, nom_export(pv_exports, 1), 0.0f, false);
     AjouterValeur("Height", "%", hauteur, ok && hauteur >= -0.1f, nom_export(pv_exports, 2), 0.0f, false);
