@@ -1,0 +1,173 @@
+#include "picking/image_convolution.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace tv {
+
+std::int32_t RoundedQuotient(std::int64_t p_numerator, std::int64_t p_denominator) {
+    if (p_denominator < 0) {
+        p_numerator = -p_numerator;
+        p_denominator = -p_denominator;
+    }
+    std::int64_t q = p_numerator / p_denominator;
+    std::int64_t r = p_numerator % p_denominator;
+    if (r < 0) {  // floor division
+        --q;
+        r += p_denominator;
+    }
+    if (2 * r > p_denominator || (2 * r == p_denominator && (q % 2 != 0))) ++q;
+    return static_cast<std::int32_t>(q);
+}
+
+namespace {
+
+// Half size of a kernel side: (side - 1) / 2 rounded half to even.
+int HalfSide(int p_side) {
+    return RoundedQuotient(p_side - 1, 2);
+}
+
+std::uint8_t ClampChannel(std::int32_t p_value) {
+    return static_cast<std::uint8_t>(std::clamp(p_value, 0, 255));
+}
+
+}  // namespace
+
+PreparedKernel::PreparedKernel(const std::int8_t* p_coefficients, int p_width, int p_height, bool p_normalise) {
+    if (p_coefficients == nullptr || p_width < 1 || p_height < 1) return;
+    width_ = p_width;
+    height_ = p_height;
+    half_width_ = HalfSide(p_width);
+    half_height_ = HalfSide(p_height);
+    const std::size_t count = static_cast<std::size_t>(p_width) * static_cast<std::size_t>(p_height);
+    coefficients_.assign(p_coefficients, p_coefficients + count);
+    std::int32_t sum = 0, negative = 0, positive = 0;
+    for (const std::int32_t k : coefficients_) {
+        sum += k;
+        (k < 0 ? negative : positive) += k;
+    }
+    // A kernel summing to 0 cannot be normalised: it is applied as it is
+    // rather than turning the picture black.
+    if (!p_normalise || sum == 0) return;
+    divisor_ = sum;
+    table_min_ = 255 * negative;
+    const std::int32_t table_max = 255 * positive;
+    table_.resize(static_cast<std::size_t>(table_max - table_min_ + 1));
+    for (std::int32_t s = table_min_; s <= table_max; ++s)
+        table_[static_cast<std::size_t>(s - table_min_)] = ClampChannel(RoundedQuotient(s, divisor_));
+}
+
+std::uint8_t PreparedKernel::ChannelOfSum(std::int32_t p_sum) const {
+    if (divisor_ == 0) return ClampChannel(p_sum);
+    return ClampChannel(RoundedQuotient(p_sum, divisor_));
+}
+
+namespace {
+
+struct Tap {
+    int row;
+    int column;
+    std::int32_t coefficient;
+};
+
+// Source row p_row (picture row) as interleaved R, G, B integers over the
+// plane's columns.
+void UnpackRow(const PixelBlock& p_source, int p_row, const std::vector<int>& p_columns, std::int32_t* p_plane) {
+    const Color32* row = p_source.bits + static_cast<std::ptrdiff_t>(p_row - p_source.top) * p_source.stride;
+    const std::size_t n = p_columns.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Color32 c = row[p_columns[i]];
+        p_plane[3 * i] = static_cast<std::int32_t>((c >> 16) & 0xFF);
+        p_plane[3 * i + 1] = static_cast<std::int32_t>((c >> 8) & 0xFF);
+        p_plane[3 * i + 2] = static_cast<std::int32_t>(c & 0xFF);
+    }
+}
+
+void AddTap(std::int32_t* __restrict p_acc, const std::int32_t* __restrict p_plane, std::int32_t p_k, std::size_t p_n) {
+    if (p_k == 1) {
+        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] += p_plane[i];
+    } else if (p_k == -1) {
+        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] -= p_plane[i];
+    } else {
+        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] += p_k * p_plane[i];
+    }
+}
+
+void PackClamped(const std::int32_t* __restrict p_acc, Color32* __restrict p_out, int p_width) {
+    for (int x = 0; x < p_width; ++x) {
+        const std::int32_t r = std::clamp(p_acc[3 * x], 0, 255);
+        const std::int32_t g = std::clamp(p_acc[3 * x + 1], 0, 255);
+        const std::int32_t b = std::clamp(p_acc[3 * x + 2], 0, 255);
+        p_out[x] = 0xFF000000u | (static_cast<Color32>(r) << 16) | (static_cast<Color32>(g) << 8) |
+                   static_cast<Color32>(b);
+    }
+}
+
+void PackTable(const std::int32_t* __restrict p_acc, Color32* __restrict p_out, int p_width,
+               const std::uint8_t* p_table, std::int32_t p_min) {
+    for (int x = 0; x < p_width; ++x) {
+        const Color32 r = p_table[p_acc[3 * x] - p_min];
+        const Color32 g = p_table[p_acc[3 * x + 1] - p_min];
+        const Color32 b = p_table[p_acc[3 * x + 2] - p_min];
+        p_out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
+}  // namespace
+
+void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight, const PreparedKernel& p_kernel,
+                   const PixelRect& p_out, Color32* p_destination, std::ptrdiff_t p_destinationStride) {
+    if (!p_kernel.Valid() || p_out.width <= 0 || p_out.height <= 0 || p_pictureWidth <= 0 || p_pictureHeight <= 0)
+        return;
+    const int kw = p_kernel.Width(), kh = p_kernel.Height();
+    const int hx = p_kernel.HalfWidth(), hy = p_kernel.HalfHeight();
+    // Plane column i holds picture column clamp(left - hx + i): edge replication.
+    std::vector<int> columns(static_cast<std::size_t>(p_out.width + kw - 1));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const int x = std::clamp(p_out.left - hx + static_cast<int>(i), 0, p_pictureWidth - 1);
+        columns[i] = x - p_source.left;
+    }
+    std::vector<Tap> taps;
+    for (int r = 0; r < kh; ++r)
+        for (int c = 0; c < kw; ++c)
+            if (p_kernel.Coefficient(r, c) != 0) taps.push_back({r, c, p_kernel.Coefficient(r, c)});
+
+    // A ring of kh unpacked source rows: a row keeps its slot (row mod kh)
+    // for as long as any output row needs it.
+    const std::size_t plane_size = 3 * columns.size();
+    std::vector<std::int32_t> ring(plane_size * static_cast<std::size_t>(kh));
+    std::vector<int> ring_rows(static_cast<std::size_t>(kh), INT_MIN);
+    std::vector<std::int32_t> acc(3 * static_cast<std::size_t>(p_out.width));
+    std::vector<const std::int32_t*> row_planes(static_cast<std::size_t>(kh));
+
+    for (int y = 0; y < p_out.height; ++y) {
+        const int py = p_out.top + y;
+        for (int r = 0; r < kh; ++r) {
+            const int sr = std::clamp(py - hy + r, 0, p_pictureHeight - 1);
+            const std::size_t slot = static_cast<std::size_t>(sr % kh);
+            std::int32_t* plane = ring.data() + slot * plane_size;
+            if (ring_rows[slot] != sr) {
+                UnpackRow(p_source, sr, columns, plane);
+                ring_rows[slot] = sr;
+            }
+            row_planes[static_cast<std::size_t>(r)] = plane;
+        }
+        std::fill(acc.begin(), acc.end(), 0);
+        for (const Tap& t : taps)
+            AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + 3 * t.column, t.coefficient, acc.size());
+        Color32* out = p_destination + static_cast<std::ptrdiff_t>(y) * p_destinationStride;
+        if (p_kernel.Normalised())
+            PackTable(acc.data(), out, p_out.width, p_kernel.NormalisedTable(), p_kernel.TableMinimum());
+        else
+            PackClamped(acc.data(), out, p_out.width);
+    }
+}
+
+void ConvolvePicture(Bitmap32& p_picture, const PreparedKernel& p_kernel) {
+    if (p_picture.Empty()) return;
+    const PixelBlock block{p_picture.Bits(), p_picture.Width(), 0, 0, p_picture.Width(), p_picture.Height()};
+    ConvolveBlock(block, p_picture.Width(), p_picture.Height(), p_kernel,
+                  {0, 0, p_picture.Width(), p_picture.Height()}, p_picture.Bits(), p_picture.Width());
+}
+
+}  // namespace tv
