@@ -13,33 +13,39 @@ namespace {
 using tv::MakeColor32;
 
 // A photograph-like picture: a dark band, 8 pixels thick and anti-aliased,
-// whose top edge is a curve over a 2,000-pixel chord, on a light background
+// whose edge is a curve over a chord of the given length, on a light background
 // with a gentle lighting gradient and a little noise. The edge is known
 // exactly, in picture coordinates (y upwards).
 struct SyntheticStripe {
-    static constexpr int kWidth = 2400;
     static constexpr int kHeight = 420;
-    static constexpr double kX0 = 200, kX1 = 2200;
+    static constexpr double kX0 = 200;
+    int width;
+    double x1;
     double camber;   // depth of the curve over the chord length
     double draft;    // chord fraction of the deepest point
     double tilt;     // rise of the chord per pixel
     bool darkBelow;  // dark band under the edge (else the band ends at it)
     TBitmap32 picture;
 
-    SyntheticStripe(double p_camber, double p_draft, double p_tilt, bool p_darkBelow)
-        : camber(p_camber), draft(p_draft), tilt(p_tilt), darkBelow(p_darkBelow) {
-        picture.SetSize(kWidth, kHeight);
+    SyntheticStripe(int p_chord, double p_camber, double p_draft, double p_tilt, bool p_darkBelow)
+        : width(p_chord + 400),
+          x1(kX0 + p_chord),
+          camber(p_camber),
+          draft(p_draft),
+          tilt(p_tilt),
+          darkBelow(p_darkBelow) {
+        picture.SetSize(width, kHeight);
         std::mt19937 rng(2026);
         std::uniform_int_distribution<int> noise(-3, 3);
         const double thickness = 8;
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             // Edge row (rows from the top, row r covering [r, r + 1)).
             const double e = kHeight - EdgeY(x) + 0.5;
             const double top = darkBelow ? e : e - thickness;
             const double bottom = top + thickness;
             for (int r = 0; r < kHeight; ++r) {
                 const double cover = std::clamp(std::min<double>(r + 1, bottom) - std::max<double>(r, top), 0.0, 1.0);
-                const double light = 215 + 20.0 * x / kWidth - 10.0 * r / kHeight;
+                const double light = 215 + 20.0 * x / width - 10.0 * r / kHeight;
                 auto channel = [&](double dark, double scale) {
                     const double v = (1 - cover) * light * scale + cover * dark + noise(rng);
                     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
@@ -52,7 +58,7 @@ struct SyntheticStripe {
     // Edge height (picture y) at x: a chord tilted by `tilt`, and a depth of
     // two parabolas meeting at the draft with a level tangent.
     double EdgeY(double x) const {
-        const double l = kX1 - kX0;
+        const double l = x1 - kX0;
         const double t = std::clamp((x - kX0) / l, 0.0, 1.0);
         const double u = t < draft ? t / draft : (1 - t) / (1 - draft);
         const double depth = camber * l * (1 - (1 - u) * (1 - u));
@@ -62,10 +68,10 @@ struct SyntheticStripe {
 
     // Greatest distance of the edge to its chord over the chord length.
     double TrueCamber() const {
-        const t_vect2 a = OnEdge(kX0), b = OnEdge(kX1);
+        const t_vect2 a = OnEdge(kX0), b = OnEdge(x1);
         const double dx = b[0] - a[0], dy = b[1] - a[1], l = std::hypot(dx, dy);
         double best = 0;
-        for (double x = kX0; x <= kX1; x += 0.25)
+        for (double x = kX0; x <= x1; x += 0.25)
             best = std::max(best, std::fabs((x - a[0]) * dy - (EdgeY(x) - a[1]) * dx) / (l * l));
         return best;
     }
@@ -94,9 +100,9 @@ TEST(FindStripe, SixPointsOnTheEdgeOfASyntheticPhotograph) {
     };
     const Case cases[] = {{0.04, 0.45, 0.0, true}, {0.035, 0.4, -0.05, false}};
     for (const Case& c : cases) {
-        const SyntheticStripe s(c.camber, c.draft, c.tilt, c.darkBelow);
-        const double xm = s.kX0 + c.draft * (s.kX1 - s.kX0);
-        std::vector<t_vect2> picks = {s.OnEdge(s.kX0 + 3), s.OnEdge(xm - 3), s.OnEdge(s.kX1 - 2)};
+        const SyntheticStripe s(2000, c.camber, c.draft, c.tilt, c.darkBelow);
+        const double xm = s.kX0 + c.draft * (s.x1 - s.kX0);
+        std::vector<t_vect2> picks = {s.OnEdge(s.kX0 + 3), s.OnEdge(xm - 3), s.OnEdge(s.x1 - 2)};
         picks[1][1] += 1;
         for (int spline_mode : {0, 1}) {
             t_outilMesure o;
@@ -119,9 +125,9 @@ TEST(FindStripe, SixPointsOnTheEdgeOfASyntheticPhotograph) {
 // The tiles give exactly the points of the whole picture filtered pass after
 // pass, on the photograph and on noise where the track wanders.
 TEST(FindStripe, TilesGiveTheSamePointsAsTheWholePicture) {
-    const SyntheticStripe s(0.04, 0.45, 0.02, true);
+    const SyntheticStripe s(500, 0.06, 0.45, 0.02, true);
     const std::vector<std::vector<t_vect2>> picks = {
-        {s.OnEdge(210), s.OnEdge(1100), s.OnEdge(2190)}, {s.OnEdge(500), s.OnEdge(700), s.OnEdge(2399)}};
+        {s.OnEdge(210), s.OnEdge(430), s.OnEdge(690)}, {s.OnEdge(300), s.OnEdge(400), s.OnEdge(899)}};
     for (const auto& p : picks)
         for (bool white_above : {true, false}) {
             t_polygone_2d tiles, whole;

@@ -30,10 +30,15 @@ TBitmap32 ReferenceConvolution(const TBitmap32& src, const TImageFilter& k, int 
     const int w = src.Width(), h = src.Height();
     const int hx = static_cast<int>(std::nearbyint((kw - 1) / 2.0));
     const int hy = static_cast<int>(std::nearbyint((kh - 1) / 2.0));
-    TBitmap32 padded(w + 2 * hx, h + 2 * hy);
-    for (int y = 0; y < padded.Height(); ++y)
-        for (int x = 0; x < padded.Width(); ++x)
-            padded.Pixel(x, y) = src.Pixel(std::clamp(x - hx, 0, w - 1), std::clamp(y - hy, 0, h - 1));
+    const int pw = w + 2 * hx, ph = h + 2 * hy;
+    std::vector<int> padded[3];
+    for (int c = 0; c < 3; ++c) {
+        padded[c].resize(static_cast<std::size_t>(pw * ph));
+        for (int y = 0; y < ph; ++y)
+            for (int x = 0; x < pw; ++x)
+                padded[c][static_cast<std::size_t>(y * pw + x)] = static_cast<int>(
+                    (src.Pixel(std::clamp(x - hx, 0, w - 1), std::clamp(y - hy, 0, h - 1)) >> (16 - 8 * c)) & 0xFF);
+    }
     double s = 0;
     for (int i = 0; i < kw * kh; ++i) s += k[static_cast<std::size_t>(i)];
     TBitmap32 out(w, h);
@@ -41,11 +46,10 @@ TBitmap32 ReferenceConvolution(const TBitmap32& src, const TImageFilter& k, int 
         for (int x = 0; x < w; ++x) {
             int ch[3];
             for (int c = 0; c < 3; ++c) {
+                const int* p = padded[c].data() + y * pw + x;
                 long sum = 0;
                 for (int r = 0; r < kh; ++r)
-                    for (int q = 0; q < kw; ++q)
-                        sum += k[static_cast<std::size_t>(r * kw + q)] *
-                               static_cast<long>((padded.Pixel(x + q, y + r) >> (16 - 8 * c)) & 0xFF);
+                    for (int q = 0; q < kw; ++q) sum += k[static_cast<std::size_t>(r * kw + q)] * p[r * pw + q];
                 double v = static_cast<double>(sum);
                 if (normalise && s != 0) v = std::nearbyint(v / s);
                 ch[c] = static_cast<int>(std::clamp(v, 0.0, 255.0));
