@@ -63,3 +63,16 @@ void FitSelectedProfile(t_outilMesure* p_profile, const TBitmap32& p_bitmap, boo
     RefillSplineFromPoly(p_profile->f_poly, *p_profile->f_spline);
     p_profile->f_spline->FillPolyCourbe(50, p_profile->f_polySpline);
 }
+
+t_outilMesure* GetSelectedProfile(const t_outilMesureList& p_profiles, std::int32_t p_index) {
+    return p_profiles.get_outilMesure(p_index);
+}
+
+t_polygone_2d* GetSelectedProfilePoly(const t_outilMesureList& p_profiles, std::int32_t p_index) {
+    t_outilMesure* profile = GetSelectedProfile(p_profiles, p_index);
+    return profile != nullptr ? &profile->f_poly : nullptr;
+}
+
+int StripeOrderIconIndex(bool p_whiteAboveBlackUnder) {
+    return p_whiteAboveBlackUnder ? 18 : 17;
+}

@@ -10,6 +10,7 @@
 #include "geometry/polygon_2d.h"
 #include "picking/image_convolution.h"
 #include "picking/measurement_tool.h"
+#include "picking/measurement_tool_list.h"
 #include "platform/bitmap32.h"
 
 namespace tv {
@@ -40,3 +41,13 @@ void FindStripeOnPicture(const Bitmap32& p_displayed, bool p_whiteAboveBlackUnde
 void FitSelectedProfile(t_outilMesure* p_profile, const TBitmap32& p_bitmap, bool p_track,
                         bool p_whiteAboveBlackUnder, std::int32_t p_splineMode,
                         tv::StripeFilterMode p_mode = tv::StripeFilterMode::Tiles);
+
+// The selected profile: the profile at p_index, or null when the index is
+// outside the list.
+t_outilMesure* GetSelectedProfile(const t_outilMesureList& p_profiles, std::int32_t p_index);
+// Its control polygon, or null.
+t_polygone_2d* GetSelectedProfilePoly(const t_outilMesureList& p_profiles, std::int32_t p_index);
+
+// Image of the "Stripes order (in the image)" submenu: 18 while "White above,
+// black under" is checked, 17 otherwise.
+int StripeOrderIconIndex(bool p_whiteAboveBlackUnder);

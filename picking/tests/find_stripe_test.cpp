@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "picking/find_stripe.h"
 #include "picking/measurement_tool.h"
+#include "picking/measurement_tool_list.h"
 
 namespace {
 
@@ -198,6 +200,20 @@ TEST(FindStripe, RefitWithoutTrackingOrWithoutThreePoints) {
     EXPECT_NEAR(o.f_polySpline[49][0], 280, 1e-3);
     // No selected profile: nothing happens.
     FitSelectedProfile(nullptr, picture, true, true, 0);
+}
+
+TEST(FindStripe, SelectedProfileAndStripeOrderIcon) {
+    t_outilMesureList profiles;
+    profiles.ajouter(std::make_unique<t_outilMesure>());
+    t_outilMesure& last = profiles.ajouter(std::make_unique<t_outilMesure>());
+    EXPECT_EQ(GetSelectedProfile(profiles, 1), &last);
+    EXPECT_EQ(GetSelectedProfilePoly(profiles, 1), &last.f_poly);
+    for (int outside : {-1, 2, 1000}) {
+        EXPECT_EQ(GetSelectedProfile(profiles, outside), nullptr);
+        EXPECT_EQ(GetSelectedProfilePoly(profiles, outside), nullptr);
+    }
+    EXPECT_EQ(StripeOrderIconIndex(true), 18);
+    EXPECT_EQ(StripeOrderIconIndex(false), 17);
 }
 
 }  // namespace
