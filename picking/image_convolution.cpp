@@ -46,6 +46,7 @@ PreparedKernel::PreparedKernel(const std::int8_t* p_coefficients, int p_width, i
         sum += k;
         (k < 0 ? negative : positive) += k;
     }
+    sum_bound_ = 255 * std::max(positive, -negative);
     // A kernel summing to 0 cannot be normalised: it is applied as it is
     // rather than turning the picture black.
     if (!p_normalise || sum == 0) return;
@@ -71,45 +72,106 @@ struct Tap {
 };
 
 // Source row p_row (picture row) as interleaved R, G, B integers over the
-// plane's columns.
-void UnpackRow(const PixelBlock& p_source, int p_row, const std::vector<int>& p_columns, std::int32_t* p_plane) {
+// plane's columns: picture columns p_first .. p_first + p_count - 1, each
+// clamped to the picture (edge replication).
+template <class T>
+void UnpackRow(const PixelBlock& p_source, int p_row, int p_first, int p_count, int p_pictureWidth, T* p_plane) {
     const Color32* row = p_source.bits + static_cast<std::ptrdiff_t>(p_row - p_source.top) * p_source.stride;
-    const std::size_t n = p_columns.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const Color32 c = row[p_columns[i]];
-        p_plane[3 * i] = static_cast<std::int32_t>((c >> 16) & 0xFF);
-        p_plane[3 * i + 1] = static_cast<std::int32_t>((c >> 8) & 0xFF);
-        p_plane[3 * i + 2] = static_cast<std::int32_t>(c & 0xFF);
-    }
+    auto put = [&](int i, Color32 c) {
+        p_plane[3 * i] = static_cast<T>((c >> 16) & 0xFF);
+        p_plane[3 * i + 1] = static_cast<T>((c >> 8) & 0xFF);
+        p_plane[3 * i + 2] = static_cast<T>(c & 0xFF);
+    };
+    // Columns left of the picture, inside it, right of it.
+    const int inside_begin = std::clamp(-p_first, 0, p_count);
+    const int inside_end = std::clamp(p_pictureWidth - p_first, inside_begin, p_count);
+    for (int i = 0; i < inside_begin; ++i) put(i, row[0 - p_source.left]);
+    const Color32* inside = row + (p_first - p_source.left);
+    for (int i = inside_begin; i < inside_end; ++i) put(i, inside[i]);
+    for (int i = inside_end; i < p_count; ++i) put(i, row[p_pictureWidth - 1 - p_source.left]);
 }
 
-void AddTap(std::int32_t* __restrict p_acc, const std::int32_t* __restrict p_plane, std::int32_t p_k, std::size_t p_n) {
+template <class T>
+void AddTap(T* __restrict p_acc, const T* __restrict p_plane, std::int32_t p_k, std::size_t p_n) {
     if (p_k == 1) {
-        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] += p_plane[i];
+        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] = static_cast<T>(p_acc[i] + p_plane[i]);
     } else if (p_k == -1) {
-        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] -= p_plane[i];
+        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] = static_cast<T>(p_acc[i] - p_plane[i]);
     } else {
-        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] += p_k * p_plane[i];
+        const T k = static_cast<T>(p_k);
+        for (std::size_t i = 0; i < p_n; ++i) p_acc[i] = static_cast<T>(p_acc[i] + k * p_plane[i]);
     }
 }
 
-void PackClamped(const std::int32_t* __restrict p_acc, Color32* __restrict p_out, int p_width) {
+template <class T>
+void PackClamped(const T* __restrict p_acc, Color32* __restrict p_out, int p_width) {
     for (int x = 0; x < p_width; ++x) {
-        const std::int32_t r = std::clamp(p_acc[3 * x], 0, 255);
-        const std::int32_t g = std::clamp(p_acc[3 * x + 1], 0, 255);
-        const std::int32_t b = std::clamp(p_acc[3 * x + 2], 0, 255);
-        p_out[x] = 0xFF000000u | (static_cast<Color32>(r) << 16) | (static_cast<Color32>(g) << 8) |
-                   static_cast<Color32>(b);
+        const auto r = static_cast<Color32>(std::clamp<std::int32_t>(p_acc[3 * x], 0, 255));
+        const auto g = static_cast<Color32>(std::clamp<std::int32_t>(p_acc[3 * x + 1], 0, 255));
+        const auto b = static_cast<Color32>(std::clamp<std::int32_t>(p_acc[3 * x + 2], 0, 255));
+        p_out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
 }
 
-void PackTable(const std::int32_t* __restrict p_acc, Color32* __restrict p_out, int p_width,
-               const std::uint8_t* p_table, std::int32_t p_min) {
+template <class T>
+void PackTable(const T* __restrict p_acc, Color32* __restrict p_out, int p_width, const std::uint8_t* p_table,
+               std::int32_t p_min) {
     for (int x = 0; x < p_width; ++x) {
         const Color32 r = p_table[p_acc[3 * x] - p_min];
         const Color32 g = p_table[p_acc[3 * x + 1] - p_min];
         const Color32 b = p_table[p_acc[3 * x + 2] - p_min];
         p_out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+}
+
+// The rows of the output rectangle, sums held in T (16 bits when no sum of
+// the kernel can leave that range: twice the lanes of 32 bits).
+template <class T>
+void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight, const PreparedKernel& p_kernel,
+                  const PixelRect& p_out, Color32* p_destination, std::ptrdiff_t p_destinationStride) {
+    const int kw = p_kernel.Width(), kh = p_kernel.Height();
+    const int hx = p_kernel.HalfWidth(), hy = p_kernel.HalfHeight();
+    const int plane_columns = p_out.width + kw - 1;
+    std::vector<Tap> taps;
+    for (int r = 0; r < kh; ++r)
+        for (int c = 0; c < kw; ++c)
+            if (p_kernel.Coefficient(r, c) != 0) taps.push_back({r, c, p_kernel.Coefficient(r, c)});
+
+    // A ring of kh unpacked source rows: a row keeps its slot (row mod kh)
+    // for as long as any output row needs it.
+    const std::size_t plane_size = 3 * static_cast<std::size_t>(plane_columns);
+    std::vector<T> ring(plane_size * static_cast<std::size_t>(kh));
+    std::vector<int> ring_rows(static_cast<std::size_t>(kh), INT_MIN);
+    // The row is summed in chunks that keep the sums in the first-level cache.
+    constexpr int kChunk = 1024;
+    std::vector<T> acc(3 * static_cast<std::size_t>(std::min(p_out.width, kChunk)));
+    std::vector<const T*> row_planes(static_cast<std::size_t>(kh));
+
+    for (int y = 0; y < p_out.height; ++y) {
+        const int py = p_out.top + y;
+        for (int r = 0; r < kh; ++r) {
+            const int sr = std::clamp(py - hy + r, 0, p_pictureHeight - 1);
+            const std::size_t slot = static_cast<std::size_t>(sr % kh);
+            T* plane = ring.data() + slot * plane_size;
+            if (ring_rows[slot] != sr) {
+                UnpackRow(p_source, sr, p_out.left - hx, plane_columns, p_pictureWidth, plane);
+                ring_rows[slot] = sr;
+            }
+            row_planes[static_cast<std::size_t>(r)] = plane;
+        }
+        Color32* out = p_destination + static_cast<std::ptrdiff_t>(y) * p_destinationStride;
+        for (int x0 = 0; x0 < p_out.width; x0 += kChunk) {
+            const int n = std::min(kChunk, p_out.width - x0);
+            const std::size_t lanes = 3 * static_cast<std::size_t>(n);
+            std::fill_n(acc.begin(), lanes, T{0});
+            for (const Tap& t : taps)
+                AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + 3 * (x0 + t.column), t.coefficient,
+                       lanes);
+            if (p_kernel.Normalised())
+                PackTable(acc.data(), out + x0, n, p_kernel.NormalisedTable(), p_kernel.TableMinimum());
+            else
+                PackClamped(acc.data(), out + x0, n);
+        }
     }
 }
 
@@ -119,48 +181,12 @@ void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_picture
                    const PixelRect& p_out, Color32* p_destination, std::ptrdiff_t p_destinationStride) {
     if (!p_kernel.Valid() || p_out.width <= 0 || p_out.height <= 0 || p_pictureWidth <= 0 || p_pictureHeight <= 0)
         return;
-    const int kw = p_kernel.Width(), kh = p_kernel.Height();
-    const int hx = p_kernel.HalfWidth(), hy = p_kernel.HalfHeight();
-    // Plane column i holds picture column clamp(left - hx + i): edge replication.
-    std::vector<int> columns(static_cast<std::size_t>(p_out.width + kw - 1));
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const int x = std::clamp(p_out.left - hx + static_cast<int>(i), 0, p_pictureWidth - 1);
-        columns[i] = x - p_source.left;
-    }
-    std::vector<Tap> taps;
-    for (int r = 0; r < kh; ++r)
-        for (int c = 0; c < kw; ++c)
-            if (p_kernel.Coefficient(r, c) != 0) taps.push_back({r, c, p_kernel.Coefficient(r, c)});
-
-    // A ring of kh unpacked source rows: a row keeps its slot (row mod kh)
-    // for as long as any output row needs it.
-    const std::size_t plane_size = 3 * columns.size();
-    std::vector<std::int32_t> ring(plane_size * static_cast<std::size_t>(kh));
-    std::vector<int> ring_rows(static_cast<std::size_t>(kh), INT_MIN);
-    std::vector<std::int32_t> acc(3 * static_cast<std::size_t>(p_out.width));
-    std::vector<const std::int32_t*> row_planes(static_cast<std::size_t>(kh));
-
-    for (int y = 0; y < p_out.height; ++y) {
-        const int py = p_out.top + y;
-        for (int r = 0; r < kh; ++r) {
-            const int sr = std::clamp(py - hy + r, 0, p_pictureHeight - 1);
-            const std::size_t slot = static_cast<std::size_t>(sr % kh);
-            std::int32_t* plane = ring.data() + slot * plane_size;
-            if (ring_rows[slot] != sr) {
-                UnpackRow(p_source, sr, columns, plane);
-                ring_rows[slot] = sr;
-            }
-            row_planes[static_cast<std::size_t>(r)] = plane;
-        }
-        std::fill(acc.begin(), acc.end(), 0);
-        for (const Tap& t : taps)
-            AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + 3 * t.column, t.coefficient, acc.size());
-        Color32* out = p_destination + static_cast<std::ptrdiff_t>(y) * p_destinationStride;
-        if (p_kernel.Normalised())
-            PackTable(acc.data(), out, p_out.width, p_kernel.NormalisedTable(), p_kernel.TableMinimum());
-        else
-            PackClamped(acc.data(), out, p_out.width);
-    }
+    if (p_kernel.SumBound() <= 32767)
+        ConvolveRows<std::int16_t>(p_source, p_pictureWidth, p_pictureHeight, p_kernel, p_out, p_destination,
+                                   p_destinationStride);
+    else
+        ConvolveRows<std::int32_t>(p_source, p_pictureWidth, p_pictureHeight, p_kernel, p_out, p_destination,
+                                   p_destinationStride);
 }
 
 void ConvolvePicture(Bitmap32& p_picture, const PreparedKernel& p_kernel) {

@@ -37,6 +37,9 @@ public:
     // then clamped to 0..255).
     std::uint8_t ChannelOfSum(std::int32_t p_sum) const;
 
+    // Largest magnitude a channel sum can reach (255 x the larger of the
+    // positive and the negative coefficient sums).
+    std::int32_t SumBound() const { return sum_bound_; }
     // Internal to the engine: the lookup from sum to channel when normalised.
     const std::uint8_t* NormalisedTable() const { return table_.data(); }
     std::int32_t TableMinimum() const { return table_min_; }
@@ -50,6 +53,7 @@ private:
     std::int32_t divisor_ = 0;  // 0 when not normalised
     std::vector<std::uint8_t> table_;
     std::int32_t table_min_ = 0;
+    std::int32_t sum_bound_ = 0;
 };
 
 // A block of a picture's pixels: picture columns left..left+width-1 and rows
