@@ -1,6 +1,7 @@
 #include "picking/image_convolution.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 
 namespace tv {
@@ -71,24 +72,30 @@ struct Tap {
     std::int32_t coefficient;
 };
 
-// Source row p_row (picture row) as interleaved R, G, B integers over the
-// plane's columns: picture columns p_first .. p_first + p_count - 1, each
-// clamped to the picture (edge replication).
+// Every pixel is handled as its four bytes in memory order (blue, green,
+// red, alpha) widened to T: unpacking and packing are then plain widening and
+// narrowing loops the compiler vectorises. The alpha lane is summed too and
+// discarded.
+constexpr int kLanes = 4;
+static_assert(std::endian::native == std::endian::little, "pixels are read as the bytes B, G, R, A");
+
+// Source row p_row (picture row) over picture columns p_first ..
+// p_first + p_count - 1, each clamped to the picture (edge replication).
 template <class T>
 void UnpackRow(const PixelBlock& p_source, int p_row, int p_first, int p_count, int p_pictureWidth, T* p_plane) {
     const Color32* row = p_source.bits + static_cast<std::ptrdiff_t>(p_row - p_source.top) * p_source.stride;
-    auto put = [&](int i, Color32 c) {
-        p_plane[3 * i] = static_cast<T>((c >> 16) & 0xFF);
-        p_plane[3 * i + 1] = static_cast<T>((c >> 8) & 0xFF);
-        p_plane[3 * i + 2] = static_cast<T>(c & 0xFF);
+    auto put_pixel = [&](int i, const Color32* pixel) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixel);
+        for (int j = 0; j < kLanes; ++j) p_plane[kLanes * i + j] = static_cast<T>(bytes[j]);
     };
     // Columns left of the picture, inside it, right of it.
     const int inside_begin = std::clamp(-p_first, 0, p_count);
     const int inside_end = std::clamp(p_pictureWidth - p_first, inside_begin, p_count);
-    for (int i = 0; i < inside_begin; ++i) put(i, row[0 - p_source.left]);
-    const Color32* inside = row + (p_first - p_source.left);
-    for (int i = inside_begin; i < inside_end; ++i) put(i, inside[i]);
-    for (int i = inside_end; i < p_count; ++i) put(i, row[p_pictureWidth - 1 - p_source.left]);
+    for (int i = 0; i < inside_begin; ++i) put_pixel(i, row - p_source.left);
+    const auto* inside = reinterpret_cast<const std::uint8_t*>(row + (p_first - p_source.left));
+    T* __restrict plane = p_plane;
+    for (int k = kLanes * inside_begin; k < kLanes * inside_end; ++k) plane[k] = static_cast<T>(inside[k]);
+    for (int i = inside_end; i < p_count; ++i) put_pixel(i, row + (p_pictureWidth - 1 - p_source.left));
 }
 
 template <class T>
@@ -103,25 +110,23 @@ void AddTap(T* __restrict p_acc, const T* __restrict p_plane, std::int32_t p_k, 
     }
 }
 
+// Writes the sums as channels, then makes every pixel opaque.
 template <class T>
-void PackClamped(const T* __restrict p_acc, Color32* __restrict p_out, int p_width) {
-    for (int x = 0; x < p_width; ++x) {
-        const auto r = static_cast<Color32>(std::clamp<std::int32_t>(p_acc[3 * x], 0, 255));
-        const auto g = static_cast<Color32>(std::clamp<std::int32_t>(p_acc[3 * x + 1], 0, 255));
-        const auto b = static_cast<Color32>(std::clamp<std::int32_t>(p_acc[3 * x + 2], 0, 255));
-        p_out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
+void PackClamped(const T* __restrict p_acc, Color32* p_out, int p_width) {
+    auto* __restrict bytes = reinterpret_cast<std::uint8_t*>(p_out);
+    const std::size_t n = kLanes * static_cast<std::size_t>(p_width);
+    for (std::size_t k = 0; k < n; ++k)
+        bytes[k] = static_cast<std::uint8_t>(std::clamp<std::int32_t>(p_acc[k], 0, 255));
+    for (int x = 0; x < p_width; ++x) p_out[x] |= 0xFF000000u;
 }
 
 template <class T>
-void PackTable(const T* __restrict p_acc, Color32* __restrict p_out, int p_width, const std::uint8_t* p_table,
+void PackTable(const T* __restrict p_acc, Color32* p_out, int p_width, const std::uint8_t* p_table,
                std::int32_t p_min) {
-    for (int x = 0; x < p_width; ++x) {
-        const Color32 r = p_table[p_acc[3 * x] - p_min];
-        const Color32 g = p_table[p_acc[3 * x + 1] - p_min];
-        const Color32 b = p_table[p_acc[3 * x + 2] - p_min];
-        p_out[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
+    auto* __restrict bytes = reinterpret_cast<std::uint8_t*>(p_out);
+    const std::size_t n = kLanes * static_cast<std::size_t>(p_width);
+    for (std::size_t k = 0; k < n; ++k)
+        bytes[k] = (k % kLanes == kLanes - 1) ? std::uint8_t{255} : p_table[p_acc[k] - p_min];
 }
 
 // The rows of the output rectangle, sums held in T (16 bits when no sum of
@@ -139,12 +144,12 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
 
     // A ring of kh unpacked source rows: a row keeps its slot (row mod kh)
     // for as long as any output row needs it.
-    const std::size_t plane_size = 3 * static_cast<std::size_t>(plane_columns);
+    const std::size_t plane_size = kLanes * static_cast<std::size_t>(plane_columns);
     std::vector<T> ring(plane_size * static_cast<std::size_t>(kh));
     std::vector<int> ring_rows(static_cast<std::size_t>(kh), INT_MIN);
     // The row is summed in chunks that keep the sums in the first-level cache.
     constexpr int kChunk = 1024;
-    std::vector<T> acc(3 * static_cast<std::size_t>(std::min(p_out.width, kChunk)));
+    std::vector<T> acc(kLanes * static_cast<std::size_t>(std::min(p_out.width, kChunk)));
     std::vector<const T*> row_planes(static_cast<std::size_t>(kh));
 
     for (int y = 0; y < p_out.height; ++y) {
@@ -162,10 +167,10 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
         Color32* out = p_destination + static_cast<std::ptrdiff_t>(y) * p_destinationStride;
         for (int x0 = 0; x0 < p_out.width; x0 += kChunk) {
             const int n = std::min(kChunk, p_out.width - x0);
-            const std::size_t lanes = 3 * static_cast<std::size_t>(n);
+            const std::size_t lanes = kLanes * static_cast<std::size_t>(n);
             std::fill_n(acc.begin(), lanes, T{0});
             for (const Tap& t : taps)
-                AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + 3 * (x0 + t.column), t.coefficient,
+                AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + kLanes * (x0 + t.column), t.coefficient,
                        lanes);
             if (p_kernel.Normalised())
                 PackTable(acc.data(), out + x0, n, p_kernel.NormalisedTable(), p_kernel.TableMinimum());
