@@ -1,8 +1,13 @@
 #include "picking/image_convolution.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tv {
 
@@ -57,6 +62,36 @@ PreparedKernel::PreparedKernel(const std::int8_t* p_coefficients, int p_width, i
     table_.resize(static_cast<std::size_t>(table_max - table_min_ + 1));
     for (std::int32_t s = table_min_; s <= table_max; ++s)
         table_[static_cast<std::size_t>(s - table_min_)] = ClampChannel(RoundedQuotient(s, divisor_));
+
+    // Sums never negative and an odd divisor (no exact halves): a multiply
+    // and shift replace the table, kept only when it gives the table's value
+    // for every sum.
+    if (negative != 0 || divisor_ % 2 == 0) return;
+    const std::uint64_t d = static_cast<std::uint64_t>(divisor_);
+    const std::uint64_t largest = 2 * static_cast<std::uint64_t>(table_max) + d;
+    auto exact = [&](std::uint64_t magic, int shift) {
+        for (std::int32_t s = 0; s <= table_max; ++s) {
+            const std::uint64_t q = ((2 * static_cast<std::uint64_t>(s) + d) * magic) >> shift;
+            if (std::min<std::uint64_t>(q, 255) != table_[static_cast<std::size_t>(s)]) return false;
+        }
+        return true;
+    };
+    auto magic_for = [&](int shift) { return ((std::uint64_t{1} << shift) + 2 * d - 1) / (2 * d); };
+    // Numerators of 16 bits first try the high half of a 16-bit product.
+    if (largest < 65536 && magic_for(16) < 65536 && exact(magic_for(16), 16)) {
+        division_magic_ = static_cast<std::uint32_t>(magic_for(16));
+        division_shift_ = 16;
+        return;
+    }
+    for (int shift = 31; shift > 0; --shift) {
+        const std::uint64_t magic = magic_for(shift);
+        if (largest * magic >= (std::uint64_t{1} << 32)) continue;
+        if (exact(magic, shift)) {
+            division_magic_ = static_cast<std::uint32_t>(magic);
+            division_shift_ = shift;
+        }
+        return;
+    }
 }
 
 std::uint8_t PreparedKernel::ChannelOfSum(std::int32_t p_sum) const {
@@ -110,6 +145,18 @@ void AddTap(T* __restrict p_acc, const T* __restrict p_plane, std::int32_t p_k, 
     }
 }
 
+// A 3 x 3 kernel in one pass: the nine products summed in registers.
+template <class T>
+void Sum3x3(T* __restrict p_acc, const T* __restrict p_r0, const T* __restrict p_r1, const T* __restrict p_r2,
+            const std::array<T, 9>& p_k, std::size_t p_n) {
+    const T k0 = p_k[0], k1 = p_k[1], k2 = p_k[2], k3 = p_k[3], k4 = p_k[4], k5 = p_k[5], k6 = p_k[6], k7 = p_k[7],
+            k8 = p_k[8];
+    for (std::size_t i = 0; i < p_n; ++i)
+        p_acc[i] = static_cast<T>(k0 * p_r0[i] + k1 * p_r0[i + kLanes] + k2 * p_r0[i + 2 * kLanes] + k3 * p_r1[i] +
+                                  k4 * p_r1[i + kLanes] + k5 * p_r1[i + 2 * kLanes] + k6 * p_r2[i] +
+                                  k7 * p_r2[i + kLanes] + k8 * p_r2[i + 2 * kLanes]);
+}
+
 // Writes the sums as channels, then makes every pixel opaque.
 template <class T>
 void PackClamped(const T* __restrict p_acc, Color32* p_out, int p_width) {
@@ -129,6 +176,45 @@ void PackTable(const T* __restrict p_acc, Color32* p_out, int p_width, const std
         bytes[k] = (k % kLanes == kLanes - 1) ? std::uint8_t{255} : p_table[p_acc[k] - p_min];
 }
 
+template <class T>
+void PackDivided(const T* __restrict p_acc, Color32* p_out, int p_width, std::uint32_t p_divisor, std::uint32_t p_magic,
+                 int p_shift) {
+    auto* __restrict bytes = reinterpret_cast<std::uint8_t*>(p_out);
+    const std::size_t n = kLanes * static_cast<std::size_t>(p_width);
+    if constexpr (sizeof(T) == 2) {
+        // 16-bit lanes: the high half of a 16 x 16-bit product.
+        if (p_shift == 16) {
+            const auto magic = static_cast<std::uint16_t>(p_magic);
+            const auto divisor = static_cast<std::uint16_t>(p_divisor);
+            std::size_t k = 0;
+#if defined(__SSE2__)
+            const __m128i vd = _mm_set1_epi16(static_cast<short>(divisor));
+            const __m128i vm = _mm_set1_epi16(static_cast<short>(magic));
+            const __m128i v255 = _mm_set1_epi16(255);
+            for (; k + 16 <= n; k += 16) {
+                __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_acc + k));
+                __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_acc + k + 8));
+                a = _mm_min_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(a, a), vd), vm), v255);
+                b = _mm_min_epi16(_mm_mulhi_epu16(_mm_add_epi16(_mm_add_epi16(b, b), vd), vm), v255);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + k), _mm_packus_epi16(a, b));
+            }
+#endif
+            for (; k < n; ++k) {
+                const auto numerator = static_cast<std::uint16_t>(2 * p_acc[k] + divisor);
+                const auto q = static_cast<std::uint16_t>((static_cast<std::uint32_t>(numerator) * magic) >> 16);
+                bytes[k] = static_cast<std::uint8_t>(q < 255 ? q : 255);
+            }
+            for (int x = 0; x < p_width; ++x) p_out[x] |= 0xFF000000u;
+            return;
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::uint32_t q = ((2 * static_cast<std::uint32_t>(p_acc[k]) + p_divisor) * p_magic) >> p_shift;
+        bytes[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(q, 255));
+    }
+    for (int x = 0; x < p_width; ++x) p_out[x] |= 0xFF000000u;
+}
+
 // The rows of the output rectangle, sums held in T (16 bits when no sum of
 // the kernel can leave that range: twice the lanes of 32 bits).
 template <class T>
@@ -141,6 +227,11 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
     for (int r = 0; r < kh; ++r)
         for (int c = 0; c < kw; ++c)
             if (p_kernel.Coefficient(r, c) != 0) taps.push_back({r, c, p_kernel.Coefficient(r, c)});
+    // Dense 3 x 3 kernels (most of the catalogue) sum in one pass.
+    const bool is3x3 = kw == 3 && kh == 3 && taps.size() > 4;
+    std::array<T, 9> k3x3{};
+    if (is3x3)
+        for (int i = 0; i < 9; ++i) k3x3[static_cast<std::size_t>(i)] = static_cast<T>(p_kernel.Coefficient(i / 3, i % 3));
 
     // A ring of kh unpacked source rows: a row keeps its slot (row mod kh)
     // for as long as any output row needs it.
@@ -168,11 +259,19 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
         for (int x0 = 0; x0 < p_out.width; x0 += kChunk) {
             const int n = std::min(kChunk, p_out.width - x0);
             const std::size_t lanes = kLanes * static_cast<std::size_t>(n);
-            std::fill_n(acc.begin(), lanes, T{0});
-            for (const Tap& t : taps)
-                AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + kLanes * (x0 + t.column), t.coefficient,
-                       lanes);
-            if (p_kernel.Normalised())
+            const std::size_t offset = kLanes * static_cast<std::size_t>(x0);
+            if (is3x3) {
+                Sum3x3(acc.data(), row_planes[0] + offset, row_planes[1] + offset, row_planes[2] + offset, k3x3, lanes);
+            } else {
+                std::fill_n(acc.begin(), lanes, T{0});
+                for (const Tap& t : taps)
+                    AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + offset + kLanes * t.column,
+                           t.coefficient, lanes);
+            }
+            if (p_kernel.DivisionShift() > 0)
+                PackDivided(acc.data(), out + x0, n, static_cast<std::uint32_t>(p_kernel.Divisor()),
+                            p_kernel.DivisionMagic(), p_kernel.DivisionShift());
+            else if (p_kernel.Normalised())
                 PackTable(acc.data(), out + x0, n, p_kernel.NormalisedTable(), p_kernel.TableMinimum());
             else
                 PackClamped(acc.data(), out + x0, n);

@@ -33,6 +33,8 @@ public:
         return coefficients_[static_cast<std::size_t>(p_row * width_ + p_column)];
     }
     bool Normalised() const { return divisor_ != 0; }
+    // The coefficient sum a normalised kernel divides by (0 when not normalised).
+    std::int32_t Divisor() const { return divisor_; }
     // The channel value of an integer sum (rounded quotient when normalised,
     // then clamped to 0..255).
     std::uint8_t ChannelOfSum(std::int32_t p_sum) const;
@@ -43,6 +45,11 @@ public:
     // Internal to the engine: the lookup from sum to channel when normalised.
     const std::uint8_t* NormalisedTable() const { return table_.data(); }
     std::int32_t TableMinimum() const { return table_min_; }
+    // Internal to the engine: for sums that are never negative and an odd
+    // divisor d, the rounded quotient is (2 sum + d) / (2 d), computed as
+    // ((2 sum + d) x magic) >> shift; shift is 0 when this does not apply.
+    std::uint32_t DivisionMagic() const { return division_magic_; }
+    int DivisionShift() const { return division_shift_; }
 
 private:
     int width_ = 0;
@@ -54,6 +61,8 @@ private:
     std::vector<std::uint8_t> table_;
     std::int32_t table_min_ = 0;
     std::int32_t sum_bound_ = 0;
+    std::uint32_t division_magic_ = 0;
+    int division_shift_ = 0;
 };
 
 // A block of a picture's pixels: picture columns left..left+width-1 and rows

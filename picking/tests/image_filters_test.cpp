@@ -249,6 +249,20 @@ TEST(ImageFilters, ConvolutionMatchesPlainReference) {
                 << kw << "x" << kh << " normalise " << normalise;
         }
     }
+    // Non-negative kernels, normalised by an odd and by an even sum.
+    std::uniform_int_distribution<int> positive(0, 127);
+    for (const auto& [kw, kh] : {std::pair{3, 3}, std::pair{5, 5}})
+        for (int parity : {1, 0}) {
+            TImageFilter k(static_cast<std::size_t>(kw * kh));
+            int sum = 0;
+            for (auto& c : k) sum += (c = static_cast<std::int8_t>(positive(rng)));
+            if (sum % 2 != parity) k[0] = static_cast<std::int8_t>(k[0] == 0 ? 1 : k[0] - 1);
+            TBitmap32 ours = picture.Clone();
+            int prepare = 0, filter = 0;
+            ApplyConvolutionFilter(ours, true, k, kw, kh, prepare, filter);
+            EXPECT_TRUE(ours.SamePixels(ReferenceConvolution(picture, k, kw, kh, true)))
+                << kw << "x" << kh << " parity " << parity;
+        }
     // Thin pictures: every pixel is an edge pixel.
     for (const auto& [w, h] : {std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}}) {
         const TBitmap32 thin = RandomPicture(w, h, rng);
