@@ -111,22 +111,24 @@ void FilterLighten(TBitmap32& p_bitmap, std::int8_t p_delta) {
 }
 
 void FilterFluoRed(TBitmap32& p_bitmap, std::uint8_t p_threshold) {
-    const double a = p_threshold;
+    // The levels a, 0.75a, 0.5a and 0.25a compared in quarters: exact, like
+    // the real comparisons they stand for.
+    const int a4 = 4 * p_threshold, a3 = 3 * p_threshold, a2 = 2 * p_threshold, a1 = p_threshold;
     TColor32* p = p_bitmap.Bits();
     const std::size_t n = p_bitmap.PixelCount();
     for (std::size_t i = 0; i < n; ++i) {
         const TColor32 c = p[i];
-        const double dg = static_cast<int>(tv::RedOf(c)) - static_cast<int>(tv::GreenOf(c));
-        const double db = static_cast<int>(tv::RedOf(c)) - static_cast<int>(tv::BlueOf(c));
-        auto both_above = [&](double p_level) { return dg > p_level && db > p_level; };
+        const int dg = 4 * (static_cast<int>(tv::RedOf(c)) - static_cast<int>(tv::GreenOf(c)));
+        const int db = 4 * (static_cast<int>(tv::RedOf(c)) - static_cast<int>(tv::BlueOf(c)));
+        const int both = std::min(dg, db);
         TColor32 out = 0xFF000000u;
-        if (both_above(a))
+        if (both > a4)
             out = 0xFFFFFFFFu;
-        else if (both_above(0.75 * a))
+        else if (both > a3)
             out = 0xFF888888u;
-        else if (both_above(0.5 * a))
+        else if (both > a2)
             out = 0xFF444444u;
-        else if (both_above(0.25 * a))
+        else if (both > a1)
             out = 0xFF222222u;
         p[i] = out;
     }

@@ -222,6 +222,34 @@ TEST(ImageFilters, PerPixelFilters) {
     EXPECT_TRUE(empty.Empty());
 }
 
+// The red map against its definition in real arithmetic, for every green and
+// blue under full red and under a middle red.
+TEST(ImageFilters, RedMapMatchesItsDefinition) {
+    for (const int threshold : {0, 1, 2, 45, 100, 203, 255}) {
+        for (const int red : {255, 128}) {
+            TBitmap32 b(256, 256);
+            for (int g = 0; g < 256; ++g)
+                for (int bl = 0; bl < 256; ++bl)
+                    b.Pixel(bl, g) = MakeColor32(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(g),
+                                                 static_cast<std::uint8_t>(bl));
+            FilterFluoRed(b, static_cast<std::uint8_t>(threshold));
+            int mismatches = 0;
+            for (int g = 0; g < 256; ++g)
+                for (int bl = 0; bl < 256; ++bl) {
+                    const double dg = red - g, db = red - bl, a = threshold;
+                    auto above = [&](double level) { return dg > level && db > level; };
+                    const TColor32 expected = above(a)           ? 0xFFFFFFFFu
+                                              : above(0.75 * a) ? 0xFF888888u
+                                              : above(0.5 * a)  ? 0xFF444444u
+                                              : above(0.25 * a) ? 0xFF222222u
+                                                                : 0xFF000000u;
+                    mismatches += b.Pixel(bl, g) != expected;
+                }
+            EXPECT_EQ(mismatches, 0) << "threshold " << threshold << " red " << red;
+        }
+    }
+}
+
 // Every catalogue kernel, with and without normalisation, and random kernels
 // with extreme coefficients, against the plain reference on random pictures.
 TEST(ImageFilters, ConvolutionMatchesPlainReference) {
