@@ -65,9 +65,14 @@ std::vector<std::string> BitmapHistory::Actions() const {
     std::vector<std::string> names;
     names.reserve(entries_.size());
     for (const Entry_& e : entries_) names.push_back(e.action);
-    if (dropped_ > 0 && names.size() > 1)
-        names[1] = "(" + std::to_string(dropped_) + (dropped_ == 1 ? " earlier step" : " earlier steps") +
-                   " dropped to save memory) " + names[1];
+    if (dropped_ > 0 && names.size() > 1) {
+        std::string marked = "(";
+        marked += std::to_string(dropped_);
+        marked += dropped_ == 1 ? " earlier step" : " earlier steps";
+        marked += " dropped to save memory) ";
+        marked += names[1];
+        names[1] = std::move(marked);
+    }
     return names;
 }
 
@@ -78,7 +83,11 @@ std::size_t BitmapHistory::HeldBytes() const {
 }
 
 std::string BitmapHistory::PositionLabel() const {
-    return " " + std::to_string(position_ + 1) + " / " + std::to_string(Count());
+    std::string label = " ";
+    label += std::to_string(position_ + 1);
+    label += " / ";
+    label += std::to_string(Count());
+    return label;
 }
 
 // Drops the oldest entries after the initial picture until p_incoming more
