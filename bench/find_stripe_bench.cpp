@@ -36,7 +36,8 @@ const TBitmap32& Photograph() {
             for (int r = 0; r < kH; ++r) {
                 const double cover =
                     std::clamp(std::min<double>(r + 1, top + 12) - std::max<double>(r, top), 0.0, 1.0);
-                const double v = (1 - cover) * (200 + 30.0 * x / kW) + cover * 40 + static_cast<int>(rng() % 7) - 3;
+                const double v =
+                    (1 - cover) * (200 + 30.0 * x / kW) + cover * 40 + static_cast<int>(rng() % 7) - 3;
                 const auto c = static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
                 picture->Pixel(x, r) = tv::MakeColor32(c, c, static_cast<std::uint8_t>(c / 2 + 60));
             }
@@ -47,7 +48,8 @@ const TBitmap32& Photograph() {
 
 t_polygone_2d Picks() {
     t_polygone_2d p;
-    for (double x : {kX0 + 3, 3900.0, kX1 - 3}) p.Ajouter({static_cast<float>(x), static_cast<float>(EdgeY(x))});
+    for (double x : {kX0 + 3, 3900.0, kX1 - 3})
+        p.Ajouter({static_cast<float>(x), static_cast<float>(EdgeY(x))});
     return p;
 }
 
@@ -71,8 +73,9 @@ void BM_FindStripe48MP(benchmark::State& state) {
 
 void BM_HistoryTenFilters50MP(benchmark::State& state) {
     const int w = 8165, h = 6124;  // 50 MP, 200 MB a copy
-    const char* filters[] = {"BLUR", "LIGHTEN 10", "MORE CONTRAST", "LIGHTEN -10", "BLUR",
-                             "DETECT EDGES", "LIGHTEN 20", "MZ", "BLUR", "REPOUSSAGE"};
+    const char* filters[] = {"BLUR", "LIGHTEN 10",   "MORE CONTRAST", "LIGHTEN -10",
+                             "BLUR", "DETECT EDGES", "LIGHTEN 20",    "MZ",
+                             "BLUR", "REPOUSSAGE"};
     std::size_t held = 0, peak = 0;
     int count = 0;
     for (auto _ : state) {
@@ -81,7 +84,8 @@ void BM_HistoryTenFilters50MP(benchmark::State& state) {
         tv::BitmapHistory history;
         history.PushBitmapHistoryAt(current, 0, "Load image: big.jpg");
         for (const char* f : filters) {
-            tv::ApplyToolboxFilter(current, loaded, history, {tv::LinePickingFilterIndex(f), false, false, "0"});
+            tv::ApplyToolboxFilter(current, loaded, history,
+                                   {tv::LinePickingFilterIndex(f), false, false, "0"});
             peak = std::max(peak, history.HeldBytes());
         }
         held = history.HeldBytes();

@@ -147,7 +147,12 @@ void FluoRed(TBitmap32& b) {
 }  // namespace
 
 BENCHMARK(BM_Convolution)->Apply(KernelArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainPeer)->Args({1, 12})->Args({6, 12})->Args({10, 12})->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainPeer)
+    ->Args({1, 12})
+    ->Args({6, 12})
+    ->Args({10, 12})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 BENCHMARK(BM_PerPixel<Binarise>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerPixel<Lighten>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerPixel<FluoRed>)->Unit(benchmark::kMillisecond);

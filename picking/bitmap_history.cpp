@@ -31,7 +31,8 @@ void BitmapHistory::TruncateBitmapHistory(int p_index) {
     if (position_ > Count() - 1) position_ = Count() - 1;
 }
 
-void BitmapHistory::PushBitmapHistoryAt(const Bitmap32& p_bitmap, int p_position, const std::string& p_action) {
+void BitmapHistory::PushBitmapHistoryAt(const Bitmap32& p_bitmap, int p_position,
+                                        const std::string& p_action) {
     TruncateBitmapHistory(p_position - 1);
     PushBitmapHistory(p_bitmap, p_action);
 }
@@ -134,8 +135,8 @@ ToolboxFilterDefaults ToolboxFilterSelected(int p_index) {
     return defaults;
 }
 
-ToolboxFilterResult ApplyToolboxFilter(Bitmap32& p_current, const Bitmap32& p_loaded, BitmapHistory& p_history,
-                                       const ToolboxFilterChoice& p_choice) {
+ToolboxFilterResult ApplyToolboxFilter(Bitmap32& p_current, const Bitmap32& p_loaded,
+                                       BitmapHistory& p_history, const ToolboxFilterChoice& p_choice) {
     ToolboxFilterResult result;
     const std::string name = FilterName(p_choice.index);
     if (name.empty()) return result;
@@ -166,7 +167,8 @@ ToolboxFilterResult ApplyToolboxFilter(Bitmap32& p_current, const Bitmap32& p_lo
         // Not a whole number: the picture stays as it is (the step is still recorded).
         if (code == 0) FilterFluoRed(p_current, static_cast<std::uint8_t>(threshold & 0xFF));
     } else {
-        ApplyConvolutionFilter(p_current, p_choice.normalized, kernel, size, size, result.prepareMs, result.filterMs);
+        ApplyConvolutionFilter(p_current, p_choice.normalized, kernel, size, size, result.prepareMs,
+                               result.filterMs);
         result.timed = true;
     }
     result.action = ToolboxFilterActionName(p_choice.index, p_choice.normalized, p_choice.useInitialImage);

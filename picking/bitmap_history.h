@@ -43,7 +43,9 @@ public:
     int Count() const { return static_cast<int>(entries_.size()); }
     // Index of the entry shown, -1 when empty.
     int Position() const { return position_; }
-    const Bitmap32& Entry(int p_index) const { return entries_.at(static_cast<std::size_t>(p_index)).picture; }
+    const Bitmap32& Entry(int p_index) const {
+        return entries_.at(static_cast<std::size_t>(p_index)).picture;
+    }
     // The action names shown, one per entry.
     std::vector<std::string> Actions() const;
     // Bytes of pixels held by the entries.
@@ -92,8 +94,8 @@ struct ToolboxFilterResult {
 // asked), pushes the result after the current entry (dropping any undone
 // entries) and gives the action name and times. An index outside the
 // catalogue does nothing and gives an empty action.
-ToolboxFilterResult ApplyToolboxFilter(Bitmap32& p_current, const Bitmap32& p_loaded, BitmapHistory& p_history,
-                                       const ToolboxFilterChoice& p_choice);
+ToolboxFilterResult ApplyToolboxFilter(Bitmap32& p_current, const Bitmap32& p_loaded,
+                                       BitmapHistory& p_history, const ToolboxFilterChoice& p_choice);
 
 // The toolbox's filter combo box changed: the size box, the normalise tick
 // and, for "FLUORED", the parameter proposed ("45"; the box is left as it

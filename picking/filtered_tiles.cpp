@@ -22,12 +22,13 @@ Color32 TiledFilteredPicture::PixelAt(int p_x, int p_y) {
 }
 
 const Color32* TiledFilteredPicture::Tile(int p_tx, int p_ty) {
-    std::unique_ptr<Color32[]>& slot = tiles_[static_cast<std::size_t>(p_ty) * static_cast<std::size_t>(tiles_x_) +
-                                              static_cast<std::size_t>(p_tx)];
+    std::unique_ptr<Color32[]>& slot =
+        tiles_[static_cast<std::size_t>(p_ty) * static_cast<std::size_t>(tiles_x_) +
+               static_cast<std::size_t>(p_tx)];
     if (!slot) {
         const int left = p_tx * tile_size_, top = p_ty * tile_size_;
-        slot = ComputeTile(
-            {left, top, std::min(tile_size_, source_.Width() - left), std::min(tile_size_, source_.Height() - top)});
+        slot = ComputeTile({left, top, std::min(tile_size_, source_.Width() - left),
+                            std::min(tile_size_, source_.Height() - top)});
         ++tiles_computed_;
     }
     return slot.get();

@@ -39,7 +39,8 @@ std::uint8_t ClampChannel(std::int32_t p_value) {
 
 }  // namespace
 
-PreparedKernel::PreparedKernel(const std::int8_t* p_coefficients, int p_width, int p_height, bool p_normalise) {
+PreparedKernel::PreparedKernel(const std::int8_t* p_coefficients, int p_width, int p_height,
+                               bool p_normalise) {
     if (p_coefficients == nullptr || p_width < 1 || p_height < 1) return;
     width_ = p_width;
     height_ = p_height;
@@ -117,7 +118,8 @@ static_assert(std::endian::native == std::endian::little, "pixels are read as th
 // Source row p_row (picture row) over picture columns p_first ..
 // p_first + p_count - 1, each clamped to the picture (edge replication).
 template <class T>
-void UnpackRow(const PixelBlock& p_source, int p_row, int p_first, int p_count, int p_pictureWidth, T* p_plane) {
+void UnpackRow(const PixelBlock& p_source, int p_row, int p_first, int p_count, int p_pictureWidth,
+               T* p_plane) {
     const Color32* row = p_source.bits + static_cast<std::ptrdiff_t>(p_row - p_source.top) * p_source.stride;
     auto put_pixel = [&](int i, const Color32* pixel) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(pixel);
@@ -149,12 +151,12 @@ void AddTap(T* __restrict p_acc, const T* __restrict p_plane, std::int32_t p_k, 
 template <class T>
 void Sum3x3(T* __restrict p_acc, const T* __restrict p_r0, const T* __restrict p_r1, const T* __restrict p_r2,
             const std::array<T, 9>& p_k, std::size_t p_n) {
-    const T k0 = p_k[0], k1 = p_k[1], k2 = p_k[2], k3 = p_k[3], k4 = p_k[4], k5 = p_k[5], k6 = p_k[6], k7 = p_k[7],
-            k8 = p_k[8];
+    const T k0 = p_k[0], k1 = p_k[1], k2 = p_k[2], k3 = p_k[3], k4 = p_k[4], k5 = p_k[5], k6 = p_k[6],
+            k7 = p_k[7], k8 = p_k[8];
     for (std::size_t i = 0; i < p_n; ++i)
-        p_acc[i] = static_cast<T>(k0 * p_r0[i] + k1 * p_r0[i + kLanes] + k2 * p_r0[i + 2 * kLanes] + k3 * p_r1[i] +
-                                  k4 * p_r1[i + kLanes] + k5 * p_r1[i + 2 * kLanes] + k6 * p_r2[i] +
-                                  k7 * p_r2[i + kLanes] + k8 * p_r2[i + 2 * kLanes]);
+        p_acc[i] = static_cast<T>(k0 * p_r0[i] + k1 * p_r0[i + kLanes] + k2 * p_r0[i + 2 * kLanes] +
+                                  k3 * p_r1[i] + k4 * p_r1[i + kLanes] + k5 * p_r1[i + 2 * kLanes] +
+                                  k6 * p_r2[i] + k7 * p_r2[i + kLanes] + k8 * p_r2[i + 2 * kLanes]);
 }
 
 // Writes the sums as channels, then makes every pixel opaque.
@@ -177,8 +179,8 @@ void PackTable(const T* __restrict p_acc, Color32* p_out, int p_width, const std
 }
 
 template <class T>
-void PackDivided(const T* __restrict p_acc, Color32* p_out, int p_width, std::uint32_t p_divisor, std::uint32_t p_magic,
-                 int p_shift) {
+void PackDivided(const T* __restrict p_acc, Color32* p_out, int p_width, std::uint32_t p_divisor,
+                 std::uint32_t p_magic, int p_shift) {
     auto* __restrict bytes = reinterpret_cast<std::uint8_t*>(p_out);
     const std::size_t n = kLanes * static_cast<std::size_t>(p_width);
     if constexpr (sizeof(T) == 2) {
@@ -201,7 +203,8 @@ void PackDivided(const T* __restrict p_acc, Color32* p_out, int p_width, std::ui
 #endif
             for (; k < n; ++k) {
                 const auto numerator = static_cast<std::uint16_t>(2 * p_acc[k] + divisor);
-                const auto q = static_cast<std::uint16_t>((static_cast<std::uint32_t>(numerator) * magic) >> 16);
+                const auto q =
+                    static_cast<std::uint16_t>((static_cast<std::uint32_t>(numerator) * magic) >> 16);
                 bytes[k] = static_cast<std::uint8_t>(q < 255 ? q : 255);
             }
             for (int x = 0; x < p_width; ++x) p_out[x] |= 0xFF000000u;
@@ -218,8 +221,9 @@ void PackDivided(const T* __restrict p_acc, Color32* p_out, int p_width, std::ui
 // The rows of the output rectangle, sums held in T (16 bits when no sum of
 // the kernel can leave that range: twice the lanes of 32 bits).
 template <class T>
-void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight, const PreparedKernel& p_kernel,
-                  const PixelRect& p_out, Color32* p_destination, std::ptrdiff_t p_destinationStride) {
+void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight,
+                  const PreparedKernel& p_kernel, const PixelRect& p_out, Color32* p_destination,
+                  std::ptrdiff_t p_destinationStride) {
     const int kw = p_kernel.Width(), kh = p_kernel.Height();
     const int hx = p_kernel.HalfWidth(), hy = p_kernel.HalfHeight();
     const int plane_columns = p_out.width + kw - 1;
@@ -231,7 +235,8 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
     const bool is3x3 = kw == 3 && kh == 3 && taps.size() > 4;
     std::array<T, 9> k3x3{};
     if (is3x3)
-        for (int i = 0; i < 9; ++i) k3x3[static_cast<std::size_t>(i)] = static_cast<T>(p_kernel.Coefficient(i / 3, i % 3));
+        for (int i = 0; i < 9; ++i)
+            k3x3[static_cast<std::size_t>(i)] = static_cast<T>(p_kernel.Coefficient(i / 3, i % 3));
 
     // A ring of kh unpacked source rows: a row keeps its slot (row mod kh)
     // for as long as any output row needs it.
@@ -261,11 +266,13 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
             const std::size_t lanes = kLanes * static_cast<std::size_t>(n);
             const std::size_t offset = kLanes * static_cast<std::size_t>(x0);
             if (is3x3) {
-                Sum3x3(acc.data(), row_planes[0] + offset, row_planes[1] + offset, row_planes[2] + offset, k3x3, lanes);
+                Sum3x3(acc.data(), row_planes[0] + offset, row_planes[1] + offset, row_planes[2] + offset,
+                       k3x3, lanes);
             } else {
                 std::fill_n(acc.begin(), lanes, T{0});
                 for (const Tap& t : taps)
-                    AddTap(acc.data(), row_planes[static_cast<std::size_t>(t.row)] + offset + kLanes * t.column,
+                    AddTap(acc.data(),
+                           row_planes[static_cast<std::size_t>(t.row)] + offset + kLanes * t.column,
                            t.coefficient, lanes);
             }
             if (p_kernel.DivisionShift() > 0)
@@ -281,9 +288,11 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
 
 }  // namespace
 
-void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight, const PreparedKernel& p_kernel,
-                   const PixelRect& p_out, Color32* p_destination, std::ptrdiff_t p_destinationStride) {
-    if (!p_kernel.Valid() || p_out.width <= 0 || p_out.height <= 0 || p_pictureWidth <= 0 || p_pictureHeight <= 0)
+void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight,
+                   const PreparedKernel& p_kernel, const PixelRect& p_out, Color32* p_destination,
+                   std::ptrdiff_t p_destinationStride) {
+    if (!p_kernel.Valid() || p_out.width <= 0 || p_out.height <= 0 || p_pictureWidth <= 0 ||
+        p_pictureHeight <= 0)
         return;
     if (p_kernel.SumBound() <= 32767)
         ConvolveRows<std::int16_t>(p_source, p_pictureWidth, p_pictureHeight, p_kernel, p_out, p_destination,

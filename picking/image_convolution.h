@@ -91,8 +91,9 @@ struct PixelRect {
 // destination may be the source's own pixels when p_out covers the whole
 // source block: rows are copied before they are overwritten, so every output
 // sees unfiltered neighbours only.
-void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight, const PreparedKernel& p_kernel,
-                   const PixelRect& p_out, Color32* p_destination, std::ptrdiff_t p_destinationStride);
+void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight,
+                   const PreparedKernel& p_kernel, const PixelRect& p_out, Color32* p_destination,
+                   std::ptrdiff_t p_destinationStride);
 
 // The whole picture filtered in place.
 void ConvolvePicture(Bitmap32& p_picture, const PreparedKernel& p_kernel);

@@ -47,7 +47,8 @@ const std::array<FilterEntry, tv::kLinePickingFilterCount> kCatalogue{{
 using Clock = std::chrono::steady_clock;
 
 int ElapsedMs(Clock::time_point p_since) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - p_since).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - p_since).count());
 }
 
 std::uint8_t ChannelClamped(int p_value) {
@@ -72,8 +73,8 @@ void GetLinePickingFilterKernel(int p_index, TImageFilter& pv_kernel, int& pv_si
     pv_kernel.assign(f.kernel.begin(), f.kernel.begin() + f.size * f.size);
 }
 
-void ApplyConvolutionFilter(TBitmap32& p_bitmap, bool p_normalise, const TImageFilter& p_kernel, int p_kernelWidth,
-                            int p_kernelHeight, int& pv_prepareMs, int& pv_filterMs) {
+void ApplyConvolutionFilter(TBitmap32& p_bitmap, bool p_normalise, const TImageFilter& p_kernel,
+                            int p_kernelWidth, int p_kernelHeight, int& pv_prepareMs, int& pv_filterMs) {
     const Clock::time_point start = Clock::now();
     pv_prepareMs = 0;
     pv_filterMs = 0;

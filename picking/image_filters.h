@@ -31,8 +31,8 @@ void GetLinePickingFilterKernel(int p_index, TImageFilter& pv_kernel, int& pv_si
 // pv_filterMs receive the elapsed milliseconds of the preparation and of the
 // filtering. A kernel with fewer coefficients than its sizes ask for leaves
 // the picture unchanged.
-void ApplyConvolutionFilter(TBitmap32& p_bitmap, bool p_normalise, const TImageFilter& p_kernel, int p_kernelWidth,
-                            int p_kernelHeight, int& pv_prepareMs, int& pv_filterMs);
+void ApplyConvolutionFilter(TBitmap32& p_bitmap, bool p_normalise, const TImageFilter& p_kernel,
+                            int p_kernelWidth, int p_kernelHeight, int& pv_prepareMs, int& pv_filterMs);
 
 // White where round((R + G + B) / 3) > p_threshold, black elsewhere.
 void FilterBinarise(TBitmap32& p_bitmap, std::uint8_t p_threshold);

@@ -10,8 +10,8 @@
 namespace tv {
 namespace {
 
-constexpr int kTemplateHalf = 7;    // template column of 15 pixels
-constexpr int kSearchHalf = 12;     // search column of 25 pixels
+constexpr int kTemplateHalf = 7;  // template column of 15 pixels
+constexpr int kSearchHalf = 12;   // search column of 25 pixels
 constexpr int kTemplateSize = 2 * kTemplateHalf + 1;
 constexpr int kSearchSize = 2 * kSearchHalf + 1;
 constexpr int kOffsets = kSearchSize - kTemplateSize + 1;  // 11
@@ -43,7 +43,8 @@ bool SampleColumn(TrackerPicture& p_picture, const t_vect2& p, int p_half, Color
     if (x < 0 || x >= w) return false;
     // Rows far outside all clamp to the same edge row.
     const int y = static_cast<int>(RoundHalfEven(std::clamp(by, -(p_half + 1.0), h + p_half + 1.0)));
-    for (int i = 0; i <= 2 * p_half; ++i) pv_out[i] = p_picture.PixelAt(x, std::clamp(y - p_half + i, 0, h - 1));
+    for (int i = 0; i <= 2 * p_half; ++i)
+        pv_out[i] = p_picture.PixelAt(x, std::clamp(y - p_half + i, 0, h - 1));
     return true;
 }
 
@@ -84,8 +85,8 @@ void BlendTemplate(TemplateColumn& p_column, const TemplateColumn& p_reference) 
     auto mix = [](unsigned c, unsigned r) { return static_cast<std::uint8_t>((c + 2 * r + 1) / 3); };
     for (int i = 0; i < kTemplateSize; ++i) {
         const Color32 c = p_column[i], r = p_reference[i];
-        p_column[i] = MakeColor32(mix(RedOf(c), RedOf(r)), mix(GreenOf(c), GreenOf(r)), mix(BlueOf(c), BlueOf(r)),
-                                  AlphaOf(c));
+        p_column[i] = MakeColor32(mix(RedOf(c), RedOf(r)), mix(GreenOf(c), GreenOf(r)),
+                                  mix(BlueOf(c), BlueOf(r)), AlphaOf(c));
     }
 }
 
@@ -145,7 +146,8 @@ std::vector<t_vect2> TrackSide(TrackerPicture& p_picture, const t_vect2& p_start
             inside = SampleColumn(p_picture, c, kSearchHalf, search.data());
             if (!inside) break;
             c[1] -= static_cast<float>(BestOffset(column, search) - (kOffsets / 2));
-            accepted[j] = first || std::fabs(std::sin(angle_signe_2d(vecteur_2d(cur, c), p_chord))) < kMaxSine;
+            accepted[j] =
+                first || std::fabs(std::sin(angle_signe_2d(vecteur_2d(cur, c), p_chord))) < kMaxSine;
         }
         // The prediction left the picture sideways: the side ends here.
         if (!inside) break;

@@ -33,8 +33,9 @@ struct Window {
     }
     tv::ToolboxFilterResult Filter(const char* name, bool normalized = false, bool initial = false,
                                    std::string param = "0") {
-        return tv::ApplyToolboxFilter(current, loaded, history,
-                                      {tv::LinePickingFilterIndex(name), normalized, initial, std::move(param)});
+        return tv::ApplyToolboxFilter(
+            current, loaded, history,
+            {tv::LinePickingFilterIndex(name), normalized, initial, std::move(param)});
     }
     void Step(int delta) {
         if (history.Step(delta)) history.RestoreBitmapFromHistory(current);
@@ -74,7 +75,8 @@ TEST(BitmapHistory, StepBackAndBranch) {
     w.history.RestoreBitmapFromHistory(w.current);
 
     w.Filter("DETECT EDGES");
-    EXPECT_EQ(w.history.Actions(), (std::vector<std::string>{"Load image: IMG_0001.JPG", "Filter: DETECT EDGES"}));
+    EXPECT_EQ(w.history.Actions(),
+              (std::vector<std::string>{"Load image: IMG_0001.JPG", "Filter: DETECT EDGES"}));
     EXPECT_EQ(w.history.PositionLabel(), " 2 / 2");
     EXPECT_TRUE(w.history.PrevEnabled());
     EXPECT_FALSE(w.history.NextEnabled());
@@ -178,7 +180,8 @@ TEST(BitmapHistory, TruncateRestoreAndClear) {
     EXPECT_FALSE(h.PrevEnabled());
     EXPECT_FALSE(h.NextEnabled());
     EXPECT_FALSE(h.Step(1));
-    for (int i = 0; i < 4; ++i) h.PushBitmapHistory(TBitmap32(2, 2, static_cast<TColor32>(i)), std::to_string(i));
+    for (int i = 0; i < 4; ++i)
+        h.PushBitmapHistory(TBitmap32(2, 2, static_cast<TColor32>(i)), std::to_string(i));
     EXPECT_EQ(h.Position(), 3);
     h.PushBitmapHistoryAt(TBitmap32(2, 2, 9), 2, "nine");
     EXPECT_EQ(h.Actions(), (std::vector<std::string>{"0", "1", "nine"}));
@@ -202,8 +205,9 @@ TEST(BitmapHistory, MemoryCapDropsOldestEntriesAfterTheInitialPicture) {
     const TBitmap32 photo = Photograph(40, 25);
     const std::size_t picture = photo.ByteCount();
     Window w(photo.Clone(), 4 * picture);
-    const char* filters[] = {"BLUR", "LIGHTEN 10", "MORE CONTRAST", "LIGHTEN -10", "BLUR",
-                             "DETECT EDGES", "LIGHTEN 20", "MZ", "BLUR", "REPOUSSAGE"};
+    const char* filters[] = {"BLUR", "LIGHTEN 10",   "MORE CONTRAST", "LIGHTEN -10",
+                             "BLUR", "DETECT EDGES", "LIGHTEN 20",    "MZ",
+                             "BLUR", "REPOUSSAGE"};
     for (const char* f : filters) {
         w.Filter(f);
         EXPECT_LE(w.history.HeldBytes(), w.history.ByteBudget());

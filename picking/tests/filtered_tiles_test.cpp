@@ -17,7 +17,8 @@ TBitmap32 RandomPicture(int w, int h, unsigned seed) {
     return b;
 }
 
-TBitmap32 FilteredWhole(const TBitmap32& source, const std::vector<int>& indexes, const std::vector<bool>& normalise) {
+TBitmap32 FilteredWhole(const TBitmap32& source, const std::vector<int>& indexes,
+                        const std::vector<bool>& normalise) {
     TBitmap32 copy = source.Clone();
     for (std::size_t i = 0; i < indexes.size(); ++i) {
         TImageFilter k;
@@ -49,8 +50,8 @@ TEST(FilteredTiles, EqualTheWholePictureFilteredPassAfterPass) {
         std::vector<bool> normalise;
     };
     const ChainCase chains[] = {
-        {{1, 1, 6}, {true, true, false}},   // "Find stripe", white above
-        {{1, 1, 7}, {true, true, false}},   // black above
+        {{1, 1, 6}, {true, true, false}},    // "Find stripe", white above
+        {{1, 1, 7}, {true, true, false}},    // black above
         {{10, 1, 0}, {false, true, false}},  // a 5 x 5 kernel in the chain
         {{4}, {false}},
         {{}, {}},
@@ -65,8 +66,8 @@ TEST(FilteredTiles, EqualTheWholePictureFilteredPassAfterPass) {
                 int mismatches = 0;
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x) mismatches += tiled.PixelAt(x, y) != whole.Pixel(x, y);
-                EXPECT_EQ(mismatches, 0) << w << "x" << h << " tile " << tile << " chain of "
-                                         << c.indexes.size();
+                EXPECT_EQ(mismatches, 0)
+                    << w << "x" << h << " tile " << tile << " chain of " << c.indexes.size();
             }
         }
     }

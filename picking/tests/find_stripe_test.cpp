@@ -46,7 +46,8 @@ struct SyntheticStripe {
             const double top = darkBelow ? e : e - thickness;
             const double bottom = top + thickness;
             for (int r = 0; r < kHeight; ++r) {
-                const double cover = std::clamp(std::min<double>(r + 1, bottom) - std::max<double>(r, top), 0.0, 1.0);
+                const double cover =
+                    std::clamp(std::min<double>(r + 1, bottom) - std::max<double>(r, top), 0.0, 1.0);
                 const double light = 215 + 20.0 * x / width - 10.0 * r / kHeight;
                 auto channel = [&](double dark, double scale) {
                     const double v = (1 - cover) * light * scale + cover * dark + noise(rng);
@@ -128,8 +129,8 @@ TEST(FindStripe, SixPointsOnTheEdgeOfASyntheticPhotograph) {
 // pass, on the photograph and on noise where the track wanders.
 TEST(FindStripe, TilesGiveTheSamePointsAsTheWholePicture) {
     const SyntheticStripe s(500, 0.06, 0.45, 0.02, true);
-    const std::vector<std::vector<t_vect2>> picks = {
-        {s.OnEdge(210), s.OnEdge(430), s.OnEdge(690)}, {s.OnEdge(300), s.OnEdge(400), s.OnEdge(899)}};
+    const std::vector<std::vector<t_vect2>> picks = {{s.OnEdge(210), s.OnEdge(430), s.OnEdge(690)},
+                                                     {s.OnEdge(300), s.OnEdge(400), s.OnEdge(899)}};
     for (const auto& p : picks)
         for (bool white_above : {true, false}) {
             t_polygone_2d tiles, whole;

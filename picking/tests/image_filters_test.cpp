@@ -37,7 +37,8 @@ TBitmap32 ReferenceConvolution(const TBitmap32& src, const TImageFilter& k, int 
         for (int y = 0; y < ph; ++y)
             for (int x = 0; x < pw; ++x)
                 padded[c][static_cast<std::size_t>(y * pw + x)] = static_cast<int>(
-                    (src.Pixel(std::clamp(x - hx, 0, w - 1), std::clamp(y - hy, 0, h - 1)) >> (16 - 8 * c)) & 0xFF);
+                    (src.Pixel(std::clamp(x - hx, 0, w - 1), std::clamp(y - hy, 0, h - 1)) >> (16 - 8 * c)) &
+                    0xFF);
     }
     double s = 0;
     for (int i = 0; i < kw * kh; ++i) s += k[static_cast<std::size_t>(i)];
@@ -49,7 +50,8 @@ TBitmap32 ReferenceConvolution(const TBitmap32& src, const TImageFilter& k, int 
                 const int* p = padded[c].data() + y * pw + x;
                 long sum = 0;
                 for (int r = 0; r < kh; ++r)
-                    for (int q = 0; q < kw; ++q) sum += k[static_cast<std::size_t>(r * kw + q)] * p[r * pw + q];
+                    for (int q = 0; q < kw; ++q)
+                        sum += k[static_cast<std::size_t>(r * kw + q)] * p[r * pw + q];
                 double v = static_cast<double>(sum);
                 if (normalise && s != 0) v = std::nearbyint(v / s);
                 ch[c] = static_cast<int>(std::clamp(v, 0.0, 255.0));
@@ -111,7 +113,8 @@ TEST(ImageFilters, CatalogueNamesKernelsAndFlags) {
     FillLinePickingFilterNames(names);
     ASSERT_EQ(names.size(), 21u);
     EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end()), expected);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(tv::LinePickingFilterIndex(expected[static_cast<std::size_t>(i)]), i);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(tv::LinePickingFilterIndex(expected[static_cast<std::size_t>(i)]), i);
     EXPECT_EQ(tv::LinePickingFilterIndex("blur"), -1);
 
     const Kernel blur = CatalogueKernel(1);
@@ -147,9 +150,18 @@ TEST(ImageFilters, UniformPicturesGiveColourTimesCoefficientSum) {
     };
     const TColor32 black = MakeColor32(0, 0, 0);
     const Case cases[] = {
-        {0, MakeColor32(100, 60, 30)},   {1, MakeColor32(100, 60, 30)},  {2, black},  {3, black},
-        {4, MakeColor32(255, 255, 150)}, {5, black},                     {6, black},  {7, black},
-        {8, black},                      {9, black},                     {10, black}, {11, MakeColor32(200, 120, 60)},
+        {0, MakeColor32(100, 60, 30)},
+        {1, MakeColor32(100, 60, 30)},
+        {2, black},
+        {3, black},
+        {4, MakeColor32(255, 255, 150)},
+        {5, black},
+        {6, black},
+        {7, black},
+        {8, black},
+        {9, black},
+        {10, black},
+        {11, MakeColor32(200, 120, 60)},
     };
     for (const Case& c : cases) {
         const Kernel k = CatalogueKernel(c.index);
@@ -186,23 +198,31 @@ TEST(ImageFilters, PerPixelFilters) {
         TColor32 expected;
     };
     const Case cases[] = {
-        {"grey 128 is not above 128", MakeColor32(128, 128, 129, 0), [](TBitmap32& b) { FilterBinarise(b, 128); },
-         0xFF000000u},
-        {"grey 129 is", MakeColor32(128, 129, 129, 0), [](TBitmap32& b) { FilterBinarise(b, 128); }, 0xFFFFFFFFu},
+        {"grey 128 is not above 128", MakeColor32(128, 128, 129, 0),
+         [](TBitmap32& b) { FilterBinarise(b, 128); }, 0xFF000000u},
+        {"grey 129 is", MakeColor32(128, 129, 129, 0), [](TBitmap32& b) { FilterBinarise(b, 128); },
+         0xFFFFFFFFu},
         {"grey 64 at S64", MakeColor32(64, 64, 64), [](TBitmap32& b) { FilterBinarise(b, 64); }, 0xFF000000u},
-        {"white at S192", MakeColor32(255, 255, 255), [](TBitmap32& b) { FilterBinarise(b, 192); }, 0xFFFFFFFFu},
+        {"white at S192", MakeColor32(255, 255, 255), [](TBitmap32& b) { FilterBinarise(b, 192); },
+         0xFFFFFFFFu},
         {"lighten -20 floors at 0", MakeColor32(10, 30, 255, 0), [](TBitmap32& b) { FilterLighten(b, -20); },
          MakeColor32(0, 10, 235)},
         {"lighten 20 caps at 255", MakeColor32(250, 0, 100, 3), [](TBitmap32& b) { FilterLighten(b, 20); },
          MakeColor32(255, 20, 120)},
-        {"lighten -10", MakeColor32(5, 10, 11), [](TBitmap32& b) { FilterLighten(b, -10); }, MakeColor32(0, 0, 1)},
-        {"fluored white", MakeColor32(200, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); }, 0xFFFFFFFFu},
-        {"fluored 40 > 33.75", MakeColor32(140, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); }, 0xFF888888u},
-        {"fluored 23 > 22.5", MakeColor32(123, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); }, 0xFF444444u},
-        {"fluored 12 > 11.25", MakeColor32(112, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); }, 0xFF222222u},
+        {"lighten -10", MakeColor32(5, 10, 11), [](TBitmap32& b) { FilterLighten(b, -10); },
+         MakeColor32(0, 0, 1)},
+        {"fluored white", MakeColor32(200, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); },
+         0xFFFFFFFFu},
+        {"fluored 40 > 33.75", MakeColor32(140, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); },
+         0xFF888888u},
+        {"fluored 23 > 22.5", MakeColor32(123, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); },
+         0xFF444444u},
+        {"fluored 12 > 11.25", MakeColor32(112, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); },
+         0xFF222222u},
         {"fluored 11 not > 11.25", MakeColor32(111, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); },
          0xFF000000u},
-        {"fluored needs both", MakeColor32(200, 100, 190), [](TBitmap32& b) { FilterFluoRed(b, 45); }, 0xFF000000u},
+        {"fluored needs both", MakeColor32(200, 100, 190), [](TBitmap32& b) { FilterFluoRed(b, 45); },
+         0xFF000000u},
         {"fluored equal is not above", MakeColor32(145, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); },
          0xFF888888u},
         {"fluored grey", MakeColor32(100, 100, 100), [](TBitmap32& b) { FilterFluoRed(b, 45); }, 0xFF000000u},
@@ -238,7 +258,7 @@ TEST(ImageFilters, RedMapMatchesItsDefinition) {
                 for (int bl = 0; bl < 256; ++bl) {
                     const double dg = red - g, db = red - bl, a = threshold;
                     auto above = [&](double level) { return dg > level && db > level; };
-                    const TColor32 expected = above(a)           ? 0xFFFFFFFFu
+                    const TColor32 expected = above(a)          ? 0xFFFFFFFFu
                                               : above(0.75 * a) ? 0xFF888888u
                                               : above(0.5 * a)  ? 0xFF444444u
                                               : above(0.25 * a) ? 0xFF222222u
@@ -295,7 +315,8 @@ TEST(ImageFilters, ConvolutionMatchesPlainReference) {
     for (const auto& [w, h] : {std::pair{1, 9}, std::pair{9, 1}, std::pair{2, 2}}) {
         const TBitmap32 thin = RandomPicture(w, h, rng);
         const Kernel mz = CatalogueKernel(10);
-        EXPECT_TRUE(Convolved(thin.Clone(), mz, false).SamePixels(ReferenceConvolution(thin, mz.k, 5, 5, false)));
+        EXPECT_TRUE(
+            Convolved(thin.Clone(), mz, false).SamePixels(ReferenceConvolution(thin, mz.k, 5, 5, false)));
     }
 }
 
@@ -322,7 +343,8 @@ TEST(ImageFilters, ZeroSumKernelIsNotNormalised) {
     const TBitmap32 picture = RandomPicture(20, 11, rng);
     for (int index : {2, 3, 5, 6, 7, 8, 9, 10}) {
         const Kernel k = CatalogueKernel(index);
-        EXPECT_TRUE(Convolved(picture.Clone(), k, true).SamePixels(Convolved(picture.Clone(), k, false))) << index;
+        EXPECT_TRUE(Convolved(picture.Clone(), k, true).SamePixels(Convolved(picture.Clone(), k, false)))
+            << index;
     }
 }
 
@@ -333,8 +355,11 @@ TEST(ImageFilters, BadKernelArgumentsLeaveThePicture) {
         TImageFilter k;
         int kw, kh;
     };
-    const Case cases[] = {{{}, 3, 3}, {TImageFilter(8, 1), 3, 3}, {TImageFilter(9, 1), 0, 3},
-                          {TImageFilter(9, 1), 3, -1}, {TImageFilter(9, 1), 5, 5}};
+    const Case cases[] = {{{}, 3, 3},
+                          {TImageFilter(8, 1), 3, 3},
+                          {TImageFilter(9, 1), 0, 3},
+                          {TImageFilter(9, 1), 3, -1},
+                          {TImageFilter(9, 1), 5, 5}};
     for (const Case& c : cases) {
         TBitmap32 b = picture.Clone();
         int prepare = -1, filter = -1;

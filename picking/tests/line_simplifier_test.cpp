@@ -72,7 +72,8 @@ TEST(LineSimplifier, StraightOrShortLines) {
         SimplifyTrackedLine(line);
         ASSERT_EQ(line.Count(), static_cast<int>(c.out.size())) << c.what;
         for (int i = 0; i < line.Count(); ++i)
-            EXPECT_TRUE(tv::test::ObjectNear(line[i], c.out[static_cast<std::size_t>(i)])) << c.what << " " << i;
+            EXPECT_TRUE(tv::test::ObjectNear(line[i], c.out[static_cast<std::size_t>(i)]))
+                << c.what << " " << i;
     }
     t_polygone_2d above = Line({{0, 0}, {500, 0.0101f}, {1000, 0}});
     SimplifyTrackedLine(above);
