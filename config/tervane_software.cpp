@@ -3,10 +3,13 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "config/config_path_text.h"
 #include "foundation/file_copy.h"
+#include "platform/file_bookmarks.h"
+#include "platform/special_folders.h"
 
 namespace {
 
@@ -51,12 +54,23 @@ bool FileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+bool FolderExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(path, ec);
+}
+
+std::string Trimmed(const std::string& s) {
+    const std::size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
 }  // namespace
 
 t_TervaneSoftware::t_TervaneSoftware() : t_TervaneSoftware(tv::ConfigEnvironment::Default()) {}
 
 t_TervaneSoftware::t_TervaneSoftware(tv::ConfigEnvironment env)
-    : f_configuration(std::move(env)), f_clock(LocalNow) {}
+    : f_configuration(std::move(env)), f_bookmarksFile(tv::BookmarksFilePath()), f_clock(LocalNow) {}
 
 void t_TervaneSoftware::Log(const std::string& p_text) const {
     if (f_configuration.environment().report) f_configuration.environment().report(p_text);
@@ -155,3 +169,90 @@ void t_TervaneSoftware::LocateOptimiserTool() {
     f_optimiserFound = !tools.empty() &&
                        (FileExists(tools + "Kelmaro.exe") || FileExists(tools + "KelmaroTools/Kelmaro.exe"));
 }
+
+std::string t_TervaneSoftware::FileDialogFolder() const {
+    const auto& paths = f_configuration.f_config.Paths;
+    if (FolderExists(Trimmed(f_projectFolder))) return f_projectFolder;
+    if (FileExists(paths.LastOpenedOrSavedFile))
+        return tv::WithTrailingSeparator(tv::FolderPartOf(paths.LastOpenedOrSavedFile));
+    return paths.ProjectsPath;
+}
+
+void t_TervaneSoftware::PrepareFileDialog() {
+    // A dialog still prepared is first undone, so the pairs never nest.
+    if (m_preparation != DialogPreparation::None) UnPrepareFileDialog();
+    if (f_configuration.f_config.Misc.UseOldStyleDialogs) {
+        OverridePlacesBar();
+        m_preparation = DialogPreparation::PlacesBar;
+    } else {
+        PinProjectFolderToQuickAccess();
+        m_preparation = DialogPreparation::QuickAccess;
+    }
+}
+
+void t_TervaneSoftware::UnPrepareFileDialog() {
+    const DialogPreparation done = m_preparation;
+    m_preparation = DialogPreparation::None;
+    if (done == DialogPreparation::PlacesBar) RestorePlacesBar();
+    if (done == DialogPreparation::QuickAccess) UnpinProjectFolderFromQuickAccess();
+}
+
+void t_TervaneSoftware::OverridePlacesBar() {
+    f_placesBar.clear();
+    f_placesBar.push_back(FileDialogFolder());
+    const std::string desktop = tv::UserFolderPath(tv::UserFolder::Desktop).string();
+    if (!desktop.empty()) f_placesBar.push_back(desktop);
+    f_placesBar.push_back("/");
+}
+
+void t_TervaneSoftware::RestorePlacesBar() { f_placesBar.clear(); }
+
+void t_TervaneSoftware::PinProjectFolderToQuickAccess() {
+    if (!f_configuration.f_config.Misc.AddProjectFolderToQuickAccess) return;
+    f_quickAccessFolder = FileDialogFolder();
+    if (!FolderExists(f_quickAccessFolder)) f_quickAccessFolder.clear();
+    while (f_quickAccessFolder.size() > 1 && f_quickAccessFolder.back() == '/') f_quickAccessFolder.pop_back();
+    if (f_quickAccessFolder.empty() || f_bookmarksFile.empty()) return;
+    try {
+        const std::string absolute = std::filesystem::absolute(f_quickAccessFolder).lexically_normal().string();
+        m_bookmarkAdded = tv::AddFolderBookmark(f_bookmarksFile, absolute);
+    } catch (const std::exception& e) {
+        Log("The project folder could not be bookmarked for the file dialog: " + std::string(e.what()));
+    }
+}
+
+void t_TervaneSoftware::UnpinProjectFolderFromQuickAccess() {
+    if (!m_bookmarkAdded) return;
+    m_bookmarkAdded = false;
+    try {
+        const std::string absolute = std::filesystem::absolute(f_quickAccessFolder).lexically_normal().string();
+        tv::RemoveFolderBookmark(f_bookmarksFile, absolute);
+    } catch (const std::exception& e) {
+        Log("The file-dialog bookmark of the project folder could not be removed: " + std::string(e.what()));
+    }
+}
+
+namespace tv {
+
+namespace {
+std::unique_ptr<t_TervaneSoftware>& GlobalSoftware() {
+    static std::unique_ptr<t_TervaneSoftware> software;
+    return software;
+}
+}  // namespace
+
+t_TervaneSoftware& TervaneSoftware() {
+    auto& software = GlobalSoftware();
+    if (!software) software = std::make_unique<t_TervaneSoftware>();
+    return *software;
+}
+
+void FinishTervaneSoftware() {
+    auto& software = GlobalSoftware();
+    if (!software) return;
+    software->UnPrepareFileDialog();
+    software->SaveConfigOnExit();
+    software.reset();
+}
+
+}  // namespace tv

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/file_bookmarks.h"
 
 #include "config/tests/config_test_environment.h"
 
@@ -132,4 +136,115 @@ TEST(TervaneSoftware, LocatesOptimiserInEitherFolder) {
     tv::test::WriteFileBytes(tools / "Kelmaro.exe", "");
     s.LocateOptimiserTool();
     EXPECT_TRUE(s.f_optimiserFound);
+}
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(TervaneSoftwareFileDialog, PlacesBarOffersTheProjectFolderWhileTheDialogIsOpen) {
+    ConfigSandbox box;
+    t_TervaneSoftware s = VisionSoftware(box);
+    auto& cfg = s.f_configuration.f_config;
+    cfg.Misc.UseOldStyleDialogs = true;
+    const fs::path photos = box.dir / "photos";
+    fs::create_directories(photos);
+    std::ofstream(photos / "a.twv") << "x";
+    cfg.Paths.LastOpenedOrSavedFile = (photos / "a.twv").string();
+    cfg.Paths.ProjectsPath = "/projects";
+
+    // No project folder: the folder of the last file, with its separator.
+    {
+        tv::PreparedFileDialog dialog(s);
+        ASSERT_FALSE(s.f_placesBar.empty());
+        EXPECT_EQ(s.f_placesBar.front(), photos.string() + "/");
+        EXPECT_EQ(s.f_placesBar.back(), "/");
+    }
+    EXPECT_TRUE(s.f_placesBar.empty());
+
+    s.f_projectFolder = box.documents;
+    s.PrepareFileDialog();
+    EXPECT_EQ(s.f_placesBar.front(), box.documents);
+    s.UnPrepareFileDialog();
+
+    // Neither a project folder nor an existing last file: the projects path, unchecked.
+    s.f_projectFolder = "  ";
+    cfg.Paths.LastOpenedOrSavedFile = (photos / "gone.twv").string();
+    EXPECT_EQ(s.FileDialogFolder(), "/projects");
+}
+
+TEST(TervaneSoftwareFileDialog, BookmarkIsAddedForTheDialogAndRemovedAfter) {
+    ConfigSandbox box;
+    t_TervaneSoftware s = VisionSoftware(box);
+    auto& cfg = s.f_configuration.f_config;
+    cfg.Misc.UseOldStyleDialogs = false;
+    cfg.Misc.AddProjectFolderToQuickAccess = true;
+    s.f_bookmarksFile = box.dir / "gtk-3.0" / "bookmarks";
+    const fs::path project = box.dir / "Sail studies" / "é";
+    fs::create_directories(project);
+    s.f_projectFolder = project.string() + "/";
+    const std::string url = tv::FileUrlFromPath(project.string());
+    EXPECT_NE(url.find("Sail%20studies/%C3%A9"), std::string::npos);
+
+    s.PrepareFileDialog();
+    EXPECT_EQ(ReadText(s.f_bookmarksFile), url + "\n");
+    s.UnPrepareFileDialog();
+    EXPECT_EQ(ReadText(s.f_bookmarksFile), "");
+    EXPECT_EQ(s.f_quickAccessFolder, project.string());
+
+    // A folder the user bookmarked (with a label) stays, and no second line is added.
+    const std::string userLines = "file:///home/u/Music\n" + url + "/ Studies\n";
+    std::ofstream(s.f_bookmarksFile, std::ios::binary) << userLines;
+    {
+        tv::PreparedFileDialog dialog(s);
+        EXPECT_EQ(ReadText(s.f_bookmarksFile), userLines);
+    }
+    EXPECT_EQ(ReadText(s.f_bookmarksFile), userLines);
+
+    // Pinning off: nothing is written.
+    fs::remove(s.f_bookmarksFile);
+    cfg.Misc.AddProjectFolderToQuickAccess = false;
+    s.PrepareFileDialog();
+    s.UnPrepareFileDialog();
+    EXPECT_FALSE(fs::exists(s.f_bookmarksFile));
+}
+
+TEST(TervaneSoftwareFileDialog, UnprepareUndoesWhatPrepareDidEvenIfTheSettingChanged) {
+    ConfigSandbox box;
+    t_TervaneSoftware s = VisionSoftware(box);
+    auto& cfg = s.f_configuration.f_config;
+    cfg.Misc.UseOldStyleDialogs = false;
+    cfg.Misc.AddProjectFolderToQuickAccess = true;
+    s.f_bookmarksFile = box.dir / "bookmarks";
+    s.f_projectFolder = box.documents;
+    s.PrepareFileDialog();
+    ASSERT_NE(ReadText(s.f_bookmarksFile), "");
+    cfg.Misc.UseOldStyleDialogs = true;
+    s.UnPrepareFileDialog();
+    EXPECT_EQ(ReadText(s.f_bookmarksFile), "");
+}
+
+TEST(FileBookmarks, UrlsDecodeAndMalformedLinesAreKept) {
+    EXPECT_EQ(tv::PathFromFileUrl("file:///a%20b/c"), "/a b/c");
+    for (const char* bad : {"http://x/y", "file://%zz", "file://%2", "file://relative"})
+        EXPECT_EQ(tv::PathFromFileUrl(bad), "") << bad;
+    tv::test::TempDir dir;
+    const fs::path file = dir / "bookmarks";
+    std::ofstream(file, std::ios::binary) << "garbage line\r\nfile:///x%ZZ\nfile:///t\n";
+    EXPECT_TRUE(tv::RemoveFolderBookmark(file, "/t/"));
+    EXPECT_EQ(ReadText(file), "garbage line\r\nfile:///x%ZZ\n");
+    EXPECT_FALSE(tv::RemoveFolderBookmark(file, "/t"));
+}
+
+TEST(TervaneSoftwareGlobal, OneObjectForTheRunFreedAtTheEnd) {
+    t_TervaneSoftware* first = &tv::TervaneSoftware();
+    EXPECT_EQ(first, &tv::TervaneSoftware());
+    EXPECT_TRUE(first->f_registryPath.empty());  // never loaded: nothing is saved
+    tv::FinishTervaneSoftware();
+    tv::FinishTervaneSoftware();
 }

@@ -1,0 +1,233 @@
+// Cutting a closed Bezier path by a straight line: in place keeping one side,
+// into two overlapping copies, or along a segment into two closed pieces.
+// Elements are split exactly at the crossings, so every remaining element
+// lies wholly on one side and is kept or dropped by its centre.
+//
+// The tolerances below are for unit-scale drawings; they grow with the
+// frame's diagonal when coordinates are pixels or millimetres, where a single
+// precision coordinate cannot resolve 1e-5.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/intersections.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/bezier_path.h"
+
+namespace {
+
+float F(double x) {
+    return static_cast<float>(x);
+}
+
+// max(1, frame diagonal) of a polygon.
+double Echelle(const t_polygone_2d& p_poly) {
+    if (p_poly.Count() == 0) return 1.0;
+    const t_cadre c = p_poly.cadre(true);
+    return std::max(1.0, std::hypot(double(c.largeur), double(c.hauteur)));
+}
+
+bool Proches(const t_vect2& a, const t_vect2& b, double tol) {
+    return coordonnees_egales_2d(a[0], a[1], b[0], b[1], F(tol));
+}
+
+std::unique_ptr<t_element_bezier> Droit(const t_vect2& a, const t_vect2& b) {
+    auto e = std::make_unique<t_element_bezier>();
+    e->SetSegment(true);
+    e->set_point_controle(0, a);
+    e->set_point_controle(3, b);
+    return e;
+}
+
+}  // namespace
+
+// Places a junction exactly on X unless one is already there.
+void t_bezier::placer_jonction(const t_vect2& p_point) {
+    const double echelle = Echelle(GetPolygone());
+    if (Proches(get_point_controle(1), p_point, 1e-6 * echelle)) return;
+    for (std::int32_t j = 0; j < Count(); ++j)
+        if (Proches(get_point_controle(j * 10), p_point, 1e-5 * echelle)) return;
+    const std::int32_t code = diviser(temps_correspondant(p_point));
+    set_point_controle(code, p_point);
+}
+
+// Drops the elements whose centre is not strictly on the kept side (left:
+// negative signed distance, right: positive).
+void t_bezier::garder_cote(const t_vect2& A, const t_vect2& D, bool p_garderGauche) {
+    std::vector<std::unique_ptr<t_element_bezier>> gardes;
+    gardes.reserve(f_elements.size());
+    for (auto& e : f_elements) {
+        const float s = distance_signee_point_droite_2d(e->get_centre(), A, D);
+        if (p_garderGauche ? s < 0.0f : s > 0.0f) gardes.push_back(std::move(e));
+    }
+    f_elements = std::move(gardes);
+    invalider_courbe();
+}
+
+// Joins every gap between consecutive elements (the last and the first
+// included) with a straight element.
+void t_bezier::fermer_trous(t_liste_vect2* p_liste) {
+    if (f_elements.empty()) return;
+    const double seuil = 1e-6 * Echelle(GetPolygone());
+    std::vector<std::unique_ptr<t_element_bezier>> chaine;
+    chaine.reserve(f_elements.size() * 2);
+    t_vect2 finPrecedente = dernier().get_point_controle(3);
+    for (auto& e : f_elements) {
+        const t_vect2 debut = e->get_point_controle(0);
+        if (distance_2d(finPrecedente, debut) > seuil) {
+            chaine.push_back(Droit(finPrecedente, debut));
+            if (p_liste) {
+                p_liste->Ajouter(finPrecedente);
+                p_liste->Ajouter(debut);
+            }
+        }
+        finPrecedente = e->get_point_controle(3);
+        chaine.push_back(std::move(e));
+    }
+    f_elements = std::move(chaine);
+    invalider_courbe();
+}
+
+bool t_bezier::DecoupeSelonDroite(const t_vect2& p1, const t_vect2& p2, bool p_recupere_gauche) {
+    return DecoupeSelonDroiteEtRetourneSegmentsDecoupe(p1, p2, p_recupere_gauche, nullptr);
+}
+
+bool t_bezier::DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, const t_vect2& p2,
+                                                           bool p_recupere_gauche,
+                                                           t_liste_vect2* p_listePointsSegmentsDecoupes) {
+    const t_polygone_2d Q(GetPolygone());
+    const double echelle = Echelle(Q);
+    std::vector<t_vect2> C;
+    for (std::int32_t i = 0; i + 1 < Q.Count(); ++i)
+        if (std::fabs(distance_signee_point_droite_2d(Q[i], p1, p2)) < 1e-5 * echelle) C.push_back(Q[i]);
+    t_liste_indice indices;
+    t_liste_vect2 croisements;
+    Q.ToutesIntersectionsAvecDroite(p1, vecteur_2d(p1, p2), indices, croisements);
+    for (const t_vect2& X : croisements.points()) {
+        const bool connu = std::any_of(C.begin(), C.end(),
+                                       [&](const t_vect2& c) { return egaux_2d(c, X, F(1e-5 * echelle)); });
+        if (!connu) C.push_back(X);
+    }
+    if (C.size() > 1) {
+        // Along the line: selection sort on the abscissa along C0 -> C1, the first of equals first.
+        const t_vect2 C0 = C[0];
+        t_vect2 dir = vecteur_2d(C[0], C[1]);
+        normaliser_2d(dir);
+        std::vector<double> cle;
+        for (const t_vect2& P : C) cle.push_back(produit_scalaire_2d(vecteur_2d(C0, P), dir));
+        for (std::size_t i = 0; i + 1 < C.size(); ++i) {
+            std::size_t m = i;
+            for (std::size_t j = i + 1; j < C.size(); ++j)
+                if (cle[j] < cle[m]) m = j;
+            if (m != i) {
+                const t_vect2 c = C[m];
+                const double k = cle[m];
+                C.erase(C.begin() + static_cast<std::ptrdiff_t>(m));
+                cle.erase(cle.begin() + static_cast<std::ptrdiff_t>(m));
+                C.insert(C.begin() + static_cast<std::ptrdiff_t>(i), c);
+                cle.insert(cle.begin() + static_cast<std::ptrdiff_t>(i), k);
+            }
+        }
+    }
+    bool coupe = false;
+    for (std::size_t k = 0; k + 1 < C.size(); ++k) {
+        const t_vect2 m = milieu_2d(C[k], C[k + 1]);
+        t_vect2 e = perpendiculaire_2d(vecteur_2d(C[k], C[k + 1]), true);
+        normaliser_2d(e);
+        e = {F(e[0] * 1e-4 * echelle), F(e[1] * 1e-4 * echelle)};
+        if (Q.est_interieur(somme_2d(m, e)) && Q.est_interieur(vecteur_2d(e, m))) {
+            placer_jonction(C[k]);
+            placer_jonction(C[k + 1]);
+            garder_cote(p1, p2, p_recupere_gauche);
+            fermer_trous(p_listePointsSegmentsDecoupes);
+            coupe = true;
+            break;
+        }
+    }
+    invalider_courbe();
+    return coupe;
+}
+
+bool t_bezier::decouper_copie(t_bezier& p_copie, const t_vect2& A, const t_vect2& D, bool p_garderDroite,
+                              t_paths_extraits* p_traces) const {
+    t_intersection_poly_2d res;
+    GetPolygone().IntersectionAvecDroite(A, vecteur_2d(A, D), res);
+    if (!res.ok) return false;
+    if (p_traces) {
+        auto trace = std::make_unique<t_bezier>();
+        trace->ajoute(Droit(res.Pt1, res.Pt2));
+        p_traces->push_back(std::move(trace));
+    }
+    p_copie.placer_jonction(res.Pt1);
+    p_copie.placer_jonction(res.Pt2);
+    p_copie.garder_cote(A, D, !p_garderDroite);
+    p_copie.fermer_trous(nullptr);
+    return true;
+}
+
+void t_bezier::DecoupeAvecRecou(const t_vect2& p1, const t_vect2& p2, t_paths_extraits& liste_bezier_extraite,
+                                float p_Recouvrement, t_paths_extraits& p_liste_traces_recouvrement) const {
+    t_vect2 n = perpendiculaire_2d(vecteur_2d(p1, p2), true);
+    normaliser_2d(n);
+    n = {F(n[0] * (p_Recouvrement / 2.0)), F(n[1] * (p_Recouvrement / 2.0))};
+    auto X = std::make_unique<t_bezier>(*this, false);
+    auto Y = std::make_unique<t_bezier>(*this, false);
+    decouper_copie(*Y, somme_2d(p1, n), somme_2d(p2, n), true, nullptr);
+    liste_bezier_extraite.push_back(std::move(Y));
+    if (decouper_copie(*X, vecteur_2d(n, p1), vecteur_2d(n, p2), false, &p_liste_traces_recouvrement))
+        liste_bezier_extraite.push_back(std::move(X));
+}
+
+std::string t_bezier::Decoupe(const t_vect2& p1, const t_vect2& p2, t_paths_extraits& liste_bezier_extraite,
+                              float p_Recouvrement, t_paths_extraits& p_liste_traces_recouvrement) {
+    if (p_Recouvrement > 1e-6f) {
+        DecoupeAvecRecou(p1, p2, liste_bezier_extraite, p_Recouvrement, p_liste_traces_recouvrement);
+        return {};
+    }
+    const t_polygone_2d Q(GetPolygone());
+    const double echelle = Echelle(Q);
+    auto surExtremite = [&](const t_vect2& P) {
+        return Proches(P, p1, 1e-6 * echelle) || Proches(P, p2, 1e-6 * echelle);
+    };
+    std::vector<t_vect2> X;
+    for (std::int32_t k = 1; k < Q.Count(); ++k) {
+        const t_vect2 A = Q[k - 1], B = Q[k];
+        t_vect2 I{0, 0};
+        if (surExtremite(A)) {
+            X.push_back(A);
+        } else if (!surExtremite(B) && intersection_segments_2d(p1, p2, A, B, I)) {
+            X.push_back(I);
+        }
+    }
+    if (X.empty() || X.size() % 2 != 0) return {};
+    // All junctions are placed before any is numbered: a later split would
+    // shift the numbers of junctions found before it.
+    for (const t_vect2& P : X) placer_jonction(P);
+    std::vector<std::int32_t> jonctions;
+    for (const t_vect2& P : X) {
+        std::int32_t j = -1;
+        if (Proches(P, get_point_controle(1), 1e-6 * echelle)) {
+            j = 0;
+        } else {
+            for (std::int32_t i = 0; i < Count() && j < 0; ++i)
+                if (Proches(P, get_point_controle(i * 10), 1e-5 * echelle)) j = i;
+        }
+        jonctions.push_back(j < 0 ? 0 : j);
+    }
+    if (X.size() != 2 || jonctions[0] == jonctions[1]) return {};
+    auto piece = [&](std::int32_t de, std::int32_t a) {
+        auto b = std::make_unique<t_bezier>();
+        for (std::int32_t i = de; i != a; i = (i + 1) % Count())
+            b->ajoute(std::make_unique<t_element_bezier>(element(i)));
+        auto fermeture = std::make_unique<t_element_bezier>();
+        fermeture->set_point_controle(0, b->get_point_controle(1));
+        fermeture->set_point_controle(3, b->get_point_controle(0));
+        fermeture->redresse();
+        fermeture->SetSegment(true);
+        b->ajoute(std::move(fermeture));
+        return b;
+    };
+    liste_bezier_extraite.push_back(piece(jonctions[0], jonctions[1]));
+    liste_bezier_extraite.push_back(piece(jonctions[1], jonctions[0]));
+    return {};
+}

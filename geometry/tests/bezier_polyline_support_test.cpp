@@ -1,0 +1,65 @@
+// The polyline reductions the Bezier fitting and smoothing rely on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/bezier_polyline_support.h"
+
+using namespace tv::bezier_support;
+
+namespace {
+
+t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
+    t_polygone_2d p;
+    for (const t_vect2& v : points) p.Ajouter(v);
+    return p;
+}
+
+}  // namespace
+
+TEST(BezierPolylineSupport, DouglasPeuckerKeepsEndsFarPointsAndForcedOnes) {
+    t_polygone_2d droite;
+    for (int i = 0; i < 1000; ++i) droite.Ajouter({float(i), 0.001f * float(i % 3)});
+    t_polygone_2d r;
+    EXPECT_EQ(SimplifyDouglasPeucker(droite, r, nullptr, 0.01f), 2);
+    EXPECT_EQ(r.Count(), 2);
+    EXPECT_EQ(r[1], droite.dernier());
+
+    const t_polygone_2d bosse = Poly({{0, 0}, {1, 0.05f}, {2, 1}, {3, 0.05f}, {4, 0}});
+    EXPECT_EQ(SimplifyDouglasPeucker(bosse, r, nullptr, 0.5f), 3);
+    EXPECT_EQ(r[1], (t_vect2{2, 1}));
+    t_liste_Boolean forces{false, true, false};  // shorter than the polyline: only its indices count
+    EXPECT_EQ(SimplifyDouglasPeucker(bosse, r, &forces, 0.5f), 4);
+    EXPECT_EQ(r[1], (t_vect2{1, 0.05f}));
+
+    EXPECT_EQ(SimplifyDouglasPeucker(Poly({{0, 0}, {1, 1}}), r, nullptr, 0.5f), 0);
+    EXPECT_EQ(r.Count(), 2);
+}
+
+TEST(BezierPolylineSupport, FlatVerticesGoOnlyWhenTheirNeighboursAreClose) {
+    // Dense nearly straight run: a vertex goes while its neighbours are within
+    // a fiftieth of the frame's diagonal, so about every other one.
+    t_polygone_2d dense;
+    for (int i = 0; i <= 100; ++i) dense.Ajouter({float(i) * 0.01f, 0.00001f * float(i % 2)});
+    dense.Ajouter({1, 1});
+    RemoveFlatVertices(dense, 0.5f);
+    EXPECT_LT(dense.Count(), 60);
+    EXPECT_GT(dense.Count(), 40);
+    EXPECT_EQ(dense.premier(), (t_vect2{0, 0}));
+    EXPECT_EQ(dense.dernier(), (t_vect2{1, 1}));
+    // A small turn between far neighbours stays.
+    t_polygone_2d loin = Poly({{0, 0}, {50, 0.1f}, {100, 0}, {100, 100}});
+    RemoveFlatVertices(loin, 0.5f);
+    EXPECT_EQ(loin.Count(), 4);
+    // No threshold: nothing happens.
+    t_polygone_2d rien = Poly({{0, 0}, {0.1f, 0}, {0.2f, 0}});
+    RemoveFlatVertices(rien, 0.0f);
+    EXPECT_EQ(rien.Count(), 3);
+}
+
+TEST(BezierPolylineSupport, EndTangentsSkipRepeatedPoints) {
+    const t_polygone_2d p = Poly({{1, 1}, {1, 1}, {4, 5}, {6, 5}, {6, 5}});
+    EXPECT_EQ(EndTangent(p, true), (t_vect2{3, 4}));
+    EXPECT_EQ(EndTangent(p, false), (t_vect2{-2, 0}));
+    EXPECT_EQ(EndTangent(Poly({{1, 1}}), true), (t_vect2{0, 0}));
+}

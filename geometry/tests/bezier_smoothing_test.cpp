@@ -1,0 +1,206 @@
+// Reshaping whole Bezier paths: smooth tangents, conversion to a polyline,
+// reductions, zero-length elements and the start corner.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/vector_geometry.h"
+#include "geometry/bezier_path.h"
+#include "geometry/tests/bezier_test_support.h"
+
+using tv::test::Element;
+using tv::test::PathThrough;
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+t_bezier Polyligne(std::initializer_list<t_vect2> points) {
+    t_polygone_2d p;
+    for (const t_vect2& v : points) p.Ajouter(v);
+    t_bezier b;
+    b.initialise_from_poly(p);
+    return b;
+}
+
+t_vect2 Moins(const t_vect2& a, const t_vect2& b) {
+    return {a[0] - b[0], a[1] - b[1]};
+}
+
+}  // namespace
+
+TEST(BezierSmoothing, TangentsFollowTheNeighbouringJunctions) {
+    t_bezier b = PathThrough({{0, 0}, {10, 0}, {12, 8}, {-2, 6}, {0, 0}});
+    EXPECT_FALSE(b.ferme());
+    b.CalculateBezierTangents(180.0f);
+    EXPECT_TRUE(b.ferme());  // the flag follows the geometry
+    EXPECT_TRUE(b.updateTangents());
+    const int n = b.Count();
+    for (int i = 0; i < n; ++i) {
+        const t_vect2 P = b.get_point_controle(i * 10);
+        const t_vect2 A = b.get_point_controle(((i + n - 1) % n) * 10);
+        const t_vect2 C = b.get_point_controle(((i + 1) % n) * 10);
+        const t_vect2 avant = Moins(b.get_element((i + n - 1) % n)->get_point_controle(2), P);
+        const t_vect2 apres = Moins(b.get_element(i)->get_point_controle(1), P);
+        const t_vect2 corde = Moins(C, A);
+        const float f = distance_2d(A, P), g = distance_2d(C, P);
+        EXPECT_NEAR(produit_vectoriel_2d(apres, corde), 0.0f, 1e-3) << i;
+        EXPECT_GT(produit_scalaire_2d(apres, corde), 0.0f) << i;
+        EXPECT_NEAR(produit_vectoriel_2d(avant, corde), 0.0f, 1e-3) << i;
+        EXPECT_NEAR(norme_2d(apres), norme_2d(corde) / 3 * g / (f + g), 1e-4) << i;
+        EXPECT_NEAR(norme_2d(avant), norme_2d(corde) / 3 * f / (f + g), 1e-4) << i;
+    }
+
+    // With a zero threshold every junction is a corner: a closed path of
+    // curved elements keeps its handles.
+    t_bezier c = PathThrough({{0, 0}, {10, 0}, {12, 8}, {-2, 6}, {0, 0}});
+    const t_bezier avant(c, false);
+    c.SetUpdateTangents(false);
+    c.CalculateBezierTangents(0.0f);
+    EXPECT_TRUE(c.IsSimilar(avant, 1e-30f));
+    EXPECT_FALSE(c.updateTangents());
+}
+
+TEST(BezierSmoothing, EndsAndStraightNeighboursAreMadeSymmetric) {
+    t_bezier un = PathThrough({{0, 0}, {5, 5}});
+    un.CalculateBezierTangents(10.0f);
+    EXPECT_TRUE(un.get_element(0)->Segment());
+
+    // Open path: the first element's start handle mirrors its end handle, and
+    // the last element's end handle mirrors its start handle.
+    t_bezier b;
+    b.ajoute(Element({0, 0}, {1, 5}, {7, 2}, {10, 0}));
+    b.ajoute(Element({10, 0}, {12, 1}, {18, 4}, {20, 0}));
+    b.CalculateBezierTangents(1.0f);
+    const t_element_bezier& e0 = *b.get_element(0);
+    const t_element_bezier& e1 = *b.get_element(1);
+    EXPECT_NEAR(e0.get_point_controle(1)[0], 10 - e0.get_point_controle(2)[0], 1e-4);
+    EXPECT_NEAR(e0.get_point_controle(1)[1], e0.get_point_controle(2)[1], 1e-4);
+    EXPECT_NEAR(e1.get_point_controle(2)[0], 30 - e1.get_point_controle(1)[0], 1e-4);
+
+    // A curved element beside a straight one.
+    t_bezier c;
+    c.ajoute(Element({0, 0}, {}, {}, {10, 0}, true));
+    c.ajoute(Element({10, 0}, {13, 4}, {16, 1}, {20, 0}));
+    c.ajoute(Element({20, 0}, {}, {}, {30, 0}, true));
+    c.CalculateBezierTangents(1.0f);
+    const t_element_bezier& m = *c.get_element(1);
+    EXPECT_NEAR(m.get_point_controle(1)[1], m.get_point_controle(2)[1], 1e-4);
+    EXPECT_NEAR(m.get_point_controle(1)[0] - 10, 20 - m.get_point_controle(2)[0], 1e-4);
+    EXPECT_TRUE(c.get_element(0)->Segment());
+}
+
+TEST(BezierSmoothing, PathToPolyline) {
+    t_bezier droit = Polyligne({{0, 0}, {4, 3}});
+    droit.CourbeToPoly();
+    ASSERT_EQ(droit.Count(), 1);
+    EXPECT_EQ(droit.get_point_controle(1), (t_vect2{4, 3}));
+
+    t_bezier courbe;
+    courbe.ajoute(Element({0, 0}, {0, 10}, {10, 10}, {10, 0}));
+    const t_bezier source(courbe, false);
+    courbe.CourbeToPoly();
+    EXPECT_GT(courbe.Count(), 3);
+    EXPECT_LE(courbe.Count(), 100);
+    for (int i = 0; i < courbe.Count(); ++i) EXPECT_TRUE(courbe.get_element(i)->Segment());
+    EXPECT_EQ(courbe.get_point_controle(1), (t_vect2{10, 0}));
+    for (int i = 0; i < courbe.Count(); ++i)
+        EXPECT_LT(source.distanceP(courbe.get_point_controle(i * 10)), 1e-2f);
+}
+
+TEST(BezierSmoothing, MergingCollinearStraightElements) {
+    t_bezier trois = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    trois.simplifier(false, 0.01f, 0);
+    ASSERT_EQ(trois.Count(), 2);  // the last pair is not examined
+    EXPECT_EQ(trois.get_point_controle(10), (t_vect2{2, 0}));
+    t_bezier deux = Polyligne({{0, 0}, {1, 0}, {2, 0}});
+    deux.simplifier(false, 0.01f, 0);
+    EXPECT_EQ(deux.Count(), 1);
+    EXPECT_EQ(deux.get_point_controle(1), (t_vect2{2, 0}));
+    t_bezier cinq = Polyligne({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}});
+    cinq.simplifier(false, 0.01f, 0);
+    EXPECT_EQ(cinq.Count(), 3);  // (0,0)-(2,0), (2,0)-(2,2), (2,2)-(2,3)
+    EXPECT_EQ(cinq.get_point_controle(20), (t_vect2{2, 2}));
+    t_bezier coude = Polyligne({{0, 0}, {1, 0}, {1, 1}});
+    coude.simplifier(false, 0.01f, 0);
+    EXPECT_EQ(coude.Count(), 2);
+}
+
+TEST(BezierSmoothing, SimplifyingRunsOfStraightElements) {
+    t_bezier b;
+    b.ajoute(Element({-5, 0}, {-4, 2}, {-1, 2}, {0, 0}));
+    b.ajoute(Element({0, 0}, {}, {}, {1, 0.01f}, true));
+    b.ajoute(Element({1, 0.01f}, {}, {}, {2, 0}, true));
+    b.ajoute(Element({2, 0}, {}, {}, {3, 0.01f}, true));
+    b.ajoute(Element({3, 0.01f}, {3.5f, 1}, {4.5f, 1}, {5, 0}));
+    b.ajoute(Element({5, 0}, {}, {}, {6, 0}, true));
+    b.ajoute(Element({6, 0}, {7, 1}, {8, 1}, {9, 0}));
+    const t_bezier avant(b, false);
+    b.simplifier(true, 0, 0.1f);
+    ASSERT_EQ(b.Count(), 5);
+    EXPECT_TRUE(b.get_element(0)->IsSimilar(*avant.get_element(0), 1e-30f));
+    EXPECT_EQ(b.get_element(1)->get_point_controle(0), (t_vect2{0, 0}));
+    EXPECT_EQ(b.get_element(1)->get_point_controle(3), (t_vect2{3, 0.01f}));
+    EXPECT_TRUE(b.get_element(1)->Segment());
+    EXPECT_TRUE(b.get_element(2)->IsSimilar(*avant.get_element(4), 1e-30f));
+    EXPECT_TRUE(b.get_element(3)->IsSimilar(*avant.get_element(5), 1e-30f));
+    // A threshold below the bumps keeps every point.
+    t_bezier c(avant, false);
+    c.SimplifierPortionsSegments(0.001f);
+    EXPECT_EQ(c.Count(), 7);
+}
+
+TEST(BezierSmoothing, ReducingThePolygonWithPropertyRuns) {
+    t_bezier b = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    t_liste_indice props{1, 1, 1, 2, 2, 2};
+    b.OptimiserNombrePtsMethodeDouglasPeuckers(0.1f, 0.1f, &props);
+    // Two runs of three collinear points keep their ends: four points.
+    EXPECT_EQ(b.Count(), 3);
+    EXPECT_EQ(props, (t_liste_indice{1, 1, 2, 2}));
+    t_bezier c = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    t_liste_indice faux{1, 2};
+    c.OptimiserNombrePtsMethodeDouglasPeuckers(0.1f, 0.1f, &faux);
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_EQ(faux, (t_liste_indice{1, 2}));
+    EXPECT_EQ(c.get_point_controle(1), (t_vect2{5, 0}));
+}
+
+TEST(BezierSmoothing, ZeroLengthElementsAreRemoved) {
+    t_bezier b = Polyligne({{0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}});
+    b.SupprimerDoublons();
+    ASSERT_EQ(b.Count(), 2);
+    EXPECT_EQ(b.get_point_controle(10), (t_vect2{10, 0}));
+    EXPECT_EQ(b.get_point_controle(1), (t_vect2{10, 10}));
+    t_bezier fin = Polyligne({{0, 0}, {10, 0}, {10, 0}});
+    fin.SupprimerDoublons();
+    ASSERT_EQ(fin.Count(), 1);
+    EXPECT_EQ(fin.get_point_controle(1), (t_vect2{10, 0}));
+    t_bezier point = Polyligne({{1, 1}, {1, 1}});
+    point.SupprimerDoublons();
+    EXPECT_EQ(point.Count(), 1);
+}
+
+TEST(BezierSmoothing, ClosedPathStartsAtItsSharpCorner) {
+    // A half disc travelled along its diameter: corners at indices 2 and 11.
+    const float r = 10;
+    std::vector<t_vect2> pts{{r / 3, 0}, {2 * r / 3, 0}};
+    for (int k = 0; k <= 9; ++k) pts.push_back({r * std::cos(k * kPi / 9), r * std::sin(k * kPi / 9)});
+    for (int k = 1; k <= 3; ++k) pts.push_back({-r + k * r / 3, 0});
+    pts.push_back(pts.front());
+    t_polygone_2d poly;
+    for (const t_vect2& p : pts) poly.Ajouter(p);
+    t_bezier b;
+    b.initialise_from_poly(poly);
+    ASSERT_EQ(b.Count(), 15);
+    b.StartBezierOnCorner();
+    EXPECT_NEAR(b.get_point_controle(0)[0], r, 1e-5);
+    EXPECT_NEAR(b.get_point_controle(0)[1], 0, 1e-5);
+    EXPECT_EQ(b.Count(), 15);
+
+    t_bezier droit = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    droit.StartBezierOnCorner();
+    EXPECT_EQ(droit.get_point_controle(0), (t_vect2{0, 0}));
+    t_bezier vide;
+    vide.StartBezierOnCorner();
+    EXPECT_EQ(vide.Count(), 0);
+}
