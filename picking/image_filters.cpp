@@ -101,14 +101,14 @@ void FilterBinarise(TBitmap32& p_bitmap, std::uint8_t p_threshold) {
 }
 
 void FilterLighten(TBitmap32& p_bitmap, std::int8_t p_delta) {
-    std::array<std::uint8_t, 256> table{};
-    for (int v = 0; v < 256; ++v) table[static_cast<std::size_t>(v)] = ChannelClamped(v + p_delta);
+    // Byte by byte in memory order (the alpha byte too, set opaque after):
+    // a plain loop of clamped additions the compiler vectorises.
+    auto* bytes = reinterpret_cast<std::uint8_t*>(p_bitmap.Bits());
+    const std::size_t n = p_bitmap.ByteCount();
+    for (std::size_t k = 0; k < n; ++k) bytes[k] = ChannelClamped(bytes[k] + p_delta);
     TColor32* p = p_bitmap.Bits();
-    const std::size_t n = p_bitmap.PixelCount();
-    for (std::size_t i = 0; i < n; ++i) {
-        const TColor32 c = p[i];
-        p[i] = tv::MakeColor32(table[(c >> 16) & 0xFF], table[(c >> 8) & 0xFF], table[c & 0xFF]);
-    }
+    const std::size_t pixels = p_bitmap.PixelCount();
+    for (std::size_t i = 0; i < pixels; ++i) p[i] |= 0xFF000000u;
 }
 
 void FilterFluoRed(TBitmap32& p_bitmap, std::uint8_t p_threshold) {
