@@ -1,11 +1,13 @@
 #include "picking/global_parameters.h"
 
 #include <pugixml.hpp>
+#include <sstream>
 #include <system_error>
 
 #include "foundation/errors.h"
 #include "foundation/text_codec.h"
 #include "picking/situation_csv_reader.h"
+#include "platform/atomic_file.h"
 
 namespace tv {
 
@@ -54,8 +56,14 @@ void SaveGlobalParameters(const std::filesystem::path& documents, const std::str
     decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("Tervane-Vision");
     for (const std::string& n : names) root.append_child("Param").append_attribute("ParameterName") = n.c_str();
-    if (!doc.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8))
+    // Written whole or not at all: a failed write leaves the previous list.
+    std::ostringstream text;
+    doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    try {
+        WriteFileAtomically(path, text.str());
+    } catch (const FileWriteError&) {
         throw EWriteError("Cannot write the parameters file \"" + path.string() + "\"");
+    }
 }
 
 std::vector<std::string> ParameterNamesFromLines(const std::vector<std::string>& lines) {

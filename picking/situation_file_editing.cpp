@@ -28,11 +28,26 @@ bool LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPat
 
 void SaveJSONFile(const t_TWVSituation& situation, const std::string& jsonPath) {
     const std::string text = SaveToJSONString(situation, true);
-    std::ofstream out(jsonPath, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError("Cannot create file \"" + jsonPath + "\"");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) throw EWriteError("Cannot write file \"" + jsonPath + "\"");
+    // Written beside the file and renamed over it, so a failed write leaves
+    // the stored sails as they were.
+    const std::string temporary = jsonPath + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw EFCreateError("Cannot create file \"" + jsonPath + "\"");
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(temporary, ec);
+            throw EWriteError("Cannot write file \"" + jsonPath + "\"");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, jsonPath, ec);
+    if (ec) {
+        std::filesystem::remove(temporary, ec);
+        throw EWriteError("Cannot write file \"" + jsonPath + "\"");
+    }
 }
 
 bool HasSailDataForConfiguration(const t_TWVSituation& situation, const t_TWVSailData& newSail) {

@@ -18,7 +18,8 @@ std::string FindSituationCSVFile(const std::string& folder);
 bool LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath);
 
 // Writes the situation, human readable, replacing the file (UTF-8, CR LF);
-// EWriteError when it cannot be written.
+// EFCreateError or EWriteError when it cannot be written, the file then
+// left as it was.
 void SaveJSONFile(const t_TWVSituation& situation, const std::string& jsonPath);
 
 // Where a sail of the same category, identifier, tack and camera exists

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/date_text.h"
 #include "foundation/number_text.h"
@@ -10,7 +13,7 @@ namespace tv {
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // The member's value as text: a string's content, otherwise its JSON text.
 std::string ValueText(const json& v) {
@@ -27,7 +30,8 @@ float NumberOf(const json& v) {
     if (v.is_string()) {
         double d = 0;
         const std::string t = v.get<std::string>();
-        if (!t.empty() && ScanReal(t, d) == 0 && std::isfinite(static_cast<float>(d))) return static_cast<float>(d);
+        if (!t.empty() && ScanReal(t, d) == 0 && std::isfinite(static_cast<float>(d)))
+            return static_cast<float>(d);
     }
     return 0.0f;
 }
@@ -104,29 +108,124 @@ t_TWVSailData ReadSail(const json& o) {
     return sail;
 }
 
+// The root object's members in file order, duplicates kept (a DOM would
+// merge members of the same name). Values below the root are built as
+// ordinary JSON values, where a repeated member name keeps the last value.
+struct RootMember {
+    std::string key;
+    json value;
+    std::string numberAsWritten;  // a real's text as it stood in the file
+};
+
+class RootMemberCollector {
+public:
+    bool RootWasObject() const { return rootIsObject_; }
+    const std::vector<RootMember>& Members() const { return members_; }
+
+    bool null() { return Add(json(nullptr)); }
+    bool boolean(bool v) { return Add(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Add(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Add(json(v)); }
+    bool number_float(json::number_float_t v, const std::string& text) { return Add(json(v), text); }
+    bool string(std::string& v) { return Add(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        if (!started_) {
+            started_ = true;
+            rootIsObject_ = true;
+            return true;
+        }
+        return Open(json::object());
+    }
+    bool key(std::string& k) {
+        if (open_.empty())
+            rootKey_ = std::move(k);
+        else
+            keys_.back() = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) {
+        // A root that is not an object is refused at once.
+        if (!started_) return false;
+        return Open(json::array());
+    }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+
+private:
+    // Places a value in the innermost open container (or as a root member)
+    // and returns where it now lives.
+    json* Place(json&& v, const std::string& text) {
+        if (open_.empty()) {
+            members_.push_back(RootMember{rootKey_, std::move(v), text});
+            return &members_.back().value;
+        }
+        json& parent = *open_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        json& slot = parent[keys_.back()];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Add(json&& v, const std::string& text = std::string()) {
+        if (!started_) return false;  // a scalar root
+        Place(std::move(v), text);
+        return true;
+    }
+    bool Open(json&& container) {
+        if (!started_ || open_.size() >= kMaxDepth) return false;
+        json* placed = Place(std::move(container), std::string());
+        open_.push_back(placed);
+        keys_.emplace_back();
+        return true;
+    }
+    bool Close() {
+        if (!open_.empty()) {
+            open_.pop_back();
+            keys_.pop_back();
+        }
+        return true;
+    }
+
+    // A situation file nests five levels deep; a text nested far deeper is
+    // refused rather than built (its values are later written out
+    // recursively).
+    static constexpr std::size_t kMaxDepth = 64;
+
+    bool started_ = false;
+    bool rootIsObject_ = false;
+    std::string rootKey_;
+    std::vector<RootMember> members_;
+    std::vector<json*> open_;  // containers below the root being filled
+    std::vector<std::string> keys_;
+};
+
 }  // namespace
 
 bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string, bool p_loadSailData,
                             bool p_loadParamsData) {
-    // ordered_json keeps the members in file order; duplicates are kept too.
-    nlohmann::ordered_json root;
-    try {
-        root = nlohmann::ordered_json::parse(p_string.begin(), p_string.end(), nullptr, true, false);
-    } catch (const nlohmann::json::exception&) {
+    RootMemberCollector collector;
+    if (!nlohmann::ordered_json::sax_parse(p_string.begin(), p_string.end(), &collector,
+                                           nlohmann::json::input_format_t::json, true, false) ||
+        !collector.RootWasObject())
         return false;
-    }
-    if (!root.is_object()) return false;
 
     t_TWVSituation fresh;
     fresh.TransfererFrom(situation);
     fresh.vider(p_loadSailData, p_loadParamsData);
+    // Only the first "date", "time", "comment" and the first "SAILS" array
+    // are the situation's own; a recorded entry of the same name (the writer
+    // puts entries between them) stays an ordinary entry.
     bool seenDate = false, seenTime = false, seenComment = false, seenSails = false;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const std::string& key = it.key();
-        const json value = *it;
-        if (key == "SAILS" && !seenSails) {
+    for (const RootMember& member : collector.Members()) {
+        const std::string& key = member.key;
+        const json& value = member.value;
+        if (key == "SAILS" && !seenSails && value.is_array()) {
             seenSails = true;
-            if (p_loadSailData && value.is_array())
+            if (p_loadSailData)
                 for (const json& e : value)
                     if (e.is_object()) fresh.f_TWVSailDataList.ajouter(ReadSail(e));
             continue;
@@ -139,7 +238,9 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
             seenTime = true;
             const DateTime t = texte_hhmmss_vers_heure(ValueText(value));
             const DateParts p = DecodeDateTime(t);
-            fresh.f_CSVDateTime += (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+            // Before 1899 the time of day is subtracted from the (negative) date.
+            fresh.f_CSVDateTime =
+                CombineDateTime(fresh.f_CSVDateTime, (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0);
         } else if (key == "comment" && !seenComment) {
             seenComment = true;
             fresh.f_Comment = ValueText(value);
@@ -148,9 +249,11 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
             for (const json& e : value) values.ajouter(NumberOf(e));
             fresh.AddEntry("TELLTALE", 0.0f, values, "", kSituationEntrySeries);
         } else {
-            const std::string text = ValueText(value);
+            const std::string text =
+                member.numberAsWritten.empty() ? ValueText(value) : member.numberAsWritten;
             double d = 0;
-            const bool isNumber = !text.empty() && ScanReal(text, d) == 0 && std::isfinite(static_cast<float>(d));
+            const bool isNumber =
+                !text.empty() && ScanReal(text, d) == 0 && std::isfinite(static_cast<float>(d));
             const float number = isNumber ? static_cast<float>(d) : 0.0f;
             t_liste_reels single;
             single.ajouter(number);

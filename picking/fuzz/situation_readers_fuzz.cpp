@@ -1,13 +1,16 @@
 // Fuzz harness over the situation readers. The first byte picks the CSV or
-// the JSON reader; the rest is the text. A situation that reads must write
-// JSON that reads back and writes again identically. Conversion errors of
-// the date and time members are the readers' own; anything else, a mismatch
-// or a sanitizer report is a finding.
+// the JSON reader; the rest is the text. The CSV text also goes through the
+// reading of recorded values for the study's parameters. A situation that
+// reads must write JSON that reads back and writes again identically.
+// Conversion errors of the date and time members are the readers' own;
+// anything else, a mismatch or a sanitizer report is a finding.
 
 #include <cstdlib>
 #include <string>
 
 #include "foundation/errors.h"
+#include "foundation/text_codec.h"
+#include "picking/photograph_data_files.h"
 #include "picking/situation_csv_reader.h"
 #include "picking/situation_json_reader.h"
 #include "picking/situation_json_writer.h"
@@ -15,13 +18,19 @@
 
 int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Decoded as the files are (byte-order mark, UTF-8, else Windows-1252).
+    const std::string text = tv::DecodeTextToUtf8(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     t_TWVSituation situation;
     situation.f_CSVDateTime = 45000.5;
     try {
-        if (data[0] & 1)
+        if (data[0] & 1) {
             tv::LoadSituationFromCsvText(situation, text);
-        else if (!tv::LoadDataFromJSONString(situation, text, true, true))
+            // The same text as the data-file loading reads it.
+            tv::StudyParameters study{{"TWS", "BS"}, {"1"}};
+            tv::PhotographDataFiles result;
+            tv::ApplyRecordedValues(tv::RecordedValuesFromCsvText(text), {"TWS", "TWA", "BS"}, study, result);
+            if (study.names.size() != study.values.size()) std::abort();
+        } else if (!tv::LoadDataFromJSONString(situation, text, true, true))
             return 0;
     } catch (const EConvertError&) {
         return 0;
