@@ -25,6 +25,10 @@
 #include "geometry/cadre.h"
 #include "geometry/intersection_records.h"
 
+class t_liste_polygone_2d;
+class t_liste_polygone_3d;
+class t_polygone_3d;
+
 class t_polygone_2d : public t_liste_vect2 {
 public:
     t_polygone_2d() = default;
@@ -225,13 +229,128 @@ public:
     // Splits the polygon into its sides at its corners (turns above
     // p_seuilAngleDeg); each side is appended to p_poly_cotes and, when
     // p_liste_indices is given, the indices of its points to that list.
-    void RetrouveCotesPoly(std::vector<std::unique_ptr<t_polygone_2d>>& p_poly_cotes, std::int32_t p_nbCote,
-                           float p_seuilAngleDeg, bool p_advancedDetection,
-                           t_liste_liste_indice* p_liste_indices) const;
+    void RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::int32_t p_nbCote, float p_seuilAngleDeg,
+                           bool p_advancedDetection, t_liste_liste_indice* p_liste_indices) const;
     // The segment most nearly parallel to p_dir.
     std::int32_t IndiceCoteParallele(const t_vect2& p_dir) const;
     // Widens pv_cadre to include this polygon.
     void UpdateCadre(t_cadre& pv_cadre) const;
+
+    // ---- Editing toolkit: clean-up (polygon_2d_cleanup.cpp) ----
+
+    // Replaces each run of nearly straight vertices (turn below
+    // min(p_seuilAngleRd, largest turn / 50)) by one segment and rebuilds the
+    // sharp corners where the runs' lines meet.
+    void retirerPlats(float p_seuilAngleRd);
+    // Removes vertices where the outline doubles back (spike angle below
+    // p_angleRadMin); true when a point was removed.
+    bool retirerPointes(float p_angleRadMin, bool p_conservePointesNaturelles);
+    void retirerPointesPolyOuvert(float p_angleRadMin);
+    void retirerPointesDoublePolyOuvert(float p_angleRadMin);
+    // The same two repairs keeping the number and order of points.
+    void retirerPointesSansSupprimerPoints(float p_angleRadMin);
+    void retirerPointesSansSupprimerPointsV2(float p_angleRadMin);
+    void retirerBouclesSansSupprimerPoints();
+    // Vertical smoothing of zig-zags whose neighbours are closer than 0.2.
+    void RetirerBruitPolyAdimMethodeMZ();
+    void RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t p_idFin, float p_seuilAngle,
+                                   float p_distanceMax);
+    bool QuickTestPolyBijectif() const;
+
+    // ---- Editing toolkit: discretisation and reduction
+    //      (polygon_2d_discretisation.cpp). A step, maximum length or section
+    //      count that is not positive leaves the polyline unchanged. ----
+
+    void discretiser(float p_longueur_max);
+    void discretiserAngle(float p_angleMax);
+    void discretiserSansTenirCompteDesCoinsParPas(float p_pas);
+    void discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs);
+    void discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd);
+    void discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi);
+    void discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::int32_t p_nbSecs);
+    void discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs,
+                                                         bool p_calculFlechesRelatives);
+    // p_liste_angle (may be null) loses its entries in step with the points;
+    // p_UsePtDistanceCriteria has no effect.
+    void OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle, t_liste_reels* p_liste_angle,
+                            bool p_UsePtDistanceCriteria);
+    void reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::int32_t p_nb);
+
+    // ---- Editing toolkit: smoothing, corners, rotation sense
+    //      (polygon_2d_smoothing.cpp, polygon_2d_corners.cpp) ----
+
+    void Lisser(float p_coefSplineLissage, bool p_extremitesFixes,
+                bool p_projectionSelonVerticaleSiPolyAdimHoriz);
+    // Does nothing.
+    void LisserMethode2(float p_coefLissage, bool p_extremitesFixes);
+    // Outputs may be null; given ones are emptied first.
+    void RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* p_liste_indice_coins,
+                             float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
+                             t_liste_reels* p_liste_angles) const;
+    // p_StopSiRencontreIndiceListe may be null.
+    std::int32_t FindPositionPointAnguleuxPlusProche(
+        std::int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, std::int32_t p_NbIncrAv,
+        std::int32_t p_NbIncrAp, bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres,
+        std::int32_t p_StopSiRencontreIndice, const t_liste_indice* p_StopSiRencontreIndiceListe,
+        bool p_testSiRencontreIndice, bool p_stopSiDistanceMaxAtteinte) const;
+    std::int32_t FindPositionPointAnguleuxPlusProche_methode_comparative(
+        std::int32_t p_idIni, float p_angleSeuilRd, float p_SeuilDistanceMax, std::int32_t p_NbIncr,
+        bool p_SensEnSeRapprochant, bool p_testAvant, bool p_testApres, float p_angleSeuilMinRd) const;
+    static bool TestLimitPosition(std::int32_t p_indice, float p_angleSeuilRd, float p_angleAuPointRd,
+                                  float& pv_angleMaxRd, std::int32_t& pv_idfound);
+    void FillPolyDerivee(t_polygone_2d& p_polyDerivee, std::int32_t p_methode,
+                         std::int32_t p_indexPtTransition) const;
+    bool SensRotationIsTrigo() const;
+
+    // ---- Editing toolkit: limiting and prolonging to a contour
+    //      (polygon_2d_contour_limits.cpp) ----
+
+    void prolongerLegerement();
+    void racourcirLegerement(float p_distMax);
+    // Lengthens (p_distance > 0) or cuts back the chosen ends.
+    void prolongerDe(float p_distance, bool p_start, bool p_end);
+    void ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p_contour, bool p_useInterExtremes);
+    void ProlongerJusquAuContour(const t_polygone_2d& p_contour, bool p_useInterExtremes);
+    // Prolongs both ends and cuts the polyline where it meets the outline;
+    // p_ip1 and p_ip2 receive the outline indices where it starts and ends.
+    void LimiterAuContour(const t_polygone_2d& p_contour, std::int32_t& p_ip1, std::int32_t& p_ip2,
+                          bool p_intersectionsExtremes, bool p_prolongerDebutPolyEnConservantCourbure,
+                          bool p_prolongerFinPolyEnConservantCourbure, bool p_supprimeAnciennesExtremites);
+    void LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut,
+                                       bool p_fin);
+    // Appends the inside pieces to p_listePoly and, when both 3D arguments are
+    // given, the matching pieces of p_poly3DCorresp to p_listePoly3D.
+    void LimiterAuContourEtRetournerListePolyAInterieur(const t_polygone_2d& p_contour, float p_seuil,
+                                                        t_liste_polygone_2d& p_listePoly,
+                                                        const t_polygone_3d* p_poly3DCorresp,
+                                                        t_liste_polygone_3d* p_listePoly3D) const;
+    void RetirerPointsTropProchesLimites(float p_facteurLgCorde);
+    void RetirerPointsTropProchesLimitesMethode2(float p_facteur);
+    void RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_polygone_2d* p_destPoly) const;
+
+    // ---- Editing toolkit: tangents, perpendiculars, bisectors, turning
+    //      angles (polygon_2d_tangents.cpp) ----
+
+    t_vect2 GetTangenteLocale(std::int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const;
+    t_vect2 GetTangenteAp(std::int32_t p_idPoint) const;
+    t_vect2 GetTangenteExtremite(bool p_debut) const;
+    t_vect2 TrouveTgteAtIndice(std::int32_t p_indice, float p_seuil) const;
+    t_vect2 GetPerpLocale(std::int32_t p_idPoint, bool p_polyFerme, bool p_CalcPerpUsingAftPt) const;
+    t_vect2 GetPerpLocalePolyFerme(std::int32_t p_idPoint, bool p_perpAv) const;
+    t_vect2 GetVecteurBissectriceExterieur(std::int32_t p_idPoint) const;
+    t_vect2 GetVecteurBissectricePolyOuvert(std::int32_t p_idPoint) const;
+    float AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd,
+                          bool p_polyFerme, bool p_sauteDoublonsExt, const t_vect2& p_bissectrice,
+                          float p_seuilBissectriceRad) const;
+    float AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd,
+                          bool p_polyFerme, bool p_sauteDoublonsExt) const;
+    float AngleAuPointMax(bool p_polyFerme) const;
+    float GetChgtAngle(float& pv_min, float& pv_max) const;
+    float GetChgtAngle() const;
+    float GetAngleRotationTotal(const t_vect2& p_centre) const;
+
+    // Empties the polygon, then takes (x, y) of every point.
+    void CopyFromPoly3D(const t_polygone_3d& p_poly3D);
 
 private:
     // StartOnCorner step: makes p_k the best vertex when it turns more.

@@ -3,18 +3,12 @@
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_math.h"
 
 namespace {
 
-float F(double v) {
-    return static_cast<float>(v);
-}
-
-double longueur(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(b[0]) - a[0];
-    const double dy = static_cast<double>(b[1]) - a[1];
-    return std::sqrt(dx * dx + dy * dy);
-}
+using tv::poly2d::F;
+using tv::poly2d::longueur;
 
 // Area centroid of the fan of signed triangles (origin, Pi, Pi+1).
 t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {

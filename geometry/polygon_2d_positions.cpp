@@ -7,18 +7,12 @@
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_math.h"
 
 namespace {
 
-float F(double v) {
-    return static_cast<float>(v);
-}
-
-double longueur(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(b[0]) - a[0];
-    const double dy = static_cast<double>(b[1]) - a[1];
-    return std::sqrt(dx * dx + dy * dy);
-}
+using tv::poly2d::F;
+using tv::poly2d::longueur;
 
 // Both coordinate differences strictly below the threshold.
 bool egaux(const t_vect2& a, const t_vect2& b, float s) {

@@ -8,6 +8,8 @@
 #include "foundation/circles_spheres.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_lists.h"
 
 namespace {
 
@@ -324,7 +326,7 @@ t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart
     return f_points[static_cast<std::size_t>(k)];
 }
 
-void t_polygone_2d::RetrouveCotesPoly(std::vector<std::unique_ptr<t_polygone_2d>>& p_poly_cotes,
+void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes,
                                       std::int32_t p_nbCote, float p_seuilAngleDeg, bool p_advancedDetection,
                                       t_liste_liste_indice* p_liste_indices) const {
     const std::int32_t n = Count();
@@ -336,7 +338,7 @@ void t_polygone_2d::RetrouveCotesPoly(std::vector<std::unique_ptr<t_polygone_2d>
             cote->Ajouter(f_points[static_cast<std::size_t>(i)]);
             liste->Append(i);
         }
-        p_poly_cotes.push_back(std::move(cote));
+        p_poly_cotes.Ajouter(std::move(cote));
         if (p_liste_indices) p_liste_indices->ajouter(std::move(liste));
     };
 
@@ -428,4 +430,11 @@ void t_polygone_2d::UpdateCadre(t_cadre& pv_cadre) const {
     pv_cadre.MaxY = std::max(pv_cadre.MaxY, c.MaxY);
     pv_cadre.largeur = pv_cadre.MaxX - pv_cadre.minX;
     pv_cadre.hauteur = pv_cadre.MaxY - pv_cadre.minY;
+}
+
+void t_polygone_2d::CopyFromPoly3D(const t_polygone_3d& p_poly3D) {
+    f_points.clear();
+    f_points.reserve(static_cast<std::size_t>(p_poly3D.Count()));
+    for (const t_vect3& p : p_poly3D.points()) f_points.push_back({p[0], p[1]});
+    invalider();
 }

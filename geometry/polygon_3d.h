@@ -23,6 +23,7 @@
 #include "geometry/intersection_3d.h"
 
 class t_liste_reels;
+class t_polygone_2d;
 
 namespace tv {
 
@@ -166,6 +167,25 @@ public:
     // two are kept whatever p_nbMax says.
     void IntersectionAvecPlanEquation(const t_vect3& p_dirRef, t_intersection_poly_3d& p_res,
                                       std::int32_t p_nbMax, float a, float b, float c, float d) const;
+
+    // ---- Editing toolkit: copies, camber, prolongation, frame, tangent
+    //      (polygon_3d_utilities.cpp) ----
+
+    // Empties the polyline, then takes (x, y, 0) of every planar point.
+    void CopyFromPoly2D(const t_polygone_2d& p_poly2D);
+    // Camber and draft of the profile as fractions of its chord; both 0
+    // below 3 points or for a zero chord.
+    void CalculerCamberDraft(float& pv_camber, float& pv_draft) const;
+    // Moves (or, with p_addExtremities, adds) the chosen ends p_distance
+    // outwards along their end segments.
+    void prolongerDe(float p_distance, bool p_start, bool p_end, bool p_addExtremities);
+    // Bounding box; with p_resetValues it starts at the first point (or at
+    // +1e10 / -1e10 when empty), else it widens the given box.
+    void GetCadre(t_vect3& pv_min, t_vect3& pv_max, bool p_resetValues) const;
+    // Unit tangent: p_modeCalcul -1 incoming, 1 outgoing, otherwise their
+    // mean (the incoming direction at a fold-back).
+    t_vect3 GetTangenteLocale(std::int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme,
+                              std::int32_t p_modeCalcul) const;
 
 private:
     // The keep mask of retirer_doublons (true: kept), after the points were

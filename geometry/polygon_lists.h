@@ -84,6 +84,12 @@ public:
     // Decreasing sort key / developed length; equal keys in no defined order.
     void TrierSelonCritereTri();
     void TrierSelonLongueurDev();
+
+    // Frame of every non-null polygon; all zeros without polygons.
+    t_cadre cadre() const;
+    // discretiser / OptimiserNombrePts (no angle list) on every polygon.
+    void discretiser(float p_longueur_max);
+    void OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle);
 };
 
 class t_liste_polygone_3d : public tv::OwningPolygonList<t_polygone_3d> {
@@ -102,6 +108,8 @@ public:
     void ConnecterPolys(t_liste_polygone_3d& p_dest, float p_seuilAngle, float p_seuilDistance,
                         bool p_modeConnectionDirecte) const;
     void FusionnerPolysJointifs(float p_seuilAngle, float p_seuilDistance, bool p_modeConnectionDirecte);
+    // Bounding box of all polylines, from the inverted box (1e10 .. -1e10).
+    void GetCadre(t_vect3& pv_min, t_vect3& pv_max) const;
 };
 
 class t_liste_liste_polygone_2d : public tv::OwningPolygonList<t_liste_polygone_2d> {

@@ -111,6 +111,20 @@ void SetVect2(pugi::xml_node node, const t_vect2& v) {
     node.append_attribute("Y") = RealText(v[1]).c_str();
 }
 
+// A text as an XML 1.0 document can carry it: UTF-8 (a text that is not
+// valid UTF-8 came from a Windows-1252 file), without the control characters
+// XML forbids (a NUL would also cut the text short).
+std::string XmlText(const std::string& text) {
+    const std::string utf8 = tv::IsValidUtf8(text) ? text : tv::Windows1252ToUtf8(text);
+    std::string out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 || b == '\t' || b == '\n' || b == '\r') out.push_back(c);
+    }
+    return out;
+}
+
 pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default,
@@ -323,7 +337,7 @@ bool t_TWPicking3DSettings::SaveToXMLBoatFile(const fs::path& p_filename) const 
     for (std::size_t k = 0; k < f_listeSailCat.size(); ++k) {
         const auto i = static_cast<std::int32_t>(k);
         pugi::xml_node cat = cats.append_child("SailCategory");
-        cat.append_attribute("ID") = f_listeSailCat[k].c_str();
+        cat.append_attribute("ID") = XmlText(f_listeSailCat[k]).c_str();
         cat.append_attribute("SailType") = std::to_string(f_listeSailType[i]).c_str();
         SetVect3(cat.append_child("Tack-Pos"), f_listeSailTackAncPos[i]);
         SetVect3(cat.append_child("Head-Pos"), f_listeSailHeadAncPos[i]);
@@ -332,9 +346,10 @@ bool t_TWPicking3DSettings::SaveToXMLBoatFile(const fs::path& p_filename) const 
     cams.append_child(pugi::node_comment).set_value("CamType: 0=main 1=foresail");
     for (const auto& cam : f_CamSettingsList) {
         pugi::xml_node node = cams.append_child("Camera");
-        node.append_attribute("ID") = cam->f_comment.c_str();
+        node.append_attribute("ID") = XmlText(cam->f_comment).c_str();
         node.append_attribute("CamType") = std::to_string(cam->f_CamType).c_str();
-        node.append_child("CalibrationPictureFilename").text() = cam->f_imageFilenameForCalibration.c_str();
+        node.append_child("CalibrationPictureFilename").text() =
+            XmlText(cam->f_imageFilenameForCalibration).c_str();
         SetVect3(node.append_child("Cam-Pos"), cam->f_CamPos);
         SetVect3(node.append_child("PtRefA-Pos3d"), cam->f_RefPtA);
         SetVect3(node.append_child("PtRefB-Pos3d"), cam->f_RefPtB);
@@ -379,7 +394,7 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
         }
         pugi::xml_node picture = node.child("CalibrationPictureFilename");
         if (!picture) picture = node.append_child("CalibrationPictureFilename");
-        picture.text() = cam.f_imageFilenameForCalibration.c_str();
+        picture.text() = XmlText(cam.f_imageFilenameForCalibration).c_str();
         const std::pair<const char*, t_vect2> points[] = {{"PtRefA-Pos2d", cam.f_RefPtA_Image},
                                                           {"PtRefB-Pos2d", cam.f_RefPtB_Image}};
         for (const auto& [name, value] : points) {

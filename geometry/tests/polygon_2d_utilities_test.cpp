@@ -8,6 +8,7 @@
 
 #include "foundation/errors.h"
 #include "geometry/polygon_2d.h"
+#include "geometry/polygon_lists.h"
 
 namespace {
 
@@ -152,31 +153,31 @@ TEST(Polygon2dUtilities, PointsAtADistance) {
 }
 
 TEST(Polygon2dUtilities, SidesAtCorners) {
-    std::vector<std::unique_ptr<t_polygone_2d>> cotes;
+    t_liste_polygone_2d cotes;
     t_liste_liste_indice indices;
     CarreFerme().RetrouveCotesPoly(cotes, 0, 45.0f, false, &indices);
-    ASSERT_EQ(4u, cotes.size());
+    ASSERT_EQ(4, cotes.Count());
     ASSERT_EQ(4, indices.Count());
-    for (const auto& c : cotes) EXPECT_EQ(2, c->Count());
+    for (const auto& c : cotes.items()) EXPECT_EQ(2, c->Count());
     EXPECT_EQ(3, indices.get_liste(3).At(0));
     EXPECT_EQ(0, indices.get_liste(3).At(1));  // past the closing duplicate
 
-    cotes.clear();
+    cotes.vider();
     Poly({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}).RetrouveCotesPoly(cotes, 0, 45.0f, true, nullptr);
-    ASSERT_EQ(2u, cotes.size());
+    ASSERT_EQ(2, cotes.Count());
     EXPECT_EQ(3, cotes[0]->Count());
     EXPECT_EQ(3, cotes[1]->Count());
 
     // No corner: the whole polyline.
-    cotes.clear();
+    cotes.vider();
     Poly({{0, 0}, {1, 0}, {2, 0}}).RetrouveCotesPoly(cotes, 0, 45.0f, false, nullptr);
-    ASSERT_EQ(1u, cotes.size());
+    ASSERT_EQ(1, cotes.Count());
     EXPECT_EQ(3, cotes[0]->Count());
 
     // Limiting to two sides keeps the two sharpest turns.
-    cotes.clear();
+    cotes.vider();
     Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}).RetrouveCotesPoly(cotes, 2, 45.0f, false, nullptr);
-    EXPECT_EQ(2u, cotes.size());
+    EXPECT_EQ(2, cotes.Count());
 }
 
 TEST(Polygon2dUtilities, ParallelSideAndFrame) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <pugixml.hpp>
 
 #include "foundation/user_message.h"
@@ -110,6 +112,33 @@ TEST(BoatFile, XmlRoundTripKeepsEveryFieldButVersionAndComment) {
     pugi::xml_document independent;
     EXPECT_TRUE(independent.load_string(xml.c_str()));
     EXPECT_STREQ(independent.document_element().name(), "TolixaBoatConfigFile");
+}
+
+// Texts read from a legacy file may hold what XML cannot carry: control
+// characters (a NUL among them) are dropped and Windows-1252 text becomes
+// UTF-8, so the written file stays well-formed for any parser.
+TEST(BoatFile, XmlWrittenFromAnyTextIsWellFormed) {
+    tv::test::TempDir dir;
+    t_TWPicking3DSettings s;
+    s.AddSailCategory(std::string("Ma\x01in\0x", 8), 0, {}, {});
+    auto cam = std::make_unique<t_TWPicking3DSettingsCam>();
+    cam->f_comment = "G\xE9nois cam";
+    cam->f_imageFilenameForCalibration = "C:\\a\x1F.jpg";
+    s.f_CamSettingsList.push_back(std::move(cam));
+    const auto file = dir / "boat.xml";
+    ASSERT_TRUE(s.SaveToXMLBoatFile(file));
+    const std::string xml = ReadFileBytes(file);
+    EXPECT_EQ(xml.find("&#"), std::string::npos);
+    pugi::xml_document independent;
+    ASSERT_TRUE(independent.load_string(xml.c_str()));
+    t_TWPicking3DSettings read;
+    read.LoadFromXMLBoatFile(file);
+    EXPECT_EQ(read.f_listeSailCat, (std::vector<std::string>{"Mainx"}));
+    EXPECT_EQ(read.GetCamSettings(0).f_comment, "G\xC3\xA9nois cam");
+    EXPECT_EQ(read.GetCamSettings(0).f_imageFilenameForCalibration, "C:\\a.jpg");
+    if (std::system("xmllint --version > /dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout '" + file.string() + "' 2>/dev/null").c_str()), 0);
+    }
 }
 
 TEST(BoatFile, LegacyTextVersionsGiveTheirCategoriesAndCameras) {

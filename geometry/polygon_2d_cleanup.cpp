@@ -1,0 +1,509 @@
+// Clean-up of traced outlines held in a t_polygone_2d: runs of nearly
+// collinear points, spikes, small loops, zig-zag noise and stair steps. The
+// removals build the new point vector and replace the old one once.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/intersections.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_math.h"
+
+using tv::poly2d::dist2;
+using tv::poly2d::F;
+using tv::poly2d::milieu;
+using tv::poly2d::moins;
+
+namespace {
+
+constexpr double kPi = tv::geom::kPi;
+
+// An angle brought into -pi..pi by whole turns.
+double normaliser_angle_pi(double a) {
+    if (!std::isfinite(a)) return a;
+    while (a > kPi) a -= 2 * kPi;
+    while (a < -kPi) a += 2 * kPi;
+    return a;
+}
+
+// Spike angle at B: near 0 when the outline doubles back at B.
+float angle_pointe(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
+    return angle_signe_2d(moins(A, B), moins(C, B));
+}
+
+// A polyline being walked while points are dropped: the points kept so far
+// (`garde`), the vertex under test, and the input not reached yet. Dropping
+// the vertex and stepping back never moves the input.
+class MarcheAvecRetrait {
+public:
+    explicit MarcheAvecRetrait(const std::vector<t_vect2>& p_entree) : entree(p_entree) {
+        garde.push_back(entree[0]);
+        courant = entree[1];
+        suite = 2;
+    }
+    std::size_t taille() const { return garde.size() + 1 + (entree.size() - suite); }
+    bool courantEstDernier() const { return suite == entree.size(); }
+    // |AngleAuPoint| of the vertex under test (no wrap, nearest non-coincident neighbours).
+    float angleCourant() const {
+        t_vect2 a = courant, c = courant;
+        for (std::size_t k = garde.size(); k-- > 0;)
+            if (dist2(garde[k], courant) >= tv::poly2d::kConfondus2) {
+                a = garde[k];
+                break;
+            }
+        for (std::size_t k = suite; k < entree.size(); ++k)
+            if (dist2(entree[k], courant) >= tv::poly2d::kConfondus2) {
+                c = entree[k];
+                break;
+            }
+        return std::fabs(angle_au_point_2d(a, courant, c));
+    }
+    // |AngleAuPoint| of the next input point, with the vertex under test before it.
+    float angleSuivant() const {
+        const t_vect2 P = entree[suite];
+        t_vect2 a = P, c = P;
+        if (dist2(courant, P) >= tv::poly2d::kConfondus2) {
+            a = courant;
+        } else {
+            for (std::size_t k = garde.size(); k-- > 0;)
+                if (dist2(garde[k], P) >= tv::poly2d::kConfondus2) {
+                    a = garde[k];
+                    break;
+                }
+        }
+        for (std::size_t k = suite + 1; k < entree.size(); ++k)
+            if (dist2(entree[k], P) >= tv::poly2d::kConfondus2) {
+                c = entree[k];
+                break;
+            }
+        return std::fabs(angle_au_point_2d(a, P, c));
+    }
+    void garder() {
+        garde.push_back(courant);
+        courant = entree[suite++];
+    }
+    // Drops the vertex under test; the previous kept vertex (never the
+    // first point) is tested again when asked.
+    void retirerEtReculer(bool reculer) {
+        if (reculer && garde.size() > 1) {
+            courant = garde.back();
+            garde.pop_back();
+        } else {
+            courant = entree[suite++];
+        }
+    }
+    void retirerSuivant() { ++suite; }
+    bool suivantEstInterieur() const { return suite + 1 < entree.size(); }
+    std::vector<t_vect2> resultat() {
+        garde.push_back(courant);
+        garde.insert(garde.end(), entree.begin() + static_cast<std::ptrdiff_t>(suite), entree.end());
+        return std::move(garde);
+    }
+
+private:
+    const std::vector<t_vect2>& entree;
+    std::vector<t_vect2> garde;
+    t_vect2 courant{};
+    std::size_t suite = 0;
+};
+
+}  // namespace
+
+void t_polygone_2d::retirerPlats(float p_seuilAngleRd) {
+    const std::int32_t n = Count();
+    if (n < 3) return;
+    std::vector<float> angles(static_cast<std::size_t>(n), 0.0f);
+    float maxi = 0.0f;
+    for (std::int32_t i = 1; i <= n - 2; ++i) {
+        angles[static_cast<std::size_t>(i)] = std::fabs(AngleAuPoint(i, false, false));
+        maxi = std::max(maxi, angles[static_cast<std::size_t>(i)]);
+    }
+    const float seuil = std::min(p_seuilAngleRd, F(maxi / 50.0));
+
+    // Segment j joins points j and j + 1; flat vertices give both their
+    // segments the number of the current run.
+    std::vector<std::int32_t> groupe(static_cast<std::size_t>(n - 1), -1);
+    std::int32_t g = 0;
+    for (std::int32_t i = 1; i <= n - 2; ++i) {
+        if (angles[static_cast<std::size_t>(i)] < seuil)
+            groupe[static_cast<std::size_t>(i - 1)] = groupe[static_cast<std::size_t>(i)] = g;
+        else
+            ++g;
+    }
+
+    // Pieces: a run of flat segments becomes its two end indices, every other
+    // point a piece of its own.
+    std::vector<std::vector<std::int32_t>> morceaux;
+    bool ouvert = false;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::int32_t r = k < n - 1 ? groupe[static_cast<std::size_t>(k)] : -1;
+        const std::int32_t avant = k > 0 ? groupe[static_cast<std::size_t>(k - 1)] : -1;
+        if (r == -1 || (avant >= 0 && r != avant)) {
+            if (!ouvert) morceaux.emplace_back();
+            morceaux.back().push_back(k);
+            ouvert = false;
+        }
+        if (r >= 0 && r != avant) {
+            morceaux.push_back({k});
+            ouvert = true;
+        }
+    }
+
+    const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
+    std::vector<t_vect2> res;
+    for (std::size_t m = 0; m < morceaux.size(); ++m) {
+        const auto& piece = morceaux[m];
+        if (piece.size() == 1) {
+            res.push_back(P(piece[0]));
+            continue;
+        }
+        if (m == 0 || morceaux[m - 1].size() == 1) res.push_back(P(piece[0]));
+        if (m + 1 < morceaux.size() && morceaux[m + 1].size() == 2) {
+            const auto& suivant = morceaux[m + 1];
+            if (piece[1] == suivant[0]) {
+                res.push_back(P(piece[1]));
+                continue;
+            }
+            // The sharp corner where the two runs' lines meet.
+            const t_vect2 d1 = moins(P(piece[1]), P(piece[0]));
+            const t_vect2 d2 = moins(P(suivant[1]), P(suivant[0]));
+            t_vect2 I{};
+            if (std::fabs(angle_signe_2d(d1, d2)) < 1e-10f ||
+                !intersection_droites_vecteurs_2d(P(piece[1]), d1, P(suivant[0]), d2, I))
+                I = milieu(P(piece[1]), P(suivant[0]));
+            res.push_back(I);
+        } else {
+            res.push_back(P(piece[1]));
+        }
+    }
+    f_points.swap(res);
+    invalider();
+}
+
+bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNaturelles) {
+    const std::int32_t n = Count();
+    if (n <= 2) return false;
+    std::vector<std::int32_t> pointes;
+    t_vect2 A = f_points[0];
+    for (std::int32_t i = 1; i <= n - 2; ++i) {
+        const t_vect2 B = f_points[static_cast<std::size_t>(i)];
+        if (std::fabs(angle_pointe(A, B, f_points[static_cast<std::size_t>(i + 1)])) < p_angleRadMin)
+            pointes.push_back(i);
+        else
+            A = B;
+    }
+    if (pointes.empty()) return false;
+    const bool ferme = IsFerme(1e-8f);
+
+    if (!p_conservePointesNaturelles) {
+        std::vector<bool> retire(static_cast<std::size_t>(n), false);
+        for (std::int32_t i : pointes) retire[static_cast<std::size_t>(i)] = true;
+        std::vector<t_vect2> res;
+        res.reserve(static_cast<std::size_t>(n) - pointes.size());
+        for (std::int32_t i = 0; i < n; ++i)
+            if (!retire[static_cast<std::size_t>(i)]) res.push_back(f_points[static_cast<std::size_t>(i)]);
+        f_points.swap(res);
+        invalider();
+        return true;
+    }
+
+    // A spike that is the outline's own tip (farther from the far side than
+    // its neighbours, and turning like the outline around it) is kept. Each
+    // check sees the outline with the later spikes already removed.
+    bool retireUn = false;
+    for (auto it = pointes.rbegin(); it != pointes.rend(); ++it) {
+        const std::int32_t i = *it;
+        const t_vect2 Pi = f_points[static_cast<std::size_t>(i)];
+        bool naturelle = false;
+        const std::int32_t iF = trouveIndicePointPlusLoin(Pi);
+        if (iF >= 0) {
+            const t_vect2 Fp = f_points[static_cast<std::size_t>(iF)];
+            const std::int32_t iA = IndicePointPrecedentNonConfondu(i, ferme, ferme);
+            const std::int32_t iC = IndicePointSuivantNonConfondu(i, ferme, ferme);
+            const t_vect2 Ap = f_points[static_cast<std::size_t>(iA)],
+                          Cp = f_points[static_cast<std::size_t>(iC)];
+            if (dist2(Pi, Fp) > dist2(Ap, Fp) && dist2(Pi, Fp) > dist2(Cp, Fp)) {
+                const double h = angle_pointe(Ap, Pi, Cp);
+                const t_vect2 E = PointPrecedentNonConfondu(iA, ferme, ferme);
+                const t_vect2 G = PointSuivantNonConfondu(iC, ferme, ferme);
+                const double l = angle_signe_2d(moins(E, Ap), moins(G, Cp));
+                naturelle = std::fabs(h - l) < kPi / 4;
+            }
+        }
+        if (naturelle) continue;
+        f_points.erase(f_points.begin() + i);
+        invalider();
+        retireUn = true;
+    }
+    return retireUn;
+}
+
+void t_polygone_2d::retirerPointesPolyOuvert(float p_angleRadMin) {
+    if (f_points.size() < 3) return;
+    const std::vector<t_vect2> entree = f_points;
+    MarcheAvecRetrait marche(entree);
+    while (!marche.courantEstDernier() && marche.taille() > 2) {
+        if (std::fabs(marche.angleCourant() - kPi) < p_angleRadMin)
+            marche.retirerEtReculer(true);
+        else
+            marche.garder();
+    }
+    f_points = marche.resultat();
+    invalider();
+}
+
+void t_polygone_2d::retirerPointesDoublePolyOuvert(float p_angleRadMin) {
+    if (f_points.size() < 3) return;
+    const std::vector<t_vect2> entree = f_points;
+    MarcheAvecRetrait marche(entree);
+    while (!marche.courantEstDernier() && marche.taille() > 2) {
+        // Two reversals in a row: the second vertex goes (never the last
+        // point) and the first is tested again.
+        if (marche.suivantEstInterieur() && std::fabs(marche.angleCourant() - kPi) < p_angleRadMin &&
+            std::fabs(marche.angleSuivant() - kPi) < p_angleRadMin) {
+            marche.retirerSuivant();
+            continue;
+        }
+        marche.garder();
+    }
+    f_points = marche.resultat();
+    invalider();
+}
+
+void t_polygone_2d::retirerPointesSansSupprimerPoints(float p_angleRadMin) {
+    const std::int32_t n = Count();
+    if (n < 4) return;
+    const bool ferme = dist2(f_points.front(), f_points.back()) < 1e-15;
+    // Each move straightens the vertex; the bound only guards against
+    // a walk that keeps stepping back on degenerate input.
+    const std::int64_t pasMax = 20 * static_cast<std::int64_t>(n);
+    std::int32_t i = 0;
+    for (std::int64_t pas = 0; i < n && pas < pasMax; ++pas) {
+        const t_vect2 prec = PointPrecedentNonConfondu(i, true, true);
+        const t_vect2 suiv = PointSuivantNonConfondu(i, true, true);
+        if (std::fabs(angle_pointe(prec, f_points[static_cast<std::size_t>(i)], suiv)) < p_angleRadMin) {
+            f_points[static_cast<std::size_t>(i)] = milieu(prec, suiv);
+            i = std::max(0, i - 1);
+        } else {
+            ++i;
+        }
+    }
+    if (ferme) f_points.back() = f_points.front();
+    invalider();
+}
+
+void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
+    const std::int32_t n = Count();
+    if (n < 4) return;
+    const bool ferme = dist2(f_points.front(), f_points.back()) < 1e-15;
+    const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
+    // Moves every point after p_de up to and including p_a onto I.
+    const auto ramener = [&](std::int32_t p_de, std::int32_t p_a, const t_vect2& I) {
+        std::int32_t k = p_de;
+        for (std::int32_t pas = 0; pas < n && k != p_a; ++pas) {
+            k = IndiceSuivant(k, true, true);
+            f_points[static_cast<std::size_t>(k)] = I;
+        }
+        invalider();
+    };
+    const std::int64_t pasMax = 20 * static_cast<std::int64_t>(n);
+    std::int32_t i = 0;
+    for (std::int64_t pas = 0; i < n && pas < pasMax; ++pas) {
+        const std::int32_t ip = IndicePointPrecedentNonConfondu(i, true, true);
+        const std::int32_t is = IndicePointSuivantNonConfondu(i, true, true);
+        if (!(std::fabs(angle_pointe(P(ip), P(i), P(is))) < p_angleRadMin)) {
+            ++i;
+            continue;
+        }
+        // The first real corners behind and ahead of the spike.
+        std::int32_t f = ip, k = 0;
+        while (std::fabs(AngleAuPoint(f, ferme, true)) < kPi / 4 && f != i && k < 8) {
+            f = IndicePointPrecedentNonConfondu(f, true, true);
+            ++k;
+        }
+        std::int32_t g = is, l = 0;
+        while (std::fabs(AngleAuPoint(g, ferme, true)) < kPi / 4 && g != i && l < 8) {
+            g = IndicePointSuivantNonConfondu(g, true, true);
+            ++l;
+        }
+        const double d1 = std::sqrt(dist2(P(i), P(f)));
+        const double d2 = std::sqrt(dist2(P(i), P(g)));
+        std::int32_t suivant = i + 1;
+        if (k < 8 && d2 > d1) {
+            // The shorter flank behind: cut along the segment arriving at f.
+            t_vect2 u = moins(P(f), PointPrecedentNonConfondu(f, true, true));
+            normaliser_2d(u);
+            t_vect2 I{};
+            const std::int32_t m =
+                SegmentIntersectePortionPoly(P(f), {F(u[0] * d1), F(u[1] * d1)}, i, 7, true, I);
+            if (m >= 0) {
+                ramener(f, m, I);
+                suivant = m + 1;
+            }
+        } else if (l < 8 && d2 < d1) {
+            t_vect2 u = moins(P(g), PointSuivantNonConfondu(g, true, true));
+            normaliser_2d(u);
+            t_vect2 I{};
+            const std::int32_t a = SegmentIntersectePortionPoly(P(g), {F(u[0] * d2), F(u[1] * d2)},
+                                                                IndiceDistantIncr(i, -6, true), 7, true, I);
+            if (a >= 0) {
+                ramener(a, g, I);
+                suivant = g + 1;
+            }
+        }
+        i = suivant;
+    }
+    if (ferme) f_points.back() = f_points.front();
+    invalider();
+}
+
+void t_polygone_2d::retirerBouclesSansSupprimerPoints() {
+    const std::int32_t n = Count();
+    if (n < 4) return;
+    const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
+    const auto coupe = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, t_vect2& I) {
+        return intersection_segments_vecteurs_2d(P(a), moins(P(b), P(a)), P(c), moins(P(d), P(c)), I);
+    };
+    // The anchor: the longest segment crossed by no segment but its neighbours.
+    std::vector<std::int32_t> parLongueur;
+    for (std::int32_t i = 0; i + 1 < n; ++i) parLongueur.push_back(i);
+    std::stable_sort(parLongueur.begin(), parLongueur.end(), [&](std::int32_t a, std::int32_t b) {
+        return dist2(P(a), P(a + 1)) > dist2(P(b), P(b + 1));
+    });
+    std::int32_t ancre = -1;
+    for (const std::int32_t i : parLongueur) {
+        if (dist2(P(i), P(i + 1)) <= 0.0) break;
+        bool libre = true;
+        for (std::int32_t j = 0; j + 1 < n && libre; ++j) {
+            if (j == i || j == i - 1 || j == i + 1) continue;
+            t_vect2 I{};
+            libre = !coupe(i, i + 1, j, j + 1, I);
+        }
+        if (libre) {
+            ancre = i;
+            break;
+        }
+    }
+    if (ancre < 0) return;
+
+    std::int32_t p = IndicePointSuivantNonConfondu(ancre, true, true);
+    for (std::int32_t pas = 0; pas < n && p != ancre && IndiceSuivant(p, true, true) != ancre; ++pas) {
+        const std::int32_t q = IndicePointSuivantNonConfondu(p, true, true);
+        std::int32_t j = IndiceSuivant(q, true, true);
+        for (std::int32_t tour = 0; tour < n && j != ancre; ++tour) {
+            const std::int32_t jSuiv = IndiceSuivant(j, true, true);
+            t_vect2 I{};
+            if (jSuiv != j && coupe(p, q, j, jSuiv, I)) {
+                // The loop between p and j collapses onto the crossing.
+                std::int32_t k = p;
+                for (std::int32_t m = 0; m < n && k != j; ++m) {
+                    k = IndiceSuivant(k, true, true);
+                    f_points[static_cast<std::size_t>(k)] = I;
+                }
+                break;
+            }
+            j = jSuiv;
+        }
+        p = IndiceSuivant(p, true, true);
+    }
+    invalider();
+}
+
+void t_polygone_2d::RetirerBruitPolyAdimMethodeMZ() {
+    const std::int32_t n = Count();
+    if (n < 3) return;
+    std::vector<double> a(static_cast<std::size_t>(n), 0.0);
+    for (std::int32_t i = 1; i <= n - 2; ++i)
+        a[static_cast<std::size_t>(i)] = normaliser_angle_pi(AngleAuPoint(i, false, false));
+    a[0] = -a[1];
+    a[static_cast<std::size_t>(n - 1)] = -a[static_cast<std::size_t>(n - 2)];
+    const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
+    const auto opposes = [&](std::int32_t i, std::int32_t j) {
+        return a[static_cast<std::size_t>(i)] * a[static_cast<std::size_t>(j)] < 0.0;
+    };
+    // Where the vertical through P(i) crosses the line P(i - 1) P(i + 1).
+    const auto sur_corde = [](const std::vector<t_vect2>& pts, std::int32_t i, t_vect2& I) {
+        const t_vect2 A = pts[static_cast<std::size_t>(i - 1)], B = pts[static_cast<std::size_t>(i + 1)];
+        const t_vect2 M = pts[static_cast<std::size_t>(i)];
+        if (!(dist2(A, B) < 0.04)) return false;
+        return intersection_droites_2d(M, {M[0], F(static_cast<double>(M[1]) + 1.0)}, A, B, I);
+    };
+    std::vector<t_vect2> res{P(0)};
+    for (std::int32_t i = 1; i <= n - 2; ++i) {
+        t_vect2 I{};
+        if (opposes(i, i - 1) && opposes(i, i + 1) && sur_corde(f_points, i, I))
+            res.push_back(milieu(I, P(i)));
+        else
+            res.push_back(P(i));
+    }
+    res.push_back(P(n - 1));
+    if (n > 4) {
+        t_vect2 I{};
+        if (opposes(1, 2) && sur_corde(res, 1, I)) res[1] = I;
+        if (opposes(n - 2, n - 3) && sur_corde(res, n - 2, I)) res[static_cast<std::size_t>(n - 2)] = I;
+    }
+    f_points.swap(res);
+    invalider();
+}
+
+void t_polygone_2d::RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t p_idFin, float p_seuilAngle,
+                                              float p_distanceMax) {
+    verifier_indice(p_idDeb);
+    verifier_indice(p_idFin);
+    std::int32_t n = Count();
+    if (p_idDeb == n - 1) p_idDeb = 0;
+    if (p_idFin == n - 1) p_idFin = 0;
+    if (n < 3 || NbPointsEntreIndices(p_idDeb, p_idFin, false) < 2) return;
+    const auto apres = [&](std::int32_t k) { return k + 1 > n - 2 ? 0 : k + 1; };
+    std::int32_t a = apres(p_idDeb);
+    std::int32_t c = apres(a);
+    // Each merge removes a point and each other step advances: 4 n steps
+    // cover every turn the walk can take.
+    for (std::int64_t pas = 0, pasMax = 4 * static_cast<std::int64_t>(n) + 8;
+         c != p_idFin && pas < pasMax && n > 3; ++pas) {
+        const float alphaA = AngleAuPoint(a, true, true);
+        const float alphaC = AngleAuPoint(c, true, true);
+        const bool marche = std::fabs(alphaA) > p_seuilAngle && std::fabs(alphaC) > p_seuilAngle &&
+                            static_cast<double>(alphaA) * alphaC < 0.0 &&
+                            std::sqrt(dist2(f_points[static_cast<std::size_t>(a)],
+                                            f_points[static_cast<std::size_t>(c)])) < p_distanceMax;
+        if (marche) {
+            f_points[static_cast<std::size_t>(a)] =
+                milieu(f_points[static_cast<std::size_t>(a)], f_points[static_cast<std::size_t>(c)]);
+            if (a == 0) f_points.back() = f_points.front();
+            f_points.erase(f_points.begin() + c);
+            --n;
+            if (c == 0) f_points.back() = f_points.front();
+            if (p_idFin > c) --p_idFin;
+            if (p_idDeb > c) --p_idDeb;
+            if (a > c) --a;
+            if (p_idDeb < p_idFin) {
+                if (p_idDeb + 1 < a) --a;
+            } else if (a > 0) {
+                --a;
+            } else if (p_idDeb < n - 2) {
+                a = n - 2;
+            }
+        } else {
+            ++a;
+        }
+        if (a >= n - 1) a = 0;
+        c = apres(a);
+    }
+    invalider();
+}
+
+bool t_polygone_2d::QuickTestPolyBijectif() const {
+    const std::int32_t n = Count();
+    if (n <= 2) return true;
+    const t_vect2 A = f_points.front(), B = f_points.back();
+    const auto passe = [&](std::int32_t k) {
+        const t_vect2 M = f_points[static_cast<std::size_t>(k)];
+        return produit_scalaire_2d(moins(M, A), moins(B, A)) >= 0.0f &&
+               produit_scalaire_2d(moins(M, B), moins(A, B)) >= 0.0f;
+    };
+    if (!passe(static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0)))) return false;
+    if (n > 3 && (!passe(1) || !passe(n - 2))) return false;
+    return true;
+}

@@ -1,0 +1,580 @@
+// Limiting an open t_polygone_2d to an outline and prolonging it: small end
+// adjustments, prolonging by a distance or up to the outline, the full
+// prolong-and-cut of LimiterAuContour, the inside pieces, and the offset copy.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/offsets_and_laws.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_math.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_lists.h"
+
+using tv::poly2d::dist2;
+using tv::poly2d::F;
+using tv::poly2d::interpoler;
+using tv::poly2d::longueur;
+using tv::poly2d::moins;
+
+namespace {
+
+constexpr float kAngleLimiteCourbure = 0.5235988f;  // 30 degrees
+constexpr double kDecroissanceCourbure = 0.75;
+// Bounds of the curvature prolongation: its step never falls below
+// max(0.001, chord / 200) and it adds at most this many points.
+constexpr int kPointsCourbureMax = 1000;
+constexpr int kPasDroitsMax = 1000000;
+
+t_vect2 plus(const t_vect2& a, const t_vect2& d) {
+    return {F(static_cast<double>(a[0]) + d[0]), F(static_cast<double>(a[1]) + d[1])};
+}
+
+t_vect2 fois(const t_vect2& v, double k) {
+    return {F(v[0] * k), F(v[1] * k)};
+}
+
+// a moved by d along the unit direction of v (v null: a itself).
+t_vect2 deplacer(const t_vect2& a, const t_vect2& v, double d) {
+    const double l = std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1]);
+    if (l <= 0.0) return a;
+    return {F(a[0] + d * v[0] / l), F(a[1] + d * v[1] / l)};
+}
+
+}  // namespace
+
+void t_polygone_2d::prolongerLegerement() {
+    const std::size_t n = f_points.size();
+    if (n < 2) return;
+    const t_vect2 p0 = f_points[0], p1 = f_points[1], pn = f_points[n - 1], pm = f_points[n - 2];
+    f_points[0] = plus(p1, fois(moins(p0, p1), 1.1));
+    f_points[n - 1] = plus(pm, fois(moins(pn, pm), 1.1));
+    invalider();
+}
+
+void t_polygone_2d::racourcirLegerement(float p_distMax) {
+    const std::size_t n = f_points.size();
+    if (n < 2) return;
+    const auto deplacement = [p_distMax](const t_vect2& de, const t_vect2& vers) {
+        t_vect2 d = fois(moins(vers, de), 0.1);
+        if (p_distMax > 0.0f && norme_2d(d) > p_distMax) {
+            normaliser_2d(d);
+            d = fois(d, p_distMax);
+        }
+        return d;
+    };
+    const t_vect2 d0 = deplacement(f_points[0], f_points[1]);
+    const t_vect2 dn = deplacement(f_points[n - 1], f_points[n - 2]);
+    f_points[0] = plus(f_points[0], d0);
+    f_points[n - 1] = plus(f_points[n - 1], dn);
+    invalider();
+}
+
+void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
+    if (f_points.size() < 2) return;
+    const auto un_bout = [&](bool debut) {
+        const std::size_t n = f_points.size();
+        if (n < 2) return;
+        if (p_distance > 0.0f) {
+            t_vect2& bout = debut ? f_points[0] : f_points[n - 1];
+            const t_vect2 voisin = debut ? f_points[1] : f_points[n - 2];
+            bout = deplacer(bout, moins(bout, voisin), p_distance);
+            return;
+        }
+        const float L = longueur_dev();
+        if (!(L > 1e-8f)) return;
+        // A neighbour within 1e-6 of the new end goes (scaled for pixel data).
+        const double proche = 1e-6 * tv::poly2d::echelle(cadre(true));
+        const double proche2 = proche * proche;
+        const double fraction = std::fabs(static_cast<double>(p_distance)) / L;
+        std::int32_t avant = 0;
+        const t_vect2 nouveau = PointaRel(F(debut ? fraction : 1.0 - fraction), L, avant, false);
+        std::vector<t_vect2> res;
+        if (debut) {
+            res.push_back(nouveau);
+            res.insert(res.end(), f_points.begin() + std::max(avant + 1, 1), f_points.end());
+            if (res.size() > 2 && dist2(res[0], res[1]) < proche2) res.erase(res.begin() + 1);
+        } else {
+            res.assign(f_points.begin(), f_points.begin() + std::max(avant + 1, 0));
+            res.push_back(nouveau);
+            const std::size_t m = res.size();
+            if (m >= 3 && dist2(res[m - 1], res[m - 2]) < proche2) res.erase(res.end() - 2);
+        }
+        f_points.swap(res);
+    };
+    if (p_start) un_bout(true);
+    if (p_end) un_bout(false);
+    invalider();
+}
+
+void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p_contour,
+                                            bool p_useInterExtremes) {
+    const std::int32_t n = Count();
+    if (n < 2) return;
+    const std::int32_t iE = p_debut ? 0 : n - 1;
+    const std::int32_t iN = p_debut ? IndicePointSuivantNonConfondu(iE, false, true)
+                                    : IndicePointPrecedentNonConfondu(iE, false, true);
+    const t_vect2 E = f_points[static_cast<std::size_t>(iE)];
+    const t_vect2 D = moins(E, f_points[static_cast<std::size_t>(iN)]);
+    if (norme_carre_2d(D) == 0.0f) return;
+    t_intersection_poly_2d inter;
+    if (p_useInterExtremes)
+        p_contour.IntersectionsExtremesAvecDroite(E, D, inter);
+    else
+        p_contour.IntersectionsPlusProchesAvecDroite(E, D, inter);
+    const auto devant = [&](const t_vect2& I) { return produit_scalaire_2d(D, moins(I, E)) > 0.0f; };
+    t_vect2 pris{};
+    if (inter.nb >= 1 && devant(inter.Pt1))
+        pris = inter.Pt1;
+    else if (inter.nb == 2 && devant(inter.Pt2))
+        pris = inter.Pt2;
+    else
+        return;
+    if (p_debut)
+        inserer(pris, 0);
+    else
+        Ajouter(pris);
+}
+
+void t_polygone_2d::ProlongerJusquAuContour(const t_polygone_2d& p_contour, bool p_useInterExtremes) {
+    if (Count() < 2) return;
+    ProlongerJusquAuContour(true, p_contour, p_useInterExtremes);
+    ProlongerJusquAuContour(false, p_contour, p_useInterExtremes);
+}
+
+namespace {
+
+// One end of an open polyline being limited: prolonging it keeping its
+// curvature or straight, the new points built apart and spliced once.
+class ProlongateurExtremite {
+public:
+    ProlongateurExtremite(std::vector<t_vect2>& p_points, bool p_debut) : pts(p_points), debut(p_debut) {}
+
+    // Next non-coincident index going inwards from k; k itself when none.
+    std::int32_t interieur(std::int32_t k) const {
+        const std::int32_t pas = debut ? 1 : -1;
+        for (std::int32_t j = k + pas; j >= 0 && j < taille(); j += pas)
+            if (dist2(pts[static_cast<std::size_t>(j)], pts[static_cast<std::size_t>(k)]) >=
+                tv::poly2d::kConfondus2)
+                return j;
+        return k;
+    }
+
+    void avecCourbure(double p_longueur, double p_pasMin, float p_c) {
+        const std::int32_t i0 = debut ? 0 : taille() - 1;
+        const std::int32_t i1 = interieur(i0), i2 = interieur(i1), i3 = interieur(i2);
+        if (i1 == i0 || i2 == i1 || i3 == i2) {
+            droit(p_longueur);
+            return;
+        }
+        const t_vect2 P0 = at(i0), P1 = at(i1), P2 = at(i2), P3 = at(i3);
+        double h = longueur(P0, P1);
+        const double rho = h / longueur(P1, P2);
+        float theta = angle_signe_2d(moins(P1, P2), moins(P0, P1));
+        const float thetaPrime = angle_signe_2d(moins(P2, P3), moins(P1, P2));
+        double s = 1.0;
+        if (static_cast<double>(theta) * thetaPrime > 1e-7 && std::fabs(thetaPrime) > 1e-7)
+            s = static_cast<double>(theta) / thetaPrime;
+        s = std::min(s, 1.0) * kDecroissanceCourbure;
+        t_vect2 dir = moins(P0, P1);
+        t_vect2 dernier = P0;
+        double ajoute = 0.0, tourTotal = 0.0;
+        std::vector<t_vect2> nouveaux;
+        for (int k = 0; k < kPointsCourbureMax && ajoute < p_longueur; ++k) {
+            theta = F(theta * s);
+            if (std::fabs(tourTotal) > kAngleLimiteCourbure) theta = 0.0f;
+            if ((debut && p_c * theta > 0.0f) || (!debut && p_c * theta < 0.0f)) theta = 0.0f;
+            h = std::max(h * rho, p_pasMin);
+            normaliser_2d(dir);
+            dir = rotation_2d(fois(dir, h), theta);
+            dernier = plus(dernier, dir);
+            nouveaux.push_back(dernier);
+            ajoute += h;
+            tourTotal += theta;
+        }
+        raccorder(nouveaux);
+    }
+
+    void droit(double p_longueur) {
+        const std::int32_t iE = debut ? 0 : taille() - 1;
+        const std::int32_t iN = interieur(iE);
+        if (iN == iE) return;  // no direction to follow
+        t_vect2 D = moins(at(iE), at(iN));
+        double lambda = norme_2d(D);
+        t_vect2& E = pts[static_cast<std::size_t>(iE)];
+        E = deplacer(E, D, std::min(lambda / 100.0, 1e-6));
+        t_vect2 courant = E;
+        std::vector<t_vect2> nouveaux;
+        for (int k = 0; k < kPasDroitsMax && p_longueur > lambda; ++k) {
+            courant = plus(courant, D);
+            nouveaux.push_back(courant);
+            D = fois(D, 2.0);
+            lambda *= 2.0;
+        }
+        raccorder(nouveaux);
+    }
+
+private:
+    std::int32_t taille() const { return static_cast<std::int32_t>(pts.size()); }
+    t_vect2 at(std::int32_t k) const { return pts[static_cast<std::size_t>(k)]; }
+
+    // New points in outward order: before the start reversed, after the end as they are.
+    void raccorder(const std::vector<t_vect2>& nouveaux) {
+        if (debut)
+            pts.insert(pts.begin(), nouveaux.rbegin(), nouveaux.rend());
+        else
+            pts.insert(pts.end(), nouveaux.begin(), nouveaux.end());
+    }
+
+    std::vector<t_vect2>& pts;
+    bool debut;
+};
+
+struct Coupe {
+    bool trouve = false;
+    t_vect2 point{};
+    std::int32_t segment = -1;  // segment of the polyline
+    std::int32_t contour = 0;   // segment of the outline
+};
+
+}  // namespace
+
+void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_t& p_ip1, std::int32_t& p_ip2,
+                                     bool p_intersectionsExtremes,
+                                     bool p_prolongerDebutPolyEnConservantCourbure,
+                                     bool p_prolongerFinPolyEnConservantCourbure,
+                                     bool p_supprimeAnciennesExtremites) {
+    p_ip1 = 0;
+    p_ip2 = 0;
+    const std::int32_t n = Count();
+    if (n < 2) return;
+    const t_vect2 S = f_points.front(), E = f_points.back();
+    // The Part's tolerances (1e-6 for one point, 1e-5 for two cuts) suit
+    // unit-scale data; they grow with the outline for pixel coordinates.
+    const double echelle = tv::poly2d::echelle(p_contour.cadre(true));
+    const double confondus2 = 1e-12 * echelle * echelle;
+    const double memeCoupe2 = 1e-10 * echelle * echelle;
+
+    const auto sur_contour = [&](const t_vect2& P, std::int32_t& ip) {
+        const std::int32_t k = p_contour.trouveIndicePointPlusProche(P);
+        if (k < 0 || dist2(p_contour.points()[static_cast<std::size_t>(k)], P) >= confondus2) return false;
+        ip = k;
+        return true;
+    };
+    const bool debutSur = sur_contour(S, p_ip1);
+    const bool finSur = sur_contour(E, p_ip2);
+    if (debutSur && finSur) return;  // already runs from outline to outline
+
+    const double corde = longueur(S, E);
+    const double aAjouter = corde / 2.0;
+    const double pasMin = std::max(0.001, corde / 200.0);
+    const bool courbureDebut = p_prolongerDebutPolyEnConservantCourbure && n >= 4 && !debutSur;
+    const bool courbureFin = p_prolongerFinPolyEnConservantCourbure && n >= 4 && !finSur;
+    const float c = angle_signe_2d(moins(PointSuivantNonConfondu(0, false, false), S),
+                                   moins(E, PointPrecedentNonConfondu(n - 1, false, false)));
+
+    const auto indice_borne = [n](double v) {
+        return std::clamp(static_cast<std::int32_t>(std::nearbyint(v)), 0, n - 1);
+    };
+    t_vect2 reference = f_points[static_cast<std::size_t>(n / 2)];
+    if (!p_contour.est_interieur(reference)) {
+        reference = f_points[static_cast<std::size_t>(indice_borne(n / 4.0))];
+        if (!p_contour.est_interieur(reference))
+            reference = f_points[static_cast<std::size_t>(indice_borne(3.0 * n / 4.0))];
+    }
+
+    {
+        ProlongateurExtremite debut(f_points, true), fin(f_points, false);
+        if (!debutSur) courbureDebut ? debut.avecCourbure(aAjouter, pasMin, c) : debut.droit(aAjouter);
+        if (!finSur) courbureFin ? fin.avecCourbure(aAjouter, pasMin, c) : fin.droit(aAjouter);
+    }
+
+    bool extremes = p_intersectionsExtremes;
+    if (!extremes) {
+        const std::int32_t k = trouveIndicePointPlusProche(reference);
+        if (k < 0 || !p_contour.est_interieur(f_points[static_cast<std::size_t>(k)])) extremes = true;
+    }
+
+    Coupe c1, c2;
+    const auto chercher = [&](std::int32_t i, Coupe& coupe) {
+        bool trouve = false;
+        t_vect2 V{};
+        std::int32_t ip = -1;
+        p_contour.IntersectionAvecSegmentDepuisIndice(f_points[static_cast<std::size_t>(i)],
+                                                      f_points[static_cast<std::size_t>(i + 1)], 1e-10f, 0,
+                                                      trouve, V, ip);
+        if (!trouve) return false;
+        coupe = {true, V, i, ip};
+        return true;
+    };
+    const auto chercher_coupes = [&]() {
+        const std::int32_t nbSeg = Count() - 1;
+        const std::int32_t iRef = extremes ? 0 : std::max(0, trouveIndicePointPlusProche(reference));
+        if (debutSur) {
+            c1 = {true, f_points.front(), 0, p_ip1};
+        } else {
+            c1 = {};
+            if (extremes) {
+                for (std::int32_t i = 0; i < nbSeg && !chercher(i, c1); ++i) {
+                }
+            } else {
+                for (std::int32_t i = std::min(iRef, nbSeg) - 1; i >= 0 && !chercher(i, c1); --i) {
+                }
+            }
+        }
+        if (finSur) {
+            c2 = {true, f_points.back(), nbSeg - 1, p_ip2};
+        } else {
+            c2 = {};
+            if (extremes) {
+                for (std::int32_t i = nbSeg - 1; i >= 0 && !chercher(i, c2); --i) {
+                }
+            } else {
+                for (std::int32_t i = iRef; i < nbSeg && !chercher(i, c2); ++i) {
+                }
+            }
+        }
+    };
+    chercher_coupes();
+
+    if (c1.trouve && c2.trouve && dist2(c1.point, c2.point) <= memeCoupe2) {
+        if (longueur(c2.point, E) > longueur(c1.point, S))
+            c2 = {};
+        else
+            c1 = {};
+    }
+    if (!c1.trouve || !c2.trouve) {
+        if (!c1.trouve) ProlongateurExtremite(f_points, true).droit(100.0);
+        if (!c2.trouve) ProlongateurExtremite(f_points, false).droit(100.0);
+        chercher_coupes();
+    }
+
+    const auto couper_debut = [&](const Coupe& coupe) {
+        if (debutSur) return;
+        f_points.erase(f_points.begin(), f_points.begin() + coupe.segment);
+        f_points.front() = coupe.point;
+    };
+    const auto couper_fin = [&](const Coupe& coupe) {
+        if (finSur) return;
+        f_points.erase(f_points.begin() + coupe.segment + 2, f_points.end());
+        f_points.back() = coupe.point;
+    };
+
+    if (c1.trouve && c2.trouve) {
+        const std::int32_t m = Count();
+        if (c1.segment == c2.segment) {
+            if (c1.segment < m - c1.segment - 1) {
+                couper_debut(c1);
+                p_ip2 = 0;
+                p_ip1 = c1.contour;
+            } else {
+                couper_fin(c2);
+                p_ip1 = 0;
+                p_ip2 = c2.contour;
+            }
+        } else {
+            if (c2.segment < c1.segment) std::swap(c1, c2);
+            p_ip1 = c1.contour;
+            p_ip2 = c2.contour;
+            // The end first, so that the start cut's indices still hold.
+            couper_fin(c2);
+            couper_debut(c1);
+        }
+    } else if (c1.trouve || c2.trouve) {
+        // One cut only: that side is cut, the other keeps its prolongation
+        // undone.
+        const std::int32_t kE = trouveIndicePointPlusProche(E);
+        const std::int32_t kS = trouveIndicePointPlusProche(S);
+        if (c1.trouve) {
+            if (kE >= 0 && kE > c1.segment) f_points.erase(f_points.begin() + kE + 1, f_points.end());
+            couper_debut(c1);
+            p_ip1 = c1.contour;
+        } else {
+            if (kS >= 0 && kS <= c2.segment) {
+                f_points.erase(f_points.begin(), f_points.begin() + kS);
+                c2.segment -= kS;
+            }
+            couper_fin(c2);
+            p_ip2 = c2.contour;
+        }
+    } else {
+        // No cut: the prolongations are undone.
+        const std::int32_t kE = trouveIndicePointPlusProche(E);
+        if (kE >= 0) f_points.erase(f_points.begin() + kE + 1, f_points.end());
+        const std::int32_t kS = trouveIndicePointPlusProche(S);
+        if (kS >= 0) f_points.erase(f_points.begin(), f_points.begin() + kS);
+        invalider();
+        return;
+    }
+
+    if (p_supprimeAnciennesExtremites) {
+        const auto retirer_ancienne = [&](const t_vect2& P) {
+            const std::int32_t k = trouveIndicePointPlusProche(P);
+            if (k > 0 && k < Count() - 1 && dist2(f_points[static_cast<std::size_t>(k)], P) < confondus2)
+                f_points.erase(f_points.begin() + k);
+        };
+        if (!debutSur) retirer_ancienne(S);
+        if (!finSur) retirer_ancienne(E);
+    }
+    invalider();
+}
+
+void t_polygone_2d::LimiterAuContourSansProlonger(const t_polygone_2d& p_contour, float p_seuil, bool p_debut,
+                                                  bool p_fin) {
+    const std::int32_t n = Count();
+    if (n == 0) return;
+    if (p_debut && p_fin) {
+        std::vector<t_vect2> avecCroisements;
+        for (std::int32_t i = 0; i < n; ++i) {
+            avecCroisements.push_back(f_points[static_cast<std::size_t>(i)]);
+            if (i + 1 == n) break;
+            t_liste_vect2 croisements;
+            p_contour.ListeIntersectionsAvecSegment(f_points[static_cast<std::size_t>(i)],
+                                                    f_points[static_cast<std::size_t>(i + 1)], p_seuil, 0.0f,
+                                                    croisements);
+            avecCroisements.insert(avecCroisements.end(), croisements.points().begin(),
+                                   croisements.points().end());
+        }
+        std::vector<t_vect2> res;
+        for (const t_vect2& p : avecCroisements)
+            if (p_contour.est_interieur_eps(p, p_seuil)) res.push_back(p);
+        f_points.swap(res);
+        invalider();
+        return;
+    }
+    if (!p_debut && !p_fin) return;
+
+    std::int32_t iA = 0, iB = 0;
+    if (p_debut) {
+        std::int32_t f = -1;
+        for (std::int32_t i = 0; i < n && f < 0; ++i)
+            if (p_contour.est_interieur(f_points[static_cast<std::size_t>(i)])) f = i;
+        if (f <= 0) return;
+        f_points.erase(f_points.begin(), f_points.begin() + (f - 1));
+        iA = 0;
+        iB = 1;
+    } else {
+        std::int32_t l = -1;
+        for (std::int32_t i = n - 1; i >= 0 && l < 0; --i)
+            if (p_contour.est_interieur(f_points[static_cast<std::size_t>(i)])) l = i;
+        if (l < 0 || l == n - 1) return;
+        f_points.erase(f_points.begin() + l + 2, f_points.end());
+        iA = l + 1;
+        iB = l;
+    }
+    invalider();
+    const t_vect2 A = f_points[static_cast<std::size_t>(iA)], B = f_points[static_cast<std::size_t>(iB)];
+    bool trouve = false;
+    t_vect2 I{};
+    std::int32_t segment = -1;
+    p_contour.IntersectionAvecSegmentDepuisIndice(A, B, 0.0f, 0, trouve, I, segment);
+    if (!trouve) return;
+    const double seuil2 = static_cast<double>(p_seuil) * p_seuil;
+    if (dist2(I, A) < seuil2) return;
+    if (dist2(I, B) < seuil2)
+        f_points.erase(f_points.begin() + iA);
+    else
+        f_points[static_cast<std::size_t>(iA)] = I;
+    invalider();
+}
+
+void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polygone_2d& p_contour,
+                                                                   float p_seuil,
+                                                                   t_liste_polygone_2d& p_listePoly,
+                                                                   const t_polygone_3d* p_poly3DCorresp,
+                                                                   t_liste_polygone_3d* p_listePoly3D) const {
+    const std::int32_t n = Count();
+    if (n == 0) return;
+    // The 3D part needs one 3D point per planar point.
+    const bool en3D = p_poly3DCorresp != nullptr && p_listePoly3D != nullptr && p_poly3DCorresp->Count() == n;
+    std::vector<t_vect2> pts2;
+    std::vector<t_vect3> pts3;
+    for (std::int32_t i = 0; i < n; ++i) {
+        const t_vect2 A = f_points[static_cast<std::size_t>(i)];
+        pts2.push_back(A);
+        if (en3D) pts3.push_back(p_poly3DCorresp->get_element(i));
+        if (i + 1 == n) break;
+        const t_vect2 B = f_points[static_cast<std::size_t>(i + 1)];
+        t_liste_vect2 croisements;
+        p_contour.ListeIntersectionsAvecSegment(A, B, p_seuil, 0.0f, croisements);
+        const double lg = longueur(A, B);
+        for (const t_vect2& C : croisements.points()) {
+            pts2.push_back(C);
+            if (!en3D) continue;
+            const double t = lg > 0.0 ? longueur(A, C) / lg : 0.0;
+            const t_vect3 A3 = p_poly3DCorresp->get_element(i), B3 = p_poly3DCorresp->get_element(i + 1);
+            pts3.push_back({F(A3[0] + t * (static_cast<double>(B3[0]) - A3[0])),
+                            F(A3[1] + t * (static_cast<double>(B3[1]) - A3[1])),
+                            F(A3[2] + t * (static_cast<double>(B3[2]) - A3[2]))});
+        }
+    }
+    t_polygone_2d* morceau = nullptr;
+    t_polygone_3d* morceau3 = nullptr;
+    for (std::size_t i = 0; i + 1 < pts2.size(); ++i) {
+        if (!p_contour.est_interieur_eps(tv::poly2d::milieu(pts2[i], pts2[i + 1]), p_seuil)) {
+            morceau = nullptr;
+            morceau3 = nullptr;
+            continue;
+        }
+        if (morceau == nullptr) {
+            auto nouveau = std::make_unique<t_polygone_2d>();
+            nouveau->Ajouter(pts2[i]);
+            morceau = nouveau.get();
+            p_listePoly.Ajouter(std::move(nouveau));
+            if (en3D) {
+                auto nouveau3 = std::make_unique<t_polygone_3d>();
+                nouveau3->ajouter(pts3[i]);
+                morceau3 = nouveau3.get();
+                p_listePoly3D->Ajouter(std::move(nouveau3));
+            }
+        }
+        morceau->Ajouter(pts2[i + 1]);
+        if (morceau3 != nullptr) morceau3->ajouter(pts3[i + 1]);
+    }
+}
+
+void t_polygone_2d::RetirerPointsTropProchesLimites(float p_facteurLgCorde) {
+    const std::size_t n = f_points.size();
+    if (n < 2) return;
+    const double a = longueur(f_points.front(), f_points.back());
+    if (n > 2 && longueur(f_points[0], f_points[1]) < a * p_facteurLgCorde)
+        f_points.erase(f_points.begin() + 1);
+    const std::size_t m = f_points.size();
+    if (m >= 3 && longueur(f_points[m - 1], f_points[m - 2]) < a * p_facteurLgCorde)
+        f_points.erase(f_points.end() - 2);
+    invalider();
+}
+
+void t_polygone_2d::RetirerPointsTropProchesLimitesMethode2(float p_facteur) {
+    const std::size_t n = f_points.size();
+    if (n > 3 && longueur(f_points[0], f_points[1]) < p_facteur * longueur(f_points[1], f_points[2]))
+        f_points.erase(f_points.begin() + 1);
+    const std::size_t m = f_points.size();
+    if (m >= 4 &&
+        longueur(f_points[m - 1], f_points[m - 2]) < p_facteur * longueur(f_points[m - 2], f_points[m - 3]))
+        f_points.erase(f_points.end() - 2);
+    invalider();
+}
+
+void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_polygone_2d* p_destPoly) const {
+    if (p_destPoly == nullptr) return;
+    p_destPoly->vider();
+    const std::int32_t n = Count();
+    if (n <= 1) {
+        p_destPoly->transfererFrom(*this);
+        p_destPoly->invalider();
+        return;
+    }
+    std::vector<t_vect2> res;
+    res.reserve(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        const t_vect2 P = f_points[static_cast<std::size_t>(i)];
+        const t_vect2 prec = PointPrecedentNonConfondu(i, false, false);
+        const t_vect2 suiv = PointSuivantNonConfondu(i, false, false);
+        res.push_back(point_decale_polyligne_2d(prec, P, suiv, p_onLeft, i == 0, i == n - 1, p_dist));
+    }
+    p_destPoly->f_points.swap(res);
+    p_destPoly->invalider();
+}

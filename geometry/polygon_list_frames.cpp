@@ -1,0 +1,36 @@
+// Bounding frames of the polygon lists, and the resampling and point-count
+// reduction applied to every polygon of a planar list.
+#include "geometry/cadre_operations.h"
+#include "geometry/polygon_lists.h"
+
+t_cadre t_liste_polygone_2d::cadre() const {
+    t_cadre resultat{};
+    bool premier = true;
+    for (const auto& p : f_items) {
+        if (!p) continue;
+        if (premier) {
+            resultat = p->cadre(true);
+            premier = false;
+        } else {
+            agrandir_cadre(resultat, p->cadre(true));
+        }
+    }
+    return resultat;
+}
+
+void t_liste_polygone_2d::discretiser(float p_longueur_max) {
+    for (const auto& p : f_items)
+        if (p) p->discretiser(p_longueur_max);
+}
+
+void t_liste_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle) {
+    for (const auto& p : f_items)
+        if (p) p->OptimiserNombrePts(p_seuilDistance, p_seuilAngle, nullptr, false);
+}
+
+void t_liste_polygone_3d::GetCadre(t_vect3& pv_min, t_vect3& pv_max) const {
+    pv_min = {1e10f, 1e10f, 1e10f};
+    pv_max = {-1e10f, -1e10f, -1e10f};
+    for (const auto& p : f_items)
+        if (p) p->GetCadre(pv_min, pv_max, false);
+}

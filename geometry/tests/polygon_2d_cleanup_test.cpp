@@ -1,0 +1,203 @@
+// Clean-up of traced outlines: flats, spikes, loops, noise and stairs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "geometry/polygon_2d.h"
+#include "testsupport/approx.h"
+
+namespace {
+
+using tv::test::ObjectNear;
+
+t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
+    t_polygone_2d p;
+    for (const t_vect2& v : points) p.Ajouter(v);
+    return p;
+}
+
+testing::AssertionResult MemesPoints(const t_polygone_2d& attendu, const t_polygone_2d& obtenu) {
+    if (attendu.Count() != obtenu.Count())
+        return testing::AssertionFailure() << "counts " << attendu.Count() << " vs " << obtenu.Count();
+    for (int i = 0; i < attendu.Count(); ++i) {
+        auto r = ObjectNear(attendu[i], obtenu[i], 1e-5);
+        if (!r) return r << " at point " << i;
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST(Polygon2dCleanup, FlatsBecomeStraightSegmentsAndCornersAreRebuilt) {
+    // Extra collinear points on every side: the four corners.
+    t_polygone_2d carre =
+        Poly({{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}, {0, 0}});
+    carre.retirerPlats(0.1f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), carre));
+
+    // Chamfered corners: the sides' lines meet at the sharp corners again.
+    t_polygone_2d chanfrein = Poly({{0, 0}, {1, 0}, {1.8f, 0}, {2, 0.2f}, {2, 1}, {2, 2}});
+    chanfrein.retirerPlats(0.1f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {2, 2}}), chanfrein));
+
+    // The threshold is at most a fiftieth of the largest turn: a turn of 0.05
+    // next to a turn of 1.52 is not flat, even with a threshold of 0.5; a
+    // turn of 0.02 is.
+    t_polygone_2d p = Poly({{0, 0}, {1, 0}, {2, 0.05f}, {2, 1}});
+    p.retirerPlats(0.5f);
+    EXPECT_EQ(4, p.Count());
+    t_polygone_2d q = Poly({{0, 0}, {1, 0}, {2, 0.02f}, {2, 1}});
+    q.retirerPlats(0.5f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0.02f}, {2, 1}}), q));
+
+    t_polygone_2d deux = Poly({{0, 0}, {1, 0}});
+    deux.retirerPlats(0.1f);
+    EXPECT_EQ(2, deux.Count());
+}
+
+TEST(Polygon2dCleanup, SpikesAreRemoved) {
+    // Out to B and straight back: B goes.
+    t_polygone_2d aller_retour = Poly({{0, 0}, {5, 0.1f}, {0.1f, 0.2f}, {-3, 0.3f}});
+    EXPECT_TRUE(aller_retour.retirerPointes(0.2f, false));
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {0.1f, 0.2f}, {-3, 0.3f}}), aller_retour));
+
+    // A spike angle equal to the limit is kept (strict test).
+    t_polygone_2d angle_droit = Poly({{1, 0}, {0, 0}, {0, 1}});
+    EXPECT_FALSE(angle_droit.retirerPointes(1.5707964f, false));
+    EXPECT_TRUE(angle_droit.retirerPointes(1.5707965f + 1e-6f, false));
+
+    // The tip of a long, narrow outline is a natural spike: kept on request.
+    const t_polygone_2d pointe =
+        Poly({{0, 0}, {9, 0.45f}, {10, 0.5f}, {9, 0.55f}, {0, 1}, {-1, 0.5f}, {0, 0}});
+    t_polygone_2d gardee(pointe);
+    EXPECT_FALSE(gardee.retirerPointes(0.2f, true));
+    EXPECT_EQ(7, gardee.Count());
+    t_polygone_2d retiree(pointe);
+    EXPECT_TRUE(retiree.retirerPointes(0.2f, false));
+    EXPECT_EQ(6, retiree.Count());
+}
+
+TEST(Polygon2dCleanup, ReversalsOfOpenPolylines) {
+    t_polygone_2d p = Poly({{0, 0}, {1, 0}, {2, 0}, {1.5f, 0.001f}, {3, 0}});
+    p.retirerPointesPolyOuvert(0.1f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {1.5f, 0.001f}, {3, 0}}), p));
+
+    // Two reversals in a row: the second vertex goes.
+    t_polygone_2d d = Poly({{0, 0}, {2, 0}, {1, 0.01f}, {3, 0.02f}, {4, 0}});
+    d.retirerPointesDoublePolyOuvert(0.1f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {3, 0.02f}, {4, 0}}), d));
+
+    // A straight polyline and a three-point reversal stay as they are.
+    t_polygone_2d droite = Poly({{0, 0}, {1, 0}, {2, 0}});
+    droite.retirerPointesPolyOuvert(0.1f);
+    droite.retirerPointesDoublePolyOuvert(0.1f);
+    EXPECT_EQ(3, droite.Count());
+}
+
+TEST(Polygon2dCleanup, SpikesMovedWithoutRemovingPoints) {
+    const t_polygone_2d pointe = Poly({{0, 0}, {2, 0}, {2, 2}, {1.1f, 2}, {1, 4}, {0.9f, 2}, {0, 2}, {0, 0}});
+    t_polygone_2d p(pointe);
+    p.retirerPointesSansSupprimerPoints(0.3f);
+    ASSERT_EQ(pointe.Count(), p.Count());
+    EXPECT_TRUE(ObjectNear(t_vect2{1, 2}, p[4]));
+    EXPECT_TRUE(p.IsFerme(1e-9f));
+
+    // The cut along the shorter flank: same count, still closed, no tip left.
+    t_polygone_2d v2 = Poly({{0, 0},
+                             {1, 0},
+                             {2, 0},
+                             {3, 0},
+                             {4, 0},
+                             {4, 1},
+                             {4, 2},
+                             {3.25f, 2},
+                             {2.5f, 2},
+                             {2.2f, 4},
+                             {2.1f, 2.3f},
+                             {1, 2.15f},
+                             {0, 2},
+                             {0, 1},
+                             {0, 0}});
+    const int n = v2.Count();
+    v2.retirerPointesSansSupprimerPointsV2(0.3f);
+    EXPECT_EQ(n, v2.Count());
+    EXPECT_TRUE(v2.IsFerme(1e-9f));
+    for (const t_vect2& q : v2.points()) EXPECT_LT(q[1], 3.0f);
+
+    t_polygone_2d court = Poly({{0, 0}, {1, 0}, {0, 0.01f}});
+    court.retirerPointesSansSupprimerPoints(0.3f);
+    court.retirerPointesSansSupprimerPointsV2(0.3f);
+    EXPECT_TRUE(ObjectNear(t_vect2{1, 0}, court[1]));
+}
+
+TEST(Polygon2dCleanup, SmallLoopCollapsesOntoItsCrossing) {
+    t_polygone_2d p = Poly({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2.5f, 4.5f}, {2.5f, 3.5f}, {0, 3.5f}, {0, 0}});
+    p.retirerBouclesSansSupprimerPoints();
+    EXPECT_TRUE(MemesPoints(
+        Poly({{0, 0}, {4, 0}, {4, 4}, {2.5f, 4}, {2.5f, 4}, {2.5f, 3.5f}, {0, 3.5f}, {0, 0}}), p));
+
+    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    t_polygone_2d sans(carre);
+    sans.retirerBouclesSansSupprimerPoints();
+    EXPECT_TRUE(MemesPoints(carre, sans));
+}
+
+TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
+    const auto zigzag = [](float pas) {
+        t_polygone_2d p;
+        for (int i = 0; i <= 8; ++i)
+            p.Ajouter({i * pas, (i == 0 || i == 8) ? 0.0f : (i % 2 ? 0.01f : -0.01f)});
+        return p;
+    };
+    t_polygone_2d fin = zigzag(0.05f);
+    fin.RetirerBruitPolyAdimMethodeMZ();
+    for (int i = 0; i <= 8; ++i) {
+        EXPECT_FLOAT_EQ(i * 0.05f, fin[i][0]);  // only vertical moves
+        EXPECT_LE(std::fabs(fin[i][1]), 0.0050001f) << i;
+    }
+    // Neighbours 0.2 apart or more: unchanged.
+    const t_polygone_2d large = zigzag(0.11f);
+    t_polygone_2d l(large);
+    l.RetirerBruitPolyAdimMethodeMZ();
+    EXPECT_TRUE(MemesPoints(large, l));
+}
+
+TEST(Polygon2dCleanup, StairStepsOfAClosedPolygon) {
+    // A diagonal edge traced as stairs of 0.1 between indices 1 and 9.
+    t_polygone_2d p = Poly({{0, 0},
+                            {1, 0},
+                            {1, 0.1f},
+                            {0.9f, 0.1f},
+                            {0.9f, 0.2f},
+                            {0.8f, 0.2f},
+                            {0.8f, 0.3f},
+                            {0.7f, 0.3f},
+                            {0.7f, 0.4f},
+                            {0.6f, 0.4f},
+                            {0, 2},
+                            {0, 0}});
+    const int n = p.Count();
+    p.RetirerEscaliersPolyFerme(1, 9, 1.0f, 0.3f);
+    EXPECT_LT(p.Count(), n);
+    EXPECT_TRUE(p.IsFerme(1e-9f));
+    EXPECT_TRUE(ObjectNear(t_vect2{1, 0}, p[1]));
+    EXPECT_TRUE(ObjectNear(t_vect2{0, 2}, p[p.Count() - 2]));
+    EXPECT_THROW(p.RetirerEscaliersPolyFerme(0, 40, 1.0f, 0.3f), EListError);
+
+    // Fewer than two points between the indices: nothing.
+    t_polygone_2d q = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+    q.RetirerEscaliersPolyFerme(0, 2, 0.1f, 5.0f);
+    EXPECT_EQ(4, q.Count());
+}
+
+TEST(Polygon2dCleanup, QuickOneToOneTest) {
+    EXPECT_TRUE(Poly({{0, 0}, {1, 0.3f}, {2, 0.4f}, {3, 0.2f}, {4, 0}}).QuickTestPolyBijectif());
+    // A C shape whose middle point lies behind its start.
+    EXPECT_FALSE(Poly({{0, 0}, {-1, 1}, {-1, 2}, {2, 3}, {4, 0}}).QuickTestPolyBijectif());
+    // Points 1 and n - 2 are checked too.
+    EXPECT_FALSE(Poly({{0, 0}, {-0.5f, 1}, {2, 1}, {3, 1}, {4, 0}}).QuickTestPolyBijectif());
+    EXPECT_TRUE(Poly({{0, 0}, {-5, 0}}).QuickTestPolyBijectif());
+}

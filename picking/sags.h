@@ -1,0 +1,53 @@
+#pragma once
+// Sags of the luff, the forestay and the head, measured from the stripes
+// rebuilt in 3D: the luff ends of the stripes, with the tack anchor and the
+// head point, are joined by natural 3D splines whose depth is measured in a
+// longitudinal and a lateral plane.
+
+#include <string>
+
+#include "geometry/polygon_3d.h"
+
+class t_TWPicking3DSettings;
+class t_SailConfigLibrary;
+class t_outilMesureList;
+
+// The sag results the main window keeps between updates.
+struct t_SagMeasurements {
+    bool f_AssociatedProfilMeasurements_ok = false;
+    float f_AssociatedProfilMeasurements_LuffSagLong_Camber = 0.0f;
+    float f_AssociatedProfilMeasurements_LuffSagLong_Draft = 0.0f;
+    float f_AssociatedProfilMeasurements_LuffSagLat_Camber = 0.0f;
+    float f_AssociatedProfilMeasurements_LuffSagLat_Draft = 0.0f;
+    t_polygone_3d f_AssociatedProfilMeasurements_LuffPoly;
+    float f_AssociatedProfilMeasurements_ForestaySagLong_Camber = 0.0f;
+    float f_AssociatedProfilMeasurements_ForestaySagLong_Draft = 0.0f;
+    float f_AssociatedProfilMeasurements_ForestaySagLat_Camber = 0.0f;
+    float f_AssociatedProfilMeasurements_ForestaySagLat_Draft = 0.0f;
+    t_polygone_3d f_AssociatedProfilMeasurements_ForestayPoly;
+    t_polygone_3d f_AssociatedProfilMeasurements_ForestayPolyPts;
+    t_polygone_3d f_AssociatedProfilMeasurements_LeechPolyPts;
+    float f_AssociatedProfilMeasurements_HeadPtSagLong_Rel = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadPtSagLong_Abs = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadPtSagLat_Rel = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadPtSagLat_Abs = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refStraightMast = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refStraightMast = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refRotatedMast = 0.0f;
+    float f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refRotatedMast = 0.0f;
+};
+
+// The tack and head margins of sail p_SailID; 0 and 0 without a library or
+// when the sail is not in it.
+void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailID,
+                    float& pv_tackMargin, float& pv_headMargin);
+
+// Fills the sags from the profiles' rebuilt stripes and the anchors prepared
+// in the settings. Without settings (3D off) or with fewer than three
+// profiles, or none at the head (height above 0.9999), only the polylines are
+// emptied and the ok flag cleared: the other values keep their previous
+// contents. On starboard tack the lateral values change sign.
+void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPicking3DSettings* p_settings,
+                            const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailCategory,
+                            const std::string& p_SailID, bool p_removeTackMarginForLuffSag,
+                            bool p_starboardTack, t_SagMeasurements& pv_sags);

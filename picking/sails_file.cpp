@@ -1,0 +1,235 @@
+#include "picking/sails_file.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <pugixml.hpp>
+
+#include "foundation/number_text.h"
+#include "foundation/text_codec.h"
+#include "foundation/user_message.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Trim(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+    return std::string(text.substr(b, e - b));
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+float RealValue(std::string_view text) {
+    return texte_vers_single_def(text, true, 0.0f);
+}
+
+// The last attribute of that name, compared without case; null when absent.
+pugi::xml_attribute LastAttributeIgnoringCase(const pugi::xml_node& node, const char* name) {
+    pugi::xml_attribute found;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+        if (SameTextIgnoringCase(a.name(), name)) found = a;
+    return found;
+}
+
+template <class T>
+T& CheckedAt(const std::vector<std::unique_ptr<T>>& items, std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) throw EListError::OutOfBounds(index);
+    return *items[static_cast<std::size_t>(index)];
+}
+
+template <class T>
+void CheckedSet(std::vector<std::unique_ptr<T>>& items, std::int32_t index, std::unique_ptr<T> value) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) throw EListError::OutOfBounds(index);
+    items[static_cast<std::size_t>(index)] = std::move(value);
+}
+
+template <class T>
+void CheckedErase(std::vector<std::unique_ptr<T>>& items, std::int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) throw EListError::OutOfBounds(index);
+    items.erase(items.begin() + index);
+}
+
+}  // namespace
+
+// ---- stripes -------------------------------------------------------------
+
+void t_SailStripeConfigData::RAZ() {
+    f_LuffHeight = 0.0f;
+    f_Length = 0.0f;
+    f_StripeID.clear();
+}
+
+void t_SailStripeConfigData::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    RAZ();
+    if (const pugi::xml_attribute a = LastAttributeIgnoringCase(p_Node, "LuffHeight"))
+        f_LuffHeight = RealValue(a.value()) / 100.0f;
+    if (const pugi::xml_attribute a = LastAttributeIgnoringCase(p_Node, "Length"))
+        f_Length = RealValue(a.value());
+    if (const pugi::xml_attribute a = LastAttributeIgnoringCase(p_Node, "ID")) f_StripeID = a.value();
+}
+
+t_SailStripeConfigData& t_SailStripeConfigDataList::GetSailStripeConfigData(std::int32_t p_indice) const {
+    return CheckedAt(f_stripes, p_indice);
+}
+
+void t_SailStripeConfigDataList::SetSailStripeConfigData(std::int32_t p_indice,
+                                                         std::unique_ptr<t_SailStripeConfigData> p_value) {
+    CheckedSet(f_stripes, p_indice, std::move(p_value));
+}
+
+std::int32_t t_SailStripeConfigDataList::Ajouter(
+    std::unique_ptr<t_SailStripeConfigData> p_SailStripeConfigData) {
+    f_stripes.push_back(std::move(p_SailStripeConfigData));
+    return Count() - 1;
+}
+
+void t_SailStripeConfigDataList::supprimer(std::int32_t p_indice) {
+    CheckedErase(f_stripes, p_indice);
+}
+
+void t_SailStripeConfigDataList::vider() {
+    while (!f_stripes.empty()) f_stripes.pop_back();
+}
+
+std::int32_t t_SailStripeConfigDataList::GetIndexStripePlusProche(float p_luffHeight) const {
+    std::int32_t best = -1;
+    float bestDistance = 1e10f;
+    for (std::int32_t i = 0; i < Count(); ++i) {
+        const float d = std::fabs(f_stripes[static_cast<std::size_t>(i)]->f_LuffHeight - p_luffHeight);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void t_SailStripeConfigDataList::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    vider();
+    for (pugi::xml_node s = p_Node.child("Stripe"); s; s = s.next_sibling("Stripe")) {
+        auto stripe = std::make_unique<t_SailStripeConfigData>();
+        stripe->LoadFromNodeXML(s);
+        Ajouter(std::move(stripe));
+    }
+}
+
+// ---- sails ---------------------------------------------------------------
+
+void t_SailConfigData::RAZ() {
+    f_Identificateur.clear();
+    f_Description.clear();
+    f_SailCategory.clear();
+    f_Measurements_TackMargin = 0.0f;
+    f_Measurements_HeadMargin = 0.0f;
+    f_SailStripeConfigDataList.vider();
+}
+
+void t_SailConfigData::LoadFromNodeXML(const pugi::xml_node& p_Node) {
+    RAZ();
+    f_Identificateur = p_Node.child("Ident").child_value();
+    f_Description = p_Node.child("Description").child_value();
+    f_SailCategory = p_Node.child("SailCategory").child_value();
+    const pugi::xml_node measurements = p_Node.child("Measurements");
+    if (const pugi::xml_node n = measurements.child("TackMargin"))
+        f_Measurements_TackMargin = RealValue(n.child_value());
+    if (const pugi::xml_node n = measurements.child("HeadMargin"))
+        f_Measurements_HeadMargin = RealValue(n.child_value());
+    if (const pugi::xml_node n = p_Node.child("StripeList")) f_SailStripeConfigDataList.LoadFromNodeXML(n);
+}
+
+// ---- library -------------------------------------------------------------
+
+t_SailConfigData& t_SailConfigLibrary::GetSailConfigData(std::int32_t p_indice) const {
+    return CheckedAt(f_sails, p_indice);
+}
+
+void t_SailConfigLibrary::SetSailConfigData(std::int32_t p_indice,
+                                            std::unique_ptr<t_SailConfigData> p_value) {
+    CheckedSet(f_sails, p_indice, std::move(p_value));
+}
+
+std::int32_t t_SailConfigLibrary::Ajouter(std::unique_ptr<t_SailConfigData> p_SailConfigData) {
+    f_sails.push_back(std::move(p_SailConfigData));
+    return Count() - 1;
+}
+
+void t_SailConfigLibrary::supprimer(std::int32_t p_indice) {
+    CheckedErase(f_sails, p_indice);
+}
+
+void t_SailConfigLibrary::vider() {
+    while (!f_sails.empty()) f_sails.pop_back();
+}
+
+void t_SailConfigLibrary::RAZ() {
+    f_FileVersion.clear();
+    f_FileComment.clear();
+    vider();
+}
+
+std::int32_t t_SailConfigLibrary::GetIndiceSail(const std::string& p_SailID) const {
+    for (std::int32_t i = 0; i < Count(); ++i)
+        if (SameTextIgnoringCase(f_sails[static_cast<std::size_t>(i)]->f_Identificateur, p_SailID)) return i;
+    return -1;
+}
+
+void t_SailConfigLibrary::LoadFromXMLFile(const std::string& p_filename) {
+    const std::string name = Trim(p_filename);
+    if (name.empty()) {
+        vider();
+        tv::ShowUserMessage("Error: No sails file found!");
+        return;
+    }
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(name), ec)) {
+        vider();
+        tv::ShowUserMessage("Error: Invalid sails file! (\"" + name + "\")");
+        return;
+    }
+    std::ifstream in(fs::path(name), std::ios::binary);
+    if (!in) throw tv::SailsFileError("Cannot open file " + name);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    LoadFromXMLBytes(bytes.str(), name);
+}
+
+void t_SailConfigLibrary::LoadFromXMLBytes(const std::string& p_bytes, const std::string& p_source) {
+    // Byte-order mark, else UTF-8 when valid, else Windows-1252; then parsed
+    // as UTF-8 whatever the declaration says.
+    const std::string text = tv::DecodeTextToUtf8(p_bytes);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result)
+        throw tv::SailsFileError("Invalid sails file " + p_source + ": " + result.description() +
+                                 " at byte " + std::to_string(result.offset));
+    const pugi::xml_node root = doc.document_element();
+    if (!root) throw tv::SailsFileError("Invalid sails file " + p_source + ": no root element");
+
+    // Everything is read into fresh objects and committed at the end.
+    std::vector<std::unique_ptr<t_SailConfigData>> sails;
+    for (pugi::xml_node n = root.child("SailConfigsLibrary").child("SailConfig"); n;
+         n = n.next_sibling("SailConfig")) {
+        auto sail = std::make_unique<t_SailConfigData>();
+        sail->LoadFromNodeXML(n);
+        sails.push_back(std::move(sail));
+    }
+    const pugi::xml_node info = root.child("FileInformation");
+    if (const pugi::xml_node v = info.child("Version")) f_FileVersion = v.child_value();
+    if (const pugi::xml_node c = info.child("Comment")) f_FileComment = c.child_value();
+    f_sails = std::move(sails);
+}
