@@ -11,55 +11,9 @@ namespace {
 using tv::ConfigGroupBinding;
 using GroupStep = const ConfigGroupBinding& (*)();
 
-// Misc first: other groups take defaults from it (the panel export's
-// "IncludeDATFIBFiles", the length of the recent lists).
-constexpr GroupStep kLoadOrder[] = {
-    tv::MiscGroup,
-    tv::BroadseamsWindowGroup,
-    tv::PanelExportGroup,
-    tv::UnitsGroup,
-    tv::View3DGroup,
-    tv::PresentationPropertiesGroup,
-    tv::ThumbNailGroup,
-    tv::Param3DScreenShotOptionsGroup,
-    tv::FormCoupeGroup,
-    tv::EvolutionRulesCreatorGroup,
-    tv::StringSailsGroup,
-    tv::StringSail2DGroup,
-    tv::PanelLayoutGroup,
-    tv::AdminGroup,
-    tv::PathsGroup,
-    tv::FabrikSheetGroup,
-    tv::RecentGroup,
-    tv::ExcelSettingsGroup,
-    tv::TolixaGroup,
-    tv::TervaneRemoteDataBaseGroup,
-    tv::EmailSettingsGroup,
-    tv::TWWizardGroup,
-    tv::FormRigGroup,
-    tv::FormMaterialLibraryGroup,
-    tv::FormRigColumnsGroup,
-    tv::GPSSceneGroup,
-    tv::FSIGroup,
-    tv::OFSIGroup,
-    tv::SunPosParamsGroup,
-    tv::ImageMappingCalcGroup,
-    tv::PersonalInformationGroup,
-    tv::VorlaqConnectionGroup,
-    tv::VorlaqDefaultValuesGroup,
-    tv::VorlaqMobileGroup,
-    tv::TWActionsGroup,
-    tv::HVGroup,
-    tv::ZOBRNGroup,
-    tv::FSIResultReportSettingsGroup,
-    tv::PositionnementCamAdvancedGroup,
-    tv::VDNGroup,
-    tv::ThirdPartiesModulesGroup,
-    tv::WindowsGroup,
-    tv::ConfVisuGroup,
-};
-
-constexpr GroupStep kSaveOrder[] = {
+// The groups in the order they are saved, which is the order of their keys
+// in a new settings file.
+constexpr GroupStep kGroupOrder[] = {
     tv::BroadseamsWindowGroup,
     tv::PanelExportGroup,
     tv::UnitsGroup,
@@ -125,7 +79,11 @@ void t_configTervane2004::LoadConfigTervane2004(const std::string& p_registry_pa
     const std::unique_ptr<t_QuendalIniFile> store = CreateStore(f_env, p_fromFile, p_filePath);
     store->LoadData();
     tv::ConfigStoreContext ctx{*store, p_registry_path, f_env, p_IsTervaneViewer};
-    for (GroupStep step : kLoadOrder) step().load(ctx, f_config);
+    // Misc first: other groups take defaults from it (the panel export's
+    // "IncludeDATFIBFiles", the length of the recent lists).
+    tv::MiscGroup().load(ctx, f_config);
+    for (GroupStep step : kGroupOrder)
+        if (step != tv::MiscGroup) step().load(ctx, f_config);
     CleanExcelSettings();
 }
 
@@ -133,6 +91,6 @@ void t_configTervane2004::SaveConfigTervane2004(const std::string& p_registry_pa
                                                 const std::string& p_filePath) {
     const std::unique_ptr<t_QuendalIniFile> store = CreateStore(f_env, p_fromFile, p_filePath);
     tv::ConfigStoreContext ctx{*store, p_registry_path, f_env, false};
-    for (GroupStep step : kSaveOrder) step().save(ctx, f_config);
+    for (GroupStep step : kGroupOrder) step().save(ctx, f_config);
     store->SaveData();
 }

@@ -113,31 +113,30 @@ struct ValueBinding {
 };
 
 // Row builders. The field's C++ type must match the kind.
-template <class R>
-ValueBinding<R> BoolValue(bool R::*field, std::string section, std::string name, bool def = false) {
+
+// A field held as the ConfigValue alternative of its own type.
+template <class R, class T>
+ValueBinding<R> PlainValue(T R::*field, std::string section, std::string name, ValueKind kind, T def) {
     return {std::move(section),
             std::move(name),
-            ValueKind::Bool,
+            kind,
             Storage::LoadAndSave,
             [field](const R& r) { return ConfigValue(r.*field); },
-            [field](R& r, const ConfigValue& v) { r.*field = std::get<bool>(v); },
-            [def](const R&) { return ConfigValue(def); },
+            [field](R& r, const ConfigValue& v) { r.*field = std::get<T>(v); },
+            [def = std::move(def)](const R&) { return ConfigValue(def); },
             std::nullopt,
             nullptr};
 }
 
 template <class R>
+ValueBinding<R> BoolValue(bool R::*field, std::string section, std::string name, bool def = false) {
+    return PlainValue(field, std::move(section), std::move(name), ValueKind::Bool, def);
+}
+
+template <class R>
 ValueBinding<R> IntValue(std::int32_t R::*field, std::string section, std::string name,
                          std::int32_t def = 0) {
-    return {std::move(section),
-            std::move(name),
-            ValueKind::Int,
-            Storage::LoadAndSave,
-            [field](const R& r) { return ConfigValue(r.*field); },
-            [field](R& r, const ConfigValue& v) { r.*field = std::get<std::int32_t>(v); },
-            [def](const R&) { return ConfigValue(def); },
-            std::nullopt,
-            nullptr};
+    return PlainValue(field, std::move(section), std::move(name), ValueKind::Int, def);
 }
 
 // A byte or a one-byte enumeration.
@@ -159,29 +158,13 @@ ValueBinding<R> ByteValue(E R::*field, std::string section, std::string name, E 
 
 template <class R>
 ValueBinding<R> RealValue(float R::*field, std::string section, std::string name, float def = 0.0f) {
-    return {std::move(section),
-            std::move(name),
-            ValueKind::Real,
-            Storage::LoadAndSave,
-            [field](const R& r) { return ConfigValue(r.*field); },
-            [field](R& r, const ConfigValue& v) { r.*field = std::get<float>(v); },
-            [def](const R&) { return ConfigValue(def); },
-            std::nullopt,
-            nullptr};
+    return PlainValue(field, std::move(section), std::move(name), ValueKind::Real, def);
 }
 
 template <class R>
 ValueBinding<R> StringValue(std::string R::*field, std::string section, std::string name,
                             std::string def = {}) {
-    return {std::move(section),
-            std::move(name),
-            ValueKind::String,
-            Storage::LoadAndSave,
-            [field](const R& r) { return ConfigValue(r.*field); },
-            [field](R& r, const ConfigValue& v) { r.*field = std::get<std::string>(v); },
-            [def](const R&) { return ConfigValue(def); },
-            std::nullopt,
-            nullptr};
+    return PlainValue(field, std::move(section), std::move(name), ValueKind::String, std::move(def));
 }
 
 // Reads one value of the given kind; `def` holds the kind's type.

@@ -1,6 +1,7 @@
 #include "config/quendal_registry_ini_file.h"
 
 #include "config/registry_text_export.h"
+#include "config/settings_key_path.h"
 #include "config/settings_value_text.h"
 #include "foundation/errors.h"
 #include "foundation/logger.h"
@@ -10,12 +11,6 @@ namespace {
 
 bool IsAbsolute(const std::string& path) {
     return !path.empty() && path[0] == '\\';
-}
-
-std::pair<std::string, std::string> SplitLast(const std::string& path) {
-    const std::size_t at = path.rfind('\\');
-    if (at == std::string::npos) return {std::string(), path};
-    return {at == 0 ? std::string("\\") : path.substr(0, at), path.substr(at + 1)};
 }
 
 }  // namespace
@@ -130,7 +125,7 @@ bool t_QuendalRegistryIniFile::KeyExists(const std::string& Key) {
 }
 
 void t_QuendalRegistryIniFile::EraseSection(const std::string& Section) {
-    const auto [parentPath, last] = SplitLast(Section);
+    const auto [parentPath, last] = tv::SplitKeyPathAtLast(Section);
     tv::RegistryKey* parent = Resolve(parentPath, false);
     if (parent != nullptr && !last.empty() && parent->RemoveSubKey(last)) f_reg->MarkModified();
 }
@@ -155,8 +150,8 @@ void t_QuendalRegistryIniFile::DeleteKey(const std::string& Section, const std::
 void t_QuendalRegistryIniFile::MoveKey(const std::string& OldName, const std::string& NewName, bool Delete) {
     tv::RegistryKey* source = Resolve(OldName, false);
     if (source == nullptr || source == &f_reg->Root()) return;
-    const auto [parentPath, last] = SplitLast(NewName);
-    const auto [oldParentPath, oldLast] = SplitLast(OldName);
+    const auto [parentPath, last] = tv::SplitKeyPathAtLast(NewName);
+    const auto [oldParentPath, oldLast] = tv::SplitKeyPathAtLast(OldName);
     if (last.empty() || oldLast.empty()) return;
     tv::RegistryKey* parent = Resolve(parentPath, true);
     if (parent == nullptr) return;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "config/settings_key_path.h"
 #include "config/settings_store_errors.h"
 #include "config/settings_value_text.h"
 #include "config/settings_xml_encoding.h"
@@ -25,14 +26,6 @@ pugi::xml_node FindChild(pugi::xml_node parent, const char* element, std::string
     for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element))
         if (name == child.attribute(kName).value()) return child;
     return {};
-}
-
-// Splits a path at its last "\" into the parent path and the last name. A
-// path "\Name" keeps its parent at the root ("\"), not at the open key.
-std::pair<std::string, std::string> SplitLast(const std::string& path) {
-    const std::size_t at = path.rfind('\\');
-    if (at == std::string::npos) return {std::string(), path};
-    return {at == 0 ? std::string("\\") : path.substr(0, at), path.substr(at + 1)};
 }
 
 // True when `node` is `ancestor` or lies below it.
@@ -191,7 +184,7 @@ bool t_QuendalXMLIniFile::KeyExists(const std::string& Key) {
 }
 
 void t_QuendalXMLIniFile::EraseSection(const std::string& Section) {
-    const auto [parentPath, last] = SplitLast(Section);
+    const auto [parentPath, last] = tv::SplitKeyPathAtLast(Section);
     const pugi::xml_node key = FindChild(ResolveKey(parentPath, f_CurrentKey, false), kKey, last);
     if (!key) return;
     // Removing the open key (or a key above it) leaves no open key.
@@ -219,7 +212,7 @@ void t_QuendalXMLIniFile::DeleteKey(const std::string& Section, const std::strin
 void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string& NewName, bool Delete) {
     const pugi::xml_node source = ResolveKey(OldName, f_CurrentKey, false);
     if (!source || source == Root()) return;
-    const auto [parentPath, last] = SplitLast(NewName);
+    const auto [parentPath, last] = tv::SplitKeyPathAtLast(NewName);
     if (last.empty()) return;
     // Copy first: the destination may be created inside the source.
     pugi::xml_document copy;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/civil_days.h"
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
 
@@ -18,30 +19,6 @@ int DaysInMonth(int y, int m) {
     return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
 }
 
-// Days from 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's method).
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-void CivilFromDays(long long z, int& year, int& month, int& day) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(static_cast<long long>(yoe) + era * 400 + (month <= 2));
-}
-
-constexpr long long kEpochOffset = 25569;  // 1970-01-01 as a day number from 1899-12-30
-
 [[noreturn]] void InvalidDate(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid date");
 }
@@ -52,7 +29,7 @@ DateTime EncodeDate(int year, int month, int day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month))
         throw EConvertError("Invalid argument to date encode");
     return static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) +
-                               kEpochOffset);
+                               kUnixEpochDays);
 }
 
 DateTime EncodeTime(int hour, int minute, int second, int millisecond) {
@@ -75,7 +52,10 @@ DateParts DecodeDateTime(DateTime d) {
         ms -= 86400000;
         whole += d < 0 ? -1 : 1;
     }
-    CivilFromDays(static_cast<long long>(whole) - kEpochOffset, p.year, p.month, p.day);
+    const CivilDate c = CivilFromDays(static_cast<long long>(whole) - kUnixEpochDays);
+    p.year = static_cast<int>(c.year);
+    p.month = static_cast<int>(c.month);
+    p.day = static_cast<int>(c.day);
     p.hour = static_cast<int>(ms / 3600000);
     p.minute = static_cast<int>(ms / 60000 % 60);
     p.second = static_cast<int>(ms / 1000 % 60);

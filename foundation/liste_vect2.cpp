@@ -6,17 +6,8 @@
 
 #include "foundation/errors.h"
 #include "foundation/integer_lists.h"
+#include "foundation/point_list_kit.h"
 #include "foundation/vector_geometry.h"
-
-namespace {
-
-double distance_carre(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(a[0]) - b[0];
-    const double dy = static_cast<double>(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
-
-}  // namespace
 
 t_liste_vect2::t_liste_vect2(const t_liste_vect2& p_source) : f_points(p_source.f_points) {}
 
@@ -51,11 +42,7 @@ t_vect2 t_liste_vect2::get_element(std::int32_t p_indice) const {
 }
 
 void t_liste_vect2::set_element(std::int32_t p_indice, const t_vect2& p_valeur) {
-    if (p_indice < 0) throw EListError::OutOfBounds(p_indice);
-    if (p_indice >= Count())
-        f_points.push_back(p_valeur);
-    else
-        f_points[static_cast<std::size_t>(p_indice)] = p_valeur;
+    tv::SetOrAppendPoint(f_points, p_indice, p_valeur);
     invalider();
 }
 
@@ -77,11 +64,7 @@ std::int32_t t_liste_vect2::Ajouter(const t_vect2& p_point) {
 }
 
 void t_liste_vect2::inserer(const t_vect2& p_valeur, std::int32_t p_indice) {
-    if (p_indice < 0) throw EListError::OutOfBounds(p_indice);
-    if (p_indice >= Count())
-        f_points.push_back(p_valeur);
-    else
-        f_points.insert(f_points.begin() + p_indice, p_valeur);
+    tv::InsertOrAppendPoint(f_points, p_indice, p_valeur);
     invalider();
 }
 
@@ -155,23 +138,13 @@ void t_liste_vect2::inverser() {
 }
 
 void t_liste_vect2::trier(std::int32_t /*p_indice*/, bool p_ordreCroissant) {
-    if (p_ordreCroissant)
-        std::stable_sort(f_points.begin(), f_points.end(),
-                         [](const t_vect2& a, const t_vect2& b) { return a[0] < b[0]; });
-    else
-        std::stable_sort(f_points.begin(), f_points.end(),
-                         [](const t_vect2& a, const t_vect2& b) { return a[0] > b[0]; });
+    tv::SortPointsByCoordinate(f_points, 0, p_ordreCroissant);
     // A sorted polygon has another area, length and frame.
     invalider();
 }
 
 void t_liste_vect2::trierY(std::int32_t /*p_indice*/, bool p_ordreCroissant) {
-    if (p_ordreCroissant)
-        std::stable_sort(f_points.begin(), f_points.end(),
-                         [](const t_vect2& a, const t_vect2& b) { return a[1] < b[1]; });
-    else
-        std::stable_sort(f_points.begin(), f_points.end(),
-                         [](const t_vect2& a, const t_vect2& b) { return a[1] > b[1]; });
+    tv::SortPointsByCoordinate(f_points, 1, p_ordreCroissant);
     invalider();
 }
 
@@ -233,10 +206,7 @@ std::int32_t t_liste_vect2::IndiceMilieu() const {
 }
 
 t_vect2 t_liste_vect2::PointIndiceMilieu() const {
-    const std::size_t n = f_points.size();
-    if (n == 0) return vect2_nul;
-    if (n % 2 == 1) return f_points[(n - 1) / 2];
-    return milieu_2d(f_points[n / 2 - 1], f_points[n / 2]);
+    return tv::MiddlePoint(f_points, vect2_nul, milieu_2d);
 }
 
 void t_liste_vect2::GetRange(float& p_minX, float& p_maxX, float& p_minY, float& p_maxY) const {
@@ -255,36 +225,12 @@ void t_liste_vect2::GetRange(float& p_minX, float& p_maxX, float& p_minY, float&
 }
 
 std::int32_t t_liste_vect2::Rechercher_indice_coordX_la_plus_proche(float p_cible) const {
-    std::int32_t result = -1;
-    double best = 1e20;
-    for (std::int32_t i = Count() - 1; i >= 0; --i) {
-        const double d = std::fabs(static_cast<double>(f_points[static_cast<std::size_t>(i)][0]) - p_cible);
-        if (d <= best) {
-            best = d;
-            result = i;
-        }
-    }
-    return result;
+    return tv::NearestCoordinateIndex(f_points, 0, p_cible);
 }
 
 std::int32_t t_liste_vect2::Rechercher_indice_point_le_plus_proche(const t_vect2& p_point,
                                                                    bool p_compareDernierPoint) const {
-    if (f_points.empty()) return -1;
-    const std::int32_t last = p_compareDernierPoint ? Count() - 1 : Count() - 2;
-    std::int32_t result = 0;
-    double best = 1e20;
-    if (last >= 0) {
-        result = last;
-        best = distance_carre(f_points[static_cast<std::size_t>(last)], p_point);
-    }
-    for (std::int32_t i = last - 1; i >= 0; --i) {
-        const double d = distance_carre(f_points[static_cast<std::size_t>(i)], p_point);
-        if (d <= best) {
-            best = d;
-            result = i;
-        }
-    }
-    return result;
+    return tv::NearestPointIndex(f_points, p_point, p_compareDernierPoint);
 }
 
 t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) const {
@@ -293,9 +239,9 @@ t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) con
     // The true nearest vertex, the first on ties (no distance cap, so a far
     // query still gets an answer).
     std::size_t k = 0;
-    double best = distance_carre(f_points[0], p_point);
+    double best = tv::PointDistanceSquared(f_points[0], p_point);
     for (std::size_t i = 1; i < n; ++i) {
-        const double d = distance_carre(f_points[i], p_point);
+        const double d = tv::PointDistanceSquared(f_points[i], p_point);
         if (d < best) {
             best = d;
             k = i;
@@ -309,7 +255,7 @@ t_vect2 t_liste_vect2::CoordPointLePlusProcheProjete(const t_vect2& p_point) con
         const double inside = (static_cast<double>(a[0]) - q[0]) * (static_cast<double>(b[0]) - q[0]) +
                               (static_cast<double>(a[1]) - q[1]) * (static_cast<double>(b[1]) - q[1]);
         if (inside < 0.0) {
-            const double d = distance_carre(q, p_point);
+            const double d = tv::PointDistanceSquared(q, p_point);
             if (d < best) {
                 best = d;
                 result = q;

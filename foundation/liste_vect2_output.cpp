@@ -2,22 +2,10 @@
 #include "foundation/dxf_polyline.h"
 #include "foundation/list_text_output.h"
 #include "foundation/liste_vect2.h"
+#include "foundation/point_list_kit.h"
 
 std::string t_liste_vect2::ToText(bool p_withId) const {
-    std::string s;
-    for (std::size_t i = 0; i < f_points.size(); ++i) {
-        if (i > 0) s += ';';
-        if (p_withId) {
-            s += std::to_string(i);
-            s += ':';
-        }
-        s += '(';
-        s += tv::FormatFixed(f_points[i][0], 6);
-        s += ';';
-        s += tv::FormatFixed(f_points[i][1], 6);
-        s += ')';
-    }
-    return s;
+    return tv::PointsText(f_points, p_withId);
 }
 
 void t_liste_vect2::AddToXYZStringList(std::vector<std::string>& p_strings) const {
@@ -35,12 +23,7 @@ void t_liste_vect2::AddToXYZStringList(std::vector<std::string>& p_strings) cons
 void t_liste_vect2::SaveToXYZFile(const std::string& p_filename) const {
     std::vector<std::string> lines;
     AddToXYZStringList(lines);
-    std::string text;
-    for (const std::string& l : lines) {
-        text += l;
-        text += "\r\n";
-    }
-    tv::ReplaceFileWith(p_filename, text);
+    tv::SaveLinesToFile(p_filename, lines);
 }
 
 void t_liste_vect2::EcrireDansFichierDXF(const std::string& p_nomFichier, bool p_highAccuracy) const {

@@ -5,18 +5,10 @@
 #include <cmath>
 
 #include "foundation/errors.h"
+#include "foundation/point_list_kit.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
-
-double distance_carre(const t_vect3& a, const t_vect3& b) {
-    double s = 0.0;
-    for (int c = 0; c < 3; ++c) {
-        const double d = static_cast<double>(a[c]) - b[c];
-        s += d * d;
-    }
-    return s;
-}
 
 // Indices kept by sousEchantilloner: 0, Round(step), Round(2 step), ... while
 // not past the last point, the last entry replaced by the last point. The
@@ -64,11 +56,7 @@ t_vect3 t_liste_vect3::get_element(std::int32_t p_indice) const {
 }
 
 void t_liste_vect3::set_element(std::int32_t p_indice, const t_vect3& p_valeur) {
-    if (p_indice < 0) throw EListError::OutOfBounds(p_indice);
-    if (p_indice >= Count())
-        f_points.push_back(p_valeur);
-    else
-        f_points[static_cast<std::size_t>(p_indice)] = p_valeur;
+    tv::SetOrAppendPoint(f_points, p_indice, p_valeur);
     invalider();
 }
 
@@ -86,11 +74,7 @@ std::int32_t t_liste_vect3::ajouter(const t_vect3& p_valeur) {
 }
 
 void t_liste_vect3::inserer(const t_vect3& p_valeur, std::int32_t p_indice) {
-    if (p_indice < 0) throw EListError::OutOfBounds(p_indice);
-    if (p_indice >= Count())
-        f_points.push_back(p_valeur);
-    else
-        f_points.insert(f_points.begin() + p_indice, p_valeur);
+    tv::InsertOrAppendPoint(f_points, p_indice, p_valeur);
     invalider();
 }
 
@@ -128,12 +112,7 @@ void t_liste_vect3::Rotate180AroundY() {
 }
 
 void t_liste_vect3::trier(bool p_ordreCroissant) {
-    if (p_ordreCroissant)
-        std::stable_sort(f_points.begin(), f_points.end(),
-                         [](const t_vect3& a, const t_vect3& b) { return a[0] < b[0]; });
-    else
-        std::stable_sort(f_points.begin(), f_points.end(),
-                         [](const t_vect3& a, const t_vect3& b) { return a[0] > b[0]; });
+    tv::SortPointsByCoordinate(f_points, 0, p_ordreCroissant);
     invalider();
 }
 
@@ -162,10 +141,7 @@ void t_liste_vect3::sousEchantilloner(std::int32_t p_nbPointsSouhaites) {
 }
 
 t_vect3 t_liste_vect3::PointIndiceMilieu() const {
-    const std::size_t n = f_points.size();
-    if (n == 0) return vect3_nul;
-    if (n % 2 == 1) return f_points[(n - 1) / 2];
-    return milieu_3d(f_points[n / 2 - 1], f_points[n / 2]);
+    return tv::MiddlePoint(f_points, vect3_nul, milieu_3d);
 }
 
 bool t_liste_vect3::GetRange(t_vect3& p_min, t_vect3& p_max) const {
@@ -192,38 +168,11 @@ t_vect3 t_liste_vect3::GetSum() const {
 
 std::int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche(const t_vect3& p_point,
                                                                    bool p_compareDernierPoint) const {
-    if (f_points.empty()) return -1;
-    const std::int32_t last = p_compareDernierPoint ? Count() - 1 : Count() - 2;
-    std::int32_t result = 0;
-    double best = 1e20;
-    if (last >= 0) {
-        result = last;
-        best = distance_carre(f_points[static_cast<std::size_t>(last)], p_point);
-    }
-    for (std::int32_t i = last - 1; i >= 0; --i) {
-        const double d = distance_carre(f_points[static_cast<std::size_t>(i)], p_point);
-        if (d <= best) {
-            best = d;
-            result = i;
-        }
-    }
-    return result;
+    return tv::NearestPointIndex(f_points, p_point, p_compareDernierPoint);
 }
 
 std::int32_t t_liste_vect3::Rechercher_indice_point_le_plus_proche_Coord(std::int32_t p_indexCood,
                                                                          float p_valCoord) const {
     if (p_indexCood < 0 || p_indexCood > 2) return -1;
-    std::int32_t result = -1;
-    double best = 1e20;
-    for (std::int32_t i = Count() - 1; i >= 0; --i) {
-        const double d =
-            std::fabs(static_cast<double>(
-                          f_points[static_cast<std::size_t>(i)][static_cast<std::size_t>(p_indexCood)]) -
-                      p_valCoord);
-        if (d <= best) {
-            best = d;
-            result = i;
-        }
-    }
-    return result;
+    return tv::NearestCoordinateIndex(f_points, static_cast<std::size_t>(p_indexCood), p_valCoord);
 }

@@ -3,23 +3,10 @@
 #include "foundation/list_text_output.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/liste_vect3.h"
+#include "foundation/point_list_kit.h"
 
 std::string t_liste_vect3::ToText(bool p_withId) const {
-    std::string s;
-    for (std::size_t i = 0; i < f_points.size(); ++i) {
-        if (i > 0) s += ';';
-        if (p_withId) {
-            s += std::to_string(i);
-            s += ':';
-        }
-        s += '(';
-        for (int c = 0; c < 3; ++c) {
-            if (c > 0) s += ';';
-            s += tv::FormatFixed(f_points[i][static_cast<std::size_t>(c)], 6);
-        }
-        s += ')';
-    }
-    return s;
+    return tv::PointsText(f_points, p_withId);
 }
 
 void t_liste_vect3::AddToXYZStringList(std::vector<std::string>& p_strings) const {
@@ -38,12 +25,7 @@ void t_liste_vect3::AddToXYZStringList(std::vector<std::string>& p_strings) cons
 void t_liste_vect3::SaveToXYZFile(const std::string& p_filename) const {
     std::vector<std::string> lines;
     AddToXYZStringList(lines);
-    std::string text;
-    for (const std::string& l : lines) {
-        text += l;
-        text += "\r\n";
-    }
-    tv::ReplaceFileWith(p_filename, text);
+    tv::SaveLinesToFile(p_filename, lines);
 }
 
 std::unique_ptr<t_liste_vect2> t_liste_vect3::CreerListe2d(std::int32_t p_mode) const {

@@ -5,41 +5,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "foundation/civil_days.h"
+
 namespace tv {
 
 namespace {
 
 constexpr long long kMsPerDay = 86400000;
-// Days from 30 December 1899 to 1 January 1970.
-constexpr long long kUnixEpochDays = 25569;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
-struct Civil {
-    long long y;
-    unsigned m;
-    unsigned d;
-};
-
-Civil CivilFromDays(long long z) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<long long>(yoe) + era * 400 + (m <= 2), m, d};
-}
 
 // Splits a date-time into whole days and milliseconds of the day.
 bool Split(double local, long long& days, long long& ms) {
@@ -71,11 +43,11 @@ std::optional<FileTimestamp> UtcFromLocalDateTime(double local) {
     long long days = 0;
     long long ms = 0;
     if (!Split(local, days, ms)) return std::nullopt;
-    const Civil c = CivilFromDays(days - kUnixEpochDays);
+    const CivilDate c = CivilFromDays(days - kUnixEpochDays);
     std::tm tm{};
-    tm.tm_year = static_cast<int>(c.y - 1900);
-    tm.tm_mon = static_cast<int>(c.m) - 1;
-    tm.tm_mday = static_cast<int>(c.d);
+    tm.tm_year = static_cast<int>(c.year - 1900);
+    tm.tm_mon = static_cast<int>(c.month) - 1;
+    tm.tm_mday = static_cast<int>(c.day);
     const long long secOfDay = ms / 1000;
     tm.tm_hour = static_cast<int>(secOfDay / 3600);
     tm.tm_min = static_cast<int>(secOfDay / 60 % 60);
@@ -91,11 +63,11 @@ std::string FormatListingDateTime(double local) {
     long long days = 0;
     long long ms = 0;
     if (!Split(local, days, ms)) return {};
-    const Civil c = CivilFromDays(days - kUnixEpochDays);
+    const CivilDate c = CivilFromDays(days - kUnixEpochDays);
     const long long sec = ms / 1000;
     char text[40];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04lld %02lld:%02lld:%02lld", c.d, c.m, c.y, sec / 3600,
-                  sec / 60 % 60, sec % 60);
+    std::snprintf(text, sizeof text, "%02u/%02u/%04lld %02lld:%02lld:%02lld", c.day, c.month, c.year,
+                  sec / 3600, sec / 60 % 60, sec % 60);
     return text;
 }
 

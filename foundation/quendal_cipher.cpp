@@ -1,6 +1,7 @@
 #include "foundation/quendal_cipher.h"
 
 #include <istream>
+#include <string_view>
 #include <vector>
 
 bool T_QuendalCipher::CheckKeys(std::string_view Key) const {
@@ -9,34 +10,40 @@ bool T_QuendalCipher::CheckKeys(std::string_view Key) const {
     return true;
 }
 
-void T_QuendalCipher::Encode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const {
-    if (!CheckKeys(Key)) return;
-    const std::size_t nj = Key.size();
+namespace {
+
+// Applies `step(byte, keyByte, xorByte)` to every byte of the buffer, both
+// keys repeating from their start when used up.
+template <typename Step>
+void CipherBytes(std::string_view key, std::u16string_view keyXOR, std::uint8_t* buf, std::uint32_t size,
+                 Step step) {
+    const std::size_t nj = key.size();
     const std::size_t nk = keyXOR.size();
     std::size_t j = 0;
     std::size_t k = 0;
-    for (std::uint32_t i = 0; i < Size; ++i) {
-        const auto add = static_cast<std::uint8_t>(Key[j]);
+    for (std::uint32_t i = 0; i < size; ++i) {
+        const auto add = static_cast<std::uint8_t>(key[j]);
         const auto x = static_cast<std::uint8_t>(keyXOR[k] & 0xFF);
-        Buf[i] = static_cast<std::uint8_t>(AddMod256(Buf[i], add) ^ x);
+        buf[i] = step(buf[i], add, x);
         if (++k == nk) k = 0;
         if (++j == nj) j = 0;
     }
 }
 
+}  // namespace
+
+void T_QuendalCipher::Encode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const {
+    if (!CheckKeys(Key)) return;
+    CipherBytes(Key, keyXOR, Buf, Size, [](std::uint8_t b, std::uint8_t add, std::uint8_t x) {
+        return static_cast<std::uint8_t>(AddMod256(b, add) ^ x);
+    });
+}
+
 void T_QuendalCipher::Decode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const {
     if (!CheckKeys(Key)) return;
-    const std::size_t nj = Key.size();
-    const std::size_t nk = keyXOR.size();
-    std::size_t j = 0;
-    std::size_t k = 0;
-    for (std::uint32_t i = 0; i < Size; ++i) {
-        const auto add = static_cast<std::uint8_t>(Key[j]);
-        const auto x = static_cast<std::uint8_t>(keyXOR[k] & 0xFF);
-        Buf[i] = AddMod256(static_cast<std::uint8_t>(Buf[i] ^ x), static_cast<std::uint8_t>(-add));
-        if (++k == nk) k = 0;
-        if (++j == nj) j = 0;
-    }
+    CipherBytes(Key, keyXOR, Buf, Size, [](std::uint8_t b, std::uint8_t add, std::uint8_t x) {
+        return AddMod256(static_cast<std::uint8_t>(b ^ x), static_cast<std::uint8_t>(-add));
+    });
 }
 
 void T_QuendalCipher::TransformStream(std::string_view Key, std::iostream& stream, bool encode) const {

@@ -7,6 +7,23 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// Index of the first value no other beats under `beats` (-1 when empty), and
+// that value (0 when empty).
+template <typename Beats>
+int IndexOfExtreme(const std::vector<float>& items, float& p_value, Beats beats) {
+    p_value = 0.0f;
+    if (items.empty()) return -1;
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (beats(items[i], items[best])) best = i;
+    p_value = items[best];
+    return static_cast<int>(best);
+}
+
+}  // namespace
+
 void t_liste_reels::supprime(int p_indice) {
     if (p_indice >= 0 && p_indice < Count()) items_.erase(items_.begin() + p_indice);
 }
@@ -25,25 +42,11 @@ float t_liste_reels::Get_Max() const {
 }
 
 int t_liste_reels::Get_IndiceMax(float& p_max) const {
-    p_max = 0.0f;
-    if (items_.empty()) return -1;
-    int best = 0;
-    for (int i = 1; i < Count(); ++i) {
-        if (items_[static_cast<std::size_t>(i)] > items_[static_cast<std::size_t>(best)]) best = i;
-    }
-    p_max = items_[static_cast<std::size_t>(best)];
-    return best;
+    return IndexOfExtreme(items_, p_max, [](float a, float b) { return a > b; });
 }
 
 int t_liste_reels::Get_IndiceMin(float& p_min) const {
-    p_min = 0.0f;
-    if (items_.empty()) return -1;
-    int best = 0;
-    for (int i = 1; i < Count(); ++i) {
-        if (items_[static_cast<std::size_t>(i)] < items_[static_cast<std::size_t>(best)]) best = i;
-    }
-    p_min = items_[static_cast<std::size_t>(best)];
-    return best;
+    return IndexOfExtreme(items_, p_min, [](float a, float b) { return a < b; });
 }
 
 float t_liste_reels::Get_Min() const {

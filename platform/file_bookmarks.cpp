@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/hex_digit.h"
 
 namespace tv {
 
@@ -14,13 +15,6 @@ namespace {
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 // The folder a bookmark line names, or empty for a line that names none.
@@ -90,7 +84,7 @@ std::string PathFromFileUrl(const std::string& url) {
             continue;
         }
         if (i + 2 >= url.size()) return {};
-        const int hi = HexValue(url[i + 1]), lo = HexValue(url[i + 2]);
+        const int hi = HexDigitValue(url[i + 1]), lo = HexDigitValue(url[i + 2]);
         if (hi < 0 || lo < 0) return {};
         path += static_cast<char>(hi * 16 + lo);
         i += 2;

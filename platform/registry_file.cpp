@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/hex_digit.h"
+
 namespace tv {
 
 namespace {
@@ -25,13 +27,6 @@ std::string Escape(std::string_view s) {
         }
     }
     return out;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
@@ -96,7 +91,7 @@ public:
                 continue;
             }
             if (i + 2 >= token.size()) Fail("bad escape");
-            const int hi = HexDigit(token[i + 1]), lo = HexDigit(token[i + 2]);
+            const int hi = HexDigitValue(token[i + 1]), lo = HexDigitValue(token[i + 2]);
             if (hi < 0 || lo < 0) Fail("bad escape");
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
@@ -117,7 +112,7 @@ public:
         if (hex.size() % 2 != 0) Fail("bad binary data");
         std::vector<std::uint8_t> bytes;
         for (std::size_t i = 0; i < hex.size(); i += 2) {
-            const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+            const int hi = HexDigitValue(hex[i]), lo = HexDigitValue(hex[i + 1]);
             if (hi < 0 || lo < 0) Fail("bad binary data");
             bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
         }
