@@ -146,7 +146,7 @@ SampleScene BuildScene(const SampleOptions& options) {
     s.headMargin = 0.0;
     s.refA = {0.0, 13.5, 0.0};   // a mark high on the mast
     s.refB = {-4.6, 1.6, 0.0};  // the boom end
-    s.camera = PinholeCamera::LookingAt({-13.0, 2.0, -7.5}, {-2.0, 8.2, 0.0}, 2.0, 58.0, options.width,
+    s.camera = PinholeCamera::LookingAt({-6.0, 1.2, -10.0}, {-2.0, 8.5, 0.0}, 2.0, 70.0, options.width,
                                         options.height);
 
     for (const Design& d : kStripes) {
