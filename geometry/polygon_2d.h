@@ -25,6 +25,7 @@
 #include "geometry/cadre.h"
 #include "geometry/intersection_records.h"
 
+class t_liste_Boolean;
 class t_liste_polygone_2d;
 class t_liste_polygone_3d;
 class t_polygone_3d;
@@ -185,6 +186,99 @@ public:
                                    std::unique_ptr<t_liste_indice>& p_indicesCeci,
                                    std::unique_ptr<t_liste_indice>& p_indicesAutre,
                                    std::unique_ptr<t_liste_vect2>& p_points) const;
+
+    // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
+
+    // Fills p_dest with the kept points, in order, and p_listeIndices (when
+    // given) with their indices: the ends, the inner corners turning more
+    // than p_angleCoin (with p_keepCorners), the inner points flagged in
+    // p_pointsForces (indices it has), and the points the Douglas-Peucker
+    // flagging keeps at p_seuilDistance. Returns the kept count, but 0 below
+    // three points, where every point is copied. p_dest may be this polygon.
+    std::int32_t simplifier_douglas_peucker(t_polygone_2d& p_dest, bool p_keepCorners,
+                                            t_liste_entiers* p_listeIndices, const t_liste_Boolean* p_pointsForces,
+                                            float p_angleCoin, float p_seuilDistance) const;
+    // The same in place, without forced points.
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
+                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
+
+    // ---- Joining (polygon_joining.cpp) ----
+
+    // Joins p_polyToAdd when one of its ends touches one of ours (squared
+    // distance below the larger squared end-to-end span / 1e8; tested first
+    // to first, last to first, first to last, last to last), without
+    // repeating the shared point. False, nothing changed, when no end touches.
+    bool AjouterPolySiJointif(const t_polygone_2d& p_polyToAdd);
+    // Appends the points p_ajouterDebut ? 0 : 1 .. p_ajouterFin ? n - 1 : n - 2
+    // of p_polyToAdd, in increasing or decreasing order. Always true.
+    bool AjouterPoly(const t_polygone_2d& p_polyToAdd, bool p_ajouterDebut, bool p_ajouterFin,
+                     bool p_sensCroissant);
+    // Moves the polyline by a similarity so that its first point lands on
+    // p_Start and its last on p_End; coincident ends are only translated.
+    void AccrochePolyOuvertSurPoints(const t_vect2& p_Start, const t_vect2& p_End);
+
+    // ---- Distance statistics (polygon_distances.cpp) ----
+
+    // Smallest distance from a point of p_polytoTest to this polygon's
+    // segments; 1e10 when p_polytoTest is empty.
+    float DistanceMinPtsPoly(const t_polygone_2d& p_polytoTest) const;
+    // Largest and mean distance between consecutive points; 0 below 2 points.
+    float DistPointsMax() const;
+    float DistPointsMoy() const;
+
+    // ---- Symmetry and non-dimensional profiles (polygon_symmetry.cpp) ----
+
+    // Every point has a mirror (x, -y) among the points within p_seuil on
+    // both axes, each point serving once (a point on the axis may mirror
+    // itself). An empty polygon is symmetric.
+    bool CheckSymetrieAxeX(float p_seuil) const;
+    // p_poly's point i is the mirror of our point i, for every i.
+    bool CheckSymetrieAxeXAutrePoly(const t_polygone_2d& p_poly, float p_seuil) const;
+    // Rebuilds a closed polygon symmetric about the x axis from its part
+    // above the axis; false, unchanged, unless it crosses the axis twice.
+    bool SymetriseAxeX(float p_seuil);
+    // Chord coordinates of point p_indice: x along the chord p_Deb -> p_Fin,
+    // y across it (positive on the left), both in chord lengths; (0, 0) with
+    // at most one point or a chord not above 1e-8.
+    t_vect2 PosAdim(std::int32_t p_indice, const t_vect2& p_Deb, const t_vect2& p_Fin) const;
+    // Every point in chord coordinates of the polygon's own ends.
+    void SetAdim();
+    // Point n - 1 - i mirrors point i about x = 0.5, within p_eps.
+    bool checkSymetryPolyAdim(float p_eps) const;
+    // Keeps the points with x <= 0.5 and completes them by their mirrors
+    // about x = 0.5, a last point on the axis occurring once.
+    void SymetrisePolyAdim();
+    // Mirrors every point about the axis through p_PtAxe along the unit
+    // vector p_axeNorme.
+    void symetrieAxe(const t_vect2& p_PtAxe, const t_vect2& p_axeNorme);
+    // Reverses the points when the turning sense differs from p_sensTrigo.
+    void SetSensRotation(bool p_sensTrigo);
+
+    // ---- Projection on a model polyline (polygon_model_projection.cpp) ----
+
+    // Moves the points strictly between p_idStart and p_idEnd onto the model's
+    // range p_idStartModele .. p_idEndModele: along the normal of the model's
+    // chord (mode 1) or to the nearest model point (mode 0); a negative mode
+    // picks 1 for a model range deeper than 5 % of its chord. A sharp corner
+    // of the model is first matched with the nearest corner here and both
+    // halves are projected on their own. A pass that fails or folds a point
+    // back is repeated from the original points, nine passes at most.
+    // Indices are checked; nothing happens unless both ranges run forwards.
+    void ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_idEnd, const t_polygone_2d& p_polyModele,
+                              std::int32_t p_idStartModele, std::int32_t p_idEndModele,
+                              std::int32_t p_modeProjection);
+
+    // ---- Convex hull and bijectivity (polygon_hulls.cpp) ----
+
+    // The convex hull of the points, counter-clockwise, starting at the point
+    // of greatest y (smallest x among ties) and closed with a copy of it;
+    // empty below two points. This polygon's points are left reordered:
+    // that point first, then by direction from it.
+    std::unique_ptr<t_polygone_2d> enveloppeGraham();
+    std::unique_ptr<t_polygone_2d> enveloppeGraham_mod();
+    // Every inner point lies between the perpendiculars to the chord at its
+    // ends (bounds included); true below 3 points.
+    bool estBijectif() const;
 
     // ---- Utilities: closure, ranges, start point, positions, sides, frames
     //      (polygon_2d_utilities.cpp) ----
@@ -352,7 +446,46 @@ public:
     // Empties the polygon, then takes (x, y) of every point.
     void CopyFromPoly3D(const t_polygone_3d& p_poly3D);
 
+    // ---- Union, resampling, loops and margins (polygon_2d_union.cpp,
+    //      polygon_2d_loops.cpp, polygon_2d_margins.cpp) ----
+
+    // Outline of the union of two closed polygons whose outlines cross;
+    // null with fewer than two crossings; an empty polygon when every point
+    // of this one but the last lies inside the other.
+    std::unique_ptr<t_polygone_2d> sommePoly(const t_polygone_2d& p_poly2) const;
+    // True when a segment of each polygon lies on one line with the other
+    // and they overlap along a piece of edge (a touch at one point is not).
+    bool polygoneEstAdjacent(const t_polygone_2d& p_poly2) const;
+    // Outline of the union of two closed polygons touching along edges;
+    // null when they are not closed, share no edge, or the walk fails.
+    std::unique_ptr<t_polygone_2d> sommePolyAdjacents(const t_polygone_2d& p_poly2) const;
+    // One point per chord fraction (increasing), at the chord abscissa
+    // C * fraction measured on the chord line; clamped to the polyline
+    // unless p_ExtendOutOfCurve. Needs two points.
+    void ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve);
+    // Cuts the loops out of a closed polygon, keeping the part that holds
+    // the point p_indicePtValideDeDepart; each loop becomes its crossing.
+    void RetirerBoucles(std::int32_t p_indicePtValideDeDepart);
+    // Closed contour around an open polyline at p_epaisseur / 2 on each
+    // side (GrowApprox: at p_dist): first point, one side, last point, the
+    // other side back, first point.
+    std::unique_ptr<t_polygone_2d> CalcContourPolyOuvertAvecEpaisseur(float p_epaisseur) const;
+    std::unique_ptr<t_polygone_2d> GrowApprox(float p_dist) const;
+    // Unit end tangents, each rotated by half the angle between its end
+    // chord and the circle through the three end points; the end tangent
+    // points back into the polyline.
+    void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
+    // Margin outlines at |p_marge| outside (inside when p_interieur); see
+    // polygon_2d_margins.cpp.
+    std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur, bool p_polyFerme) const;
+    std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
+                                                       bool p_optimiserPolySource, bool p_optimiserPolyMarge,
+                                                       float p_optimisationDistance, float p_optimisationAngle,
+                                                       float p_precisionDistPtArc,
+                                                       float p_precisionAngulaireArc) const;
+
 private:
+    std::unique_ptr<t_polygone_2d> enveloppe_convexe();
     // StartOnCorner step: makes p_k the best vertex when it turns more.
     void evaluer_coin_depart(std::int32_t p_k, float& pv_meilleurAngle, std::int32_t& pv_meilleur) const;
     t_vect2 calculer_centre_interieur() const;

@@ -52,4 +52,51 @@ inline double echelle(const t_cadre& c) {
     return std::isfinite(d) && d > 1.0 ? d : 1.0;
 }
 
+struct D2 {
+    double x = 0.0, y = 0.0;
+};
+
+inline D2 d2(const t_vect2& v) {
+    return {v[0], v[1]};
+}
+inline t_vect2 f2(const D2& v) {
+    return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+inline D2 operator+(const D2& a, const D2& b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline D2 operator-(const D2& a, const D2& b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline D2 operator-(const D2& a) {
+    return {-a.x, -a.y};
+}
+inline D2 operator*(const D2& a, double k) {
+    return {a.x * k, a.y * k};
+}
+inline D2 operator*(double k, const D2& a) {
+    return {a.x * k, a.y * k};
+}
+inline double dot(const D2& a, const D2& b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double cross(const D2& a, const D2& b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline double norm(const D2& a) {
+    return std::sqrt(dot(a, a));
+}
+// a / |a|; a null vector is returned unchanged.
+inline D2 unit(const D2& a) {
+    const double n = norm(a);
+    return n > 0.0 ? a * (1.0 / n) : a;
+}
+// a turned +90 degrees when trigo, else -90 degrees.
+inline D2 perp(const D2& a, bool trigo) {
+    return trigo ? D2{-a.y, a.x} : D2{a.y, -a.x};
+}
+inline double dist(const t_vect2& a, const t_vect2& b) {
+    return norm(d2(b) - d2(a));
+}
+
 }  // namespace tv::poly2d

@@ -22,6 +22,11 @@
 #include "foundation/value_types.h"
 #include "geometry/intersection_3d.h"
 
+class t_liste_entiers;
+class t_liste_liste_indice;
+class t_liste_polygone_3d;
+class t_polygone_2d;
+class t_liste_indice;
 class t_liste_reels;
 class t_polygone_2d;
 
@@ -150,6 +155,102 @@ public:
     void ReEchantillonerSuivantCorde(const t_liste_reels& p_repartition, bool p_ExtendOutOfCurve);
     void ReEchantillonerSuivantLongueurDev(std::int32_t p_nbPts, t_polygone_3d& p_dest) const;
     void RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme();
+
+    // ---- Corners, reduction and resampling (polygon_3d_corners.cpp) ----
+
+    // Corners turning more than p_seuilAngulaire (unsigned, radians); an open
+    // contour always reports its first and last points. The outputs may be
+    // null; those given are emptied first.
+    void RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* p_liste_indice_coins, float p_seuilAngulaire,
+                             bool p_contourFerme, bool p_doublonsPossibles, t_liste_reels* p_liste_angles) const;
+    // Keeps about p_nb points: for each of p_nb points spread evenly along the
+    // developed length, its nearest source point, the ends always. Unchanged
+    // when p_nb is not below the count. The list (may be null) receives the
+    // kept source indices.
+    void reduireNbPointsEnConservantRepartitionLaPlusUniformePossible(std::int32_t p_nb,
+                                                                      t_liste_indice* p_listeIndicesPointsConserves);
+    // Keeps max(p_nb, 2) points, removing the inner point of smallest turn
+    // first; the ends are always kept.
+    void reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::int32_t p_nb,
+                                                              t_liste_indice* p_listeIndicesPointsConserves);
+    // At most 20 points (plus the closing copy of a closed polygon), removing
+    // first the points of short neighbouring segments and small turns; with
+    // p_increaseDefinitionWhereNeeded, segments longer than a tenth of the
+    // developed length are first split. Fewer than 4 points: unchanged.
+    void ReEchantilloner(bool p_increaseDefinitionWhereNeeded);
+    // Replaces runs of nearly straight vertices (turn below p_seuilAngleRd
+    // and below a fiftieth of the largest turn) by their end points; two
+    // runs apart meet where their chords come closest.
+    void retirerPlats(float p_seuilAngleRd);
+
+    // ---- Joining (polygon_joining.cpp) ----
+
+    // Inserts the points of p_polyToAdd before the first point (p_auDebut) or
+    // appends them, in their own order. Always true.
+    bool AjouterPoly(const t_polygone_3d& p_polyToAdd, bool p_auDebut);
+
+    // ---- Projections, distances, mean plane and normals
+    //      (polygon_normals.cpp, polygon_distances.cpp) ----
+
+    // Every point replaced by its foot on the plane (p_P0, unit p_norm).
+    void ProjetePoly_Ortho_Sur_Plan(const t_vect3& p_P0, const t_vect3& p_norm);
+    // The plane coordinates ((Q - P0) . u, (Q - P0) . v) of every foot Q,
+    // with u = unit(p_u) and v = unit(p_norm x p_u).
+    std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Plan_Retourne2D(const t_vect3& p_P0, const t_vect3& p_norm,
+                                                                        const t_vect3& p_u) const;
+    // The point at developed distance p_distance walking from segment
+    // p_indexOnPoly by steps of p_incr, p_currentDist being the distance
+    // already walked there; both are advanced so that successive calls
+    // continue. Leaving the polyline raises EListError.
+    t_vect3 calculerPointIntermediaireSurPoly(std::int32_t& p_indexOnPoly, std::int32_t p_incr, float p_distance,
+                                              float& p_currentDist) const;
+    // Smallest distance (squared when asked) from p_Pt to the points and
+    // segments p_deb .. p_fin (p_fin < 0: to the end); pv_indice the start of
+    // the nearest segment (p_deb when the first point is nearest). 1e20
+    // (squared) for an empty polyline.
+    float calculerDistanceMinPtPolyEtRetourneIndiceProche(const t_vect3& p_Pt, std::int32_t& pv_indice,
+                                                          std::int32_t p_deb, std::int32_t p_fin,
+                                                          bool p_retourneDistanceCarre) const;
+    float calculerDistanceMinPtPoly(const t_vect3& p_Pt, bool p_retourneDistanceCarre) const;
+    // Smallest distance between the two polylines (1e10 when either is
+    // empty), with the nearest points: pv_indiceDansPoly and
+    // pv_PtProcheSurPoly on this polyline, the ...Param outputs on p_Poly.
+    float calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, std::int32_t& pv_indiceDansPoly,
+                                      std::int32_t& pv_indiceDansPolyParam, t_vect3& pv_PtProcheSurPoly,
+                                      t_vect3& pv_PtProcheSurPolyParam) const;
+    // Mean plane: barycentre (without the closing point when p_polyFerme),
+    // unit normal from the summed cross products (turning sense), u towards
+    // the farthest point (p_modeCalculRefU 1: along the longest extent,
+    // turned towards the axis p_refUDefautPourMode1: 0 +X, 1 +Y, 2 +Z,
+    // 3 -X, 4 -Y, 5 -Z), v = n x u.
+    void GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_refV, t_vect3& p_refNorm, bool p_polyFerme,
+                      std::int32_t p_modeCalculRefU, std::int32_t p_refUDefautPourMode1) const;
+    // Mean unit normal of a roughly planar outline from the triangles of its
+    // resampled points (area-weighted, thin triangles and outliers dropped
+    // with p_NewMethod), turned towards p_vectRefDir. Without any usable
+    // normal: p_vectRefDir normalised, or (0, 0, 1) when it is zero.
+    t_vect3 GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vectRefDir) const;
+
+    // ---- Sides (polygon_3d_sides.cpp) ----
+
+    // Splits the polyline at its corners (turns above p_seuilAngleDeg degrees;
+    // with p_nbCote > 0 only the p_nbCote sharpest, p_nbCote - 1 when open)
+    // and appends one new polyline per side to p_poly_cotes, both ends
+    // included, and when given one index list per side to p_liste_indices.
+    // With p_travaillerDansProjection the turns are measured in the outline's
+    // local projection plane, signed with its turning sense. Without a
+    // corner the whole polyline is one side.
+    void RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::int32_t p_nbCote, float p_seuilAngleDeg,
+                           bool p_advancedDetection, t_liste_liste_indice* p_liste_indices,
+                           bool p_travaillerDansProjection) const;
+
+    // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
+
+    // As the planar simplifier_douglas_peucker, without forced points; the
+    // corner test takes the turn without skipping duplicates, wrapping.
+    std::int32_t simplifier_douglas_peucker_3d(t_polygone_3d& p_dest, t_liste_entiers* p_listeIndices,
+                                               bool p_keepCorners, float p_angleCoin, float p_seuilDistance) const;
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle, bool p_keepCorners);
 
     // ---- Legacy export ----------------------------------------------------
     // Writes p_RacineFileName + ".3dp" (one "x TAB y TAB z" line per point,

@@ -1,8 +1,12 @@
 #include "geometry/polygon_3d_searches.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "foundation/circles_spheres.h"
 #include "foundation/errors.h"
+#include "foundation/triangles_rectangles.h"
+#include "geometry/polygon_3d_math.h"
 
 namespace {
 
@@ -221,4 +225,126 @@ void LimiterPolygones(t_liste_polygone_3d& p_liste, const t_liste_polygone_3d& p
         if (poly)
             for (const auto& lim : p_limite.items())
                 if (lim) LimiterPolyALimite(*poly, *lim, p_seuil);
+}
+
+bool TrouvePtDistantSurContour(const t_polygone_3d& p_poly, const t_vect3& p_PtRef, float p_distance,
+                               std::int32_t p_indicePtStart, bool p_sens, bool p_sauteFin, bool p_polyFerme,
+                               t_vect3& pv_resultat) {
+    CheckIndex(p_poly, p_indicePtStart);
+    const auto& pts = p_poly.points();
+    const double d2 = double(p_distance) * p_distance;
+    std::int32_t v = -1;
+    std::int32_t i = p_indicePtStart;
+    for (std::int32_t step = 0; step <= p_poly.Count(); ++step) {
+        if (tv::poly3d::dist2(pts[std::size_t(i)], p_PtRef) > d2) {
+            v = i;
+            break;
+        }
+        const std::int32_t next = p_sens ? p_poly.IndicePointSuivantNonConfondu(i, p_sauteFin, p_polyFerme)
+                                         : p_poly.IndicePointPrecedentNonConfondu(i, p_sauteFin, p_polyFerme);
+        if (next == i) break;  // the end of an open polyline
+        i = next;
+    }
+    if (v < 0) return false;
+    const std::int32_t w = p_sens ? p_poly.IndicePointPrecedentNonConfondu(v, p_sauteFin, p_polyFerme)
+                                  : p_poly.IndicePointSuivantNonConfondu(v, p_sauteFin, p_polyFerme);
+    const t_vect3& V = pts[std::size_t(v)];
+    const t_vect3& W = pts[std::size_t(w)];
+    // p_PtRef placed in the plane of the triangle (p_PtRef, W, V): x along
+    // V -> W from V, y its height above that line.
+    float h = 0.0f, pied = 0.0f, reste = 0.0f;
+    hauteur_et_pied_triangle_cotes(h, pied, reste, float(tv::poly3d::dist(V, W)),
+                                   float(tv::poly3d::dist(p_PtRef, W)), float(tv::poly3d::dist(p_PtRef, V)));
+    t_vect2 i1{}, i2{};
+    float t = 0.0f;
+    if (intersection_droite_cercle_2d(t_vect2{reste, h}, t_vect2{0.0f, 0.0f}, t_vect2{1.0f, 0.0f}, p_distance, i1,
+                                      i2))
+        t = std::fabs(i1[0]) < std::fabs(i2[0]) ? i1[0] : i2[0];
+    using namespace tv::poly3d;
+    pv_resultat = f3(d3(V) + unit(d3(W) - d3(V)) * double(t));
+    return true;
+}
+
+std::int32_t TrouveIndicePtAnglePlusImportant(const t_polygone_3d& p_poly, bool p_PolyFerme, float& pv_angle) {
+    pv_angle = 0.0f;
+    const std::int32_t n = p_poly.Count();
+    if (n < (p_PolyFerme ? 2 : 3)) return -1;
+    std::int32_t result = -1;
+    for (std::int32_t i = p_PolyFerme ? 0 : 1; i <= n - 2; ++i) {
+        const float a = p_poly.AngleAuPoint(i, true, p_PolyFerme);
+        if (a > 0.0f && a > pv_angle) {
+            pv_angle = a;
+            result = i;
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<t_polygone_3d> fragmentPoint(const t_polygone_3d& p_poly, const t_vect3& p_Deb,
+                                             const t_vect3& p_Fin) {
+    const std::int32_t n = p_poly.Count();
+    if (n == 0) return std::make_unique<t_polygone_3d>();
+    std::int32_t i = p_poly.trouveIndicePointPlusProche(p_Deb, 0.0f);
+    std::int32_t j = p_poly.trouveIndicePointPlusProche(p_Fin, 0.0f);
+    if (i == n - 1) i = 0;
+    if (j == 0) j = n - 1;
+    return p_poly.fragment3d(i, j);
+}
+
+void FillPolyFragmentPoint(const t_polygone_3d& p_poly, const t_vect3& p_Deb, const t_vect3& p_Fin,
+                           const t_vect3& p_PtAEviter, t_liste_vect3& p_polyToFill) {
+    const std::int32_t n = p_poly.Count();
+    p_polyToFill.reserver(p_polyToFill.Count() + n + 2);
+    p_polyToFill.ajouter(p_Deb);
+    // The distinct vertices of the outline are 0 .. m - 1; the last point
+    // repeats the first.
+    const std::int32_t m = n - 1;
+    if (m >= 1) {
+        const auto nearest = [&](const t_vect3& p) {
+            const std::int32_t k = p_poly.trouveIndicePointPlusProche(p, 0.0f);
+            return k == m ? 0 : k;
+        };
+        const std::int32_t i = nearest(p_Deb);
+        const std::int32_t j = nearest(p_Fin);
+        const std::int32_t c = nearest(p_PtAEviter);
+        if (i != j) {
+            const bool forwards = i < j ? !(i < c && c < j) : (j < c && c < i);
+            const auto& pts = p_poly.points();
+            std::int32_t k = i;
+            for (std::int32_t step = 0; step < m; ++step) {
+                k = forwards ? (k + 1 > m - 1 ? 0 : k + 1) : (k - 1 < 0 ? m - 1 : k - 1);
+                if (k == j) break;
+                p_polyToFill.ajouter(pts[std::size_t(k)]);
+            }
+        }
+    }
+    p_polyToFill.ajouter(p_Fin);
+}
+
+void FindRepereProjectionLocale(const t_polygone_3d& p_poly, t_vect3& p_refu, t_vect3& p_refv,
+                                t_vect3& p_refNorm) {
+    using namespace tv::poly3d;
+    if (p_poly.Count() < 5) return;
+    const auto& pts = p_poly.points();
+    const t_vect3 A = pts[std::size_t(p_poly.trouveIndicePointPlusLoin(p_poly.BaryPoints()))];
+    const t_vect3 B = pts[std::size_t(p_poly.trouveIndicePointPlusLoin(A))];
+    const D3 d = unit(d3(B) - d3(A));
+    if (norm2(d) == 0.0) return;
+    t_intersection_poly_3d cut;
+    p_poly.IntersectionAvecPlan(f3((d3(A) + d3(B)) * 0.5), f3(d), 2, cut);
+    if (cut.nb != 2) return;
+    const D3 e1 = d;
+    const D3 across = unit(d3(cut.Pt2) - d3(cut.Pt1));
+    const D3 n = unit(cross(e1, across));
+    if (norm2(n) == 0.0) return;
+    const D3 e2 = cross(n, e1);
+    const D3 refu = d3(p_refu);
+    const bool uAlongE1 = std::fabs(dot(e2, refu)) < std::fabs(dot(e1, refu));
+    D3 u = uAlongE1 ? e1 : e2;
+    D3 v = uAlongE1 ? e2 : e1;
+    if (!(dot(u, refu) > 0.0)) u = u * -1.0;
+    if (!(dot(v, d3(p_refv)) > 0.0)) v = v * -1.0;
+    p_refu = f3(u);
+    p_refv = f3(v);
+    p_refNorm = f3(cross(u, v));
 }

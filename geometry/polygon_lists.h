@@ -13,6 +13,8 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
 
+class t_liste_Boolean;
+
 namespace tv {
 
 // Vector of owning pointers with the checked element operations the three
@@ -46,6 +48,12 @@ public:
         std::unique_ptr<X> out = std::move(f_items[Check(p_indice)]);
         f_items.erase(f_items.begin() + p_indice);
         return out;
+    }
+    // Gives up the first entry holding p_elem; null when it is absent.
+    std::unique_ptr<X> RetirerElementSansDetruire(const X* p_elem) {
+        for (std::size_t i = 0; i < f_items.size(); ++i)
+            if (p_elem && f_items[i].get() == p_elem) return RetirerElementSansDetruire(std::int32_t(i));
+        return nullptr;
     }
     std::int32_t Ajouter(std::unique_ptr<X> p_element) {
         f_items.push_back(std::move(p_element));
@@ -85,6 +93,31 @@ public:
     void TrierSelonCritereTri();
     void TrierSelonLongueurDev();
 
+    // ---- Membership and joining (polygon_joining.cpp,
+    //      polygon_list_operations.cpp) ----
+
+    // The first examined polygon holding p_M: entries that are not null, not
+    // empty and, when p_listePolyToTest is given, flagged true at their index
+    // (that list must cover the polygons); p_idPoly -1 when none holds it.
+    bool est_interieur2(const t_vect2& p_M, std::int32_t& p_idPoly, const t_liste_Boolean* p_listePolyToTest) const;
+    bool est_interieur(const t_vect2& p_M, const t_liste_Boolean* p_listePolyToTest) const;
+    // Removes the entry without freeing it: the caller takes the polygon.
+    std::unique_ptr<t_polygone_2d> retirer(std::int32_t p_indice) { return RetirerElementSansDetruire(p_indice); }
+    // Same count and every pair at the same index similar point by point
+    // within p_seuil (a null entry matches only a null one).
+    bool IsSimilar(const t_liste_polygone_2d& p_listePolyCompare, float p_seuil) const;
+    // Joins polylines whose ends touch (within about 1/1414 of the list's
+    // frame diagonal) into longer ones; the joined ones are removed.
+    void LierPolyJointifs();
+    // The convex hull of all the points of all the polygons (see
+    // t_polygone_2d::enveloppeGraham); the polygons are unchanged.
+    std::unique_ptr<t_polygone_2d> enveloppeGraham() const;
+
+    // ---- Transforms of every polygon (polygon_list_operations.cpp) ----
+    void Scale(const t_vect2& p_scaleFactor);
+    void Rotate(const t_vect2& p_center, float p_angleRad);
+    void Translate(const t_vect2& p_vec);
+
     // Frame of every non-null polygon; all zeros without polygons.
     t_cadre cadre() const;
     // discretiser / OptimiserNombrePts (no angle list) on every polygon.
@@ -108,6 +141,20 @@ public:
     void ConnecterPolys(t_liste_polygone_3d& p_dest, float p_seuilAngle, float p_seuilDistance,
                         bool p_modeConnectionDirecte) const;
     void FusionnerPolysJointifs(float p_seuilAngle, float p_seuilDistance, bool p_modeConnectionDirecte);
+
+    // ---- Element operations, distances (polygon_list_operations.cpp,
+    //      polygon_distances.cpp) ----
+    std::int32_t ajouter(std::unique_ptr<t_polygone_3d> p_poly) { return Ajouter(std::move(p_poly)); }
+    void inserer(std::unique_ptr<t_polygone_3d> p_poly, std::int32_t p_index) { Inserer(p_index, std::move(p_poly)); }
+    // The polyline nearest to p_point: pv_distCarre its squared distance
+    // (1e20 for an empty list) and pv_indiceSegProche the start of its
+    // nearest segment; -1 for an empty list. Null entries are skipped.
+    std::int32_t trouveIndicePolyPlusProche(const t_vect3& p_point, float& pv_distCarre,
+                                            std::int32_t& pv_indiceSegProche) const;
+    // The smallest distance from a point of p_poly to any polyline of the
+    // list; 1e20 for an empty list or polygon.
+    float GetDistMinPoly(const t_polygone_3d& p_poly) const;
+
     // Bounding box of all polylines, from the inverted box (1e10 .. -1e10).
     void GetCadre(t_vect3& pv_min, t_vect3& pv_max) const;
 };
@@ -124,4 +171,12 @@ public:
     void set_poly(std::int32_t i, std::int32_t j, std::unique_ptr<t_polygone_2d> p_valeur);
     // Entries of every list, null ones included (null lists count none).
     std::int32_t NbPolyTotal() const;
+
+    // ---- (polygon_list_operations.cpp) ----
+    // Appends the list; the outer list owns it from then on.
+    std::int32_t ajouter(std::unique_ptr<t_liste_polygone_2d> p_liste) { return Ajouter(std::move(p_liste)); }
+    // The list and polygon holding the leftmost point (x below 1e10);
+    // p_idListe -1 and p_idPoly 0 when there is none.
+    void RetournePolyPlusAGauche(std::int32_t& p_idListe, std::int32_t& p_idPoly) const;
+    void Translate(const t_vect2& p_vec);
 };

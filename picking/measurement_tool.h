@@ -13,10 +13,15 @@
 #include "foundation/boolean_list.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/real_list.h"
+#include "foundation/text_streams.h"
 #include "foundation/value_types.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/spline.h"
+
+namespace tv {
+class StudyLineCursor;
+}
 
 // Inputs of the 2D analysis that come from the study and the picture rather
 // than from the tool itself.
@@ -87,6 +92,13 @@ public:
     void AjouterValeur(const std::string& p_nom, const std::string& p_unit, float p_valeur, bool p_ok,
                        const std::string& p_nomExport, float p_target, bool p_targetOk);
     void ViderValeurs();
+
+    // The tool block of the study file. Reading stops silently at the end of
+    // the lines (what was read stays) and raises tv::StudyFormatError on a
+    // value line that does not parse.
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version);
+    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 
 private:
     void AnalyserMesureur(std::vector<std::string>& pv_exports);

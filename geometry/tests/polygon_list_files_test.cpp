@@ -85,6 +85,35 @@ TEST(PolygonListDxf, LayersColoursAndEntityKinds) {
     EXPECT_EQ(tv::DxfCoordinate(123456789.0, 3), "123456789.000");
 }
 
+TEST(PolygonListDxf, ScientificFormForNegativePrecisionAndHugeValues) {
+    // Sign or space, one digit, ".", one digit, "E", sign, four exponent digits.
+    struct Case {
+        double value;
+        int precision;
+        const char* want;
+    };
+    const Case cases[] = {
+        {1.5, -1, " 1.5E+0000"},      {-1234.5, -1, "-1.2E+0003"}, {0.00015, -1, " 1.5E-0004"},
+        {0.0, -1, " 0.0E+0000"},      {9.96, -1, " 1.0E+0001"},    {2e36, 6, " 2.0E+0036"},
+        {-3.5e37, 2, "-3.5E+0037"},   {1e35, -3, " 1.0E+0035"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::DxfCoordinate(c.value, c.precision), c.want) << c.value << " " << c.precision;
+        EXPECT_EQ(std::string(c.want).size(), 10u);
+    }
+    // 1e35 itself is not above the limit: still fixed point.
+    EXPECT_EQ(tv::DxfCoordinate(1e35, 0).find('E'), std::string::npos);
+
+    // In a written file the huge coordinate takes the scientific form and its
+    // neighbours keep the fixed one.
+    t_liste_polygone_3d list;
+    list.Ajouter(Poly3({{2e36f, 1.5f, 0}, {0, 0, 0}}));
+    const std::string text = tv::DxfText3D(list, false, "test", true, nullptr, 6, nullptr);
+    EXPECT_NE(text.find(" 10\r\n 2.0E+0036\r\n 20\r\n  1.500000\r\n"), std::string::npos);
+    const std::string sci = tv::DxfText3D(list, false, "test", true, nullptr, -1, nullptr);
+    EXPECT_NE(sci.find(" 20\r\n 1.5E+0000\r\n 30\r\n 0.0E+0000\r\n"), std::string::npos);
+}
+
 TEST(PolygonListDxf, NonFiniteCoordinateIsRefusedBeforeWriting) {
     TempDir dir;
     const auto file = dir / "bad.dxf";

@@ -1,0 +1,155 @@
+// Margin outlines and unions of closed outlines of 100 to 10,000 vertices,
+// beside Clipper's offset and union of the same outlines.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+
+#include "foundation/intersections.h"
+#include "geometry/polygon_2d.h"
+
+#ifdef TV_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+
+namespace {
+
+// A wavy closed outline of n vertices (a tracked sail outline is of this
+// kind), counter-clockwise, about 1000 units across.
+t_polygone_2d Contour(int n, double dx = 0.0) {
+    std::mt19937 alea(17);
+    std::uniform_real_distribution<double> bruit(-2.0, 2.0);
+    t_polygone_2d p;
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        const double r = 500.0 + 40.0 * std::sin(7 * a) + bruit(alea);
+        p.Ajouter({static_cast<float>(dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+    }
+    p.Ajouter(p[0]);
+    return p;
+}
+
+// Number of pairs of non-adjacent crossing segments of a closed outline
+// (quadratic: used on results only, outside the timing).
+int AutoCroisements(const t_polygone_2d& p) {
+    int n = 0;
+    const int m = p.Count() - 1;
+    for (int i = 0; i < m; ++i)
+        for (int j = i + 2; j < m; ++j) {
+            if (i == 0 && j == m - 1) continue;
+            t_vect2 I{};
+            const t_vect2 a = p[i], b = p[i + 1], c = p[j], d = p[j + 1];
+            if (intersection_segments_vecteurs_2d(a, {b[0] - a[0], b[1] - a[1]}, c, {d[0] - c[0], d[1] - c[1]}, I))
+                ++n;
+        }
+    return n;
+}
+
+#ifdef TV_HAVE_CLIPPER
+// Our margin's area over Clipper's offset area of the same outline.
+double RapportAireClipper(const t_polygone_2d& p, const t_polygone_2d& marge, bool arrondi) {
+    ClipperLib::Path c;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * 1000.0)),
+                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * 1000.0)));
+    ClipperLib::ClipperOffset o(1e6, 500.0);
+    o.AddPath(c, arrondi ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths r;
+    o.Execute(r, 5000.0);
+    double aire = 0.0;
+    for (const auto& x : r) aire += ClipperLib::Area(x);
+    return marge.surface() / (aire / 1e6);
+}
+#endif
+
+void BM_Marge(benchmark::State& state) {
+    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    std::int32_t points = 0;
+    for (auto _ : state) {
+        auto m = p.get_polygone_marge(5.0f, false, true);
+        points = m->Count();
+        benchmark::DoNotOptimize(m);
+    }
+    state.counters["points"] = points;
+    const auto m = p.get_polygone_marge(5.0f, false, true);
+    if (state.range(0) <= 1000) state.counters["self_crossings"] = AutoCroisements(*m);
+#ifdef TV_HAVE_CLIPPER
+    state.counters["area_vs_clipper"] = RapportAireClipper(p, *m, false);
+#endif
+}
+BENCHMARK(BM_Marge)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Marge2Arrondie(benchmark::State& state) {
+    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    std::int32_t points = 0;
+    for (auto _ : state) {
+        auto m = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
+        points = m->Count();
+        benchmark::DoNotOptimize(m);
+    }
+    state.counters["points"] = points;
+    const auto m = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
+    if (state.range(0) <= 1000) state.counters["self_crossings"] = AutoCroisements(*m);
+#ifdef TV_HAVE_CLIPPER
+    state.counters["area_vs_clipper"] = RapportAireClipper(p, *m, true);
+#endif
+}
+BENCHMARK(BM_Marge2Arrondie)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_Union(benchmark::State& state) {
+    const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
+    const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
+    for (auto _ : state) benchmark::DoNotOptimize(a.sommePoly(b));
+}
+BENCHMARK(BM_Union)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+#ifdef TV_HAVE_CLIPPER
+ClipperLib::Path Chemin(const t_polygone_2d& p) {
+    ClipperLib::Path c;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * 1000.0)),
+                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * 1000.0)));
+    return c;
+}
+
+void BM_ClipperOffsetMitre(benchmark::State& state) {
+    const ClipperLib::Path c = Chemin(Contour(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        ClipperLib::ClipperOffset o(1e6);
+        o.AddPath(c, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths r;
+        o.Execute(r, 5000.0);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_ClipperOffsetMitre)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ClipperOffsetRound(benchmark::State& state) {
+    const ClipperLib::Path c = Chemin(Contour(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        ClipperLib::ClipperOffset o(2.0, 500.0);
+        o.AddPath(c, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths r;
+        o.Execute(r, 5000.0);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_ClipperOffsetRound)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ClipperUnion(benchmark::State& state) {
+    const ClipperLib::Path a = Chemin(Contour(static_cast<int>(state.range(0))));
+    const ClipperLib::Path b = Chemin(Contour(static_cast<int>(state.range(0)), 600.0));
+    for (auto _ : state) {
+        ClipperLib::Clipper c;
+        c.AddPath(a, ClipperLib::ptSubject, true);
+        c.AddPath(b, ClipperLib::ptClip, true);
+        ClipperLib::Paths r;
+        c.Execute(ClipperLib::ctUnion, r);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_ClipperUnion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Reading an ASCII DXF file into the drawing of dxf_model.h. The file is a
+// list of lines taken two by two: a group code and its value. Keywords are
+// compared without regard to case; header variables, classes, objects and
+// the thumbnail are skipped. Reading parses into a fresh drawing and adds it
+// to the target only when the whole file has been read, so a failed read
+// leaves the target as it was.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/value_types.h"
+
+namespace tv {
+
+// A DXF file that cannot be read: a value that is not a number where one is
+// required. Carries the 1-based line of the value.
+class DxfReadError : public EConvertError {
+public:
+    DxfReadError(const std::string& p_message, std::int64_t p_line)
+        : EConvertError(p_message), f_line(p_line) {}
+    std::int64_t line() const { return f_line; }
+
+private:
+    std::int64_t f_line;
+};
+
+// The lines of a decoded text, CR LF or LF ended, as views into it.
+std::vector<std::string_view> SplitDxfLines(std::string_view p_text);
+
+}  // namespace tv
+
+// Reads one pair at pv_indice and advances past it. Past the end: code -1,
+// empty value, the index moves by one. A code line that is not an integer
+// (leading blanks allowed, nothing after the digits) gives code -1. A
+// trailing CR is dropped from both lines.
+void LirePaireDXF(const std::vector<std::string_view>& p_lines, std::size_t& pv_indice, std::int32_t& pv_code,
+                  std::string_view& pv_valeur);
+
+// The DXF arbitrary axis algorithm: the object x and y axes of the extrusion
+// direction p_N (taken as a unit vector; a null one is the z axis).
+void RepereAxeArbitraire(const t_vect3& p_N, t_vect3& pv_Ax, t_vect3& pv_Ay);
+// An object point of the extrusion direction p_N in world coordinates.
+t_vect3 PointObjetVersMonde(const t_vect3& p_N, const t_vect3& p_point);

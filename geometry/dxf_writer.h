@@ -1,0 +1,30 @@
+#pragma once
+// Writing the drawing of dxf_model.h as an ASCII DXF file: a HEADER with the
+// drawing extents, a fixed TABLES section, optionally the BLOCKS section with
+// every block definition and the insertions, the entities, and EOF. One group
+// code or value per line, codes right-aligned in three characters, CR LF line
+// ends. The file is built in memory and replaces the target whole; a
+// coordinate that is not a finite number raises
+// tv::NonFiniteCoordinateError naming the entity before anything is written.
+
+#include <string>
+#include <string_view>
+
+#include "foundation/text_streams.h"
+
+// Appends the TABLES section; with p_formeHandles a first TABLES section with
+// handles and subclass markers, listing p_nomsBlocs as block records.
+void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_liste_lignes* p_nomsBlocs);
+// Appends the two standard blocks $MODEL_SPACE and $PAPER_SPACE.
+void EcrireBlocsEspacesDXF(t_liste_lignes& p_lignes, bool p_avecZ);
+// Replaces each of < > / \ " : ; ? * | = ' by a blank and, when asked, every
+// blank by "_".
+std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne);
+
+namespace tv {
+
+// A real as the DXF writer writes it: p_decimals decimals, capped by
+// magnitude unless p_forceDefaultDigits.
+std::string DxfReal(double p_value, int p_decimals, bool p_forceDefaultDigits);
+
+}  // namespace tv

@@ -1,0 +1,58 @@
+// Fuzz harness over the DXF reader. The first byte picks the mode (strict or
+// lenient reals); the rest is the file. A drawing that reads is flattened and
+// written again as DXF and OBJ, and the DXF it writes must read back. The
+// reader's own typed errors are expected; anything else is a finding.
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "foundation/boolean_list.h"
+#include "foundation/colour_lists.h"
+#include "geometry/dxf_model.h"
+#include "geometry/dxf_reader.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_lists.h"
+#include "testsupport/fuzz_replay.h"
+
+int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto lines = tv::SplitDxfLines(text);
+    t_fichierDxf2005 dxf;
+    try {
+        dxf.LireDXFFromLines(lines, (data[0] & 1) != 0);
+    } catch (const tv::DxfReadError&) {
+        // A rejected file leaves the drawing as it was: the default block only.
+        if (dxf.f_listeBloc.Count() != 1 || dxf.blocDefaut().Count() != 0 ||
+            dxf.f_listeInstanceBloc.Count() != 0)
+            std::abort();
+        return 0;
+    }
+    t_liste_polygone_3d polys;
+    t_liste_facette facets;
+    t_liste_Boolean mesh;
+    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, &facets, nullptr, &mesh);
+    t_liste_polygone_2d flat;
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    t_liste_polygone_3d grid;
+    t_liste_liste_facette gridFacets;
+    dxf.ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(grid, nullptr, &gridFacets, 3, 2);
+    t_vect3 lo, hi;
+    dxf.GetRange(lo, hi);
+    for (const auto& inst : dxf.f_listeBloc.items())
+        if (inst->bloc())
+            for (auto& e : inst->bloc()->elements()) e->supprimerDoublons();
+    try {
+        t_liste_lignes written, obj, mtl;
+        dxf.SaveToDXFStringList(written, (data[0] & 2) != 0, 6, true);
+        dxf.SaveToObjMtlStringLists(obj, mtl, "f.mtl");
+        t_fichierDxf2005 again;
+        if (!again.LireDXFFromStringList(&written)) std::abort();
+    } catch (const tv::NonFiniteCoordinateError&) {
+        // Coordinates can overflow to infinity through scaling of huge values.
+    }
+    return 0;
+}
+
+TV_FUZZ_ENTRY(tv_fuzz_dxf_reader)

@@ -1,0 +1,159 @@
+// Projection of a range of a planar polyline onto a range of a model
+// polyline, matching a sharp corner of the model with the nearest corner of
+// the polyline first.
+//
+// The sharpest-vertex search with a bisector constraint and the open-polyline
+// bisector are small private pieces here; the planar toolkit's own versions
+// can replace them once they are on the polygon class.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+t_vect2 Unit(const t_vect2& v) {
+    t_vect2 u = v;
+    normaliser_2d(u);
+    return u;
+}
+
+// Bisector at a vertex of an open polyline, turned to the right-hand side of
+// the incoming direction.
+t_vect2 BissectricePolyOuvert(const t_polygone_2d& p, std::int32_t i) {
+    const t_vect2 P = p.points()[std::size_t(i)];
+    t_vect2 u = Unit(vecteur_2d(p.PointPrecedentNonConfondu(i, false, false), P));
+    t_vect2 v = Unit(vecteur_2d(P, p.PointSuivantNonConfondu(i, false, false)));
+    if (i == 0) u = v;
+    if (i == p.Count() - 1) v = u;
+    const float x = std::fabs(angle_signe_2d(u, v));
+    const t_vect2 droite = perpendiculaire_2d(u, false);
+    if (x < 1e-6f) return droite;
+    if (std::fabs(x - kPi) < 1e-6f) return u;
+    t_vect2 b = Unit(vecteur_2d(v, u));
+    if (produit_scalaire_2d(b, droite) < 0.0f) b = multiplier_2d(b, -1.0f);
+    return b;
+}
+
+// The sharpest vertex strictly inside [p_idStart, p_idEnd] (ends skipped past
+// their duplicates); with p_seuil > 0 only vertices whose bisector, turned
+// towards p_bissectrice, lies within p_seuil of it. pv_id 0 and result 0 when
+// none.
+float AngleAuPointMaxBissectrice(const t_polygone_2d& p, std::int32_t& pv_id, std::int32_t p_idStart,
+                                 std::int32_t p_idEnd, const t_vect2& p_bissectrice, float p_seuil) {
+    pv_id = 0;
+    float best = 0.0f;
+    if (p.Count() == 0) return best;
+    if (p_idStart < 0) p_idStart = 0;
+    if (p_idEnd < 0) p_idEnd = p.Count() - 1;
+    std::int32_t first = p.IndicePointSuivantNonConfondu(p_idStart, false, false);
+    if (first >= p_idEnd) first = p_idStart;
+    std::int32_t last = p.IndicePointPrecedentNonConfondu(p_idEnd, false, false);
+    if (last <= p_idStart) last = p_idEnd;
+    for (std::int32_t k = first; k <= last; ++k) {
+        const float a = p.AngleAuPoint(k, false, false);
+        if (!(std::fabs(a) > std::fabs(best))) continue;
+        if (p_seuil > 0.0f) {
+            t_vect2 b = BissectricePolyOuvert(p, k);
+            if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = multiplier_2d(b, -1.0f);
+            if (!(std::fabs(angle_signe_2d(b, p_bissectrice)) < p_seuil)) continue;
+        }
+        best = a;
+        pv_id = k;
+    }
+    return best;
+}
+
+}  // namespace
+
+void t_polygone_2d::ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_idEnd,
+                                         const t_polygone_2d& p_polyModele, std::int32_t p_idStartModele,
+                                         std::int32_t p_idEndModele, std::int32_t p_modeProjection) {
+    verifier_indice(p_idStart);
+    verifier_indice(p_idEnd);
+    if (p_idStartModele < 0 || p_idStartModele >= p_polyModele.Count())
+        throw EListError::OutOfBounds(p_idStartModele);
+    if (p_idEndModele < 0 || p_idEndModele >= p_polyModele.Count()) throw EListError::OutOfBounds(p_idEndModele);
+    if (p_idStart >= p_idEnd || p_idStartModele >= p_idEndModele) return;
+
+    constexpr float kSeuilCoin = 0.17453292f;  // 10 degrees
+    float seuilBissectrice = 0.7853982f;      // pi / 4, widened on each repeated pass
+    bool coupe = false;
+    const std::vector<t_vect2> sauvegarde = f_points;
+    for (std::int32_t passe = 0;; ++passe) {
+        bool echec = false;
+        std::int32_t m = 0, c = 0;
+        if (p_idStart + 1 < p_idEnd && p_idStartModele + 1 < p_idEndModele) {
+            const float am = AngleAuPointMaxBissectrice(p_polyModele, m, p_idStartModele, p_idEndModele,
+                                                        {1.0f, 0.0f}, -1.0f);
+            if (std::fabs(am) > kSeuilCoin) {
+                const t_vect2 bm = BissectricePolyOuvert(p_polyModele, m);
+                const float ac = AngleAuPointMaxBissectrice(*this, c, std::max(p_idStart, m - 5),
+                                                            std::min(p_idEnd, m + 5), bm, seuilBissectrice);
+                if (std::fabs(ac) > kSeuilCoin && ac * am > 0.0f && std::abs(m - c) < 5) coupe = true;
+            }
+        }
+        // The two halves are processed on their own only when both ranges
+        // shrink, so that the recursion ends.
+        if (coupe && p_idStart < c && c < p_idEnd && p_idStartModele < m && m < p_idEndModele) {
+            const t_vect2 coin = p_polyModele.points()[std::size_t(m)];
+            const auto accroche = [&](std::int32_t deb, std::int32_t fin, const t_vect2& A, const t_vect2& B) {
+                t_polygone_2d partie;
+                for (std::int32_t k = deb; k <= fin; ++k) partie.Ajouter(f_points[std::size_t(k)]);
+                partie.AccrochePolyOuvertSurPoints(A, B);
+                for (std::int32_t k = deb; k <= fin; ++k) f_points[std::size_t(k)] = partie.points()[std::size_t(k - deb)];
+            };
+            const t_vect2 debut = f_points[std::size_t(p_idStart)], fin = f_points[std::size_t(p_idEnd)];
+            accroche(p_idStart, c, debut, coin);
+            accroche(c, p_idEnd, coin, fin);
+            invalider();
+            ProjetePolySurModele(p_idStart, c, p_polyModele, p_idStartModele, m, p_modeProjection);
+            ProjetePolySurModele(c, p_idEnd, p_polyModele, m, p_idEndModele, p_modeProjection);
+        } else {
+            const auto F = p_polyModele.fragment(p_idStartModele, p_idEndModele, false, true);
+            std::int32_t mode = p_modeProjection;
+            const t_vect2 corde = F->VectCorde();
+            const float lCorde = norme_2d(corde);
+            if (mode < 0) {
+                mode = 0;
+                if (F->Count() >= 3 && lCorde > 1e-5f) {
+                    const t_vect2 creux = F->points()[std::size_t(F->iPointCreuxMax())];
+                    const float profondeur =
+                        std::fabs(produit_vectoriel_2d(Unit(corde), vecteur_2d(F->points().front(), creux)));
+                    if (profondeur > 0.05f * lCorde) mode = 1;
+                }
+            }
+            const t_vect2 dir = perpendiculaire_2d(corde, true);
+            for (std::int32_t i = p_idStart + 1; i < p_idEnd; ++i) {
+                t_vect2& P = f_points[std::size_t(i)];
+                if (mode == 1) {
+                    t_intersection_poly_2d res;
+                    F->IntersectionAvecDroitePlusProches(P, dir, res);
+                    if (res.nb >= 1)
+                        P = res.Pt1;
+                    else
+                        echec = true;
+                } else {
+                    P = point_le_plus_proche_polygone_2d(P, *F);
+                }
+            }
+            invalider();
+        }
+        if (passe >= 8) return;
+        bool repliement = false;
+        if (!echec)
+            for (std::int32_t i = p_idStart + 1; i < p_idEnd && !repliement; ++i)
+                repliement = std::fabs(std::fabs(AngleAuPoint(i, false, false)) - kPi) <= 0.157f;
+        if (!echec && !repliement) return;
+        f_points = sauvegarde;
+        invalider();
+        seuilBissectrice *= 1.1f;
+    }
+}

@@ -1,0 +1,238 @@
+// Flattening a DXF drawing into plain polylines and facets.
+#include <gtest/gtest.h>
+
+#include "foundation/boolean_list.h"
+#include "foundation/colour_lists.h"
+#include "geometry/dxf_flatten.h"
+#include "geometry/polygon_lists.h"
+#include "testsupport/approx.h"
+
+using tv::test::ObjectNear;
+
+namespace {
+
+std::unique_ptr<t_elementDxf2005> Line(const t_vect3& a, const t_vect3& b, const std::string& layer = "0") {
+    auto e = std::make_unique<t_elementDxf2005>();
+    e->f_fonction = F_LINE2005;
+    e->f_pt1 = a;
+    e->f_pt2 = b;
+    e->f_layer = layer;
+    return e;
+}
+
+std::unique_ptr<t_elementDxf2005> Point(const t_vect3& p) {
+    auto e = std::make_unique<t_elementDxf2005>();
+    e->f_fonction = F_POINT2005;
+    e->f_pt1 = p;
+    return e;
+}
+
+t_blocDxf2005* AddBlock(t_fichierDxf2005& dxf, const std::string& name, const t_vect3& base = {}) {
+    auto inst = std::make_unique<t_instanceBloc>(true);
+    auto bloc = std::make_unique<t_blocDxf2005>();
+    bloc->f_identificateur = name;
+    bloc->f_BasePoint = base;
+    t_blocDxf2005* out = bloc.get();
+    inst->setBloc(std::move(bloc));
+    dxf.f_listeBloc.Ajouter(std::move(inst));
+    return out;
+}
+
+std::unique_ptr<t_instanceBloc> Insertion(t_blocDxf2005* bloc, const t_vect3& at, float rotation = 0) {
+    auto inst = std::make_unique<t_instanceBloc>(false);
+    inst->setBloc(bloc);
+    inst->f_translation = at;
+    inst->f_rotation = rotation;
+    return inst;
+}
+
+// A block reference element inserting the block.
+std::unique_ptr<t_elementDxf2005> Reference(t_blocDxf2005* bloc, const t_vect3& at, float rotation = 0) {
+    auto e = std::make_unique<t_elementDxf2005>();
+    e->f_fonction = F_INSTANCEBLOC2005;
+    e->f_instanceBloc = Insertion(bloc, at, rotation);
+    return e;
+}
+
+std::vector<std::vector<t_vect3>> Flatten3D(const t_fichierDxf2005& dxf) {
+    t_liste_polygone_3d polys;
+    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<std::vector<t_vect3>> out;
+    for (const auto& p : polys.items()) out.push_back(p->points());
+    return out;
+}
+
+}  // namespace
+
+TEST(DxfFlatten, InsertionPlacesTheBasePointOnTheInsertionPoint) {
+    t_fichierDxf2005 dxf;
+    t_blocDxf2005* b = AddBlock(dxf, "B", {1, 0, 0});
+    b->ajouter(Line({1, 0, 0}, {2, 0, 0}));
+    dxf.f_listeInstanceBloc.Ajouter(Insertion(b, {10, 0, 0}, 90));
+    const auto polys = Flatten3D(dxf);
+    ASSERT_EQ(polys.size(), 1u);
+    EXPECT_TRUE(ObjectNear(polys[0][0], t_vect3{10, 0, 0}, 1e-6));
+    EXPECT_TRUE(ObjectNear(polys[0][1], t_vect3{10, 1, 0}, 1e-6));
+
+    t_liste_polygone_2d flat;
+    std::vector<std::string> layers;
+    dxf.ExtraireListePolyLines2D(flat, &layers);
+    ASSERT_EQ(flat.Count(), 1);
+    EXPECT_TRUE(ObjectNear(flat[0]->get_element(1), t_vect2{10, 1}, 1e-6));
+    EXPECT_EQ(layers, std::vector<std::string>{"0"});
+
+    // Scale, then rotation, then translation; the extrusion turns the result.
+    auto scaled = Insertion(b, {0, 0, 0}, 0);
+    scaled->f_echelle = {3, 1, 1};
+    scaled->f_instanceExtrusionDir = {0, 0, -1};
+    scaled->f_instanceExtrusionDirDefined = true;
+    dxf.f_listeInstanceBloc.set_instanceBloc(0, std::move(scaled));
+    const auto turned = Flatten3D(dxf);
+    EXPECT_TRUE(ObjectNear(turned[0][1], t_vect3{-3, 0, 0}, 1e-6));
+}
+
+TEST(DxfFlatten, NestedInsertionsAndRecursion) {
+    t_fichierDxf2005 dxf;
+    t_blocDxf2005* leaf = AddBlock(dxf, "Leaf");
+    leaf->ajouter(Line({0, 0, 0}, {1, 0, 0}));
+    t_blocDxf2005* parent = AddBlock(dxf, "Parent");
+    parent->ajouter(Reference(leaf, {0, 1, 0}));
+    parent->ajouter(Reference(leaf, {0, 2, 0}, 90));  // the same block twice in one parent
+    parent->ajouter(Reference(parent, {5, 5, 5}));    // itself: expanded once
+    dxf.f_listeInstanceBloc.Ajouter(Insertion(parent, {10, 0, 0}));
+    dxf.f_listeInstanceBloc.Ajouter(Insertion(parent, {20, 0, 0}));
+    const auto polys = Flatten3D(dxf);
+    ASSERT_EQ(polys.size(), 4u);
+    EXPECT_EQ(polys[0], (std::vector<t_vect3>{{10, 1, 0}, {11, 1, 0}}));
+    EXPECT_TRUE(ObjectNear(polys[1][1], t_vect3{10, 3, 0}, 1e-6));
+    EXPECT_EQ(polys[2], (std::vector<t_vect3>{{20, 1, 0}, {21, 1, 0}}));
+
+    t_liste_polygone_2d flat;
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    EXPECT_EQ(flat.Count(), 4);
+}
+
+TEST(DxfFlatten, FacetsColoursLayersAndMeshFlags) {
+    t_fichierDxf2005 dxf;
+    dxf.blocDefaut().ajouter(Line({0, 0, 0}, {1, 0, 0}, "lines"));
+    auto mesh = std::make_unique<t_elementDxf2005>();
+    mesh->f_fonction = F_POLYLINE2005;
+    mesh->f_layer = "mesh";
+    mesh->f_color = {255, 0, 0};
+    mesh->f_listePoint = std::make_unique<t_liste_vect3>();
+    for (const t_vect3& p : {t_vect3{0, 0, 0}, t_vect3{1, 0, 0}, t_vect3{0, 1, 0}})
+        mesh->f_listePoint->ajouter(p);
+    mesh->f_listeFacette = std::make_unique<t_liste_facette>();
+    mesh->f_listeFacette->ajouter({0, 1, 2, -1});
+    dxf.blocDefaut().ajouter(std::move(mesh));
+    auto text = std::make_unique<t_elementDxf2005>();
+    text->f_fonction = F_TEXT2005;
+    dxf.blocDefaut().ajouter(std::move(text));
+    auto hidden = Line({5, 5, 5}, {6, 6, 6});
+    hidden->f_visible = false;
+    dxf.blocDefaut().ajouter(std::move(hidden));
+    dxf.blocDefaut().ajouter(Point({7, 7, 7}));
+
+    t_liste_polygone_3d polys;
+    std::vector<std::string> layers;
+    t_liste_CoulRGB colours, facetColours;
+    t_liste_facette facets;
+    t_liste_Boolean isMesh;
+    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, &layers, &colours, &facets, &facetColours, &isMesh);
+    ASSERT_EQ(polys.Count(), 3);
+    EXPECT_EQ(layers, (std::vector<std::string>{"lines", "mesh", ""}));
+    EXPECT_EQ(colours[1], (t_coulRGB{255, 0, 0}));
+    EXPECT_EQ(facets.items(), (std::vector<t_facette>{{2, 3, 4, -1}}));  // after the line's two points
+    EXPECT_EQ(facetColours.Count(), 1);
+    EXPECT_FALSE(isMesh[0]);
+    EXPECT_TRUE(isMesh[1]);
+    EXPECT_FALSE(isMesh[2]);
+    EXPECT_EQ(polys[2]->points(), (std::vector<t_vect3>{{7, 7, 7}}));
+
+    t_liste_polygone_3d separate;
+    t_liste_liste_facette lists;
+    dxf.ExtraireListePolyLines3DEtListeFacettesSepare(separate, nullptr, nullptr, &lists);
+    ASSERT_EQ(lists.Count(), 3);
+    EXPECT_EQ(lists.get_element(0)->Count(), 0);
+    EXPECT_EQ(lists.get_element(1)->items(), (std::vector<t_facette>{{0, 1, 2, -1}}));  // local indices
+
+    t_liste_polygone_2d flat;
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    ASSERT_EQ(flat.Count(), 3);
+    EXPECT_EQ(flat[2]->Count(), 2);  // a point gives its position twice
+}
+
+TEST(DxfFlatten, PointGridsOfBlocks) {
+    const struct {
+        int h, v;
+        std::vector<t_facette> facets;
+    } cases[] = {
+        {3, 2, {{0, 1, 4, 3}, {1, 2, 5, 4}}},
+        {2, 3, {{0, 1, 3, 2}, {2, 3, 5, 4}}},
+        {4, 2, {}},  // eight points asked, six given
+        {6, 1, {}},
+    };
+    for (const auto& c : cases) {
+        t_fichierDxf2005 dxf;
+        t_blocDxf2005* grid = AddBlock(dxf, "Grid", {0, 0, 0});
+        for (int k = 0; k < 6; ++k) grid->ajouter(Point({float(k % 3), float(k / 3), 0}));
+        grid->ajouter(Line({0, 0, 0}, {1, 1, 1}));
+        grid->elements().back()->f_color = {0, 255, 0};
+        dxf.f_listeInstanceBloc.Ajouter(Insertion(grid, {0, 0, 10}));
+        t_liste_polygone_3d polys;
+        t_liste_CoulRGB colours;
+        t_liste_liste_facette lists;
+        dxf.ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(polys, &colours, &lists, c.h, c.v);
+        ASSERT_EQ(polys.Count(), 2);  // the insertion, then the empty default block
+        EXPECT_EQ(polys[0]->Count(), 6);
+        EXPECT_EQ(polys[0]->get_element(5), (t_vect3{2, 1, 10}));
+        EXPECT_EQ(colours[0], (t_coulRGB{0, 255, 0}));
+        EXPECT_EQ(lists.get_element(0)->items(), c.facets) << c.h << " x " << c.v;
+    }
+}
+
+TEST(DxfFlatten, SingleElementThroughAnInsertion) {
+    t_fichierDxf2005 dxf;
+    t_blocDxf2005* b = AddBlock(dxf, "B", {1, 1, 0});
+    b->ajouter(Line({1, 1, 0}, {2, 1, 0}));
+    const auto inst = Insertion(b, {0, 0, 0}, 180);
+    const auto poly = b->get_elementDxf2005(0)->CreatePolyline2dFromElement(*inst);
+    ASSERT_NE(poly, nullptr);
+    EXPECT_TRUE(ObjectNear(poly->get_element(1), t_vect2{-1, 0}, 1e-6));
+    EXPECT_EQ(t_elementDxf2005().CreatePolyline2dFromElement(t_instanceBloc(false)), nullptr);
+    auto text = std::make_unique<t_elementDxf2005>();
+    text->f_fonction = F_TEXT2005;
+    EXPECT_EQ(text->CreatePolyline2dFromElement(*inst), nullptr);
+    EXPECT_TRUE(
+        ObjectNear(TransformerPointInstance2D({2, 1}, {1, 1, 0}, {5, 5, 0}, 90, {2, 2, 2}, false, false),
+                   t_vect2{5, 7}, 1e-6));
+}
+
+TEST(DxfFlatten, BlocksInsertingEachOtherManyTimesOverStopAtTheBudget) {
+    // Each block inserts the next one twice: 2^40 lines asked for.
+    t_fichierDxf2005 dxf;
+    std::vector<t_blocDxf2005*> blocks;
+    for (int i = 0; i < 40; ++i) blocks.push_back(AddBlock(dxf, "L" + std::to_string(i)));
+    for (int i = 0; i + 1 < 40; ++i) {
+        blocks[static_cast<std::size_t>(i)]->ajouter(
+            Reference(blocks[static_cast<std::size_t>(i) + 1], {1, 0, 0}));
+        blocks[static_cast<std::size_t>(i)]->ajouter(
+            Reference(blocks[static_cast<std::size_t>(i) + 1], {0, 1, 0}));
+    }
+    blocks.back()->ajouter(Line({0, 0, 0}, {1, 0, 0}));
+    dxf.f_listeInstanceBloc.Ajouter(Insertion(blocks[0], {0, 0, 0}));
+    dxf.SetFlattenPointBudget(1000);
+    t_liste_polygone_3d polys;
+    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(dxf.FlattenWasTruncated());
+    EXPECT_GE(polys.Count(), 500);
+    EXPECT_LE(polys.Count(), 1000);
+    t_liste_polygone_2d flat;
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    EXPECT_TRUE(dxf.FlattenWasTruncated());
+    EXPECT_LE(flat.Count(), 1000);
+
+    dxf.f_listeInstanceBloc.vider();
+    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    EXPECT_FALSE(dxf.FlattenWasTruncated());
+}

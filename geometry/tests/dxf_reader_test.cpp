@@ -1,0 +1,333 @@
+// Reading DXF files into the drawing model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/dxf_model.h"
+#include "geometry/dxf_reader.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/tests/dxf_test_helpers.h"
+#include "testsupport/approx.h"
+#include "testsupport/fuzz_replay.h"
+#include "testsupport/temp_dir.h"
+
+using tv::test::DxfPairs;
+using tv::test::DxfSection;
+using tv::test::operator+;
+using tv::test::ObjectNear;
+
+int tv_fuzz_dxf_reader(const uint8_t* data, size_t size);
+
+namespace {
+
+// Reads the lines into a new drawing and returns its element i of the
+// default block.
+struct Read {
+    explicit Read(const t_liste_lignes& lines) { EXPECT_TRUE(dxf.LireDXFFromStringList(&lines, &report)); }
+    t_elementDxf2005& operator[](int i) const { return *dxf.blocDefaut().get_elementDxf2005(i); }
+    t_fichierDxf2005 dxf;
+    tv::DxfReadReport report;
+};
+
+std::vector<t_vect3> Points(const t_elementDxf2005& e) {
+    return e.f_listePoint->points();
+}
+
+}  // namespace
+
+TEST(DxfReader, EntitiesBlocksAndInsertions) {
+    const auto lines =
+        DxfSection("HEADER",
+                   DxfPairs({{9, "$ACADVER"}, {1, "AC1009"}, {9, "$EXTMIN"}, {10, "0"}, {20, "0"}})) +
+        DxfSection(
+            "BLOCKS",
+            DxfPairs({{0, "BLOCK"}, {8, "blocks"}, {2, "B"},      {70, "0"},    {10, "1"}, {20, "2"},
+                      {30, "3"},    {3, "B"},      {0, "POINT"},  {8, "p"},     {10, "4"}, {20, "5"},
+                      {30, "6"},    {0, "INSERT"}, {8, "nested"}, {2, "Later"}, {10, "1"}, {0, "ENDBLK"},
+                      {0, "BLOCK"}, {2, "later"},  {0, "LINE"},   {0, "ENDBLK"}})) +
+        DxfSection("ENTITIES",
+                   DxfPairs({{0, "LINE"}, {8, "lines"}, {10, "1"},     {20, "2"}, {30, "3"},  {11, "4"},
+                             {21, "5"},   {31, "6"},    {0, "INSERT"}, {2, "b"},  {8, "ins"}, {10, "10"},
+                             {20, "20"},  {30, "30"},   {41, "2"},     {42, "3"}, {43, "4"},  {50, "90"},
+                             {210, "0"},  {220, "0"},   {230, "-1"}})) +
+        DxfPairs({{0, "EOF"}});
+    Read r(lines);
+    ASSERT_EQ(r.dxf.blocDefaut().Count(), 1);
+    EXPECT_EQ(r[0].f_fonction, F_LINE2005);
+    EXPECT_EQ(r[0].f_layer, "lines");
+    EXPECT_EQ(r[0].f_pt1, (t_vect3{1, 2, 3}));
+    EXPECT_EQ(r[0].f_pt2, (t_vect3{4, 5, 6}));
+
+    ASSERT_EQ(r.dxf.f_listeBloc.Count(), 3);
+    t_blocDxf2005* b = r.dxf.f_listeBloc.get_instanceBloc(1)->bloc();
+    EXPECT_EQ(b->f_identificateur, "B");
+    EXPECT_EQ(b->f_layer, "blocks");
+    EXPECT_EQ(b->f_BasePoint, (t_vect3{1, 2, 3}));
+    ASSERT_EQ(b->Count(), 2);
+    EXPECT_EQ(b->get_elementDxf2005(0)->f_pt1, (t_vect3{4, 5, 6}));
+    // The nested insertion names a block defined after it: found at the end.
+    const t_elementDxf2005& nested = *b->get_elementDxf2005(1);
+    EXPECT_EQ(nested.f_fonction, F_INSTANCEBLOC2005);
+    EXPECT_EQ(nested.f_instanceBlocName, "Later");
+    EXPECT_EQ(nested.f_layer, "nested");
+    EXPECT_EQ(nested.f_instanceBloc->bloc(), r.dxf.f_listeBloc.get_instanceBloc(2)->bloc());
+    EXPECT_EQ(nested.f_instanceBloc->f_translation, (t_vect3{1, 0, 0}));
+
+    ASSERT_EQ(r.dxf.f_listeInstanceBloc.Count(), 1);
+    const t_instanceBloc& ins = *r.dxf.f_listeInstanceBloc.get_instanceBloc(0);
+    EXPECT_EQ(ins.bloc(), b);
+    EXPECT_FALSE(ins.isBlocOriginal());
+    EXPECT_EQ(ins.f_layer, "ins");
+    EXPECT_EQ(ins.f_translation, (t_vect3{10, 20, 30}));
+    EXPECT_EQ(ins.f_echelle, (t_vect3{2, 3, 4}));
+    EXPECT_EQ(ins.f_rotation, 90.0f);
+    EXPECT_TRUE(ins.f_instanceExtrusionDirDefined);
+    EXPECT_EQ(ins.f_instanceExtrusionDir, (t_vect3{0, 0, -1}));
+    EXPECT_EQ(r.report.unresolvedInsertions, 0);
+}
+
+TEST(DxfReader, CirclesArcsEllipsesTextsAndFaces) {
+    const auto lines = DxfPairs({
+        {0, "CIRCLE"}, {10, "1"},  {20, "2"},       {30, "0"},     {40, "3"},    {210, "0"},     {220, "0"},
+        {230, "-1"},   {0, "ARC"}, {40, "1"},       {50, "0"},     {51, "90"},   {0, "ELLIPSE"}, {10, "1"},
+        {20, "1"},     {11, "2"},  {21, "0"},       {40, "0.5"},   {41, "0.25"}, {0, "TEXT"},    {10, "1"},
+        {40, "2.5"},   {50, "30"}, {1, "Jib luff"}, {0, "3DFACE"}, {8, "faces"}, {10, "0"},      {11, "1"},
+        {12, "1"},     {22, "1"},  {13, "1"},       {23, "1"},
+    });
+    Read r(lines);
+    ASSERT_EQ(r.dxf.blocDefaut().Count(), 5);
+    EXPECT_EQ(r[0].f_fonction, F_CIRCLE2005);
+    EXPECT_TRUE(ObjectNear(r[0].f_pt1, t_vect3{-1, 2, 0}, 1e-6));  // the object x axis is (-1, 0, 0)
+    EXPECT_TRUE(ObjectNear(r[0].f_pt2, t_vect3{-4, 2, 0}, 1e-6));
+    EXPECT_EQ(r[0].f_pt3, r[0].f_pt2);
+    EXPECT_EQ(r[0].f_pt4, (t_vect3{0, 0, -1}));
+
+    EXPECT_EQ(r[1].f_fonction, F_ARC2005);
+    EXPECT_TRUE(ObjectNear(r[1].f_pt2, t_vect3{1, 0, 0}, 1e-6));
+    EXPECT_TRUE(ObjectNear(r[1].f_pt3, t_vect3{0, 1, 0}, 1e-6));
+
+    EXPECT_EQ(r[2].f_fonction, F_ELLIPSE2005);
+    EXPECT_EQ(r[2].f_pt1, (t_vect3{1, 1, 0}));
+    EXPECT_EQ(r[2].f_pt2, (t_vect3{3, 1, 0}));
+    EXPECT_EQ(r[2].f_param1, 0.5f);
+    EXPECT_EQ(r[2].f_param2, 0.25f);
+    EXPECT_EQ(r[2].f_param3, 6.2831855f);
+
+    EXPECT_EQ(r[3].f_fonction, F_TEXT2005);
+    EXPECT_EQ(r[3].f_text, "Jib luff");
+    EXPECT_EQ(r[3].f_textHeight, 2.5f);
+    EXPECT_EQ(r[3].f_textRot, 30.0f);
+
+    EXPECT_EQ(r[4].f_fonction, F_POLYLINE2005);
+    EXPECT_EQ(Points(r[4]), (std::vector<t_vect3>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}));
+    EXPECT_EQ(r[4].f_listeFacette->items(), (std::vector<t_facette>{{0, 1, 2, 3}}));
+}
+
+TEST(DxfReader, LightWeightPolylines) {
+    // A bulge of 1 between (0, 0) and (1, 0): a half circle of 180 segments.
+    Read half(DxfPairs(
+        {{0, "LWPOLYLINE"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {42, "1"}, {10, "1"}, {20, "0"}}));
+    ASSERT_EQ(half[0].f_listePoint->Count(), 181);
+    EXPECT_EQ(half[0].f_listePoint->premier(), (t_vect3{0, 0, 0}));
+    EXPECT_TRUE(ObjectNear(half[0].f_listePoint->dernier(), t_vect3{1, 0, 0}, 1e-6));
+    EXPECT_TRUE(ObjectNear(half[0].f_listePoint->get_element(90), t_vect3{0.5f, -0.5f, 0}, 1e-6));
+    EXPECT_EQ(half[0].f_listeFacette, nullptr);
+
+    // Closed, the last vertex bulged: the closing segment is that arc.
+    Read closed(
+        DxfPairs({{0, "LWPOLYLINE"}, {70, "1"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}, {42, "-1"}}));
+    const auto pts = Points(closed[0]);
+    ASSERT_EQ(pts.size(), 182u);
+    EXPECT_EQ(pts.back(), (t_vect3{0, 0, 0}));
+    EXPECT_TRUE(ObjectNear(pts[91], t_vect3{0.5f, -0.5f, 0}, 1e-5));  // clockwise from (1,0) back to (0,0)
+
+    // Elevation 38 and an extrusion given after the vertices, as CAD
+    // programs write them: object (x, y, elevation) through the arbitrary axis.
+    Read elevated(DxfPairs({{0, "LWPOLYLINE"},
+                            {38, "5"},
+                            {10, "1"},
+                            {20, "2"},
+                            {10, "3"},
+                            {20, "4"},
+                            {210, "0"},
+                            {220, "0"},
+                            {230, "-1"}}));
+    EXPECT_EQ(Points(elevated[0]), (std::vector<t_vect3>{{-1, 2, -5}, {-3, 4, -5}}));
+}
+
+TEST(DxfReader, PolylinesAndPolyfaceMeshes) {
+    const auto lines = DxfPairs({
+        {0, "POLYLINE"}, {66, "1"},       {70, "64"},      {71, "4"},     {72, "3"},
+        {0, "VERTEX"},   {70, "192"},     {10, "0"},       {20, "0"},     {0, "VERTEX"},
+        {70, "192"},     {10, "1"},       {20, "0"},       {0, "VERTEX"}, {70, "192"},
+        {10, "1"},       {20, "1"},       {0, "VERTEX"},   {70, "192"},   {10, "0"},
+        {20, "1"},       {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "2"},
+        {73, "3"},       {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "3"},
+        {73, "-4"},      {0, "VERTEX"},   {70, "128"},     {71, "1"},     {72, "3"},
+        {73, "9"},  // names a point that is not there
+        {0, "SEQEND"},   {0, "POLYLINE"}, {70, "9"},       {0, "VERTEX"}, {10, "0"},
+        {20, "0"},       {42, "1"},       {0, "VERTEX"},   {10, "1"},     {20, "0"},
+        {42, "1"},       {0, "SEQEND"},   {0, "POLYLINE"}, {70, "8"},  // no SEQEND before the next entity
+        {0, "VERTEX"},   {10, "5"},       {20, "5"},       {30, "5"},     {0, "LINE"},
+    });
+    Read r(lines);
+    ASSERT_EQ(r.dxf.blocDefaut().Count(), 4);
+    EXPECT_EQ(r[0].f_listePoint->Count(), 4);
+    EXPECT_EQ(r[0].f_listeFacette->items(), (std::vector<t_facette>{{0, 1, 2, -1}, {0, 2, 3, -1}}));
+    EXPECT_EQ(r.report.droppedFacets, 1);
+    // Closed with bulges on both vertices: two half circles.
+    const auto ring = Points(r[1]);
+    ASSERT_EQ(ring.size(), 361u);
+    EXPECT_TRUE(ObjectNear(ring[90], t_vect3{0.5f, -0.5f, 0}, 1e-5));
+    EXPECT_TRUE(ObjectNear(ring[270], t_vect3{0.5f, 0.5f, 0}, 1e-5));
+    EXPECT_EQ(ring.back(), (t_vect3{0, 0, 0}));
+    EXPECT_EQ(Points(r[2]), (std::vector<t_vect3>{{5, 5, 5}}));
+    EXPECT_EQ(r[3].f_fonction, F_LINE2005);
+}
+
+TEST(DxfReader, LayerTableColours) {
+    const auto lines = DxfSection("TABLES", DxfPairs({{0, "TABLE"},
+                                                      {2, "LTYPE"},
+                                                      {0, "LTYPE"},
+                                                      {2, "CONTINUOUS"},
+                                                      {62, "3"},
+                                                      {0, "ENDTAB"},
+                                                      {0, "TABLE"},
+                                                      {2, "LAYER"},
+                                                      {70, "3"},
+                                                      {0, "LAYER"},
+                                                      {2, "HIDDEN"},
+                                                      {62, "-5"},
+                                                      {0, "LAYER"},
+                                                      {2, " plain "},
+                                                      {0, "ENDTAB"}})) +
+                       DxfSection("ENTITIES", DxfPairs({{0, "POINT"},
+                                                        {8, "hidden"},
+                                                        {0, "POINT"},
+                                                        {8, "hidden"},
+                                                        {62, "1"},
+                                                        {62, "2"},
+                                                        {0, "POINT"},
+                                                        {8, "plain"}}));
+    Read r(lines);
+    EXPECT_EQ(r.dxf.f_liste_Layers, (std::vector<std::string>{"HIDDEN", "plain"}));
+    ASSERT_EQ(r.dxf.f_listeColor.Count(), 2);
+    EXPECT_EQ(r.dxf.f_listeColor[0], -5);
+    EXPECT_EQ(r.dxf.f_listeColor[1], 7);  // an entry without a colour is white
+    EXPECT_FALSE(r[0].f_visible);
+    EXPECT_EQ(r[0].f_color, (t_coulRGB{0, 0, 255}));
+    EXPECT_TRUE(r[1].f_visible);  // its own colour, the first one given
+    EXPECT_EQ(r[1].f_color, (t_coulRGB{255, 0, 0}));
+    EXPECT_EQ(r[2].f_color, (t_coulRGB{255, 255, 255}));
+}
+
+TEST(DxfReader, KeywordsAndGroupCodes) {
+    const struct {
+        const char* name;
+        t_liste_lignes lines;
+        int elements;
+    } cases[] = {
+        {"lower case keyword", DxfPairs({{0, "line"}}), 1},
+        {"keyword with a trailing blank", DxfPairs({{0, "LINE "}}), 0},
+        {"code with a trailing blank", {"  0 ", "LINE"}, 0},
+        {"code without leading blanks", {"0", "LINE"}, 1},
+        {"CR LF lines given as a list", {"  0\r", "LINE\r", " 10\r", "2\r"}, 1},
+        {"unknown entity", DxfPairs({{0, "SPLINE"}, {10, "1"}}), 0},
+        {"empty", {}, 0},
+        {"dangling code", {"  0"}, 0},
+    };
+    for (const auto& c : cases) {
+        t_fichierDxf2005 dxf;
+        EXPECT_TRUE(dxf.LireDXFFromStringList(&c.lines)) << c.name;
+        EXPECT_EQ(dxf.blocDefaut().Count(), c.elements) << c.name;
+    }
+    t_fichierDxf2005 dxf;
+    EXPECT_FALSE(dxf.LireDXFFromStringList(nullptr));
+}
+
+TEST(DxfReader, MalformedValuesFailWithTheLineAndChangeNothing) {
+    const struct {
+        const char* name;
+        t_liste_lignes lines;
+        std::int64_t line;
+    } cases[] = {
+        {"decimal comma", DxfPairs({{0, "LINE"}, {10, "1,5"}}), 4},
+        {"not a number", DxfPairs({{0, "POINT"}, {10, "1"}, {20, "nan"}}), 6},
+        {"beyond single precision", DxfPairs({{0, "POINT"}, {30, "1e300"}}), 4},
+        {"colour", DxfPairs({{0, "LINE"}, {62, "red"}}), 4},
+        {"face index", DxfPairs({{0, "POLYLINE"}, {0, "VERTEX"}, {70, "128"}, {71, "1.5"}}), 8},
+        {"layer colour",
+         DxfSection("TABLES", DxfPairs({{0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"}, {62, "x"}})), 12},
+    };
+    for (const auto& c : cases) {
+        t_fichierDxf2005 dxf;
+        dxf.f_liste_Layers = {"kept"};
+        dxf.f_listeColor.ajouter(3);
+        dxf.blocDefaut().ajouter(std::make_unique<t_elementDxf2005>());
+        try {
+            dxf.LireDXFFromStringList(&c.lines);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const tv::DxfReadError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
+                << c.name;
+        }
+        EXPECT_EQ(dxf.blocDefaut().Count(), 1) << c.name;
+        EXPECT_EQ(dxf.f_liste_Layers, std::vector<std::string>{"kept"}) << c.name;
+        EXPECT_EQ(dxf.f_listeBloc.Count(), 1) << c.name;
+    }
+    // The lenient mode takes such a real as 1.0e9.
+    const t_liste_lignes lines = DxfPairs({{0, "LINE"}, {10, "1,5"}});
+    std::vector<std::string_view> views(lines.begin(), lines.end());
+    t_fichierDxf2005 dxf;
+    EXPECT_TRUE(dxf.LireDXFFromLines(views, true));
+    EXPECT_EQ(dxf.blocDefaut().get_elementDxf2005(0)->f_pt1[0], 1.0e9f);
+}
+
+TEST(DxfReader, FilesWithCrLfOrLfLineEnds) {
+    tv::test::TempDir dir;
+    const std::string body = "  0|SECTION|  2|ENTITIES|  0|LINE|  8|L|  10|1.5|  11|-2|  0|ENDSEC|  0|EOF|";
+    for (const char* eol : {"\r\n", "\n"}) {
+        std::string text;
+        for (char c : body) text += c == '|' ? std::string(eol) : std::string(1, c);
+        tv::test::WriteFileBytes(dir / "f.dxf", text);
+        t_fichierDxf2005 dxf;
+        ASSERT_TRUE(dxf.LireDXFFromFile((dir / "f.dxf").string()));
+        ASSERT_EQ(dxf.blocDefaut().Count(), 1);
+        EXPECT_EQ(dxf.blocDefaut().get_elementDxf2005(0)->f_layer, "L");
+        EXPECT_EQ(dxf.blocDefaut().get_elementDxf2005(0)->f_pt1, (t_vect3{1.5f, 0, 0}));
+        EXPECT_EQ(dxf.blocDefaut().get_elementDxf2005(0)->f_pt2, (t_vect3{-2, 0, 0}));
+    }
+    t_fichierDxf2005 dxf;
+    EXPECT_FALSE(dxf.LireDXFFromFile((dir / "missing.dxf").string()));
+    tv::test::WriteFileBytes(dir / "bad.dxf", "  0\nPOINT\n 10\nx\n");
+    try {
+        dxf.LireDXFFromFile((dir / "bad.dxf").string());
+        ADD_FAILURE() << "no error";
+    } catch (const tv::DxfReadError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.dxf"), std::string::npos);
+        EXPECT_EQ(e.line(), 4);
+    }
+}
+
+TEST(DxfReader, ReadingAddsToTheDrawing) {
+    t_fichierDxf2005 dxf;
+    dxf.blocDefaut().ajouter(std::make_unique<t_elementDxf2005>());
+    const auto first = DxfSection("BLOCKS", DxfPairs({{0, "BLOCK"}, {2, "A"}, {0, "ENDBLK"}}));
+    ASSERT_TRUE(dxf.LireDXFFromStringList(&first));
+    // A second file inserts the block the first one defined.
+    const auto second = DxfSection(
+        "ENTITIES", DxfPairs({{0, "POINT"}, {0, "INSERT"}, {2, "a"}, {0, "INSERT"}, {2, "nowhere"}}));
+    tv::DxfReadReport report;
+    ASSERT_TRUE(dxf.LireDXFFromStringList(&second, &report));
+    EXPECT_EQ(dxf.blocDefaut().Count(), 2);
+    ASSERT_EQ(dxf.f_listeInstanceBloc.Count(), 2);
+    EXPECT_EQ(dxf.f_listeInstanceBloc.get_instanceBloc(0)->bloc(),
+              dxf.f_listeBloc.get_instanceBloc(1)->bloc());
+    EXPECT_EQ(dxf.f_listeInstanceBloc.get_instanceBloc(1)->bloc(), nullptr);
+    EXPECT_EQ(report.unresolvedInsertions, 1);
+}
+
+TEST(DxfReader, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 7);
+}

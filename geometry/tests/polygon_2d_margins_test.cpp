@@ -1,0 +1,218 @@
+// Margin outlines and thick contours of planar polylines, checked on exact
+// figures and, on random star-shaped outlines, against the distance they
+// must keep and against Clipper's offsets of the same outlines.
+#include <gtest/gtest.h>
+
+#include <clipper.hpp>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_2d.h"
+
+namespace {
+
+t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
+    t_polygone_2d p;
+    for (const t_vect2& v : points) p.Ajouter(v);
+    return p;
+}
+
+t_polygone_2d CarreTrigo() {
+    return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+}
+
+void ExpectPoints(const std::vector<t_vect2>& attendus, const t_polygone_2d& p, float tol = 1e-5f) {
+    ASSERT_EQ(static_cast<std::int32_t>(attendus.size()), p.Count()) << p.ToText(true);
+    for (std::size_t i = 0; i < attendus.size(); ++i) {
+        EXPECT_NEAR(attendus[i][0], p[static_cast<std::int32_t>(i)][0], tol) << i << ": " << p.ToText(true);
+        EXPECT_NEAR(attendus[i][1], p[static_cast<std::int32_t>(i)][1], tol) << i << ": " << p.ToText(true);
+    }
+}
+
+double DistanceAuContour(const t_vect2& v, const t_polygone_2d& p) {
+    double d = 1e30;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i) d = std::min<double>(d, distance_point_segment_2d(v, p[i], p[i + 1]));
+    return d;
+}
+
+// A closed star-shaped outline: radius varying with the angle, counter-clockwise.
+t_polygone_2d Etoile(std::mt19937& alea, int sommets) {
+    std::uniform_real_distribution<double> rayon(0.6, 1.4);
+    t_polygone_2d p;
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < sommets; ++i) {
+        const double a = 2 * pi * i / sommets;
+        const double r = 100.0 * rayon(alea);
+        p.Ajouter({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+    }
+    p.Ajouter(p[0]);
+    return p;
+}
+
+double AireClipper(const t_polygone_2d& p, double marge, ClipperLib::JoinType jointure) {
+    constexpr double kEchelle = 1000.0;
+    ClipperLib::Path chemin;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        chemin.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * kEchelle)),
+                            static_cast<ClipperLib::cInt>(std::llround(p[i][1] * kEchelle)));
+    ClipperLib::ClipperOffset decalage(1e6, 0.01 * kEchelle);
+    decalage.AddPath(chemin, jointure, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths resultat;
+    decalage.Execute(resultat, marge * kEchelle);
+    double aire = 0.0;
+    for (const auto& r : resultat) aire += ClipperLib::Area(r);
+    return aire / (kEchelle * kEchelle);
+}
+
+}  // namespace
+
+TEST(PolygonMargin, UnitSquareOutwardAndInward) {
+    const auto dehors = CarreTrigo().get_polygone_marge(0.1f, false, true);
+    ExpectPoints({{1.1f, -0.1f}, {1.1f, 1.1f}, {-0.1f, 1.1f}, {-0.1f, -0.1f}, {0.5f, -0.1f}, {1.1f, -0.1f}}, *dehors);
+
+    const auto dedans = CarreTrigo().get_polygone_marge(0.1f, true, true);
+    ASSERT_TRUE(dedans->IsFerme(1e-5f));
+    for (const t_vect2& coin : std::vector<t_vect2>{{0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}}) {
+        bool trouve = false;
+        for (std::int32_t i = 0; i < dedans->Count(); ++i)
+            trouve |= std::fabs((*dedans)[i][0] - coin[0]) < 1e-5f && std::fabs((*dedans)[i][1] - coin[1]) < 1e-5f;
+        EXPECT_TRUE(trouve) << coin[0] << "," << coin[1] << ": " << dedans->ToText(true);
+    }
+    EXPECT_NEAR(dedans->surface(), 0.64f, 1e-5f);
+
+    // Clockwise: the same corners, in clockwise order.
+    t_polygone_2d horaire = CarreTrigo();
+    horaire.inverser();
+    const auto dehorsHoraire = horaire.get_polygone_marge(0.1f, false, true);
+    EXPECT_NEAR(dehorsHoraire->surface(), 1.44f, 1e-5f);
+    EXPECT_FALSE(dehorsHoraire->SensRotationIsTrigo());
+    const auto dedansHoraire = horaire.get_polygone_marge(0.1f, true, true);
+    EXPECT_NEAR(dedansHoraire->surface(), 0.64f, 1e-5f);
+
+    // The source is left as it was.
+    const t_polygone_2d source = CarreTrigo();
+    (void)source.get_polygone_marge(0.1f, false, true);
+    EXPECT_TRUE(source.IsSimilar(CarreTrigo(), 1e-7f));
+}
+
+TEST(PolygonMargin, NarrowSlotIsNotEnteredByAWideInnerMargin) {
+    // A U shape whose slot is 0.2 wide; an inner margin of 0.3 cannot go in.
+    const t_polygone_2d u = Poly({{0, 0}, {3, 0}, {3, 3}, {1.6f, 3}, {1.6f, 1}, {1.4f, 1}, {1.4f, 3}, {0, 3}, {0, 0}});
+    const auto m = u.get_polygone_marge(0.3f, true, true);
+    ASSERT_GT(m->Count(), 3);
+    for (std::int32_t i = 0; i < m->Count(); ++i) {
+        const t_vect2 v = (*m)[i];
+        EXPECT_FALSE(v[0] > 1.3f && v[0] < 1.7f && v[1] > 1.2f) << m->ToText(true);
+        EXPECT_GE(DistanceAuContour(v, u), 0.3 - 1e-4) << i << ": " << m->ToText(true);
+    }
+}
+
+TEST(PolygonMargin, RoundedCornersAreArcsAboutTheVertices) {
+    const auto m = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, 0.01f, 0.1f);
+    ASSERT_TRUE(m->IsFerme(1e-6f));
+    // Every point is 0.1 from the square; points of the corner arcs are 0.1 from their vertex.
+    int surArc = 0;
+    for (std::int32_t i = 0; i < m->Count(); ++i) {
+        const t_vect2 v = (*m)[i];
+        EXPECT_NEAR(DistanceAuContour(v, CarreTrigo()), 0.1, 1e-5) << i;
+        for (const t_vect2& coin : std::vector<t_vect2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+            const double d = std::hypot(v[0] - coin[0], v[1] - coin[1]);
+            if (v[0] < 0 || v[0] > 1 || v[1] < 0 || v[1] > 1) {
+                const bool pres = (v[0] < 0 || v[0] > 1) && (v[1] < 0 || v[1] > 1);
+                if (pres && d < 0.2) {
+                    EXPECT_NEAR(d, 0.1, 1e-5);
+                    ++surArc;
+                }
+            }
+        }
+    }
+    // pi/2 * 0.1 / 0.01 = 15.7 -> 16 segments, pi/2 / 0.1 = 15.7 -> 16: 15 inner points per arc.
+    EXPECT_EQ(surArc, 4 * 15) << m->ToText(true);
+    EXPECT_NEAR(m->surface(), 1.0 + 4 * 0.1 + 3.14159265 * 0.01, 2e-3);
+
+    // Sharp corners with a negative distance precision: the grown square.
+    const auto vif = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, -1.0f, 0.1f);
+    EXPECT_NEAR(vif->surface(), 1.44f, 1e-5f);
+    // Inside, the corners close: the shrunk square.
+    const auto dedans = CarreTrigo().get_polygone_marge2(0.1f, true, true, false, false, 0, 0, 0.01f, 0.1f);
+    EXPECT_NEAR(dedans->surface(), 0.64f, 1e-5f);
+}
+
+TEST(PolygonMargin, ArcSegmentCountsAreBounded) {
+    struct Cas {
+        float distance, angle;
+        int segments;  // per quarter-turn corner of radius 0.1
+    };
+    for (const Cas c : {Cas{0.0f, 0.1f, 16}, Cas{0.01f, 0.0f, 16}, Cas{0.0f, 0.0f, 1}, Cas{0.01f, -1.0f, 16},
+                        Cas{1e-12f, 1e-12f, 3600}, Cas{10.0f, 10.0f, 1}}) {
+        const auto m = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, c.distance, c.angle);
+        // The start offset, four arcs of `segments` segments with both ends, closed.
+        EXPECT_EQ(m->Count(), 1 + 4 * (c.segments + 1) + 1) << c.distance << " " << c.angle;
+    }
+}
+
+TEST(PolygonMargin, OpenPolylineAndEmptySource) {
+    const t_polygone_2d ligne = Poly({{0, 0}, {10, 0}});
+    const auto m = ligne.get_polygone_marge2(1.0f, false, false, false, false, 0, 0, 0.01f, 0.1f);
+    // From the offset of the first point to the offset of the last one.
+    ASSERT_GE(m->Count(), 2);
+    EXPECT_FLOAT_EQ(m->premier()[0], 0.0f);
+    EXPECT_FLOAT_EQ(m->dernier()[0], 10.0f);
+    for (std::int32_t i = 0; i < m->Count(); ++i) EXPECT_FLOAT_EQ((*m)[i][1], -1.0f);
+    EXPECT_EQ(t_polygone_2d().get_polygone_marge2(1.0f, false, true, false, false, 0, 0, 0.1f, 0.1f)->Count(), 0);
+    EXPECT_EQ(t_polygone_2d().get_polygone_marge(1.0f, false, true)->Count(), 0);
+    const auto nulle = CarreTrigo().get_polygone_marge(0.0f, false, true);
+    EXPECT_TRUE(nulle->IsSimilar(CarreTrigo(), 1e-7f));
+}
+
+TEST(PolygonMargin, RandomStarsKeepTheirDistanceAndMatchClipper) {
+    std::mt19937 alea(20261212);
+    int compares = 0;
+    for (int essai = 0; essai < 200; ++essai) {
+        const t_polygone_2d etoile = Etoile(alea, 12 + essai % 20);
+        const double marge = 4.0;
+        const auto arrondie = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false, 0, 0,
+                                                         0.05f, 0.05f);
+        ASSERT_GT(arrondie->Count(), 3) << essai;
+        for (std::int32_t i = 0; i < arrondie->Count(); ++i)
+            ASSERT_NEAR(DistanceAuContour((*arrondie)[i], etoile), marge, 1e-3 * marge)
+                << "star " << essai << " point " << i;
+        const double reference = AireClipper(etoile, marge, ClipperLib::jtRound);
+        EXPECT_NEAR(arrondie->surface(), reference, 0.02 * reference) << essai;
+        // Mitred corners, both constructions, against Clipper's mitred offset.
+        const double mitre = AireClipper(etoile, marge, ClipperLib::jtMiter);
+        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), false, true)->surface(), mitre, 0.02 * mitre)
+            << essai;
+        const auto vive = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false, 0, 0,
+                                                     -1.0f, 0.05f);
+        EXPECT_NEAR(vive->surface(), mitre, 0.02 * mitre) << essai;
+        const double dedans = AireClipper(etoile, -marge, ClipperLib::jtMiter);
+        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), true, true)->surface(), dedans, 0.02 * dedans)
+            << essai;
+        ++compares;
+    }
+    EXPECT_EQ(compares, 200);
+}
+
+TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
+    const t_polygone_2d ligne = Poly({{0, 0}, {10, 0}});
+    const auto c = ligne.CalcContourPolyOuvertAvecEpaisseur(2.0f);
+    ASSERT_EQ(c->Count(), 7);
+    EXPECT_TRUE(c->IsFerme(1e-6f));
+    // First point, one side, last point, the other side back, first point.
+    for (const auto& [i, x, y] : std::vector<std::tuple<int, float, float>>{{0, 0, 0}, {3, 10, 0}, {6, 0, 0}}) {
+        EXPECT_FLOAT_EQ((*c)[i][0], x);
+        EXPECT_FLOAT_EQ((*c)[i][1], y);
+    }
+    EXPECT_FLOAT_EQ(std::fabs((*c)[1][1]), 1.0f);
+    EXPECT_FLOAT_EQ((*c)[1][1], (*c)[2][1]);
+    EXPECT_FLOAT_EQ((*c)[4][1], -(*c)[2][1]);
+    EXPECT_FLOAT_EQ((*c)[1][0], 0.0f);
+    EXPECT_FLOAT_EQ((*c)[2][0], 10.0f);
+    EXPECT_FLOAT_EQ(std::fabs(ligne.GrowApprox(2.0f)->get_element(1)[1]), 2.0f);
+    EXPECT_EQ(t_polygone_2d().CalcContourPolyOuvertAvecEpaisseur(1.0f)->Count(), 0);
+}

@@ -1,0 +1,121 @@
+#include "picking/layer_bitmap.h"
+
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "platform/exif_orientation.h"
+#include "platform/picture_reader.h"
+
+namespace {
+
+bool IsFile(const std::filesystem::path& p_path) {
+    std::error_code ec;
+    return !p_path.empty() && std::filesystem::is_regular_file(p_path, ec);
+}
+
+}  // namespace
+
+t_LayerBitmap::t_LayerBitmap(bool p_loadBitmap) : f_loadBitmap(p_loadBitmap) {}
+
+bool t_LayerBitmap::IsSimilar(const t_LayerBitmap& p_layerBitmap) const {
+    const t_LayerBitmap& o = p_layerBitmap;
+    if (f_filename != o.f_filename) return false;
+    if (!(std::fabs(f_angle - o.f_angle) < 1e-6f)) return false;
+    if (!(std::fabs(f_translation[0] - o.f_translation[0]) < 1e-6f) ||
+        !(std::fabs(f_translation[1] - o.f_translation[1]) < 1e-6f))
+        return false;
+    if (!(std::fabs(f_scaleX - o.f_scaleX) < 1e-6f) || !(std::fabs(f_scaleY - o.f_scaleY) < 1e-6f))
+        return false;
+    // Opacity only means something when both layers have a picture.
+    if (f_Bitmap32 && o.f_Bitmap32 && f_Bitmap32->MasterAlpha() != o.f_Bitmap32->MasterAlpha()) return false;
+    return f_orientation == o.f_orientation;
+}
+
+t_LayerBitmap* t_LayerBitmapList::get_LayerBitmap(std::int32_t p_indice) const {
+    if (p_indice < 0 || p_indice >= Count()) return nullptr;
+    return f_layers[static_cast<std::size_t>(p_indice)].get();
+}
+
+void t_LayerBitmapList::set_LayerBitmap(std::int32_t p_indice, std::unique_ptr<t_LayerBitmap> p_value) {
+    if (!p_value) return;
+    if (p_indice >= 0 && p_indice < Count())
+        f_layers[static_cast<std::size_t>(p_indice)] = std::move(p_value);
+    else
+        f_layers.push_back(std::move(p_value));
+}
+
+t_LayerBitmap& t_LayerBitmapList::ajouter(std::unique_ptr<t_LayerBitmap> p_layerBitmap) {
+    if (!p_layerBitmap) p_layerBitmap = std::make_unique<t_LayerBitmap>(f_loadBitmap);
+    f_layers.push_back(std::move(p_layerBitmap));
+    return *f_layers.back();
+}
+
+void t_LayerBitmapList::supprimer(std::int32_t p_index) {
+    if (p_index < 0 || p_index >= Count()) return;
+    f_layers.erase(f_layers.begin() + p_index);
+}
+
+void t_LayerBitmapList::vider() {
+    while (!f_layers.empty()) f_layers.pop_back();
+}
+
+void t_LayerBitmapList::Echanger(t_LayerBitmapList& p_autre) noexcept {
+    std::swap(f_layers, p_autre.f_layers);
+    std::swap(f_loadBitmap, p_autre.f_loadBitmap);
+    std::swap(f_photoFolder, p_autre.f_photoFolder);
+}
+
+bool t_LayerBitmapList::IsSimilar(const t_LayerBitmapList& p_layerBitmapList) const {
+    if (Count() != p_layerBitmapList.Count()) return false;
+    for (std::size_t i = 0; i < f_layers.size(); ++i)
+        if (!f_layers[i]->IsSimilar(*p_layerBitmapList.f_layers[i])) return false;
+    return true;
+}
+
+namespace tv {
+
+std::unique_ptr<t_LayerBitmap> CreateLayerFromPicture(TBitmap32 p_picture, const std::string& p_name) {
+    auto layer = std::make_unique<t_LayerBitmap>(true);
+    layer->f_Bitmap32 = std::make_unique<TBitmap32>(std::move(p_picture));
+    layer->f_Bitmap32->SetDrawMode(DrawMode::Blend);
+    layer->f_filename = p_name;
+    layer->f_scaleX = 1.0f;
+    layer->f_scaleY = 1.0f;
+    return layer;
+}
+
+std::unique_ptr<t_LayerBitmap> CreateLayerFromFile(const std::filesystem::path& p_file) {
+    auto layer = CreateLayerFromPicture(ReadPictureFile(p_file), p_file.string());
+    if (IsJPEGFileName(p_file.string())) {
+        layer->f_orientation = ReadExifOrientation(p_file);
+        ApplyExifOrientation(*layer->f_Bitmap32, layer->f_orientation);
+    }
+    return layer;
+}
+
+std::filesystem::path FindLayerFile(const std::string& p_storedPath,
+                                    const std::filesystem::path& p_photoFolder) {
+    if (p_storedPath.empty()) return {};
+    const std::filesystem::path stored(p_storedPath);
+    if (IsFile(stored)) return stored;
+    std::string slashes = p_storedPath;
+    for (char& c : slashes)
+        if (c == '\\') c = '/';
+    if (slashes != p_storedPath && IsFile(slashes)) return slashes;
+    const std::size_t cut = slashes.find_last_of('/');
+    const std::string name = cut == std::string::npos ? slashes : slashes.substr(cut + 1);
+    if (!p_photoFolder.empty() && !name.empty() && IsFile(p_photoFolder / name)) return p_photoFolder / name;
+    return {};
+}
+
+}  // namespace tv
+
+bool IsJPEGFileName(const std::string& p_fileName) {
+    const std::size_t dot = p_fileName.find_last_of('.');
+    if (dot == std::string::npos) return false;
+    std::string ext = p_fileName.substr(dot);
+    for (char& c : ext)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return ext == ".jpg" || ext == ".jpeg";
+}

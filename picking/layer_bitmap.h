@@ -1,0 +1,107 @@
+#pragma once
+// Image layers: pictures superimposed on the photograph (another photograph
+// of the same sail, a drawing, a pasted picture), each with its own
+// placement, opacity and EXIF orientation. A study stores them by path and
+// placement, never by their pixels.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/text_streams.h"
+#include "foundation/value_types.h"
+#include "platform/bitmap32.h"
+
+namespace tv {
+class StudyLineCursor;
+}
+
+class t_LayerBitmap {
+public:
+    explicit t_LayerBitmap(bool p_loadBitmap);
+    t_LayerBitmap(const t_LayerBitmap&) = delete;
+    t_LayerBitmap& operator=(const t_LayerBitmap&) = delete;
+
+    // The layer's picture, owned; drawn in blend mode, its master alpha is
+    // the layer's opacity. Absent when the file was missing or not loaded.
+    std::unique_ptr<TBitmap32> f_Bitmap32;
+    // Path of the picture file, or "Clipboard" and a number for a pasted one.
+    std::string f_filename;
+    float f_angle = 0.0f;  // degrees, about the scaled picture's centre
+    t_vect2 f_translation{0.0f, 0.0f};
+    float f_scaleX = 0.0f;  // world units per picture pixel
+    float f_scaleY = 0.0f;
+    bool f_Fixed = false;  // cannot be moved, turned or scaled with the mouse
+    // EXIF orientation applied to the picture (3, 6, 8 turn it); -1 none yet.
+    std::int32_t f_orientation = -1;
+    bool f_loadBitmap;  // reading the layer from a study loads its picture
+
+    bool IsSimilar(const t_LayerBitmap& p_layerBitmap) const;
+
+    // The layer block of the study file. p_photoFolder is where a picture
+    // whose stored path does not exist is looked for by its file name.
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                            const std::string& p_version, const std::filesystem::path& p_photoFolder = {});
+    void loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder);
+    void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
+
+    // Master alpha written for the layer: its picture's, 255 without one.
+    std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : 255; }
+};
+
+class t_LayerBitmapList {
+public:
+    t_LayerBitmapList() = default;
+    t_LayerBitmapList(const t_LayerBitmapList&) = delete;
+    t_LayerBitmapList& operator=(const t_LayerBitmapList&) = delete;
+
+    // Handed to every layer the list creates while reading.
+    bool f_loadBitmap = true;
+    // Folder of the photograph: where a layer's picture is also looked for.
+    std::filesystem::path f_photoFolder;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(f_layers.size()); }
+    // The layer, or null when the index is outside the list.
+    t_LayerBitmap* get_LayerBitmap(std::int32_t p_indice) const;
+    // An index below Count replaces the layer there (the replaced one is
+    // freed); any other index appends.
+    void set_LayerBitmap(std::int32_t p_indice, std::unique_ptr<t_LayerBitmap> p_value);
+    t_LayerBitmap& ajouter(std::unique_ptr<t_LayerBitmap> p_layerBitmap);
+    // Frees and removes the layer; an index outside the list does nothing.
+    void supprimer(std::int32_t p_index);
+    void vider();
+    void Echanger(t_LayerBitmapList& p_autre) noexcept;
+
+    bool IsSimilar(const t_LayerBitmapList& p_layerBitmapList) const;
+
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                            const std::string& p_version);
+    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
+
+private:
+    std::vector<std::unique_ptr<t_LayerBitmap>> f_layers;
+};
+
+namespace tv {
+
+// A new layer from a picture file, as the load command makes it: the
+// picture in blend mode, angle 0, no translation, both scales 1, movable; a
+// JPEG file (by its name) has its EXIF orientation read and the picture
+// turned by it. PictureError when the file cannot be read or decoded.
+std::unique_ptr<t_LayerBitmap> CreateLayerFromFile(const std::filesystem::path& p_file);
+// A new layer from a pasted picture, named p_name ("Clipboard" and a number).
+std::unique_ptr<t_LayerBitmap> CreateLayerFromPicture(TBitmap32 p_picture, const std::string& p_name);
+
+// The picture file of a layer: the stored path when it names a file, else
+// the same path with backslashes read as separators, else the file of that name in
+// p_photoFolder. Empty when none exists.
+std::filesystem::path FindLayerFile(const std::string& p_storedPath,
+                                    const std::filesystem::path& p_photoFolder);
+
+}  // namespace tv
+
+// True when the extension in lower case is ".jpg" or ".jpeg".
+bool IsJPEGFileName(const std::string& p_fileName);

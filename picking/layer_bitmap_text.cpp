@@ -1,0 +1,116 @@
+// The layer blocks of the study file: each layer by its path, placement,
+// opacity and orientation; the picture is loaded from its file while reading.
+
+#include <algorithm>
+
+#include "foundation/version_tag.h"
+#include "picking/layer_bitmap.h"
+#include "picking/study_lines.h"
+#include "platform/exif_orientation.h"
+#include "platform/picture_reader.h"
+
+void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
+                                       const std::filesystem::path& p_photoFolder) {
+    f_filename.clear();
+    f_orientation = 1;
+    p_lignes.SkipKey();  // "#Bitmap Layer"
+    p_lignes.SkipKey();  // "#Path"
+    f_filename = p_lignes.Text();
+    p_lignes.SkipKey();  // "#Angle"
+    f_angle = p_lignes.RealE6();
+    p_lignes.SkipKey();  // "#Translation"
+    f_translation[0] = p_lignes.RealE6();
+    f_translation[1] = p_lignes.RealE6();
+    p_lignes.SkipKey();  // "#Scale"
+    f_scaleX = p_lignes.RealE6();
+    f_scaleY = f_scaleX;
+
+    const std::filesystem::path fichier = tv::FindLayerFile(f_filename, p_photoFolder);
+    if (f_loadBitmap && !fichier.empty()) {
+        f_Bitmap32 = std::make_unique<TBitmap32>(tv::ReadPictureFile(fichier));
+        f_Bitmap32->SetDrawMode(tv::DrawMode::Blend);
+    } else {
+        f_Bitmap32.reset();
+    }
+
+    p_lignes.SkipKey();  // "#Alpha"
+    const std::int64_t alpha = std::clamp<std::int64_t>(p_lignes.Int64(), 0, 255);
+    if (f_Bitmap32) f_Bitmap32->SetMasterAlpha(static_cast<std::uint8_t>(alpha));
+    f_Fixed = true;
+
+    if (p_lignes.Since("16092012")) {
+        p_lignes.SkipKey();  // "#Bitmap orientation"
+        f_orientation = p_lignes.Int32();
+    }
+    if (p_lignes.Since(tv::kStudyVersion)) {
+        p_lignes.SkipKey();  // "#ScaleY"
+        f_scaleY = p_lignes.RealE6();
+    }
+
+    if (f_orientation < 0 && !fichier.empty() && IsJPEGFileName(f_filename))
+        f_orientation = tv::ReadExifOrientation(fichier);
+    if (f_Bitmap32) tv::ApplyExifOrientation(*f_Bitmap32, f_orientation);
+}
+
+void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                                       const std::string& p_version,
+                                       const std::filesystem::path& p_photoFolder) {
+    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    try {
+        loadFromStringList(lignes, p_photoFolder);
+    } catch (const tv::StudyLineCursor::EndOfLines&) {
+    }
+    p_pos = static_cast<std::int32_t>(lignes.Position());
+}
+
+void t_LayerBitmap::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
+    p_stringlist.emplace_back("#Bitmap Layer");
+    p_stringlist.emplace_back("#Path");
+    p_stringlist.push_back(tv::OneLine(f_filename));
+    p_stringlist.emplace_back("#Angle");
+    p_stringlist.push_back(tv::RealE6Text(f_angle));
+    p_stringlist.emplace_back("#Translation");
+    p_stringlist.push_back(tv::RealE6Text(f_translation[0]));
+    p_stringlist.push_back(tv::RealE6Text(f_translation[1]));
+    p_stringlist.emplace_back("#Scale");
+    p_stringlist.push_back(tv::RealE6Text(f_scaleX));
+    p_stringlist.emplace_back("#Alpha");
+    p_stringlist.push_back(std::to_string(AlphaEcrit()));
+    if (est_version_posterieure("16092012", p_version)) {
+        p_stringlist.emplace_back("#Bitmap orientation");
+        p_stringlist.push_back(std::to_string(f_orientation));
+    }
+    if (est_version_posterieure(tv::kStudyVersion, p_version)) {
+        p_stringlist.emplace_back("#ScaleY");
+        p_stringlist.push_back(tv::RealE6Text(f_scaleY));
+    }
+}
+
+void t_LayerBitmapList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
+    vider();
+    p_lignes.SkipKey();  // "#Bitmap Layer List"
+    p_lignes.SkipKey();  // "#Nb Layers"
+    const std::int32_t n = p_lignes.Int32();
+    // The count never runs past the lines: each layer takes at least one.
+    for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+        t_LayerBitmap& layer = ajouter(std::make_unique<t_LayerBitmap>(f_loadBitmap));
+        layer.loadFromStringList(p_lignes, f_photoFolder);
+    }
+}
+
+void t_LayerBitmapList::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                                           const std::string& p_version) {
+    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    try {
+        loadFromStringList(lignes);
+    } catch (const tv::StudyLineCursor::EndOfLines&) {
+    }
+    p_pos = static_cast<std::int32_t>(lignes.Position());
+}
+
+void t_LayerBitmapList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
+    p_stringlist.emplace_back("#Bitmap Layer List");
+    p_stringlist.emplace_back("#Nb Layers");
+    p_stringlist.push_back(std::to_string(Count()));
+    for (const auto& layer : f_layers) layer->SaveToStringList(p_stringlist, p_version);
+}

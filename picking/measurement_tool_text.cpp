@@ -1,0 +1,245 @@
+// The tool and tool-list blocks of the study file: the polylines, name,
+// flags, reference length, height, tilt and spline mode of each tool, and
+// its last computed values as a record; the list's colours and label style.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "foundation/colour_integers.h"
+#include "foundation/number_text.h"
+#include "foundation/version_tag.h"
+#include "picking/measurement_tool.h"
+#include "picking/measurement_tool_list.h"
+#include "picking/study_lines.h"
+
+namespace {
+
+// A key line, a count line, then x and y of each point. Points read before
+// the lines end stay in the polygon.
+void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly) {
+    p_lignes.SkipKey();
+    const std::int64_t n = p_lignes.Int64();
+    for (std::int64_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+        const float x = p_lignes.RealE6();
+        const float y = p_lignes.RealE6();
+        pv_poly.Ajouter({x, y});
+    }
+}
+
+void WritePolygonToLines(t_liste_lignes& p_lignes, const char* p_cle, const t_polygone_2d& p_poly) {
+    p_lignes.emplace_back(p_cle);
+    p_lignes.push_back(std::to_string(p_poly.Count()));
+    for (const t_vect2& p : p_poly.points()) {
+        p_lignes.push_back(tv::RealE6Text(p[0]));
+        p_lignes.push_back(tv::RealE6Text(p[1]));
+    }
+}
+
+// A colour as the platform's colour integer holds it: red in the low byte.
+t_coulRGB CouleurDepuisEntier(std::int32_t p_couleur) {
+    const auto c = static_cast<std::uint32_t>(p_couleur);
+    return CreerCoulRGB(static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+                        static_cast<std::uint8_t>((c >> 16) & 0xFF));
+}
+
+template <class F>
+void LirePosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
+                  F&& p_lire) {
+    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    try {
+        p_lire(lignes);
+    } catch (const tv::StudyLineCursor::EndOfLines&) {
+    }
+    p_pos = static_cast<std::int32_t>(lignes.Position());
+}
+
+}  // namespace
+
+void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
+    f_PolyRef.vider();
+    f_PolyMesure.vider();
+    f_poly.vider();
+    f_polySpline.vider();
+    f_spline.reset();
+    f_splineMode = 0;
+    ViderValeurs();
+
+    p_lignes.SkipKey();  // "#ProfilTool" or "#MesureTool": the type comes from "#type"
+    if (p_lignes.Since("01032009")) {
+        p_lignes.SkipKey();  // "#Nom tool"
+        f_NomOutil = p_lignes.Text();
+    }
+    p_lignes.SkipKey();  // "#type"
+    f_typeOutil = p_lignes.Int32();
+    if (f_typeOutil == type_mesureur) {
+        ReadPolygonFromLines(p_lignes, f_PolyRef);
+        ReadPolygonFromLines(p_lignes, f_PolyMesure);
+        if (p_lignes.Since("28042009")) {
+            p_lignes.SkipKey();  // "#Perp"
+            f_Perpendicular = p_lignes.IsOne();
+        }
+        f_bluePtOnRef = false;
+        if (p_lignes.Since("06052009")) {
+            p_lignes.SkipKey();  // "#BluePtOnRef"
+            f_bluePtOnRef = p_lignes.IsOne();
+        }
+        f_RefLength = 1.0f;
+        if (p_lignes.Since("14052009")) {
+            p_lignes.SkipKey();  // "#RefLength"
+            f_RefLength = p_lignes.RealE6();
+        }
+    } else if (f_typeOutil == type_profil) {
+        ReadPolygonFromLines(p_lignes, f_poly);
+        p_lignes.SkipKey();  // "#hauteur"
+        f_hauteur = p_lignes.RealE6();
+    }
+    if (p_lignes.Since("06052009")) {
+        p_lignes.SkipKey();  // "#ExportedValues"
+        const std::int32_t n = p_lignes.Int32();
+        for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+            const std::string nom = p_lignes.Text();
+            const float valeur = p_lignes.RealE6();
+            const std::string unite = p_lignes.Text();
+            const bool ok = p_lignes.IsOne();
+            const std::string nomExport = p_lignes.Since("11052009") ? p_lignes.Text() : std::string();
+            AjouterValeur(nom, unite, valeur, ok, nomExport, 0.0f, false);
+        }
+    }
+    if (p_lignes.Since("22052019")) {
+        p_lignes.SkipKey();  // "#splinemode"
+        f_splineMode = p_lignes.Int32();
+    }
+    if (p_lignes.Since("30092019")) {
+        p_lignes.SkipKey();  // "#tiltRd"
+        f_tiltRd = p_lignes.RealE6();
+        p_lignes.SkipKey();  // "#auto-tilt"
+        f_autoCalcTilt = p_lignes.Int64() != 0;
+    }
+}
+
+void t_outilMesure::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                                       const std::string& p_version) {
+    LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
+}
+
+void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
+    const auto depuis = [&p_version](const char* p_date) {
+        return est_version_posterieure(p_date, p_version);
+    };
+    p_stringlist.emplace_back(f_typeOutil != type_mesureur ? "#ProfilTool" : "#MesureTool");
+    if (depuis("01032009")) {
+        p_stringlist.emplace_back("#Nom tool");
+        p_stringlist.push_back(tv::OneLine(f_NomOutil));
+    }
+    p_stringlist.emplace_back("#type");
+    p_stringlist.push_back(std::to_string(f_typeOutil));
+    if (f_typeOutil == type_mesureur) {
+        WritePolygonToLines(p_stringlist, "#PolyRef", f_PolyRef);
+        WritePolygonToLines(p_stringlist, "#PolyMesure", f_PolyMesure);
+        if (depuis("28042009")) {
+            p_stringlist.emplace_back("#Perp");
+            p_stringlist.push_back(tv::FlagB10(f_Perpendicular));
+        }
+        if (depuis("06052009")) {
+            p_stringlist.emplace_back("#BluePtOnRef");
+            p_stringlist.push_back(tv::FlagB10(f_bluePtOnRef));
+        }
+        if (depuis("14052009")) {
+            p_stringlist.emplace_back("#RefLength");
+            p_stringlist.push_back(tv::RealE6Text(f_RefLength));
+        }
+    } else if (f_typeOutil == type_profil) {
+        WritePolygonToLines(p_stringlist, "#Poly", f_poly);
+        p_stringlist.emplace_back("#hauteur");
+        p_stringlist.push_back(tv::RealE6Text(f_hauteur));
+    }
+    if (depuis("06052009")) {
+        const std::size_t n =
+            std::min({f_listeNomValeurs.size(), static_cast<std::size_t>(f_listeValeurs.Count()),
+                      f_listeUnitValeurs.size(), static_cast<std::size_t>(f_listeValeursOk.Count()),
+                      f_listeNomExport.size()});
+        p_stringlist.emplace_back("#ExportedValues");
+        p_stringlist.push_back(std::to_string(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            const int k = static_cast<int>(i);
+            p_stringlist.push_back(tv::OneLine(f_listeNomValeurs[i]));
+            p_stringlist.push_back(tv::RealE6Text(f_listeValeurs[k]));
+            p_stringlist.push_back(tv::OneLine(f_listeUnitValeurs[i]));
+            p_stringlist.push_back(tv::FlagB10(f_listeValeursOk[k]));
+            // The group has the export name line exactly when the reader of
+            // that version takes one.
+            if (depuis("11052009")) p_stringlist.push_back(tv::OneLine(f_listeNomExport[i]));
+        }
+    }
+    if (depuis("22052019")) {
+        p_stringlist.emplace_back("#splinemode");
+        p_stringlist.push_back(std::to_string(f_splineMode));
+    }
+    if (depuis("30092019")) {
+        p_stringlist.emplace_back("#tiltRd");
+        p_stringlist.push_back(tv::RealE6Text(f_tiltRd));
+        p_stringlist.emplace_back("#auto-tilt");
+        p_stringlist.push_back(tv::FlagB10(f_autoCalcTilt));
+    }
+}
+
+void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
+    vider();
+    p_lignes.SkipKey();  // "#Tools List"
+    p_lignes.SkipKey();  // "#Nb Tools"
+    const std::int32_t n = p_lignes.Int32();
+    for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+        auto outil = std::make_unique<t_outilMesure>();
+        try {
+            outil->loadFromStringList(p_lignes);
+        } catch (const tv::StudyLineCursor::EndOfLines&) {
+            ajouter(std::move(outil));  // what was read of it stays
+            throw;
+        }
+        ajouter(std::move(outil));
+    }
+    if (p_lignes.Since("03102019")) {
+        t_coulRGB* const couleurs[] = {&f_couleurOutilMesure,
+                                       &f_couleurProfileNonSelectionneSansNom,
+                                       &f_couleurProfileNonSelectionneAvecNom,
+                                       &f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+                                       &f_couleurProfileSelectionneAvecErreurAutoTilt,
+                                       &f_couleurProfileSelectionneStd};
+        for (t_coulRGB* couleur : couleurs) {
+            p_lignes.SkipKey();  // "#Color1" .. "#Color6"
+            *couleur = CouleurDepuisEntier(p_lignes.Int32());
+        }
+    }
+    if (p_lignes.Since("04102019")) {
+        p_lignes.SkipKey();  // "#LabelBackgroundTransparent"
+        f_labelBackgroundTransparent = texte_vers_booleen(p_lignes.Text(), f_labelBackgroundTransparent);
+    }
+}
+
+void t_outilMesureList::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                                           const std::string& p_version) {
+    LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
+}
+
+void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
+    p_stringlist.emplace_back("#Tools List");
+    p_stringlist.emplace_back("#Nb Tools");
+    p_stringlist.push_back(std::to_string(Count()));
+    for (const auto& outil : f_outils) outil->SaveToStringList(p_stringlist, p_version);
+    if (est_version_posterieure("03102019", p_version)) {
+        const t_coulRGB couleurs[] = {f_couleurOutilMesure,
+                                      f_couleurProfileNonSelectionneSansNom,
+                                      f_couleurProfileNonSelectionneAvecNom,
+                                      f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+                                      f_couleurProfileSelectionneAvecErreurAutoTilt,
+                                      f_couleurProfileSelectionneStd};
+        for (int i = 0; i < 6; ++i) {
+            p_stringlist.push_back("#Color" + std::to_string(i + 1));
+            p_stringlist.push_back(std::to_string(coulRGB_vers_tcolor(couleurs[i])));
+        }
+    }
+    if (est_version_posterieure("04102019", p_version)) {
+        p_stringlist.emplace_back("#LabelBackgroundTransparent");
+        p_stringlist.push_back(tv::FlagB10(f_labelBackgroundTransparent));
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The study file beside the photograph: plain ".twv" text (CR LF line ends,
+// UTF-8 without byte-order mark; read with byte-order-mark detection, then
+// UTF-8 when valid, else Windows-1252) or scrambled ".twvk" (a 64-bit byte
+// count and the text bytes, the whole stream scrambled). The form follows the
+// extension in lower case: ".twvk" is scrambled, anything else plain.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/text_streams.h"
+#include "picking/study_project.h"
+
+namespace tv {
+
+// A scrambled file whose content is not a study stream: too short to hold a
+// byte count, or a count that is negative or larger than the bytes after it. Its text is the study reader's
+// "Error: invalid file!".
+class InvalidStudyFileError : public Error {
+public:
+    InvalidStudyFileError() : Error(kStudyErrorInvalid) {}
+};
+
+// True when the file name's extension in lower case is ".twvk".
+bool IsScrambledStudyFileName(const std::filesystem::path& p_file);
+
+// The lines held by the content of a scrambled file (none for an empty
+// one); InvalidStudyFileError when the content is not a study stream.
+t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes);
+std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lines);
+
+// Reads the file into the lines (replacing them). EFOpenError when the file
+// cannot be opened, InvalidStudyFileError for a bad scrambled stream (the
+// lines are then left as they were).
+void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines);
+// Replaces the file all at once (FileWriteError on failure, the old file
+// then left as it was).
+void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines);
+
+// Reads a study file into the study: layer pictures are also looked for in
+// the file's folder (the photograph's), which becomes the layer list's
+// photo folder. A bad scrambled stream sets
+// pv_error to "Error: invalid file!" and clears the study; the other
+// outcomes are those of LoadStudyFromStringList. EFOpenError when the file
+// cannot be opened.
+void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
+                   std::string& pv_error);
+// Writes the study's lines to the file.
+void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,
+                   std::int32_t p_genColor);
+
+}  // namespace tv

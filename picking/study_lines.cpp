@@ -1,0 +1,152 @@
+#include "picking/study_lines.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "foundation/number_text.h"
+#include "foundation/version_tag.h"
+
+namespace tv {
+
+namespace {
+
+std::string Shortened(std::string_view p_text) {
+    constexpr std::size_t kMax = 40;
+    if (p_text.size() <= kMax) return std::string(p_text);
+    return std::string(p_text.substr(0, kMax)) + "...";
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+StudyFormatError::StudyFormatError(std::size_t p_line, std::string_view p_text)
+    : Error("Study file, line " + std::to_string(p_line + 1) + ": '" + Shortened(p_text) +
+            "' is not a valid value"),
+      line_(p_line) {}
+
+StudyLineCursor::StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version)
+    : lines_(p_lines), position_(p_position), version_(std::move(p_version)) {}
+
+bool StudyLineCursor::Since(std::string_view p_date) const {
+    return est_version_posterieure(p_date, version_);
+}
+
+const std::string& StudyLineCursor::Next() {
+    if (position_ >= lines_.size()) throw EndOfLines{};
+    return lines_[position_++];
+}
+
+void StudyLineCursor::Malformed() const {
+    throw StudyFormatError(position_ - 1, lines_[position_ - 1]);
+}
+
+std::int32_t StudyLineCursor::Int32() {
+    std::int32_t v = 0;
+    if (!ParseInt32(Next(), v)) Malformed();
+    return v;
+}
+
+std::int64_t StudyLineCursor::Int64() {
+    std::int64_t v = 0;
+    if (!ParseInt64(Next(), v)) Malformed();
+    return v;
+}
+
+float StudyLineCursor::RealE6() {
+    return static_cast<float>(static_cast<double>(Int64()) / 1000000.0);
+}
+
+bool StudyLineCursor::StrictBoolean() {
+    bool v = false;
+    if (!ParseStrictBoolean(Next(), v)) Malformed();
+    return v;
+}
+
+float StudyLineCursor::DecimalReal() {
+    int code = 0;
+    const float v = texte_vers_single(Next(), code, false, 0.0f);
+    if (code != 0) Malformed();
+    return v;
+}
+
+bool ParseInt64(std::string_view p_text, std::int64_t& pv_value) {
+    std::size_t i = 0;
+    while (i < p_text.size() && (p_text[i] == ' ' || p_text[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < p_text.size() && (p_text[i] == '-' || p_text[i] == '+')) negative = p_text[i++] == '-';
+    if (i >= p_text.size()) return false;
+    // Accumulated as a negative number so that the most negative value fits.
+    const std::int64_t limit =
+        negative ? std::numeric_limits<std::int64_t>::min() : -std::numeric_limits<std::int64_t>::max();
+    std::int64_t v = 0;
+    for (; i < p_text.size(); ++i) {
+        const char c = p_text[i];
+        if (c < '0' || c > '9') return false;
+        const int digit = c - '0';
+        if (v < (limit + digit) / 10) return false;
+        v = v * 10 - digit;
+    }
+    pv_value = negative ? v : -v;
+    return true;
+}
+
+bool ParseInt32(std::string_view p_text, std::int32_t& pv_value) {
+    std::int64_t v = 0;
+    if (!ParseInt64(p_text, v)) return false;
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        return false;
+    pv_value = static_cast<std::int32_t>(v);
+    return true;
+}
+
+bool ParseStrictBoolean(std::string_view p_text, bool& pv_value) {
+    std::int64_t n = 0;
+    if (ParseInt64(p_text, n)) {
+        pv_value = n != 0;
+        return true;
+    }
+    if (EqualsNoCase(p_text, "true")) {
+        pv_value = true;
+        return true;
+    }
+    if (EqualsNoCase(p_text, "false")) {
+        pv_value = false;
+        return true;
+    }
+    return false;
+}
+
+std::int64_t RealToE6(float p_value) {
+    if (std::isnan(p_value)) return 0;
+    // Every value read from a file is below 2^63 once scaled back, so only
+    // values that no file gave are clamped.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    const double scaled = std::nearbyint(static_cast<double>(p_value) * 1000000.0);
+    if (scaled >= kTwo63) return std::numeric_limits<std::int64_t>::max();
+    if (scaled < -kTwo63) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(scaled);
+}
+
+std::string RealE6Text(float p_value) {
+    return std::to_string(RealToE6(p_value));
+}
+
+std::string OneLine(std::string_view p_text) {
+    std::string line(p_text);
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
+}  // namespace tv

@@ -1,0 +1,102 @@
+#pragma once
+// What every block of the study file shares: a cursor that takes the lines in
+// order, parses the numbers and Booleans the way every block does, and tells
+// which sections the file's version tag holds; and the texts the writers put
+// on a line.
+//
+// Reading is by position: key lines are consumed without looking at them.
+// When a line is needed and none is left, the cursor raises EndOfLines, which
+// the block readers turn into a silent stop (what was read stays). A line
+// that must hold a number or a Boolean and does not raises StudyFormatError:
+// the study reader makes the whole file invalid, so nothing is half-applied
+// and no later block is read out of step.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "foundation/errors.h"
+#include "foundation/text_streams.h"
+
+namespace tv {
+
+// Version tags the study writer uses: the usual one, readable by every
+// earlier version of the program, and a later one used only when a layer's
+// vertical scale differs from its horizontal one, whose layer blocks then
+// carry a "#ScaleY" line (present when the tag is later than the usual one).
+inline constexpr std::string_view kStudyVersion = "13112024";
+inline constexpr std::string_view kStudyVersionScaleY = "12122026";
+
+// A value line of a study block that does not hold what its field needs.
+class StudyFormatError : public Error {
+public:
+    // p_line is zero-based; the message counts from 1.
+    StudyFormatError(std::size_t p_line, std::string_view p_text);
+    std::size_t Line() const { return line_; }
+
+private:
+    std::size_t line_;
+};
+
+class StudyLineCursor {
+public:
+    // Raised when a line is needed past the last one.
+    struct EndOfLines {};
+
+    StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version);
+
+    bool AtEnd() const { return position_ >= lines_.size(); }
+    std::size_t Position() const { return position_; }
+    const std::string& Version() const { return version_; }
+    // True when the file's tag is strictly later than the date the section
+    // was introduced.
+    bool Since(std::string_view p_date) const;
+
+    // Consumes a key line without looking at it.
+    void SkipKey() { Next(); }
+    std::string Text() { return Next(); }
+    std::int32_t Int32();
+    std::int64_t Int64();
+    // A 64-bit integer divided by 1,000,000, in single precision.
+    float RealE6();
+    // Any integer (non-zero is true) or the words "true" / "false" in any case.
+    bool StrictBoolean();
+    // A decimal text with "." as separator ("nan" and "inf" refused).
+    float DecimalReal();
+    // True when the line is exactly "1" (flags written 1/0); never malformed.
+    bool IsOne() { return Next() == "1"; }
+
+private:
+    const std::string& Next();
+    [[noreturn]] void Malformed() const;
+
+    const t_liste_lignes& lines_;
+    std::size_t position_;
+    std::string version_;
+};
+
+// The platform's integer parsing: leading blanks, an optional sign, decimal
+// digits and nothing after them; false when the text is not such a number or
+// does not fit.
+bool ParseInt64(std::string_view p_text, std::int64_t& pv_value);
+bool ParseInt32(std::string_view p_text, std::int32_t& pv_value);
+bool ParseStrictBoolean(std::string_view p_text, bool& pv_value);
+
+// A real as the integer nearest to value x 1,000,000 (halves to even). NaN is
+// written 0 and values beyond the 64-bit range are clamped to it, so the
+// integer writer never sees a value it cannot hold.
+std::int64_t RealToE6(float p_value);
+std::string RealE6Text(float p_value);
+// Flags written 1/0 and -1/0.
+inline std::string FlagB10(bool p_value) {
+    return p_value ? "1" : "0";
+}
+inline std::string FlagBMinus1(bool p_value) {
+    return p_value ? "-1" : "0";
+}
+// A text written on a line of its own: line breaks inside it would shift
+// every line after it, so they become spaces.
+std::string OneLine(std::string_view p_text);
+
+}  // namespace tv

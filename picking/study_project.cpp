@@ -1,0 +1,74 @@
+#include "picking/study_project.h"
+
+#include <cmath>
+#include <utility>
+
+void t_TWVProject::vider() {
+    f_twistRefDeg = 0.0f;
+    f_indexProfileTwistRef = -1;
+    f_LayerBitmapList.vider();
+    f_liste_outils.vider();
+    f_liste_profil.vider();
+    f_Comments.clear();
+    f_GlobalParameters.clear();
+    f_GlobalParametersValues.clear();
+    f_PrivacyTag = -1;
+    f_BackgroundImageOrientation = -1;
+    f_BackgroundImageFlipVsX = false;
+    f_BackgroundImageFlipVsY = false;
+    f_Tack = 0;
+    f_ViewPointMode = 0;
+    f_IdCam = 0;
+    f_Profiles3DMode = 0;
+    f_Profiles3DModeDefaultTiltRd = 0.0f;
+    f_SailCategory.clear();
+    f_SailID.clear();
+}
+
+bool t_TWVProject::IsEmpty() const {
+    return f_LayerBitmapList.Count() == 0 && f_liste_outils.Count() == 0 && f_liste_profil.Count() == 0;
+}
+
+bool t_TWVProject::IsSimilar(const t_TWVProject& p_project, bool p_testValeursEtNomsValeursProfiles) const {
+    const t_TWVProject& o = p_project;
+    if (!(std::fabs(f_twistRefDeg - o.f_twistRefDeg) < 1e-6f) ||
+        f_indexProfileTwistRef != o.f_indexProfileTwistRef)
+        return false;
+    if (!f_LayerBitmapList.IsSimilar(o.f_LayerBitmapList)) return false;
+    if (!f_liste_outils.IsSimilar(o.f_liste_outils, true)) return false;
+    if (!f_liste_profil.IsSimilar(o.f_liste_profil, p_testValeursEtNomsValeursProfiles)) return false;
+    if (f_Locked != o.f_Locked || f_Comments != o.f_Comments || f_GlobalParameters != o.f_GlobalParameters ||
+        f_GlobalParametersValues != o.f_GlobalParametersValues)
+        return false;
+    if (f_PrivacyTag != o.f_PrivacyTag || f_BackgroundImageOrientation != o.f_BackgroundImageOrientation ||
+        f_BackgroundImageFlipVsX != o.f_BackgroundImageFlipVsX ||
+        f_BackgroundImageFlipVsY != o.f_BackgroundImageFlipVsY || f_Tack != o.f_Tack ||
+        f_ViewPointMode != o.f_ViewPointMode || f_IdCam != o.f_IdCam ||
+        f_Profiles3DMode != o.f_Profiles3DMode)
+        return false;
+    if (!(std::fabs(f_Profiles3DModeDefaultTiltRd - o.f_Profiles3DModeDefaultTiltRd) < 1e-6f)) return false;
+    return f_SailCategory == o.f_SailCategory && f_SailID == o.f_SailID;
+}
+
+void t_TWVProject::Echanger(t_TWVProject& p_autre) noexcept {
+    std::swap(f_twistRefDeg, p_autre.f_twistRefDeg);
+    std::swap(f_indexProfileTwistRef, p_autre.f_indexProfileTwistRef);
+    f_LayerBitmapList.Echanger(p_autre.f_LayerBitmapList);
+    f_liste_outils.Echanger(p_autre.f_liste_outils);
+    f_liste_profil.Echanger(p_autre.f_liste_profil);
+    std::swap(f_Locked, p_autre.f_Locked);
+    std::swap(f_Comments, p_autre.f_Comments);
+    std::swap(f_GlobalParameters, p_autre.f_GlobalParameters);
+    std::swap(f_GlobalParametersValues, p_autre.f_GlobalParametersValues);
+    std::swap(f_PrivacyTag, p_autre.f_PrivacyTag);
+    std::swap(f_BackgroundImageOrientation, p_autre.f_BackgroundImageOrientation);
+    std::swap(f_BackgroundImageFlipVsX, p_autre.f_BackgroundImageFlipVsX);
+    std::swap(f_BackgroundImageFlipVsY, p_autre.f_BackgroundImageFlipVsY);
+    std::swap(f_Tack, p_autre.f_Tack);
+    std::swap(f_ViewPointMode, p_autre.f_ViewPointMode);
+    std::swap(f_IdCam, p_autre.f_IdCam);
+    std::swap(f_Profiles3DMode, p_autre.f_Profiles3DMode);
+    std::swap(f_Profiles3DModeDefaultTiltRd, p_autre.f_Profiles3DModeDefaultTiltRd);
+    std::swap(f_SailCategory, p_autre.f_SailCategory);
+    std::swap(f_SailID, p_autre.f_SailID);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// t_TWVProject: the study of one photograph, everything the user adds to it:
+// image layers, measurer tools, stripe profiles, the twist reference, the
+// lock flag, comments, global parameter values and the 3D choices. It is
+// stored beside the photograph as lines of text (study_file.h).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/text_streams.h"
+#include "picking/layer_bitmap.h"
+#include "picking/measurement_tool_list.h"
+
+class t_TWVProject {
+public:
+    t_TWVProject() = default;
+    t_TWVProject(const t_TWVProject&) = delete;
+    t_TWVProject& operator=(const t_TWVProject&) = delete;
+
+    float f_twistRefDeg = 0.0f;
+    std::int32_t f_indexProfileTwistRef = -1;  // -1: no twist reference
+    t_LayerBitmapList f_LayerBitmapList;
+    t_outilMesureList f_liste_outils;  // measurer tools
+    t_outilMesureList f_liste_profil;  // stripe profiles
+    bool f_Locked = false;             // kept by vider
+    std::vector<std::string> f_Comments;
+    std::vector<std::string> f_GlobalParameters;
+    std::vector<std::string> f_GlobalParametersValues;  // same index as the names
+    std::int32_t f_PrivacyTag = -1;
+    // EXIF-style turn of the photograph (3, 6, 8); negative: not decided yet.
+    std::int32_t f_BackgroundImageOrientation = -1;
+    bool f_BackgroundImageFlipVsX = false;  // mirrored top to bottom
+    bool f_BackgroundImageFlipVsY = false;  // mirrored left to right
+    std::int32_t f_Tack = 0;                // 0 starboard, 1 port
+    std::int32_t f_ViewPointMode = 0;       // 0 from deck, 1 from top
+    std::int32_t f_IdCam = 0;
+    std::int32_t f_Profiles3DMode = 0;
+    float f_Profiles3DModeDefaultTiltRd = 0.0f;
+    std::string f_SailCategory;
+    std::string f_SailID;
+
+    // Back to the cleared values; the lock flag keeps its value.
+    void vider();
+    // No layer, no tool and no profile.
+    bool IsEmpty() const;
+    // The unsaved-changes test: the profiles' values and value names are
+    // compared only when asked.
+    bool IsSimilar(const t_TWVProject& p_project, bool p_testValeursEtNomsValeursProfiles) const;
+
+    // Reads the study from its lines. pv_error becomes empty on success, or
+    // "Error: empty file!", "Error: invalid file!" or "Error: your software
+    // version is too old to open this file!"; with an error the study is
+    // left cleared. The lines end silently: what was read stays. A value
+    // line that does not parse makes the file invalid: nothing of it is
+    // applied. p_genColor receives the general tool colour when the file has
+    // one. A layer picture that cannot be decoded raises tv::PictureError and
+    // leaves the study as it was.
+    void LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
+                                 std::string& pv_error);
+    // Appends the study's lines; p_genColor is written as the general tool
+    // colour.
+    void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
+
+    // The version tag SaveStudyToStringList writes: the usual one unless a
+    // layer's vertical scale would otherwise be lost.
+    std::string VersionEcrite() const;
+
+private:
+    void Echanger(t_TWVProject& p_autre) noexcept;
+    void Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue);
+};
+
+namespace tv {
+
+inline constexpr const char* kStudyErrorEmpty = "Error: empty file!";
+inline constexpr const char* kStudyErrorInvalid = "Error: invalid file!";
+inline constexpr const char* kStudyErrorTooOld = "Error: your software version is too old to open this file!";
+
+}  // namespace tv

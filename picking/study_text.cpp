@@ -1,0 +1,215 @@
+// The study as lines of text: the positional, versioned format kept beside
+// each photograph. Sections introduced after a date are present only when
+// the file's tag is strictly later than that date.
+
+#include <cmath>
+
+#include "foundation/number_text.h"
+#include "foundation/version_tag.h"
+#include "picking/study_lines.h"
+#include "picking/study_project.h"
+
+namespace {
+
+// A tag as the writer puts it: six or eight digits.
+bool IsVersionTag(const std::string& p_tag) {
+    if (p_tag.size() != 6 && p_tag.size() != 8) return false;
+    for (const char c : p_tag)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The rounded integers are compared, so a file written with the later tag
+// reads back to scales that are written with it again.
+bool EchelleVerticalePropre(const t_LayerBitmap& p_layer) {
+    return tv::RealToE6(p_layer.f_scaleY) != tv::RealToE6(p_layer.f_scaleX);
+}
+
+}  // namespace
+
+std::string t_TWVProject::VersionEcrite() const {
+    for (std::int32_t i = 0; i < f_LayerBitmapList.Count(); ++i)
+        if (EchelleVerticalePropre(*f_LayerBitmapList.get_LayerBitmap(i)))
+            return std::string(tv::kStudyVersionScaleY);
+    return std::string(tv::kStudyVersion);
+}
+
+void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue) {
+    f_LayerBitmapList.loadFromStringList(p_lignes);
+    f_liste_outils.loadFromStringList(p_lignes);
+    f_liste_profil.loadFromStringList(p_lignes);
+
+    p_lignes.SkipKey();  // "#TwistRef"
+    f_indexProfileTwistRef = p_lignes.Int32();
+    f_twistRefDeg = p_lignes.RealE6();
+
+    if (p_lignes.Since("28042009")) {
+        p_lignes.SkipKey();  // "#GeneralToolsColor"
+        pv_genColor = p_lignes.Int32();
+        pv_genColorLue = true;
+    }
+    if (p_lignes.Since("31052011")) {
+        p_lignes.SkipKey();  // "#Locked"
+        f_Locked = p_lignes.StrictBoolean();
+    }
+    if (p_lignes.Since("20112011")) {
+        p_lignes.SkipKey();  // "#Comments"
+        const std::int32_t n = p_lignes.Int32();
+        for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) f_Comments.push_back(p_lignes.Text());
+    }
+    if (p_lignes.Since("21112011")) {
+        p_lignes.SkipKey();  // "#Parameters"
+        const std::int32_t n = p_lignes.Int32();
+        for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+            std::string nom = p_lignes.Text();
+            std::string valeur = p_lignes.Text();
+            f_GlobalParameters.push_back(std::move(nom));
+            f_GlobalParametersValues.push_back(std::move(valeur));
+        }
+    }
+    if (p_lignes.Since("22112011")) {
+        p_lignes.SkipKey();  // "#PTag"
+        f_PrivacyTag = p_lignes.Int32();
+    } else {
+        f_PrivacyTag = 0;
+    }
+    if (p_lignes.Since("16092012")) {
+        p_lignes.SkipKey();  // "#Background image orientation"
+        f_BackgroundImageOrientation = p_lignes.Int32();
+    }
+    if (p_lignes.Since("09052019")) {
+        p_lignes.SkipKey();  // "#Tack"
+        f_Tack = p_lignes.Int32();
+        p_lignes.SkipKey();  // "#ViewPointMode"
+        f_ViewPointMode = p_lignes.Int32();
+        p_lignes.SkipKey();  // "#IdCam"
+        f_IdCam = p_lignes.Int32();
+        p_lignes.SkipKey();  // "#Profiles3DMode"
+        f_Profiles3DMode = p_lignes.Int32();
+    }
+    if (p_lignes.Since("12052019")) {
+        p_lignes.SkipKey();  // "#SailCategory"
+        f_SailCategory = p_lignes.Text();
+    }
+    if (p_lignes.Since("16062019")) {
+        p_lignes.SkipKey();  // "#SailID"
+        f_SailID = p_lignes.Text();
+    }
+    if (p_lignes.Since("25092019")) {
+        p_lignes.SkipKey();  // "#Profiles3DModeDefaultTiltRd"
+        f_Profiles3DModeDefaultTiltRd = p_lignes.DecimalReal();
+    }
+    if (p_lignes.Since("12112024")) {
+        p_lignes.SkipKey();  // "#BackgroundImageFlip"
+        f_BackgroundImageFlipVsX = p_lignes.StrictBoolean();
+        f_BackgroundImageFlipVsY = p_lignes.StrictBoolean();
+    }
+}
+
+void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
+                                           std::string& pv_error) {
+    pv_error.clear();
+    const auto echec = [this, &pv_error](const char* p_message) {
+        vider();
+        f_BackgroundImageOrientation = 1;
+        pv_error = p_message;
+    };
+    if (p_stringList.empty()) return echec(tv::kStudyErrorEmpty);
+    if (p_stringList.size() == 1) return echec(tv::kStudyErrorInvalid);
+    const std::string& version = p_stringList[1];
+    if (!IsVersionTag(version)) return echec(tv::kStudyErrorInvalid);
+    if (est_version_posterieure(tv::kStudyVersionScaleY, version)) return echec(tv::kStudyErrorTooOld);
+
+    // Read into a fresh study and commit only when every line was understood.
+    t_TWVProject lu;
+    lu.f_Locked = f_Locked;
+    lu.f_LayerBitmapList.f_loadBitmap = f_LayerBitmapList.f_loadBitmap;
+    lu.f_LayerBitmapList.f_photoFolder = f_LayerBitmapList.f_photoFolder;
+    lu.f_BackgroundImageOrientation = 1;
+    std::int32_t couleur = 0;
+    bool couleurLue = false;
+    tv::StudyLineCursor lignes(p_stringList, 2, version);
+    try {
+        lu.Lire(lignes, couleur, couleurLue);
+    } catch (const tv::StudyLineCursor::EndOfLines&) {
+        // A file that ends early keeps what it holds.
+    } catch (const tv::StudyFormatError&) {
+        return echec(tv::kStudyErrorInvalid);
+    }
+    Echanger(lu);
+    if (couleurLue) p_genColor = couleur;
+}
+
+void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const {
+    const std::string version = VersionEcrite();
+    const auto depuis = [&version](const char* p_date) { return est_version_posterieure(p_date, version); };
+    t_liste_lignes& l = p_stringList;
+    l.emplace_back("#Tervane Vision File version");
+    l.push_back(version);
+    f_LayerBitmapList.SaveToStringList(l, version);
+    f_liste_outils.SaveToStringList(l, version);
+    f_liste_profil.SaveToStringList(l, version);
+    l.emplace_back("#TwistRef");
+    l.push_back(std::to_string(f_indexProfileTwistRef));
+    l.push_back(tv::RealE6Text(f_twistRefDeg));
+    if (depuis("28042009")) {
+        l.emplace_back("#GeneralToolsColor");
+        l.push_back(std::to_string(p_genColor));
+    }
+    if (depuis("31052011")) {
+        l.emplace_back("#Locked");
+        l.push_back(tv::FlagBMinus1(f_Locked));
+    }
+    if (depuis("20112011")) {
+        l.emplace_back("#Comments");
+        l.push_back(std::to_string(f_Comments.size()));
+        for (const std::string& c : f_Comments) l.push_back(tv::OneLine(c));
+    }
+    if (depuis("21112011")) {
+        l.emplace_back("#Parameters");
+        l.push_back(std::to_string(f_GlobalParameters.size()));
+        for (std::size_t i = 0; i < f_GlobalParameters.size(); ++i) {
+            l.push_back(tv::OneLine(f_GlobalParameters[i]));
+            l.push_back(i < f_GlobalParametersValues.size() ? tv::OneLine(f_GlobalParametersValues[i])
+                                                            : std::string());
+        }
+    }
+    if (depuis("22112011")) {
+        l.emplace_back("#PTag");
+        l.push_back(std::to_string(f_PrivacyTag));
+    }
+    if (depuis("16092012")) {
+        l.emplace_back("#Background image orientation");
+        l.push_back(std::to_string(f_BackgroundImageOrientation));
+    }
+    if (depuis("09052019")) {
+        l.emplace_back("#Tack");
+        l.push_back(std::to_string(f_Tack));
+        l.emplace_back("#ViewPointMode");
+        l.push_back(std::to_string(f_ViewPointMode));
+        l.emplace_back("#IdCam");
+        l.push_back(std::to_string(f_IdCam));
+        l.emplace_back("#Profiles3DMode");
+        l.push_back(std::to_string(f_Profiles3DMode));
+    }
+    if (depuis("12052019")) {
+        l.emplace_back("#SailCategory");
+        l.push_back(tv::OneLine(f_SailCategory));
+    }
+    if (depuis("16062019")) {
+        l.emplace_back("#SailID");
+        l.push_back(tv::OneLine(f_SailID));
+    }
+    if (depuis("25092019")) {
+        // A tilt that is not a number would be written "NAN" and refused on reading.
+        const float tilt =
+            std::isfinite(f_Profiles3DModeDefaultTiltRd) ? f_Profiles3DModeDefaultTiltRd : 0.0f;
+        l.emplace_back("#Profiles3DModeDefaultTiltRd");
+        l.push_back(formater_reel(tilt, 8, false, 0, 0.0f, 0.0f, false, false));
+    }
+    if (depuis("12112024")) {
+        l.emplace_back("#BackgroundImageFlip");
+        l.push_back(tv::FlagBMinus1(f_BackgroundImageFlipVsX));
+        l.push_back(tv::FlagBMinus1(f_BackgroundImageFlipVsY));
+    }
+}

@@ -1,0 +1,203 @@
+#include "picking/layer_bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "picking/study_file.h"
+#include "picking/tests/study_fixture.h"
+#include "platform/exif_orientation.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::TempDir;
+
+void WriteJpeg(const std::filesystem::path& p_file, const tv::Bitmap32& p_picture, uint16_t p_orientation) {
+    const auto bytes = tv::test::JpegWithOrientation(p_picture, p_orientation);
+    tv::test::WriteFileBytes(p_file, std::string(bytes.begin(), bytes.end()));
+}
+
+// The raw picture of a JPEG file, as decoded without any turn.
+tv::Bitmap32 Raw(const std::filesystem::path& p_file) {
+    return tv::ReadJpegFile(p_file);
+}
+
+TEST(LayerBitmap, JpegTurnedOnCreationAndOrientationStoredNotReread) {
+    TempDir dir;
+    const auto fichier = dir / "layer.JPG";
+    WriteJpeg(fichier, tv::test::QuadrantPicture(16, 8), 8);
+
+    auto couche = tv::CreateLayerFromFile(fichier);
+    EXPECT_EQ(couche->f_orientation, 8);
+    ASSERT_NE(couche->f_Bitmap32, nullptr);
+    tv::Bitmap32 attendu = Raw(fichier);
+    attendu.RotateCounterClockwise();
+    EXPECT_TRUE(couche->f_Bitmap32->SamePixels(attendu));
+    EXPECT_EQ(couche->f_Bitmap32->GetDrawMode(), tv::DrawMode::Blend);
+    EXPECT_EQ(couche->f_Bitmap32->MasterAlpha(), 255);
+    EXPECT_FALSE(couche->f_Fixed);
+    EXPECT_EQ(couche->f_scaleX, 1.0f);
+    EXPECT_EQ(couche->f_scaleY, 1.0f);
+
+    t_TWVProject etude;
+    etude.f_LayerBitmapList.ajouter(std::move(couche));
+    tv::SaveStudyFile(dir / "photo.twv", etude, 0);
+
+    // The picture's EXIF now says 6: the study's stored 8 is what counts.
+    WriteJpeg(fichier, tv::test::QuadrantPicture(16, 8), 6);
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    std::string erreur;
+    tv::LoadStudyFile(dir / "photo.twv", lu, couleur, erreur);
+    ASSERT_EQ(erreur, "");
+    const t_LayerBitmap& relue = *lu.f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(relue.f_orientation, 8);
+    ASSERT_NE(relue.f_Bitmap32, nullptr);
+    tv::Bitmap32 attenduRelu = Raw(fichier);
+    attenduRelu.RotateCounterClockwise();
+    EXPECT_TRUE(relue.f_Bitmap32->SamePixels(attenduRelu));
+    EXPECT_TRUE(relue.f_Fixed);
+}
+
+TEST(LayerBitmap, OrientationNotStoredIsTakenFromExif) {
+    TempDir dir;
+    WriteJpeg(dir / "late.jpeg", tv::test::QuadrantPicture(16, 8), 3);
+    const t_liste_lignes lignes = {"#Bitmap Layer",
+                                   "#Path",
+                                   (dir / "late.jpeg").string(),
+                                   "#Angle",
+                                   "0",
+                                   "#Translation",
+                                   "0",
+                                   "0",
+                                   "#Scale",
+                                   "1000000",
+                                   "#Alpha",
+                                   "300",
+                                   "#Bitmap orientation",
+                                   "-1"};
+    t_LayerBitmap couche(true);
+    std::int32_t pos = 0;
+    couche.loadFromStringList(lignes, pos, "16062019");
+    EXPECT_EQ(pos, 14);
+    EXPECT_EQ(couche.f_orientation, 3);
+    ASSERT_NE(couche.f_Bitmap32, nullptr);
+    EXPECT_EQ(couche.f_Bitmap32->MasterAlpha(), 255);  // alpha clamped to 0..255
+    tv::Bitmap32 attendu = Raw(dir / "late.jpeg");
+    attendu.Rotate180();
+    EXPECT_TRUE(couche.f_Bitmap32->SamePixels(attendu));
+
+    // Without the load switch no picture is read, but the EXIF still is.
+    t_LayerBitmap sans(false);
+    pos = 0;
+    sans.loadFromStringList(lignes, pos, "16062019");
+    EXPECT_EQ(sans.f_Bitmap32, nullptr);
+    EXPECT_EQ(sans.f_orientation, 3);
+}
+
+TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "sub");
+    tv::test::WriteFileBytes(dir / "sub" / "over.png", "x");
+    tv::test::WriteFileBytes(dir / "here.png", "x");
+    const std::filesystem::path photo = dir.path();
+    struct Cas {
+        std::string stocke;
+        std::filesystem::path dossier;
+        std::filesystem::path attendu;
+    };
+    const std::vector<Cas> cas = {
+        {(dir / "here.png").string(), {}, dir / "here.png"},
+        {(dir.path().string() + "\\sub\\over.png"), {}, dir.path().string() + "/sub/over.png"},
+        {"D:\\Old machine\\Pictures\\here.png", photo, photo / "here.png"},
+        {"/gone/folder/here.png", photo, photo / "here.png"},
+        {"D:\\Old machine\\Pictures\\here.png", {}, {}},
+        {"Clipboard2", photo, {}},
+        {"", photo, {}},
+        {"/gone/folder/", photo, {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.stocke);
+        EXPECT_EQ(tv::FindLayerFile(c.stocke, c.dossier), c.attendu);
+    }
+}
+
+TEST(LayerBitmap, UndecodablePictureRaisesAndLeavesTheStudyAsItWas) {
+    TempDir dir;
+    tv::test::WriteFileBytes(dir / "broken.png", "\x89PNG\r\n\x1a\n not really");
+    t_TWVProject etude;
+    auto couche = std::make_unique<t_LayerBitmap>(true);
+    couche->f_filename = (dir / "broken.png").string();
+    etude.f_LayerBitmapList.ajouter(std::move(couche));
+    etude.f_Comments = {"kept"};
+    t_liste_lignes lignes;
+    etude.SaveStudyToStringList(lignes, 0);
+
+    t_TWVProject lu;
+    lu.f_Comments = {"before"};
+    std::int32_t couleur = 0;
+    std::string erreur;
+    EXPECT_THROW(lu.LoadStudyFromStringList(lignes, couleur, erreur), tv::PictureError);
+    EXPECT_EQ(lu.f_Comments, std::vector<std::string>{"before"});
+    EXPECT_EQ(lu.f_LayerBitmapList.Count(), 0);
+}
+
+TEST(LayerBitmap, ListOwnershipAndSimilarity) {
+    t_LayerBitmapList a, b;
+    for (t_LayerBitmapList* l : {&a, &b})
+        for (const char* nom : {"one.png", "two.png"}) {
+            auto c = std::make_unique<t_LayerBitmap>(true);
+            c->f_filename = nom;
+            l->ajouter(std::move(c));
+        }
+    EXPECT_TRUE(a.IsSimilar(b));
+    EXPECT_EQ(a.get_LayerBitmap(2), nullptr);
+    EXPECT_EQ(a.get_LayerBitmap(-1), nullptr);
+
+    // Alphas count only when both layers have a picture.
+    a.get_LayerBitmap(0)->f_Bitmap32 = std::make_unique<tv::Bitmap32>(2, 2);
+    a.get_LayerBitmap(0)->f_Bitmap32->SetMasterAlpha(10);
+    EXPECT_TRUE(a.IsSimilar(b));
+    b.get_LayerBitmap(0)->f_Bitmap32 = std::make_unique<tv::Bitmap32>(2, 2);
+    EXPECT_FALSE(a.IsSimilar(b));
+    b.get_LayerBitmap(0)->f_Bitmap32->SetMasterAlpha(10);
+    EXPECT_TRUE(a.IsSimilar(b));
+    // The fixed flag is not compared; the vertical scale is.
+    a.get_LayerBitmap(1)->f_Fixed = true;
+    EXPECT_TRUE(a.IsSimilar(b));
+    a.get_LayerBitmap(1)->f_scaleY = 0.5f;
+    EXPECT_FALSE(a.IsSimilar(b));
+    a.get_LayerBitmap(1)->f_scaleY = 0.0f;
+
+    // Same layers in another order are not similar.
+    auto premier = std::make_unique<t_LayerBitmap>(true);
+    premier->f_filename = "one.png";
+    b.supprimer(0);
+    b.ajouter(std::move(premier));
+    EXPECT_FALSE(a.IsSimilar(b));
+
+    b.supprimer(5);
+    EXPECT_EQ(b.Count(), 2);
+    auto remplace = std::make_unique<t_LayerBitmap>(true);
+    remplace->f_filename = "three.png";
+    b.set_LayerBitmap(0, std::move(remplace));
+    EXPECT_EQ(b.get_LayerBitmap(0)->f_filename, "three.png");
+    b.set_LayerBitmap(9, std::make_unique<t_LayerBitmap>(true));
+    EXPECT_EQ(b.Count(), 3);
+    b.vider();
+    EXPECT_EQ(b.Count(), 0);
+}
+
+TEST(LayerBitmap, JpegNamesByExtension) {
+    for (const auto& [nom, jpeg] : std::vector<std::pair<std::string, bool>>{{"a.jpg", true},
+                                                                             {"b.JPEG", true},
+                                                                             {"c.JpG", true},
+                                                                             {"d.png", false},
+                                                                             {"e.jpg.bmp", false},
+                                                                             {"f", false},
+                                                                             {"dir.jpg/g", false}})
+        EXPECT_EQ(IsJPEGFileName(nom), jpeg) << nom;
+}
+
+}  // namespace

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/errors.h"
+#include "picking/study_file.h"
+#include "picking/study_lines.h"
+#include "picking/tests/study_fixture.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::TempDir;
+
+t_liste_lignes Lines(const t_TWVProject& p_study, std::int32_t p_couleur = 0x112233) {
+    t_liste_lignes l;
+    p_study.SaveStudyToStringList(l, p_couleur);
+    return l;
+}
+
+TEST(StudyFile, FullStudyRoundTripsPlainAndScrambledAndRewritesIdentically) {
+    TempDir dir;
+    t_TWVProject original;
+    tv::test::FillFullStudy(original, dir.path());
+    for (const char* nom : {"photo.twv", "photo.twvk", "PHOTO.TWVK"}) {
+        SCOPED_TRACE(nom);
+        const auto fichier = dir / nom;
+        tv::SaveStudyFile(fichier, original, 0x112233);
+        t_TWVProject lu;
+        std::int32_t couleur = -7;
+        std::string erreur = "previous";
+        tv::LoadStudyFile(fichier, lu, couleur, erreur);
+        EXPECT_EQ(erreur, "");
+        EXPECT_EQ(couleur, 0x112233);
+        EXPECT_TRUE(lu.IsSimilar(original, true));
+        EXPECT_TRUE(original.IsSimilar(lu, true));
+        ASSERT_EQ(lu.f_LayerBitmapList.Count(), 2);
+        ASSERT_NE(lu.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+        EXPECT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32->MasterAlpha(), 128);
+        EXPECT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_Bitmap32, nullptr);
+        EXPECT_TRUE(lu.f_LayerBitmapList.get_LayerBitmap(0)->f_Fixed);
+        EXPECT_EQ(lu.f_liste_outils.f_couleurOutilMesure, CreerCoulRGB(1, 2, 3));
+        EXPECT_FALSE(lu.f_liste_outils.f_labelBackgroundTransparent);
+        EXPECT_EQ(lu.f_liste_profil.f_couleurProfileSelectionneStd, CreerCoulRGB(250, 128, 64));
+        EXPECT_TRUE(lu.f_liste_profil[3]->f_autoCalcTilt);
+        EXPECT_EQ(lu.f_liste_profil[1]->f_splineMode, 1);
+        EXPECT_EQ(lu.f_liste_profil[2]->GetNomExport(1), "draft mid");
+
+        const std::string premier = tv::test::ReadFileBytes(fichier);
+        tv::SaveStudyFile(fichier, lu, couleur);
+        EXPECT_EQ(tv::test::ReadFileBytes(fichier), premier);
+    }
+    // The scrambled form holds no readable key text.
+    EXPECT_EQ(tv::test::ReadFileBytes(dir / "photo.twvk").find("#Tools List"), std::string::npos);
+    EXPECT_NE(tv::test::ReadFileBytes(dir / "photo.twv").find("#Tools List\r\n#Nb Tools\r\n3\r\n"),
+              std::string::npos);
+}
+
+TEST(StudyFile, WrittenLinesFollowTheFormat) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    const t_liste_lignes l = Lines(etude, 255);
+    ASSERT_GE(l.size(), 10u);
+    EXPECT_EQ(l[0], "#Tervane Vision File version");
+    EXPECT_EQ(l[1], "13112024");
+    EXPECT_EQ(l[2], "#Bitmap Layer List");
+    // The first layer: reals times 1,000,000, alpha, orientation.
+    const t_liste_lignes couche(l.begin() + 5, l.begin() + 21);
+    const t_liste_lignes attendu = {"#Bitmap Layer",
+                                    "#Path",
+                                    (dir / "overlay.png").string(),
+                                    "#Angle",
+                                    "12500000",
+                                    "#Translation",
+                                    "3000250000",
+                                    "-1500500000",
+                                    "#Scale",
+                                    "750000",
+                                    "#Alpha",
+                                    "128",
+                                    "#Bitmap orientation",
+                                    "1",
+                                    "#Bitmap Layer",
+                                    "#Path"};
+    EXPECT_EQ(couche, attendu);
+    // The tail of the file.
+    const t_liste_lignes fin(l.end() - 39, l.end());
+    const t_liste_lignes finAttendue = {"#TwistRef",
+                                        "2",
+                                        "4500000",
+                                        "#GeneralToolsColor",
+                                        "255",
+                                        "#Locked",
+                                        "-1",
+                                        "#Comments",
+                                        "3",
+                                        "first comment",
+                                        "",
+                                        "second comment with a degree sign \xC2\xB0",
+                                        "#Parameters",
+                                        "2",
+                                        "Wind",
+                                        "fresh",
+                                        "Sea",
+                                        "calm",
+                                        "#PTag",
+                                        "4321",
+                                        "#Background image orientation",
+                                        "6",
+                                        "#Tack",
+                                        "1",
+                                        "#ViewPointMode",
+                                        "1",
+                                        "#IdCam",
+                                        "2",
+                                        "#Profiles3DMode",
+                                        "1",
+                                        "#SailCategory",
+                                        "Mainsail",
+                                        "#SailID",
+                                        "MAIN-A",
+                                        "#Profiles3DModeDefaultTiltRd",
+                                        "0.05235990",
+                                        "#BackgroundImageFlip",
+                                        "-1",
+                                        "0"};
+    EXPECT_EQ(fin, finAttendue);
+}
+
+TEST(StudyFile, ErrorTextsLeaveTheStudyCleared) {
+    struct Cas {
+        const char* nom;
+        t_liste_lignes lignes;
+        const char* erreur;
+    };
+    const std::vector<Cas> cas = {
+        {"no line", {}, "Error: empty file!"},
+        {"one line", {"#Tervane Vision File version"}, "Error: invalid file!"},
+        {"tag not a date", {"#Tervane Vision File version", "latest"}, "Error: invalid file!"},
+        {"empty tag", {"#Tervane Vision File version", ""}, "Error: invalid file!"},
+        {"day after the newest tag",
+         {"#Tervane Vision File version", "13122026"},
+         "Error: your software version is too old to open this file!"},
+        {"next year",
+         {"#Tervane Vision File version", "01012027"},
+         "Error: your software version is too old to open this file!"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TempDir dir;
+        t_TWVProject etude;
+        tv::test::FillFullStudy(etude, dir.path());
+        std::int32_t couleur = 99;
+        std::string erreur;
+        etude.LoadStudyFromStringList(c.lignes, couleur, erreur);
+        EXPECT_EQ(erreur, c.erreur);
+        EXPECT_TRUE(etude.IsEmpty());
+        EXPECT_EQ(etude.f_BackgroundImageOrientation, 1);
+        EXPECT_TRUE(etude.f_Comments.empty());
+        EXPECT_TRUE(etude.f_SailID.empty());
+        EXPECT_EQ(couleur, 99);
+        EXPECT_TRUE(etude.f_Locked);  // the lock flag survives clearing
+    }
+}
+
+TEST(StudyFile, ProfileValuesAreComparedOnlyWhenAsked) {
+    TempDir dir;
+    t_TWVProject a, b;
+    tv::test::FillFullStudy(a, dir.path());
+    tv::test::FillFullStudy(b, dir.path());
+    EXPECT_TRUE(a.IsSimilar(b, true));
+    b.f_liste_profil[0]->f_listeValeurs.SET_valeur(0, 42.0f);
+    EXPECT_TRUE(a.IsSimilar(b, false));
+    EXPECT_FALSE(a.IsSimilar(b, true));
+    // Measurer values are always compared.
+    b.f_liste_profil[0]->f_listeValeurs.SET_valeur(0, a.f_liste_profil[0]->f_listeValeurs[0]);
+    b.f_liste_outils[0]->f_listeValeurs.SET_valeur(0, 42.0f);
+    EXPECT_FALSE(a.IsSimilar(b, false));
+}
+
+TEST(StudyFile, EachComparedFieldMakesStudiesDifferent) {
+    TempDir dir;
+    t_TWVProject a;
+    tv::test::FillFullStudy(a, dir.path());
+    using Change = void (*)(t_TWVProject&);
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"twist", [](t_TWVProject& s) { s.f_twistRefDeg += 1e-5f; }},
+        {"twist index", [](t_TWVProject& s) { s.f_indexProfileTwistRef = 0; }},
+        {"layer", [](t_TWVProject& s) { s.f_LayerBitmapList.get_LayerBitmap(1)->f_angle += 0.01f; }},
+        {"layer order",
+         [](t_TWVProject& s) {
+             auto premier = std::make_unique<t_LayerBitmap>(true);
+             premier->f_filename = s.f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
+             s.f_LayerBitmapList.supprimer(0);
+             s.f_LayerBitmapList.ajouter(std::move(premier));
+         }},
+        {"tool", [](t_TWVProject& s) { s.f_liste_outils[1]->f_Perpendicular = false; }},
+        {"profile", [](t_TWVProject& s) { s.f_liste_profil[2]->f_tiltRd += 1e-5f; }},
+        {"lock", [](t_TWVProject& s) { s.f_Locked = false; }},
+        {"comment case", [](t_TWVProject& s) { s.f_Comments[0] = "First comment"; }},
+        {"parameter value", [](t_TWVProject& s) { s.f_GlobalParametersValues[1] = "rough"; }},
+        {"tag", [](t_TWVProject& s) { s.f_PrivacyTag = 1; }},
+        {"orientation", [](t_TWVProject& s) { s.f_BackgroundImageOrientation = 8; }},
+        {"flip", [](t_TWVProject& s) { s.f_BackgroundImageFlipVsY = true; }},
+        {"tack", [](t_TWVProject& s) { s.f_Tack = 0; }},
+        {"viewpoint", [](t_TWVProject& s) { s.f_ViewPointMode = 0; }},
+        {"camera", [](t_TWVProject& s) { s.f_IdCam = 0; }},
+        {"profiles mode", [](t_TWVProject& s) { s.f_Profiles3DMode = 0; }},
+        {"default tilt", [](t_TWVProject& s) { s.f_Profiles3DModeDefaultTiltRd += 1e-5f; }},
+        {"category", [](t_TWVProject& s) { s.f_SailCategory = "mainsail"; }},
+        {"sail", [](t_TWVProject& s) { s.f_SailID = "MAIN-B"; }},
+    };
+    for (const auto& [nom, change] : changes) {
+        SCOPED_TRACE(nom);
+        t_TWVProject b;
+        tv::test::FillFullStudy(b, dir.path());
+        ASSERT_TRUE(a.IsSimilar(b, false));
+        change(b);
+        EXPECT_FALSE(a.IsSimilar(b, false));
+    }
+}
+
+TEST(StudyFile, VerticalScaleIsKeptUnderTheLaterTagOnlyWhenItDiffers) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    // Equal scales: the usual tag and no "#ScaleY" line.
+    t_liste_lignes l = Lines(etude);
+    EXPECT_EQ(l[1], "13112024");
+    EXPECT_EQ(std::count(l.begin(), l.end(), "#ScaleY"), 0);
+
+    // Scales that differ below the written resolution count as equal.
+    etude.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 2.0f + 1e-7f;
+    EXPECT_EQ(Lines(etude)[1], "13112024");
+
+    etude.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 3.5f;
+    l = Lines(etude);
+    EXPECT_EQ(l[1], "12122026");
+    // Every layer block then carries its vertical scale after its orientation.
+    ASSERT_EQ(std::count(l.begin(), l.end(), "#ScaleY"), 2);
+    const auto cle = std::find(l.begin(), l.end(), "#ScaleY");
+    EXPECT_EQ(*(cle - 2), "#Bitmap orientation");
+    EXPECT_EQ(*(cle + 1), "750000");
+
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    std::string erreur;
+    lu.LoadStudyFromStringList(l, couleur, erreur);
+    EXPECT_EQ(erreur, "");
+    EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 3.5f);
+    EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleX, 2.0f);
+    EXPECT_TRUE(lu.IsSimilar(etude, true));
+    EXPECT_EQ(Lines(lu), l);
+
+    // The same file under the usual tag gives both scales the horizontal one.
+    t_liste_lignes ancien = l;
+    ancien[1] = "13112024";
+    ancien.erase(std::remove(ancien.begin(), ancien.end(), "#ScaleY"), ancien.end());
+    for (std::size_t i = 0; i + 2 < ancien.size(); ++i)
+        if (ancien[i] == "#Bitmap orientation")
+            ancien.erase(ancien.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    lu.LoadStudyFromStringList(ancien, couleur, erreur);
+    EXPECT_EQ(erreur, "");
+    EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 2.0f);
+    EXPECT_FALSE(lu.IsSimilar(etude, true));
+}
+
+TEST(StudyFile, LineBreaksInTextsDoNotShiftTheLines) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    etude.f_Comments = {"two\r\nlines", "one\nmore"};
+    etude.f_liste_outils[0]->f_NomOutil = "name\rwith break";
+    etude.f_SailID = "A\nB";
+    const auto fichier = dir / "breaks.twv";
+    tv::SaveStudyFile(fichier, etude, 0);
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    std::string erreur;
+    tv::LoadStudyFile(fichier, lu, couleur, erreur);
+    EXPECT_EQ(erreur, "");
+    EXPECT_EQ(lu.f_Comments, (std::vector<std::string>{"two  lines", "one more"}));
+    EXPECT_EQ(lu.f_liste_outils[0]->f_NomOutil, "name with break");
+    EXPECT_EQ(lu.f_SailID, "A B");
+    EXPECT_EQ(lu.f_liste_profil.Count(), 4);
+}
+
+TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(tv::RealE6Text(nan), "0");
+    EXPECT_EQ(tv::RealE6Text(inf), "9223372036854775807");
+    EXPECT_EQ(tv::RealE6Text(-inf), "-9223372036854775808");
+    EXPECT_EQ(tv::RealE6Text(1e30f), "9223372036854775807");
+    // The largest value a file can hold reads back to a real that is written
+    // without clamping, and then stays.
+    {
+        const t_liste_lignes bord = {"#Poly", "1", "9223372036854775807", "-9223372036854775808"};
+        t_outilMesure o;
+        t_liste_lignes bloc = {"#ProfilTool", "#Nom tool", "", "#type", "1"};
+        bloc.insert(bloc.end(), bord.begin(), bord.end());
+        std::int32_t pos = 0;
+        o.loadFromStringList(bloc, pos, "13112024");
+        ASSERT_EQ(o.f_poly.Count(), 1);
+        const std::string x = tv::RealE6Text(o.f_poly[0][0]);
+        EXPECT_NE(x, "9223372036854775807");
+        EXPECT_EQ(tv::RealE6Text(static_cast<float>(static_cast<double>(std::stoll(x)) / 1e6)), x);
+    }
+    // Halves go to the even neighbour.
+    EXPECT_EQ(tv::RealE6Text(0.0078125f), "7812");
+    EXPECT_EQ(tv::RealE6Text(0.0234375f), "23438");
+    EXPECT_EQ(tv::RealE6Text(-1.5f), "-1500000");
+
+    t_TWVProject etude;
+    etude.f_twistRefDeg = nan;
+    etude.f_Profiles3DModeDefaultTiltRd = inf;
+    auto o = std::make_unique<t_outilMesure>();
+    o->f_typeOutil = t_outilMesure::type_profil;
+    o->f_poly.Ajouter({nan, inf});
+    o->f_hauteur = -inf;
+    etude.f_liste_profil.ajouter(std::move(o));
+    const t_liste_lignes l = Lines(etude);
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    std::string erreur;
+    lu.LoadStudyFromStringList(l, couleur, erreur);
+    EXPECT_EQ(erreur, "");
+    EXPECT_EQ(lu.f_twistRefDeg, 0.0f);
+    EXPECT_EQ(lu.f_Profiles3DModeDefaultTiltRd, 0.0f);
+    ASSERT_EQ(lu.f_liste_profil.Count(), 1);
+    EXPECT_EQ(lu.f_liste_profil[0]->f_poly[0][0], 0.0f);
+    EXPECT_TRUE(std::isfinite(lu.f_liste_profil[0]->f_poly[0][1]));
+    EXPECT_TRUE(std::isfinite(lu.f_liste_profil[0]->f_hauteur));
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// Malformed study files: truncated, non-numeric values, huge counts, garbage
+// scrambled files. Never a crash, memory and time bounded by the lines, and
+// either an error text with nothing applied or what the lines held.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <set>
+
+#include "foundation/number_text.h"
+#include "foundation/quendal_cipher.h"
+#include "picking/study_file.h"
+#include "picking/study_lines.h"
+#include "picking/tests/study_fixture.h"
+#include "testsupport/fuzz_replay.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::TempDir;
+
+struct Etude {
+    TempDir dir;
+    t_TWVProject etude;
+    t_liste_lignes lignes;
+    Etude() {
+        tv::test::FillFullStudy(etude, dir.path());
+        etude.SaveStudyToStringList(lignes, 4242);
+    }
+};
+
+bool EstNombre(const std::string& p_ligne) {
+    std::int64_t n = 0;
+    int code = 0;
+    if (tv::ParseInt64(p_ligne, n)) return true;
+    texte_vers_double(p_ligne, code, false, 0.0);
+    return code == 0;
+}
+
+std::string Charger(const t_liste_lignes& p_lignes, t_TWVProject& pv_etude, std::int32_t& pv_couleur) {
+    std::string erreur;
+    pv_etude.LoadStudyFromStringList(p_lignes, pv_couleur, erreur);
+    return erreur;
+}
+
+TEST(StudyRobustness, TruncatedAtEveryLineKeepsWhatTheLinesHold) {
+    Etude e;
+    const std::size_t n = e.lignes.size();
+    for (std::size_t k = 0; k <= n; ++k) {
+        SCOPED_TRACE(k);
+        const t_liste_lignes debut(e.lignes.begin(), e.lignes.begin() + static_cast<std::ptrdiff_t>(k));
+        t_TWVProject lu;
+        lu.f_LayerBitmapList.f_loadBitmap = false;
+        std::int32_t couleur = -1;
+        const std::string erreur = Charger(debut, lu, couleur);
+        if (k == 0) {
+            EXPECT_EQ(erreur, "Error: empty file!");
+        } else if (k == 1) {
+            EXPECT_EQ(erreur, "Error: invalid file!");
+        } else {
+            EXPECT_EQ(erreur, "");
+            EXPECT_LE(lu.f_LayerBitmapList.Count(), 2);
+            EXPECT_LE(lu.f_liste_outils.Count(), 3);
+            EXPECT_LE(lu.f_liste_profil.Count(), 4);
+            EXPECT_LE(lu.f_Comments.size(), 3u);
+            EXPECT_EQ(lu.f_GlobalParameters.size(), lu.f_GlobalParametersValues.size());
+            EXPECT_TRUE(couleur == -1 || couleur == 4242);
+        }
+    }
+    // The whole file gives the whole study.
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    EXPECT_EQ(Charger(e.lignes, lu, couleur), "");
+    EXPECT_TRUE(lu.IsSimilar(e.etude, true));
+}
+
+// One rule for every value line: a number, a Boolean or a count that does not
+// parse makes the file invalid and nothing of it is applied. Only the flags
+// read as "is it 1" cannot be malformed (anything but "1" is false).
+TEST(StudyRobustness, ANonNumericValueOnAnyLineMakesTheFileInvalid) {
+    Etude e;
+    const std::set<std::string> cleDeDrapeau = {"#Perp", "#BluePtOnRef", "#LabelBackgroundTransparent"};
+    std::set<std::string> nomsDeValeurs;
+    for (const auto* liste : {&e.etude.f_liste_outils, &e.etude.f_liste_profil})
+        for (std::int32_t i = 0; i < liste->Count(); ++i)
+            for (const auto& nom : (*liste)[i]->f_listeNomValeurs) nomsDeValeurs.insert(nom);
+    int invalides = 0, tolerees = 0;
+    for (std::size_t i = 0; i < e.lignes.size(); ++i) {
+        if (!EstNombre(e.lignes[i])) continue;
+        SCOPED_TRACE(std::to_string(i) + ": " + e.lignes[i] + " after " + e.lignes[i - 1]);
+        // The flag of an exported value stands three lines after its name.
+        const bool drapeauEgalUn =
+            cleDeDrapeau.count(e.lignes[i - 1]) > 0 || (i >= 3 && nomsDeValeurs.count(e.lignes[i - 3]) > 0);
+        for (const char* mauvais : {"x", "12a", "1.5", "", " ", "nan", "0x10"}) {
+            // "1.5" is a fine decimal tilt, and a flag that is not "1".
+            if (std::string(mauvais) == "1.5" &&
+                (drapeauEgalUn || e.lignes[i - 1] == "#Profiles3DModeDefaultTiltRd"))
+                continue;
+            t_liste_lignes lignes = e.lignes;
+            lignes[i] = mauvais;
+            t_TWVProject lu;
+            lu.f_LayerBitmapList.f_loadBitmap = false;
+            lu.f_Comments = {"earlier"};
+            lu.f_liste_outils.ajouter(std::make_unique<t_outilMesure>());
+            std::int32_t couleur = 17;
+            const std::string erreur = Charger(lignes, lu, couleur);
+            if (drapeauEgalUn) {
+                EXPECT_EQ(erreur, "") << mauvais;
+                ++tolerees;
+            } else {
+                EXPECT_EQ(erreur, "Error: invalid file!") << mauvais;
+                EXPECT_TRUE(lu.IsEmpty());
+                EXPECT_TRUE(lu.f_Comments.empty());
+                EXPECT_EQ(couleur, 17);
+                ++invalides;
+            }
+        }
+    }
+    EXPECT_GT(invalides, 0);
+    EXPECT_GT(tolerees, 0);
+}
+
+TEST(StudyRobustness, HugeCountsStopAtTheEndOfTheLines) {
+    Etude e;
+    // Every count line of the file, by the key before it.
+    const std::set<std::string> clesDeCompte = {"#Nb Layers",      "#Nb Tools", "#Comments",   "#Parameters",
+                                                "#ExportedValues", "#PolyRef",  "#PolyMesure", "#Poly"};
+    int essais = 0;
+    for (std::size_t i = 1; i < e.lignes.size(); ++i) {
+        if (clesDeCompte.count(e.lignes[i - 1]) == 0) continue;
+        for (const char* compte : {"2147483647", "9223372036854775807", "-2147483648"}) {
+            SCOPED_TRACE(std::to_string(i) + " " + e.lignes[i - 1] + " = " + compte);
+            t_liste_lignes lignes = e.lignes;
+            lignes[i] = compte;
+            t_TWVProject lu;
+            lu.f_LayerBitmapList.f_loadBitmap = false;
+            std::int32_t couleur = 0;
+            const std::string erreur = Charger(lignes, lu, couleur);
+            // Either invalid (a count that is no 32-bit integer, or lines read
+            // out of step) or read up to the end of the lines.
+            EXPECT_TRUE(erreur.empty() || erreur == "Error: invalid file!") << erreur;
+            const std::size_t bornes = lignes.size();
+            EXPECT_LE(static_cast<std::size_t>(lu.f_LayerBitmapList.Count()), bornes);
+            EXPECT_LE(static_cast<std::size_t>(lu.f_liste_outils.Count()), bornes);
+            EXPECT_LE(static_cast<std::size_t>(lu.f_liste_profil.Count()), bornes);
+            EXPECT_LE(lu.f_Comments.size(), bornes);
+            ++essais;
+        }
+    }
+    EXPECT_GE(essais, 3 * 12);
+
+    // A count at the end of the file, with nothing after it.
+    t_liste_lignes courte = {"#Tervane Vision File version", "13112024", "#Bitmap Layer List", "#Nb Layers",
+                             "2147483647"};
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    EXPECT_EQ(Charger(courte, lu, couleur), "");
+    EXPECT_EQ(lu.f_LayerBitmapList.Count(), 0);
+}
+
+TEST(StudyRobustness, BadScrambledFilesAreInvalidNotGarbage) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    tv::SaveStudyFile(dir / "good.twvk", etude, 0);
+    const std::string bon = tv::test::ReadFileBytes(dir / "good.twvk");
+
+    struct Cas {
+        const char* nom;
+        std::string octets;
+        const char* erreur;
+    };
+    std::mt19937 aleas(12345);
+    std::string bruit(5000, '\0');
+    for (char& c : bruit) c = static_cast<char>(aleas() & 0xFF);
+    const std::vector<Cas> cas = {
+        {"empty", "", "Error: empty file!"},
+        {"shorter than a count", "abc", "Error: invalid file!"},
+        {"one byte missing", bon.substr(0, bon.size() - 1), "Error: invalid file!"},
+        {"only the count", bon.substr(0, 8), "Error: invalid file!"},
+        {"random bytes", bruit, "Error: invalid file!"},
+        {"a plain study under the scrambled name", "#Tervane Vision File version\r\n13112024\r\n",
+         "Error: invalid file!"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        tv::test::WriteFileBytes(dir / "bad.twvk", c.octets);
+        t_TWVProject lu;
+        tv::test::FillFullStudy(lu, dir.path());
+        std::int32_t couleur = 3;
+        std::string erreur;
+        tv::LoadStudyFile(dir / "bad.twvk", lu, couleur, erreur);
+        EXPECT_EQ(erreur, c.erreur);
+        EXPECT_TRUE(lu.IsEmpty());
+        EXPECT_EQ(couleur, 3);
+    }
+    // A byte count larger than the stream, however large.
+    for (const std::int64_t compte : {std::int64_t{1} << 40, INT64_MAX}) {
+        std::string octets = bon;
+        std::vector<std::uint8_t> tete(8);
+        // The count is scrambled with the first key bytes: rebuild it.
+        T_QuendalCipher c;
+        c.keyXOR = u"vemtalqorbunx";
+        for (int k = 0; k < 8; ++k)
+            tete[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(compte >> (8 * k));
+        c.Encode("tazupre", tete.data(), 8);
+        for (int k = 0; k < 8; ++k)
+            octets[static_cast<std::size_t>(k)] = static_cast<char>(tete[static_cast<std::size_t>(k)]);
+        tv::test::WriteFileBytes(dir / "big.twvk", octets);
+        t_liste_lignes lignes = {"kept"};
+        EXPECT_THROW(tv::ReadStudyFile(dir / "big.twvk", lignes), tv::InvalidStudyFileError);
+        EXPECT_EQ(lignes, t_liste_lignes{"kept"});
+    }
+    // A file that cannot be opened raises.
+    t_liste_lignes lignes;
+    EXPECT_THROW(tv::ReadStudyFile(dir / "missing.twvk", lignes), EFOpenError);
+    EXPECT_THROW(tv::ReadStudyFile(dir / "missing.twv", lignes), EFOpenError);
+}
+
+TEST(StudyRobustness, BlockReadersLeaveThePositionOnTheFirstLineNotRead) {
+    t_outilMesure o;
+    o.f_typeOutil = t_outilMesure::type_profil;
+    o.f_poly.Ajouter({1.0f, 2.0f});
+    o.f_poly.Ajouter({3.0f, 4.0f});
+    o.MajOutils({});
+    t_liste_lignes lignes = {"before"};
+    o.SaveToStringList(lignes, "13112024");
+    lignes.emplace_back("after");
+    std::int32_t pos = 1;
+    t_outilMesure lu;
+    lu.loadFromStringList(lignes, pos, "13112024");
+    EXPECT_EQ(lignes[static_cast<std::size_t>(pos)], "after");
+    EXPECT_TRUE(lu.IsSimilar(o, true));
+
+    // The lines end inside the polygon: the points read so far stay.
+    const t_liste_lignes court(lignes.begin(), lignes.begin() + 10);
+    pos = 1;
+    t_outilMesure partiel;
+    partiel.loadFromStringList(court, pos, "13112024");
+    EXPECT_EQ(pos, 10);
+    EXPECT_EQ(partiel.f_typeOutil, 1);
+    EXPECT_EQ(partiel.f_poly.Count(), 1);
+
+    // A malformed value raises with its line.
+    lignes[7] = "two";
+    pos = 1;
+    try {
+        partiel.loadFromStringList(lignes, pos, "13112024");
+        ADD_FAILURE() << "no error";
+    } catch (const tv::StudyFormatError& erreur) {
+        EXPECT_EQ(erreur.Line(), 7u);
+        EXPECT_NE(std::string(erreur.what()).find("line 8"), std::string::npos);
+    }
+}
+
+}  // namespace
+
+int tv_fuzz_study_reader(const uint8_t* data, size_t size);
+
+TEST(StudyRobustness, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("study_reader", tv_fuzz_study_reader), 8);
+}

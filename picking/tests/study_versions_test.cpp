@@ -1,0 +1,203 @@
+// Hand-written study files of earlier and current versions read as their tag
+// says: a section is there only when the tag is later than its date.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "picking/study_file.h"
+#include "picking/tests/study_fixture.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::TempDir;
+
+struct Lecture {
+    t_TWVProject etude;
+    std::int32_t couleur = -5;
+    std::string erreur;
+};
+
+// Copies the fixture into p_dir (the photograph's folder) and reads it there.
+void Lire(const TempDir& p_dir, const char* p_nom, Lecture& pv_lecture) {
+    const auto source = tv::test::TestDataDir() / "picking" / "studies" / p_nom;
+    const auto copie = p_dir / p_nom;
+    std::filesystem::copy_file(source, copie);
+    tv::LoadStudyFile(copie, pv_lecture.etude, pv_lecture.couleur, pv_lecture.erreur);
+}
+
+TEST(StudyVersions, June2019FileHasCategoryButNoSailIdTiltOrFlips) {
+    TempDir dir;
+    // The layer's stored Windows path does not exist here: its file is found
+    // by name beside the study, and its EXIF orientation is read because the
+    // study stored none.
+    tv::test::WriteFileBytes(dir / "overlay.jpg", [] {
+        const auto b = tv::test::JpegWithOrientation(tv::test::QuadrantPicture(8, 4), 6);
+        return std::string(b.begin(), b.end());
+    }());
+    Lecture l;
+    Lire(dir, "tag_16062019.twv", l);
+    const t_TWVProject& e = l.etude;
+    ASSERT_EQ(l.erreur, "");
+    EXPECT_EQ(l.couleur, 16711680);
+
+    ASSERT_EQ(e.f_LayerBitmapList.Count(), 1);
+    const t_LayerBitmap& couche = *e.f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(couche.f_filename, "C:\\Photos\\Regatta\\overlay.jpg");
+    EXPECT_FLOAT_EQ(couche.f_angle, -2.5f);
+    EXPECT_FLOAT_EQ(couche.f_translation[0], 100.0f);
+    EXPECT_FLOAT_EQ(couche.f_translation[1], -50.5f);
+    EXPECT_FLOAT_EQ(couche.f_scaleX, 1.25f);
+    EXPECT_FLOAT_EQ(couche.f_scaleY, 1.25f);
+    EXPECT_EQ(couche.f_orientation, 6);
+    ASSERT_NE(couche.f_Bitmap32, nullptr);
+    EXPECT_EQ(couche.f_Bitmap32->Width(), 4);  // turned a quarter
+    EXPECT_EQ(couche.f_Bitmap32->MasterAlpha(), 200);
+    EXPECT_TRUE(couche.f_Fixed);
+
+    ASSERT_EQ(e.f_liste_outils.Count(), 1);
+    const t_outilMesure& m = *e.f_liste_outils[0];
+    EXPECT_EQ(m.f_NomOutil, "boom");
+    EXPECT_EQ(m.f_typeOutil, 0);
+    EXPECT_EQ(m.f_PolyMesure.Count(), 2);
+    EXPECT_FLOAT_EQ(m.f_PolyMesure[1][1], 30.0f);
+    EXPECT_FALSE(m.f_bluePtOnRef);
+    EXPECT_FLOAT_EQ(m.f_RefLength, 2.5f);
+    ASSERT_EQ(m.f_listeNomValeurs.size(), 5u);
+    EXPECT_EQ(m.f_listeUnitValeurs[2], "\xC2\xB0");  // Windows-1252 degree sign
+    EXPECT_EQ(m.GetNomExport(0), "len_export");
+    bool ok = false;
+    EXPECT_FLOAT_EQ(m.GetValeur("AbsLength", false, ok), 1.0f);
+    EXPECT_TRUE(ok);
+    // Colours arrived later: the defaults stay.
+    EXPECT_EQ(e.f_liste_outils.f_couleurProfileNonSelectionneSansNom, CreerCoulRGB(19, 133, 53));
+    EXPECT_TRUE(e.f_liste_outils.f_labelBackgroundTransparent);
+
+    // Keyed "#MesureTool" but of type 1: a profile, with a spline mode and
+    // no tilt lines.
+    ASSERT_EQ(e.f_liste_profil.Count(), 1);
+    const t_outilMesure& p = *e.f_liste_profil[0];
+    EXPECT_EQ(p.f_typeOutil, 1);
+    EXPECT_EQ(p.f_poly.Count(), 3);
+    EXPECT_FLOAT_EQ(p.f_hauteur, 0.4f);
+    EXPECT_EQ(p.f_splineMode, 1);
+    EXPECT_EQ(p.f_tiltRd, 0.0f);
+    EXPECT_FALSE(p.f_autoCalcTilt);
+
+    EXPECT_EQ(e.f_indexProfileTwistRef, 0);
+    EXPECT_FLOAT_EQ(e.f_twistRefDeg, -1.5f);
+    EXPECT_TRUE(e.f_Locked);  // "1" reads as locked
+    EXPECT_EQ(e.f_Comments, std::vector<std::string>{"windy day"});
+    EXPECT_EQ(e.f_GlobalParameters, std::vector<std::string>{"Wind"});
+    EXPECT_EQ(e.f_GlobalParametersValues, std::vector<std::string>{"12 kn"});
+    EXPECT_EQ(e.f_PrivacyTag, 77);
+    EXPECT_EQ(e.f_BackgroundImageOrientation, 3);
+    EXPECT_EQ(e.f_Tack, 1);
+    EXPECT_EQ(e.f_ViewPointMode, 0);
+    EXPECT_EQ(e.f_IdCam, 1);
+    EXPECT_EQ(e.f_Profiles3DMode, 1);
+    EXPECT_EQ(e.f_SailCategory, "Genoa");
+    EXPECT_EQ(e.f_SailID, "");
+    EXPECT_EQ(e.f_Profiles3DModeDefaultTiltRd, 0.0f);
+    EXPECT_FALSE(e.f_BackgroundImageFlipVsX);
+    EXPECT_FALSE(e.f_BackgroundImageFlipVsY);
+}
+
+TEST(StudyVersions, September2019FileHasSailIdButNoDefaultTiltNorToolTilt) {
+    TempDir dir;
+    Lecture l;
+    Lire(dir, "tag_25092019.twv", l);
+    ASSERT_EQ(l.erreur, "");
+    const t_TWVProject& e = l.etude;
+    EXPECT_EQ(l.couleur, 0);
+    EXPECT_EQ(e.f_LayerBitmapList.Count(), 0);
+    EXPECT_EQ(e.f_liste_outils.Count(), 0);
+    ASSERT_EQ(e.f_liste_profil.Count(), 1);
+    EXPECT_EQ(e.f_liste_profil[0]->f_NomOutil, "low");
+    EXPECT_EQ(e.f_liste_profil[0]->GetNomOutil(true, 0), "low");
+    EXPECT_FLOAT_EQ(e.f_liste_profil[0]->f_hauteur, -0.5f);
+    EXPECT_FALSE(e.f_Locked);
+    EXPECT_EQ(e.f_PrivacyTag, -1);
+    EXPECT_EQ(e.f_BackgroundImageOrientation, 8);
+    EXPECT_EQ(e.f_ViewPointMode, 1);
+    EXPECT_EQ(e.f_SailCategory, "Jib");
+    EXPECT_EQ(e.f_SailID, "JIB-2");
+    EXPECT_EQ(e.f_Profiles3DModeDefaultTiltRd, 0.0f);
+}
+
+TEST(StudyVersions, CurrentAndLaterTagsHoldEverySection) {
+    for (const char* nom : {"tag_13112024.twv", "tag_12122026.twv"}) {
+        SCOPED_TRACE(nom);
+        TempDir dir;
+        Lecture l;
+        Lire(dir, nom, l);
+        ASSERT_EQ(l.erreur, "");
+        const t_TWVProject& e = l.etude;
+        EXPECT_EQ(l.couleur, 255);
+        ASSERT_EQ(e.f_LayerBitmapList.Count(), 1);
+        const t_LayerBitmap& couche = *e.f_LayerBitmapList.get_LayerBitmap(0);
+        EXPECT_EQ(couche.f_Bitmap32, nullptr);  // a pasted picture has no file
+        EXPECT_EQ(couche.f_orientation, 8);
+        EXPECT_FLOAT_EQ(couche.f_scaleX, 0.25f);
+        EXPECT_FLOAT_EQ(couche.f_scaleY, std::string(nom) == "tag_12122026.twv" ? 0.5f : 0.25f);
+        EXPECT_EQ(e.f_liste_outils.f_couleurProfileNonSelectionneAvecNom, CreerCoulRGB(0, 255, 0));
+        EXPECT_EQ(e.f_liste_outils.f_couleurProfileNonSelectionneAvecErreurAutoTilt, CreerCoulRGB(0, 0, 255));
+        EXPECT_EQ(e.f_liste_outils.f_couleurProfileSelectionneStd, CreerCoulRGB(0x4E, 0x61, 0xBC));
+        EXPECT_FALSE(e.f_liste_outils.f_labelBackgroundTransparent);
+        EXPECT_TRUE(e.f_liste_profil.f_labelBackgroundTransparent);
+        ASSERT_EQ(e.f_liste_profil.Count(), 1);
+        EXPECT_FLOAT_EQ(e.f_liste_profil[0]->f_tiltRd, -0.069813f);
+        EXPECT_TRUE(e.f_liste_profil[0]->f_autoCalcTilt);
+        EXPECT_TRUE(e.f_Locked);  // "-1" reads as locked
+        EXPECT_EQ(e.f_Comments, (std::vector<std::string>{"first", "second"}));
+        EXPECT_EQ(e.f_SailID, "M1");
+        EXPECT_FLOAT_EQ(e.f_Profiles3DModeDefaultTiltRd, 0.03490659f);
+        EXPECT_FALSE(e.f_BackgroundImageFlipVsX);
+        EXPECT_TRUE(e.f_BackgroundImageFlipVsY);
+
+        // Written again, the file is the same, under the same tag.
+        const std::string avant = tv::test::ReadFileBytes(dir / nom);
+        tv::SaveStudyFile(dir / nom, e, l.couleur);
+        EXPECT_EQ(tv::test::ReadFileBytes(dir / nom), avant);
+    }
+}
+
+TEST(StudyVersions, ALayerWhoseFileIsMissingKeepsItsPlacement) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    tv::SaveStudyFile(dir / "photo.twv", etude, 0);
+    std::filesystem::remove(dir / "overlay.png");
+    Lecture l;
+    tv::LoadStudyFile(dir / "photo.twv", l.etude, l.couleur, l.erreur);
+    ASSERT_EQ(l.erreur, "");
+    const t_LayerBitmap& couche = *l.etude.f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(couche.f_Bitmap32, nullptr);
+    EXPECT_FLOAT_EQ(couche.f_translation[0], 3000.25f);
+    EXPECT_FLOAT_EQ(couche.f_translation[1], -1500.5f);
+    EXPECT_FLOAT_EQ(couche.f_angle, 12.5f);
+    // Without its picture the layer is written back opaque.
+    t_liste_lignes lignes;
+    l.etude.SaveStudyToStringList(lignes, 0);
+    EXPECT_EQ(lignes[16], "255");
+}
+
+// The seeds of the fuzz corpus hold each fixture scrambled by a separate
+// script: the reader must find the same lines as in the plain fixture.
+TEST(StudyVersions, ScrambledFixturesHoldTheSameLines) {
+    for (const char* nom : {"tag_16062019", "tag_25092019", "tag_13112024", "tag_12122026"}) {
+        SCOPED_TRACE(nom);
+        const auto corpus = tv::test::TestDataDir() / "fuzz" / "study_reader";
+        const std::string brouille = tv::test::ReadFileBytes(corpus / (std::string(nom) + "_scrambled"));
+        ASSERT_FALSE(brouille.empty());
+        const t_liste_lignes lignes =
+            tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(brouille.begin() + 1, brouille.end()));
+        t_liste_lignes attendu;
+        charger_stringlist_fichier(
+            attendu, tv::test::TestDataDir() / "picking" / "studies" / (std::string(nom) + ".twv"));
+        EXPECT_EQ(lignes, attendu);
+        EXPECT_GT(lignes.size(), 40u);
+    }
+}
+}  // namespace

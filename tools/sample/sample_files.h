@@ -1,0 +1,32 @@
+#pragma once
+// The files of a sample set, written beside each other in one folder:
+// "sail.png" and "sail.jpg" (the photograph), "sail_exif3.jpg",
+// "sail_exif6.jpg" and "sail_exif8.jpg" (the same photograph stored turned,
+// with the EXIF orientation that turns it upright), "BoatFile.xml",
+// "SailsFile.xml" (stripe lengths are the true developed lengths),
+// "situation.csv" and "truth.json" (every expected value and the suggested
+// picks).
+
+#include <filesystem>
+#include <string>
+
+#include "tools/sample/sample_scene.h"
+
+class t_TWPicking3DSettings;
+
+namespace tv::sample {
+
+// Fills boat settings with the scene's boat: mast, the "Main" (type 0) and
+// "Jib" (type 1) categories, and the camera "MainCam" calibrated on the
+// scene's reference points.
+void FillBoatSettings(const SampleScene& scene, t_TWPicking3DSettings& settings);
+
+std::string SailsFileText(const SampleScene& scene);
+std::string SituationCsvText();
+std::string TruthJsonText(const SampleScene& scene);
+
+// Writes the whole set into the folder (created when missing). Raises
+// std::runtime_error naming the file that could not be written.
+void WriteSampleSet(const SampleScene& scene, const std::filesystem::path& folder);
+
+}  // namespace tv::sample
