@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/external_inversion.h"
+#include "foundation/linear_solve.h"
 #include "foundation/matrice.h"
 #include "foundation/vector_geometry.h"
 
@@ -124,11 +126,14 @@ void T_Spolaire::resoudre() const {
     for (std::int32_t i = 0; i < n; ++i) {
         const float xi = poles[static_cast<std::size_t>(i)][0];
         M.SET_valeur(i, i, f_RhoSpline);
-        for (std::int32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
+        // The kernel is symmetric ((xi - xj)^2 and (xj - xi)^2 are the same
+        // float): one logarithm per pair.
+        for (std::int32_t j = i + 1; j < n; ++j) {
             const float dx = xi - poles[static_cast<std::size_t>(j)][0];
             const float s = dx * dx;
-            M.SET_valeur(i, j, s >= seuil_noyau ? F(static_cast<double>(s) * std::log(static_cast<double>(s))) : 0.0f);
+            const float k = s >= seuil_noyau ? F(static_cast<double>(s) * std::log(static_cast<double>(s))) : 0.0f;
+            M.SET_valeur(i, j, k);
+            M.SET_valeur(j, i, k);
         }
         M.SET_valeur(i, n, 1.0f);
         M.SET_valeur(n, i, 1.0f);
@@ -136,13 +141,24 @@ void T_Spolaire::resoudre() const {
         M.SET_valeur(n + 1, i, xi);
     }
     std::int32_t erreur = 0;
-    std::unique_ptr<t_matrice> inverse = M.InverserMatrice(erreur);
+    std::vector<float> solution;
+    const auto library = tv::CurrentOutsideInversionLibrary();
+    if (library && library->loaded()) {
+        // An installed inversion library gets the system as before and its
+        // inverse is applied to the depths.
+        const std::unique_ptr<t_matrice> inverse = M.InverserMatrice(erreur);
+        if (erreur == 0 && inverse && inverse->nbLignes() == n + 2) solution = inverse->Mul_Vecteur(Y);
+    } else {
+        // In process the system is solved directly: the elimination of the
+        // inversion without forming the inverse.
+        solution = tv::SolveByElimination(M, Y, erreur);
+    }
     auto coefs = std::make_unique<t_liste_reels>();
-    if (erreur != 0 || !inverse || inverse->nbLignes() != n + 2) {
+    if (erreur != 0 || solution.size() != static_cast<std::size_t>(n) + 2) {
         // No solution: every coefficient 0, the curve is the chord.
         for (std::int32_t i = 0; i < n + 2; ++i) coefs->Ajouter(0.0f);
     } else {
-        for (float v : inverse->Mul_Vecteur(Y)) coefs->Ajouter(v);
+        for (float v : solution) coefs->Ajouter(v);
     }
     f_ListeCoefs = std::move(coefs);
 }

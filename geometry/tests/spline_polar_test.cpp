@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "foundation/errors.h"
+#include "foundation/external_inversion.h"
+#include "foundation/matrice.h"
 #include "foundation/liste_vect2.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/spline_polar.h"
@@ -81,6 +86,65 @@ TEST(SplinePolar, TemporaryPoleMakesTheNextReadSolveAgain) {
     s.AjoutPoleTemporaire({0.25f, 0.2f});
     EXPECT_NEAR(s.SplineCreux_a(0.25f), 0.2f, 1e-5);
     EXPECT_EQ(s.ListeCoefs()->Count(), 6);
+}
+
+// The fit solves its system directly; the curve must be the one the full
+// inverse of the same system gives, also for the many close poles of a
+// sampled section, interpolated or smoothed. The two differ by the rounding
+// of an ill-conditioned system (about 1e-5 of the chord for 50 interpolated
+// poles, where the inverse misses the poles by as much); without smoothing
+// the curve passes through every pole.
+TEST(SplinePolar, DirectSolveGivesTheCurveOfTheInverse) {
+    tv::UseOutsideInversionLibrary(nullptr);
+    for (const int count : {4, 12, 50}) {
+        t_liste_vect2 pts;
+        for (int i = 0; i < count; ++i) {
+            const double x = static_cast<double>(i) / (count - 1);
+            const double wobble = (i % 3 == 1) ? 0.004 : 0.0;
+            pts.Ajouter({static_cast<float>(3.0 * x + 1.0),
+                         static_cast<float>(1.2 * x * (1.0 - x) * (1.2 - x) + wobble - 0.5)});
+        }
+        for (const float rho : {0.0f, 1e-3f, 1.0f}) {
+            T_Spolaire s;
+            s.RemplirAvec(pts);
+            s.SetRhoSpline(rho);
+            const std::vector<t_vect2>& poles = s.ListePoles()->points();
+            const int n = static_cast<int>(poles.size());
+            t_matrice m;
+            m.remplir(n + 2, n + 2, 0.0f);
+            std::vector<float> y(static_cast<std::size_t>(n) + 2, 0.0f);
+            for (int i = 0; i < n; ++i) {
+                const float xi = poles[static_cast<std::size_t>(i)][0];
+                y[static_cast<std::size_t>(i)] = poles[static_cast<std::size_t>(i)][1];
+                for (int j = 0; j < n; ++j) {
+                    const float dx = xi - poles[static_cast<std::size_t>(j)][0];
+                    const float d2 = dx * dx;
+                    m.SET_valeur(i, j, i == j ? rho : d2 >= 1e-10f ? static_cast<float>(d2 * std::log(double(d2))) : 0.0f);
+                }
+                m.SET_valeur(i, n, 1.0f);
+                m.SET_valeur(n, i, 1.0f);
+                m.SET_valeur(i, n + 1, xi);
+                m.SET_valeur(n + 1, i, xi);
+            }
+            std::int32_t error = -1;
+            const std::vector<float> c = m.InverserMatriceOld(error)->Mul_Vecteur(y);
+            ASSERT_EQ(error, 0);
+            for (int k = 0; k <= 100; ++k) {
+                const float t = static_cast<float>(k / 100.0);
+                double depth = static_cast<double>(c[static_cast<std::size_t>(n) + 1]) * t + c[static_cast<std::size_t>(n)];
+                for (int i = 0; i < n; ++i) {
+                    const float dx = poles[static_cast<std::size_t>(i)][0] - t;
+                    const float d2 = dx * dx;
+                    if (d2 > 1e-10f) depth += static_cast<double>(c[static_cast<std::size_t>(i)]) * d2 * std::log(double(d2));
+                }
+                EXPECT_NEAR(s.SplineCreux_a(t), depth, 5e-5) << count << " poles, rho " << rho << ", t " << t;
+            }
+            if (rho == 0.0f) {
+                for (const t_vect2& p : poles) EXPECT_NEAR(s.SplineCreux_a(p[0]), p[1], 2e-5) << count << " poles";
+            }
+        }
+    }
+    tv::UseInstalledOutsideInversionLibrary();
 }
 
 TEST(SplinePolar, CopyIsIndependent) {
