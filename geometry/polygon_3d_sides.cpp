@@ -12,7 +12,6 @@
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_3d_searches.h"
 #include "geometry/polygon_lists.h"
-#include "geometry/polygon_turning_sense.h"
 #include "geometry/polygon_vertex_thinning.h"
 
 namespace {
@@ -56,7 +55,7 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
             t_vect3 u{1, 0, 0}, v{0, 1, 0}, normale{0, 0, 1};
             FindRepereProjectionLocale(*this, u, v, normale);
             flat = ProjetePoly_Ortho_Sur_Plan_Retourne2D(vect3_nul, normale, u);
-            trigo = tv::TurnsCounterClockwise(*flat);
+            trigo = flat->SensRotationIsTrigo();
         }
         for (std::int32_t f = first; f <= n - 2; ++f) {
             const std::int32_t before = f == 0 ? n - 2 : f - 1;

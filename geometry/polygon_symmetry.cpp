@@ -7,7 +7,6 @@
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
-#include "geometry/polygon_turning_sense.h"
 
 namespace {
 
@@ -163,5 +162,5 @@ void t_polygone_2d::symetrieAxe(const t_vect2& p_PtAxe, const t_vect2& p_axeNorm
 }
 
 void t_polygone_2d::SetSensRotation(bool p_sensTrigo) {
-    if (tv::TurnsCounterClockwise(*this) != p_sensTrigo) inverser();
+    if (SensRotationIsTrigo() != p_sensTrigo) inverser();
 }

@@ -6,7 +6,6 @@
 
 #include "foundation/errors.h"
 #include "geometry/polygon_2d.h"
-#include "geometry/polygon_turning_sense.h"
 #include "testsupport/approx.h"
 
 using tv::test::ObjectNear;
@@ -121,16 +120,16 @@ TEST(PolygonSymmetry, MirrorAndTurningSense) {
     const std::vector<t_vect2> ccw = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
     std::vector<t_vect2> cw(ccw.rbegin(), ccw.rend());
     t_polygone_2d a = Poly2(ccw);
-    EXPECT_TRUE(tv::TurnsCounterClockwise(a));
+    EXPECT_TRUE(a.SensRotationIsTrigo());
     a.SetSensRotation(true);
     EXPECT_EQ(a.points(), ccw);
     t_polygone_2d b = Poly2(cw);
-    EXPECT_FALSE(tv::TurnsCounterClockwise(b));
+    EXPECT_FALSE(b.SensRotationIsTrigo());
     b.SetSensRotation(true);
     EXPECT_EQ(b.points(), ccw);
     b.SetSensRotation(false);
     EXPECT_EQ(b.points(), cw);
     // A straight turn at the lowest point.
-    EXPECT_TRUE(tv::TurnsCounterClockwise(Poly2({{1, 0}, {2, 0}, {1, 1}, {0, 0}, {1, 0}})));
-    EXPECT_FALSE(tv::TurnsCounterClockwise(Poly2({{1, 0}, {0, 0}, {1, 1}, {2, 0}, {1, 0}})));
+    EXPECT_TRUE(Poly2({{1, 0}, {2, 0}, {1, 1}, {0, 0}, {1, 0}}).SensRotationIsTrigo());
+    EXPECT_FALSE(Poly2({{1, 0}, {0, 0}, {1, 1}, {2, 0}, {1, 0}}).SensRotationIsTrigo());
 }
