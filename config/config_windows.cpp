@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/text_helpers.h"
 #include "foundation/window_placement.h"
 
 namespace tv {
@@ -115,14 +116,6 @@ const std::vector<ValueBinding<t_configWindow>>& WindowSlotRows() {
 namespace {
 
 // Blanks and control characters trimmed at both ends.
-std::string TrimmedText(const std::string& s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 struct LayoutHeader {
     bool reset = false;
     std::string loadConfigFrom;
@@ -180,7 +173,7 @@ void LoadConfWindows(tv::ConfigStoreContext& ctx, t_confWindows& p_windows) {
     tv::LoadRows(ctx.store, tv::LayoutHeaderRows(), header);
     p_windows.reset = header.reset;
     p_windows.isreset = header.reset;
-    p_windows.loadConfigFrom = tv::TrimmedText(header.loadConfigFrom);
+    p_windows.loadConfigFrom = tv::TrimBlanks(header.loadConfigFrom);
     p_windows.nom.clear();
     p_windows.saveConfigInto.clear();
     for (const tv::WindowSlot& slot : tv::WindowSlots()) {

@@ -1,6 +1,7 @@
 #include "config/detail_template_text.h"
 
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 
 namespace tv {
 namespace {
@@ -29,13 +30,6 @@ int Compare(std::string_view a, std::string_view b, bool fold) {
 }
 
 }  // namespace
-
-std::string TrimBlanks(std::string_view text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return std::string(text.substr(first, last - first));
-}
 
 std::string LowerCaseText(std::string_view text) {
     std::string out;

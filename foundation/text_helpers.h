@@ -4,6 +4,7 @@
 // positions in the UTF-8 text.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,3 +29,14 @@ bool est_lettre(char32_t c);
 // character; no sign is recognised. The list is cleared first.
 void lire_liste_entiers_texte(std::string_view texte, std::string_view separateur,
                               std::vector<std::int32_t>& liste);
+
+namespace tv {
+
+// The text without its leading and trailing blanks and control characters
+// (every byte up to the space).
+std::string TrimBlanks(std::string_view text);
+// Equal texts when ASCII letters are compared without regard to case; other
+// bytes must match exactly.
+bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace tv

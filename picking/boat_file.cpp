@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "foundation/text_codec.h"
 #include "foundation/text_streams.h"
 #include "foundation/user_message.h"
@@ -20,25 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Trim(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return std::string(text.substr(b, e - b));
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
-bool HasXmlExtension(const fs::path& name) { return SameTextIgnoringCase(name.extension().string(), ".xml"); }
+bool HasXmlExtension(const fs::path& name) { return tv::SameTextIgnoringCase(name.extension().string(), ".xml"); }
 
 std::string ReadWholeFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -57,7 +40,7 @@ std::string PixelText(float v) { return formater_reel(v, 2, false, 0, 0.0f, 0.0f
 std::int32_t StrictInteger(const std::string& text, const fs::path& file, const char* what) {
     std::int32_t value = 0;
     int code = 0;
-    essayer_texte_vers_entier(Trim(text), value, code);
+    essayer_texte_vers_entier(tv::TrimBlanks(text), value, code);
     if (code != 0)
         throw tv::BoatFileError("Invalid boat file " + file.string() + ": " + what + " \"" + text +
                                 "\" is not an integer");
@@ -71,7 +54,7 @@ std::int32_t StrictInteger(const std::string& text, const fs::path& file, const 
 std::string AttributeText(pugi::xml_node node, const char* name, bool ignoreCase = false) {
     std::string value;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const bool match = ignoreCase ? SameTextIgnoringCase(a.name(), name) : std::string_view(a.name()) == name;
+        const bool match = ignoreCase ? tv::SameTextIgnoringCase(a.name(), name) : std::string_view(a.name()) == name;
         if (match) value = a.value();
     }
     return value;
@@ -154,7 +137,7 @@ public:
         if (index < 0 || static_cast<unsigned long long>(index) >= lines_.size())
             throw tv::BoatFileError("Invalid boat file " + file_.string() + ": line " + std::to_string(index + 1) +
                                     " is missing");
-        return Trim(lines_[static_cast<std::size_t>(index)]);
+        return tv::TrimBlanks(lines_[static_cast<std::size_t>(index)]);
     }
     std::int32_t IntegerOr0(long long index) const { return texte_vers_entier_def(Value(index), 0); }
     float Real(long long index) const { return texte_vers_single_def(Value(index), true, 0.0f); }
@@ -192,7 +175,7 @@ private:
 }  // namespace
 
 void t_TWPicking3DSettings::LoadFromBoatFile(const std::string& p_filename) {
-    const std::string name = Trim(p_filename);
+    const std::string name = tv::TrimBlanks(p_filename);
     if (name.empty()) {
         Vider();
         tv::ShowUserMessage("Error: No boat file found!");
@@ -388,7 +371,7 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
     for (pugi::xml_node node = doc.document_element().child("Cameras").child("Camera");
          node && k < f_CamSettingsList.size(); node = node.next_sibling("Camera"), ++k) {
         const t_TWPicking3DSettingsCam& cam = *f_CamSettingsList[k];
-        if (!SameTextIgnoringCase(AttributeText(node, "ID"), cam.f_comment)) {
+        if (!tv::SameTextIgnoringCase(AttributeText(node, "ID"), cam.f_comment)) {
             error = true;
             continue;
         }
@@ -415,12 +398,12 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
 bool t_TWPicking3DSettings::SaveCalibrationDataToTXTBoatFile(const fs::path& p_filename) const {
     const std::string text = tv::DecodeTextToUtf8(ReadWholeFile(p_filename));
     t_liste_lignes lines = tv::SplitLines(text);
-    const std::int32_t version = lines.size() < 2 ? 1 : texte_vers_entier_def(Trim(lines[1]), 1);
+    const std::int32_t version = lines.size() < 2 ? 1 : texte_vers_entier_def(tv::TrimBlanks(lines[1]), 1);
     if (version != 4) {
         tv::ShowUserMessage("Error! invalid file version");
         return false;
     }
-    const std::int32_t k = lines.size() > 11 ? texte_vers_entier_def(Trim(lines[11]), 0) : 0;
+    const std::int32_t k = lines.size() > 11 ? texte_vers_entier_def(tv::TrimBlanks(lines[11]), 0) : 0;
     for (std::size_t j = 0; j < f_CamSettingsList.size(); ++j) {
         const t_TWPicking3DSettingsCam& cam = *f_CamSettingsList[j];
         const long long base = 8LL * k + 20LL * static_cast<long long>(j);

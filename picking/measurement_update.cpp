@@ -5,6 +5,7 @@
 
 #include "foundation/intersections.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "foundation/vector_geometry.h"
 #include "picking/boat_settings.h"
 #include "picking/measurement_tool_list.h"
@@ -24,13 +25,6 @@ std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return text;
-}
-
-std::string Trim(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return text.substr(b, e - b);
 }
 
 // The point where the ray of a picture point meets a plane, in front of the
@@ -88,7 +82,7 @@ t_vect2 GetTwistRefDirection(const t_outilMesureList* p_profils, std::int32_t p_
 }
 
 float GetDefaultTiltRd(const std::string& p_text) {
-    const std::string text = Trim(p_text);
+    const std::string text = tv::TrimBlanks(p_text);
     if (text.empty()) return 0.0f;
     return texte_vers_single_def(text, true, 0.0f) * kDegToRad;
 }

@@ -1,20 +1,14 @@
 #include "picking/parameters_grid.h"
 
+#include "foundation/text_helpers.h"
 #include "picking/situation.h"
 
 namespace tv {
 
 int FindNameIgnoringCase(const std::vector<std::string>& names, const std::string& name) {
     for (std::size_t i = 0; i < names.size(); ++i)
-        if (SameTextIgnoringCase(names[i], name)) return static_cast<int>(i);
+        if (tv::SameTextIgnoringCase(names[i], name)) return static_cast<int>(i);
     return -1;
-}
-
-std::string TrimBlanks(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return text.substr(b, e - b);
 }
 
 std::vector<ParameterRow> ParametersGridRows(const std::vector<std::string>& globalNames,
@@ -32,13 +26,13 @@ StudyParameters StudyParametersFromGrid(const std::vector<ParameterRow>& rows, c
                                         const std::string& editedValue) {
     StudyParameters study;
     for (const ParameterRow& row : rows) {
-        const std::string value = TrimBlanks(row.value);
+        const std::string value = tv::TrimBlanks(row.value);
         if (value.empty()) continue;
         study.names.push_back(row.key);
         study.values.push_back(value);
     }
     // The edited cell may not have reached the rows yet.
-    const std::string value = TrimBlanks(editedValue);
+    const std::string value = tv::TrimBlanks(editedValue);
     const int i = FindNameIgnoringCase(study.names, editedKey);
     if (!value.empty() && i >= 0) study.values[static_cast<std::size_t>(i)] = value;
     return study;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/text_helpers.h"
+
 namespace tv {
 
 // A study's parameters: names and their values, index for index.
@@ -31,8 +33,5 @@ StudyParameters StudyParametersFromGrid(const std::vector<ParameterRow>& rows, c
 
 // Index of the first name equal to name ignoring case; -1 when none.
 int FindNameIgnoringCase(const std::vector<std::string>& names, const std::string& name);
-
-// Text without leading and trailing blanks and control characters.
-std::string TrimBlanks(const std::string& text);
 
 }  // namespace tv

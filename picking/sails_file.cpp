@@ -9,29 +9,12 @@
 
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 #include "foundation/user_message.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Trim(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return std::string(text.substr(b, e - b));
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 float RealValue(std::string_view text) {
     return texte_vers_single_def(text, true, 0.0f);
@@ -41,7 +24,7 @@ float RealValue(std::string_view text) {
 pugi::xml_attribute LastAttributeIgnoringCase(const pugi::xml_node& node, const char* name) {
     pugi::xml_attribute found;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (SameTextIgnoringCase(a.name(), name)) found = a;
+        if (tv::SameTextIgnoringCase(a.name(), name)) found = a;
     return found;
 }
 
@@ -183,12 +166,12 @@ void t_SailConfigLibrary::RAZ() {
 
 std::int32_t t_SailConfigLibrary::GetIndiceSail(const std::string& p_SailID) const {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (SameTextIgnoringCase(f_sails[static_cast<std::size_t>(i)]->f_Identificateur, p_SailID)) return i;
+        if (tv::SameTextIgnoringCase(f_sails[static_cast<std::size_t>(i)]->f_Identificateur, p_SailID)) return i;
     return -1;
 }
 
 void t_SailConfigLibrary::LoadFromXMLFile(const std::string& p_filename) {
-    const std::string name = Trim(p_filename);
+    const std::string name = tv::TrimBlanks(p_filename);
     if (name.empty()) {
         vider();
         tv::ShowUserMessage("Error: No sails file found!");

@@ -35,10 +35,6 @@ std::string UpperAscii(std::string_view text) {
     return out;
 }
 
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpperAscii(a) == UpperAscii(b);
-}
-
 }  // namespace tv
 
 // Stripes ------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "foundation/integer_lists.h"
 #include "foundation/nested_lists.h"
 #include "foundation/real_list.h"
+#include "foundation/text_helpers.h"
 
 // One stripe of one sail; every value 0 after construction.
 class t_TWVStripeData {
@@ -161,6 +162,5 @@ std::string FormatSituationNumber(double value, int decimals);
 DateTime CurrentLocalDateTime();
 // Upper case of ASCII letters.
 std::string UpperAscii(std::string_view text);
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace tv

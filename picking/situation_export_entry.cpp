@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "picking/measurement_tool.h"
 
 namespace tv {
@@ -26,26 +27,19 @@ ExportProfile ExportProfileFromTool(const t_outilMesure& profile) {
 }
 
 std::string SideForCamera(const std::string& camera, const std::string& tack) {
-    const bool port = SameTextIgnoringCase(tack, "Port tack");
-    const bool starboard = SameTextIgnoringCase(tack, "Starboard tack");
-    if (SameTextIgnoringCase(camera, "MAIN PORT CAM")) return port ? "wwd" : starboard ? "lwd" : "";
-    if (SameTextIgnoringCase(camera, "MAIN STBD CAM")) return port ? "lwd" : starboard ? "wwd" : "";
+    const bool port = tv::SameTextIgnoringCase(tack, "Port tack");
+    const bool starboard = tv::SameTextIgnoringCase(tack, "Starboard tack");
+    if (tv::SameTextIgnoringCase(camera, "MAIN PORT CAM")) return port ? "wwd" : starboard ? "lwd" : "";
+    if (tv::SameTextIgnoringCase(camera, "MAIN STBD CAM")) return port ? "lwd" : starboard ? "wwd" : "";
     return "";
 }
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return s.substr(b, e - b);
-}
-
 // The stripe height in percent: the profile's name when it is a number,
 // else its luff fraction times 100.
 float StripeHeightPercent(const ExportProfile& p) {
-    const std::string name = Trimmed(p.name);
+    const std::string name = tv::TrimBlanks(p.name);
     double number = 0;
     if (!name.empty() && ScanReal(name, number) == 0 && std::isfinite(static_cast<float>(number)))
         return static_cast<float>(number);

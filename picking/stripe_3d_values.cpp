@@ -5,6 +5,7 @@
 
 #include "foundation/dichotomy_solver.h"
 #include "foundation/intersections.h"
+#include "foundation/text_helpers.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_lists.h"
 #include "geometry/polygon_plane_projection.h"
@@ -23,17 +24,6 @@ const std::string kDegree = "\xC2\xB0";
 t_vect3 unit(t_vect3 v) {
     normaliser_3d(v);
     return v;
-}
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 const std::string& ExportName(const std::vector<std::string>& names, std::size_t index) {
@@ -146,7 +136,7 @@ void AppendInvalidValues3D(t_outilMesure& o, float target, bool hasTarget,
 namespace tv {
 
 bool IsHeadAnchorStripe(const t_outilMesure& p_outil) {
-    return p_outil.f_hauteur > 0.9999f && SameTextIgnoringCase(p_outil.f_NomOutil, "HeadAnc");
+    return p_outil.f_hauteur > 0.9999f && tv::SameTextIgnoringCase(p_outil.f_NomOutil, "HeadAnc");
 }
 
 Stripe3DOutcome RebuildStripe3D(t_outilMesure& p_outil, const t_TWPicking3DSettings& p_settings,
