@@ -13,6 +13,9 @@
 #include "scene3d/element3d.h"
 #include "scene3d/element_lists.h"
 
+class t_liste_indice;
+struct t_projectionTexture;
+
 class t_elt3d_complexe : public t_element3D {
 public:
     t_elt3d_complexe() = default;
@@ -48,7 +51,75 @@ public:
     bool SaveAlsoHiddenChildElems() const { return f_SaveAlsoHiddenChildElems; }
     void set_SaveAlsoHiddenChildElems(bool p_value) { f_SaveAlsoHiddenChildElems = p_value; }
 
+    // ---- Scene maintenance ----
+    // Gives every mesh below (composites pass it on) a copy of the record.
+    void SetProjectionTexture(const t_projectionTexture& p_projTex);
+    // Appends the elements of the tree that carry a texture.
+    void FillListeElemsWithTexture(t_liste_elements_3d& p_listeElemsWithTexture);
+    // The path of indices from this composite down to p_elem (inserted at
+    // the front of p_pos, which is not emptied first); false when absent.
+    bool GetPositionElem(const t_element3D* p_elem, t_liste_indice& p_pos) const;
+    // The element at a path; null for an empty path, an index outside a
+    // list or a path that continues below a non-composite element.
+    t_element3D* GetElemAtPos(const t_liste_indice& p_pos) const;
+    // Deletions by criterion: a removed child is freed; composite children
+    // that stay are cleaned recursively. True when anything was removed.
+    bool DeleteElemsExcludedFromTrimmingPreProcess();
+    bool DeleteElemsOfGenre(const t_liste_lignes& p_listeGenreElemsToDelete);
+    bool DeleteElemsOfGenreAndNotInListe(const std::string& p_genre, const t_liste_elements_3d& p_liste);
+    // Removes composite children left without children; never a mesh.
+    bool DeleteEmptyRefs();
+    bool DeleteHiddenElems();
+    // Pads the children with null entries up to p_indice, then stores the
+    // element there (set_element: a child already there is freed).
+    int ajouter_element_at_indice(t_element3D* p_element, int p_indice);
+    // Clears the names of this composite and of the composites below.
+    void ResetIdentificateurRecurse();
+    // The depth offset of the direct mesh children.
+    void SetZOffset(float p_val);
+    // 1 for the composite plus, per child, its own count when it is a
+    // composite, else 1.
+    int NbElemsRecurse() const;
+
     // ---- Overrides ----
+    void set_UseTransparency(bool p_value) override;
+    void set_Draw3dOutline(bool p_value) override;
+    void add_meshType(std::uint32_t Value) override;
+    // Child i gets Value x (1 + 0.75 i).
+    void set_layoutOffset(float Value) override;
+    void SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse, const t_coul4& p_speculaire,
+                    const t_coul4& p_emission) override;
+    void invalider3D() override;
+    void Recalculer3D() override;
+    void Recalculer3DSiNecessaire() override;
+    // Visible only when p_elem and every composite on its path are shown.
+    bool IsElementVisible(const t_element3D* p_elem) const override;
+    void reassigne_scene(t_element3D* p_scene) override;
+    void reassigne_elementsAnnexes(t_element3D* p_elementsAnnexes) override;
+    void ScaleElem(float p_facteur, t_element3D* p_elemPosFixe) override;
+    void ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntPts, bool p_scalePosition,
+                        bool& pv_res) override;
+    // Counts: a hidden composite adds nothing for its subtree.
+    void NbNoeuds(std::int32_t& p_value) override;
+    void NbFacettes(std::int32_t& p_value) override;
+    void NbFacettesFilaires(std::int32_t& p_value) override;
+    void NbMailles(std::int32_t& p_value) override;
+    void GetRefElementDependants(t_liste_lignes& p_liste_refs, bool p_recurse, bool p_onlyIfVisible,
+                                 t_liste_lignes* p_liste_nomElemsCorresp) override;
+    void GetRefInterneElementDependants(t_liste_lignes& p_liste_refsInternes, bool p_recurse,
+                                        bool p_onlyIfVisible) override;
+    // Its own references, then (unless locked) every child's.
+    void MAJElementDependant(const std::string& p_NouveauNom, t_element3D* p_elem,
+                             t_liste_lignes* p_listeNomAncInduitIni,
+                             t_liste_lignes* p_listeNomAncInduitModif) override;
+    void RemplacerNomElementDependant(const std::string& p_ancienNom, const std::string& p_NouveauNom,
+                                      t_liste_lignes* p_listeNomAncInduitIni,
+                                      t_liste_lignes* p_listeNomAncInduitModif) override;
+    void RemplacerRefElementDependant(const std::string& p_OldRef, const std::string& p_OldRefInterne,
+                                      const std::string& p_NewRef,
+                                      const std::string& p_NewRRefInterne) override;
+    void CheckNomsEnDouble(t_element3D* p_sceneSource, t_element3D* p_sceneCible) override;
+
     void set_couleur(t_coulRGB p_value) override;
     void set_couleurAlpha(std::uint8_t p_value) override;
     void set_couleurSpec(const t_coul4& p_value) override;
@@ -134,6 +205,10 @@ protected:
     // its kind text, without regard to case).
     static bool GenreExclu(const t_element3D& p_elem, const t_liste_lignes* p_ListeGenreNotSaved);
     bool CacheEtFiltre(bool p_onlyVisible) const { return p_onlyVisible && !f_aDessiner; }
+    // Removes (and frees) the children the test selects, cleaning kept
+    // composite children with the same rule.
+    template <class Test>
+    bool SupprimerEnfants(const Test& p_aSupprimer);
     // Drawing recursion steps 1 to 3: false when nothing is drawn below;
     // otherwise the frame and the lock state for the children.
     bool PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t_partieDessin p_membre, bool p_chargerNom,

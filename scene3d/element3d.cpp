@@ -152,7 +152,10 @@ void t_element3D::set_layoutOffset(float Value) {
 
 void t_element3D::SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse, const t_coul4& p_speculaire,
                              const t_coul4& p_emission) {
-    SetMatiereNonRecurse(p_ambiante, p_diffuse, p_speculaire, p_emission);
+    f_CouleurAmbiante = p_ambiante;
+    f_CouleurDiffuse = p_diffuse;
+    f_CouleurSpeculaire = p_speculaire;
+    f_CouleurEmission = p_emission;
 }
 void t_element3D::SetMatiereNonRecurse(const t_coul4& p_ambiante, const t_coul4& p_diffuse,
                                        const t_coul4& p_speculaire, const t_coul4& p_emission) {
@@ -328,7 +331,40 @@ void t_element3D::EcrireIGS3D(tv::Stream&, bool, t_liste_polygone_3d&, const std
 
 // ---- Maintenance: the base keeps no derived data ----
 
-void t_element3D::ReInitFromParams(bool /*p_recurse*/) {}
+void t_element3D::ReInitFromParams(bool p_recurse) {
+    if (const t_pElt* record = pElt()) {
+        f_identificateur = record->nom;
+        UpdateCouleur(record->teinte, record->alpha, record->coulSpec, false);
+        if (record->intersections)
+            f_code = "INTERSECTIONS";
+        else if (record->Developpement)
+            f_code = "DEVELOPPEMENT";
+        else if (record->Ecrire3DP)
+            f_code = "ECRIRE3DP";
+        else if (record->Symetrique)
+            f_code = "SYMETRIQUE";
+        mat44_rotation_euler(record->angles, record->posi, true, f_position);
+        f_aDessiner = record->visible;
+    }
+    UpdateMatiere(p_recurse);
+}
+
+void t_element3D::UpdateMatiere(bool p_recurse) {
+    const float a = static_cast<float>(f_couleurAlpha) / 255.0f;
+    const t_coul4 couleur{static_cast<float>(f_couleur.R) / 255.0f, static_cast<float>(f_couleur.G) / 255.0f,
+                          static_cast<float>(f_couleur.B) / 255.0f, a};
+    const t_coul4 speculaire = f_couleurSpec;
+    constexpr t_coul4 emission{0.0f, 0.0f, 0.0f, 0.0f};
+    if (p_recurse)
+        SetMatiere(couleur, couleur, speculaire, emission);
+    else
+        SetMatiereNonRecurse(couleur, couleur, speculaire, emission);
+}
+
+bool t_element3D::IsVisibleRecurse() const {
+    if (!f_aDessiner) return false;
+    return f_scene == nullptr || f_scene->IsElementVisible(this);
+}
 void t_element3D::invalider3D() {}
 void t_element3D::Recalculer3D() {}
 void t_element3D::Recalculer3DSiNecessaire() {}
@@ -356,22 +392,15 @@ bool t_element3D::CompleterListeElementCSTFile(const t_mat44&, const t_mat44&, t
 void t_element3D::FillListePoly(t_liste_polygone_3d&, t_liste_Color*, const t_mat44&, bool) {
     throw EAbstractError();
 }
-void t_element3D::MAJElementDependant(const std::string&, t_element3D*, t_liste_lignes*, t_liste_lignes*) {}
-void t_element3D::RemplacerNomElementDependant(const std::string&, const std::string&, t_liste_lignes*,
-                                               t_liste_lignes*) {}
-void t_element3D::RemplacerRefElementDependant(const std::string&, const std::string&, const std::string&,
-                                               const std::string&) {}
 void t_element3D::FillNomsAncragesInduitsDependantNomElem(const std::string&, t_liste_lignes&) {}
 void t_element3D::FillListDependantChildElems(t_liste_elements_3d&, const std::string&, t_liste_lignes&) {}
 bool t_element3D::GetExcludedFromTrimmingPreProcess() const {
     return false;
 }
-void t_element3D::GetElementDependants(t_liste_elements_3d&, t_liste_lignes&, t_liste_lignes&) {}
 void t_element3D::GetRefElementDependants(t_liste_lignes&, bool, bool, t_liste_lignes*) {}
 void t_element3D::GetRefInterneElementDependants(t_liste_lignes&, bool, bool) {}
 void t_element3D::SetNomRefElementDependant(std::int32_t, const std::string&) {}
 void t_element3D::SetNomRefInterneElementDependant(std::int32_t, const std::string&) {}
-void t_element3D::CheckNomsEnDouble(t_element3D*, t_element3D*) {}
 t_infosZones t_element3D::GetInfosZones() const {
     return {};
 }

@@ -118,6 +118,17 @@ public:
     static void Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_fichier);
     static void Fermer_FichierDes(t_fichierTexteDes& p_fichier);
 
+    // Material from the plain colour: ambient = diffuse = colour / 255 with
+    // the opacity, specular = couleurSpec, emission 0; through SetMatiere
+    // when p_recurse, else SetMatiereNonRecurse.
+    void UpdateMatiere(bool p_recurse);
+    // False when hidden; otherwise the scene root's answer for this element
+    // (true without a scene).
+    bool IsVisibleRecurse() const;
+    // The first element the references resolve to (null when the first
+    // reference is unresolved or there is none).
+    void GetPremierElementDependant(t_element3D*& p_elem);
+
     // ---- Properties ----
     t_element3D* scene() const { return f_scene; }
     t_element3D* elementsAnnexes() const { return f_elementsAnnexes; }
@@ -140,6 +151,10 @@ public:
     const t_coul4& CouleurDiffuse() const { return f_CouleurDiffuse; }
     const t_coul4& CouleurSpeculaire() const { return f_CouleurSpeculaire; }
     const t_coul4& CouleurEmission() const { return f_CouleurEmission; }
+    void set_CouleurAmbiante(const t_coul4& p_value) { f_CouleurAmbiante = p_value; }
+    void set_CouleurDiffuse(const t_coul4& p_value) { f_CouleurDiffuse = p_value; }
+    void set_CouleurSpeculaire(const t_coul4& p_value) { f_CouleurSpeculaire = p_value; }
+    void set_CouleurEmission(const t_coul4& p_value) { f_CouleurEmission = p_value; }
     const t_vect3& centre_local() const { return f_centre_local; }
     void set_centre_local(const t_vect3& p_value) { f_centre_local = p_value; }
     float rayon_Englobant() const { return f_rayon_Englobant; }
