@@ -34,7 +34,7 @@ double Secondes(Horloge::time_point a, Horloge::time_point b) {
 // clockwise, about 1000 units across.
 t_polygone_2d Contour(int n, double dx = 0.0) {
     std::mt19937 alea(17);
-    std::uniform_real_distribution<double> bruit(-0.5, 0.5);
+    std::uniform_real_distribution<double> bruit(-0.02, 0.02);
     t_polygone_2d p;
     const double pi = std::acos(-1.0);
     for (int i = 0; i < n; ++i) {
