@@ -2,13 +2,9 @@
 // The small drawing primitives every layer of the view uses, on whichever
 // target a pass draws: a vector canvas (metafile) or a raster bitmap.
 
-#include <cstdint>
-
 #include "view/canvas_target.h"
+#include "view/graphic_enums.h"
 #include "view/raster_target.h"
-
-// Shapes of point symbols (one byte, ordinals kept).
-enum t_FormePoint : std::uint8_t { FP_Croix, FP_Rond, FP_Diamond };
 
 namespace tv {
 
