@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +181,12 @@ public:
                                      int p_height, t_cadrage& pv_cadrage) const;
     // Clears the control's picture with CouleurFond and draws the scene in it.
     void DessinerDansBitmap();
+    // Draws the scene at the given size, with a fresh frame, into an SVG
+    // file (the metafile target: a vector canvas whose font is size 8 at the
+    // given pixels per inch). The file is replaced atomically; a failure to
+    // write raises the platform's file error.
+    void DessinerGraphicEditorDansMetaFile(const std::filesystem::path& p_file, int p_PixelPerInch,
+                                           int p_width, int p_height) const;
 
 private:
     void Zoomer(bool p_in, int p_X, int p_Y, bool p_ZoomLimits, float p_FactZoomMax);

@@ -22,8 +22,9 @@ bool Finite(double v) {
     return std::isfinite(v);
 }
 
-// Sutherland-Hodgman clipping of one closed contour to a rectangle.
-QPolygonF ClipContour(const QPolygonF& in, double minX, double minY, double maxX, double maxY) {
+}  // namespace
+
+QPolygonF ClipPolygonToRect(const QPolygonF& in, double minX, double minY, double maxX, double maxY) {
     QPolygonF poly = in;
     for (int edge = 0; edge < 4 && !poly.isEmpty(); ++edge) {
         const auto inside = [&](const QPointF& p) {
@@ -75,6 +76,8 @@ QPolygonF ClipContour(const QPolygonF& in, double minX, double minY, double maxX
     return poly;
 }
 
+namespace {
+
 // The contours ready for the rasteriser: none with a non-finite point, each
 // cut to the guard rectangle when it reaches beyond it.
 std::vector<QPolygonF> SafeContours(const std::vector<QPolygonF>& contours, int width, int height) {
@@ -95,7 +98,7 @@ std::vector<QPolygonF> SafeContours(const std::vector<QPolygonF>& contours, int 
             if (p.x() < minX || p.x() > maxX || p.y() < minY || p.y() > maxY) outside = true;
         }
         if (!finite || c.isEmpty()) continue;
-        out.push_back(outside ? ClipContour(c, minX, minY, maxX, maxY) : c);
+        out.push_back(outside ? ClipPolygonToRect(c, minX, minY, maxX, maxY) : c);
     }
     return out;
 }

@@ -143,4 +143,8 @@ private:
 bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double minX, double minY, double maxX,
                  double maxY, double* t0 = nullptr, double* t1 = nullptr);
 
+// Sutherland-Hodgman clipping of a closed contour to a rectangle, in
+// floating point (the filled area inside the rectangle is kept).
+QPolygonF ClipPolygonToRect(const QPolygonF& contour, double minX, double minY, double maxX, double maxY);
+
 }  // namespace tv

@@ -2,10 +2,15 @@
 // variants, logo tiles, background picture, then the grid, the dimensions
 // and the elements.
 
+#include <QBuffer>
+#include <QSvgGenerator>
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/atomic_file.h"
 #include "view/canvas_target.h"
+#include "view/element_pass.h"
 #include "view/graphic_editor_model.h"
 #include "view/raster_target.h"
 
@@ -72,6 +77,47 @@ void GraphicEditorModel::DessinerSurCanvasOuBitmap32(CanvasTarget* p_canvas, Ras
     if (p_canvas) p_canvas->FillRect(0, 0, p_width, p_height, Color);
     CalculerCadre(p_width, p_height, pv_cadrage);
     if (p_bitmap) DessinerFond(*p_bitmap, p_width, p_height, pv_cadrage);
+    const float tol = static_cast<float>(std::max(p_width, p_height)) * 1e-7f;
+    const ElementPass pass{*this,
+                           DrawTarget{p_canvas, p_bitmap},
+                           p_width,
+                           p_height,
+                           pv_cadrage,
+                           {-tol, -tol},
+                           {static_cast<float>(p_width) + tol, static_cast<float>(p_height) + tol}};
+    for (std::int32_t i = 0; i < elements_.Count(); ++i) {
+        const t_GraphicElement& e = elements_.Ref(i);
+        if (!e.Dessiner) continue;
+        DessinerBitmapElement(pass, e);
+        DessinerSplineElement(pass, e);
+        DessinerCourbeElement(pass, e);
+        DessinerListePoints(pass, e);
+        DessinerCentreElement(pass, e);
+        DessinerTitreElement(pass, e);
+    }
+}
+
+void GraphicEditorModel::DessinerGraphicEditorDansMetaFile(const std::filesystem::path& p_file,
+                                                           int p_PixelPerInch, int p_width,
+                                                           int p_height) const {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generator;
+        generator.setOutputDevice(&buffer);
+        generator.setSize(QSize(p_width, p_height));
+        generator.setViewBox(QRect(0, 0, p_width, p_height));
+        generator.setResolution(p_PixelPerInch);
+        QPainter painter(&generator);
+        CanvasTarget canvas(painter);
+        canvas.font.size = 8;
+        t_cadrage frame;
+        frame.cadreOk = false;
+        if (p_width > 0 && p_height > 0)
+            DessinerSurCanvasOuBitmap32(&canvas, nullptr, p_width, p_height, frame);
+    }
+    WriteFileAtomically(p_file,
+                        std::string_view(buffer.data().constData(), static_cast<size_t>(buffer.size())));
 }
 
 }  // namespace tv
