@@ -184,6 +184,30 @@ TEST_F(ColourShaderRendererTest, PolylinesPointsAndSelection) {
     EXPECT_TRUE(PixelNear(picture, 5, 5, {255, 255, 255, 0}, 0));
 }
 
+TEST_F(ColourShaderRendererTest, WireFacetsAndNormalsDrawTheFacetList) {
+    // First node lower left, second lower right, third upper left (pixel
+    // centres 16 and 48): the wire draw leaves out the diagonal.
+    node(0, centre(16), centre(16), 0, {1, 0, 0});
+    node(1, centre(48), centre(16), 0, {1, 0, 0});
+    node(2, centre(16), centre(48), 0, {1, 0, 0});
+    facets({0, 1, 2});
+    f_renderer->AllocateNoeuds();
+    f_renderer->AllocateFacettes();
+    f_renderer->DrawFacettesFilaires();
+    PixelPicture picture = ReadTarget();
+    EXPECT_TRUE(PixelNear(picture, 32, 16, {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(PixelNear(picture, 16, 32, {0, 0, 255, 255}, 0));
+    EXPECT_TRUE(PixelNear(picture, 32, 32, {255, 255, 255, 0}, 0));
+
+    // Normals along +x, 0.2 long (6.4 pixels), from each corner.
+    f_target->Clear();
+    f_renderer->DrawNormales();
+    picture = ReadTarget();
+    EXPECT_TRUE(PixelNear(picture, 19, 16, {255, 255, 0, 255}, 0));
+    EXPECT_TRUE(PixelNear(picture, 19, 48, {255, 255, 0, 255}, 0));
+    EXPECT_TRUE(PixelNear(picture, 25, 48, {255, 255, 255, 0}, 0));
+}
+
 TEST_F(ColourShaderRendererTest, MatricesBufferHoldsTheTransposedMatrices) {
     t_mat44 v{};
     for (std::size_t r = 0; r < 4; ++r) {
@@ -354,6 +378,43 @@ TEST_F(ColourShaderRendererTest, RenderToTextureIsMappedOntoTheScene) {
     f_renderer->ResetCounter();
     EXPECT_EQ(f_renderer->GetRenderIndexCount(index), 0);
     EXPECT_EQ(f_renderer->GetColorIndexCount(index), 0);
+}
+
+TEST_F(ColourShaderRendererTest, TexturesAreDrawnIntoTheTargetOfTheirSail) {
+    tv::MemoryStream green(tv::EncodePng(tv::Bitmap32(4, 4, tv::MakeColor32(0, 255, 0))));
+    tv::MemoryStream blue(tv::EncodePng(tv::Bitmap32(4, 4, tv::MakeColor32(0, 0, 255))));
+    f_renderer->AddTexture(green, "sail", false, 1);
+    f_renderer->AddTexture(blue, "jib", false, 2);
+    const int index = f_renderer->CreateRenderToTexture("sail");
+    ASSERT_TRUE(f_renderer->RenderToTextureInitialize(index, 16, 16, identity44()));
+    f_renderer->ClearRenderToTextureFrameBuffer(index);
+
+    // One triangle covering the target, listed by both textures; the blue
+    // one (drawn second, by key order) belongs to no target.
+    node(0, -1, -1, 0);
+    node(1, 3, -1, 0);
+    node(2, -1, 3, 0);
+    for (int key : {1, 2}) {
+        for (int k = 0; k < 3; ++k) {
+            f_renderer->VertexProjectionTexture(key, k).SetTexture(0.5f, 0.5f);
+            f_renderer->SetTextureIndice(-1, key, k, static_cast<std::uint32_t>(k));
+        }
+        f_renderer->SetTextureIndexCount(-1, key, 3);
+    }
+    f_renderer->AllocateNoeuds();
+    f_renderer->AllocateTextures();
+    f_renderer->PreDrawTextures();
+    const tv::Bitmap32 drawn = f_renderer->RenderToTexture(index).Target().Texture()->GetPicture(true);
+    EXPECT_EQ(drawn.At(8, 8), tv::MakeColor32(0, 255, 0));
+
+    // The main pass draws both; the last one (blue) covers the target.
+    f_renderer->DrawTextures();
+    EXPECT_TRUE(PixelNear(ReadTarget(), 32, 32, {0, 0, 255, 255}, 0));
+
+    // The checking view shows the textured triangles in their facet colour.
+    f_target->Clear();
+    f_renderer->DrawTexturesDebug();
+    EXPECT_TRUE(PixelNear(ReadTarget(), 32, 32, {77, 51, 26, 255}, 1));
 }
 
 }  // namespace

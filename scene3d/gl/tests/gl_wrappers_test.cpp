@@ -101,6 +101,22 @@ TEST_F(GlWrappersTest, ProgramShadersAndSubroutines) {
     material.Release();
 }
 
+TEST_F(GlWrappersTest, BindLinksLazily) {
+    const t_BShaderSources s = ColorProgramSources();
+    t_BOpenGLShaderProgram program;
+    ASSERT_TRUE(program.AddShaderFromSourceCode(k_ShaderVertex, s.f_vertex));
+    ASSERT_TRUE(program.AddShaderFromSourceCode(k_ShaderFragment, s.f_fragment));
+    EXPECT_FALSE(program.AddShaderFromSourceCode(k_ShaderGeometry, "#version 420 core\nbroken"));
+    EXPECT_EQ(program.ShaderCount(), 2);
+    EXPECT_FALSE(program.IsLinked());
+    EXPECT_TRUE(program.Bind());
+    EXPECT_TRUE(program.IsLinked());
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(static_cast<unsigned>(current), program.ProgramId());
+    program.Release();
+}
+
 TEST_F(GlWrappersTest, BufferOfANeverBoundNameAllocatesWritesAndReads) {
     t_BOpenGLBuffer buffer(t_BOpenGLBuffer::kUniformBuffer, t_BOpenGLBuffer::kStaticDraw);
     const std::array<float, 4> values{1.0f, 2.0f, 3.0f, 4.0f};
