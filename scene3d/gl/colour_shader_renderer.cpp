@@ -570,9 +570,19 @@ void t_BOpenGLColorShaderProgram::ApplyUniform() {
 }
 
 void t_BOpenGLColorShaderProgram::ApplyUniformWhenDirty() {
+    BindUniformBuffers();
     if (f_uniformDirty) {
         ApplyUniform();
     }
+}
+
+// Binding points belong to the context, not to a renderer: another renderer
+// in the same context may have bound its own buffers there since.
+void t_BOpenGLColorShaderProgram::BindUniformBuffers() {
+    f_uboMatrices->BindBufferBase(kMatricesPoint);
+    f_uboMatricesRenderToTextures->BindBufferBase(kRenderToTextureMatricesPoint);
+    f_uboDirLights->BindBufferBase(kDirLightsPoint);
+    f_uboPointLights->BindBufferBase(kPointLightsPoint);
 }
 
 // ---- drawing ----
@@ -889,6 +899,7 @@ void t_BOpenGLColorShaderProgram::RunPrePass(Pass p_pass) {
             break;
     }
     SavedTarget saved;
+    BindUniformBuffers();
     program->Bind();
     vao->Bind();
     f_vertexBufferObject->Bind();
@@ -952,6 +963,7 @@ void t_BOpenGLColorShaderProgram::PreDrawTextures() {
         return;
     }
     SavedTarget saved;
+    BindUniformBuffers();
     t_BOpenGLShaderProgram& program = *f_textureShaderProgram;
     program.Bind();
     f_textureVertexArrayObject->Bind();

@@ -193,6 +193,7 @@ private:
                                   const std::size_t* p_offsets);
     void DrawIndexed(unsigned p_mode, int p_count);
     void ApplyUniformWhenDirty();
+    void BindUniformBuffers();
     void RunPrePass(Pass p_pass);
     void Upload(t_BOpenGLBuffer& p_buffer, std::size_t p_bytes, const void* p_data);
     t_BIndexList& FacetteList(int RenderToTextureIndex);

@@ -159,6 +159,8 @@ t_BOpenGLShaderProgram::t_BOpenGLShaderProgram(const std::string& p_vertexSource
                                                const std::string& p_fragmentSource,
                                                const std::string& p_geometrySource)
     : t_BOpenGLShaderProgram() {
+    // Delegated construction: when this body raises, the destructor frees
+    // the program and its shaders.
     struct Stage {
         std::uint8_t type;
         const std::string* source;
@@ -174,19 +176,16 @@ t_BOpenGLShaderProgram::t_BOpenGLShaderProgram(const std::string& p_vertexSource
         if (!shader->CompileSourceCode(*stage.source)) {
             const std::string message =
                 ShaderStageName(stage.type) + " shader does not compile: " + shader->CompileLog();
-            glDeleteProgram(f_shaderProgram);
             throw EOpenGLError(message);
         }
         AddShader(std::move(shader));
     }
     if (!Link()) {
         const std::string message = "Shader program does not link: " + programInfoLog(f_shaderProgram);
-        glDeleteProgram(f_shaderProgram);
         throw EOpenGLError(message);
     }
     if (!Validate()) {
         const std::string message = "Shader program does not validate: " + programInfoLog(f_shaderProgram);
-        glDeleteProgram(f_shaderProgram);
         throw EOpenGLError(message);
     }
 }

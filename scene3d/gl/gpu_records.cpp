@@ -1,13 +1,12 @@
 #include "scene3d/gl/gpu_records.h"
 
-#include <cstdlib>
 #include <random>
 
 namespace {
 
-// The process's uniform random generator in [0, 1).
+// Uniform in [0, 1); one generator per thread, seeded once from the system.
 float randomUnit() {
-    static std::mt19937 generator{std::random_device{}()};
+    thread_local std::mt19937 generator{std::random_device{}()};
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator);
 }
 

@@ -208,6 +208,21 @@ TEST_F(ColourShaderRendererTest, WireFacetsAndNormalsDrawTheFacetList) {
     EXPECT_TRUE(PixelNear(picture, 25, 48, {255, 255, 255, 0}, 0));
 }
 
+TEST_F(ColourShaderRendererTest, TwoRenderersInOneContextKeepTheirOwnCamera) {
+    node(0, centre(5), centre(20), 0);
+    node(1, centre(58), centre(20), 0);
+    f_renderer->SetMailleIndice(-1, 0, 0);
+    f_renderer->SetMailleIndice(-1, 1, 1);
+    f_renderer->SetMailleIndexCount(-1, 2);
+    f_renderer->AllocateNoeuds();
+    f_renderer->AllocateMailles();
+    // A second renderer whose projection squeezes everything to nothing.
+    t_BOpenGLColorShaderProgram other;
+    other.SetProjectionMatrix(t_mat44{});
+    f_renderer->DrawMailles();
+    EXPECT_TRUE(PixelNear(ReadTarget(), 30, 20, {255, 0, 0, 255}, 0));
+}
+
 TEST_F(ColourShaderRendererTest, MatricesBufferHoldsTheTransposedMatrices) {
     t_mat44 v{};
     for (std::size_t r = 0; r < 4; ++r) {
