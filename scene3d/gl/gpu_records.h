@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "scene3d/element3d.h"
 #include "scene3d/gl/gpu_vectors.h"
 
-// Mesh-kind bits carried by elements and vertices (t_BVertex::f_meshType).
-inline constexpr std::uint32_t k_Voile = 1;
-inline constexpr std::uint32_t k_Panneau = 2;
-inline constexpr std::uint32_t k_Latte = 4;
-inline constexpr std::uint32_t k_Patch = 8;
-inline constexpr std::uint32_t k_PatchCouture = 16;
+// The mesh-kind bits of t_BVertex::f_meshType (k_Voile, k_Panneau, k_Latte,
+// k_Patch, k_PatchCouture) are the element model's: one definition, in
+// scene3d/element3d.h (only its constants are used here).
 
 struct t_BVertex {
     t_BVector3D f_position;
