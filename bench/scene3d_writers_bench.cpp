@@ -22,8 +22,9 @@ const std::filesystem::path kDossier = std::filesystem::temp_directory_path() / 
 
 // A grid of 501 x 1001 nodes: 1,000,000 triangles, two per row.
 t_3dFilaire& GrandMaillage() {
-    static t_3dFilaire m = [] {
-        t_3dFilaire g;
+    static const std::unique_ptr<t_3dFilaire> m = [] {
+        auto p = std::make_unique<t_3dFilaire>();
+        t_3dFilaire& g = *p;
         g.Allouer_Normale({0, 0, 1});
         const int nx = 1001, ny = 501;
         for (int j = 0; j < ny; ++j)
@@ -35,22 +36,23 @@ t_3dFilaire& GrandMaillage() {
                 const std::int32_t rangee[12] = {0, a, 0, b, 0, d, 0, a, 0, d, 0, c};
                 g.Allouer_facette(rangee);
             }
-        return g;
+        return p;
     }();
-    return m;
+    return *m;
 }
 
 t_3dFilaire& Polylignes() {
-    static t_3dFilaire m = [] {
-        t_3dFilaire g;
+    static const std::unique_ptr<t_3dFilaire> m = [] {
+        auto p = std::make_unique<t_3dFilaire>();
+        t_3dFilaire& g = *p;
         std::vector<std::int32_t> idx(100);
         for (int k = 0; k < 10000; ++k) {
             for (int i = 0; i < 100; ++i) idx[i] = g.Allouer_Noeud({k * 0.1f, i * 0.37f, -i * 0.01f});
             g.Allouer_maille(idx);
         }
-        return g;
+        return p;
     }();
-    return m;
+    return *m;
 }
 
 std::string Lire(const std::filesystem::path& p) {

@@ -162,8 +162,10 @@ void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const 
     }
     for (int i = 0; i < Mailles().Count(); ++i) {
         std::string ligne;
-        for (const std::int32_t idx : *Mailles().Get_liste(i))
-            ligne += (ligne.empty() ? "" : "\t") + std::to_string(idx + 1);
+        for (const std::int32_t idx : *Mailles().Get_liste(i)) {
+            if (!ligne.empty()) ligne += '\t';
+            ligne += std::to_string(idx + 1);
+        }
         mailles.push_back(ligne);
     }
     for (int i = 0; i < facettes().Count(); ++i)
