@@ -29,11 +29,23 @@ void SplitScientific(const std::string& s, std::string& mantissa, int& exponent)
 
 }  // namespace
 
-std::string FormatF10_6(double value) {
-    if (std::isnan(value)) return PadLeft("Nan", 10);
-    if (std::isinf(value)) return PadLeft(value > 0 ? "+Inf" : "-Inf", 10);
+void AppendF10_6(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += PadLeft(std::isnan(value) ? "Nan" : (value > 0 ? "+Inf" : "-Inf"), 10);
+        return;
+    }
     if (value == 0.0) value = 0.0;  // no "-0.000000"
-    return PadLeft(ToChars(value, std::chars_format::fixed, 6), 10);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    const auto n = static_cast<std::size_t>(result.ptr - buffer);
+    if (n < 10) out.append(10 - n, ' ');
+    out.append(buffer, n);
+}
+
+std::string FormatF10_6(double value) {
+    std::string out;
+    AppendF10_6(out, value);
+    return out;
 }
 
 std::string FormatE23(double value) {
@@ -63,20 +75,43 @@ std::string FormatIges7(double value) {
     return ToChars(rounded, std::chars_format::fixed, 7);
 }
 
-std::string FormatStlReal(double value) {
+void AppendStlReal(std::string& out, double value) {
     // Callers refuse non-finite values before formatting; 0 and those give "0E0".
-    if (value == 0.0 || !std::isfinite(value)) return "0E0";
-    std::string mantissa;
-    int exponent = 0;
-    SplitScientific(ToChars(value, std::chars_format::scientific, 8), mantissa, exponent);
+    if (value == 0.0 || !std::isfinite(value)) {
+        out += "0E0";
+        return;
+    }
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 8);
+    const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = text.find('e');
+    std::string_view mantissa = text.substr(0, e);
     const std::size_t point = mantissa.find('.');
-    if (point != std::string::npos) {
+    if (point != std::string_view::npos) {
         std::size_t end = mantissa.size();
         while (end > point + 1 && mantissa[end - 1] == '0') --end;
         if (end == point + 1) end = point;
-        mantissa.resize(end);
+        mantissa = mantissa.substr(0, end);
     }
-    return mantissa + "E" + std::to_string(exponent);
+    out += mantissa;
+    out += 'E';
+    // The exponent without "+" and leading zeros.
+    std::string_view exponent = text.substr(e + 1);
+    if (exponent.front() == '-') {
+        out += '-';
+        exponent.remove_prefix(1);
+    } else if (exponent.front() == '+') {
+        exponent.remove_prefix(1);
+    }
+    while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+    out += exponent;
+}
+
+std::string FormatStlReal(double value) {
+    std::string out;
+    AppendStlReal(out, value);
+    return out;
 }
 
 std::string FormatPly8(double value) {

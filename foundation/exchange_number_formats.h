@@ -30,4 +30,9 @@ std::string FormatStlReal(double value);
 // PLY real: fixed notation with eight decimals ("-2.00000000").
 std::string FormatPly8(double value);
 
+// The same formats appended to a buffer, for writers of large files (no
+// allocation per number once the buffer has grown).
+void AppendF10_6(std::string& out, double value);
+void AppendStlReal(std::string& out, double value);
+
 }  // namespace tv

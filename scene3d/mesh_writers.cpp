@@ -103,24 +103,35 @@ void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44
 // ---- DXF R12 ----
 
 void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
+    // Built in one buffer: a large scene gives millions of lines.
     const t_mat44 M = RepereNoeuds(p_repere);
-    t_liste_lignes l;
-    if (p_parent) EnTeteDXF(l, "0", "0");
+    t_liste_lignes entete;
+    if (p_parent) EnTeteDXF(entete, "0", "0");
+    std::string texte = TexteLignes(entete, true);
     for (int i = 0; i < Mailles().Count(); ++i) {
         const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
         if (p.empty()) continue;
-        l.insert(l.end(), {"  0", "POLYLINE", "  8", "0", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30",
-                           "0.0", " 70", "     8"});
-        for (const t_vect3& v : p)
-            l.insert(l.end(), {"  0", "VERTEX", "  8", "0", " 10", tv::FormatF10_6(v[0]), " 20",
-                               tv::FormatF10_6(v[1]), " 30", tv::FormatF10_6(v[2]), " 70", "32"});
-        l.insert(l.end(), {"  0", "SEQEND"});
+        texte +=
+            "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
+            "70\r\n     8\r\n";
+        for (const t_vect3& v : p) {
+            texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
+            tv::AppendF10_6(texte, v[0]);
+            texte += "\r\n 20\r\n";
+            tv::AppendF10_6(texte, v[1]);
+            texte += "\r\n 30\r\n";
+            tv::AppendF10_6(texte, v[2]);
+            texte += "\r\n 70\r\n32\r\n";
+        }
+        texte += "  0\r\nSEQEND\r\n";
     }
     if (p_parent) {
-        PiedDXF(l);
+        t_liste_lignes pied;
+        PiedDXF(pied);
+        texte += TexteLignes(pied, true);
         ViderStream(p_stream);
     }
-    EcrireLignesStream(p_stream, l);
+    p_stream.WriteBuffer(texte.data(), texte.size());
 }
 
 void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
@@ -218,11 +229,11 @@ void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {
     std::string texte;
     texte.reserve(static_cast<std::size_t>(f_facettes->Count()) * 200 + 64);
     const auto v3 = [&texte](const t_vect3& v) {
-        texte += tv::FormatStlReal(v[0]);
+        tv::AppendStlReal(texte, v[0]);
         texte += ' ';
-        texte += tv::FormatStlReal(v[1]);
+        tv::AppendStlReal(texte, v[1]);
         texte += ' ';
-        texte += tv::FormatStlReal(v[2]);
+        tv::AppendStlReal(texte, v[2]);
         texte += "\r\n";
     };
     texte += "solid " + nom + "\r\n";

@@ -14,6 +14,7 @@
 #include "geometry/polygon_lists.h"
 #include "scene3d/composite_element.h"
 #include "scene3d/des_text_file.h"
+#include "scene3d/iges_file.h"
 #include "scene3d/mesh_element.h"
 #include "testsupport/temp_dir.h"
 
@@ -108,6 +109,7 @@ TEST(DxfR12, PolylinesAndVertices) {
 }
 
 TEST(Writers, WholeFileReplacesLongerStreamContent) {
+    SetHorlogeIGES([] { return std::tm{}; });  // both IGES files carry the same date
     std::unique_ptr<t_3dFilaire> m(Polylignes("p", {{{0, 0, 0}, {1, 0, 0}}}));
     t_elt3d_complexe racine;
     racine.ajouter_element(Polylignes("q", {{{0, 0, 0}, {1, 0, 0}}}));
@@ -137,6 +139,7 @@ TEST(Writers, WholeFileReplacesLongerStreamContent) {
         EXPECT_EQ(Texte(plein), Texte(vide)) << format;
         EXPECT_EQ(Texte(plein).find("ZZ"), std::string::npos) << format << Texte(plein);
     }
+    SetHorlogeIGES(nullptr);
 }
 
 TEST(Writers, NonFiniteCoordinatesAreRefused) {
