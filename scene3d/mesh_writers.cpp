@@ -2,6 +2,7 @@
 // curves, the older three-file DES output, PLY and STL of the facets, and
 // the DXF 2005 entities of the mesh.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -227,7 +228,10 @@ void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {
     const std::string nom = NomSansDossierNiExtension(p_filename);
     const t_liste_vect3& noeuds = *f_Noeuds;
     std::string texte;
-    texte.reserve(static_cast<std::size_t>(f_facettes->Count()) * 200 + 64);
+    std::size_t nbTriangles = 0;
+    for (int i = 0; i < f_facettes->Count(); ++i)
+        nbTriangles += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
+    texte.reserve(nbTriangles * 300 + 2 * nom.size() + 32);
     const auto v3 = [&texte](const t_vect3& v) {
         tv::AppendStlReal(texte, v[0]);
         texte += ' ';
@@ -255,7 +259,13 @@ void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {
             texte += "endloop\r\nendfacet\r\n";
         });
     texte += "endsolid " + nom + "\r\n";
-    tv::WriteFileAtomically(p_filename, tv::Utf8ToWindows1252(texte));
+    // Only the name can hold characters beyond ASCII.
+    const bool ascii =
+        std::all_of(nom.begin(), nom.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        tv::WriteFileAtomically(p_filename, texte);
+    else
+        tv::WriteFileAtomically(p_filename, tv::Utf8ToWindows1252(texte));
 }
 
 // ---- DXF 2005 ----
@@ -276,7 +286,7 @@ void t_3dFilaire::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDx
         e->f_fonction = F_POLYLINE2005;
         e->f_identificateur = f_identificateur;
         e->f_color = f_couleur;
-        e->f_layer = "0";
+        e->f_layer.assign(1, '0');  // (a literal here trips a false GCC 12 -Wrestrict warning)
         e->f_listePoint = std::make_unique<t_polygone_3d>();
         return e;
     };
