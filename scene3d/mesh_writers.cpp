@@ -109,6 +109,9 @@ void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44
     t_liste_lignes entete;
     if (p_parent) EnTeteDXF(entete, "0", "0");
     std::string texte = TexteLignes(entete, true);
+    std::size_t nbSommets = 0;
+    for (int i = 0; i < Mailles().Count(); ++i) nbSommets += static_cast<std::size_t>(Mailles().GET_count(i));
+    texte.reserve(texte.size() + nbSommets * 100 + static_cast<std::size_t>(Mailles().Count()) * 120 + 64);
     for (int i = 0; i < Mailles().Count(); ++i) {
         const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
         if (p.empty()) continue;
