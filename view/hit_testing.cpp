@@ -48,6 +48,20 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
     const t_vect2 Q{static_cast<float>(p_X), static_cast<float>(p_Y)};
     const double s2 = static_cast<double>(p_seuil) * p_seuil;
     const bool listMode = !p_selectionUnique;
+    // The query in world units, to skip elements whose bounds lie beyond the
+    // pick radius without converting their points (plain frame only).
+    const bool cull = !Polaire && std::isfinite(cadrage_.echX) && std::isfinite(cadrage_.echY) &&
+                      std::fabs(cadrage_.echX) > 0 && std::fabs(cadrage_.echY) > 0;
+    const t_vect2 Qw = CanvasToReel(Q);
+    const double minEch = std::min(std::fabs(cadrage_.echX), std::fabs(cadrage_.echY));
+    const auto beyond = [&](const t_GraphicElement& E, double minX, double minY, double maxX, double maxY,
+                            double r2, double slack) {
+        if (!cull || E.UseCanvasCoordinates) return false;
+        // One pixel more than the radius: rounding never culls a point that
+        // lies exactly at it.
+        const double rw = (std::sqrt(r2) + 1.0) / minEch + slack;
+        return Qw[0] < minX - rw || Qw[0] > maxX + rw || Qw[1] < minY - rw || Qw[1] > maxY + rw;
+    };
 
     for (std::int32_t i = 0; i < elements_.Count(); ++i) {
         const t_GraphicElement& E = elements_.Ref(i);
@@ -104,8 +118,27 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
                 pointTest(toCanvas(E.Spline->ListePoints(j)), j);
             }
         }
-        // Curve control points, then the whole curve.
+        // Curve control points, then the whole curve; skipped when its
+        // sampled polygon (grown by a slack for the finer samples here) and
+        // its control points lie beyond the radius.
+        bool courbeLoin = false;
         if (E.Courbe) {
+            const t_polygone_2d& poly = E.CourbeAdim ? E.Courbe->Polygone2d_adim() : E.Courbe->Polygone2d();
+            if (poly.Count() > 0) {
+                t_cadre f = poly.cadre(false);
+                for (std::int32_t k = 0; k < 3; ++k) {
+                    const t_vect2 p =
+                        E.CourbeAdim ? E.Courbe->get_point_controle_adim(k) : E.Courbe->get_point_controle(k);
+                    f.minX = std::min(f.minX, p[0]);
+                    f.MaxX = std::max(f.MaxX, p[0]);
+                    f.minY = std::min(f.minY, p[1]);
+                    f.MaxY = std::max(f.MaxY, p[1]);
+                }
+                const double slack = 0.05 * (static_cast<double>(f.MaxX - f.minX) + (f.MaxY - f.minY));
+                courbeLoin = beyond(E, f.minX, f.minY, f.MaxX, f.MaxY, std::max(r2, s2), slack);
+            }
+        }
+        if (E.Courbe && !courbeLoin) {
             const t_courbe& c = *E.Courbe;
             if (E.DessinerPointControle && c.Type_courbe() == parabolik) {
                 for (std::int32_t k = 0; k < 3; ++k) {
@@ -134,7 +167,21 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
             }
         }
         // Point list: points, then segments.
-        if (E.ListePoints) {
+        bool listeLoin = false;
+        if (E.ListePoints && E.ListePoints->Count() > 0 && cull && !E.UseCanvasCoordinates) {
+            double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+            bool finite = true;
+            for (std::int32_t j = 0; j < E.ListePoints->Count(); ++j) {
+                const t_vect2 p = E.ListePoints->get_element(j);
+                finite = finite && std::isfinite(p[0]) && std::isfinite(p[1]);
+                minX = std::min(minX, static_cast<double>(p[0]));
+                maxX = std::max(maxX, static_cast<double>(p[0]));
+                minY = std::min(minY, static_cast<double>(p[1]));
+                maxY = std::max(maxY, static_cast<double>(p[1]));
+            }
+            listeLoin = finite && beyond(E, minX, minY, maxX, maxY, std::max(r2, s2), 0.0);
+        }
+        if (E.ListePoints && !listeLoin) {
             const t_liste_vect2& list = *E.ListePoints;
             const std::int32_t n = list.Count();
             const bool masque = E.ListePointsADessiner && E.ListePointsADessiner->Count() == n;

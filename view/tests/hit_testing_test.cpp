@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "foundation/liste_vect2.h"
+#include "geometry/courbe_two_parabola.h"
 #include "view/graphic_editor_model.h"
 
 namespace tv {
@@ -158,6 +159,33 @@ TEST(HitTesting, UndefinedGeometryIsNeverReturned) {
         z.model.SelectionEn(50, 50, 100, true, true, list, single);
         for (std::int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.get_element(i).idElement, -1);
     }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(HitTesting, WorldGeometryAtTheRadiusAndCurves) {
+    HitScene s;  // one world unit per pixel, y up
+    t_GraphicElement& e = s.Add({{55, 50}, {90, 90}}, 5);
+    e.UseCanvasCoordinates = false;
+    EXPECT_EQ(s.Pick(50, 50).idPoint, 0);  // exactly 5 px away
+    EXPECT_EQ(s.Pick(49, 50).idElement, -1);
+
+    t_courbe_parabolik curve({10, 20, 0}, {90, 20, 0}, {0, 1, 0});
+    curve.set_vapo(10, 0.5f);
+    t_GraphicElement c = GraphicElementParDefaut;
+    c.Courbe = &curve;
+    c.CourbeAdim = false;
+    c.DessinerPointControle = false;
+    s.model.ListeElements().ajouter(c);
+    // The top of the camber (world y 30) is canvas y 70.
+    const t_selectionGraphicEditor top = s.Pick(50, 71);
+    EXPECT_EQ(top.idElement, 1);
+    EXPECT_EQ(top.idPoint, -1);
+    EXPECT_EQ(s.Pick(50, 60).idElement, -1);
 }
 
 }  // namespace
