@@ -32,7 +32,11 @@ private:
 FileReadError::FileReadError(std::filesystem::path file, FileReadFault fault, const std::string& reason)
     : std::runtime_error(Message(file, fault, reason)), file_(std::move(file)), fault_(fault) {}
 
-std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBytes) {
+namespace {
+
+// Both forms of the reader: `Buffer` is std::string or a byte vector.
+template <class Buffer>
+Buffer ReadWhole(const std::filesystem::path& file, std::uint64_t maxBytes) {
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw FileReadError(file, FileReadFault::CannotOpen, std::strerror(errno));
@@ -46,7 +50,7 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBy
     };
     if (static_cast<std::uint64_t>(st.st_size) > maxBytes) throw tooLarge();
 
-    std::string bytes;
+    Buffer bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     for (;;) {
@@ -63,7 +67,7 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBy
             const std::uint64_t grown = std::min<std::uint64_t>(maxBytes, bytes.size() + 65536);
             bytes.resize(static_cast<std::size_t>(grown));
         }
-        const ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = read(fd, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw FileReadError(file, FileReadFault::ReadFailed, std::strerror(errno));
@@ -73,6 +77,16 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBy
     }
     bytes.resize(done);
     return bytes;
+}
+
+}  // namespace
+
+std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBytes) {
+    return ReadWhole<std::string>(file, maxBytes);
+}
+
+std::vector<std::uint8_t> ReadFileByteVector(const std::filesystem::path& file, std::uint64_t maxBytes) {
+    return ReadWhole<std::vector<std::uint8_t>>(file, maxBytes);
 }
 
 }  // namespace tv

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tv {
 
@@ -38,5 +39,8 @@ inline constexpr std::uint64_t kDefaultFileReadLimit = std::uint64_t{2} << 30;
 // The file's bytes; raises FileReadError. An empty result means an empty
 // regular file, never a failure.
 std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBytes = kDefaultFileReadLimit);
+// The same, for readers that work on bytes.
+std::vector<std::uint8_t> ReadFileByteVector(const std::filesystem::path& file,
+                                             std::uint64_t maxBytes = kDefaultFileReadLimit);
 
 }  // namespace tv

@@ -94,7 +94,12 @@ void RegistryHive::Flush() {
     // lock, read it again, apply this program's changes to it and write that.
     const SharedFileLock lock(file_);
     RegistryKey current;
-    ReadTree(file_, current);
+    try {
+        ReadTree(file_, current);
+    } catch (const RegistryError& e) {
+        // Nothing to merge with: the file is kept as it is and nothing is saved.
+        throw FileWriteError("Cannot create file \"" + file_.string() + "\": " + e.what());
+    }
     ApplyChanges(loaded_.get(), root_, current);
     WriteFileAtomically(file_, FormatRegistryText(current));
     root_.Swap(current);

@@ -34,7 +34,9 @@ public:
     // raises FileWriteError (the previous file stays) when it cannot. The
     // file is locked, read again, and only the changes made here since the
     // last load or flush are applied to it, so changes another program
-    // saved meanwhile are kept; the tree then holds the merged result.
+    // saved meanwhile are kept; the tree then holds the merged result. A
+    // current file that cannot be read or is malformed is left as it is
+    // (FileWriteError).
     void Flush();
 
 private:

@@ -15,28 +15,6 @@
 #include "platform/special_folders.h"
 #include "testsupport/fuzz_replay.h"
 
-namespace {
-
-// One scratch folder for the run, removed at exit.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tvfuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace
-
 int tv_fuzz_desktop_files(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const char* key : {"XDG_DOCUMENTS_DIR", "XDG_DESKTOP_DIR", "XDG_PICTURES_DIR"}) {
@@ -44,7 +22,7 @@ int tv_fuzz_desktop_files(const uint8_t* data, size_t size) {
         if (!folder.empty() && folder[0] != '/') __builtin_trap();
     }
 
-    static const ScratchFolder scratch;
+    static const tv::test::FuzzScratchFolder scratch;
     const std::filesystem::path file = scratch.path() / "bookmarks";
     tv::WriteFileAtomically(file, text);
     const std::string folder = "/fuzz/folder with blank";

@@ -14,6 +14,8 @@
 #include "platform/atomic_file.h"
 #include "platform/file_bookmarks.h"
 #include "platform/file_bytes.h"
+#include "platform/picture_error.h"
+#include "platform/picture_reader.h"
 #include "platform/registry_file.h"
 #include "platform/registry_hive.h"
 #include "testsupport/temp_dir.h"
@@ -84,6 +86,14 @@ TEST(ReadFileBytes, ReadsRegularFilesAndRefusesEverythingElse) {
         {dir / "big", 199999, FileReadFault::TooLarge},
     };
     for (const auto& c : cases) EXPECT_EQ(FaultReading(c.file, c.limit), c.fault) << c.file;
+
+    // The picture readers go through it too.
+    try {
+        ReadPictureFile(dir / "zero");
+        ADD_FAILURE();
+    } catch (const PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
 }
 
 TEST(AtomicFile, WritesThroughALinkAndNeverTouchesAFileOfATemporaryName) {
