@@ -3,9 +3,13 @@
 //   Write: n values written through the store (each write finds its section
 //          and value by name) / the same tree appended with pugixml directly.
 //   Load:  LoadData of the saved file / reading the bytes and pugixml's parse.
-//   Save:  SaveData / pugixml's save_file of the same document.
+//   Save:  SaveData / pugixml's save_file of the same document, then fsync
+//          (the store's save is atomic and durable: temporary, fsync, rename).
 // The outputs are checked equal once per size.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <pugixml.hpp>
 
@@ -109,6 +113,10 @@ void BM_SettingsLoadSave(benchmark::State& state, bool load) {
             state, [&] { source.SaveData(); },
             [&] {
                 peerDoc.save_file(peerFile.c_str(), "  ", pugi::format_indent | pugi::format_no_declaration);
+                // Flushed to disk as the store's atomic save is.
+                const int fd = open(peerFile.c_str(), O_RDONLY);
+                fsync(fd);
+                close(fd);
             });
     }
     std::filesystem::remove(file);
