@@ -9,6 +9,7 @@
 
 #include "foundation/boolean_list.h"
 #include "foundation/colour_lists.h"
+#include "geometry/dxf_flatten.h"
 #include "geometry/dxf_model.h"
 #include "geometry/dxf_reader.h"
 #include "geometry/polygon_3d.h"
@@ -29,12 +30,16 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
             std::abort();
         return 0;
     }
-    t_liste_polygone_3d polys;
-    t_liste_facette facets;
-    t_liste_Boolean mesh;
-    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, &facets, nullptr, &mesh);
-    t_liste_polygone_2d flat;
-    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    try {
+        t_liste_polygone_3d polys;
+        t_liste_facette facets;
+        t_liste_Boolean mesh;
+        dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, &facets, nullptr, &mesh);
+        t_liste_polygone_2d flat;
+        dxf.ExtraireListePolyLines2D(flat, nullptr);
+    } catch (const tv::DxfFlattenError&) {
+        // Blocks inserting each other too many times over, or too deep.
+    }
     t_liste_polygone_3d grid;
     t_liste_liste_facette gridFacets;
     dxf.ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(grid, nullptr, &gridFacets, 3, 2);
@@ -51,6 +56,8 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
         if (!again.LireDXFFromStringList(&written)) std::abort();
     } catch (const tv::NonFiniteCoordinateError&) {
         // Coordinates can overflow to infinity through scaling of huge values.
+    } catch (const tv::DxfFlattenError&) {
+        // The mode without blocks writes the flattened geometry.
     }
     return 0;
 }

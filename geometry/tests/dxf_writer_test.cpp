@@ -77,7 +77,8 @@ TEST(DxfWriter, RealsAreCappedByMagnitudeUnlessForced) {
     EXPECT_EQ(ValueOf(forced, " 10", 2), "1.500000");
     EXPECT_EQ(ValueOf(forced, " 20", 2), "12.250000");
     EXPECT_EQ(ValueOf(forced, " 30", 2), "12345.250000");
-    EXPECT_EQ(ValueOf(forced, "  9", 0), "$EXTMIN");
+    EXPECT_EQ(ValueOf(forced, "  9", 0), "$DWGCODEPAGE");
+    EXPECT_EQ(ValueOf(forced, "  9", 1), "$EXTMIN");
     EXPECT_EQ(ValueOf(forced, " 30", 1), "12345.250000");  // $EXTMAX z
 }
 
