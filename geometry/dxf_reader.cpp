@@ -1246,6 +1246,20 @@ bool t_fichierDxf2005::LireDXFFromFile(const std::string& p_filename, tv::DxfRea
     return tv::ReadDxfFile(*this, p_filename, p_report, tv::DxfFileReading{});
 }
 
+std::string tv::DecodeDxfBytes(std::string p_bytes) {
+    const DxfEncoding encoding = DxfEncodingOf(p_bytes);
+    const std::string_view text = std::string_view(p_bytes).substr(encoding.bomBytes);
+    if (encoding.kind == DxfEncoding::Kind::Utf8OrAnsi) {
+        if (!IsValidUtf8(text)) return Windows1252ToUtf8(text);
+        p_bytes.erase(0, encoding.bomBytes);
+        return p_bytes;  // UTF-8 or ASCII: the bytes themselves
+    }
+    std::string decoded;
+    decoded.reserve(text.size() + text.size() / 4);
+    AppendDecodedDxfText(decoded, text, encoding);
+    return decoded;
+}
+
 bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, DxfReadReport* p_report,
                      const DxfFileReading& p_reading) {
     std::error_code ec;
@@ -1264,42 +1278,33 @@ bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, Dxf
             // it lies, other encodings are decoded once.
             std::string bytes(static_cast<std::size_t>(size), '\0');
             if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) throw readError();
-            const DxfEncoding encoding = DxfEncodingOf(bytes);
-            std::string_view text = std::string_view(bytes).substr(encoding.bomBytes);
-            std::string decoded;
-            if (encoding.kind != DxfEncoding::Kind::Utf8OrAnsi) {
-                decoded.reserve(text.size() + text.size() / 4);
-                AppendDecodedDxfText(decoded, text, encoding);
-                std::string().swap(bytes);
-                text = decoded;
-            } else if (!IsValidUtf8(text)) {
-                decoded = Windows1252ToUtf8(text);
-                std::string().swap(bytes);
-                text = decoded;
-            }
+            const std::string text = DecodeDxfBytes(std::move(bytes));
             LineCursor cursor(text);
             return ReadInto(p_dxf, cursor, false, p_report);
         }
-        // Too large to load whole: streamed through a window of whole lines.
-        std::string head(std::min<std::size_t>(p_reading.chunkBytes, static_cast<std::size_t>(size)), '\0');
+        // Too large to load whole: streamed through a window of whole lines,
+        // decoded as the start of the file (its HEADER) says.
+        std::string head(std::min<std::uintmax_t>(size, std::uintmax_t{1} << 20), '\0');
         head.resize(std::fread(head.data(), 1, head.size(), file.get()));
         DxfEncoding encoding = DxfEncodingOf(head);
+        std::string().swap(head);
         if (encoding.kind == DxfEncoding::Kind::Utf16LE || encoding.kind == DxfEncoding::Kind::Utf16BE)
             throw EFOpenError("Cannot read file " + p_filename +
                               ": a DXF file this large must be 8-bit text");
-        head.erase(0, encoding.bomBytes);
-        try {
-            ChunkSource source(file.get(), encoding, std::max<std::size_t>(p_reading.chunkBytes, 1), head);
-            LineCursor cursor(source);
-            return ReadInto(p_dxf, cursor, false, p_report);
-        } catch (const RestartAsWindows1252&) {
-            // Taken as UTF-8, it was not: the whole file again in Windows-1252.
+        const std::size_t chunk = std::max<std::size_t>(p_reading.chunkBytes, 1);
+        const auto stream = [&] {
             if (std::fseek(file.get(), static_cast<long>(encoding.bomBytes), SEEK_SET) != 0)
                 throw readError();
-            encoding.kind = DxfEncoding::Kind::Windows1252;
-            ChunkSource source(file.get(), encoding, std::max<std::size_t>(p_reading.chunkBytes, 1), {});
+            ChunkSource source(file.get(), encoding, chunk, {});
             LineCursor cursor(source);
             return ReadInto(p_dxf, cursor, false, p_report);
+        };
+        try {
+            return stream();
+        } catch (const RestartAsWindows1252&) {
+            // Taken as UTF-8, it was not: the whole file again in Windows-1252.
+            encoding.kind = DxfEncoding::Kind::Windows1252;
+            return stream();
         }
     } catch (const DxfReadError& err) {
         throw DxfReadError(p_filename + ": " + err.what(), err.line());

@@ -42,6 +42,10 @@ struct DxfFileReading {
     std::size_t chunkBytes = std::size_t{4} << 20;
 };
 
+// The text of a whole DXF file as UTF-8, decoded as ReadDxfFile does; UTF-8
+// or ASCII bytes are returned as they are, without a copy.
+std::string DecodeDxfBytes(std::string p_bytes);
+
 // t_fichierDxf2005::LireDXFFromFile with the given way of reading. A file
 // is decoded by its byte-order mark, its $ACADVER and $DWGCODEPAGE, else as
 // UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise.

@@ -1,5 +1,6 @@
 // Fuzz harness over the DXF reader. The first byte picks the mode (strict or
-// lenient reals); the rest is the file. A drawing that reads is flattened and
+// lenient reals, written with or without blocks, decoded as a file); the
+// rest is the file. A drawing that reads is flattened and
 // written again as DXF and OBJ, and the DXF it writes must read back. The
 // reader's own typed errors are expected; anything else is a finding.
 
@@ -18,7 +19,9 @@
 
 int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Bit 2: the bytes decoded as a file is (byte-order mark, code page).
+    if ((data[0] & 4) != 0) text = tv::DecodeDxfBytes(std::move(text));
     const auto lines = tv::SplitDxfLines(text);
     t_fichierDxf2005 dxf;
     try {
