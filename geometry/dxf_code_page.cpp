@@ -160,7 +160,14 @@ void AppendDecodedDxfText(std::string& p_out, std::string_view p_bytes, const Dx
             p_out += Utf16BytesToUtf8(p_bytes, p_encoding.kind == DxfEncoding::Kind::Utf16BE);
             break;
         case DxfEncoding::Kind::Windows1252:
-            p_out += Windows1252ToUtf8(p_bytes);
+            // ASCII runs as they are, each other byte through the code page.
+            for (std::size_t i = 0; i < p_bytes.size();) {
+                std::size_t run = i;
+                while (run < p_bytes.size() && static_cast<unsigned char>(p_bytes[run]) < 0x80) ++run;
+                p_out.append(p_bytes.substr(i, run - i));
+                if (run < p_bytes.size()) p_out += Windows1252ToUtf8(p_bytes.substr(run, 1));
+                i = run + 1;
+            }
             break;
         case DxfEncoding::Kind::CodePage:
             AppendThroughIconv(p_out, p_bytes, p_encoding.iconvName);

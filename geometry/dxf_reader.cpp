@@ -1,6 +1,7 @@
 #include "geometry/dxf_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,14 @@ std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+// True when no byte is above 0x7F: the text reads the same in every 8-bit
+// code page.
+bool IsAscii(std::string_view s) {
+    unsigned char any = 0;
+    for (const char c : s) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 bool Keyword(std::string_view value, std::string_view keyword) {
@@ -128,9 +137,13 @@ public:
                 cut = nl + 1;
             }
             const std::string_view lines(f_raw.data(), cut);
-            if (f_encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi && !tv::IsValidUtf8(lines))
-                throw RestartAsWindows1252{};
-            tv::AppendDecodedDxfText(window, lines, f_encoding);
+            if (IsAscii(lines)) {
+                window.append(lines);
+            } else {
+                if (f_encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi && !tv::IsValidUtf8(lines))
+                    throw RestartAsWindows1252{};
+                tv::AppendDecodedDxfText(window, lines, f_encoding);
+            }
             f_raw.erase(0, cut);
             return;
         }
@@ -178,8 +191,15 @@ public:
         f_markLine = f_line;
     }
     void Back() {
+        f_aheadPos = f_pos;
+        f_aheadLine = f_line;
         f_pos = f_markPos;
         f_line = f_markLine;
+    }
+    // Past the pair Back returned to again, without reading it.
+    void Ahead() {
+        f_pos = f_aheadPos;
+        f_line = f_aheadLine;
     }
     // Lines before the marked pair.
     std::int64_t MarkedLine() const { return f_markLine; }
@@ -198,8 +218,8 @@ private:
     std::string_view f_text;
     ChunkSource* f_source = nullptr;
     std::string f_window;
-    std::size_t f_pos = 0, f_markPos = 0;
-    std::int64_t f_line = 0, f_markLine = 0;
+    std::size_t f_pos = 0, f_markPos = 0, f_aheadPos = 0;
+    std::int64_t f_line = 0, f_markLine = 0, f_aheadLine = 0;
 };
 
 // Block names compared as FindBloc does: trimmed, without regard to case.
@@ -273,6 +293,14 @@ private:
     // line that is not an integer.
     void Pair(std::int32_t& code, std::string_view& value) {
         f_cursor.Mark();
+        if (f_replay) {
+            // The pair stepped back over, as it was read.
+            f_replay = false;
+            f_cursor.Ahead();
+            code = f_code;
+            value = f_value;
+            return;
+        }
         value = {};
         if (f_cursor.AtEnd()) {
             code = -1;
@@ -286,11 +314,15 @@ private:
         essayer_texte_vers_entier(codeText, c, err);
         code = err == 0 ? c : -1;
         if (!f_cursor.AtEnd()) value = f_cursor.Next();
+        f_code = code;
+        f_value = value;
     }
     // Steps back to the start of the pair just read, so the caller reads it
-    // again; nothing past the end.
+    // again (without parsing it twice); nothing past the end.
     void Unread() {
-        if (!f_pastEnd) f_cursor.Back();
+        if (f_pastEnd) return;
+        f_cursor.Back();
+        f_replay = true;
     }
     std::int64_t ValueLine() const { return f_cursor.MarkedLine() + 2; }
 
@@ -338,6 +370,9 @@ private:
     BlocIndex f_index;
 
     bool f_pastEnd = false;
+    bool f_replay = false;  // the next Pair gives the last one again
+    std::int32_t f_code = -1;
+    std::string_view f_value;
     int f_section = -1;
     std::string f_currentName;
     std::int32_t f_currentBlock = 0;
@@ -356,9 +391,27 @@ private:
     std::unique_ptr<t_elementDxf2005> f_discarded;
 };
 
+// A real of the plain form -ddd.ddd read directly (the common case), the
+// same double as the general reading gives.
+bool PlainReal(std::string_view s, double& v) {
+    std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == digits) return false;
+    if (i < s.size()) {
+        if (s[i] != '.') return false;
+        const std::size_t decimals = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == decimals || i != s.size()) return false;
+    }
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
 float DxfReader::Real(std::string_view value) const {
     double v = 0.0;
-    if (tv::ScanReal(TrimBlanks(value), v) == 0) {
+    const std::string_view trimmed = TrimBlanks(value);
+    if (PlainReal(trimmed, v) || tv::ScanReal(trimmed, v) == 0) {
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) return f;
     }
@@ -1249,11 +1302,14 @@ bool t_fichierDxf2005::LireDXFFromFile(const std::string& p_filename, tv::DxfRea
 std::string tv::DecodeDxfBytes(std::string p_bytes) {
     const DxfEncoding encoding = DxfEncodingOf(p_bytes);
     const std::string_view text = std::string_view(p_bytes).substr(encoding.bomBytes);
-    if (encoding.kind == DxfEncoding::Kind::Utf8OrAnsi) {
-        if (!IsValidUtf8(text)) return Windows1252ToUtf8(text);
+    const bool eightBit =
+        encoding.kind != DxfEncoding::Kind::Utf16LE && encoding.kind != DxfEncoding::Kind::Utf16BE;
+    if (eightBit &&
+        (IsAscii(text) || (encoding.kind == DxfEncoding::Kind::Utf8OrAnsi && IsValidUtf8(text)))) {
         p_bytes.erase(0, encoding.bomBytes);
-        return p_bytes;  // UTF-8 or ASCII: the bytes themselves
+        return p_bytes;  // ASCII, or UTF-8 as the file says: the bytes themselves
     }
+    if (encoding.kind == DxfEncoding::Kind::Utf8OrAnsi) return Windows1252ToUtf8(text);
     std::string decoded;
     decoded.reserve(text.size() + text.size() / 4);
     AppendDecodedDxfText(decoded, text, encoding);
