@@ -1299,21 +1299,35 @@ bool t_fichierDxf2005::LireDXFFromFile(const std::string& p_filename, tv::DxfRea
     return tv::ReadDxfFile(*this, p_filename, p_report, tv::DxfFileReading{});
 }
 
-std::string tv::DecodeDxfBytes(std::string p_bytes) {
-    const DxfEncoding encoding = DxfEncodingOf(p_bytes);
-    const std::string_view text = std::string_view(p_bytes).substr(encoding.bomBytes);
+namespace {
+
+// The text of the bytes: a view of them when they are ASCII or UTF-8 as the
+// file says, else decoded into p_decoded.
+std::string_view DxfTextOf(std::string_view p_bytes, std::string& p_decoded) {
+    const tv::DxfEncoding encoding = tv::DxfEncodingOf(p_bytes);
+    const std::string_view text = p_bytes.substr(encoding.bomBytes);
     const bool eightBit =
-        encoding.kind != DxfEncoding::Kind::Utf16LE && encoding.kind != DxfEncoding::Kind::Utf16BE;
+        encoding.kind != tv::DxfEncoding::Kind::Utf16LE && encoding.kind != tv::DxfEncoding::Kind::Utf16BE;
     if (eightBit &&
-        (IsAscii(text) || (encoding.kind == DxfEncoding::Kind::Utf8OrAnsi && IsValidUtf8(text)))) {
-        p_bytes.erase(0, encoding.bomBytes);
-        return p_bytes;  // ASCII, or UTF-8 as the file says: the bytes themselves
+        (IsAscii(text) || (encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi && tv::IsValidUtf8(text))))
+        return text;
+    if (encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi) {
+        p_decoded = tv::Windows1252ToUtf8(text);
+    } else {
+        p_decoded.reserve(text.size() + text.size() / 4);
+        tv::AppendDecodedDxfText(p_decoded, text, encoding);
     }
-    if (encoding.kind == DxfEncoding::Kind::Utf8OrAnsi) return Windows1252ToUtf8(text);
+    return p_decoded;
+}
+
+}  // namespace
+
+std::string tv::DecodeDxfBytes(std::string p_bytes) {
     std::string decoded;
-    decoded.reserve(text.size() + text.size() / 4);
-    AppendDecodedDxfText(decoded, text, encoding);
-    return decoded;
+    const std::string_view text = DxfTextOf(p_bytes, decoded);
+    if (text.data() == decoded.data()) return decoded;
+    p_bytes.erase(0, static_cast<std::size_t>(text.data() - p_bytes.data()));
+    return p_bytes;
 }
 
 bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, DxfReadReport* p_report,
@@ -1332,9 +1346,12 @@ bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, Dxf
         if (size <= p_reading.streamAbove) {
             // One read of the whole file; UTF-8 (or ASCII) text is read where
             // it lies, other encodings are decoded once.
-            std::string bytes(static_cast<std::size_t>(size), '\0');
-            if (std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) throw readError();
-            const std::string text = DecodeDxfBytes(std::move(bytes));
+            const std::size_t length = static_cast<std::size_t>(size);
+            std::unique_ptr<char[]> bytes(new char[length]);  // not cleared: fread fills it
+            if (std::fread(bytes.get(), 1, length, file.get()) != length) throw readError();
+            std::string decoded;
+            const std::string_view text = DxfTextOf({bytes.get(), length}, decoded);
+            if (!decoded.empty()) bytes.reset();
             LineCursor cursor(text);
             return ReadInto(p_dxf, cursor, false, p_report);
         }
