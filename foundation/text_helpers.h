@@ -38,5 +38,11 @@ std::string TrimBlanks(std::string_view text);
 // Equal texts when ASCII letters are compared without regard to case; other
 // bytes must match exactly.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// The text begins (ends) with the given part, compared as SameTextIgnoringCase does.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start);
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end);
+// The part occurs somewhere in the text, compared as SameTextIgnoringCase does
+// (an empty part occurs in every text).
+bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 
 }  // namespace tv
