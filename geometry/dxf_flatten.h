@@ -3,7 +3,10 @@
 // point, scale, rotation, translation and extrusion direction, nested
 // insertions included, into plain 2D or 3D polylines with their layers,
 // colours and facets. The operations themselves are members of
-// t_fichierDxf2005 (dxf_model.h); here are the point mappings they use.
+// t_fichierDxf2005 (dxf_model.h); here are the point mappings they use and
+// the walk they share. Every flattening first checks the drawing's limits
+// (tv::DxfFlattenLimits) and raises tv::DxfFlattenError, with nothing
+// produced, when the expansion would pass one.
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,9 @@
 // colour from its layer is written with colour 256, one hidden by its own
 // colour with a negative one. The file is built in one buffer and replaces
 // the target whole; a coordinate that is not a finite number raises
-// tv::NonFiniteCoordinateError naming the entity before anything is written.
+// tv::NonFiniteCoordinateError naming the entity, and a drawing whose
+// placed geometry would pass the flattening limits tv::DxfFlattenError,
+// before anything is written.
 
 #include <string>
 #include <string_view>
