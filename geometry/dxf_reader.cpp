@@ -42,7 +42,13 @@ bool IsAscii(std::string_view s) {
 }
 
 bool Keyword(std::string_view value, std::string_view keyword) {
-    return tv::SameTextNoCase(value, keyword);
+    if (value.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != keyword[i]) return false;  // keywords are upper case
+    }
+    return true;
 }
 
 }  // namespace
@@ -309,10 +315,16 @@ private:
         }
         std::string_view codeText = f_cursor.Next();
         while (!codeText.empty() && codeText.front() == ' ') codeText.remove_prefix(1);
-        std::int32_t c = -1;
-        int err = 0;
-        essayer_texte_vers_entier(codeText, c, err);
-        code = err == 0 ? c : -1;
+        if (!codeText.empty() && codeText.size() <= 3 &&
+            std::all_of(codeText.begin(), codeText.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            code = 0;
+            for (const char ch : codeText) code = code * 10 + (ch - '0');
+        } else {
+            std::int32_t c = -1;
+            int err = 0;
+            essayer_texte_vers_entier(codeText, c, err);
+            code = err == 0 ? c : -1;
+        }
         if (!f_cursor.AtEnd()) value = f_cursor.Next();
         f_code = code;
         f_value = value;
