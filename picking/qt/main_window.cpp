@@ -216,7 +216,11 @@ void TFormTWPicking::CreatePanels() {
     mainSplitter_ = new QSplitter(Qt::Horizontal, this);
     GraphicEditor32Picture = new TGraphicEditor32(mainSplitter_);
     GraphicEditor32Picture->setObjectName(QStringLiteral("GraphicEditor32Picture"));
+    // The photograph is shown plain: no grid, axes or frame of the view.
     GraphicEditor32Picture->Model().SetCouleurFond(0xFF404040u);
+    GraphicEditor32Picture->Model().SetDessinerLaGrille(false);
+    GraphicEditor32Picture->Model().SetDessinerLesAxes(false);
+    GraphicEditor32Picture->Model().SetDessinerUnCadre(false);
 
     panelSplitter_ = new QSplitter(Qt::Vertical, mainSplitter_);
     auto* tools = new QWidget(panelSplitter_);
