@@ -81,7 +81,11 @@ Bitmap32 RenderPhotograph(const SampleScene& scene) {
     // Stripes: coverage of a band of the stripe width around each projected curve.
     const double half = StripeBandWidth(W) / 2.0;
     std::vector<float> coverage(base.size(), 0.0f);
-    for (const StripeTruth& t : scene.truth) {
+    std::vector<const StripeTruth*> bands;
+    for (const StripeTruth& t : scene.truth) bands.push_back(&t);
+    for (const StripeTruth& t : scene.pictureStripes) bands.push_back(&t);
+    for (const StripeTruth* band : bands) {
+        const StripeTruth& t = *band;
         for (std::size_t s = 0; s + 1 < t.projected.size(); ++s) {
             const double ax = t.projected[s].x, ay = H - t.projected[s].y;
             const double bx = t.projected[s + 1].x, by = H - t.projected[s + 1].y;
