@@ -34,20 +34,46 @@ function(tv_add_subsystem name)
   endif()
   set_target_properties(${target} PROPERTIES TV_LEVEL ${ARG_LEVEL})
   target_link_libraries(${target} ${scope} tv_options)
-  foreach(dep IN LISTS ARG_DEPS)
+  _tv_link_lower_subsystems(${target} ${scope} ${ARG_LEVEL} "" ${ARG_DEPS})
+  if(ARG_LIBS)
+    target_link_libraries(${target} ${scope} ${ARG_LIBS})
+  endif()
+endfunction()
+
+# Links <target> (of level <level>) to the subsystems named, refusing any of
+# the same or a higher level except <own>, the subsystem the target belongs to.
+function(_tv_link_lower_subsystems target scope level own)
+  foreach(dep IN LISTS ARGN)
     set(dep_target tv_${dep})
     if(NOT TARGET ${dep_target})
       message(FATAL_ERROR "${target}: unknown or not yet declared subsystem '${dep}'")
     endif()
     get_target_property(dep_level ${dep_target} TV_LEVEL)
-    if(NOT dep_level LESS ARG_LEVEL)
-      message(FATAL_ERROR "${target} (level ${ARG_LEVEL}) may not link ${dep_target} "
+    if(NOT dep STREQUAL own AND NOT dep_level LESS level)
+      message(FATAL_ERROR "${target} (level ${level}) may not link ${dep_target} "
                           "(level ${dep_level}): calls go only to lower subsystems")
     endif()
     target_link_libraries(${target} ${scope} ${dep_target})
   endforeach()
+endfunction()
+
+# A further library of a subsystem, kept apart for what it links (Qt widgets,
+# OpenGL) so the subsystem's own target does not. It has its subsystem's
+# level and may link that subsystem and lower ones only.
+#   tv_add_subsystem_part(<target> OF <subsystem> SOURCES <file>...
+#                         [DEPS <subsystem>...] [LIBS <other>...])
+function(tv_add_subsystem_part target)
+  cmake_parse_arguments(ARG "" "OF" "SOURCES;DEPS;LIBS" ${ARGN})
+  if(NOT TARGET tv_${ARG_OF})
+    message(FATAL_ERROR "tv_add_subsystem_part(${target}): unknown subsystem '${ARG_OF}'")
+  endif()
+  get_target_property(level tv_${ARG_OF} TV_LEVEL)
+  add_library(${target} STATIC ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES TV_LEVEL ${level})
+  target_link_libraries(${target} PUBLIC tv_options)
+  _tv_link_lower_subsystems(${target} PUBLIC ${level} ${ARG_OF} ${ARG_DEPS})
   if(ARG_LIBS)
-    target_link_libraries(${target} ${scope} ${ARG_LIBS})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   endif()
 endfunction()
 
