@@ -26,6 +26,7 @@ function(tv_add_subsystem name)
   set(target tv_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
+    set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
     set(scope PUBLIC)
   else()
     # A subsystem whose first sources have not arrived yet.
@@ -69,12 +70,30 @@ function(tv_add_subsystem_part target)
   endif()
   get_target_property(level tv_${ARG_OF} TV_LEVEL)
   add_library(${target} STATIC ${ARG_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
   set_target_properties(${target} PROPERTIES TV_LEVEL ${level})
   target_link_libraries(${target} PUBLIC tv_options)
   _tv_link_lower_subsystems(${target} PUBLIC ${level} ${ARG_OF} ${ARG_DEPS})
   if(ARG_LIBS)
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   endif()
+endfunction()
+
+# Every library of the tree (TV_LIBRARIES) linked whole into one program: a
+# function defined in two libraries then fails the link, where a program
+# linking only some of their objects would silently take the first one.
+function(tv_add_link_all_test)
+  get_property(libraries GLOBAL PROPERTY TV_LIBRARIES)
+  add_executable(tv_link_all ${PROJECT_SOURCE_DIR}/testsupport/link_all_main.cpp)
+  set(whole "LINKER:--whole-archive")
+  foreach(library IN LISTS libraries)
+    list(APPEND whole "$<TARGET_FILE:${library}>")
+  endforeach()
+  list(APPEND whole "LINKER:--no-whole-archive")
+  target_link_options(tv_link_all PRIVATE ${whole})
+  # Linked again the usual way for their own dependencies and build order.
+  target_link_libraries(tv_link_all PRIVATE ${libraries})
+  add_test(NAME link_all_libraries COMMAND tv_link_all)
 endfunction()
 
 # One GoogleTest binary per subsystem from <folder>/tests/*.cpp.

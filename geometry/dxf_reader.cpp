@@ -9,6 +9,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/arc_polylines.h"
 #include "geometry/dxf_model.h"
@@ -24,14 +25,8 @@ std::string_view StripCr(std::string_view s) {
     return s;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 bool Keyword(std::string_view value, std::string_view keyword) {
-    return tv::SameTextNoCase(value, keyword);
+    return tv::SameTextIgnoringCase(value, keyword);
 }
 
 }  // namespace
@@ -168,7 +163,7 @@ private:
 
 float DxfReader::Real(std::string_view value) const {
     double v = 0.0;
-    if (tv::ScanReal(TrimBlanks(value), v) == 0) {
+    if (tv::ScanReal(tv::TrimBlanksView(value), v) == 0) {
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) return f;
     }
@@ -181,7 +176,7 @@ float DxfReader::Real(std::string_view value) const {
 std::int32_t DxfReader::Integer(std::string_view value) const {
     std::int32_t v = 0;
     int err = 0;
-    essayer_texte_vers_entier(TrimBlanks(value), v, err);
+    essayer_texte_vers_entier(tv::TrimBlanksView(value), v, err);
     if (err != 0)
         throw tv::DxfReadError("DXF line " + std::to_string(ValueLine()) + ": \"" +
                                    std::string(value.substr(0, 40)) + "\" is not an integer",
@@ -349,12 +344,12 @@ void DxfReader::ReadTable() {
         }
         if (code == 2 && !named) {
             named = true;
-            layerTable = TrimBlanks(value) == "LAYER";
+            layerTable = tv::TrimBlanksView(value) == "LAYER";
             continue;
         }
         if (!layerTable) continue;
         if (code == 0) {
-            if (!Keyword(TrimBlanks(value), "LAYER")) continue;
+            if (!Keyword(tv::TrimBlanksView(value), "LAYER")) continue;
             if (inEntry) store();
             inEntry = true;
             name.clear();
@@ -681,7 +676,7 @@ void DxfReader::ReadLWPolyline() {
             case 70: {
                 std::int32_t flags = 0;
                 int err = 0;
-                essayer_texte_vers_entier(TrimBlanks(value), flags, err);
+                essayer_texte_vers_entier(tv::TrimBlanksView(value), flags, err);
                 closed = err == 0 && (flags & 1) != 0;
                 break;
             }
@@ -759,7 +754,7 @@ bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
             case 70: {
                 std::int32_t flags = 0;
                 int err = 0;
-                essayer_texte_vers_entier(TrimBlanks(value), flags, err);
+                essayer_texte_vers_entier(tv::TrimBlanksView(value), flags, err);
                 // Bit 128 without bit 64: a face record of a polyface mesh.
                 face = err == 0 && (flags & 128) != 0 && (flags & 64) == 0;
                 break;
@@ -841,7 +836,7 @@ void DxfReader::ReadPolyline() {
                 if (!started) {
                     std::int32_t flags = 0;
                     int err = 0;
-                    essayer_texte_vers_entier(TrimBlanks(value), flags, err);
+                    essayer_texte_vers_entier(tv::TrimBlanksView(value), flags, err);
                     closed = err == 0 && (flags & 1) != 0;
                 }
                 break;

@@ -58,7 +58,7 @@ const t_outilMesure* LastNamedProfile(const t_outilMesureList* profils, const ch
     if (!profils) return found;
     for (std::int32_t i = 0; i < profils->Count(); ++i) {
         const t_outilMesure* p = (*profils)[i];
-        if (test(p->f_hauteur) && Lower(p->f_NomOutil) == Lower(name)) found = p;
+        if (test(p->f_hauteur) && tv::SameTextIgnoringCase(p->f_NomOutil, name)) found = p;
     }
     return found;
 }
