@@ -67,8 +67,7 @@ std::string ReadDetailText(Stream& stream, const t_chaine8& version) {
     if (DetailFieldPresent(version, kSinceUtf16Texts)) return lire_chaine_stream(stream);
     ShortStringBlock block;
     lire_shortstring_stream(stream, block);
-    std::string bytes = ShortStringBytes(block);
-    return IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes);
+    return ShortStringText(block);
 }
 
 }  // namespace tv

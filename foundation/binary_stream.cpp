@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/text_codec.h"
+
 namespace tv {
 
 float ReadFloat32(Stream& stream) {
@@ -20,6 +22,11 @@ void WriteFloat64(Stream& stream, double value) {
 
 std::string ShortStringBytes(const ShortStringBlock& block) {
     return std::string(block.begin() + 1, block.begin() + 1 + block[0]);
+}
+
+std::string ShortStringText(const ShortStringBlock& block) {
+    std::string bytes = ShortStringBytes(block);
+    return IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes);
 }
 
 t_chaine8 ReadChaine8(Stream& stream) {

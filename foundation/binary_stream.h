@@ -70,6 +70,9 @@ using ShortStringBlock = std::array<std::uint8_t, 256>;
 
 // The bytes 1..n of a block as held, not decoded.
 std::string ShortStringBytes(const ShortStringBlock& block);
+// The text of a block: its bytes when they are UTF-8, else read as the
+// Windows-1252 text that earlier versions wrote.
+std::string ShortStringText(const ShortStringBlock& block);
 
 // Version tags travel as their nine bytes as held in memory.
 t_chaine8 ReadChaine8(Stream& stream);

@@ -133,8 +133,10 @@ void t_liste_vect3::sousEchantilloner(std::int32_t p_nbPointsSouhaites) {
     if (indices.empty()) return;
     const std::vector<t_vect3> copy = f_points;
     vider();
-    // The kept points in their original order (first point first).
-    for (const std::int32_t k : indices) set_element(Count(), copy[static_cast<std::size_t>(k)]);
+    // The kept points are appended from the last listed index to the first:
+    // they come out in reverse order, which decides the removals below.
+    for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+        set_element(Count(), copy[static_cast<std::size_t>(*it)]);
     while (Count() > p_nbPointsSouhaites)
         supprimer_element(static_cast<std::int32_t>(std::nearbyint(Count() / 2.0)));
     invalider();

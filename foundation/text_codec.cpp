@@ -174,6 +174,28 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string Utf8ToWindows1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = NextCodePoint(utf8, i);
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out.push_back(static_cast<char>(static_cast<std::uint8_t>(cp)));
+            continue;
+        }
+        char mapped = '?';
+        for (std::size_t k = 0; k < 32; ++k) {
+            if (kCp1252High[k] == cp) {
+                mapped = static_cast<char>(static_cast<std::uint8_t>(0x80 + k));
+                break;
+            }
+        }
+        out.push_back(mapped);
+    }
+    return out;
+}
+
 DecodedText DecodeFileBytes(std::string_view bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         // Declared UTF-8; ill-formed bytes inside still must not pass through raw.

@@ -47,6 +47,10 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 // as Windows does.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+// UTF-8 to Windows-1252, the 8-bit code page of the text files the system
+// writes: a character the code page cannot hold becomes "?" (one byte).
+std::string Utf8ToWindows1252(std::string_view utf8);
+
 // Reads the code point at bytes[i] and advances i past it; an ill-formed
 // sequence gives U+FFFD and advances over its maximal ill-formed subpart.
 char32_t NextCodePoint(std::string_view bytes, std::size_t& i);

@@ -140,4 +140,19 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && SameTextIgnoringCase(text.substr(0, start.size()), start);
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && SameTextIgnoringCase(text.substr(text.size() - end.size()), end);
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+    if (part.size() > text.size()) return false;
+    for (std::size_t i = 0; i + part.size() <= text.size(); ++i)
+        if (SameTextIgnoringCase(text.substr(i, part.size()), part)) return true;
+    return false;
+}
+
 }  // namespace tv

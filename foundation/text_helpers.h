@@ -42,5 +42,11 @@ std::string_view TrimBlanksView(std::string_view text);
 // sign) equal their small letters. Other characters, and bytes that are not
 // UTF-8, must match exactly.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// The text begins (ends) with the given part, compared as SameTextIgnoringCase does.
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start);
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end);
+// The part occurs somewhere in the text, compared as SameTextIgnoringCase does
+// (an empty part occurs in every text).
+bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 
 }  // namespace tv

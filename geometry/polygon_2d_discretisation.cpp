@@ -26,6 +26,14 @@ bool positif(float v) {
     return v > 0.0f && std::isfinite(v);
 }
 
+// Every segment has a finite length. A polyline with an infinite or
+// undefined coordinate cannot be shared into steps and is left as it is.
+bool longueurs_finies(const std::vector<t_vect2>& pts) {
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        if (!std::isfinite(longueur(pts[i], pts[i + 1]))) return false;
+    return true;
+}
+
 // The point at distance d from a along the unit direction of a b.
 t_vect2 avancer(const t_vect2& a, const t_vect2& b, double d, double lgSegment) {
     if (lgSegment <= 0.0) return a;
@@ -55,7 +63,7 @@ float angle_sequence(At at, std::size_t taille, std::size_t j) {
 }  // namespace
 
 void t_polygone_2d::discretiser(float p_longueur_max) {
-    if (f_points.size() < 2 || !positif(p_longueur_max)) return;
+    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
     const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
     std::vector<t_vect2> res;
     res.reserve(f_points.size());
@@ -94,7 +102,7 @@ void t_polygone_2d::discretiserAngle(float p_angleMax) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
-    if (f_points.empty() || !positif(p_pas)) return;
+    if (f_points.empty() || !positif(p_pas) || !longueurs_finies(f_points)) return;
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
     double t = p_pas;
@@ -117,7 +125,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
-    if (f_points.size() < 2 || p_nbSecs <= 0) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || !longueurs_finies(f_points)) return;
     const double L = longueur_dev();
     if (std::fabs(L) >= 1e-10) {
         discretiserSansTenirCompteDesCoinsParPas(F(L / p_nbSecs));
@@ -134,7 +142,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
 }
 
 void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd) {
-    if (f_points.size() < 2 || !positif(p_longueur_max)) return;
+    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
     const t_cadre c = cadre(true);
     const float tolerance =
         F(std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur) /
@@ -163,7 +171,7 @@ void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_s
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi) {
     retirer_doublons_consecutif(1e-6f, false, false);
-    if (f_points.size() < 2) return;
+    if (f_points.size() < 2 || !longueurs_finies(f_points)) return;
     const double L = longueur_dev();
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
@@ -246,7 +254,9 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
     if (f_points.size() < 2) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     while (f_points.size() < cible) {
+        // No longest segment when every length is undefined: nothing to split.
         const std::int32_t i = trouveIndiceDepSegmentPlusLong();
+        if (i < 0) return;
         inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)],
                                    f_points[static_cast<std::size_t>(i + 1)]),
                 i + 1);
@@ -272,7 +282,9 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t
     if (f_points.size() < 2) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     while (f_points.size() < cible) {
+        // No longest segment when every length is undefined: nothing to split.
         const std::int32_t i = trouveIndiceDepSegmentPlusLong();
+        if (i < 0) return;
         inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)],
                                    f_points[static_cast<std::size_t>(i + 1)]),
                 i + 1);

@@ -20,6 +20,7 @@
 #include "foundation/vector_kit.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
+#include "geometry/segment_grid.h"
 
 using namespace tv::poly2d;
 
@@ -93,8 +94,25 @@ Contact contact_marge_segment(const t_vect2& A, const t_vect2& B, const t_vect2&
     // The strip swept by the disk.
     const D2 Q0 = O - N * r, Q1 = O + N * r;
     const double w = r + (L - s);
-    t_polygone_2d bande;
-    for (const D2& q : {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0}) bande.Ajouter(f2(q));
+    const D2 coins[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
+    // A segment clear of the strip's frame (with room for rounding) cannot
+    // overlap the strip's chord on its line: no contact, without the exact
+    // test below.
+    {
+        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, grand = 0.0;
+        for (const D2& q : coins) {
+            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+            grand = std::max({grand, std::fabs(q.x), std::fabs(q.y)});
+        }
+        const double jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * grand + 1e-6;
+        if (std::max(c.x, d.x) < minX - jeu || std::min(c.x, d.x) > maxX + jeu ||
+            std::max(c.y, d.y) < minY - jeu || std::min(c.y, d.y) > maxY + jeu)
+            return res;
+    }
+    // One strip polygon per thread, rewritten in place: no allocation per test.
+    thread_local t_polygone_2d bande;
+    for (std::int32_t k = 0; k < 5; ++k) bande.set_element(k, f2(coins[k]));
     t_intersection_poly_2d croisements;
     bande.IntersectionAvecDroite(C, f2(V), croisements);
     if (croisements.nb < 2) return res;
@@ -189,7 +207,8 @@ Contact contact_arrondi_sommet(const t_vect2& T0, const t_vect2& T1, const t_vec
     }
     const double lc = norm(c - t1);
     if (lc <= 2 * r) {
-        const D2 X3 = (t1 + c) * 0.5 + unit(perp(c - t1, !sigma)) * std::sqrt(std::max(0.0, r * r - lc * lc / 4));
+        const D2 X3 =
+            (t1 + c) * 0.5 + unit(perp(c - t1, !sigma)) * std::sqrt(std::max(0.0, r * r - lc * lc / 4));
         retenir(X3, false);
     }
     if (!accepte) return res;
@@ -275,6 +294,26 @@ struct Marge1 {
 
 // ---- get_polygone_marge2 ----
 
+// The frame of the band swept by the disk along [A, B] from offset s,
+// widened by r: segments that do not meet it cannot touch the disk.
+tv::SegmentBox boite_bande2(const t_vect2& A, const t_vect2& B, bool S, double r, double s) {
+    const D2 a = d2(A), b = d2(B);
+    const D2 U = unit(b - a);
+    const D2 N = perp(U, S) * r;
+    const D2 Ps = a + N + U * s, Pe = b + N;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N}) {
+        minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+    }
+    const double marge = r * 1.001 + 1e-6;
+    return {minX - marge, minY - marge, maxX + marge, maxY + marge};
+}
+
+bool boite_finie(const tv::SegmentBox& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
 Contact contact_marge_segment2(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D, bool S,
                                double r, double s) {
     Contact res;
@@ -290,18 +329,16 @@ Contact contact_marge_segment2(const t_vect2& A, const t_vect2& B, const t_vect2
     // A segment away from the band's frame widened by r can be near neither
     // the band nor the disk at its end: skip the exact tests.
     {
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N}) {
-            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-        }
-        const double marge = r * 1.001 + 1e-6;
-        if (std::max(c.x, d.x) < minX - marge || std::min(c.x, d.x) > maxX + marge ||
-            std::max(c.y, d.y) < minY - marge || std::min(c.y, d.y) > maxY + marge)
+        const tv::SegmentBox b = boite_bande2(A, B, S, r, s);
+        if (std::max(c.x, d.x) < b.minX || std::min(c.x, d.x) > b.maxX || std::max(c.y, d.y) < b.minY ||
+            std::min(c.y, d.y) > b.maxY)
             return res;
     }
-    t_polygone_2d bande;
-    for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.Ajouter(f2(q));
+    thread_local t_polygone_2d bande;  // rewritten in place: no allocation per test
+    {
+        std::int32_t k = 0;
+        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
+    }
     bool proche = false;
     {
         bool trouve = false;
@@ -407,7 +444,8 @@ struct Marge2 {
             if (precisionDist == 0.0f && !(precisionAngle > 0.0f)) n = 1.0;
             const int segments = static_cast<int>(std::max(1.0, n));
             for (int i = premier ? 0 : 1; i <= segments; ++i)
-                resultat->Ajouter(rotation_autour_point_2d(f2(P), f2(F), static_cast<float>(i * sigma / segments)));
+                resultat->Ajouter(
+                    rotation_autour_point_2d(f2(P), f2(F), static_cast<float>(i * sigma / segments)));
             return;
         }
         if (std::fabs(d) <= 1e-6) return;
@@ -484,7 +522,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
             if (distincts(D, A) && j != i) {
                 const Contact k = contact_marge_segment(A, B, C, D, true, w.S, r, s);
-                if (k.trouve && !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(meilleur)) &&
+                if (k.trouve &&
+                    !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(meilleur)) &&
                     (k.parcours < meilleur + 1e-5 || meilleurIdx < 0)) {
                     meilleur = k.parcours;
                     position = k.position;
@@ -516,7 +555,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 if (!nul(d2(D) - d2(C)) && j != i) {
                     const Contact k = contact_arrondi_sommet(T0, T1, T2, C, D, r, !w.S);
                     if (k.trouve &&
-                        !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(meilleurRoule)) &&
+                        !reels_egaux_defaut(static_cast<float>(k.parcours),
+                                            static_cast<float>(meilleurRoule)) &&
                         (k.parcours < meilleurRoule + 1e-5 || roule < 0)) {
                         meilleurRoule = k.parcours;
                         positionRoule = k.position;
@@ -567,7 +607,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
 
     w.Q.transfererFrom(*this);
     if (p_optimiserPolySource)
-        w.Q.OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false, nullptr);
+        w.Q.OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,
+                                                     nullptr);
     else
         w.Q.retirer_doublons(kTolerance);
     if (w.Q.Count() < 2) return resultat;
@@ -579,12 +620,52 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     double s = 0.0;
     w.ajouter_point_decale(0, true, 0.0);
     const std::int32_t n = w.Q.Count();
+
+    // The contact tests only look at segments whose frames meet the band's
+    // widened frame: a grid of the segments' frames gives those, then they
+    // are tested in index order as the full scan would (the first of equal
+    // travels wins). Segments with a coordinate that is not a number are
+    // always tested, as the frame test would not reject them.
+    const std::vector<t_vect2>& q = w.Q.points();
+    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n - 1));
+    std::vector<std::int32_t> nonFinis;
+    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+    for (std::int32_t j = 0; j + 1 < n; ++j) {
+        const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
+        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+        b = {std::min<double>(c[0], d[0]), std::min<double>(c[1], d[1]), std::max<double>(c[0], d[0]),
+             std::max<double>(c[1], d[1])};
+        if (!boite_finie(b)) {
+            nonFinis.push_back(j);
+            continue;
+        }
+        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY), std::max(tout.maxX, b.maxX),
+                std::max(tout.maxY, b.maxY)};
+    }
+    tv::SegmentGrid grille(boites, tout);
+    std::vector<std::int32_t> candidats;
+
     for (std::int32_t i = 0;;) {
         const t_vect2 A = w.Q[i], B = w.Q[i + 1];
         double meilleur = 1e10, position = 0.0;
         std::int32_t meilleurIdx = -1;
         const std::int32_t dernier = n - 2 + (i > 0 ? 1 : 0);
-        for (std::int32_t j = i + 1; j < dernier; ++j) {
+        candidats.clear();
+        const tv::SegmentBox bande = boite_bande2(A, B, w.S, w.d, s);
+        if (boite_finie(bande)) {
+            grille.pourChaque(bande, [&](std::int32_t j) {
+                if (j > i && j < dernier) candidats.push_back(j);
+            });
+            for (const std::int32_t j : nonFinis)
+                if (j > i && j < dernier) candidats.push_back(j);
+            // The neighbouring segment is always examined (its side test).
+            if (i + 1 < dernier) candidats.push_back(i + 1);
+            std::sort(candidats.begin(), candidats.end());
+            candidats.erase(std::unique(candidats.begin(), candidats.end()), candidats.end());
+        } else {
+            for (std::int32_t j = i + 1; j < dernier; ++j) candidats.push_back(j);
+        }
+        for (const std::int32_t j : candidats) {
             const t_vect2 C = w.Q[j], D = w.Q[j + 1];
             if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) continue;
             const Contact k = contact_marge_segment2(A, B, C, D, w.S, w.d, s);

@@ -9,8 +9,11 @@
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
+#include "geometry/segment_grid.h"
 
 using namespace tv::poly2d;
+using tv::SegmentBox;
+using tv::SegmentGrid;
 
 namespace {
 
@@ -68,6 +71,126 @@ std::unique_ptr<t_polygone_2d> terminer_contour(std::vector<t_vect2> points) {
     return resultat;
 }
 
+// ---- Crossing outlines (sommePoly) ----
+
+// A closed outline as a ring of distinct vertex slots (the repeated closing
+// point dropped), in double precision, turning counter-clockwise; `origine`
+// gives each slot's index in the stored points.
+struct Anneau {
+    std::vector<D2> v;
+    std::vector<std::int32_t> origine;
+    bool inverse = false;  // stored clockwise, walked reversed here
+
+    std::int32_t taille() const { return static_cast<std::int32_t>(v.size()); }
+    std::int32_t suivant(std::int32_t i) const { return i + 1 < taille() ? i + 1 : 0; }
+};
+
+Anneau anneau(const std::vector<t_vect2>& points, const D2& decalage) {
+    Anneau a;
+    std::size_t n = points.size();
+    if (n >= 2 && egaux(points.front(), points.back())) --n;
+    a.v.reserve(n);
+    a.origine.reserve(n);
+    double aire = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        a.v.push_back(d2(points[i]) + decalage);
+        a.origine.push_back(static_cast<std::int32_t>(i));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const D2& p = a.v[i];
+        const D2& q = a.v[i + 1 < n ? i + 1 : 0];
+        aire += p.x * q.y - q.x * p.y;
+    }
+    if (aire < 0.0) {
+        a.inverse = true;
+        std::reverse(a.v.begin(), a.v.end());
+        std::reverse(a.origine.begin(), a.origine.end());
+    }
+    return a;
+}
+
+SegmentBox boite(const D2& a, const D2& b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Side of c from the directed line a b: positive to the left. A point on the
+// line counts as left, the same way everywhere, so that a vertex lying on the
+// other outline is taken consistently by both of its edges.
+double cote(const D2& a, const D2& b, const D2& c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// A crossing of edge ip of P (at tp along it) with edge iq of Q (at tq).
+struct Croisement {
+    std::int32_t ip, iq;
+    double tp, tq;
+    D2 point;
+    bool pSort;  // P leaves Q there (and Q enters P)
+};
+
+// Every crossing of the two rings, found through a grid of Q's edges over the
+// common part of the two frames.
+std::vector<Croisement> croisements(const Anneau& P, const Anneau& Q) {
+    std::vector<Croisement> resultat;
+    const std::int32_t n = P.taille(), m = Q.taille();
+    std::vector<SegmentBox> boitesQ(static_cast<std::size_t>(m));
+    SegmentBox cadreP{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, cadreQ = cadreP;
+    const auto agrandir = [](SegmentBox& c, const D2& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        c = {std::min(c.minX, p.x), std::min(c.minY, p.y), std::max(c.maxX, p.x), std::max(c.maxY, p.y)};
+    };
+    for (const D2& p : P.v) agrandir(cadreP, p);
+    for (const D2& q : Q.v) agrandir(cadreQ, q);
+    for (std::int32_t j = 0; j < m; ++j)
+        boitesQ[static_cast<std::size_t>(j)] = boite(Q.v[j], Q.v[Q.suivant(j)]);
+    const SegmentBox commun{std::max(cadreP.minX, cadreQ.minX), std::max(cadreP.minY, cadreQ.minY),
+                            std::min(cadreP.maxX, cadreQ.maxX), std::min(cadreP.maxY, cadreQ.maxY)};
+    if (!(commun.minX <= commun.maxX && commun.minY <= commun.maxY)) return resultat;
+    SegmentGrid grille(boitesQ, commun);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const D2& a = P.v[i];
+        const D2& b = P.v[P.suivant(i)];
+        grille.pourChaque(boite(a, b), [&](std::int32_t j) {
+            const D2& c = Q.v[j];
+            const D2& d = Q.v[Q.suivant(j)];
+            const double o1 = cote(c, d, a), o2 = cote(c, d, b);
+            if ((o1 >= 0.0) == (o2 >= 0.0)) return;
+            const double o3 = cote(a, b, c), o4 = cote(a, b, d);
+            if ((o3 >= 0.0) == (o4 >= 0.0)) return;
+            const double tp = o1 / (o1 - o2);
+            resultat.push_back({i, j, tp, o3 / (o3 - o4), a + (b - a) * tp, o1 >= 0.0});
+        });
+    }
+    return resultat;
+}
+
+// Appends the vertices met walking a ring forward from a crossing on edge e
+// (at t) to the next crossing on edge e2 (at t2): slots e + 1 .. e2.
+template <class Ajout>
+void marcher(const Anneau& r, std::int32_t e, double t, std::int32_t e2, double t2, Ajout&& ajouter) {
+    if (e2 == e && t2 > t) return;
+    std::int32_t j = e;
+    do {
+        j = r.suivant(j);
+        ajouter(j);
+    } while (j != e2);
+}
+
+// The order of the crossings along one ring, and each one's successor.
+std::vector<std::int32_t> successeurs(const std::vector<Croisement>& x, bool surP) {
+    std::vector<std::int32_t> ordre(x.size());
+    for (std::size_t k = 0; k < x.size(); ++k) ordre[k] = static_cast<std::int32_t>(k);
+    std::sort(ordre.begin(), ordre.end(), [&](std::int32_t a, std::int32_t b) {
+        const Croisement &u = x[static_cast<std::size_t>(a)], &v = x[static_cast<std::size_t>(b)];
+        if (surP) return u.ip != v.ip ? u.ip < v.ip : u.tp < v.tp;
+        return u.iq != v.iq ? u.iq < v.iq : u.tq < v.tq;
+    });
+    std::vector<std::int32_t> suivant(x.size());
+    for (std::size_t k = 0; k < ordre.size(); ++k)
+        suivant[static_cast<std::size_t>(ordre[k])] = ordre[k + 1 < ordre.size() ? k + 1 : 0];
+    return suivant;
+}
+
 }  // namespace
 
 bool t_polygone_2d::polygoneEstAdjacent(const t_polygone_2d& p_poly2) const {
@@ -118,7 +241,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
             }
             j = J[a];
             const t_vect2 &A = p[i], &B = p[i + 1], &C = q[j], &D = q[j + 1];
-            if (distance_point_segment_2d(A, C, D) > kTolerance && distance_point_segment_2d(B, C, D) > kTolerance)
+            if (distance_point_segment_2d(A, C, D) > kTolerance &&
+                distance_point_segment_2d(B, C, D) > kTolerance)
                 avant = dist(A, C) > dist(A, D);  // CD lies inside AB
             else
                 avant = dot(d2(B) - d2(A), d2(D) - d2(C)) < 0.0;
@@ -142,85 +266,91 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
 std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePoly(const t_polygone_2d& p_poly2) const {
     const std::vector<t_vect2>& p = f_points;
     const std::vector<t_vect2>& q = p_poly2.points();
-    const auto n = static_cast<std::int32_t>(p.size());
-    const auto m = static_cast<std::int32_t>(q.size());
-    if (n < 2 || m < 2) return nullptr;
+    if (p.size() < 3 || q.size() < 3) return nullptr;
 
-    // Shift a copy of the other polygon towards this one, so that no vertex
-    // lies exactly on the other outline. The shift is 1e-6 for unit-scale
+    // The other polygon is shifted towards this one, so that no vertex lies
+    // exactly on the other outline. The shift is 1e-6 for unit-scale
     // outlines and grows with the size of the figure (picture pixels,
-    // millimetres), where 1e-6 would vanish in single precision.
+    // millimetres); the result keeps the other polygon's own points.
     t_cadre cadre = this->cadre(false);
     p_poly2.UpdateCadre(cadre);
     const double diagonale = std::hypot(static_cast<double>(cadre.MaxX) - cadre.minX,
                                         static_cast<double>(cadre.MaxY) - cadre.minY);
-    const D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * std::max(1.0, diagonale));
-    t_polygone_2d Q;
-    Q.reserver(m);
-    for (const t_vect2& v : q) Q.Ajouter(f2(d2(v) + decalage));
+    D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * std::max(1.0, diagonale));
+    if (!std::isfinite(decalage.x) || !std::isfinite(decalage.y)) decalage = D2{};
 
-    std::unique_ptr<t_liste_indice> indicesQ, indicesCeci;
-    std::unique_ptr<t_liste_vect2> croisements;
-    Q.IntersectionsAvecPolygone(*this, indicesQ, indicesCeci, croisements);
-    const std::int32_t nbCroisements = croisements->Count();
-    if (nbCroisements < 2) return nullptr;
-    std::vector<std::int32_t> L1(static_cast<std::size_t>(nbCroisements)), L2(L1.size());
-    std::vector<t_vect2> V(L1.size());
-    for (std::int32_t c = 0; c < nbCroisements; ++c) {
-        L1[c] = indicesCeci->get_valeur(c);
-        L2[c] = indicesQ->get_valeur(c);
-        V[c] = croisements->get_element(c);
-    }
-    const std::int32_t dernier = nbCroisements - 1;
+    // Both outlines are walked counter-clockwise; the union's outline then
+    // keeps the polygons' insides on its left.
+    const Anneau P = anneau(p, D2{});
+    const Anneau Q = anneau(q, decalage);
+    if (P.taille() < 3 || Q.taille() < 3) return nullptr;
+    const std::vector<Croisement> x = croisements(P, Q);
+    // Fewer than two crossings: disjoint or nested, no union.
+    if (x.size() < 2) return nullptr;
+    const std::vector<std::int32_t> suivantP = successeurs(x, true), suivantQ = successeurs(x, false);
 
-    // First point of this polygon outside the other one.
-    std::int32_t r = 0;
-    while (r < n - 1 && Q.est_interieur(p[r])) ++r;
-    if (r >= n - 1) return std::make_unique<t_polygone_2d>();
-
-    if (L1[0] == L1[dernier]) {
-        const t_vect2& depart = p[L1[0]];
-        if (dist(depart, Q[L2[dernier]]) > dist(depart, Q[L2[0]])) {
-            std::reverse(L2.begin(), L2.end());
-            std::reverse(V.begin(), V.end());
+    // Every crossing lies on the union's boundary. From each one the boundary
+    // goes on along the outline that leaves the other there, up to its next
+    // crossing. The loops so traced are the outer outline and the holes.
+    struct Sommet {
+        t_vect2 point;
+        std::int32_t indiceP;  // index in this polygon's points, -1 for others
+    };
+    std::vector<Sommet> meilleur;
+    double aireMeilleure = 0.0;
+    std::vector<bool> vu(x.size(), false);
+    std::vector<Sommet> boucle;
+    for (std::size_t depart = 0; depart < x.size(); ++depart) {
+        if (vu[depart]) continue;
+        boucle.clear();
+        std::size_t k = depart;
+        do {
+            vu[k] = true;
+            const Croisement& c = x[k];
+            boucle.push_back({f2(c.point), -1});
+            std::size_t k2;
+            if (c.pSort) {
+                k2 = static_cast<std::size_t>(suivantP[k]);
+                marcher(P, c.ip, c.tp, x[k2].ip, x[k2].tp, [&](std::int32_t j) {
+                    const std::int32_t o = P.origine[static_cast<std::size_t>(j)];
+                    boucle.push_back({p[static_cast<std::size_t>(o)], o});
+                });
+            } else {
+                k2 = static_cast<std::size_t>(suivantQ[k]);
+                marcher(Q, c.iq, c.tq, x[k2].iq, x[k2].tq, [&](std::int32_t j) {
+                    boucle.push_back(
+                        {q[static_cast<std::size_t>(Q.origine[static_cast<std::size_t>(j)])], -1});
+                });
+            }
+            k = k2;
+            // Crossings that do not alternate (outlines touching without
+            // crossing, points that are not numbers) give no outline.
+            if (vu[k] && k != depart) return nullptr;
+        } while (k != depart);
+        double aire = 0.0;
+        for (std::size_t i = 0; i < boucle.size(); ++i) {
+            const t_vect2& a = boucle[i].point;
+            const t_vect2& b = boucle[i + 1 < boucle.size() ? i + 1 : 0].point;
+            aire += static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1];
+        }
+        if (meilleur.empty() || aire > aireMeilleure) {
+            meilleur.swap(boucle);
+            aireMeilleure = aire;
         }
     }
-    const bool avant = est_interieur(Q[L2[0]]);
 
-    // First crossing on a segment starting at r or later; when there is
-    // none the walk from r wraps round to the first crossing.
-    std::int32_t c = 0;
-    while (c <= dernier && L1[c] < r) ++c;
-    if (c > dernier) c = 0;
-
+    // The outline starts on the first point of this polygon it holds (the
+    // first one outside the other polygon) and turns the way this polygon
+    // turns.
+    std::size_t debut = 0;
+    for (std::size_t i = 0; i < meilleur.size(); ++i)
+        if (meilleur[i].indiceP >= 0 &&
+            (meilleur[debut].indiceP < 0 || meilleur[i].indiceP < meilleur[debut].indiceP))
+            debut = i;
+    std::rotate(meilleur.begin(), meilleur.begin() + static_cast<std::ptrdiff_t>(debut), meilleur.end());
+    if (P.inverse) std::reverse(meilleur.begin() + 1, meilleur.end());
     std::vector<t_vect2> contour;
-    contour.reserve(static_cast<std::size_t>(n + m + 4));
-    // This polygon from r to the segment of crossing c.
-    for (std::int32_t i = r, pas = 0; pas <= n; ++pas) {
-        contour.push_back(p[i]);
-        if (i == L1[c]) break;
-        i = i + 1 < n ? i + 1 : 0;
-    }
-    contour.push_back(V[c]);
-    // The other polygon between the first and the last crossings, on its
-    // own (unshifted) points.
-    if (avant) {
-        for (std::int32_t j = L2[0], pas = 0; j != L2[dernier] && pas <= m; ++pas) {
-            j = j + 1 < m ? j + 1 : 0;
-            contour.push_back(q[j]);
-        }
-    } else {
-        for (std::int32_t j = L2[0], pas = 0; pas <= m; ++pas) {
-            contour.push_back(q[j]);
-            j = j > 0 ? j - 1 : m - 1;
-            if (j == L2[dernier]) break;
-        }
-    }
-    contour.push_back(V[dernier]);
-    // This polygon after the segment of the last crossing, back to r.
-    for (std::int32_t i = L1[dernier], pas = 0; i != r && pas <= n; ++pas) {
-        i = i + 1 < n ? i + 1 : 0;
-        contour.push_back(p[i]);
-    }
+    contour.reserve(meilleur.size() + 1);
+    for (const Sommet& s : meilleur) contour.push_back(s.point);
     return terminer_contour(std::move(contour));
 }

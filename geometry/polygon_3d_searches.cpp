@@ -101,9 +101,12 @@ float LongueurDiagonaleApprox(const t_polygone_3d& p_poly) {
         for (std::size_t i = 0; i + 1 < pts.size(); ++i) best = std::max(best, Norme(Sub(pts[i + 1], pts[i])));
         return best;
     }
+    // No farthest point (all points at one place, or not numbers): no extent.
     const std::int32_t ia = p_poly.trouveIndicePointPlusLoin(p_poly.BaryCentre());
+    if (ia < 0) return 0.0f;
     const t_vect3 a = pts[std::size_t(ia)];
     const std::int32_t ib = p_poly.trouveIndicePointPlusLoin(a);
+    if (ib < 0) return 0.0f;
     return Norme(Sub(a, pts[std::size_t(ib)]));
 }
 
@@ -326,8 +329,14 @@ void FindRepereProjectionLocale(const t_polygone_3d& p_poly, t_vect3& p_refu, t_
     using namespace tv::poly3d;
     if (p_poly.Count() < 5) return;
     const auto& pts = p_poly.points();
-    const t_vect3 A = pts[std::size_t(p_poly.trouveIndicePointPlusLoin(p_poly.BaryPoints()))];
-    const t_vect3 B = pts[std::size_t(p_poly.trouveIndicePointPlusLoin(A))];
+    // Without a farthest point (all points at one place, or not numbers) the
+    // frame is left as it came.
+    const std::int32_t ia = p_poly.trouveIndicePointPlusLoin(p_poly.BaryPoints());
+    if (ia < 0) return;
+    const t_vect3 A = pts[std::size_t(ia)];
+    const std::int32_t ib = p_poly.trouveIndicePointPlusLoin(A);
+    if (ib < 0) return;
+    const t_vect3 B = pts[std::size_t(ib)];
     const D3 d = unit(d3(B) - d3(A));
     if (norm2(d) == 0.0) return;
     t_intersection_poly_3d cut;

@@ -123,6 +123,26 @@ public:
     // discretiser / OptimiserNombrePts (no angle list) on every polygon.
     void discretiser(float p_longueur_max);
     void OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle);
+
+    // ---- Searches over the polygons (polygon_list_searches.cpp); null
+    //      entries are skipped, the first of equal candidates wins ----
+
+    // The polygon and vertex nearest to p_Point; both -1 when none.
+    void RetournePolyEtPtPlusProche(const t_vect2& p_Point, std::int32_t& p_idPoly, std::int32_t& p_idPt) const;
+    // The polygon and segment start nearest to p_Point; both -1 when none.
+    void RetournePolyEtSegPlusProche(const t_vect2& p_Point, std::int32_t& p_idPoly,
+                                     std::int32_t& p_idDebSeg) const;
+    // The polygon holding the smallest x strictly below the incoming
+    // p_XPlusAGauche, which ends as that x; -1 when none.
+    std::int32_t RetournePolyPlusAGauche(float& p_XPlusAGauche) const;
+    // The polygon with the most points; -1 when there is none.
+    std::int32_t IndicePolyAvecLePlusDePoints() const;
+    // The polygon of largest developed length and that length; -1 and -1.0
+    // when there is none.
+    std::int32_t IndicePolyPlusGrandeLongueurDev(float& p_LDev) const;
+    std::int32_t IndicePolyPlusGrandeLongueurDev() const;
+    // The sum of the point counts.
+    std::int32_t ReturnTotalNumberOfPoints() const;
 };
 
 class t_liste_polygone_3d : public tv::OwningPolygonList<t_polygone_3d> {

@@ -67,10 +67,12 @@ bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, fl
     if (p_FixedDraft) {
         draft = pv_Draft;
         camber = creux_a_position(p_poly, corde, draft);
-    } else if (p_methode == 1 && n > 2) {
+    } else if (const std::int32_t k =
+                   p_methode == 1 && n > 2 ? p_poly.trouveIndicePointPlusProche(p_poly.PointaPos(0.5f, true)) : -1;
+               k >= 0) {
         // Stay on the lobe that holds the middle of the chord; the end
-        // vertices are never candidates.
-        const std::int32_t k = p_poly.trouveIndicePointPlusProche(p_poly.PointaPos(0.5f, true));
+        // vertices are never candidates. Without a nearest vertex (points
+        // that are not numbers) the deepest vertex is taken, as by method 0.
         const float d0 = creux(k);
         camber = d0;
         std::int32_t indice = k;

@@ -56,3 +56,26 @@ float T_NaturalSpline2d::SplineCreux_a_t(float p_t) const {
     if (!(c > 0.0f)) return 0.0f;
     return static_cast<float>(static_cast<double>(produit_vectoriel_2d(u, vecteur_2d(p0, SplinePoint_a(p_t)))) / c);
 }
+
+void angles_autour_corde_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C, const t_vect3& D,
+                            const t_vect3& E, float& p_angle1, float& p_angle2) {
+    t_vect3 X = vecteur_3d(A, B);
+    normaliser_3d(X);
+    t_vect3 V = vecteur_3d(A, C);
+    normaliser_3d(V);
+    t_vect3 N = produit_vectoriel_3d(X, V);
+    normaliser_3d(N);
+    t_vect3 Y = produit_vectoriel_3d(N, X);
+    normaliser_3d(Y);
+    const t_vect3 Q = projete_point_sur_plan_3d(E, X, D);
+    p_angle1 = angle_signe_3d(Y, vecteur_3d(Q, E), X);
+    const t_vect3 Eprime = rotation_autour_axe_3d(B, X, E, -p_angle1);
+    p_angle2 = angle_signe_3d(Y, vecteur_3d(B, Eprime), N);
+}
+
+float angle_autour_corde_3d(const t_vect3& P1, const t_vect3& P2, const t_vect3& P3, const t_vect3& P4,
+                            const t_vect3& P5) {
+    float angle1 = 0.0f, angle2 = 0.0f;
+    angles_autour_corde_3d(P1, P3, P2, P4, P5, angle1, angle2);
+    return angle1;
+}

@@ -41,3 +41,14 @@ private:
     bool f_listes = false;  // the lists exist (after the first fill)
     tv::NaturalSplineCoefs<2> f_coefs;
 };
+
+// Angles about the chord AB (radians). With the frame X = unit(B - A),
+// N = unit(X x (C - A)), Y = unit(N x X) in the plane ABC: p_angle1 turns Y,
+// about X, to the direction of E seen from the foot Q of D on the plane
+// through E normal to X; p_angle2 is the angle about N from Y to E brought
+// back by -p_angle1 about the chord through B.
+void angles_autour_corde_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C, const t_vect3& D,
+                            const t_vect3& E, float& p_angle1, float& p_angle2);
+// p_angle1 of angles_autour_corde_3d(P1, P3, P2, P4, P5).
+float angle_autour_corde_3d(const t_vect3& P1, const t_vect3& P2, const t_vect3& P3, const t_vect3& P4,
+                            const t_vect3& P5);

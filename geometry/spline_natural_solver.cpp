@@ -1,5 +1,6 @@
 #include "geometry/spline_natural_solver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -9,7 +10,9 @@ namespace tv {
 
 namespace {
 
-float F(double x) { return static_cast<float>(x); }
+float F(double x) {
+    return static_cast<float>(x);
+}
 
 // One coordinate of the spline: a (m + 1 values), steps h (m values) in,
 // b, c, d out.
@@ -30,15 +33,35 @@ void completer_b_d(const std::vector<float>& h, Composante& k) {
     }
 }
 
+// The working vectors of a fit, kept per thread so that repeated fits
+// allocate nothing once they have grown to the size at hand.
+struct Travail {
+    std::vector<float> h;
+    Composante comp;
+    std::vector<double> alpha, l, mu, z;
+};
+
+Travail& travail() {
+    thread_local Travail t;
+    return t;
+}
+
 // Tridiagonal elimination of the free and clamped ends.
 void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, Composante& k) {
     const std::size_t m = h.size();
     const std::vector<float>& a = k.a;
-    std::vector<double> alpha(m + 1, 0.0), l(m + 1, 0.0), mu(m + 1, 0.0), z(m + 1, 0.0);
+    Travail& t = travail();
+    std::vector<double>&alpha = t.alpha, &l = t.l, &mu = t.mu, &z = t.z;
+    alpha.assign(m + 1, 0.0);
+    l.assign(m + 1, 0.0);
+    mu.assign(m + 1, 0.0);
+    z.assign(m + 1, 0.0);
     for (std::size_t i = 1; i < m; ++i) {
         const double h2 = static_cast<double>(F(static_cast<double>(h[i - 1]) + h[i]));
-        alpha[i] = F(3.0 * (h[i - 1] * static_cast<double>(a[i + 1]) - h2 * a[i] + h[i] * static_cast<double>(a[i - 1])) /
-                     (static_cast<double>(h[i - 1]) * h[i]));
+        alpha[i] =
+            F(3.0 *
+              (h[i - 1] * static_cast<double>(a[i + 1]) - h2 * a[i] + h[i] * static_cast<double>(a[i - 1])) /
+              (static_cast<double>(h[i - 1]) * h[i]));
     }
     if (p_encastre) {
         // End slopes are the first and last chords themselves.
@@ -90,15 +113,19 @@ void resoudre_periodique(const std::vector<float>& h, Composante& k) {
             ajouter(i, static_cast<std::int32_t>(idx(i - 1)), hp);
             ajouter(i, i, 2.0 * (hp + hi));
             ajouter(i, static_cast<std::int32_t>(idx(i + 1)), hi);
-            const double pente_apres = (static_cast<double>(a[static_cast<std::size_t>(i) + 1]) - a[static_cast<std::size_t>(i)]) / hi;
-            const double pente_avant = (static_cast<double>(a[static_cast<std::size_t>(i)]) - a[idx(i - 1)]) / hp;
+            const double pente_apres =
+                (static_cast<double>(a[static_cast<std::size_t>(i) + 1]) - a[static_cast<std::size_t>(i)]) /
+                hi;
+            const double pente_avant =
+                (static_cast<double>(a[static_cast<std::size_t>(i)]) - a[idx(i - 1)]) / hp;
             r[static_cast<std::size_t>(i)] = F(3.0 * (pente_apres - pente_avant));
         }
         std::int32_t erreur = 0;
         std::unique_ptr<t_matrice> inverse = M.InverserMatrice(erreur);
         if (erreur == 0 && inverse && inverse->nbLignes() == m) {
             const std::vector<float> c = inverse->Mul_Vecteur(r);
-            for (std::int32_t i = 0; i < m; ++i) k.c[static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i)];
+            for (std::int32_t i = 0; i < m; ++i)
+                k.c[static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i)];
             k.c[static_cast<std::size_t>(m)] = k.c[0];
         }
     }
@@ -133,21 +160,29 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
     const std::size_t m = n - 1;
     p_coefs.T.resize(n);
     for (std::size_t i = 0; i < n; ++i) p_coefs.T[i] = F(static_cast<double>(i) / static_cast<double>(m));
-    std::vector<float> h(m);
+    Travail& t = travail();
+    std::vector<float>& h = t.h;
+    h.resize(m);
     for (std::size_t i = 0; i < m; ++i) h[i] = p_coefs.T[i + 1] - p_coefs.T[i];
 
     p_coefs.B.assign(m, std::array<float, N>{});
     p_coefs.C.assign(n, std::array<float, N>{});
     p_coefs.D.assign(m, std::array<float, N>{});
     for (std::size_t k = 0; k < N; ++k) {
-        Composante comp;
+        Composante& comp = t.comp;
         comp.a.resize(n);
         for (std::size_t i = 0; i < n; ++i) comp.a[i] = p_coefs.A[i][k];
         switch (p_type) {
-            case NaturalSplineBoundary::Clamped: resoudre_tridiagonal(h, true, comp); break;
-            case NaturalSplineBoundary::Closed: resoudre_periodique(h, comp); break;
+            case NaturalSplineBoundary::Clamped:
+                resoudre_tridiagonal(h, true, comp);
+                break;
+            case NaturalSplineBoundary::Closed:
+                resoudre_periodique(h, comp);
+                break;
             case NaturalSplineBoundary::Free:
-            default: resoudre_tridiagonal(h, false, comp); break;
+            default:
+                resoudre_tridiagonal(h, false, comp);
+                break;
         }
         for (std::size_t i = 0; i < m; ++i) {
             p_coefs.B[i][k] = comp.b[i];
@@ -171,13 +206,26 @@ std::array<float, N> evaluer_spline_naturelle(const NaturalSplineCoefs<N>& p_coe
         seg = m - 1;
         dt = static_cast<double>(p_coefs.T[m]) - p_coefs.T[m - 1];
     } else {
-        while (seg + 1 < m && !(p_t < p_coefs.T[seg + 1])) ++seg;
+        // The parameters are even (t_i = i / m in single precision): the
+        // segment is found from t * m, then set right against the stored
+        // parameters, the last segment whose start is not above t.
+        if (std::isnan(p_t)) {
+            seg = m - 1;
+        } else {
+            seg = static_cast<std::size_t>(
+                std::clamp(std::floor(static_cast<double>(p_t) * static_cast<double>(m)), 0.0,
+                           static_cast<double>(m - 1)));
+            while (seg > 0 && p_t < p_coefs.T[seg]) --seg;
+            while (seg + 1 < m && !(p_t < p_coefs.T[seg + 1])) ++seg;
+        }
         dt = static_cast<double>(p_t) - p_coefs.T[seg];
     }
     std::array<float, N> p{};
     for (std::size_t k = 0; k < N; ++k)
-        p[k] = F(((static_cast<double>(p_coefs.D[seg][k]) * dt + p_coefs.C[seg][k]) * dt + p_coefs.B[seg][k]) * dt +
-                 p_coefs.A[seg][k]);
+        p[k] =
+            F(((static_cast<double>(p_coefs.D[seg][k]) * dt + p_coefs.C[seg][k]) * dt + p_coefs.B[seg][k]) *
+                  dt +
+              p_coefs.A[seg][k]);
     return p;
 }
 

@@ -195,6 +195,14 @@ TEST(BinaryStream, ShortStringBlocks) {
     EXPECT_EQ(tv::ShortStringBytes(block), "abc");
 }
 
+TEST(BinaryStream, ShortStringTextReadsUtf8ElseWindows1252) {
+    tv::ShortStringBlock block{};
+    chaine_vers_shortstring("Gr\xC3\xA9ment", block);
+    EXPECT_EQ(tv::ShortStringText(block), "Gr\xC3\xA9ment");
+    chaine_vers_shortstring("Gr\xE9ment", block);  // written by an earlier version
+    EXPECT_EQ(tv::ShortStringText(block), "Gr\xC3\xA9ment");
+}
+
 TEST(BinaryStream, Chaine8IsNineBytesAsHeld) {
     const t_chaine8 tag = CreerChaine8("02092009");
     tv::MemoryStream s;

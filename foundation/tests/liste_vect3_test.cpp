@@ -82,20 +82,21 @@ TEST(ListeVect3, Transforms) {
     EXPECT_EQ(xs(l), (std::vector<float>{0, 1, 2}));
 }
 
-TEST(ListeVect3, SousEchantillonerKeepsTheOriginalOrder) {
+TEST(ListeVect3, SousEchantillonerKeepsPointsInReverseOrder) {
     struct Case {
         int count, wanted;
         std::vector<float> kept;
     };
     const Case cases[] = {
-        {10, 4, {0, 2, 6, 9}},
+        {10, 4, {9, 6, 2, 0}},
         {10, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},  // not above wanted + 1: unchanged
-        {10, 8, {0, 1, 2, 3, 6, 7, 8, 9}},
-        {10, 1, {0}},
+        {10, 8, {9, 8, 7, 6, 3, 2, 1, 0}},
+        {10, 2, {9, 4}},
+        {10, 1, {9}},
         {10, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {10, -3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {2, 1, {0, 1}},
-        {3, 1, {0}},
+        {3, 1, {2}},
     };
     for (const Case& c : cases) {
         t_liste_vect3 l = numbered(c.count);

@@ -110,3 +110,25 @@ TEST(TextHelpers, SameTextIgnoringCase) {
         EXPECT_EQ(tv::SameTextIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
     }
 }
+
+TEST(TextHelpers, PartsComparedIgnoringCase) {
+    struct Case {
+        const char* text;
+        const char* part;
+        bool starts, ends, contains;
+    };
+    const Case cases[] = {
+        {"TwsUnits", "twsunits", true, true, true}, {"TwsUnits", "UNITS", false, true, true},
+        {"Profile_1_Camber", "profile", true, false, true}, {"Profile_1_Camber", "_1_", false, false, true},
+        {"Tws", "TwsQuality", false, false, false},  {"Tws", "", true, true, true},
+        {"", "a", false, false, false},
+        // Latin-1 letters fold: "été" begins with "ÉT".
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + c.part);
+        EXPECT_EQ(tv::StartsWithIgnoringCase(c.text, c.part), c.starts);
+        EXPECT_EQ(tv::EndsWithIgnoringCase(c.text, c.part), c.ends);
+        EXPECT_EQ(tv::ContainsIgnoringCase(c.text, c.part), c.contains);
+    }
+}

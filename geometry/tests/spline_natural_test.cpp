@@ -253,3 +253,17 @@ TEST(NaturalSplineCrossCheck, AgreesWithScipyFreeAndPeriodic) {
 }
 
 }  // namespace
+
+TEST(AnglesAutourCorde, AboutTheChordAndInItsPlane) {
+    // Chord along x in the plane z = 0; E stands straight above the chord.
+    const t_vect3 A{0, 0, 0}, B{1, 0, 0}, C{0, 1, 0}, D{0.5f, 0, 0}, E{0.5f, 0, 1};
+    float a1 = 0, a2 = 0;
+    angles_autour_corde_3d(A, B, C, D, E, a1, a2);
+    EXPECT_NEAR(a1, std::acos(-1.0) / 2, 1e-6);
+    // E brought down into the plane lies at (0.5, 1, 0): seen from B, atan(0.5).
+    EXPECT_NEAR(a2, std::atan(0.5), 1e-6);
+    EXPECT_NEAR(angle_autour_corde_3d(A, C, B, D, E), a1, 1e-7);  // second and third points exchanged
+    // Below the plane the first angle turns the other way.
+    angles_autour_corde_3d(A, B, C, D, {0.5f, 0, -1}, a1, a2);
+    EXPECT_NEAR(a1, -std::acos(-1.0) / 2, 1e-6);
+}

@@ -1,0 +1,304 @@
+// The geometry kernel beside its peers, in one program on the same input:
+// margins (rounded and mitred) and union of two outlines against GEOS and
+// Clipper, natural spline fitting and evaluation against a plain
+// tridiagonal solve and a direct cubic evaluation. Each benchmark times our
+// operation and the peer alternately and reports both and their ratio
+// (ours / peer; below 1 is faster than the peer), at three sizes.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/polygon_2d.h"
+#include "geometry/spline_natural_solver.h"
+
+#ifdef TV_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+#ifdef TV_HAVE_GEOS
+#include <geos_c.h>
+#endif
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+double Secondes(Horloge::time_point a, Horloge::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// A wavy closed outline of n vertices (a dense tracked outline), counter-
+// clockwise, about 1000 units across.
+t_polygone_2d Contour(int n, double dx = 0.0) {
+    std::mt19937 alea(17);
+    std::uniform_real_distribution<double> bruit(-0.02, 0.02);
+    t_polygone_2d p;
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        const double r = 500.0 + 40.0 * std::sin(7 * a) + bruit(alea);
+        p.Ajouter({static_cast<float>(dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+    }
+    p.Ajouter(p[0]);
+    return p;
+}
+
+// Times `nous` and `pair` alternately over the benchmark's iterations and
+// reports the two means and their ratio.
+template <class Nous, class Pair>
+void Comparer(benchmark::State& state, const char* nomPair, Nous&& nous, Pair&& pair) {
+    double tNous = 0.0, tPair = 0.0;
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const auto t0 = Horloge::now();
+        nous();
+        const auto t1 = Horloge::now();
+        pair();
+        const auto t2 = Horloge::now();
+        tNous += Secondes(t0, t1);
+        tPair += Secondes(t1, t2);
+        ++n;
+    }
+    state.counters["ours_ms"] = 1e3 * tNous / static_cast<double>(n);
+    state.counters[std::string(nomPair) + "_ms"] = 1e3 * tPair / static_cast<double>(n);
+    state.counters["ratio"] = tNous / tPair;
+}
+
+#ifdef TV_HAVE_GEOS
+struct Geos {
+    GEOSContextHandle_t h = GEOS_init_r();
+    ~Geos() { GEOS_finish_r(h); }
+    GEOSGeometry* Polygone(const t_polygone_2d& p) const {
+        const auto n = static_cast<unsigned>(p.Count());
+        GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, n, 2);
+        for (unsigned i = 0; i < n; ++i)
+            GEOSCoordSeq_setXY_r(h, s, i, p[static_cast<std::int32_t>(i)][0],
+                                 p[static_cast<std::int32_t>(i)][1]);
+        return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
+    }
+};
+#endif
+
+#ifdef TV_HAVE_CLIPPER
+ClipperLib::Path Chemin(const t_polygone_2d& p) {
+    ClipperLib::Path c;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * 1000.0)),
+                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * 1000.0)));
+    return c;
+}
+#endif
+
+// ---- Rounded margin (get_polygone_marge2) against GEOS buffer ----
+#ifdef TV_HAVE_GEOS
+void BM_MargeArrondieVsGeos(benchmark::State& state) {
+    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    Geos g;
+    GEOSGeometry* gp = g.Polygone(p);
+    Comparer(
+        state, "geos",
+        [&] {
+            benchmark::DoNotOptimize(
+                p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f));
+        },
+        [&] {
+            GEOSGeometry* r = GEOSBuffer_r(g.h, gp, 5.0, 16);
+            benchmark::DoNotOptimize(r);
+            GEOSGeom_destroy_r(g.h, r);
+        });
+    GEOSGeom_destroy_r(g.h, gp);
+}
+BENCHMARK(BM_MargeArrondieVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- Mitred margin (get_polygone_marge) against GEOS buffer ----
+void BM_MargeOngletVsGeos(benchmark::State& state) {
+    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    Geos g;
+    GEOSGeometry* gp = g.Polygone(p);
+    Comparer(
+        state, "geos", [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
+        [&] {
+            GEOSGeometry* r =
+                GEOSBufferWithStyle_r(g.h, gp, 5.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10.0);
+            benchmark::DoNotOptimize(r);
+            GEOSGeom_destroy_r(g.h, r);
+        });
+    GEOSGeom_destroy_r(g.h, gp);
+}
+BENCHMARK(BM_MargeOngletVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// ---- Union (sommePoly) against GEOS ----
+void BM_UnionVsGeos(benchmark::State& state) {
+    const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
+    const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
+    Geos g;
+    GEOSGeometry* ga = g.Polygone(a);
+    GEOSGeometry* gb = g.Polygone(b);
+    Comparer(
+        state, "geos", [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
+        [&] {
+            GEOSGeometry* r = GEOSUnion_r(g.h, ga, gb);
+            benchmark::DoNotOptimize(r);
+            GEOSGeom_destroy_r(g.h, r);
+        });
+    GEOSGeom_destroy_r(g.h, ga);
+    GEOSGeom_destroy_r(g.h, gb);
+}
+BENCHMARK(BM_UnionVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+#endif
+
+#ifdef TV_HAVE_CLIPPER
+// ---- Margins and union against Clipper ----
+void BM_MargeArrondieVsClipper(benchmark::State& state) {
+    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    const ClipperLib::Path c = Chemin(p);
+    Comparer(
+        state, "clipper",
+        [&] {
+            benchmark::DoNotOptimize(
+                p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f));
+        },
+        [&] {
+            ClipperLib::ClipperOffset o(2.0, 500.0);
+            o.AddPath(c, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths r;
+            o.Execute(r, 5000.0);
+            benchmark::DoNotOptimize(r);
+        });
+}
+BENCHMARK(BM_MargeArrondieVsClipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_MargeOngletVsClipper(benchmark::State& state) {
+    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    const ClipperLib::Path c = Chemin(p);
+    Comparer(
+        state, "clipper", [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
+        [&] {
+            ClipperLib::ClipperOffset o(10.0);
+            o.AddPath(c, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+            ClipperLib::Paths r;
+            o.Execute(r, 5000.0);
+            benchmark::DoNotOptimize(r);
+        });
+}
+BENCHMARK(BM_MargeOngletVsClipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_UnionVsClipper(benchmark::State& state) {
+    const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
+    const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
+    const ClipperLib::Path ca = Chemin(a), cb = Chemin(b);
+    Comparer(
+        state, "clipper", [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
+        [&] {
+            ClipperLib::Clipper c;
+            c.AddPath(ca, ClipperLib::ptSubject, true);
+            c.AddPath(cb, ClipperLib::ptClip, true);
+            ClipperLib::Paths r;
+            c.Execute(ClipperLib::ctUnion, r);
+            benchmark::DoNotOptimize(r);
+        });
+}
+BENCHMARK(BM_UnionVsClipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+#endif
+
+// ---- Natural spline: fit and evaluation against a direct solve ----
+
+std::vector<std::array<float, 2>> PointsSpline(std::int64_t n) {
+    std::vector<std::array<float, 2>> p(static_cast<std::size_t>(n));
+    for (std::int64_t i = 0; i < n; ++i) {
+        const double x = static_cast<double>(i) / static_cast<double>(n - 1);
+        p[static_cast<std::size_t>(i)] = {static_cast<float>(1000.0 * x),
+                                          static_cast<float>(400.0 * std::sin(9.0 * x) * x * (1.2 - x))};
+    }
+    return p;
+}
+
+// The plain natural spline on even parameters: one tridiagonal (Thomas)
+// solve per coordinate, into preallocated arrays.
+struct SplineDirecte {
+    std::vector<double> a[2], b[2], c[2], d[2], cp, dp;
+    void ajuster(const std::vector<std::array<float, 2>>& p) {
+        const std::size_t n = p.size(), m = n - 1;
+        const double h = 1.0 / static_cast<double>(m);
+        cp.resize(n);
+        dp.resize(n);
+        for (int k = 0; k < 2; ++k) {
+            a[k].resize(n);
+            b[k].resize(m);
+            c[k].resize(n);
+            d[k].resize(m);
+            for (std::size_t i = 0; i < n; ++i) a[k][i] = p[i][static_cast<std::size_t>(k)];
+            cp[0] = 0.0;
+            dp[0] = 0.0;
+            for (std::size_t i = 1; i < m; ++i) {
+                const double r = 3.0 * (a[k][i + 1] - 2.0 * a[k][i] + a[k][i - 1]) / (h * h);
+                const double l = 4.0 - cp[i - 1];
+                cp[i] = 1.0 / l;
+                dp[i] = (r - dp[i - 1]) / l;
+            }
+            c[k][m] = 0.0;
+            for (std::size_t i = m; i-- > 1;) c[k][i] = dp[i] - cp[i] * c[k][i + 1];
+            c[k][0] = 0.0;
+            for (std::size_t i = 0; i < m; ++i) {
+                b[k][i] = (a[k][i + 1] - a[k][i]) / h - h * (c[k][i + 1] + 2.0 * c[k][i]) / 3.0;
+                d[k][i] = (c[k][i + 1] - c[k][i]) / (3.0 * h);
+            }
+        }
+    }
+    std::array<float, 2> point(float t) const {
+        const std::size_t m = b[0].size();
+        const double x = std::clamp(static_cast<double>(t), 0.0, 1.0) * static_cast<double>(m);
+        const std::size_t i = std::min(static_cast<std::size_t>(x), m - 1);
+        const double dt = (x - static_cast<double>(i)) / static_cast<double>(m);
+        std::array<float, 2> r{};
+        for (int k = 0; k < 2; ++k)
+            r[static_cast<std::size_t>(k)] =
+                static_cast<float>(((d[k][i] * dt + c[k][i]) * dt + b[k][i]) * dt + a[k][i]);
+        return r;
+    }
+};
+
+void BM_SplineNaturelleAjustement(benchmark::State& state) {
+    const auto p = PointsSpline(state.range(0));
+    tv::NaturalSplineCoefs<2> coefs;
+    SplineDirecte directe;
+    Comparer(
+        state, "direct",
+        [&] {
+            tv::ajuster_spline_naturelle<2>(p, tv::NaturalSplineBoundary::Free, coefs);
+            benchmark::DoNotOptimize(coefs.C.data());
+        },
+        [&] {
+            directe.ajuster(p);
+            benchmark::DoNotOptimize(directe.c[0].data());
+        });
+}
+BENCHMARK(BM_SplineNaturelleAjustement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// 1,000 evaluations spread over the parameter, on splines of 1e3 to 1e5
+// points: the cost should not grow with the spline.
+void BM_SplineNaturelleEvaluation(benchmark::State& state) {
+    const auto p = PointsSpline(state.range(0));
+    tv::NaturalSplineCoefs<2> coefs;
+    tv::ajuster_spline_naturelle<2>(p, tv::NaturalSplineBoundary::Free, coefs);
+    SplineDirecte directe;
+    directe.ajuster(p);
+    constexpr int kPoints = 1000;
+    Comparer(
+        state, "direct",
+        [&] {
+            for (int i = 0; i < kPoints; ++i)
+                benchmark::DoNotOptimize(
+                    tv::evaluer_spline_naturelle<2>(coefs, static_cast<float>(i) / kPoints));
+        },
+        [&] {
+            for (int i = 0; i < kPoints; ++i)
+                benchmark::DoNotOptimize(directe.point(static_cast<float>(i) / kPoints));
+        });
+}
+BENCHMARK(BM_SplineNaturelleEvaluation)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Coincident points, infinite and undefined coordinates: every operation
+// returns a defined answer at once, without reading outside its points.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "geometry/polygon_2d.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_3d_searches.h"
+#include "geometry/polygon_lists.h"
+#include "geometry/section_values.h"
+#include "geometry/tests/finishes_within.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
+    t_polygone_2d p;
+    for (const t_vect2& v : points) p.Ajouter(v);
+    return p;
+}
+
+t_polygone_3d Poly3(std::initializer_list<t_vect3> points) {
+    t_polygone_3d p;
+    for (const t_vect3& v : points) p.ajouter(v);
+    return p;
+}
+
+// Equal, or both not numbers.
+bool Meme(float a, float b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+TEST(DegenerateInput, SectionValuesByTheMiddleLobeWithAnUndefinedPoint) {
+    // No vertex is nearest to an undefined mid-chord point: the deepest
+    // vertex is taken, as by method 0.
+    const t_polygone_2d p = Poly({{0, 0}, {kNaN, 0.1f}, {0.5f, 0.2f}, {1, 0}});
+    float v1[9], v0[9];
+    ASSERT_TRUE(SortirValeurPreciseComplet(p, v1[0], v1[1], v1[2], v1[3], v1[4], v1[5], v1[6], v1[7], v1[8],
+                                           false, 1));
+    ASSERT_TRUE(SortirValeurPreciseComplet(p, v0[0], v0[1], v0[2], v0[3], v0[4], v0[5], v0[6], v0[7], v0[8],
+                                           false, 0));
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(Meme(v1[i], v0[i])) << i << ": " << v1[i] << " vs " << v0[i];
+}
+
+TEST(DegenerateInput, ThreeDimensionalExtentAndFrameOfCoincidentPoints) {
+    const t_polygone_3d tasse = Poly3({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
+    const t_polygone_3d indefini =
+        Poly3({{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+    EXPECT_EQ(LongueurDiagonaleApprox(tasse), 0.0f);
+    EXPECT_EQ(LongueurDiagonaleApprox(indefini), 0.0f);
+    for (const t_polygone_3d* p : {&tasse, &indefini}) {
+        t_vect3 u{1, 0, 0}, v{0, 1, 0}, n{0, 0, 1};
+        FindRepereProjectionLocale(*p, u, v, n);  // no frame: the vectors stay
+        EXPECT_EQ(u, (t_vect3{1, 0, 0}));
+        EXPECT_EQ(v, (t_vect3{0, 1, 0}));
+        EXPECT_EQ(n, (t_vect3{0, 0, 1}));
+        t_liste_polygone_3d cotes;
+        p->RetrouveCotesPoly(cotes, 0, 10.0f, false, nullptr, true);
+    }
+}
+
+TEST(DegenerateInput, CurvatureAndSagResamplingWithoutALongestSegment) {
+    for (const bool fleche : {false, true}) {
+        t_polygone_2d p = Poly({{0, 0}, {kNaN, 0}});
+        if (fleche)
+            p.discretiserSansTenirCompteDesCoinsMethodeFleche(4, false);
+        else
+            p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(4);
+        ASSERT_EQ(p.Count(), 2) << fleche;
+        EXPECT_EQ(p[0], (t_vect2{0, 0}));
+        EXPECT_TRUE(std::isnan(p[1][0]));
+    }
+}
+
+TEST(DegenerateInput, ResamplingAnInfiniteLengthLeavesThePolylineAsItIs) {
+    struct Cas {
+        const char* nom;
+        void (*operation)(t_polygone_2d&);
+    };
+    const Cas cas[] = {
+        {"discretiser", [](t_polygone_2d& p) { p.discretiser(0.1f); }},
+        {"by step", [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsParPas(0.1f); }},
+        {"by count", [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(4); }},
+        {"keeping corners", [](t_polygone_2d& p) { p.discretiserEnConservantCoins(0.1f, 0.5f); }},
+    };
+    for (const t_vect2 fin : {t_vect2{kInf, 0}, t_vect2{0, -kInf}, t_vect2{kNaN, 1}}) {
+        for (const Cas& c : cas) {
+            SCOPED_TRACE(c.nom);
+            t_polygone_2d p = Poly({{0, 0}, {1, 1}, fin});
+            tv::test::FinishesWithin(10s, c.nom, [&] {
+                c.operation(p);
+                return 0;
+            });
+            ASSERT_EQ(p.Count(), 3);
+            EXPECT_EQ(p[1], (t_vect2{1, 1}));
+        }
+        t_liste_polygone_2d liste;
+        liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, fin})));
+        liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {1, 0}})));
+        tv::test::FinishesWithin(10s, "list discretiser", [&] {
+            liste.discretiser(0.1f);
+            return 0;
+        });
+        EXPECT_EQ(liste[0]->Count(), 2);
+        EXPECT_EQ(liste[1]->Count(), 12);  // the finite one is still resampled
+    }
+}

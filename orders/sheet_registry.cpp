@@ -1,0 +1,39 @@
+#include "orders/sheet_registry.h"
+
+#include <map>
+
+#include "orders/measurement_sheet.h"
+
+namespace tv {
+
+namespace {
+
+std::map<std::string, SheetFactory, std::less<>>& Registry() {
+    static std::map<std::string, SheetFactory, std::less<>> registry;
+    return registry;
+}
+
+}  // namespace
+
+void RegisterSheetClass(std::string className, SheetFactory factory) {
+    Registry()[std::move(className)] = std::move(factory);
+}
+
+std::unique_ptr<t_PriseCotesOD> CreateSheetByClassName(std::string_view className) {
+    const auto found = Registry().find(className);
+    if (found == Registry().end() || !found->second) return nullptr;
+    return found->second();
+}
+
+std::vector<std::string> RegisteredSheetClassNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : Registry()) names.push_back(entry.first);
+    return names;
+}
+
+}  // namespace tv
+
+void registerAllSheets() {
+    // Each sheet class adds its line here as it joins the order models:
+    //   tv::RegisterSheetClass("t_GvQuendalOD", [] { return std::make_unique<t_GvQuendalOD>(); });
+}

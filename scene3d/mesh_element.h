@@ -1,0 +1,216 @@
+#pragma once
+// t_3dFilaire, the mesh element: nodes, normals, mesh polylines (rows of
+// node indices drawn as lines), facet rows and interior points, with
+// optional per-item colour lists. Every concrete shape is a mesh: derived
+// classes build their geometry in CalculerMaillage, which the lazy
+// accessors call the first time the geometry is read.
+//
+// Facet rows hold whole triangles: six entries, (normal index, node index)
+// for each of the three corners, possibly several triangles one after the
+// other in a row. Every node index of a row is a valid node index and every
+// normal index a valid normal index.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "foundation/boolean_list.h"
+#include "foundation/liste_vect3.h"
+#include "foundation/nested_lists.h"
+#include "scene3d/element3d.h"
+#include "scene3d/element_lists.h"
+
+// How a texture is projected onto a mesh.
+struct t_projectionTexture {
+    std::int32_t idTexture = -1;
+    float ratioTexture = 1.0f;
+    t_vect2 offsetTexture{0.0f, 0.0f};
+    t_vect2 sizeBitmap{1.0f, 1.0f};
+    t_vect3 projection3DVector{};
+    t_vect3 projection3DCenter{};
+    t_vect3 projection3DRefU{};
+    t_vect3 projection3DRefV{};
+    std::string textureIdent;
+    std::int32_t textureRef = 0;
+    t_vect2 texturePos{0.0f, 0.0f};
+    float textureScale = 1.0f;
+    float textureRotation = 0.0f;
+    t_vect2 ProjectiveDef_SrcRef{0.0f, 0.0f};
+    t_vect2 ProjectiveDef_SrcSize{1.0f, 1.0f};
+    t_vect2 ProjectiveDef_DstPt0{0.0f, 0.0f};
+    t_vect2 ProjectiveDef_DstPt1{1.0f, 0.0f};
+    t_vect2 ProjectiveDef_DstPt2{0.0f, 1.0f};
+    t_vect2 ProjectiveDef_DstPt3{1.0f, 1.0f};
+    friend bool operator==(const t_projectionTexture&, const t_projectionTexture&) = default;
+};
+
+// The thirteen optional colour lists of a mesh.
+enum class MeshColourList : int {
+    AmbiantesFacettes,
+    DiffusesFacettes,
+    SpeculairesFacettes,
+    EmissionsFacettes,
+    AmbiantesMailles,
+    AmbiantesNoeuds,
+    DiffusesNoeuds,
+    SpeculairesNoeuds,
+    EmissionsNoeuds,
+    AmbiantesPointsInt,
+    DiffusesPointsInt,
+    SpeculairesPointsInt,
+    EmissionsPointsInt,
+};
+inline constexpr int k_nbListesCouleursMaillage = 13;
+
+class t_3dFilaire : public t_element3D {
+public:
+    t_3dFilaire();
+    ~t_3dFilaire() override;
+
+    std::string_view ClassName() const override { return "t_3dFilaire"; }
+    std::unique_ptr<t_element3D> get_copy() const override;
+
+    // Builds nodes, polylines and facets from the element's own parameters;
+    // nothing in the base mesh.
+    virtual void CalculerMaillage();
+
+    // ---- Geometry: the lazy accessors build the mesh when it is not built ----
+    t_liste_vect3& Noeuds();
+    t_Mat_entiers& Mailles();
+    t_Mat_entiers& facettes();
+    t_liste_vect3& PointsInt();
+    t_liste_vect3& Normales() { return *f_Normales; }
+    t_liste_Boolean& Mailles_a_dessiner() { return *f_Mailles_a_dessiner; }
+    // Replace the node or interior-point list; the previous list is handed
+    // back to the caller.
+    std::unique_ptr<t_liste_vect3> set_Noeuds(std::unique_ptr<t_liste_vect3> p_noeuds);
+    std::unique_ptr<t_liste_vect3> set_PointsInt(std::unique_ptr<t_liste_vect3> p_points);
+    bool maillage_Ok() const { return f_maillage_Ok; }
+
+    // ---- Colour lists: created empty on first use ----
+    t_liste_coul4Byte& ListeCoul(MeshColourList p_liste);
+    // The list when it exists, else null (for readers that only inspect).
+    t_liste_coul4Byte* ListeCoulSiExiste(MeshColourList p_liste) const;
+    t_liste_coul4Byte& ListeCoulAmbiantesFacettes() { return ListeCoul(MeshColourList::AmbiantesFacettes); }
+    t_liste_coul4Byte& ListeCoulDiffusesFacettes() { return ListeCoul(MeshColourList::DiffusesFacettes); }
+    t_liste_coul4Byte& ListeCoulSpeculairesFacettes() {
+        return ListeCoul(MeshColourList::SpeculairesFacettes);
+    }
+    t_liste_coul4Byte& ListeCoulEmissionsFacettes() { return ListeCoul(MeshColourList::EmissionsFacettes); }
+    t_liste_coul4Byte& ListeCoulAmbiantesMailles() { return ListeCoul(MeshColourList::AmbiantesMailles); }
+    t_liste_coul4Byte& ListeCoulAmbiantesNoeuds() { return ListeCoul(MeshColourList::AmbiantesNoeuds); }
+    t_liste_coul4Byte& ListeCoulDiffusesNoeuds() { return ListeCoul(MeshColourList::DiffusesNoeuds); }
+    t_liste_coul4Byte& ListeCoulSpeculairesNoeuds() { return ListeCoul(MeshColourList::SpeculairesNoeuds); }
+    t_liste_coul4Byte& ListeCoulEmissionsNoeuds() { return ListeCoul(MeshColourList::EmissionsNoeuds); }
+    t_liste_coul4Byte& ListeCoulAmbiantesPointsInt() { return ListeCoul(MeshColourList::AmbiantesPointsInt); }
+    t_liste_coul4Byte& ListeCoulDiffusesPointsInt() { return ListeCoul(MeshColourList::DiffusesPointsInt); }
+    t_liste_coul4Byte& ListeCoulSpeculairesPointsInt() {
+        return ListeCoul(MeshColourList::SpeculairesPointsInt);
+    }
+    t_liste_coul4Byte& ListeCoulEmissionsPointsInt() { return ListeCoul(MeshColourList::EmissionsPointsInt); }
+
+    // ---- Other properties ----
+    float PointSize() const { return f_glPointSize; }
+    void set_PointSize(float p_value) { f_glPointSize = p_value; }
+    float LineWidth() const { return f_glLineWidth; }
+    void set_LineWidth(float p_value) { f_glLineWidth = p_value; }
+    float ZOffset() const { return f_ZOffset; }
+    void set_ZOffset(float p_value) { f_ZOffset = p_value; }
+    bool ViderContenuSiInvalidation() const { return f_ViderContenuSiInvalidation; }
+    void set_ViderContenuSiInvalidation(bool p_value) { f_ViderContenuSiInvalidation = p_value; }
+    bool DessinerFacettesCompletement() const { return f_DessinerFacettesCompletement; }
+    void set_DessinerFacettesCompletement(bool p_value) { f_DessinerFacettesCompletement = p_value; }
+    const t_projectionTexture& projectionTexture() const { return f_projectionTexture; }
+    void set_projectionTexture(const t_projectionTexture& p_value) { f_projectionTexture = p_value; }
+    float Donne_angleH() const { return f_angleH; }
+    std::int32_t vbo_start() const { return f_vbo_start; }
+    std::int32_t vbo_end() const { return f_vbo_end; }
+    void set_vbo_range(std::int32_t p_start, std::int32_t p_end) {
+        f_vbo_start = p_start;
+        f_vbo_end = p_end;
+    }
+
+    // ---- Appending ----
+    std::int32_t Allouer_Noeud(const t_vect3& p_vect3);
+    // Appends the node with (colour, 255) as ambient colour; the diffuse
+    // colour and a zero emission only when p_AddCoulDiffAndEmis and the
+    // ambient and diffuse lists were of equal length; p_coulSpec as specular
+    // when p_AddCoulSpec.
+    std::int32_t Allouer_NoeudWithColor(const t_vect3& p_vect3, t_coulRGB p_color,
+                                        const t_coul4Byte& p_coulSpec, bool p_AddCoulDiffAndEmis,
+                                        bool p_AddCoulSpec);
+    std::int32_t Allouer_PointInt(const t_vect3& p_vect3);
+    std::int32_t Allouer_PointIntWithColor(const t_vect3& p_vect3, t_coulRGB p_color,
+                                           const t_coul4Byte& p_coulSpec, bool p_AddCoulDiffAndEmis,
+                                           bool p_AddCoulSpec);
+    std::int32_t Allouer_Normale(const t_vect3& p_vect3);
+    // A new polyline row of node indices; answers its row index.
+    std::int32_t Allouer_maille(std::span<const std::int32_t> p_indices);
+    // A new facet row. It must hold whole triangles (a multiple of six
+    // entries); a four-corner row of eight entries becomes the two triangles
+    // (1, 2, 3) and (1, 3, 4) in that row. Any other length raises tv::Error.
+    std::int32_t Allouer_facette(std::span<const std::int32_t> p_indices);
+
+    // One triangle with its own normal unit((P3 - P1) x (P2 - P1)); nothing
+    // for an index outside the nodes or a degenerate triangle.
+    void faireFacette(std::int32_t p_iNoeud1, std::int32_t p_iNoeud2, std::int32_t p_iNoeud3,
+                      t_coulRGB p_SpecificColor, bool p_UseSpecificColor, bool p_AddCoulDiffAndEmisAndSpec);
+    // The facets of the strip between two polyline rows. Both rows are
+    // checked first (the second at least as long as the first, every node
+    // index valid): EListError before anything is changed.
+    void faireFacettes_entreMailles(std::int32_t p_i_maille1, std::int32_t p_i_maille2, bool p_sensInverse,
+                                    bool p_symetrieFacettes, bool p_maillesFermees,
+                                    bool p_nePasGenererFacettesAvecPtsConfondus, float p_seuilPtsConfondus);
+
+    // ---- Maintenance ----
+    void ScaleNoeuds3dFilaire(const t_vect3& p_facteur);
+    void ApplyTransfoNoeudsNormalesPointsInt3dFilaire(const t_mat44& p_transfo);
+
+    // ---- Overrides ----
+    void invalider3D() override;
+    void Recalculer3D() override;
+    void Recalculer3DSiNecessaire() override;
+    void NbNoeuds(std::int32_t& p_value) override;
+    void NbFacettes(std::int32_t& p_value) override;
+    void NbFacettesFilaires(std::int32_t& p_value) override;
+    void NbMailles(std::int32_t& p_value) override;
+
+protected:
+    // copie: the base copy plus deep copies of the geometry and of the colour
+    // lists that exist; the GPU range is not copied.
+    t_3dFilaire(const t_3dFilaire& p_elt);
+
+    // Builds the mesh when it is not built.
+    void AssurerMaillage();
+    // Empties the geometry and every existing colour list.
+    void ViderContenu();
+
+    std::unique_ptr<t_liste_vect3> f_Noeuds;
+    std::unique_ptr<t_liste_vect3> f_Normales;
+    std::unique_ptr<t_Mat_entiers> f_Mailles;
+    std::unique_ptr<t_Mat_entiers> f_facettes;
+    std::unique_ptr<t_liste_vect3> f_PointsInt;
+    std::int32_t f_vbo_start = 0;
+    std::int32_t f_vbo_end = 0;
+    float f_angleH = 0.0f;
+    bool f_maillage_Ok = false;
+    std::unique_ptr<t_liste_Boolean> f_Mailles_a_dessiner;
+    std::array<std::unique_ptr<t_liste_coul4Byte>, k_nbListesCouleursMaillage> f_listesCouleurs;
+    float f_glPointSize = -1.0f;
+    float f_glLineWidth = -1.0f;
+    float f_ZOffset = 0.0f;
+    bool f_ViderContenuSiInvalidation = true;
+    bool f_DessinerFacettesCompletement = true;
+    t_projectionTexture f_projectionTexture;
+    // The present geometry came from CalculerMaillage (it changed the mesh),
+    // so an explicit rebuild replaces it instead of appending to it.
+    bool f_contenuConstruit = false;
+
+private:
+    void ConstruireMaillage();
+};
+
+// Area of the triangles of a facet row (the sum over every triangle).
+float SurfaceFacette(const t_liste_entiers& p_facette, const t_liste_vect3& p_noeuds);

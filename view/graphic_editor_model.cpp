@@ -1,0 +1,150 @@
+#include "view/graphic_editor_model.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "view/raster_target.h"
+
+namespace tv {
+
+QStringList TitleLines(const std::string& p_titre) {
+    static const QRegularExpression kBreaks(QStringLiteral("\r\n|\n|\r"));
+    return QString::fromStdString(p_titre).split(kBreaks);
+}
+
+int CappedFontSize(double p_size) {
+    // Far beyond any readable title; keeps the font engine's sizes sane.
+    constexpr double kMaxFontSize = 2000.0;
+    if (!std::isfinite(p_size)) return 0;
+    return static_cast<int>(std::lrint(std::clamp(p_size, -kMaxFontSize, kMaxFontSize)));
+}
+
+GraphicEditorModel::GraphicEditorModel() {
+    ResetCadrageHistorique();
+    cadrage_.cadreOk = false;
+}
+
+GraphicEditorModel::~GraphicEditorModel() = default;
+
+void GraphicEditorModel::RequestRepaint() {
+    if (OnRepaintRequest) OnRepaintRequest();
+}
+
+void GraphicEditorModel::invalider() {
+    cadrage_.cadreOk = false;
+    RequestRepaint();
+}
+
+void GraphicEditorModel::ResetCadrageHistorique() {
+    historique_minX_ = 1e10f;
+    historique_minY_ = 1e10f;
+    historique_maxX_ = -1e10f;
+    historique_maxY_ = -1e10f;
+}
+
+// Setters of the first kind set the frame stale, the second kind only ask
+// for a repaint of what is already rendered.
+void GraphicEditorModel::SetRepereRelatif(bool v) {
+    repere_relatif_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetAbsoluEnRelatif(bool v) {
+    absolu_en_relatif_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetInverseXEnRelatif(bool v) {
+    inverse_x_en_relatif_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetDessinerLaGrille(bool v) {
+    dessiner_grille_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetDessinerLesAxes(bool v) {
+    dessiner_axes_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetDessinerLesAbscisses(bool v) {
+    dessiner_abscisses_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetDessinerLesOrdonnees(bool v) {
+    dessiner_ordonnees_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetDessinerUnCadre(bool v) {
+    dessiner_cadre_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetMarge(int v) {
+    marge_ = v;
+    invalider();
+}
+void GraphicEditorModel::SetFixedRanges(bool v) {
+    fixed_ranges_ = v;
+    RequestRepaint();
+}
+void GraphicEditorModel::SetCadrageHistorique(bool v) {
+    cadrage_historique_ = v;
+    RequestRepaint();
+}
+void GraphicEditorModel::SetOrthonorme(bool v) {
+    orthonorme_ = v;
+    RequestRepaint();
+}
+void GraphicEditorModel::SetCouleurFond(Color32 v) {
+    couleur_fond_ = v;
+    RequestRepaint();
+}
+
+void GraphicEditorModel::SetBitmapFond(std::shared_ptr<const Bitmap32> p) {
+    fond_[0] = ViewPicture(std::move(p));
+}
+void GraphicEditorModel::SetBitmapFondHD(std::shared_ptr<const Bitmap32> p) {
+    fond_[1] = ViewPicture(std::move(p));
+}
+void GraphicEditorModel::SetBitmapFondHD2(std::shared_ptr<const Bitmap32> p) {
+    fond_[2] = ViewPicture(std::move(p));
+}
+void GraphicEditorModel::SetBitmapFondHD3(std::shared_ptr<const Bitmap32> p) {
+    fond_[3] = ViewPicture(std::move(p));
+}
+void GraphicEditorModel::SetLogoFond(std::shared_ptr<const Bitmap32> p) {
+    logo_ = ViewPicture(std::move(p));
+}
+
+void GraphicEditorModel::RedimensionnerVue(int p_width, int p_height) {
+    width_ = std::max(p_width, 0);
+    height_ = std::max(p_height, 0);
+    bitmap_.SetSize(width_, height_);
+    cadrage_.cadreOk = false;
+    DessinerDansBitmap();
+    if (OnResize) OnResize();
+}
+
+void GraphicEditorModel::Retracer(bool p_updateCadrage) {
+    if (p_updateCadrage) cadrage_.cadreOk = false;
+    DessinerDansBitmap();
+    is_recadre_ = false;
+}
+
+void GraphicEditorModel::RendreSiEnAttente() {
+    if (render_pending_) Retracer(true);
+}
+
+void GraphicEditorModel::DessinerDansBitmap() {
+    render_pending_ = false;
+    ++render_count_;
+    if (bitmap_.Width() != width_ || bitmap_.Height() != height_) bitmap_.SetSize(width_, height_);
+    bitmap_.Clear(couleur_fond_);
+    // A canvas no larger than its margins has no room for a frame: it is
+    // only cleared.
+    if (width_ > 2 * marge_ && height_ > 2 * marge_) {
+        RasterTarget target(bitmap_, AlphaOf(couleur_fond_) != 255);
+        DessinerSurCanvasOuBitmap32(nullptr, &target, width_, height_, cadrage_);
+    }
+    RequestRepaint();
+}
+
+}  // namespace tv

@@ -1,0 +1,62 @@
+#include "view/qt/graphic_editor_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "view/raster_target.h"
+
+TGraphicEditor32::TGraphicEditor32(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    model_.OnRepaintRequest = [this] { update(); };
+}
+
+TGraphicEditor32::~TGraphicEditor32() {
+    model_.OnRepaintRequest = nullptr;
+}
+
+void TGraphicEditor32::paintEvent(QPaintEvent*) {
+    model_.RendreSiEnAttente();
+    QPainter p(this);
+    const tv::Bitmap32& picture = model_.Bitmap();
+    if (picture.Empty()) {
+        p.fillRect(rect(), QColor::fromRgba(model_.CouleurFond()));
+        return;
+    }
+    p.drawImage(QPoint(0, 0), tv::WrapForReading(picture, true));
+}
+
+void TGraphicEditor32::resizeEvent(QResizeEvent*) {
+    model_.RedimensionnerVue(width(), height());
+}
+
+void TGraphicEditor32::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseDown) OnMouseDown(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TGraphicEditor32::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseMove) OnMouseMove(event->buttons(), event->modifiers(), p.x(), p.y());
+}
+
+void TGraphicEditor32::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseUp) OnMouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TGraphicEditor32::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnDblClick) OnDblClick(event->button(), p.x(), p.y());
+}
+
+void TGraphicEditor32::wheelEvent(QWheelEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (OnMouseWheel) {
+        OnMouseWheel(event->angleDelta().y(), event->modifiers(), p.x(), p.y());
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}

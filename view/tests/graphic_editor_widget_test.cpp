@@ -1,0 +1,82 @@
+// The picture view's window: resize renders, paint shows the picture and
+// performs a pending pan render once, mouse and wheel reach the owner.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "foundation/liste_vect2.h"
+#include "view/qt/graphic_editor_widget.h"
+#include "view/tests/view_test_support.h"
+
+namespace {
+
+class GraphicEditorWidget : public testing::Test {
+protected:
+    void SetUp() override { tv::test::EnsureGuiApplication(); }
+};
+
+TEST_F(GraphicEditorWidget, ResizeRendersAtTheNewSize) {
+    TGraphicEditor32 w;
+    int resized = 0;
+    w.Model().OnResize = [&] { ++resized; };
+    w.resize(160, 90);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.Model().Width(), 160);
+    EXPECT_EQ(w.Model().Bitmap().Height(), 90);
+    EXPECT_GE(resized, 1);
+    const QImage shown = w.grab().toImage();
+    EXPECT_EQ(shown.pixel(80, 45) | 0xFF000000u, w.Model().CouleurFond());
+}
+
+TEST_F(GraphicEditorWidget, MouseAndWheelReachTheOwnerAndPanRendersOnPaint) {
+    TGraphicEditor32 w;
+    w.resize(120, 120);
+    w.Model().SetRepereRelatif(false);
+    t_liste_vect2 pts;
+    pts.Ajouter({0, 0});
+    t_GraphicElement e = GraphicElementParDefaut;
+    e.ListePoints = &pts;
+    w.Model().ListeElements().ajouter(e);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    int lastX = -1, lastY = -1;
+    w.OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        lastX = x;
+        lastY = y;
+    };
+    w.OnMouseMove = [&](Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+        if (buttons & Qt::RightButton) w.Model().DeplacerVue(lastX - x, lastY - y);
+        lastX = x;
+        lastY = y;
+    };
+    int wheel = 0;
+    w.OnMouseWheel = [&](int delta, Qt::KeyboardModifiers, int x, int y) {
+        wheel = delta;
+        if (delta > 0) w.Model().ZoomIn(x, y, true, 0.001f);
+    };
+
+    QTest::mousePress(&w, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_EQ(lastX, 50);
+    const float minX = w.Model().Cadrage().CadreMinX;
+    const long renders = w.Model().RenderCount();
+    for (int x = 51; x <= 60; ++x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 50), w.mapToGlobal(QPointF(x, 50)), Qt::NoButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &move);
+    }
+    EXPECT_TRUE(w.Model().RenderPending());
+    EXPECT_EQ(w.Model().RenderCount(), renders);
+    w.repaint();
+    EXPECT_EQ(w.Model().RenderCount(), renders + 1);
+    EXPECT_LT(w.Model().Cadrage().CadreMinX, minX);  // the picture followed the mouse right
+
+    QWheelEvent up(QPointF(60, 60), w.mapToGlobal(QPointF(60, 60)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&w, &up);
+    EXPECT_EQ(wheel, 120);
+}
+
+}  // namespace

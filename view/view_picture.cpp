@@ -1,0 +1,22 @@
+#include "view/view_picture.h"
+
+#include "view/raster_target.h"
+
+namespace tv {
+
+ViewPicture::ViewPicture(std::shared_ptr<const Bitmap32> picture) : picture_(std::move(picture)) {
+    if (!picture_ || picture_->Empty()) return;
+    if (IsOpaque(*picture_)) {
+        image_ = WrapForReading(*picture_, true);
+    } else {
+        image_ = WrapForReading(*picture_, false).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        conversions_ = 1;
+    }
+}
+
+const Bitmap32& ViewPicture::Bitmap() const {
+    static const Bitmap32 empty;
+    return picture_ ? *picture_ : empty;
+}
+
+}  // namespace tv
