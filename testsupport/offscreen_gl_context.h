@@ -1,9 +1,7 @@
 #pragma once
-// An offscreen OpenGL context for rendering tests: EGL on the default device
-// (Mesa's software renderer when no GPU is present), surfaceless when the
-// driver allows it, otherwise a small pbuffer; the drawing goes into an RGBA
-// framebuffer object of the requested size and is read back with
-// glReadPixels. Needs no display server.
+// An offscreen OpenGL context for rendering tests: the platform's headless EGL
+// context with an RGBA framebuffer object of the requested size, read back
+// with glReadPixels. Needs no display server.
 
 #include <array>
 #include <cstdint>
@@ -11,19 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl/egl_context.h"
+
 namespace tv::test {
 
-enum class GlProfile {
-    Compatibility,  // OpenGL with the fixed pipeline and immediate mode
-    Core45,         // OpenGL 4.5 core
-};
+using GlProfile = tv::GlProfile;
 
 class OffscreenGlContext {
 public:
     // Creates and makes current a context with a width x height colour
     // target. When no EGL display or context can be had, available() is
     // false and reason() says why; nothing else may then be called.
-    OffscreenGlContext(int width, int height, GlProfile profile = GlProfile::Compatibility);
+    OffscreenGlContext(int width, int height, GlProfile profile = GlProfile::Legacy);
     ~OffscreenGlContext();
     OffscreenGlContext(const OffscreenGlContext&) = delete;
     OffscreenGlContext& operator=(const OffscreenGlContext&) = delete;
