@@ -14,6 +14,7 @@
 #include "foundation/mat44.h"
 #include "platform/gl/egl_context.h"
 #include "scene3d/composite_element.h"
+#include "scene3d/gl/bitmap_font.h"
 #include "scene3d/gl/colour_shader_renderer.h"
 #include "scene3d/gl/gl_error.h"
 #include "scene3d/gl/scene_drawer.h"
@@ -224,20 +225,6 @@ TEST_F(SceneDrawingTest, GroupDrawingWritesColourThenDepth) {
     glDisable(GL_DEPTH_TEST);
 }
 
-// Display lists of a test font: every character from code 32 is a filled
-// 8 x 13 cell.
-GLuint PoliceDeTest() {
-    const GLuint base = glGenLists(96);
-    const std::vector<GLubyte> plein(13, 0xFF);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (GLuint i = 0; i < 96; ++i) {
-        glNewList(base + i, GL_COMPILE);
-        glBitmap(8, 13, 0, 0, 9, 0, plein.data());
-        glEndList();
-    }
-    return base;
-}
-
 TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
     auto m = std::make_unique<t_3dFilaire>();
     const std::vector<t_vect3> noeuds{{-0.7f, -0.7f, 0}, {0.5f, -0.6f, 0}, {-0.2f, 0.6f, 0}};
@@ -250,9 +237,9 @@ TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
         for (int x = 0; x < k_taille; ++x) dessines += Fond(p, x, y) ? 0 : 1;
     EXPECT_EQ(dessines, 0);  // font base 0: nothing
 
-    const GLuint base = PoliceDeTest();
-    m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true,
-                                 static_cast<std::int32_t>(base));
+    const std::int32_t base = CreerPoliceBitmap();
+    ASSERT_GT(base, 0);
+    m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, base);
     p = Lire();
     for (const t_vect3& n : noeuds) {
         const int px = Pixel(n[0]), py = Pixel(n[1]);
@@ -263,7 +250,31 @@ TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
         EXPECT_TRUE(trouve) << "no label near (" << px << ", " << py << ")";
     }
     EXPECT_TRUE(Fond(p, 63, 63));
-    glDeleteLists(base, 96);
+    LibererPoliceBitmap(base);
+}
+
+TEST_F(SceneDrawingTest, FontCellsMatchTheirGlyphs) {
+    const std::int32_t base = CreerPoliceBitmap();
+    ASSERT_GT(base, 0);
+    glColor3f(0, 0, 0);
+    glWindowPos2i(10, 20);  // the baseline: cells start two rows below
+    glEcrireTexte("7g ", base);
+    const PixelPicture p = Lire();
+    int allumes = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto& glyphe = GlypheBitmap("7g "[k]);
+        for (int y = 0; y < k_policeHauteur; ++y)
+            for (int x = 0; x < k_policeLargeur; ++x) {
+                const bool attendu = (glyphe[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+                const int px = 10 + 8 * k + x, py = 18 + y;
+                EXPECT_EQ(!Fond(p, px, py), attendu) << "character " << k << " at (" << x << ", " << y << ")";
+                allumes += attendu ? 1 : 0;
+            }
+    }
+    EXPECT_GT(allumes, 20);
+    EXPECT_EQ(GlypheBitmap(' '), GlypheBitmap(127));  // empty cells
+    LibererPoliceBitmap(base);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_F(SceneDrawingTest, ShadowVolumeCoversBothCaps) {
