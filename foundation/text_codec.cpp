@@ -1,5 +1,6 @@
 #include "foundation/text_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace tv {
@@ -175,6 +176,8 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
 }
 
 std::string Utf8ToWindows1252(std::string_view utf8) {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(utf8);  // plain ASCII: the same bytes
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;

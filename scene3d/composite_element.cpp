@@ -375,11 +375,6 @@ void t_elt3d_complexe::Ecrire_FinDansStringList(t_liste_lignes& p_StringList,
     p_StringList.push_back("}");
 }
 
-void t_elt3d_complexe::EcrireDXF3D(tv::Stream& p_stream, bool /*p_parent*/) {
-    for (t_element3D* e : f_elements)
-        if (e != nullptr) e->EcrireDXF3D(p_stream, false);
-}
-
 void t_elt3d_complexe::setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,
                                              const t_liste_PointsAndQuats* p_FSIPointsAndQuats_DockTuneResult,
                                              const t_mat44& p_MatMiseEnPlaceCST,

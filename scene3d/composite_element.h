@@ -180,7 +180,22 @@ public:
     void Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,
                                const t_liste_lignes* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
                                bool p_includeHiddenMeshes) override;
-    void EcrireDXF3D(tv::Stream& p_stream, bool p_parent) override;
+    // Children only; with p_parent the R12 header (extents at -100 and 100)
+    // and footer around them.
+    void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
+    // Nothing of an element that is not exportable.
+    void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
+    void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
+                     const std::string& p_nom, const t_mat44& p_repere = mat44_identite) override;
+    void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_liste,
+                                      bool p_onlyVisibleElems, bool p_doubleFacettes) override;
+    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+                                      bool p_forTrimmingPreProcess,
+                                      t_liste_elements_3d* p_listeElemsToExclude, bool p_forceExport,
+                                      bool p_recurse, t_liste_lignes* p_listeElemsAlreadyExported,
+                                      t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
+                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
     bool trouve_chgt_repere_elem(const t_element3D* p_elem, const t_mat44& p_repere,
                                  t_mat44& pv_resultat) override;
     void setListeObjRigDeforme(t_elt3d_complexe* p_ListeObjRigDeforme,

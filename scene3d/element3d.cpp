@@ -72,6 +72,7 @@ void t_element3D::TransfererFrom(const t_element3D& p_source) {
     f_chemin = p_source.f_chemin;
     f_listeRessourcesNames = p_source.f_listeRessourcesNames;
     f_listeRessourcesStreams = p_source.f_listeRessourcesStreams;
+    f_exportCSTEnCours = false;
 }
 
 void t_element3D::Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_fichier) {
@@ -319,13 +320,13 @@ void t_element3D::ExportToReport(t_liste_lignes& p_stringList, bool /*p_addHeade
     ReportAddTaggedLine(p_stringList, identificateur(), "b", true);
 }
 
-void t_element3D::EcrireDAT3D(tv::Stream&, bool) {
+void t_element3D::EcrireDAT3D(tv::Stream&, bool, const t_mat44&) {
     throw EAbstractError();
 }
-void t_element3D::EcrireDXF3D(tv::Stream&, bool) {
+void t_element3D::EcrireDXF3D(tv::Stream&, bool, const t_mat44&) {
     throw EAbstractError();
 }
-void t_element3D::EcrireIGS3D(tv::Stream&, bool, t_liste_polygone_3d&, const std::string&) {
+void t_element3D::EcrireIGS3D(tv::Stream&, bool, t_liste_polygone_3d&, const std::string&, const t_mat44&) {
     throw EAbstractError();
 }
 
@@ -382,12 +383,6 @@ void t_element3D::FusionnerDans3DFilaire(const t_mat44&, t_3dFilaire&, bool) {}
 void t_element3D::CompleterListeElementDXF2005(const t_mat44&, t_blocDxf2005&, bool, bool) {}
 t_elt3d_complexe* t_element3D::Create_CST_listeObject(const std::string& /*p_nomCST*/) {
     return nullptr;
-}
-bool t_element3D::CompleterListeElementCSTFile(const t_mat44&, const t_mat44&, t_SuiviModelFile*,
-                                               t_elt3d_complexe*, bool, t_liste_elements_3d*, bool, bool,
-                                               t_liste_lignes*, t_elt3d_complexe*, t_element3D*,
-                                               t_elt3d_complexe*, bool) {
-    return false;
 }
 void t_element3D::FillListePoly(t_liste_polygone_3d&, t_liste_Color*, const t_mat44&, bool) {
     throw EAbstractError();

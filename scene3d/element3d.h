@@ -129,6 +129,15 @@ public:
     // reference is unresolved or there is none).
     void GetPremierElementDependant(t_element3D*& p_elem);
 
+    // Exports, before this element, the elements it depends on that are not
+    // exported yet (each through a walk of p_root with it as the single
+    // element).
+    void CompleterListeElementCSTFileElemDependant(
+        const t_mat44& p_repereRoot, t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+        bool p_forTrimmingPreProcess, t_liste_elements_3d* p_listeElemsToExclude, bool p_forceExport,
+        t_liste_lignes* p_listeElemsAlreadyExported, t_elt3d_complexe* p_root,
+        t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
+
     // ---- Properties ----
     t_element3D* scene() const { return f_scene; }
     t_element3D* elementsAnnexes() const { return f_elementsAnnexes; }
@@ -284,11 +293,16 @@ public:
     virtual void Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,
                                        const t_liste_lignes* p_ListeGenreNotSaved,
                                        bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes);
-    // Exchange writers (abstract in the base).
-    virtual void EcrireDAT3D(tv::Stream& p_stream, bool p_parent);
-    virtual void EcrireDXF3D(tv::Stream& p_stream, bool p_parent);
+    // Exchange writers (abstract in the base). p_parent: this call writes the
+    // whole file (the stream is emptied first). p_repere is the frame of the
+    // parent, composed down the tree so that a nested mesh lands where the
+    // scene places it (the identity for a top-level call).
+    virtual void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite);
+    virtual void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite);
+    // p_listeCourbes collects the curves of the whole call tree; the call
+    // with p_parent empties it first and hands it to the IGES file writer.
     virtual void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
-                             const std::string& p_nom);
+                             const std::string& p_nom, const t_mat44& p_repere = mat44_identite);
     // Material colours (ambient, diffuse, specular, emission, RGBA each).
     virtual void SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse, const t_coul4& p_speculaire,
                             const t_coul4& p_emission);
@@ -426,4 +440,7 @@ protected:
     std::string f_chemin;
     t_liste_lignes* f_listeRessourcesNames = nullptr;
     std::vector<tv::Stream*>* f_listeRessourcesStreams = nullptr;
+    // Set while the structural walk exports this element's dependencies, so
+    // that two elements depending on each other end.
+    bool f_exportCSTEnCours = false;
 };

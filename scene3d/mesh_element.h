@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "foundation/boolean_list.h"
 #include "foundation/liste_vect3.h"
@@ -205,7 +206,34 @@ public:
                        bool p_aRendreSurTexture, std::int32_t p_idTextureCourante,
                        const t_RenduSurTexture& p_infosPourRenduSurTexture) override;
 
+    // ---- Exchange writers ----
+    // The mesh polylines with nodes placed by p_repere x position (identity
+    // when globally placed). DAT3D and IGES write nothing of a mesh that is
+    // not exportable; DXF writes it all the same.
+    void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
+    void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
+    void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
+                     const std::string& p_nom, const t_mat44& p_repere = mat44_identite) override;
+    // The R12 file of the mesh alone, put in place whole.
+    void EcrireDXF3DDebug(const std::string& p_filename);
+    // The older three-file output beside p_cheminBase (".3dp" nodes, ".3dm"
+    // polylines, ".3df" one line per triangle), then two "[FICHIER" lines in
+    // the scene file.
+    void ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const std::string& p_cheminBase);
+    // ASCII PLY and STL of the facets in the mesh's own frame, every triangle
+    // of every row; files are put in place whole.
+    void SaveFacettesToPlyFile(const std::string& p_filename);
+    void SaveFacettesToSTLFile(const std::string& p_filename);
+    // Shown polylines and one facet entity per mesh, in scene coordinates.
+    void CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_liste,
+                                      bool p_onlyVisibleElems, bool p_doubleFacettes) override;
+
 protected:
+    // The frame of the mesh's nodes under a parent frame.
+    t_mat44 RepereNoeuds(const t_mat44& p_repere) const { return RepereElement(p_repere); }
+    // The nodes of polyline row i placed by M, checked finite.
+    std::vector<t_vect3> NoeudsMaillePlaces(int p_i, const t_mat44& p_M);
+
     // copie: the base copy plus deep copies of the geometry and of the colour
     // lists that exist; the GPU range is not copied.
     t_3dFilaire(const t_3dFilaire& p_elt);

@@ -1,0 +1,82 @@
+// Exchange writers and scene walks of the composite: DAT3D, R12 DXF and IGES
+// of its children with the composed frame, the DXF 2005 list, and the
+// structural-model walk. A whole file (p_parent) is built in memory first,
+// so a failure leaves the target stream as it was.
+
+#include <vector>
+
+#include "foundation/stream.h"
+#include "geometry/polygon_lists.h"
+#include "scene3d/composite_element.h"
+#include "scene3d/exchange_text.h"
+#include "scene3d/iges_file.h"
+
+void EcrireEnTeteDXFComposite(t_liste_lignes& p_lignes);
+void EcrirePiedDXF(t_liste_lignes& p_lignes);
+
+namespace {
+
+void RemplacerContenu(tv::Stream& p_cible, const tv::MemoryStream& p_source) {
+    ViderStream(p_cible);
+    const std::vector<std::uint8_t>& octets = p_source.Bytes();
+    if (!octets.empty()) p_cible.WriteBuffer(octets.data(), octets.size());
+}
+
+}  // namespace
+
+void t_elt3d_complexe::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
+    if (p_parent) {
+        tv::MemoryStream tampon;
+        EcrireDAT3D(tampon, false, p_repere);
+        RemplacerContenu(p_stream, tampon);
+        return;
+    }
+    if (!f_exportable) return;
+    const t_mat44 repere = RepereElement(p_repere);
+    for (t_element3D* e : f_elements)
+        if (e != nullptr) e->EcrireDAT3D(p_stream, false, repere);
+}
+
+void t_elt3d_complexe::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
+    const t_mat44 repere = RepereElement(p_repere);
+    if (!p_parent) {
+        for (t_element3D* e : f_elements)
+            if (e != nullptr) e->EcrireDXF3D(p_stream, false, repere);
+        return;
+    }
+    tv::MemoryStream tampon;
+    t_liste_lignes lignes;
+    EcrireEnTeteDXFComposite(lignes);
+    EcrireLignesStream(tampon, lignes);
+    for (t_element3D* e : f_elements)
+        if (e != nullptr) e->EcrireDXF3D(tampon, false, repere);
+    lignes.clear();
+    EcrirePiedDXF(lignes);
+    EcrireLignesStream(tampon, lignes);
+    RemplacerContenu(p_stream, tampon);
+}
+
+void t_elt3d_complexe::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
+                                   const std::string& p_nom, const t_mat44& p_repere) {
+    if (p_parent) p_listeCourbes.vider();
+    if (f_exportable) {
+        const t_mat44 repere = RepereElement(p_repere);
+        for (t_element3D* e : f_elements)
+            if (e != nullptr) e->EcrireIGS3D(p_stream, false, p_listeCourbes, p_nom, repere);
+    }
+    if (p_parent) {
+        tv::MemoryStream tampon;
+        EcrireFichierIGES(tampon, p_listeCourbes, p_nom);
+        p_listeCourbes.vider();
+        RemplacerContenu(p_stream, tampon);
+    }
+}
+
+void t_elt3d_complexe::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_liste,
+                                                    bool p_onlyVisibleElems, bool p_doubleFacettes) {
+    if ((p_onlyVisibleElems && !f_aDessiner) || !f_ensemble_a_dessiner.contient(DMAILLAGE)) return;
+    const t_mat44 repere = RepereElement(p_repere);
+    for (t_element3D* e : f_elements)
+        if (e != nullptr)
+            e->CompleterListeElementDXF2005(repere, p_liste, p_onlyVisibleElems, p_doubleFacettes);
+}

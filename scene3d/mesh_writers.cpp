@@ -1,0 +1,328 @@
+// Exchange writers of the mesh: DAT3D line records, R12 DXF polylines, IGES
+// curves, the older three-file DES output, PLY and STL of the facets, and
+// the DXF 2005 entities of the mesh.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/exchange_number_formats.h"
+#include "foundation/mat44.h"
+#include "foundation/stream.h"
+#include "foundation/text_codec.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/dxf_model.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_lists.h"
+#include "platform/atomic_file.h"
+#include "scene3d/des_text_file.h"
+#include "scene3d/exchange_text.h"
+#include "scene3d/iges_file.h"
+#include "scene3d/mesh_element.h"
+
+namespace {
+
+// The R12 header; the mesh writes z of the extents as the text "0".
+void EnTeteDXF(t_liste_lignes& l, const std::string& p_z1, const std::string& p_z2) {
+    l.insert(l.end(), {"  0", "SECTION", "  2", "HEADER"});
+    const struct {
+        const char* nom;
+        double v;
+        const std::string* z;
+    } extents[] = {
+        {"$EXTMIN", -100, &p_z1}, {"$EXTMAX", 100, &p_z2}, {"$LIMMIN", -100, &p_z1}, {"$LIMMAX", 100, &p_z2}};
+    for (const auto& e : extents) {
+        l.insert(l.end(),
+                 {"  9", e.nom, " 10", tv::FormatF10_6(e.v), " 20", tv::FormatF10_6(e.v), " 30", *e.z});
+    }
+    l.insert(l.end(), {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
+}
+
+void PiedDXF(t_liste_lignes& l) {
+    l.insert(l.end(), {"  0", "ENDSEC", "  0", "EOF"});
+}
+
+// Corners of the triangles of a facet row: node indices at 1, 3, 5 of each six.
+template <class F>
+void PourChaqueTriangle(const t_liste_entiers& p_rangee, const F& p_f) {
+    for (int t = 0; t + 5 < p_rangee.Count(); t += 6)
+        p_f(p_rangee.get_valeur(t + 1), p_rangee.get_valeur(t + 3), p_rangee.get_valeur(t + 5));
+}
+
+std::string NomSansDossierNiExtension(const std::string& p_filename) {
+    return std::filesystem::path(p_filename).stem().string();
+}
+
+}  // namespace
+
+// Public to the DXF R12 writer of composites.
+void EcrireEnTeteDXFComposite(t_liste_lignes& p_lignes) {
+    EnTeteDXF(p_lignes, tv::FormatF10_6(-100), tv::FormatF10_6(100));
+}
+void EcrirePiedDXF(t_liste_lignes& p_lignes) {
+    PiedDXF(p_lignes);
+}
+
+std::vector<t_vect3> t_3dFilaire::NoeudsMaillePlaces(int p_i, const t_mat44& p_M) {
+    const t_liste_entiers& rangee = *Mailles().Get_liste(p_i);
+    std::vector<t_vect3> points;
+    points.reserve(static_cast<std::size_t>(rangee.Count()));
+    for (const std::int32_t idx : rangee) {
+        t_vect3 q;
+        mat44_transformer_point(p_M, f_Noeuds->get_element(idx), q);
+        VerifierCoordonnees(q, f_identificateur);
+        points.push_back(q);
+    }
+    return points;
+}
+
+// ---- DAT3D ----
+
+void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
+    if (!f_exportable) {
+        if (p_parent) ViderStream(p_stream);
+        return;
+    }
+    const t_mat44 M = RepereNoeuds(p_repere);
+    t_liste_lignes l{"NewElem"};
+    for (int i = 0; i < Mailles().Count(); ++i) {
+        const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
+        l.push_back("NewGroup");
+        for (std::size_t k = 1; k < p.size(); ++k) {
+            const t_vect3& a = p[k - 1];
+            const t_vect3& b = p[k];
+            l.insert(l.end(),
+                     {"Object", "LINE", "Layer", "0", "X1", tv::FormatF10_6(a[0]), "Y1",
+                      tv::FormatF10_6(a[1]), "Z1", tv::FormatF10_6(a[2]), "X2", tv::FormatF10_6(b[0]), "Y2",
+                      tv::FormatF10_6(b[1]), "Z2", tv::FormatF10_6(b[2])});
+        }
+    }
+    if (p_parent) ViderStream(p_stream);
+    EcrireLignesStream(p_stream, l);
+}
+
+// ---- DXF R12 ----
+
+void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
+    // Built in one buffer: a large scene gives millions of lines.
+    const t_mat44 M = RepereNoeuds(p_repere);
+    t_liste_lignes entete;
+    if (p_parent) EnTeteDXF(entete, "0", "0");
+    std::string texte = TexteLignes(entete, true);
+    std::size_t nbSommets = 0;
+    for (int i = 0; i < Mailles().Count(); ++i) nbSommets += static_cast<std::size_t>(Mailles().GET_count(i));
+    texte.reserve(texte.size() + nbSommets * 100 + static_cast<std::size_t>(Mailles().Count()) * 120 + 64);
+    for (int i = 0; i < Mailles().Count(); ++i) {
+        const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
+        if (p.empty()) continue;
+        texte +=
+            "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
+            "70\r\n     8\r\n";
+        for (const t_vect3& v : p) {
+            texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
+            tv::AppendF10_6(texte, v[0]);
+            texte += "\r\n 20\r\n";
+            tv::AppendF10_6(texte, v[1]);
+            texte += "\r\n 30\r\n";
+            tv::AppendF10_6(texte, v[2]);
+            texte += "\r\n 70\r\n32\r\n";
+        }
+        texte += "  0\r\nSEQEND\r\n";
+    }
+    if (p_parent) {
+        t_liste_lignes pied;
+        PiedDXF(pied);
+        texte += TexteLignes(pied, true);
+        ViderStream(p_stream);
+    }
+    p_stream.WriteBuffer(texte.data(), texte.size());
+}
+
+void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
+    tv::MemoryStream stream;
+    EcrireDXF3D(stream, true);
+    const std::vector<std::uint8_t>& octets = stream.Bytes();
+    tv::WriteFileAtomically(p_filename, std::string(octets.begin(), octets.end()));
+}
+
+// ---- IGES ----
+
+void t_3dFilaire::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
+                              const std::string& p_nom, const t_mat44& p_repere) {
+    if (p_parent) p_listeCourbes.vider();
+    if (f_exportable) {
+        const t_mat44 M = RepereNoeuds(p_repere);
+        for (int i = 0; i < Mailles().Count(); ++i) {
+            auto courbe = std::make_unique<t_polygone_3d>();
+            for (const t_vect3& v : NoeudsMaillePlaces(i, M)) courbe->ajouter(v);
+            p_listeCourbes.ajouter(std::move(courbe));
+        }
+    }
+    if (p_parent) {
+        ViderStream(p_stream);
+        EcrireFichierIGES(p_stream, p_listeCourbes, p_nom);
+        p_listeCourbes.vider();
+    }
+}
+
+// ---- Old DES ----
+
+void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const std::string& p_cheminBase) {
+    const t_liste_vect3& noeuds = Noeuds();
+    t_liste_lignes points, mailles, faces;
+    for (std::int32_t i = 0; i < noeuds.Count(); ++i) {
+        const t_vect3 v = noeuds.get_element(i);
+        VerifierCoordonnees(v, f_identificateur);
+        points.push_back(tv::FormatE23(v[0]) + "\t" + tv::FormatE23(v[1]) + "\t" + tv::FormatE23(v[2]));
+    }
+    for (int i = 0; i < Mailles().Count(); ++i) {
+        std::string ligne;
+        for (const std::int32_t idx : *Mailles().Get_liste(i)) {
+            if (!ligne.empty()) ligne += '\t';
+            ligne += std::to_string(idx + 1);
+        }
+        mailles.push_back(ligne);
+    }
+    for (int i = 0; i < facettes().Count(); ++i)
+        PourChaqueTriangle(*facettes().Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+            faces.push_back(std::to_string(a) + "\t" + std::to_string(b) + "\t" + std::to_string(c));
+        });
+    std::filesystem::path base(p_cheminBase);
+    tv::WriteFileAtomically(base.replace_extension(".3dp"), TexteLignes(points, false));
+    tv::WriteFileAtomically(base.replace_extension(".3dm"), TexteLignes(mailles, false));
+    tv::WriteFileAtomically(base.replace_extension(".3df"), TexteLignes(faces, false));
+    p_fichierScene.EcrireLigne("[FICHIER");
+    p_fichierScene.EcrireLigne("[FICHIER");
+}
+
+// ---- PLY and STL ----
+
+void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
+    const t_liste_vect3& noeuds = *f_Noeuds;
+    t_liste_lignes faces;
+    for (int i = 0; i < f_facettes->Count(); ++i)
+        PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+            faces.push_back("3 " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+        });
+    t_liste_lignes l{"ply",
+                     "format ascii 1.0",
+                     "comment generated by Tervane",
+                     "element vertex " + std::to_string(noeuds.Count()),
+                     "property float x",
+                     "property float y",
+                     "property float z",
+                     "element face " + std::to_string(faces.size()),
+                     "property list uchar int vertex_indices",
+                     "element edge 0",
+                     "property int vertex1",
+                     "property int vertex2",
+                     "end_header"};
+    for (std::int32_t i = 0; i < noeuds.Count(); ++i) {
+        const t_vect3 v = noeuds.get_element(i);
+        VerifierCoordonnees(v, f_identificateur);
+        l.push_back(tv::FormatPly8(v[0]) + " " + tv::FormatPly8(v[1]) + " " + tv::FormatPly8(v[2]));
+    }
+    l.insert(l.end(), faces.begin(), faces.end());
+    tv::WriteFileAtomically(p_filename, TexteLignes(l, true));
+}
+
+void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {
+    // Built in one buffer: a large mesh gives millions of lines.
+    const std::string nom = NomSansDossierNiExtension(p_filename);
+    const t_liste_vect3& noeuds = *f_Noeuds;
+    std::string texte;
+    std::size_t nbTriangles = 0;
+    for (int i = 0; i < f_facettes->Count(); ++i)
+        nbTriangles += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
+    texte.reserve(nbTriangles * 300 + 2 * nom.size() + 32);
+    const auto v3 = [&texte](const t_vect3& v) {
+        tv::AppendStlReal(texte, v[0]);
+        texte += ' ';
+        tv::AppendStlReal(texte, v[1]);
+        texte += ' ';
+        tv::AppendStlReal(texte, v[2]);
+        texte += "\r\n";
+    };
+    texte += "solid " + nom + "\r\n";
+    for (int i = 0; i < f_facettes->Count(); ++i)
+        PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t ia, std::int32_t ib, std::int32_t ic) {
+            const t_vect3 A = noeuds.get_element(ia), B = noeuds.get_element(ib), C = noeuds.get_element(ic);
+            for (const t_vect3& v : {A, B, C}) VerifierCoordonnees(v, f_identificateur);
+            t_vect3 n = produit_vectoriel_3d(vecteur_3d(A, B), vecteur_3d(A, C));
+            if (normaliser_3d(n) <= 0.0f || !std::isfinite(n[0]) || !std::isfinite(n[1]) ||
+                !std::isfinite(n[2]))
+                n = vect3_nul;
+            texte += "facet normal ";
+            v3(n);
+            texte += "outer loop\r\n";
+            for (const t_vect3& v : {A, B, C}) {
+                texte += "vertex ";
+                v3(v);
+            }
+            texte += "endloop\r\nendfacet\r\n";
+        });
+    texte += "endsolid " + nom + "\r\n";
+    // Only the name can hold characters beyond ASCII.
+    const bool ascii =
+        std::all_of(nom.begin(), nom.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii)
+        tv::WriteFileAtomically(p_filename, texte);
+    else
+        tv::WriteFileAtomically(p_filename, tv::Utf8ToWindows1252(texte));
+}
+
+// ---- DXF 2005 ----
+
+void t_3dFilaire::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_liste,
+                                               bool p_onlyVisibleElems, bool p_doubleFacettes) {
+    AssurerMaillage();
+    if (p_onlyVisibleElems && !f_aDessiner) return;
+    const t_mat44 M = RepereNoeuds(p_repere);
+    const auto place = [&](std::int32_t idx) {
+        t_vect3 q;
+        mat44_transformer_point(M, f_Noeuds->get_element(idx), q);
+        VerifierCoordonnees(q, f_identificateur);
+        return q;
+    };
+    const auto nouvelleEntite = [&] {
+        auto e = std::make_unique<t_elementDxf2005>();
+        e->f_fonction = F_POLYLINE2005;
+        e->f_identificateur = f_identificateur;
+        e->f_color = f_couleur;
+        e->f_layer.assign(1, '0');  // (a literal here trips a false GCC 12 -Wrestrict warning)
+        e->f_listePoint = std::make_unique<t_polygone_3d>();
+        return e;
+    };
+    const std::int32_t nbNoeuds = f_Noeuds->Count();
+    for (int i = 0; i < f_Mailles->Count(); ++i) {
+        if (i < f_Mailles_a_dessiner->Count() && !f_Mailles_a_dessiner->get_valeur(i)) continue;
+        auto e = nouvelleEntite();
+        for (const std::int32_t idx : *f_Mailles->Get_liste(i))
+            if (idx >= 0 && idx < nbNoeuds) e->f_listePoint->ajouter(place(idx));
+        p_liste.ajouter(std::move(e));
+    }
+    if (f_facettes->Count() == 0) return;
+    auto e = nouvelleEntite();
+    e->f_listeFacette = std::make_unique<t_liste_facette>();
+    std::vector<std::int32_t> carte(static_cast<std::size_t>(nbNoeuds), -1);
+    const auto indicePoint = [&](std::int32_t idx) -> std::int32_t {
+        if (idx < 0 || idx >= nbNoeuds) return -1;
+        std::int32_t& k = carte[static_cast<std::size_t>(idx)];
+        if (k < 0) k = e->f_listePoint->ajouter(place(idx));
+        return k;
+    };
+    for (int i = 0; i < f_facettes->Count(); ++i)
+        PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+            t_facette f;
+            f.id1 = indicePoint(a);
+            f.id2 = indicePoint(b);
+            f.id3 = indicePoint(c);
+            e->f_listeFacette->ajouter(f);
+            if (p_doubleFacettes) {
+                std::swap(f.id1, f.id3);
+                e->f_listeFacette->ajouter(f);
+            }
+        });
+    e->supprimerDoublons();
+    p_liste.ajouter(std::move(e));
+}
