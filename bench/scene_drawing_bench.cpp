@@ -1,7 +1,8 @@
 // Drawing a scene of meshes on the headless context (Mesa llvmpipe).
 // BM_SceneFill: the scene walk filling the colour renderer's arrays for a
-// smooth grid mesh of about 0.1 and 1.5 million nodes (ms per fill; the
-// process's peak resident size after the fills, and the vertices written).
+// smooth grid mesh of about 0.1 and 1.5 million nodes (ms per refill, the
+// first fill, which grows the arrays, apart; the process's peak resident
+// size after the fills, and the vertices written).
 // BM_FrameImmediate / BM_FrameShader: one frame of a grid of about 100k and
 // 1M triangles drawn by the immediate (fixed-function) path, and by the
 // colour renderer (draw only, its arrays uploaded before), into an 800 x 600
@@ -12,6 +13,7 @@
 #include <epoxy/gl.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -101,7 +103,13 @@ void BM_SceneFill(benchmark::State& state) {
     const int g = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
     auto c = Ouvrir(state, g);
     if (!c) return;
+    // The first fill grows the renderer's arrays (by steps of 170,000
+    // vertices); the frames after it refill them in place.
+    const auto t0 = std::chrono::steady_clock::now();
+    Remplir(*c);
+    const auto t1 = std::chrono::steady_clock::now();
     for (auto _ : state) Remplir(*c);
+    state.counters["first_fill_ms"] = std::chrono::duration<double, std::milli>(t1 - t0).count();
     state.counters["nodes"] = static_cast<double>(g) * g;
     state.counters["vertices"] = c->renderer->VertexCount();
     state.counters["facet_indices"] = c->renderer->GetFacetteIndexCount(-1);

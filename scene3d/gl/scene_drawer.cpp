@@ -702,9 +702,11 @@ void t_dessinateurImmediatGL::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderPr
     if (facettes) {
         const std::vector<t_vect3>& normales = m.Normales().points();
         t_Mat_entiers& rows = m.facettes();
-        // (normal index, node vertex) -> vertex written; nodes already used.
-        std::unordered_map<std::uint64_t, int> paires;
-        std::vector<std::uint8_t> utilise(static_cast<std::size_t>(N), 0);
+        // The first normal of each node lives in a flat array (its vertex is
+        // the node's own); only further normals of a node go through the map
+        // of (normal index, node vertex) -> copy. Both are linear in the rows.
+        std::vector<int> premiereNormale(static_cast<std::size_t>(N), -1);
+        std::unordered_map<std::uint64_t, int> copies;
         auto cle = [](int k, int v) {
             return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k)) << 32) |
                    static_cast<std::uint32_t>(v);
@@ -720,25 +722,33 @@ void t_dessinateurImmediatGL::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderPr
             for (int e = 0; e + 1 < row.Count(); e += 2) {
                 const int k = row[e];
                 const int j = row[e + 1];
+                if (j < 0 || j >= N) continue;  // rows keep valid indices; never write outside
                 const int v = start + j;
-                int w;
-                const auto trouve = paires.find(cle(k, v));
-                if (trouve != paires.end()) {
-                    w = trouve->second;
-                } else {
-                    const t_vect3 n = (k >= 0 && k < static_cast<int>(normales.size()))
-                                          ? normales[static_cast<std::size_t>(k)]
-                                          : t_vect3{0.0f, 1.0f, 0.0f};
-                    if (utilise[static_cast<std::size_t>(j)] != 0) {
+                int w = v;
+                bool nouveau = false;
+                int& premiere = premiereNormale[static_cast<std::size_t>(j)];
+                if (premiere < 0) {
+                    premiere = k;  // first use of the node
+                    nouveau = true;
+                } else if (premiere != k) {
+                    const auto [it, insere] = copies.try_emplace(cle(k, v), 0);
+                    if (insere) {
+                        // Used before with another normal: a copy of the node.
                         w = R.VertexCount();
                         const t_BVertex copie = R.Vertex(v);
                         R.Vertex(w) = copie;
                         R.VertexCopyTextures(v, w);
                         R.SetVertexCount(w + 1);
+                        it->second = w;
+                        nouveau = true;
                     } else {
-                        w = v;
-                        utilise[static_cast<std::size_t>(j)] = 1;
+                        w = it->second;
                     }
+                }
+                if (nouveau) {
+                    const t_vect3 n = (k >= 0 && k < static_cast<int>(normales.size()))
+                                          ? normales[static_cast<std::size_t>(k)]
+                                          : t_vect3{0.0f, 1.0f, 0.0f};
                     R.Vertex(w).SetNormal(n[0], n[1], n[2]);
                     t_coul4 a = couleur(MeshColourList::AmbiantesNoeuds, MeshColourList::AmbiantesFacettes, j,
                                         r, m.CouleurAmbiante());
@@ -750,7 +760,6 @@ void t_dessinateurImmediatGL::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderPr
                     R.FacetteColors(w).SetColors(a[0], a[1], a[2], a[3], d[0], d[1], d[2], d[3], s[0], s[1],
                                                  s[2], s[3], 128.0f);
                     R.FacetteFilaireColors(w).SetColor(a[0] / 2.0f, a[1] / 2.0f, a[2] / 2.0f, a[3]);
-                    paires.emplace(cle(k, v), w);
                 }
                 const auto uw = static_cast<std::uint32_t>(w);
                 if (texture) {
