@@ -156,6 +156,7 @@ void BM_FrameShaderRefill(benchmark::State& state) {
     const int g = GrillePourTriangles(state.range(0));
     auto c = Ouvrir(state, g);
     if (!c) return;
+    Remplir(*c);  // the arrays grown once, as after the first frame
     for (auto _ : state) {
         Remplir(*c);
         c->renderer->AllocateNoeuds();
