@@ -12,7 +12,9 @@
 
 #include "foundation/errors.h"
 #include "foundation/mat44.h"
+#include "foundation/stream.h"
 #include "platform/gl/egl_context.h"
+#include "platform/png_codec.h"
 #include "scene3d/composite_element.h"
 #include "scene3d/gl/bitmap_font.h"
 #include "scene3d/gl/colour_shader_renderer.h"
@@ -435,6 +437,36 @@ TEST_F(BufferFillTest, SailCompositeKeepsOneRenderTarget) {
     EXPECT_EQ(f_renderer->RenderToTextureCount(), 1);
     EXPECT_EQ(cible.Target().Width(), 800);
     EXPECT_NE(cible.gWVP(), avant);
+}
+
+TEST_F(BufferFillTest, ProjectedTextureThroughTheRendererMap) {
+    tv::MemoryStream vert(tv::EncodePng(tv::Bitmap32(4, 4, tv::MakeColor32(0, 255, 0))));
+    f_renderer->AddTexture(vert, "voile", false, 3);
+    auto m = Carre(-0.75f, -0.75f, 0.75f, 0.75f);
+    Colorer(*m, 255, 0, 0);
+    t_projectionTexture tex;
+    tex.idTexture = 3;
+    tex.projection3DVector = {0, 0, 1};
+    tex.projection3DRefU = {1, 0, 0};
+    tex.projection3DRefV = {0, 1, 0};
+    m->set_projectionTexture(tex);
+    auto dessiner = [&](bool p_texture, std::int32_t p_mode) {
+        f_target->Clear();
+        m->glDessiner3d_Tout(mat44_identite, false, false, t_ensemble_a_dessiner{}, false, false, true, false,
+                             false, true, p_texture, p_mode);
+        return Lire();
+    };
+    EXPECT_TRUE(PixelNear(dessiner(true, 4), 32, 32, {0, 255, 0, 255}, 2));   // replace
+    EXPECT_TRUE(PixelNear(dessiner(true, 3), 32, 32, {0, 0, 0, 255}, 2));     // modulate: red x green
+    EXPECT_TRUE(PixelNear(dessiner(false, 4), 32, 32, {255, 0, 0, 255}, 2));  // texture not asked for
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+
+    // Filling: the triangles go to the texture's list, with the node's
+    // texture coordinates.
+    Remplir(*m, *f_renderer);
+    EXPECT_EQ(f_renderer->GetTextureIndexCount(-1, 3), 6);
+    EXPECT_EQ(f_renderer->GetFacetteIndexCount(-1), 0);
+    EXPECT_TRUE(ObjectNear(f_renderer->VertexProjectionTexture(3, 2).f_st.f_data, t_vect2{1.25f, 1.25f}));
 }
 
 TEST(TextureCoordinates, PlanarAndRenderTarget) {
