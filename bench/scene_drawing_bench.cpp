@@ -70,7 +70,7 @@ std::unique_ptr<Contexte> Ouvrir(benchmark::State& state, int g) {
     c->target->Use(true);
     glEnable(GL_DEPTH_TEST);
     c->renderer = std::make_unique<t_BOpenGLColorShaderProgram>();
-    InstallerDessinateurGL().SetRenderer(c->renderer.get());
+    InstallFixedFunctionDrawer().SetRenderer(c->renderer.get());
     c->scene.ajouter_element(Grille(g).release());
     auto& r = *c->renderer;
     r.SetModelMatrix(mat44_identite);

@@ -10,8 +10,8 @@
 
 namespace {
 
-t_dessinateurGL* g_dessinateur = nullptr;
-std::int32_t g_modeDessinGroupe = 1;
+ElementGlDrawer* g_drawer = nullptr;
+std::int32_t g_groupDrawingMode = 1;
 
 t_ensemble_a_dessiner Intersection(t_ensemble_a_dessiner a, t_ensemble_a_dessiner b) {
     return t_ensemble_a_dessiner{static_cast<std::uint8_t>(a.bits & b.bits)};
@@ -19,20 +19,20 @@ t_ensemble_a_dessiner Intersection(t_ensemble_a_dessiner a, t_ensemble_a_dessine
 
 }  // namespace
 
-void SetDessinateurGL(t_dessinateurGL* p_dessinateur) {
-    g_dessinateur = p_dessinateur;
+void SetElementGlDrawer(ElementGlDrawer* p_dessinateur) {
+    g_drawer = p_dessinateur;
 }
 
-t_dessinateurGL* DessinateurGL() {
-    return g_dessinateur;
+ElementGlDrawer* CurrentElementGlDrawer() {
+    return g_drawer;
 }
 
-void SetModeDessinGroupe(std::int32_t p_mode) {
-    g_modeDessinGroupe = p_mode;
+void SetGroupDrawingMode(std::int32_t p_mode) {
+    g_groupDrawingMode = p_mode;
 }
 
-std::int32_t ModeDessinGroupe() {
-    return g_modeDessinGroupe;
+std::int32_t GroupDrawingMode() {
+    return g_groupDrawingMode;
 }
 
 // ---- Mesh: forwarding ----
@@ -40,51 +40,50 @@ std::int32_t ModeDessinGroupe() {
 void t_3dFilaire::glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection,
                                        bool p_selectionLockedElements, bool p_parentUnlocked,
                                        const t_arrayOfVect3* p_coord) {
-    if (g_dessinateur != nullptr)
-        g_dessinateur->Mailles(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
-                               p_coord);
+    if (g_drawer != nullptr)
+        g_drawer->Mailles(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked, p_coord);
 }
 
 void t_3dFilaire::glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection,
                                         bool p_selectionLockedElements, bool p_parentUnlocked,
                                         bool p_UseTexture, std::int32_t p_TextureMode,
                                         const t_arrayOfVect3* p_coord) {
-    if (g_dessinateur != nullptr)
-        g_dessinateur->Facettes(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
-                                p_UseTexture, p_TextureMode, p_coord);
+    if (g_drawer != nullptr)
+        g_drawer->Facettes(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
+                           p_UseTexture, p_TextureMode, p_coord);
 }
 
 void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection,
                                                bool p_selectionLockedElements, bool p_parentUnlocked,
                                                const t_arrayOfVect3* p_coord) {
-    if (g_dessinateur != nullptr)
-        g_dessinateur->FacettesFilaire(*this, p_repere, p_selection, p_selectionLockedElements,
-                                       p_parentUnlocked, p_coord);
+    if (g_drawer != nullptr)
+        g_drawer->FacettesFilaire(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
+                                  p_coord);
 }
 
 void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
                                       bool p_selectionLockedElements, bool p_parentUnlocked) {
-    if (g_dessinateur != nullptr)
-        g_dessinateur->Points(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked);
+    if (g_drawer != nullptr)
+        g_drawer->Points(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked);
 }
 
 void t_3dFilaire::glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection,
                                         bool p_selectionLockedElements, bool p_parentUnlocked) {
-    if (g_dessinateur != nullptr)
-        g_dessinateur->Normales(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked);
+    if (g_drawer != nullptr)
+        g_drawer->Normales(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked);
 }
 
 void t_3dFilaire::glDessiner3d_Shadow(const t_mat44& p_repere, const t_vect3& p_dirShadow,
                                       const t_vect3& p_dirShadowDec) {
-    if (g_dessinateur != nullptr) g_dessinateur->Shadow(*this, p_repere, p_dirShadow, p_dirShadowDec);
+    if (g_drawer != nullptr) g_drawer->Shadow(*this, p_repere, p_dirShadow, p_dirShadowDec);
 }
 
 void t_3dFilaire::glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
                                             bool p_selection, bool p_selectionLockedElements,
                                             bool p_parentUnlocked, std::int32_t p_indiceFont) {
-    if (g_dessinateur != nullptr)
-        g_dessinateur->IndicesElems(*this, p_repere, p_noeuds, p_facettes, p_selection,
-                                    p_selectionLockedElements, p_parentUnlocked, p_indiceFont);
+    if (g_drawer != nullptr)
+        g_drawer->IndicesElems(*this, p_repere, p_noeuds, p_facettes, p_selection, p_selectionLockedElements,
+                               p_parentUnlocked, p_indiceFont);
 }
 
 // ---- Mesh: the two walks ----
@@ -128,11 +127,11 @@ void t_3dFilaire::glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgram, co
                                 std::int32_t p_idTextureCourante,
                                 const t_RenduSurTexture& p_infosPourRenduSurTexture) {
     if (!f_aDessiner) return;
-    if (g_dessinateur == nullptr) throw tv::Error("No OpenGL drawer is installed to fill the renderer");
+    if (g_drawer == nullptr) throw tv::Error("No OpenGL drawer is installed to fill the renderer");
     AssurerMaillage();
-    g_dessinateur->SetupBuffer(*this, p_shaderProgram, p_repere, p_dessinFilaire, p_DessinNormales,
-                               p_DessinVolume, p_DessinMailles, p_DessinPoints, p_DessinTextures,
-                               p_idTextureCourante, p_infosPourRenduSurTexture);
+    g_drawer->SetupBuffer(*this, p_shaderProgram, p_repere, p_dessinFilaire, p_DessinNormales, p_DessinVolume,
+                          p_DessinMailles, p_DessinPoints, p_DessinTextures, p_idTextureCourante,
+                          p_infosPourRenduSurTexture);
 }
 
 // ---- Composite: the two walks ----
@@ -158,14 +157,14 @@ void t_elt3d_complexe::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selecti
     if (f_DessinGroupe) {
         // The group shows as one surface: every child draws its colour
         // without depth, then the main children lay down the depth alone.
-        if (g_modeDessinGroupe != 1 || g_dessinateur == nullptr) return;
-        g_dessinateur->MasquesEcriture(false, true);
+        if (g_groupDrawingMode != 1 || g_drawer == nullptr) return;
+        g_drawer->MasquesEcriture(false, true);
         for (t_element3D* e : f_elements)
             if (e != nullptr) dessiner(*e);
-        g_dessinateur->MasquesEcriture(true, false);
+        g_drawer->MasquesEcriture(true, false);
         for (t_element3D* e : f_elements)
             if (e != nullptr && e->DessinGroupeIsElemSecondaire() == -1) dessiner(*e);
-        g_dessinateur->MasquesEcriture(true, true);
+        g_drawer->MasquesEcriture(true, true);
         return;
     }
     for (t_element3D* e : f_elements) {
@@ -189,8 +188,8 @@ void t_elt3d_complexe::glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgra
     std::int32_t idTexture = p_idTextureCourante;
     t_RenduSurTexture infos = p_infosPourRenduSurTexture;
     if (p_aRendreSurTexture && HasFlags(f_MeshType, k_Voile)) {
-        if (g_dessinateur == nullptr) throw tv::Error("No OpenGL drawer is installed to fill the renderer");
-        idTexture = g_dessinateur->OuvrirRenduSurTexture(p_shaderProgram, *this, infos);
+        if (g_drawer == nullptr) throw tv::Error("No OpenGL drawer is installed to fill the renderer");
+        idTexture = g_drawer->OuvrirRenduSurTexture(p_shaderProgram, *this, infos);
     }
     for (t_element3D* e : f_elements)
         if (e != nullptr)

@@ -12,9 +12,9 @@
 class t_3dFilaire;
 class t_elt3d_complexe;
 
-class t_dessinateurGL {
+class ElementGlDrawer {
 public:
-    virtual ~t_dessinateurGL() = default;
+    virtual ~ElementGlDrawer() = default;
 
     // The mesh operations, with the arguments of the element operations of
     // the same names.
@@ -54,10 +54,10 @@ public:
 };
 
 // The drawer of the process (not owned; null uninstalls).
-void SetDessinateurGL(t_dessinateurGL* p_dessinateur);
-t_dessinateurGL* DessinateurGL();
+void SetElementGlDrawer(ElementGlDrawer* p_dessinateur);
+ElementGlDrawer* CurrentElementGlDrawer();
 
 // The process-wide group drawing mode: composites draw as a group only while
 // it is 1 (its initial value).
-void SetModeDessinGroupe(std::int32_t p_mode);
-std::int32_t ModeDessinGroupe();
+void SetGroupDrawingMode(std::int32_t p_mode);
+std::int32_t GroupDrawingMode();

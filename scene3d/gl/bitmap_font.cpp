@@ -8,7 +8,7 @@
 namespace {
 
 // Cell rows from the bottom up, codes 32 .. 126.
-constexpr std::array<std::array<std::uint8_t, k_policeHauteur>, k_policeNbCaracteres> k_glyphes{{
+constexpr std::array<std::array<std::uint8_t, k_labelFontHeight>, k_labelFontCharacters> k_glyphs{{
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  //
     {0x00, 0x00, 0x10, 0x00, 0x10, 0x10, 0x10, 0x10, 0x10, 0x00, 0x00, 0x00, 0x00},  // !
     {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x28, 0x28, 0x28, 0x00, 0x00, 0x00, 0x00},  // "
@@ -106,31 +106,32 @@ constexpr std::array<std::array<std::uint8_t, k_policeHauteur>, k_policeNbCaract
     {0x00, 0x00, 0x00, 0x00, 0x08, 0x54, 0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},  // ~
 }};
 
-constexpr std::array<std::uint8_t, k_policeHauteur> k_vide{};
+constexpr std::array<std::uint8_t, k_labelFontHeight> k_emptyCell{};
 
 }  // namespace
 
-const std::array<std::uint8_t, k_policeHauteur>& GlypheBitmap(int p_code) {
-    if (p_code < k_policePremierCode || p_code >= k_policePremierCode + k_policeNbCaracteres) return k_vide;
-    return k_glyphes[static_cast<std::size_t>(p_code - k_policePremierCode)];
+const std::array<std::uint8_t, k_labelFontHeight>& LabelFontGlyph(int p_code) {
+    if (p_code < k_labelFontFirstCode || p_code >= k_labelFontFirstCode + k_labelFontCharacters)
+        return k_emptyCell;
+    return k_glyphs[static_cast<std::size_t>(p_code - k_labelFontFirstCode)];
 }
 
-std::int32_t CreerPoliceBitmap() {
-    const GLuint base = glGenLists(k_policeNbCaracteres);
+std::int32_t CreateLabelFont() {
+    const GLuint base = glGenLists(k_labelFontCharacters);
     if (base == 0) return 0;
     GLint alignement = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignement);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int i = 0; i < k_policeNbCaracteres; ++i) {
+    for (int i = 0; i < k_labelFontCharacters; ++i) {
         glNewList(base + static_cast<GLuint>(i), GL_COMPILE);
-        glBitmap(k_policeLargeur, k_policeHauteur, 0.0f, 2.0f, static_cast<float>(k_policeLargeur), 0.0f,
-                 k_glyphes[static_cast<std::size_t>(i)].data());
+        glBitmap(k_labelFontWidth, k_labelFontHeight, 0.0f, 2.0f, static_cast<float>(k_labelFontWidth), 0.0f,
+                 k_glyphs[static_cast<std::size_t>(i)].data());
         glEndList();
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignement);
     return static_cast<std::int32_t>(base);
 }
 
-void LibererPoliceBitmap(std::int32_t p_base) {
-    if (p_base > 0) glDeleteLists(static_cast<GLuint>(p_base), k_policeNbCaracteres);
+void DeleteLabelFont(std::int32_t p_base) {
+    if (p_base > 0) glDeleteLists(static_cast<GLuint>(p_base), k_labelFontCharacters);
 }

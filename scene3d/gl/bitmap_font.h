@@ -6,18 +6,18 @@
 #include <array>
 #include <cstdint>
 
-inline constexpr int k_policePremierCode = 32;
-inline constexpr int k_policeNbCaracteres = 95;  // codes 32 .. 126
-inline constexpr int k_policeLargeur = 8;
-inline constexpr int k_policeHauteur = 13;
+inline constexpr int k_labelFontFirstCode = 32;
+inline constexpr int k_labelFontCharacters = 95;  // codes 32 .. 126
+inline constexpr int k_labelFontWidth = 8;
+inline constexpr int k_labelFontHeight = 13;
 
 // The rows of a character's cell from the bottom up (bit 0x80 is the left
 // column); an empty cell for a code outside the font.
-const std::array<std::uint8_t, k_policeHauteur>& GlypheBitmap(int p_code);
+const std::array<std::uint8_t, k_labelFontHeight>& LabelFontGlyph(int p_code);
 
 // Creates one display list per character (code 32 first) in the current
 // context and answers the list of code 32: the font base that the label
 // drawing takes (glEcrireTexte). 0 when no lists could be created.
-std::int32_t CreerPoliceBitmap();
+std::int32_t CreateLabelFont();
 // Deletes the lists of a font base (nothing for 0).
-void LibererPoliceBitmap(std::int32_t p_base);
+void DeleteLabelFont(std::int32_t p_base);

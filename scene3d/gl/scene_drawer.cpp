@@ -396,7 +396,7 @@ t_vect2 CoordonneesTexture(const t_projectionTexture& R, const t_vect3& P) {
     return st;
 }
 
-t_vect2 CoordonneesRenduSurTexture(const t_RenduSurTexture& p_infos, const t_vect3& p_position) {
+t_vect2 RenderTargetCoordinates(const t_RenduSurTexture& p_infos, const t_vect3& p_position) {
     const t_vect3& O = p_infos.f_PlanRef_Origine;
     const t_vect3 proj = projete_point_sur_plan_3d(O, p_infos.f_PlanRef_Norm, p_position);
     const t_vect3 d{proj[0] - O[0], proj[1] - O[1], proj[2] - O[2]};
@@ -409,9 +409,9 @@ t_vect2 CoordonneesRenduSurTexture(const t_RenduSurTexture& p_infos, const t_vec
 
 // ---- Immediate drawing ----
 
-void t_dessinateurImmediatGL::Mailles(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
-                                      bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
-                                      const t_arrayOfVect3* p_coord) {
+void FixedFunctionDrawer::Mailles(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
+                                  bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
+                                  const t_arrayOfVect3* p_coord) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DMAILLAGE)) return;
     const t_mat44 M = RepereMaillage(m, p_repere);
     const std::vector<t_vect3> pos = PositionsGlobales(m, M, p_coord);
@@ -424,10 +424,10 @@ void t_dessinateurImmediatGL::Mailles(t_3dFilaire& m, const t_mat44& p_repere, b
     if (!p_selection) AppliquerMatiere(m, false, !unique);
 }
 
-void t_dessinateurImmediatGL::Facettes(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
-                                       bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
-                                       bool p_UseTexture, std::int32_t p_TextureMode,
-                                       const t_arrayOfVect3* p_coord) {
+void FixedFunctionDrawer::Facettes(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
+                                   bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
+                                   bool p_UseTexture, std::int32_t p_TextureMode,
+                                   const t_arrayOfVect3* p_coord) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DFACETTE)) return;
     const t_mat44 M = RepereMaillage(m, p_repere);
     const std::vector<t_vect3> pos = PositionsGlobales(m, M, p_coord);
@@ -440,9 +440,9 @@ void t_dessinateurImmediatGL::Facettes(t_3dFilaire& m, const t_mat44& p_repere, 
     if (m.Draw3dOutline()) DessinerPolylignes(m, p_selection, pos, false);
 }
 
-void t_dessinateurImmediatGL::FacettesFilaire(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
-                                              bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
-                                              const t_arrayOfVect3* p_coord) {
+void FixedFunctionDrawer::FacettesFilaire(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
+                                          bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
+                                          const t_arrayOfVect3* p_coord) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DFACETTESFILAIRES) || m.facettes().Count() == 0)
         return;
     const t_mat44 M = RepereMaillage(m, p_repere);
@@ -482,8 +482,8 @@ void t_dessinateurImmediatGL::FacettesFilaire(t_3dFilaire& m, const t_mat44& p_r
     if (!p_selection) AppliquerMatiere(m, false, false);
 }
 
-void t_dessinateurImmediatGL::Points(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
-                                     bool /*p_selectionLockedElements*/, bool p_parentUnlocked) {
+void FixedFunctionDrawer::Points(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
+                                 bool /*p_selectionLockedElements*/, bool p_parentUnlocked) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DPOINTS) || m.PointsInt().Count() == 0) return;
     const t_mat44 M = RepereMaillage(m, p_repere);
     ChargerNom(m, p_parentUnlocked);
@@ -512,8 +512,8 @@ void t_dessinateurImmediatGL::Points(t_3dFilaire& m, const t_mat44& p_repere, bo
     glEnd();
 }
 
-void t_dessinateurImmediatGL::Normales(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
-                                       bool /*p_selectionLockedElements*/, bool p_parentUnlocked) {
+void FixedFunctionDrawer::Normales(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
+                                   bool /*p_selectionLockedElements*/, bool p_parentUnlocked) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DNORMALE) || m.facettes().Count() == 0) return;
     const t_mat44 M = RepereMaillage(m, p_repere);
     const std::vector<t_vect3> pos = PositionsGlobales(m, M, nullptr);
@@ -556,8 +556,8 @@ void t_dessinateurImmediatGL::Normales(t_3dFilaire& m, const t_mat44& p_repere, 
     glEnd();
 }
 
-void t_dessinateurImmediatGL::Shadow(t_3dFilaire& m, const t_mat44& p_repere, const t_vect3& p_dirShadow,
-                                     const t_vect3& p_dirShadowDec) {
+void FixedFunctionDrawer::Shadow(t_3dFilaire& m, const t_mat44& p_repere, const t_vect3& p_dirShadow,
+                                 const t_vect3& p_dirShadowDec) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DFACETTE) || m.facettes().Count() == 0) return;
     const t_mat44 M = RepereMaillage(m, p_repere);
     const std::vector<t_vect3> pos = PositionsGlobales(m, M, nullptr);
@@ -597,10 +597,10 @@ void t_dessinateurImmediatGL::Shadow(t_3dFilaire& m, const t_mat44& p_repere, co
     }
 }
 
-void t_dessinateurImmediatGL::IndicesElems(t_3dFilaire& m, const t_mat44& p_repere, bool p_noeuds,
-                                           bool p_facettes, bool /*p_selection*/,
-                                           bool /*p_selectionLockedElements*/, bool /*p_parentUnlocked*/,
-                                           std::int32_t p_indiceFont) {
+void FixedFunctionDrawer::IndicesElems(t_3dFilaire& m, const t_mat44& p_repere, bool p_noeuds,
+                                       bool p_facettes, bool /*p_selection*/,
+                                       bool /*p_selectionLockedElements*/, bool /*p_parentUnlocked*/,
+                                       std::int32_t p_indiceFont) {
     if (!m.aDessiner() || p_indiceFont <= 0) return;
     const t_mat44 M = RepereMaillage(m, p_repere);
     const std::vector<t_vect3> pos = PositionsGlobales(m, M, nullptr);
@@ -625,7 +625,7 @@ void t_dessinateurImmediatGL::IndicesElems(t_3dFilaire& m, const t_mat44& p_repe
     }
 }
 
-void t_dessinateurImmediatGL::MasquesEcriture(bool p_profondeur, bool p_couleur) {
+void FixedFunctionDrawer::MasquesEcriture(bool p_profondeur, bool p_couleur) {
     glDepthMask(p_profondeur ? GL_TRUE : GL_FALSE);
     const GLboolean c = p_couleur ? GL_TRUE : GL_FALSE;
     glColorMask(c, c, c, c);
@@ -642,11 +642,10 @@ void glEcrireTexte(const std::string& p_texte, std::int32_t p_indiceFont) {
 
 // ---- Filling the renderer's arrays ----
 
-void t_dessinateurImmediatGL::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgram& R,
-                                          const t_mat44& p_repere, bool p_dessinFilaire,
-                                          bool p_DessinNormales, bool p_DessinVolume, bool p_DessinMailles,
-                                          bool p_DessinPoints, bool p_DessinTextures, std::int32_t T,
-                                          const t_RenduSurTexture& p_infos) {
+void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgram& R, const t_mat44& p_repere,
+                                      bool p_dessinFilaire, bool p_DessinNormales, bool p_DessinVolume,
+                                      bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,
+                                      std::int32_t T, const t_RenduSurTexture& p_infos) {
     const t_mat44 M = RepereMaillage(m, p_repere);
     const std::vector<t_vect3>& noeuds = m.Noeuds().points();
     const int N = static_cast<int>(noeuds.size());
@@ -689,7 +688,7 @@ void t_dessinateurImmediatGL::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderPr
         sommet.SetMeshType(type);
         sommet.SetLayoutOffset(offset);
         sommet.SetNormal(0.0f, 1.0f, 0.0f);
-        if (T != -1) R.VertexRenduSurTexture(T, v).SetTexture(CoordonneesRenduSurTexture(p_infos, p));
+        if (T != -1) R.VertexRenduSurTexture(T, v).SetTexture(RenderTargetCoordinates(p_infos, p));
         if (texture)
             R.VertexProjectionTexture(tex.idTexture, v)
                 .SetTexture(CoordonneesTexture(tex, noeuds[static_cast<std::size_t>(i)]));
@@ -821,9 +820,9 @@ void t_dessinateurImmediatGL::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderPr
     }
 }
 
-std::int32_t t_dessinateurImmediatGL::OuvrirRenduSurTexture(t_BOpenGLColorShaderProgram& R,
-                                                            const t_elt3d_complexe& p_composite,
-                                                            t_RenduSurTexture& pv_infos) {
+std::int32_t FixedFunctionDrawer::OuvrirRenduSurTexture(t_BOpenGLColorShaderProgram& R,
+                                                        const t_elt3d_complexe& p_composite,
+                                                        t_RenduSurTexture& pv_infos) {
     pv_infos = p_composite.InfosPourRenduSurTexture();
     const t_mat44& P = p_composite.position();
     const t_vect3 O0 = pv_infos.f_PlanRef_Origine;
@@ -852,8 +851,8 @@ std::int32_t t_dessinateurImmediatGL::OuvrirRenduSurTexture(t_BOpenGLColorShader
     t_mat44 wvp;
     mat44_ortho(vue, wvp, c.minX, c.MaxX, c.minY, c.MaxY, -10.0f, 50.0f);
 
-    double largeur = std::max(1.0, std::round(static_cast<double>(c.largeur) * k_texelsParUnite));
-    double hauteur = std::max(1.0, std::round(static_cast<double>(c.hauteur) * k_texelsParUnite));
+    double largeur = std::max(1.0, std::round(static_cast<double>(c.largeur) * k_renderTargetTexelsPerUnit));
+    double hauteur = std::max(1.0, std::round(static_cast<double>(c.hauteur) * k_renderTargetTexelsPerUnit));
     GLint maxTexture = 0;
     GLint maxRenderbuffer = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
@@ -879,9 +878,9 @@ std::int32_t t_dessinateurImmediatGL::OuvrirRenduSurTexture(t_BOpenGLColorShader
 
 // ---- Installation ----
 
-t_dessinateurImmediatGL& InstallerDessinateurGL() {
-    static t_dessinateurImmediatGL dessinateur;
-    SetDessinateurGL(&dessinateur);
+FixedFunctionDrawer& InstallFixedFunctionDrawer() {
+    static FixedFunctionDrawer dessinateur;
+    SetElementGlDrawer(&dessinateur);
     SetChargeurNomSelection(&ChargerNomGL);
     return dessinateur;
 }

@@ -2,7 +2,7 @@
 // The OpenGL drawer of the element model: immediate-mode (fixed-function)
 // drawing and picking of meshes, and the filling of the colour shader
 // renderer's arrays by the scene walk. Installed once per process with
-// InstallerDessinateurGL; the renderer given to it resolves the texture keys
+// InstallFixedFunctionDrawer; the renderer given to it resolves the texture keys
 // of projected textures for the immediate path.
 #include <cstdint>
 
@@ -18,12 +18,12 @@ t_vect2 CoordonneesTexture(const t_projectionTexture& R, const t_vect3& P);
 
 // Render-target coordinates of a world position on the reference plane of a
 // render-to-texture record (400 texels per unit), each clamped to 0 .. 1.
-t_vect2 CoordonneesRenduSurTexture(const t_RenduSurTexture& p_infos, const t_vect3& p_position);
+t_vect2 RenderTargetCoordinates(const t_RenduSurTexture& p_infos, const t_vect3& p_position);
 
 // Texel density of composite render targets.
-inline constexpr float k_texelsParUnite = 400.0f;
+inline constexpr float k_renderTargetTexelsPerUnit = 400.0f;
 
-class t_dessinateurImmediatGL : public t_dessinateurGL {
+class FixedFunctionDrawer : public ElementGlDrawer {
 public:
     // The renderer whose texture map resolves projectionTexture.idTexture
     // (null: meshes are drawn without their texture).
@@ -63,7 +63,7 @@ private:
 
 // The process's drawer (created on first call), installed in the element
 // model together with the selection-name loader (glLoadName); answers it.
-t_dessinateurImmediatGL& InstallerDessinateurGL();
+FixedFunctionDrawer& InstallFixedFunctionDrawer();
 
 // Writes an 8-bit text at the current raster position with the bitmap font
 // whose display lists start at p_indiceFont for code 32; nothing for a base

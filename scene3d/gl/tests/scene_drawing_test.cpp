@@ -82,7 +82,7 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_LIGHTING);
-        f_dessinateur = &InstallerDessinateurGL();
+        f_dessinateur = &InstallFixedFunctionDrawer();
         ClearGLErrors();
     }
     void TearDown() override {
@@ -98,7 +98,7 @@ protected:
 
     std::unique_ptr<tv::EglContext> f_context;
     std::unique_ptr<t_BRenderToTextureBuffer> f_target;
-    t_dessinateurImmediatGL* f_dessinateur = nullptr;
+    FixedFunctionDrawer* f_dessinateur = nullptr;
 };
 
 TEST_F(SceneDrawingTest, UniformAndPerNodeColours) {
@@ -213,10 +213,10 @@ TEST_F(SceneDrawingTest, GroupDrawingWritesColourThenDepth) {
     Colorer(*m, 0, 0, 255);
     groupe.ajouter_element(m);
     glEnable(GL_DEPTH_TEST);
-    SetModeDessinGroupe(0);
+    SetGroupDrawingMode(0);
     Dessiner(groupe);
     EXPECT_TRUE(Fond(Lire(), 32, 32));
-    SetModeDessinGroupe(1);
+    SetGroupDrawingMode(1);
     Dessiner(groupe);
     EXPECT_TRUE(PixelNear(Lire(), 32, 32, {0, 0, 255, 255}, 2));
     GLboolean masques[4] = {};
@@ -239,7 +239,7 @@ TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
         for (int x = 0; x < k_taille; ++x) dessines += Fond(p, x, y) ? 0 : 1;
     EXPECT_EQ(dessines, 0);  // font base 0: nothing
 
-    const std::int32_t base = CreerPoliceBitmap();
+    const std::int32_t base = CreateLabelFont();
     ASSERT_GT(base, 0);
     m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, base);
     p = Lire();
@@ -252,11 +252,11 @@ TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
         EXPECT_TRUE(trouve) << "no label near (" << px << ", " << py << ")";
     }
     EXPECT_TRUE(Fond(p, 63, 63));
-    LibererPoliceBitmap(base);
+    DeleteLabelFont(base);
 }
 
 TEST_F(SceneDrawingTest, FontCellsMatchTheirGlyphs) {
-    const std::int32_t base = CreerPoliceBitmap();
+    const std::int32_t base = CreateLabelFont();
     ASSERT_GT(base, 0);
     glColor3f(0, 0, 0);
     glWindowPos2i(10, 20);  // the baseline: cells start two rows below
@@ -264,9 +264,9 @@ TEST_F(SceneDrawingTest, FontCellsMatchTheirGlyphs) {
     const PixelPicture p = Lire();
     int allumes = 0;
     for (int k = 0; k < 3; ++k) {
-        const auto& glyphe = GlypheBitmap("7g "[k]);
-        for (int y = 0; y < k_policeHauteur; ++y)
-            for (int x = 0; x < k_policeLargeur; ++x) {
+        const auto& glyphe = LabelFontGlyph("7g "[k]);
+        for (int y = 0; y < k_labelFontHeight; ++y)
+            for (int x = 0; x < k_labelFontWidth; ++x) {
                 const bool attendu = (glyphe[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
                 const int px = 10 + 8 * k + x, py = 18 + y;
                 EXPECT_EQ(!Fond(p, px, py), attendu) << "character " << k << " at (" << x << ", " << y << ")";
@@ -274,8 +274,8 @@ TEST_F(SceneDrawingTest, FontCellsMatchTheirGlyphs) {
             }
     }
     EXPECT_GT(allumes, 20);
-    EXPECT_EQ(GlypheBitmap(' '), GlypheBitmap(127));  // empty cells
-    LibererPoliceBitmap(base);
+    EXPECT_EQ(LabelFontGlyph(' '), LabelFontGlyph(127));  // empty cells
+    DeleteLabelFont(base);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -488,8 +488,8 @@ TEST(TextureCoordinates, PlanarAndRenderTarget) {
     infos.f_PlanRef_V = {0, 1, 0};
     infos.f_PlanRef_Norm = {0, 0, 1};
     infos.f_cadre = {-0.5f, -0.25f, 1.5f, 0.75f, 1, 2};
-    EXPECT_TRUE(ObjectNear(CoordonneesRenduSurTexture(infos, {1, 1, 1}), t_vect2{0.25f, 0.25f}));
-    EXPECT_TRUE(ObjectNear(CoordonneesRenduSurTexture(infos, {9, -9, 4}), t_vect2{1, 0}));
+    EXPECT_TRUE(ObjectNear(RenderTargetCoordinates(infos, {1, 1, 1}), t_vect2{0.25f, 0.25f}));
+    EXPECT_TRUE(ObjectNear(RenderTargetCoordinates(infos, {9, -9, 4}), t_vect2{1, 0}));
 }
 
 TEST_F(BufferFillTest, ImmediateAndShaderSilhouettesAgree) {
