@@ -166,6 +166,15 @@ public:
     void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes, bool p_selection,
                                    bool p_selectionLockedElements, bool p_parentUnlocked,
                                    std::int32_t p_indiceFont) override;
+    void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
+                           t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
+                           bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
+                           bool p_UseTexture, std::int32_t p_TextureMode) override;
+    void glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgram, const t_mat44& p_repere,
+                       t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
+                       bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,
+                       bool p_aRendreSurTexture, std::int32_t p_idTextureCourante,
+                       const t_RenduSurTexture& p_infosPourRenduSurTexture) override;
     // Only the children's output, without braces or lines of its own.
     void Ecrire_DansfichierDes(t_fichierTexteDes& p_fichier) override;
     void Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,

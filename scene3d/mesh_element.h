@@ -177,6 +177,34 @@ public:
     void NbFacettes(std::int32_t& p_value) override;
     void NbFacettesFilaires(std::int32_t& p_value) override;
     void NbMailles(std::int32_t& p_value) override;
+    // Drawing: forwarded to the OpenGL drawer (element_drawing.h).
+    void glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
+                              bool p_parentUnlocked,
+                              const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal) override;
+    void glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
+                               bool p_parentUnlocked, bool p_UseTexture, std::int32_t p_TextureMode,
+                               const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal) override;
+    void glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection,
+                                      bool p_selectionLockedElements, bool p_parentUnlocked,
+                                      const t_arrayOfVect3* p_ptrCoordNoeudsDansRepereGlobal) override;
+    void glDessiner3d_Points(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
+                             bool p_parentUnlocked) override;
+    void glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
+                               bool p_parentUnlocked) override;
+    void glDessiner3d_Shadow(const t_mat44& p_repere, const t_vect3& p_dirShadow,
+                             const t_vect3& p_dirShadowDec) override;
+    void glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes, bool p_selection,
+                                   bool p_selectionLockedElements, bool p_parentUnlocked,
+                                   std::int32_t p_indiceFont) override;
+    void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
+                           t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
+                           bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
+                           bool p_UseTexture, std::int32_t p_TextureMode) override;
+    void glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgram, const t_mat44& p_repere,
+                       t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
+                       bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,
+                       bool p_aRendreSurTexture, std::int32_t p_idTextureCourante,
+                       const t_RenduSurTexture& p_infosPourRenduSurTexture) override;
 
     // ---- Exchange writers ----
     // The mesh polylines with nodes placed by p_repere x position (identity

@@ -101,6 +101,7 @@ public:
     const std::string& Identificateur() const { return f_identificateur; }
     t_BEShaderProgram ShaderProgramType() const { return f_shaderProgramType; }
     const t_mat44& gWVP() const { return f_gWVP; }
+    void SetgWVP(const t_mat44& p_value) { f_gWVP = p_value; }
     t_BRenderToTextureBuffer& Target() { return *f_renderToTexture; }
     std::vector<t_BTextureCoordinates>& VertexCoordinates() { return f_vertexCoordinates; }
     t_BOpenGLBuffer& VertexBuffer() { return *f_vertexBufferObject; }

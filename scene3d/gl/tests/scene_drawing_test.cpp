@@ -1,0 +1,547 @@
+// Drawing a scene of meshes and composites: the immediate (fixed-function)
+// path read back from a compatibility-profile context, picking through the
+// selection names, the filling of the colour renderer's arrays, composite
+// render targets, and the immediate and shader paths compared.
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/mat44.h"
+#include "foundation/stream.h"
+#include "platform/gl/egl_context.h"
+#include "platform/png_codec.h"
+#include "scene3d/composite_element.h"
+#include "scene3d/gl/bitmap_font.h"
+#include "scene3d/gl/colour_shader_renderer.h"
+#include "scene3d/gl/gl_error.h"
+#include "scene3d/gl/scene_drawer.h"
+#include "scene3d/gl/tests/core_gl_fixture.h"
+#include "scene3d/mesh_element.h"
+#include "testsupport/approx.h"
+
+namespace tv::test {
+namespace {
+
+constexpr int k_taille = 64;
+
+// Pixel of an NDC coordinate on the 64-pixel target.
+int Pixel(float ndc) {
+    return static_cast<int>(std::floor((ndc + 1.0f) * 0.5f * k_taille));
+}
+
+// A square [x0, x1] x [y0, y1] at z = 0: nodes 0..3 (counter-clockwise from
+// the lower left), two triangles sharing the edge 1-3 (or 3-1), one normal
+// each when p_deuxNormales, else one normal for both.
+std::unique_ptr<t_3dFilaire> Carre(float x0, float y0, float x1, float y1, bool p_deuxNormales = false) {
+    auto m = std::make_unique<t_3dFilaire>();
+    m->Allouer_Noeud({x0, y0, 0});
+    m->Allouer_Noeud({x1, y0, 0});
+    m->Allouer_Noeud({x1, y1, 0});
+    m->Allouer_Noeud({x0, y1, 0});
+    m->Allouer_Normale({0, 0, 1});
+    const int n2 = p_deuxNormales ? m->Allouer_Normale({0, 0.1f, 1}) : 0;
+    const std::vector<std::int32_t> t1{0, 0, 0, 1, 0, 2};
+    const std::vector<std::int32_t> t2{n2, 0, n2, 2, n2, 3};
+    m->Allouer_facette(t1);
+    m->Allouer_facette(t2);
+    return m;
+}
+
+void Colorer(t_element3D& e, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    e.set_couleur(CreerCoulRGB(r, g, b));
+    const t_coul4 c{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+    e.SetMatiereNonRecurse(c, c, c, {0, 0, 0, 1});
+}
+
+void Dessiner(t_element3D& e, bool p_selection = false, bool p_selectionLocked = false) {
+    e.glDessiner3d_Tout(mat44_identite, p_selection, p_selectionLocked, t_ensemble_a_dessiner{}, false, false,
+                        true, true, true, true, false, 0);
+}
+
+void Remplir(t_element3D& e, t_BOpenGLColorShaderProgram& R, bool p_rendreSurTexture = false) {
+    e.glSetupBuffer(R, mat44_identite, t_ensemble_a_dessiner{}, true, false, true, true, true, true,
+                    p_rendreSurTexture, -1, t_RenduSurTexture{});
+}
+
+class SceneDrawingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        f_context = std::make_unique<tv::EglContext>(tv::GlProfile::Compatibility45);
+        ASSERT_TRUE(f_context->Available()) << "No compatibility-profile context: " << f_context->Reason();
+        f_target = std::make_unique<t_BRenderToTextureBuffer>();
+        ASSERT_TRUE(f_target->Initialize(true, 4, k_taille, k_taille, GL_UNSIGNED_BYTE));
+        f_target->Use(true);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1, 1, -1, 1, -10, 10);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_LIGHTING);
+        f_dessinateur = &InstallFixedFunctionDrawer();
+        ClearGLErrors();
+    }
+    void TearDown() override {
+        if (f_dessinateur != nullptr) f_dessinateur->SetRenderer(nullptr);
+        f_target.reset();
+        f_context.reset();
+    }
+    PixelPicture Lire() const { return ReadFramebuffer(k_taille, k_taille); }
+    bool Fond(const PixelPicture& p, int x, int y) const {
+        const auto c = p.at(x, y);
+        return c[0] == 255 && c[1] == 255 && c[2] == 255 && c[3] == 0;
+    }
+
+    std::unique_ptr<tv::EglContext> f_context;
+    std::unique_ptr<t_BRenderToTextureBuffer> f_target;
+    FixedFunctionDrawer* f_dessinateur = nullptr;
+};
+
+TEST_F(SceneDrawingTest, UniformAndPerNodeColours) {
+    auto m = Carre(-0.75f, -0.75f, 0.75f, 0.75f);
+    Colorer(*m, 255, 0, 0);
+    Dessiner(*m);
+    PixelPicture p = Lire();
+    EXPECT_TRUE(PixelNear(p, 32, 32, {255, 0, 0, 255}, 2));
+    EXPECT_TRUE(PixelNear(p, 2, 32, {255, 255, 255, 0}, 0));  // outside the square
+
+    // A colour for every node, the last one included: red on the left,
+    // blue on the right, interpolated in between.
+    for (const t_coul4Byte& c : {t_coul4Byte{255, 0, 0, 255}, t_coul4Byte{0, 0, 255, 255},
+                                 t_coul4Byte{0, 0, 255, 255}, t_coul4Byte{255, 0, 0, 255}})
+        m->ListeCoulAmbiantesNoeuds().ajouter(c);
+    f_target->Clear();
+    Dessiner(*m);
+    p = Lire();
+    EXPECT_TRUE(PixelNear(p, Pixel(-0.72f), 32, {253, 0, 2, 255}, 6));
+    EXPECT_TRUE(PixelNear(p, Pixel(0.72f) - 1, 32, {2, 0, 253, 255}, 6));
+    EXPECT_TRUE(PixelNear(p, Pixel(0.72f) - 1, Pixel(0.72f) - 1, {2, 0, 253, 255}, 6));
+
+    // Hidden, or without facets in its drawing set: nothing drawn.
+    f_target->Clear();
+    t_ensemble_a_dessiner sans = t_ensemble_a_dessiner{};
+    sans.exclure(DFACETTE);
+    m->set_ensemble_a_dessiner(sans);
+    Dessiner(*m);
+    EXPECT_TRUE(Fond(Lire(), 32, 32));
+}
+
+TEST_F(SceneDrawingTest, PolylineRowsHiddenByTheirFlag) {
+    auto m = std::make_unique<t_3dFilaire>();
+    Colorer(*m, 0, 255, 0);
+    m->set_LineWidth(3.0f);
+    const int a = m->Allouer_Noeud({-0.8f, 0.5f, 0}), b = m->Allouer_Noeud({0.8f, 0.5f, 0});
+    const int c = m->Allouer_Noeud({-0.8f, -0.5f, 0}), d = m->Allouer_Noeud({0.8f, -0.5f, 0});
+    m->Allouer_maille(std::vector<std::int32_t>{a, b});
+    m->Allouer_maille(std::vector<std::int32_t>{c, d});
+    m->Mailles_a_dessiner().ajouter(false);  // row 0 hidden, row 1 beyond the list: shown
+    Dessiner(*m);
+    const PixelPicture p = Lire();
+    EXPECT_TRUE(Fond(p, 32, Pixel(0.5f)));
+    EXPECT_TRUE(PixelNear(p, 32, Pixel(-0.5f), {0, 255, 0, 255}, 2));
+    float largeur = 0;
+    glGetFloatv(GL_LINE_WIDTH, &largeur);
+    EXPECT_EQ(largeur, 1.0f);  // restored
+}
+
+// Runs a selection pass over the picking box around (x, y); answers the
+// names of the hits (one name per hit).
+std::vector<GLuint> Choisir(t_element3D& p_scene, float x, float y, bool p_selectionLocked) {
+    std::vector<GLuint> tampon(64, 0);
+    glSelectBuffer(static_cast<GLsizei>(tampon.size()), tampon.data());
+    glRenderMode(GL_SELECT);
+    glInitNames();
+    glPushName(0);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(x - 0.02, x + 0.02, y - 0.02, y + 0.02, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    Dessiner(p_scene, true, p_selectionLocked);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    const GLint hits = glRenderMode(GL_RENDER);
+    std::vector<GLuint> noms;
+    std::size_t i = 0;
+    for (GLint h = 0; h < hits; ++h) {
+        const GLuint n = tampon[i];
+        if (n > 0) noms.push_back(tampon[i + 3 + n - 1]);
+        i += 3 + n;
+    }
+    return noms;
+}
+
+TEST_F(SceneDrawingTest, SelectionNamesFollowTheLocks) {
+    t_elt3d_complexe racine;
+    racine.set_numero(1);
+    auto* gauche = Carre(-0.9f, -0.5f, -0.1f, 0.5f).release();
+    gauche->set_numero(10);
+    auto* groupe = new t_elt3d_complexe;
+    groupe->set_numero(5);
+    auto* droite = Carre(0.1f, -0.5f, 0.9f, 0.5f).release();
+    droite->set_numero(11);
+    groupe->ajouter_element(droite);
+    racine.ajouter_element(gauche);
+    racine.ajouter_element(groupe);
+
+    EXPECT_EQ(Choisir(racine, -0.5f, 0, false), (std::vector<GLuint>{10}));
+    EXPECT_EQ(Choisir(racine, 0.5f, 0, false), (std::vector<GLuint>{11}));
+    EXPECT_TRUE(Choisir(racine, 0.0f, 0.8f, false).empty());
+
+    // Locked: the group answers for its mesh, and only when locked elements
+    // are asked for.
+    groupe->set_locked(true);
+    EXPECT_EQ(Choisir(racine, 0.5f, 0, true), (std::vector<GLuint>{5}));
+    EXPECT_TRUE(Choisir(racine, 0.5f, 0, false).empty());
+
+    groupe->set_locked(false);
+    groupe->set_estSelectionnable(false);
+    EXPECT_TRUE(Choisir(racine, 0.5f, 0, true).empty());
+    EXPECT_EQ(Choisir(racine, -0.5f, 0, true), (std::vector<GLuint>{10}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SceneDrawingTest, GroupDrawingWritesColourThenDepth) {
+    t_elt3d_complexe groupe;
+    groupe.set_DessinGroupe(true);
+    auto* m = Carre(-0.5f, -0.5f, 0.5f, 0.5f).release();
+    Colorer(*m, 0, 0, 255);
+    groupe.ajouter_element(m);
+    glEnable(GL_DEPTH_TEST);
+    SetGroupDrawingMode(0);
+    Dessiner(groupe);
+    EXPECT_TRUE(Fond(Lire(), 32, 32));
+    SetGroupDrawingMode(1);
+    Dessiner(groupe);
+    EXPECT_TRUE(PixelNear(Lire(), 32, 32, {0, 0, 255, 255}, 2));
+    GLboolean masques[4] = {};
+    glGetBooleanv(GL_COLOR_WRITEMASK, masques);
+    GLboolean profondeur = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &profondeur);
+    EXPECT_TRUE(masques[0] && masques[3] && profondeur);
+    glDisable(GL_DEPTH_TEST);
+}
+
+TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
+    auto m = std::make_unique<t_3dFilaire>();
+    const std::vector<t_vect3> noeuds{{-0.7f, -0.7f, 0}, {0.5f, -0.6f, 0}, {-0.2f, 0.6f, 0}};
+    for (const t_vect3& n : noeuds) m->Allouer_Noeud(n);
+    glColor3f(0, 0, 0);
+    m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, 0);
+    PixelPicture p = Lire();
+    int dessines = 0;
+    for (int y = 0; y < k_taille; ++y)
+        for (int x = 0; x < k_taille; ++x) dessines += Fond(p, x, y) ? 0 : 1;
+    EXPECT_EQ(dessines, 0);  // font base 0: nothing
+
+    const std::int32_t base = CreateLabelFont();
+    ASSERT_GT(base, 0);
+    m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, base);
+    p = Lire();
+    for (const t_vect3& n : noeuds) {
+        const int px = Pixel(n[0]), py = Pixel(n[1]);
+        bool trouve = false;
+        for (int y = std::max(0, py - 10); y <= std::min(k_taille - 1, py + 10) && !trouve; ++y)
+            for (int x = std::max(0, px - 10); x <= std::min(k_taille - 1, px + 10) && !trouve; ++x)
+                trouve = !Fond(p, x, y);
+        EXPECT_TRUE(trouve) << "no label near (" << px << ", " << py << ")";
+    }
+    EXPECT_TRUE(Fond(p, 63, 63));
+    DeleteLabelFont(base);
+}
+
+TEST_F(SceneDrawingTest, FontCellsMatchTheirGlyphs) {
+    const std::int32_t base = CreateLabelFont();
+    ASSERT_GT(base, 0);
+    glColor3f(0, 0, 0);
+    glWindowPos2i(10, 20);  // the baseline: cells start two rows below
+    glEcrireTexte("7g ", base);
+    const PixelPicture p = Lire();
+    int allumes = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto& glyphe = LabelFontGlyph("7g "[k]);
+        for (int y = 0; y < k_labelFontHeight; ++y)
+            for (int x = 0; x < k_labelFontWidth; ++x) {
+                const bool attendu = (glyphe[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+                const int px = 10 + 8 * k + x, py = 18 + y;
+                EXPECT_EQ(!Fond(p, px, py), attendu) << "character " << k << " at (" << x << ", " << y << ")";
+                allumes += attendu ? 1 : 0;
+            }
+    }
+    EXPECT_GT(allumes, 20);
+    EXPECT_EQ(LabelFontGlyph(' '), LabelFontGlyph(127));  // empty cells
+    DeleteLabelFont(base);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SceneDrawingTest, ShadowVolumeCoversBothCaps) {
+    auto m = Carre(-0.5f, -0.5f, 0.0f, 0.0f);
+    glColor3f(0, 0, 0);
+    m->glDessiner3d_Shadow(mat44_identite, {0.5f, 0.5f, 0}, {0, 0, 0});
+    const PixelPicture p = Lire();
+    EXPECT_FALSE(Fond(p, Pixel(-0.25f), Pixel(-0.25f)));  // near cap
+    EXPECT_FALSE(Fond(p, Pixel(0.25f), Pixel(0.25f)));    // far cap
+    EXPECT_FALSE(Fond(p, Pixel(0.0f), Pixel(-0.1f)));     // the strip between
+    EXPECT_TRUE(Fond(p, Pixel(0.4f), Pixel(-0.4f)));
+}
+
+// ---- Filling the renderer ----
+
+class BufferFillTest : public SceneDrawingTest {
+protected:
+    void SetUp() override {
+        SceneDrawingTest::SetUp();
+        if (HasFatalFailure()) return;
+        f_renderer = std::make_unique<t_BOpenGLColorShaderProgram>();
+        f_dessinateur->SetRenderer(f_renderer.get());
+    }
+    void TearDown() override {
+        f_renderer.reset();
+        SceneDrawingTest::TearDown();
+    }
+    std::unique_ptr<t_BOpenGLColorShaderProgram> f_renderer;
+};
+
+TEST_F(BufferFillTest, NodesAreSharedPerNormal) {
+    struct Cas {
+        bool deuxNormales;
+        int sommets;
+    };
+    for (const Cas cas : {Cas{false, 4}, Cas{true, 6}}) {
+        f_renderer->ResetCounter();
+        auto m = Carre(0, 0, 1, 1, cas.deuxNormales);
+        m->set_CouleurAmbiante({0.8f, 0.4f, 0.2f, 0.5f});
+        m->set_UseTransparency(false);
+        Remplir(*m, *f_renderer);
+        EXPECT_EQ(f_renderer->VertexCount(), cas.sommets);
+        ASSERT_EQ(f_renderer->GetFacetteIndexCount(-1), 6);
+        EXPECT_EQ(m->vbo_start(), 0);
+        EXPECT_EQ(m->vbo_end(), 3);
+        const std::vector<std::uint32_t> attendu = cas.deuxNormales
+                                                       ? std::vector<std::uint32_t>{0, 1, 2, 4, 5, 3}
+                                                       : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(f_renderer->GetFacetteIndice(-1, i), attendu[static_cast<std::size_t>(i)]);
+        // Without transparency every alpha is 1; the wire colour is half
+        // the ambient.
+        const t_BVertexMaterials& v = f_renderer->VertexMaterials(2);
+        EXPECT_TRUE(ObjectNear(v.f_facetteColor.f_ambientColor.f_data, t_vect4{0.8f, 0.4f, 0.2f, 1.0f}));
+        EXPECT_EQ(v.f_facetteColor.f_shininess, 128.0f);
+        EXPECT_TRUE(ObjectNear(v.f_facetteFilaireColor.f_data, t_vect4{0.4f, 0.2f, 0.1f, 1.0f}));
+        if (cas.deuxNormales) {
+            // The copy keeps the position and takes the second normal.
+            const t_BVertex& copie = f_renderer->Vertex(5);
+            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copie.f_position), t_vect3{1, 1, 0}));
+            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copie.f_normal), t_vect3{0, 0.1f, 1}));
+        }
+    }
+}
+
+TEST_F(BufferFillTest, ColoursPerNodeThenPerFacet) {
+    auto m = Carre(0, 0, 1, 1);
+    for (int i = 0; i < 4; ++i)
+        m->ListeCoulAmbiantesNoeuds().ajouter({0, 0, static_cast<std::uint8_t>(50 * i), 255});
+    m->ListeCoulAmbiantesFacettes().ajouter({255, 0, 0, 255});
+    m->ListeCoulAmbiantesFacettes().ajouter({0, 255, 0, 255});
+    Remplir(*m, *f_renderer);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(f_renderer->VertexMaterials(i).f_facetteColor.f_ambientColor.f_data[2], 50 * i / 255.0f,
+                    1e-6);
+    // The per-node list shorter than the nodes: node 3, used by the second
+    // row only, takes that row's facet colour.
+    f_renderer->ResetCounter();
+    m->ListeCoulAmbiantesNoeuds().supprime(3);
+    Remplir(*m, *f_renderer);
+    EXPECT_TRUE(
+        ObjectNear(f_renderer->VertexMaterials(3).f_facetteColor.f_ambientColor.f_data, t_vect4{0, 1, 0, 1}));
+}
+
+TEST_F(BufferFillTest, BattensGoToTheMainListsAndPointsAreAppended) {
+    for (int i = 0; i < 3; ++i) f_renderer->CreateRenderToTexture("t" + std::to_string(i));
+    auto m = Carre(0, 0, 1, 1);
+    m->add_meshType(k_Latte);
+    m->Allouer_maille(std::vector<std::int32_t>{0, 1, 2});
+    m->Allouer_PointInt({0.5f, 0.5f, 0});
+    t_RenduSurTexture infos{};
+    infos.f_PlanRef_U = {1, 0, 0};
+    infos.f_PlanRef_V = {0, 1, 0};
+    infos.f_PlanRef_Norm = {0, 0, 1};
+    infos.f_cadre = {0, 0, 1, 1, 1, 1};
+    m->glSetupBuffer(*f_renderer, mat44_identite, t_ensemble_a_dessiner{}, false, false, true, true, true,
+                     true, false, 2, infos);
+    EXPECT_EQ(f_renderer->GetFacetteIndexCount(-1), 6);
+    EXPECT_EQ(f_renderer->GetFacetteIndexCount(2), 0);
+    EXPECT_EQ(f_renderer->GetMailleIndexCount(-1), 4);
+    EXPECT_EQ(f_renderer->GetMailleIndexCount(2), 0);
+    EXPECT_EQ(f_renderer->GetPointIndexCount(-1), 1);
+    // Render-target coordinates of the nodes on the plane.
+    EXPECT_TRUE(ObjectNear(f_renderer->VertexRenduSurTexture(2, 2).f_st.f_data, t_vect2{1, 1}));
+    EXPECT_TRUE(ObjectNear(f_renderer->VertexRenduSurTexture(2, 1).f_st.f_data, t_vect2{1, 0}));
+}
+
+TEST_F(BufferFillTest, BadPolylineIndexLeavesTheArraysAsTheyWere) {
+    auto premier = Carre(0, 0, 1, 1);
+    Remplir(*premier, *f_renderer);
+    auto m = Carre(0, 0, 1, 1);
+    m->Allouer_maille(std::vector<std::int32_t>{0, 7});
+    m->set_vbo_range(-5, -5);
+    try {
+        Remplir(*m, *f_renderer);
+        ADD_FAILURE() << "no error";
+    } catch (const tv::Error& e) {
+        EXPECT_STREQ(e.what(), "Maille indice 11 is out of range [4, 7]");
+    }
+    EXPECT_EQ(f_renderer->VertexCount(), 4);
+    EXPECT_EQ(f_renderer->GetFacetteIndexCount(-1), 6);
+    EXPECT_EQ(m->vbo_start(), -5);
+    // Hidden: nothing written, the former range kept.
+    m->set_aDessiner(false);
+    Remplir(*m, *f_renderer);
+    EXPECT_EQ(f_renderer->VertexCount(), 4);
+}
+
+TEST_F(BufferFillTest, SailCompositeKeepsOneRenderTarget) {
+    t_elt3d_complexe voile;
+    voile.add_meshType(k_Voile);
+    voile.set_IdentificateurDeVoile("grand-voile");
+    t_RenduSurTexture infos{};
+    infos.f_PlanRef_U = {1, 0, 0};
+    infos.f_PlanRef_V = {0, 1, 0};
+    infos.f_PlanRef_Norm = {0, 0, 1};
+    infos.f_cadre = {-1, -1, 1, 0.5f, 1.5f, 2};
+    voile.SetInfosPourRenduSurTexture(infos);
+    auto* panneau = Carre(0, 0, 1, 1).release();
+    panneau->add_meshType(k_Panneau);
+    voile.ajouter_element(panneau);
+
+    Remplir(voile, *f_renderer, true);
+    ASSERT_EQ(f_renderer->RenderToTextureCount(), 1);
+    t_RenderToTextureHelper& cible = f_renderer->RenderToTexture(0);
+    EXPECT_EQ(cible.Target().Width(), 800);
+    EXPECT_EQ(cible.Target().Height(), 600);
+    EXPECT_EQ(f_renderer->GetFacetteIndexCount(0), 6);
+    EXPECT_EQ(f_renderer->GetRenderIndexCount(0), 6);
+    const t_mat44 avant = cible.gWVP();
+
+    // Filled again after the sail moved: same target, new projection.
+    t_mat44 deplacement;
+    mat44_translation({0, 0, 3}, deplacement);
+    voile.set_position(deplacement);
+    f_renderer->ResetCounter();
+    Remplir(voile, *f_renderer, true);
+    EXPECT_EQ(f_renderer->RenderToTextureCount(), 1);
+    EXPECT_EQ(cible.Target().Width(), 800);
+    EXPECT_NE(cible.gWVP(), avant);
+}
+
+TEST_F(BufferFillTest, ProjectedTextureThroughTheRendererMap) {
+    tv::MemoryStream vert(tv::EncodePng(tv::Bitmap32(4, 4, tv::MakeColor32(0, 255, 0))));
+    f_renderer->AddTexture(vert, "voile", false, 3);
+    auto m = Carre(-0.75f, -0.75f, 0.75f, 0.75f);
+    Colorer(*m, 255, 0, 0);
+    t_projectionTexture tex;
+    tex.idTexture = 3;
+    tex.projection3DVector = {0, 0, 1};
+    tex.projection3DRefU = {1, 0, 0};
+    tex.projection3DRefV = {0, 1, 0};
+    m->set_projectionTexture(tex);
+    auto dessiner = [&](bool p_texture, std::int32_t p_mode) {
+        f_target->Clear();
+        m->glDessiner3d_Tout(mat44_identite, false, false, t_ensemble_a_dessiner{}, false, false, true, false,
+                             false, true, p_texture, p_mode);
+        return Lire();
+    };
+    EXPECT_TRUE(PixelNear(dessiner(true, 4), 32, 32, {0, 255, 0, 255}, 2));   // replace
+    EXPECT_TRUE(PixelNear(dessiner(true, 3), 32, 32, {0, 0, 0, 255}, 2));     // modulate: red x green
+    EXPECT_TRUE(PixelNear(dessiner(false, 4), 32, 32, {255, 0, 0, 255}, 2));  // texture not asked for
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
+
+    // Filling: the triangles go to the texture's list, with the node's
+    // texture coordinates.
+    Remplir(*m, *f_renderer);
+    EXPECT_EQ(f_renderer->GetTextureIndexCount(-1, 3), 6);
+    EXPECT_EQ(f_renderer->GetFacetteIndexCount(-1), 0);
+    EXPECT_TRUE(ObjectNear(f_renderer->VertexProjectionTexture(3, 2).f_st.f_data, t_vect2{1.25f, 1.25f}));
+}
+
+TEST(TextureCoordinates, PlanarAndRenderTarget) {
+    t_projectionTexture R;
+    R.projection3DVector = {0, 0, 1};
+    R.projection3DCenter = {1, 2, 0};
+    R.projection3DRefU = {1, 0, 0};
+    R.projection3DRefV = {0, 1, 0};
+    EXPECT_TRUE(ObjectNear(CoordonneesTexture(R, {1, 2, 5}), t_vect2{0.5f, 0.5f}));
+    R.textureScale = 2;
+    R.textureRef = 4;  // no offset
+    EXPECT_TRUE(ObjectNear(CoordonneesTexture(R, {3, 2, 0}), t_vect2{1, 0}));
+    R.textureRotation = static_cast<float>(M_PI / 2);
+    EXPECT_TRUE(ObjectNear(CoordonneesTexture(R, {3, 2, 0}), t_vect2{0, 1}, 1e-6));
+
+    t_RenduSurTexture infos{};
+    infos.f_PlanRef_Origine = {1, 1, 1};
+    infos.f_PlanRef_U = {1, 0, 0};
+    infos.f_PlanRef_V = {0, 1, 0};
+    infos.f_PlanRef_Norm = {0, 0, 1};
+    infos.f_cadre = {-0.5f, -0.25f, 1.5f, 0.75f, 1, 2};
+    EXPECT_TRUE(ObjectNear(RenderTargetCoordinates(infos, {1, 1, 1}), t_vect2{0.25f, 0.25f}));
+    EXPECT_TRUE(ObjectNear(RenderTargetCoordinates(infos, {9, -9, 4}), t_vect2{1, 0}));
+}
+
+TEST_F(BufferFillTest, ImmediateAndShaderSilhouettesAgree) {
+    // A disc of triangles, off-centre and turned by its placement.
+    t_elt3d_complexe scene;
+    auto* disque = new t_3dFilaire;
+    const int centre = disque->Allouer_Noeud({0, 0, 0});
+    disque->Allouer_Normale({0, 0, 1});
+    constexpr int n = 40;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        disque->Allouer_Noeud(
+            {static_cast<float>(0.6 * std::cos(a)), static_cast<float>(0.4 * std::sin(a)), 0});
+    }
+    for (int i = 0; i < n; ++i)
+        disque->Allouer_facette(std::vector<std::int32_t>{0, centre, 0, 1 + i, 0, 1 + (i + 1) % n});
+    t_mat44 placement;
+    mat44_rotation_euler({0, 0, 0.3f}, {0.1f, -0.1f, 0}, true, placement);
+    disque->set_position(placement);
+    Colorer(*disque, 200, 50, 50);
+    scene.ajouter_element(disque);
+
+    Dessiner(scene);
+    const PixelPicture immediat = Lire();
+
+    f_target->Clear();
+    Remplir(scene, *f_renderer);
+    f_renderer->AllocateNoeuds();
+    f_renderer->AllocateFacettes();
+    t_mat44 projection;
+    mat44_ortho(mat44_identite, projection, -1, 1, -1, 1, -10, 10);
+    f_renderer->SetModelMatrix(mat44_identite);
+    f_renderer->SetViewMatrix(mat44_identite);
+    f_renderer->SetProjectionMatrix(projection);
+    f_renderer->SetViewPositionVector({0, 0, 5});
+    f_renderer->DrawFacettes();
+    const PixelPicture shader = Lire();
+
+    int inter = 0, uni = 0;
+    for (int y = 0; y < k_taille; ++y)
+        for (int x = 0; x < k_taille; ++x) {
+            const bool a = !Fond(immediat, x, y), b = !Fond(shader, x, y);
+            inter += (a && b) ? 1 : 0;
+            uni += (a || b) ? 1 : 0;
+        }
+    ASSERT_GT(uni, 500);
+    EXPECT_GT(static_cast<double>(inter) / uni, 0.99);
+    if (static_cast<double>(inter) / uni <= 0.99) {
+        SaveFailurePicture(immediat, "immediate");
+        SaveFailurePicture(shader, "shader");
+    }
+}
+
+}  // namespace
+}  // namespace tv::test
