@@ -30,7 +30,8 @@ bool LireNombre(std::string& p_ligne, T& pv_value) {
     const char* fin = jeton.data() + jeton.size();
     if (*debut == '+') ++debut;
     auto [ptr, ec] = std::from_chars(debut, fin, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != fin) return false;
+    // Only decimal numbers: "nan" and "inf" are not values of a property.
+    if (ec != std::errc() || ptr != fin || !std::isfinite(v)) return false;
     pv_value = v;
     return true;
 }
@@ -310,10 +311,14 @@ std::string FormatValeurCST(double p_value, int p_decimales, bool p_simple) {
         return p_simple ? static_cast<double>(static_cast<float>(v)) == p_value : v == p_value;
     };
     if (!std::isfinite(p_value) || relu(t)) return t;
-    // More decimals until the text reads back (17 significant digits always do).
-    for (int d = p_decimales + 1; d <= 40; ++d) {
+    // A few more decimals when they are enough to read the value back.
+    for (int d = p_decimales + 1; d <= p_decimales + 12; ++d) {
         t = tv::FormatFixed(p_value, d);
         if (relu(t)) return t;
     }
-    return t;
+    // Otherwise the shortest text that reads back (exponent form).
+    char buf[64];
+    const auto r = p_simple ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(p_value))
+                            : std::to_chars(buf, buf + sizeof buf, p_value);
+    return std::string(buf, r.ptr);
 }

@@ -8,6 +8,7 @@
 
 #include "rig/structural_entities.h"
 #include "rig/structural_tracker.h"
+#include "testsupport/fuzz_replay.h"
 
 namespace {
 
@@ -503,3 +504,22 @@ TEST(Suivi, SailRecords) {
 }
 
 }  // namespace
+
+int tv_fuzz_structural_property_strings(const uint8_t* data, size_t size);
+
+TEST(ProprietesTexte, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("structural_property_strings", tv_fuzz_structural_property_strings), 9);
+}
+
+TEST(ProprietesTexte, OnlyDecimalNumbersAreRead) {
+    t_CST_SCM s;
+    s.LoadPropFromString("nan;inf;1e400;+5;");
+    EXPECT_EQ(s.ES, 73500000.0);
+    EXPECT_EQ(s.EIy, 76000.0);
+    EXPECT_EQ(s.EIz, 76000.0);
+    EXPECT_EQ(s.GJ, 5.0);
+    float f = 3;
+    std::string l = "2,5";
+    LireSingleDepuisLigne(l, f);
+    EXPECT_EQ(f, 2.0f);  // the comma ends the token
+}
