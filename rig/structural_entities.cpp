@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
-#include <unordered_set>
+#include <utility>
 
 #include "foundation/mat44.h"
 #include "foundation/quaternions.h"
@@ -62,6 +62,31 @@ void LireD(std::string& l, double& v) {
     double lu = std::numeric_limits<double>::quiet_NaN();
     LireDoubleDepuisLigne(l, lu);
     if (!std::isnan(lu)) v = lu;
+}
+
+// Cycle detection along a reference chain without allocation: a slow
+// pointer that moves one step for every two of the walk.
+class t_detecteurCycle {
+public:
+    explicit t_detecteurCycle(const t_element3D* p_debut) : f_lent(p_debut) {}
+    // True only on the first call: the walk's starting node is not checked.
+    bool Debut(const t_element3D*) { return std::exchange(f_premier, false); }
+    // True when p_courant closes a cycle (or the chain is too long).
+    bool Boucle(const t_element3D* p_courant, const t_element3D* (*p_suivant)(const t_element3D*)) {
+        if (++f_pas > k_profondeurMaxChaineCST) return true;
+        if ((f_pas & 1) == 0) f_lent = p_suivant(f_lent);
+        return p_courant != nullptr && p_courant == f_lent;
+    }
+
+private:
+    const t_element3D* f_lent;
+    int f_pas = 0;
+    bool f_premier = true;
+};
+
+const t_element3D* LienPSuivant(const t_element3D* p) {
+    const auto* d = dynamic_cast<const t_CST_PTD*>(p);
+    return d != nullptr ? d->lienP : nullptr;
 }
 
 template <class T>
@@ -231,9 +256,12 @@ void t_CST_PTD::GetTypePointFromNomCST() {
 
 void t_CST_PTD::CheckLiensPTDRecurse(t_modelType p_modelType) {
     if (p_modelType == MT_IQ || lienPr == nullptr) return;
-    std::unordered_set<const t_element3D*> vus{this};
+    // A cyclic chain is left as it is.
+    t_detecteurCycle cycle(this);
+    for (const t_element3D* n = lienP; n != nullptr; n = LienPSuivant(n))
+        if (n == this || cycle.Boucle(n, LienPSuivant)) return;
     while (auto* ref = dynamic_cast<t_CST_PTD*>(lienP)) {
-        if (ref->lienPr != lienPr || !vus.insert(ref).second) break;
+        if (ref->lienPr != lienPr) break;
         lienP = ref->lienP;
         SetPos(Plus(f_Pos, ref->f_Pos), false);
     }
@@ -246,10 +274,9 @@ t_vect4 QuaternionDepuisVecteurCST(const t_vect3& v) {
 
 t_vect4 GetQuaternionReferencePTD(const t_CST_PTD* p_node, bool& pv_found) {
     pv_found = false;
-    std::unordered_set<const t_element3D*> vus;
-    const t_CST_PTD* n = p_node;
-    for (int profondeur = 0; n != nullptr && profondeur < k_profondeurMaxChaineCST; ++profondeur) {
-        if (!vus.insert(n).second) break;
+    t_detecteurCycle cycle(p_node);
+    for (const t_CST_PTD* n = p_node; n != nullptr;) {
+        if (!cycle.Debut(n) && cycle.Boucle(n, LienPSuivant)) break;
         if (n->lienPr != nullptr) {
             pv_found = true;
             return QuaternionDepuisVecteurCST(n->lienPr->Pos);
@@ -273,6 +300,7 @@ t_vect4 GetQuaternionReferencePTD(const t_CST_PTD* p_node, bool& pv_found) {
         }
         n = d;  // its lienPr, else its own reference
     }
+    pv_found = false;
     return {1, 0, 0, 0};
 }
 
@@ -303,12 +331,12 @@ t_vect4 GetQuaternionPointCST(const t_element3D* p_node, bool& pv_found) {
 
 t_vect3 GetPosAbsoluePointCST(const t_element3D* p_node) {
     t_vect3 somme{0, 0, 0};
-    std::unordered_set<const t_element3D*> vus;
-    const t_element3D* n = p_node;
-    for (int profondeur = 0; n != nullptr && profondeur < k_profondeurMaxChaineCST; ++profondeur) {
+    t_detecteurCycle cycle(p_node);
+    for (const t_element3D* n = p_node; n != nullptr;) {
+        if (!cycle.Debut(n) && cycle.Boucle(n, LienPSuivant)) return {0, 0, 0};  // a cycle: the origin
         if (const auto* s = dynamic_cast<const t_CST_PTS*>(n)) return Plus(somme, s->Pos);
         const auto* d = dynamic_cast<const t_CST_PTD*>(n);
-        if (d == nullptr || !vus.insert(d).second) break;
+        if (d == nullptr) break;
         t_vect3 dec = d->f_Pos;
         if (d->lienPr != nullptr) {
             dec = Tourner(QuaternionDepuisVecteurCST(d->lienPr->Pos), dec);
@@ -324,12 +352,12 @@ t_vect3 GetPosAbsoluePointCST(const t_element3D* p_node) {
 }
 
 t_CST_PT* GetPTSRacine(t_element3D* p_node) {
-    std::unordered_set<const t_element3D*> vus;
-    t_element3D* n = p_node;
-    for (int profondeur = 0; n != nullptr && profondeur < k_profondeurMaxChaineCST; ++profondeur) {
+    t_detecteurCycle cycle(p_node);
+    for (t_element3D* n = p_node; n != nullptr;) {
+        if (!cycle.Debut(n) && cycle.Boucle(n, LienPSuivant)) return nullptr;
         if (auto* s = dynamic_cast<t_CST_PTS*>(n)) return s;
         auto* d = dynamic_cast<t_CST_PTD*>(n);
-        if (d == nullptr || !vus.insert(d).second) return nullptr;
+        if (d == nullptr) return nullptr;
         n = d->lienP;
     }
     return nullptr;

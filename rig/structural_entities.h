@@ -693,7 +693,8 @@ private:
 };
 
 // Name rule of the beam, rail and cable searches: equal without regard to
-// case, or N contains K or "iq_" + K between double quotes (K in lower case).
+// case, or N contains K or "iq_" + K between double quotes (all compared
+// without regard to case). Allocation-free.
 bool NomCSTCorrespond(std::string_view p_nomCST, std::string_view p_cleMinuscule);
 // Removes the first comment "[!--...]" of a node name.
 std::string RetirerCommentaireNomCST(std::string_view p_nom);

@@ -81,11 +81,46 @@ const t_liste_lignes* NomsNoeudNomme(const t_element3D* e) {
 
 }  // namespace
 
+namespace {
+
+std::string_view Rogner(std::string_view t) {
+    std::size_t b = 0, e = t.size();
+    while (b < e && static_cast<unsigned char>(t[b]) <= ' ') ++b;
+    while (e > b && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
+    return t.substr(b, e - b);
+}
+
+// p_texte holds, at p_pos, p_prefixe then p_cle, compared without regard to case.
+bool CorrespondA(std::string_view p_texte, std::size_t p_pos, std::string_view p_prefixe,
+                 std::string_view p_cle) {
+    if (p_pos + p_prefixe.size() + p_cle.size() > p_texte.size()) return false;
+    return tv::SameTextIgnoringCase(p_texte.substr(p_pos, p_prefixe.size()), p_prefixe) &&
+           tv::SameTextIgnoringCase(p_texte.substr(p_pos + p_prefixe.size(), p_cle.size()), p_cle);
+}
+
+// A node name, its first comment "[!--...]" removed, equals p_prefixe + p_cle
+// (without regard to case); no allocation unless the name has a comment.
+bool NomNoeudEgal(std::string_view p_nom, std::string_view p_prefixe, std::string_view p_cle) {
+    if (p_nom.find("[!--") != std::string_view::npos) {
+        const std::string sans = RetirerCommentaireNomCST(p_nom);
+        return sans.size() == p_prefixe.size() + p_cle.size() && CorrespondA(sans, 0, p_prefixe, p_cle);
+    }
+    return p_nom.size() == p_prefixe.size() + p_cle.size() && CorrespondA(p_nom, 0, p_prefixe, p_cle);
+}
+
+}  // namespace
+
 bool NomCSTCorrespond(std::string_view p_nomCST, std::string_view p_cle) {
     if (tv::SameTextIgnoringCase(p_nomCST, p_cle)) return true;
-    const std::string n = Minuscules(p_nomCST);
-    const std::string k(p_cle);
-    return n.find("\"" + k + "\"") != std::string::npos || n.find("\"iq_" + k + "\"") != std::string::npos;
+    // K or "iq_" + K between two double quotes.
+    for (std::size_t i = p_nomCST.find('"'); i != std::string_view::npos; i = p_nomCST.find('"', i + 1)) {
+        for (std::string_view prefixe : {std::string_view(), std::string_view("iq_")}) {
+            const std::size_t fin = i + 1 + prefixe.size() + p_cle.size();
+            if (fin < p_nomCST.size() && p_nomCST[fin] == '"' && CorrespondA(p_nomCST, i + 1, prefixe, p_cle))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::string RetirerCommentaireNomCST(std::string_view p_nom) {
@@ -220,14 +255,12 @@ t_CST_PTD* t_CST_listeObject::RecherchePTDByIdent(std::string_view p_ident, bool
 
 t_CST_PT* t_CST_listeObject::RecherchePTDPTSByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop,
                                                     bool p_iq) {
-    const std::string avecIQ = "iq_" + std::string(p_ident);
     t_CST_PT* res = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         const t_liste_lignes* noms = NomsNoeudNomme(e);
         if (noms == nullptr) return false;
         for (const auto& n : *noms) {
-            const std::string sans = RetirerCommentaireNomCST(n);
-            if (tv::SameTextIgnoringCase(sans, p_ident) || (p_iq && tv::SameTextIgnoringCase(sans, avecIQ))) {
+            if (NomNoeudEgal(n, {}, p_ident) || (p_iq && NomNoeudEgal(n, "iq_", p_ident))) {
                 res = dynamic_cast<t_CST_PT*>(e);
                 return true;
             }
@@ -278,9 +311,8 @@ t_CST_PhysicalBeam* t_CST_listeObject::RecherchePhysicalBeamByIdent(std::string_
     });
 }
 t_CST_SFT* t_CST_listeObject::RechercheSFTByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop) {
-    const std::string cle = Minuscules(p_ident);
     return PremierDe<t_CST_SFT>(*this, p_recurse, p_fromTop,
-                                [&](const t_CST_SFT& x) { return NomCSTCorrespond(x.nomCST, cle); });
+                                [&](const t_CST_SFT& x) { return NomCSTCorrespond(x.nomCST, p_ident); });
 }
 t_element3D* t_CST_listeObject::RechercheRLSorBLSEGByIdent(std::string_view p_ident, bool p_recurse,
                                                            bool p_fromTop) {
@@ -431,19 +463,19 @@ float t_CST_listeObject::CalculerHauteurPtLePlusHautDuRig() {
 
 void t_CST_listeObject::RecherchePRLByIdent(std::string_view p_Ident, bool p_recurse, bool p_fromTop,
                                             t_CST_listeObject& p_res) {
-    const std::string cle = Minuscules(tv::TrimBlanks(p_Ident));
+    const std::string_view cle = Rogner(p_Ident);
     TousDe<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_PRL& x) { return NomCSTCorrespond(tv::TrimBlanks(x.nomCST), cle); });
+                      [&](const t_CST_PRL& x) { return NomCSTCorrespond(Rogner(x.nomCST), cle); });
 }
 void t_CST_listeObject::RechercheRLSByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop,
                                             t_CST_listeObject& p_res) {
-    const std::string cle = Minuscules(p_ident);
+    const std::string_view cle = p_ident;
     TousDe<t_CST_RLS>(*this, p_recurse, p_fromTop, p_res,
                       [&](const t_CST_RLS& x) { return cle.empty() || NomCSTCorrespond(x.nomCST, cle); });
 }
 void t_CST_listeObject::RechercheSFTByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop,
                                             t_CST_listeObject& p_res, int p_nb, bool p_min) {
-    const std::string cle = Minuscules(p_ident);
+    const std::string_view cle = p_ident;
     TousDe<t_CST_SFT>(*this, p_recurse, p_fromTop, p_res, [&](const t_CST_SFT& x) {
         const int n = static_cast<int>(x.PtsIntermediaires.size());
         const bool filtre = p_nb < 0 || n == p_nb || (p_min && n >= p_nb);

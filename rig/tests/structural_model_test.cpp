@@ -82,8 +82,14 @@ TEST_F(NoeudsFixture, CyclicChainEnds) {
     b->lienP = a;
     a->f_Pos = {1, 0, 0};
     b->f_Pos = {0, 1, 0};
-    const t_vect3 p = GetPosAbsoluePointCST(a);
-    EXPECT_TRUE(std::isfinite(p[0]));
+    ExpectVec(GetPosAbsoluePointCST(a), {0, 0, 0});
+    // A chain that runs into a cycle further on.
+    auto* c = Ajouter<t_CST_PTD>(racine, "C");
+    c->lienP = a;
+    ExpectVec(GetPosAbsoluePointCST(c), {0, 0, 0});
+    auto* soi = Ajouter<t_CST_PTD>(racine, "SELF");
+    soi->lienP = soi;
+    ExpectVec(GetPosAbsoluePointCST(soi), {0, 0, 0});
     bool found = true;
     GetQuaternionReferencePTD(a, found);
     EXPECT_FALSE(found);
@@ -91,7 +97,8 @@ TEST_F(NoeudsFixture, CyclicChainEnds) {
     a->lienPr = rot;
     b->lienPr = rot;
     a->CheckLiensPTDRecurse(MT_NASTRAN);  // ends, leaves a cycle as a cycle
-    SUCCEED();
+    EXPECT_EQ(a->lienP, b);
+    ExpectVec(a->GetPos(), {1, 0, 0});
 }
 
 TEST(NoeudsTypes, PointTypeFromNames) {
