@@ -1,0 +1,532 @@
+// The structural model: nodes and their reference chains, the tree searches,
+// property strings, section interpolation, cloths, tree copies, the build
+// tracker and its sail records.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "rig/structural_entities.h"
+#include "rig/structural_tracker.h"
+#include "testsupport/fuzz_replay.h"
+
+namespace {
+
+void ExpectVec(const t_vect3& a, const t_vect3& b, float eps = 1e-5f) {
+    EXPECT_NEAR(a[0], b[0], eps);
+    EXPECT_NEAR(a[1], b[1], eps);
+    EXPECT_NEAR(a[2], b[2], eps);
+}
+
+template <class T>
+T* Ajouter(t_CST_listeObject& p_liste, const std::string& p_nom = std::string()) {
+    auto* e = new T();
+    if constexpr (requires { e->nomCST = p_nom; })
+        e->nomCST = p_nom;
+    else if constexpr (requires { e->SetNomCST(p_nom); })
+        e->SetNomCST(p_nom);
+    p_liste.AjouterCST(e);
+    return e;
+}
+
+// ---- Nodes ----
+
+struct NoeudsFixture : testing::Test {
+    t_CST_listeObject racine;
+    t_CST_PTS* pts = nullptr;
+    t_CST_PTD* ptd = nullptr;
+    t_CST_PTS* rot = nullptr;
+    void SetUp() override {
+        racine.topliste = &racine;
+        pts = Ajouter<t_CST_PTS>(racine, "BASE");
+        pts->Pos = {0, 0, 5};
+        ptd = Ajouter<t_CST_PTD>(racine, "TIP");
+        ptd->lienP = pts;
+        ptd->f_Pos = {1, 0, 0};
+        rot = Ajouter<t_CST_PTS>(racine, "ROT");
+        rot->Nature = NPTS_Rot;
+        rot->Pos = {0, 0, 1};  // half turn about z
+    }
+};
+
+TEST_F(NoeudsFixture, AbsolutePositionAlongTheChain) {
+    ExpectVec(GetPosAbsoluePointCST(ptd), {1, 0, 5});
+    ptd->lienPr = rot;
+    ExpectVec(GetPosAbsoluePointCST(ptd), {-1, 0, 5});
+    ptd->SetPos({0, 1, 0}, true);
+    ExpectVec(ptd->GetPos(), {0, -1, 0});
+    ptd->SetPos({0, 1, 0}, false);
+    ExpectVec(ptd->GetPos(), {0, 1, 0});
+    ExpectVec(GetPosAbsoluePointCST(nullptr), {0, 0, 0});
+    ExpectVec(GetPosAbsoluePointCST(rot), {0, 0, 1});
+    EXPECT_EQ(GetPTSRacine(ptd), pts);
+}
+
+TEST_F(NoeudsFixture, OrientationThroughReferencesAndRoundingNeverGivesNaN) {
+    // The reference's rotation node turns a dependent node that has none.
+    pts->lienPAssoc = rot;
+    ExpectVec(GetPosAbsoluePointCST(ptd), {-1, 0, 5});
+    bool found = false;
+    GetQuaternionReferencePTD(ptd, found);
+    EXPECT_TRUE(found);
+    // A vector part a hair longer than 1.
+    const t_vect4 q = QuaternionDepuisVecteurCST({0.0f, 0.0f, 1.0000001f});
+    EXPECT_FALSE(std::isnan(q[0]));
+    EXPECT_EQ(q[0], 0.0f);
+}
+
+TEST_F(NoeudsFixture, CyclicChainEnds) {
+    auto* a = Ajouter<t_CST_PTD>(racine, "A");
+    auto* b = Ajouter<t_CST_PTD>(racine, "B");
+    a->lienP = b;
+    b->lienP = a;
+    a->f_Pos = {1, 0, 0};
+    b->f_Pos = {0, 1, 0};
+    ExpectVec(GetPosAbsoluePointCST(a), {0, 0, 0});
+    // A chain that runs into a cycle further on.
+    auto* c = Ajouter<t_CST_PTD>(racine, "C");
+    c->lienP = a;
+    ExpectVec(GetPosAbsoluePointCST(c), {0, 0, 0});
+    auto* soi = Ajouter<t_CST_PTD>(racine, "SELF");
+    soi->lienP = soi;
+    ExpectVec(GetPosAbsoluePointCST(soi), {0, 0, 0});
+    bool found = true;
+    GetQuaternionReferencePTD(a, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(GetPTSRacine(a), nullptr);
+    a->lienPr = rot;
+    b->lienPr = rot;
+    a->CheckLiensPTDRecurse(MT_NASTRAN);  // ends, leaves a cycle as a cycle
+    EXPECT_EQ(a->lienP, b);
+    ExpectVec(a->GetPos(), {1, 0, 0});
+}
+
+TEST(NoeudsTypes, PointTypeFromNames) {
+    struct Cas {
+        const char* nom;
+        int attendu;
+    };
+    for (const Cas& c : {Cas{"MAST - AEROPT_LUFF_TYPE2", 2}, Cas{"X - AEROPT_A_TYPEB", 99}, Cas{"PLAIN", 99},
+                         Cas{"S - AEROPT_CLEW_TYPE-3", -3}}) {
+        t_CST_PTD d;
+        d.SetNomCST(c.nom);
+        d.GetTypePointFromNomCST();
+        EXPECT_EQ(d.typePointTW, c.attendu) << c.nom;
+        EXPECT_EQ(d.typePointTWAero, c.attendu) << c.nom;
+    }
+}
+
+TEST_F(NoeudsFixture, ChainShorteningDependsOnTheSolver) {
+    auto* d1 = Ajouter<t_CST_PTD>(racine, "D1");
+    d1->lienP = pts;
+    d1->lienPr = rot;
+    d1->f_Pos = {1, 0, 0};
+    auto* d2 = Ajouter<t_CST_PTD>(racine, "D2");
+    d2->lienP = d1;
+    d2->lienPr = rot;
+    d2->f_Pos = {0, 2, 0};
+    auto* d3 = Ajouter<t_CST_PTD>(racine, "D3");
+    d3->lienP = d2;
+    d3->lienPr = rot;
+    d3->f_Pos = {0, 0, 3};
+    d3->CheckLiensPTDRecurse(MT_IQ);
+    EXPECT_EQ(d3->lienP, d2);
+    d3->CheckLiensPTDRecurse(MT_NASTRAN);
+    EXPECT_EQ(d3->lienP, pts);
+    ExpectVec(d3->GetPos(), {1, 2, 3});
+}
+
+TEST(NoeudsNoms, NamesAndBlocking) {
+    t_CST_PTS s;
+    s.SetNomCST("a");
+    s.AddNomCST("A");
+    s.AddNomCST("b");
+    EXPECT_EQ(s.GetNomCSTMerged(), "\"a\" \"b\"");
+    EXPECT_EQ(s.identificateur(), "a\nb\n");
+    s.Liberte = 0;
+    DefinirBlocageRotationPoint(&s, vect3_X, vect3_Y, vect3_Z, true, false, false);
+    ASSERT_NE(s.blocageRotPoint_IQ, nullptr);
+    EXPECT_FALSE(s.blocageRotPoint_IQ->BlocageAxeLocalY);
+    DefinirBlocageRotationPoint(&s, vect3_X, vect3_Y, vect3_Z, false, false, false);
+    EXPECT_EQ(s.blocageRotPoint_IQ, nullptr);
+    s.Liberte = 1;
+    DefinirBlocageRotationPoint(&s, vect3_X, vect3_Y, vect3_Z, true, true, true);
+    EXPECT_EQ(s.blocageRotPoint_IQ, nullptr);
+    t_CST_PTD d;
+    DefinirBlocageRotationPoint(&d, vect3_X, vect3_Y, vect3_Z, true, true, true);
+    EXPECT_NE(d.blocageRotPoint_IQ, nullptr);
+}
+
+// ---- Searches ----
+
+struct ArbreFixture : testing::Test {
+    t_CST_listeObject racine;
+    t_CST_listeObject* branche = nullptr;
+    void SetUp() override {
+        racine.topliste = &racine;
+        racine.nomCST = "***ROOT***";
+        branche = new t_CST_listeObject();
+        racine.AjouterCST(branche);
+        Ajouter<t_CST_PRL>(*branche, "K");
+        Ajouter<t_CST_PRL>(*branche, "\"a\" \"k\"");
+        Ajouter<t_CST_PRL>(*branche, "\"iq_k\"");
+        Ajouter<t_CST_PRL>(*branche, "kx");
+        Ajouter<t_CST_PRL>(*branche, "iq_k");
+        Ajouter<t_CST_PTD>(*branche, "HOUND [!--note]");
+        Ajouter<t_CST_PTD>(*branche, "iq_spreader");
+        auto* r = Ajouter<t_CST_PTS>(*branche, "ROTNODE");
+        r->Nature = NPTS_Rot;
+        r->indice = 7;
+    }
+};
+
+TEST_F(ArbreFixture, BeamNameRuleAndFromTop) {
+    t_CST_listeObject res(Ownership::References);
+    racine.RecherchePRLByIdent(" k ", true, false, res);
+    ASSERT_EQ(res.Count(), 3);
+    EXPECT_EQ(static_cast<t_CST_PRL*>(res.Element(0))->nomCST, "K");
+    EXPECT_EQ(static_cast<t_CST_PRL*>(res.Element(2))->nomCST, "\"iq_k\"");
+    t_CST_listeObject res2(Ownership::References);
+    branche->RecherchePRLByIdent("k", false, true, res2);  // moved to the top, recursion off
+    EXPECT_EQ(res2.Count(), 0);
+    branche->RecherchePRLByIdent("k", true, true, res2);
+    EXPECT_EQ(res2.Count(), 3);
+    // Without a top, only the list itself.
+    t_CST_listeObject seule;
+    Ajouter<t_CST_PRL>(seule, "k");
+    t_CST_listeObject res3(Ownership::References);
+    seule.RecherchePRLByIdent("k", true, true, res3);
+    EXPECT_EQ(res3.Count(), 1);
+}
+
+TEST_F(ArbreFixture, NodeIdentifiersCommentsAndIqPrefix) {
+    EXPECT_NE(racine.RecherchePTDPTSByIdent("hound", true, false, false), nullptr);
+    EXPECT_EQ(racine.RecherchePTDPTSByIdent("spreader", true, false, false), nullptr);
+    EXPECT_NE(racine.RecherchePTDPTSByIdent("spreader", true, false, true), nullptr);
+    EXPECT_EQ(racine.RecherchePTDPTSByIdent("ROTNODE", true, false, false), nullptr);
+    EXPECT_NE(racine.RecherchePTDPTSByIndice(7, true, false, false), nullptr);
+    EXPECT_NE(racine.RecherchePTSByIndice(7, true, false), nullptr);
+    EXPECT_EQ(racine.RecherchePTDPTSByIndice(-1, true, false, false), nullptr);
+    t_CST_listeObject res(Ownership::References);
+    racine.RecherchePTDPTSByPartialIdent("rotn", true, false, res);
+    EXPECT_EQ(res.Count(), 1);
+    EXPECT_EQ(RetirerCommentaireNomCST("A [!--x] B"), "A B");
+    EXPECT_EQ(RetirerCommentaireNomCST("A [!--x"), "A");
+}
+
+TEST_F(ArbreFixture, DirectChildrenWinAndCleanUp) {
+    auto* haut = Ajouter<t_CST_TIS>(racine);
+    haut->NomCST = "Cloth";
+    EXPECT_EQ(branche->RechercheTISByIdent("", true, true), haut);
+    auto* vide = new t_CST_listeObject();
+    vide->AjouterCST(new t_CST_listeObject());
+    racine.AjouterCST(vide);
+    racine.retirerBranchesVides();
+    EXPECT_EQ(racine.Count(), 2);
+    t_CST_listeObject liste(Ownership::References);
+    liste.AjouterCST(haut);
+    liste.AjouterCST(branche);
+    liste.AjouterCST(haut);
+    liste.retirerDoublons();
+    EXPECT_EQ(liste.Count(), 2);
+    t_CST_listeObject rien(Ownership::References);
+    racine.FillListeGLD(rien, true, false);
+    EXPECT_EQ(rien.Count(), 0);
+}
+
+TEST(ArbreGeometrie, NearestTriangleNodeAndHighestPoint) {
+    t_CST_listeObject racine;
+    auto* a = Ajouter<t_CST_PTS>(racine, "A");
+    auto* b = Ajouter<t_CST_PTS>(racine, "B");
+    auto* c = Ajouter<t_CST_PTS>(racine, "C");
+    a->Pos = {0, 0, 0};
+    b->Pos = {3, 0, 0};
+    c->Pos = {0, 3, 7};
+    auto* t = Ajouter<t_CST_T3L>(racine);
+    t->lienP1 = a;
+    t->lienP2 = b;
+    t->lienP3 = c;
+    float d = 0;
+    EXPECT_EQ(racine.RechercheT3LPlusProchePoint({1, 1, 50}, d), nullptr);
+    EXPECT_FLOAT_EQ(d, 0.2f);
+    // Beyond the edge AB, 0.1 away: found through the edge distance.
+    EXPECT_EQ(racine.RechercheT3LPlusProchePoint({1.5f, -0.1f, 0}, d), t);
+    EXPECT_NEAR(d, 0.1f, 1e-5f);
+    ExpectVec(t->get_BaryCentre(), {1, 1, 7.0f / 3.0f});
+    float d2 = 1e10f;
+    EXPECT_EQ(racine.RecherchePTSPlusProche({2.9f, 0, 0}, d2, true, false), b);
+    EXPECT_FLOAT_EQ(racine.CalculerHauteurPtLePlusHautDuRig(), 7.0f);
+}
+
+// ---- Property strings ----
+
+TEST(ProprietesTexte, WriteAndRead) {
+    std::string s;
+    t_CST_SCM scm;
+    scm.SavePropToString(s);
+    EXPECT_EQ(s, "73500000.000;76000.000;76000.000;140000.000;0.001;0.500;0.500;");
+    t_CST_LSN lsn;
+    lsn.SavePropToString(s);
+    EXPECT_EQ(s, "10000000000.000;");
+    t_CST_TIS tis;
+    tis.SavePropToString(s);
+    EXPECT_EQ(
+        s,
+        "0.030;0.001000;1691484.00;304945.09;0.00;304945.09;1691484.00;0.00;0.00;0.00;355769.19;[default]");
+
+    t_CST_PRL prl;
+    prl.AverageSectionI2 = 3e-8f;
+    prl.YoungModulusGPa = 70;
+    prl.LoadPropFromString("1.5;2.5;");
+    EXPECT_FLOAT_EQ(prl.AverageSectionArea, 1.5e-4f);
+    EXPECT_FLOAT_EQ(prl.AverageSectionI1, 2.5e-8f);
+    EXPECT_FLOAT_EQ(prl.AverageSectionI2, 3e-8f);  // not read: unchanged
+    EXPECT_FLOAT_EQ(prl.YoungModulusGPa, 70.0f);
+
+    // A small value survives the round trip.
+    t_CST_TFL tfl;
+    tfl.TorsionalConstant = 9.82e-10f;
+    tfl.SectionArea = 1.25e-5f;
+    tfl.SavePropToString(s);
+    t_CST_TFL relu;
+    relu.LoadPropFromString(s);
+    EXPECT_EQ(relu.TorsionalConstant, tfl.TorsionalConstant);
+    EXPECT_NEAR(relu.SectionArea, tfl.SectionArea, 1e-10f);
+    EXPECT_EQ(relu.RayonExt, tfl.RayonExt);
+
+    // Garbage leaves the fields unchanged.
+    t_CST_SCM g;
+    g.LoadPropFromString("abc;;x");
+    EXPECT_EQ(g.ES, 73500000.0);
+}
+
+TEST(ProprietesTexte, ClothDescription) {
+    t_CST_TIS t;
+    t.set_Descriptif("a;b[c]");
+    EXPECT_EQ(t.Descriptif(), "a,b[c]");
+    std::string s;
+    t.SavePropToString(s);
+    EXPECT_TRUE(s.ends_with(";[a,b{c}]"));
+    t_CST_TIS r;
+    r.LoadPropFromString(s);
+    EXPECT_EQ(r.Descriptif(), "a,b{c}");
+    r.LoadPropFromString("0.1;0.2;");
+    EXPECT_EQ(r.Descriptif(), "");
+    EXPECT_FLOAT_EQ(r.MasseSurfaciqueKgM2, 0.1f);
+}
+
+// ---- Measures ----
+
+TEST(Mesures, CableStiffnessAndSections) {
+    t_CST_PTS a, b;
+    b.Pos = {3, 4, 0};
+    t_CST_SFT c;
+    c.lienP1 = &a;
+    c.lienP2 = &b;
+    c.deltaIni = 0.5f;
+    EXPECT_FLOAT_EQ(LongueurSFT(c, false), 5.5f);
+    EXPECT_FLOAT_EQ(LongueurSFT(c, true), 5.0f);
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    suivi.f_BoatLengthFeet = 30;
+    EXPECT_FLOAT_EQ(RaideurLSNParDefaut(suivi), 1e9f);
+    t_CST_SCM s;
+    s.ES = s.EIy = s.EIz = s.GJ = 0;
+    EXPECT_FALSE(s.IsStiffnessDataValid());
+    s.GJ = 1;
+    EXPECT_TRUE(s.IsStiffnessDataValid());
+    t_CST_SCM s2(s);
+    EXPECT_TRUE(SCMIdentiques(s, s2, true));
+    s2.Ml = 0.002f;
+    EXPECT_FALSE(SCMIdentiques(s, s2, true));
+}
+
+TEST(Mesures, SectionInterpolation) {
+    t_sectionProperties s1 = k_sectionPropertiesDefaut, s2 = k_sectionPropertiesDefaut;
+    s1.Sec_Height = 0;
+    s2.Sec_Height = 10;
+    s1.Sec_EIy = s1.Sec_EIz = s1.Sec_GJ = 100;
+    s2.Sec_EIy = s2.Sec_EIz = s2.Sec_GJ = 300;
+    s1.Sec_Area = 2;
+    s2.Sec_Area = 4;
+    s1.Sec_I12 = 5;
+    const t_vect2 dim{0.1f, 0.2f};
+    const auto r = InterpolerSectionProperties(false, s1, s2, 5, 0, 10, dim, dim, dim);
+    EXPECT_NEAR(r.Sec_EIy, 150.0, 1e-3);
+    EXPECT_NEAR(r.Sec_Area, 3.0f, 1e-5f);
+    EXPECT_EQ(r.Sec_I12, 0.0f);
+    EXPECT_EQ(r.Sec_Height, 5.0f);
+    const auto z = InterpolerSectionProperties(false, s1, s2, 5, 0, 10, {0, 0.2f}, {0, 0.2f}, dim);
+    for (double v : {double(z.Sec_Area), double(z.Sec_I1), z.Sec_EIy, z.Sec_EIz, z.Sec_GJ})
+        EXPECT_TRUE(std::isfinite(v));
+    EXPECT_EQ(InterpolerSectionProperties(false, s1, s2, 12, 0, 10, dim, dim, dim).Sec_EIy, 300.0);
+    EXPECT_EQ(InterpolerSectionProperties(true, s1, s2, 5, 0, 10, dim, dim, dim).Sec_EIy, 100.0);
+}
+
+TEST(Tissu, MatrixChecksAndLayers) {
+    t_CST_TIS t;
+    t.CalculerMatriceRaideurPourMatIsotrope(1000, 0.3f, 0.001f);
+    EXPECT_NEAR(t.MComp11, 1098901.1f, 0.2f);
+    EXPECT_NEAR(t.MComp12, 329670.3f, 0.1f);
+    EXPECT_NEAR(t.MComp33, 384615.4f, 0.1f);
+    t.MComp12 = 5;
+    t.MComp21 = 5.0005f;
+    EXPECT_TRUE(t.CheckMatriceSymetriqueEtValide());
+    t.MComp13 = t.MComp31 = -1;
+    EXPECT_FALSE(t.CheckMatriceSymetriqueEtValide());
+    t_CST_TIS d;
+    d.MultiplierCouches(2);
+    EXPECT_FLOAT_EQ(d.Epaisseur, 0.002f);
+    EXPECT_FLOAT_EQ(d.MComp11, 2 * 1691484.0f);
+    EXPECT_FLOAT_EQ(d.IQ_Poisson, 0.3f);
+}
+
+// ---- Copies ----
+
+TEST(Copies, TreeCopyKeepsClassesFieldsAndLinksInsideItself) {
+    auto racine = std::make_unique<t_CST_listeObject>();
+    racine->topliste = racine.get();
+    auto* b = new t_CST_listeObject();
+    b->nomCST = "BR";
+    racine->AjouterCST(b);
+    auto* nul = Ajouter<t_CST_NUL>(*b, "nul");
+    nul->source = "src";
+    auto* p1 = Ajouter<t_CST_PTS>(*b, "P1");
+    auto* p2 = Ajouter<t_CST_PTS>(*b, "P2");
+    p2->Pos = {0, 0, 2};
+    auto* lsn = Ajouter<t_CST_LSN>(*b, "L");
+    lsn->lienP1 = p1;
+    lsn->lienP2 = p2;
+    lsn->raideurLiaison = 5;
+    auto* prl = Ajouter<t_CST_PRL>(*b, "B");
+    prl->lienP1 = p1;
+    prl->lienP2 = p2;
+    auto* tfl = Ajouter<t_CST_TFL>(*b, "T");
+    tfl->RayonExt = 0.01f;
+    auto* sft = Ajouter<t_CST_SFT>(*b, "S");
+    sft->lienP1 = p1;
+    sft->lienP2 = p2;
+    sft->lienTFL = tfl;
+    auto* tis = Ajouter<t_CST_TIS>(*b);
+    auto* t3l = Ajouter<t_CST_T3L>(*b, "TRI");
+    t3l->lienP1 = p1;
+    t3l->lienP2 = p2;
+    t3l->lienP3 = p1;
+    t3l->Tissu = tis;
+    t3l->listeFibreDansTriangle = std::make_unique<t_listeFibreDansTriangle>();
+    t3l->listeFibreDansTriangle->ajouter(std::make_unique<t_FibreDansTriangle>());
+    auto* voi = Ajouter<t_CST_VOI>(*b, "SAIL");
+    voi->Pt_Tack = p1;
+    voi->Nx = 3;
+
+    auto copie = racine->CopierArbre();
+    ASSERT_EQ(copie->Count(), 1);
+    auto* cb = dynamic_cast<t_CST_listeObject*>(copie->Element(0));
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(cb->nomCST, "BR");
+    EXPECT_EQ(cb->topliste, copie.get());
+    ASSERT_EQ(cb->Count(), b->Count());
+    for (int i = 0; i < b->Count(); ++i) EXPECT_EQ(cb->Element(i)->ClassName(), b->Element(i)->ClassName());
+    auto* cnul = static_cast<t_CST_NUL*>(cb->Element(0));
+    EXPECT_EQ(cnul->source, "src");
+    auto* cp1 = cb->Element(1);
+    auto* cp2 = cb->Element(2);
+    auto* clsn = static_cast<t_CST_LSN*>(cb->Element(3));
+    EXPECT_EQ(clsn->raideurLiaison, 5.0);
+    EXPECT_EQ(clsn->lienP1, cp1);
+    EXPECT_EQ(clsn->lienP2, cp2);
+    EXPECT_EQ(static_cast<t_CST_PRL*>(cb->Element(4))->lienP2, cp2);
+    auto* csft = static_cast<t_CST_SFT*>(cb->Element(6));
+    EXPECT_EQ(csft->lienTFL, cb->Element(5));
+    EXPECT_EQ(static_cast<t_CST_TFL*>(cb->Element(5))->RayonExt, 0.01f);
+    auto* ct3l = static_cast<t_CST_T3L*>(cb->Element(8));
+    EXPECT_EQ(ct3l->Tissu, cb->Element(7));
+    ASSERT_NE(ct3l->listeFibreDansTriangle, nullptr);
+    EXPECT_EQ(ct3l->listeFibreDansTriangle->Count(), 1);
+    auto* cvoi = static_cast<t_CST_VOI*>(cb->Element(9));
+    EXPECT_EQ(cvoi->Pt_Tack, cp1);
+    EXPECT_EQ(cvoi->Nx, 3);
+    EXPECT_FLOAT_EQ(LongueurSFT(*csft, true), 2.0f);
+    racine.reset();  // the copy must not point into the freed original
+    EXPECT_FLOAT_EQ(LongueurSFT(*csft, true), 2.0f);
+}
+
+// ---- Tracker ----
+
+TEST(Suivi, CountersNamesAndHelpers) {
+    t_SuiviModelFile iq(MT_IQ, 1, false);
+    EXPECT_EQ(iq.IncrementeEtRetourneIndexRLS(), 1);
+    EXPECT_EQ(iq.IncrementeEtRetourneIndexVOI(), 0);
+    t_SuiviModelFile ef(MT_EF, 1, false);
+    EXPECT_EQ(ef.IncrementeEtRetourneIndexRLS(), 0);
+    EXPECT_EQ(ef.IncrementeEtRetourneIndexVOI(), 1);
+    EXPECT_EQ(ef.IncrementeEtRetourneIndexPTS(10), 10);
+    EXPECT_EQ(ef.IncrementeEtRetourneIndexPTS(-1), 11);
+    ef.IncrementeEtRetourneGIDIndex();
+    ef.RAZSuiviCST();
+    EXPECT_EQ(ef.IncrementeEtRetourneGIDIndex(), 2);  // keeps counting
+    EXPECT_EQ(ef.f_listeObjRoot.nomCST, "***ROOT***");
+    EXPECT_EQ(ef.f_listeObjRoot.topliste, &ef.f_listeObjRoot);
+    EXPECT_EQ(ef.f_SuiviModelVersion, "V7.1");
+
+    EXPECT_EQ(ConstruireNomCST("Mast", "Hound", MT_EF), "MAST - HOUND");
+    EXPECT_EQ(ConstruireNomCST("Mast", "Hound", MT_NASTRAN), "");
+    EXPECT_EQ(ConstruireNomCST("Mast", "", MT_IQ), "Mast");
+    EXPECT_EQ(ConstruireNomCST("Mast", "h", MT_IQ), "Mast|h");
+    EXPECT_EQ(ConcatenerNomsCSTEntreGuillemets({"a", "", "b"}), "\"a\" \"b\"");
+    EXPECT_EQ(ConcatenerNomsCSTEntreGuillemets({"a"}), "a");
+    std::int32_t nx = 0, ny = 0;
+    GetNxNyMaillageFluide(1, nx, ny);
+    EXPECT_EQ(nx, 11);
+    EXPECT_EQ(ny, 17);
+    t_liste_lignes pre;
+    FillListePrefixesVoilesIQ(pre, true);
+    EXPECT_EQ(pre, (t_liste_lignes{"Sail_1_", "Sail_1bis_", "Sail_2_"}));
+    EXPECT_EQ(IndicePremiereLigneContenueDansTexte("The MAIN sail", {"jib", "main"}), 1);
+}
+
+TEST(Suivi, SailRecords) {
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    t_CST_PTS noeud;
+    t_element3D voile;
+    voile.set_identificateur("Main");
+    auto r = std::make_unique<t_SuiviModelSail>();
+    r->f_SailObject = &voile;
+    r->f_ClewTrack = "T";
+    r->f_LuffTrack = "Mast";
+    r->f_SailMeshSizeCoef = 2;
+    r->f_ListePTSPTDGuindant.AjouterCST(&noeud);
+    suivi.f_SailsInfos.ajouter(std::move(r));
+    suivi.f_SailsInfos.ajouter(std::make_unique<t_SuiviModelSail>());
+    EXPECT_EQ(suivi.f_SailsInfos.GetSailInfoFromSailID(-1), nullptr);
+    EXPECT_EQ(suivi.f_SailsInfos.GetSailInfoFromSailID(2), nullptr);
+    EXPECT_EQ(suivi.f_SailsInfos.GetIndiceVoileFromStringIdent("MAIN"), 0);
+    EXPECT_FALSE(suivi.f_SailsInfos.IsSailAttachedToTrack("t"));
+    EXPECT_TRUE(suivi.f_SailsInfos.IsSailAttachedToTrack("MAST"));
+    EXPECT_EQ(suivi.f_SailsInfos.GetSailMeshSizeCoef(&voile), 2.0f);
+    t_element3D autre;
+    EXPECT_EQ(suivi.f_SailsInfos.GetSailMeshSizeCoef(&autre), -1.0f);
+    EXPECT_EQ(suivi.f_SailsInfos.GetLuffTrack(&voile), "Mast");
+    suivi.f_SailsInfos.vider();  // frees the records, not the node
+    EXPECT_EQ(noeud.nomsCST.size(), 0u);
+}
+
+}  // namespace
+
+int tv_fuzz_structural_property_strings(const uint8_t* data, size_t size);
+
+TEST(ProprietesTexte, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("structural_property_strings", tv_fuzz_structural_property_strings), 9);
+}
+
+TEST(ProprietesTexte, OnlyDecimalNumbersAreRead) {
+    t_CST_SCM s;
+    s.LoadPropFromString("nan;inf;1e400;+5;");
+    EXPECT_EQ(s.ES, 73500000.0);
+    EXPECT_EQ(s.EIy, 76000.0);
+    EXPECT_EQ(s.EIz, 76000.0);
+    EXPECT_EQ(s.GJ, 5.0);
+    float f = 3;
+    std::string l = "2,5";
+    LireSingleDepuisLigne(l, f);
+    EXPECT_EQ(f, 2.0f);  // the comma ends the token
+}
