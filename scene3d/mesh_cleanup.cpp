@@ -85,12 +85,15 @@ void t_3dFilaire::RetirerDoublonsNoeuds(float p_seuilDist, std::int32_t p_idFirs
     // one tested) within the distance; nodes already folded are never a
     // reference. A grid of cells of the threshold size finds the candidates,
     // which gives the same result as comparing every pair in order.
+    // Cells a little larger than the threshold, so that rounding in the cell
+    // index never puts two points closer than the threshold two cells apart.
+    const double cellule = seuil * (1.0 + 1e-6);
     std::unordered_map<Cellule, std::vector<std::uint32_t>, HachageCellule> grille;
     grille.reserve(n - premier);
     for (std::size_t i = premier; i < n; ++i) {
         const t_vect3& p = pts[i];
         if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) continue;
-        grille[{IndiceCellule(p[0], seuil), IndiceCellule(p[1], seuil), IndiceCellule(p[2], seuil)}]
+        grille[{IndiceCellule(p[0], cellule), IndiceCellule(p[1], cellule), IndiceCellule(p[2], cellule)}]
             .push_back(static_cast<std::uint32_t>(i));
     }
     std::vector<std::int32_t> cible(n, -1);  // the node a folded node goes to
@@ -99,7 +102,8 @@ void t_3dFilaire::RetirerDoublonsNoeuds(float p_seuilDist, std::int32_t p_idFirs
         if (cible[i] >= 0) continue;
         const t_vect3& p = pts[i];
         if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) continue;
-        const Cellule c{IndiceCellule(p[0], seuil), IndiceCellule(p[1], seuil), IndiceCellule(p[2], seuil)};
+        const Cellule c{IndiceCellule(p[0], cellule), IndiceCellule(p[1], cellule),
+                        IndiceCellule(p[2], cellule)};
         for (std::int64_t dx = -1; dx <= 1; ++dx)
             for (std::int64_t dy = -1; dy <= 1; ++dy)
                 for (std::int64_t dz = -1; dz <= 1; ++dz) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <random>
 #include <set>
 #include <tuple>
@@ -83,6 +85,45 @@ TEST(MergeCloseNodes, GridGivesTheResultOfThePairwiseWalk) {
     m.RetirerDoublonsNoeuds(seuil, 0);
     ASSERT_EQ(m.Noeuds().Count(), static_cast<int>(ref.size()));
     for (std::size_t i = 0; i < ref.size(); ++i) EXPECT_EQ(m.Noeuds().get_element(int(i)), ref[i]);
+}
+
+TEST(MergeCloseNodes, TriangleSoupOfASphereGivesItsDistinctCorners) {
+    // A 10k-triangle sphere written as a soup (each triangle its own three
+    // nodes, as an STL file gives it): the merge keeps one node per distinct
+    // position.
+    t_3dFilaire m;
+    std::set<std::tuple<float, float, float>> distincts;
+    const int nu = 100, nv = 51;
+    const auto point = [&](int i, int j) {
+        const double th = 2 * 3.141592653589793 * (i % nu) / nu, ph = 3.141592653589793 * j / (nv - 1);
+        if (j == 0) return t_vect3{0, 0, 1};
+        if (j == nv - 1) return t_vect3{0, 0, -1};
+        return t_vect3{float(std::sin(ph) * std::cos(th)), float(std::sin(ph) * std::sin(th)),
+                       float(std::cos(ph))};
+    };
+    int nbTri = 0;
+    for (int j = 0; j + 1 < nv; ++j)
+        for (int i = 0; i < nu; ++i) {
+            const t_vect3 q[4] = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
+            for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+                std::int32_t r[6];
+                for (int k = 0; k < 3; ++k) {
+                    const t_vect3& v = q[tri[std::size_t(k)]];
+                    distincts.insert({v[0], v[1], v[2]});
+                    r[2 * k] = 0;
+                    r[2 * k + 1] = m.Allouer_Noeud(v);
+                }
+                m.Allouer_facette(r);
+                ++nbTri;
+            }
+        }
+    ASSERT_EQ(nbTri, 10000);
+    m.RetirerDoublonsNoeuds(1e-6f, 0);
+    EXPECT_EQ(m.Noeuds().Count(), static_cast<int>(distincts.size()));
+    // Every facet still names the positions it named.
+    for (int i = 0; i < m.facettes().Count(); ++i)
+        for (int k = 1; k < 6; k += 2)
+            EXPECT_LT(m.facettes().Get_liste(i)->get_valeur(k), m.Noeuds().Count());
 }
 
 TEST(IsolatedNodes, RemovedAndFacetsPolylinesAndColoursRenumbered) {
