@@ -140,3 +140,41 @@ void BM_PhotoAffine_QPainter(benchmark::State& state) {
 BENCHMARK(BM_PhotoAffine_QPainter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The background draw alone at growing magnification (argument: pixels per
+// photograph pixel times 100): the per-frame cost must not grow with zoom.
+void BM_PhotoZoomed_Layer(benchmark::State& state) {
+    const QImage src = tv::WrapForReading(Photo(), true);
+    tv::Bitmap32 bmp(kW, kH, 0xFFFFFFFFu);
+    const double scale = state.range(0) / 100.0;
+    QTransform map = QTransform::fromTranslate(-3000, -2000) * QTransform::fromScale(scale, -scale) *
+                     QTransform::fromTranslate(kW / 2.0, kH / 2.0);
+    for (auto _ : state) {
+        tv::RasterTarget t(bmp, false);
+        t.DrawImage(src, map, true);
+    }
+}
+BENCHMARK(BM_PhotoZoomed_Layer)->Arg(32)->Arg(320)->Arg(3200)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_PhotoZoomed_QPainter(benchmark::State& state) {
+    const QImage src = tv::WrapForReading(Photo(), true);
+    QImage img(kW, kH, QImage::Format_RGB32);
+    const double scale = state.range(0) / 100.0;
+    QTransform map = QTransform::fromTranslate(-3000, -2000) * QTransform::fromScale(scale, -scale) *
+                     QTransform::fromTranslate(kW / 2.0, kH / 2.0);
+    for (auto _ : state) {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setTransform(map);
+        p.drawImage(QPointF(0, 0), src);
+    }
+}
+BENCHMARK(BM_PhotoZoomed_QPainter)->Arg(32)->Arg(320)->Arg(3200)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

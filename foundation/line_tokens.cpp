@@ -33,9 +33,7 @@ std::string Trim(std::string_view s) {
 }
 
 std::string Upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
-    return s;
+    return tv::UpperAscii(s);
 }
 
 }  // namespace

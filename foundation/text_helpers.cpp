@@ -128,4 +128,11 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
     return false;
 }
 
+std::string UpperAscii(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    return s;
+}
+
 }  // namespace tv

@@ -44,5 +44,8 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end);
 // The part occurs somewhere in the text, compared as SameTextIgnoringCase does
 // (an empty part occurs in every text).
 bool ContainsIgnoringCase(std::string_view text, std::string_view part);
+// The text with its ASCII letters in upper case (other bytes unchanged), the
+// way names and references of the DES texts are upper-cased.
+std::string UpperAscii(std::string_view text);
 
 }  // namespace tv

@@ -160,7 +160,6 @@ int SituationDecimals(double value, int decimals);
 std::string FormatSituationNumber(double value, int decimals);
 // The current local date-time.
 DateTime CurrentLocalDateTime();
-// Upper case of ASCII letters.
-std::string UpperAscii(std::string_view text);
+// (UpperAscii comes from foundation/text_helpers.h.)
 
 }  // namespace tv

@@ -175,6 +175,26 @@ public:
     void Recadrer();
     bool IsReCadre() const { return is_recadre_; }
 
+    // Hit testing at a canvas point with a pick radius in pixels: either the
+    // single best candidate or one record per element hit (list mode).
+    void SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestCourbeEntiere,
+                     bool p_pointEstPrioritaireSurSegment, t_liste_selectionGraphicEditor& p_selection,
+                     bool p_selectionUnique);
+    // One result; with p_IdElemSelected >= 0 that element's candidate is
+    // preferred. Nothing hit gives (-1, -1, default element, none, -1).
+    t_selectionGraphicEditor PointEn(int p_X, int p_Y, int p_seuil, bool p_TestCourbeEntiere,
+                                     bool p_pointEstPrioritaireSurSegment, int p_IdElemSelected);
+
+    // Canvas rectangle covered by an element's title lines (the anchor point
+    // when it has no title), with the control's own size and frame.
+    struct TextRect {
+        int Left = 0;
+        int Top = 0;
+        int Right = 0;
+        int Bottom = 0;
+    };
+    void GetTextLimits(const t_GraphicElement& p_graphicElement, TextRect& pv_Rect);
+
     // Renders the whole scene on one target of the given size with the
     // frame (completed when stale).
     void DessinerSurCanvasOuBitmap32(CanvasTarget* p_canvas, RasterTarget* p_bitmap, int p_width,

@@ -5,6 +5,7 @@
 #include <QPen>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tv {
 
@@ -13,6 +14,58 @@ namespace {
 // Contours reaching beyond this many pixels outside the target are cut there
 // before they reach the rasteriser (its fixed-point range is limited).
 constexpr double kContourGuard = 1.0e5;
+// Beyond this many target pixels per picture pixel a picture is magnified
+// in two steps, the second one by at most kResidualMagnification.
+constexpr double kDeepMagnification = 64.0;
+constexpr double kResidualMagnification = 32.0;
+constexpr qint64 kMaxMagnifiedPixels = 4 << 20;
+
+// The part of the picture magnified k times: pixel (i, j) is the bilinear
+// sample, between pixel centres of the whole picture (edges clamped), at
+// part coordinates ((i + 0.5) / k, (j + 0.5) / k).
+QImage MagnifyBilinear(const QImage& image, const QRect& part, int k) {
+    const QRect withBorder = part.adjusted(-1, -1, 1, 1).intersected(image.rect());
+    const QImage src = image.copy(withBorder).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(part.width() * k, part.height() * k, QImage::Format_ARGB32_Premultiplied);
+    const int sw = src.width();
+    const int sh = src.height();
+    std::vector<int> x0(static_cast<size_t>(out.width())), x1(x0.size());
+    std::vector<int> fx(x0.size());
+    for (int i = 0; i < out.width(); ++i) {
+        // Position in the whole picture's pixel-centre space, then in src.
+        const double u = part.left() + (i + 0.5) / k - 0.5 - withBorder.left();
+        const double fl = std::floor(u);
+        x0[static_cast<size_t>(i)] = std::clamp(static_cast<int>(fl), 0, sw - 1);
+        x1[static_cast<size_t>(i)] = std::clamp(static_cast<int>(fl) + 1, 0, sw - 1);
+        fx[static_cast<size_t>(i)] = static_cast<int>(std::lround((u - fl) * 256));
+    }
+    for (int j = 0; j < out.height(); ++j) {
+        const double v = part.top() + (j + 0.5) / k - 0.5 - withBorder.top();
+        const double fl = std::floor(v);
+        const auto* r0 =
+            reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(static_cast<int>(fl), 0, sh - 1)));
+        const auto* r1 =
+            reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(static_cast<int>(fl) + 1, 0, sh - 1)));
+        const int fy = static_cast<int>(std::lround((v - fl) * 256));
+        auto* o = reinterpret_cast<QRgb*>(out.scanLine(j));
+        for (int i = 0; i < out.width(); ++i) {
+            const size_t ii = static_cast<size_t>(i);
+            const QRgb a = r0[x0[ii]], b = r0[x1[ii]], c = r1[x0[ii]], d = r1[x1[ii]];
+            const int wx = fx[ii];
+            QRgb result = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int top = static_cast<int>((a >> shift) & 0xFF) * (256 - wx) +
+                                static_cast<int>((b >> shift) & 0xFF) * wx;
+                const int bottom = static_cast<int>((c >> shift) & 0xFF) * (256 - wx) +
+                                   static_cast<int>((d >> shift) & 0xFF) * wx;
+                const int value = (top * (256 - fy) + bottom * fy + 32768) >> 16;
+                result |= static_cast<QRgb>(std::clamp(value, 0, 255)) << shift;
+            }
+            o[i] = result;
+        }
+    }
+    return out;
+}
 
 QColor ToQColor(Color32 c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c), AlphaOf(c));
@@ -366,10 +419,28 @@ void RasterTarget::DrawImage(const QImage& image, const QTransform& map, bool p_
     const QRect srcPixels = src.toAlignedRect().intersected(image.rect());
     if (srcPixels.isEmpty()) return;
     painter_.save();
-    painter_.setTransform(map);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, p_smooth);
     painter_.setRenderHint(QPainter::Antialiasing, false);
-    painter_.drawImage(QRectF(srcPixels), image, QRectF(srcPixels));
+    // QPainter's bilinear fetch slows down several times beyond a few
+    // hundred target pixels per picture pixel. There the few pixels shown
+    // are first magnified k times by the same bilinear rule (exact: each
+    // cell of the magnified samples lies within one cell of the picture's
+    // pixel centres), and QPainter draws the rest of the magnification.
+    const double mag = std::min(std::hypot(map.m11(), map.m12()), std::hypot(map.m21(), map.m22()));
+    // k odd: the magnified samples then include every picture pixel centre,
+    // where the bilinear surface has its kinks.
+    int k =
+        p_smooth && mag > kDeepMagnification ? static_cast<int>(std::ceil(mag / kResidualMagnification)) : 1;
+    if (k > 1 && k % 2 == 0) ++k;
+    if (k > 1 && static_cast<qint64>(srcPixels.width()) * srcPixels.height() * k * k <= kMaxMagnifiedPixels) {
+        const QImage part = MagnifyBilinear(image, srcPixels, k);
+        painter_.setTransform(QTransform::fromScale(1.0 / k, 1.0 / k) *
+                              QTransform::fromTranslate(srcPixels.left(), srcPixels.top()) * map);
+        painter_.drawImage(QPointF(0, 0), part);
+    } else {
+        painter_.setTransform(map);
+        painter_.drawImage(QRectF(srcPixels), image, QRectF(srcPixels));
+    }
     painter_.restore();
 }
 

@@ -13,6 +13,8 @@
 #include "view/element_pass.h"
 #include "view/graphic_editor_model.h"
 #include "view/raster_target.h"
+#include "view/view_dimensions.h"
+#include "view/view_grid.h"
 
 namespace tv {
 
@@ -77,6 +79,12 @@ void GraphicEditorModel::DessinerSurCanvasOuBitmap32(CanvasTarget* p_canvas, Ras
     if (p_canvas) p_canvas->FillRect(0, 0, p_width, p_height, Color);
     CalculerCadre(p_width, p_height, pv_cadrage);
     if (p_bitmap) DessinerFond(*p_bitmap, p_width, p_height, pv_cadrage);
+    const DrawTarget target{p_canvas, p_bitmap};
+    if (Polaire)
+        DessinerGrillePolaire(*this, target, p_width, p_height, pv_cadrage);
+    else
+        DessinerGrilleCartesienne(*this, target, p_width, p_height, pv_cadrage);
+    DessinerCotations(*this, target, p_width, p_height, pv_cadrage);
     const float tol = static_cast<float>(std::max(p_width, p_height)) * 1e-7f;
     const ElementPass pass{*this,
                            DrawTarget{p_canvas, p_bitmap},

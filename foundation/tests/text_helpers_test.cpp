@@ -95,3 +95,9 @@ TEST(TextHelpers, PartsComparedIgnoringCase) {
         EXPECT_EQ(tv::ContainsIgnoringCase(c.text, c.part), c.contains);
     }
 }
+
+TEST(TextHelpers, UpperAsciiLeavesOtherBytes) {
+    EXPECT_EQ(tv::UpperAscii("hound-2 {x}"), "HOUND-2 {X}");
+    EXPECT_EQ(tv::UpperAscii("\xC3\xA9t\xC3\xA9"), "\xC3\xA9T\xC3\xA9");
+    EXPECT_EQ(tv::UpperAscii(""), "");
+}

@@ -25,6 +25,9 @@ struct Fixture {
     GraphicEditorModel model;
     Fixture() {
         model.SetRepereRelatif(false);
+        model.SetDessinerLaGrille(false);
+        model.SetDessinerLesAxes(false);
+        model.SetDessinerUnCadre(false);
         model.SetMarge(0);
         model.SetFixedRanges(true);
         model.minXminY = {0, 0};

@@ -23,6 +23,9 @@ struct Scene {
     std::vector<std::unique_ptr<t_liste_vect2>> lists;
     Scene(int w = 100, int h = 60) {
         model.SetRepereRelatif(false);
+        model.SetDessinerLaGrille(false);
+        model.SetDessinerLesAxes(false);
+        model.SetDessinerUnCadre(false);
         model.SetMarge(0);
         model.SetFixedRanges(true);
         model.minXminY = {0, 0};

@@ -20,6 +20,9 @@ TEST_F(GraphicEditorWidget, ResizeRendersAtTheNewSize) {
     TGraphicEditor32 w;
     int resized = 0;
     w.Model().OnResize = [&] { ++resized; };
+    w.Model().SetDessinerLaGrille(false);
+    w.Model().SetDessinerLesAxes(false);
+    w.Model().SetDessinerUnCadre(false);
     w.resize(160, 90);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));

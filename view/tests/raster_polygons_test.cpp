@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <cmath>
 #include <numbers>
 
@@ -139,6 +140,52 @@ TEST(RasterColours, TColorConversionAndAlphaClamp) {
     EXPECT_EQ(WithAlpha(0xFF123456u, 300), 0xFF123456u);
     EXPECT_EQ(WithAlpha(0xFF123456u, -5), 0x00123456u);
     EXPECT_EQ(WithAlpha(0xFF123456u, 100), 0x64123456u);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+// Deep magnification goes through a first bilinear step of its own: the
+// result matches QPainter's single bilinear draw.
+TEST(RasterPolygons, DeepMagnificationMatchesASingleBilinearDraw) {
+    Bitmap32 src(6, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 6; ++x)
+            src.SetAt(x, y,
+                      MakeColor32(static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 60),
+                                  static_cast<uint8_t>((x * y * 37) % 256)));
+    for (const double scale : {100.0, 150.0}) {
+        const QTransform map = QTransform::fromTranslate(-1.3, -0.7) * QTransform::fromScale(scale, scale) *
+                               QTransform::fromTranslate(5, 3);
+        Bitmap32 layer(300, 260, 0xFFFFFFFFu);
+        {
+            RasterTarget t(layer);
+            t.DrawImage(WrapForReading(src, true), map, true);
+        }
+        QImage direct(300, 260, QImage::Format_RGB32);
+        direct.fill(Qt::white);
+        {
+            QPainter p(&direct);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.setTransform(map);
+            p.drawImage(QPointF(0, 0), WrapForReading(src, true));
+        }
+        int worst = 0, wx = 0, wy = 0;
+        for (int y = 0; y < 260; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const int d = test::ChannelDistance(layer.Pixel(x, y), direct.pixel(x, y) | 0xFF000000u);
+                if (d > worst) {
+                    worst = d;
+                    wx = x;
+                    wy = y;
+                }
+            }
+        EXPECT_LE(worst, 4) << scale << " at " << wx << "," << wy << std::hex << " " << layer.Pixel(wx, wy)
+                            << " vs " << direct.pixel(wx, wy);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,9 @@ struct FullScene {
                     x, y,
                     MakeColor32(static_cast<uint8_t>(60 + x * 2), static_cast<uint8_t>(80 + y * 2), 120));
         model.SetRepereRelatif(false);
+        model.SetDessinerLaGrille(false);
+        model.SetDessinerLesAxes(false);
+        model.SetDessinerUnCadre(false);
         model.SetMarge(0);
         model.SetFixedRanges(true);
         model.minXminY = {0, 0};
