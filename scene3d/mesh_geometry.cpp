@@ -3,6 +3,7 @@
 // frame and the projected outer contour.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -101,9 +102,13 @@ void t_3dFilaire::LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad)
     if (tris.empty()) return;
     const std::int32_t nbNoeuds = f_Noeuds->Count();
     const auto& pts = f_Noeuds->points();
-    const auto noeud = [&](std::size_t f, int c) {
-        return f_facettes->Get_liste(tris[f].row)->get_valeur(tris[f].base + 2 * c + 1);
-    };
+    // The corner nodes of every triangle, read once.
+    std::vector<std::array<std::int32_t, 3>> coins(tris.size());
+    for (std::size_t f = 0; f < tris.size(); ++f) {
+        const t_liste_entiers& row = *f_facettes->Get_liste(tris[f].row);
+        coins[f] = {row[tris[f].base + 1], row[tris[f].base + 3], row[tris[f].base + 5]};
+    }
+    const auto noeud = [&](std::size_t f, int c) { return coins[f][static_cast<std::size_t>(c)]; };
 
     // Facet normals and weights, all read before any row changes.
     std::vector<t_vect3> N(tris.size());
@@ -350,12 +355,35 @@ void t_3dFilaire::ContourProjete3DFilaire(t_polygone_2d& p_contourProjete, const
     }
     if (triangles.empty()) return;
 
-    ClipperLib::Clipper clipper;
-    clipper.AddPath(triangles.front(), ClipperLib::ptSubject, true);
-    for (std::size_t i = 1; i < triangles.size(); ++i)
-        clipper.AddPath(triangles[i], ClipperLib::ptClip, true);
-    ClipperLib::Paths resultat;
-    clipper.Execute(ClipperLib::ctUnion, resultat, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    // Non-zero union of every triangle (all counter-clockwise). The union is
+    // taken by groups, then of the groups' results, which gives the same
+    // region as one pass over all of them in far less time on large meshes:
+    // each group's union holds whole outer paths with their holes, so the
+    // next round unites the same region.
+    const auto unir = [](const ClipperLib::Paths& p_chemins, std::size_t p_debut, std::size_t p_fin) {
+        ClipperLib::Clipper clipper;
+        clipper.AddPath(p_chemins[p_debut], ClipperLib::ptSubject, true);
+        for (std::size_t i = p_debut + 1; i < p_fin; ++i)
+            clipper.AddPath(p_chemins[i], ClipperLib::ptClip, true);
+        ClipperLib::Paths r;
+        clipper.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        return r;
+    };
+    constexpr std::size_t kGroupe = 256;
+    ClipperLib::Paths resultat = std::move(triangles);
+    // Rounds of group unions while they reduce the count of paths, then one
+    // union of what is left (a round of disjoint pieces changes nothing).
+    while (resultat.size() > kGroupe) {
+        ClipperLib::Paths suivant;
+        for (std::size_t debut = 0; debut < resultat.size(); debut += kGroupe) {
+            ClipperLib::Paths r = unir(resultat, debut, std::min(resultat.size(), debut + kGroupe));
+            for (auto& c : r) suivant.push_back(std::move(c));
+        }
+        const bool reduit = suivant.size() * 2 <= resultat.size();
+        resultat = std::move(suivant);
+        if (!reduit) break;
+    }
+    if (!resultat.empty()) resultat = unir(resultat, 0, resultat.size());
     if (resultat.size() >= 2) {
         // Close gaps by growing the union a little, more only when needed.
         for (const double marge : {1e-5, 1e-4, 1e-3}) {
