@@ -190,8 +190,11 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
             while (ExtraireGroupe(p_ligne, groupe)) {
                 const bool avecCouleur = Morceaux(groupe).size() > 4;
-                const std::string nomAncrage =
+                // Cleaned where it is created, so the name other elements
+                // refer to is the one the block writes.
+                std::string nomAncrage =
                     tv::TrimBlanks(tv::UpperAscii(lire_valeur_parenthesee_ligne(groupe)));
+                NettoyerTexteDES(nomAncrage);
                 t_vect3 p;
                 for (float& c : p) c = lire_single_ligne(groupe, true, true, 0.0f);
                 bool couleurDefaut = true;

@@ -1,0 +1,196 @@
+// The mast element: bend curve, mapping between the straight and the bent
+// tube, the lazy mesh with its counts, connections and anchorages.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "foundation/mat44.h"
+#include "foundation/user_message.h"
+#include "foundation/vector_geometry.h"
+#include "rig/mast_element.h"
+#include "scene3d/composite_element.h"
+#include "testsupport/approx.h"
+
+namespace {
+
+using tv::test::ObjectNear;
+
+std::unique_ptr<t_pMat> Tube(const std::string& p_sections, float p_va = 0.0f, float p_po = 50.0f) {
+    auto p = std::make_unique<t_pMat>();
+    std::string ligne = p_sections;
+    bool suite = false;
+    p->LireParamValueFromLigneFichierDES(pa_sections, ligne, suite);
+    std::string cintre = "cintre=(" + std::to_string(p_va) + "," + std::to_string(p_po) + ")";
+    p->LireParamValueFromLigneFichierDES(pa_cintre, cintre, suite);
+    return p;
+}
+
+TEST(MastElement, StraightTubeMeshCounts) {
+    t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
+    EXPECT_NEAR(tube.GetLongueurDevCintre(), 10.0f, 1e-4);
+    EXPECT_EQ(tube.pMat().f_sectionsProperties.Count(), 2);  // one record per station
+    tube.Recalculer3DSiNecessaire();
+    EXPECT_EQ(tube.NbSecGlob(), 50);
+    EXPECT_EQ(tube.NptsPerSec(), 37);
+    // 1850 skin nodes, then the two end symbols of 7 nodes each.
+    EXPECT_EQ(tube.Noeuds().Count(), 1850 + 14);
+    EXPECT_EQ(tube.Mailles().Count(), 50 + 37 + 6);
+    EXPECT_GT(tube.facettes().Count(), 0);
+    ASSERT_EQ(tube.NomAncragesInduits().size(), 2u);
+    EXPECT_EQ(tube.NomAncragesInduits()[0], "Anc_0");
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0, 10, 0}, 1e-4));
+    EXPECT_EQ(tube.poly3dRefLine().Count(), 50);
+}
+
+TEST(MastElement, SectionCountFollowsSubElements) {
+    const struct {
+        std::int32_t n;
+        std::string sections;
+        std::int32_t R;
+    } cas[] = {{50, "sections=(0.05,0.03,0)(0.04,0.02,10)", 50},
+               {4, "sections=(0.05,0.03,0)(0.05,0.03,5)(0.04,0.02,10)", 3},
+               {0, "sections=(0.05,0.03,0)(0.04,0.02,10)", 2},
+               {800, "sections=(0.05,0.03,0)(0.04,0.02,10)", 500}};
+    for (const auto& c : cas) {
+        auto p = Tube(c.sections);
+        p->f_StructureSubElemsNumber = c.n;
+        t_Mat tube(std::move(p));
+        tube.Recalculer3DSiNecessaire();
+        EXPECT_EQ(tube.NbSecGlob(), c.R) << c.n;
+    }
+}
+
+TEST(MastElement, TubeWithoutSections) {
+    t_Mat tube(std::make_unique<t_pMat>());
+    tube.Recalculer3DSiNecessaire();
+    EXPECT_EQ(tube.NbSecGlob(), 0);
+    EXPECT_EQ(tube.Noeuds().Count(), 14);  // the two end symbols only
+    EXPECT_EQ(tube.GetInverseImagePoint({1, 2, 3}), (t_vect3{0, 0, 0}));
+}
+
+TEST(MastElement, BuiltOncePerInvalidation) {
+    t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
+    const std::int32_t n = tube.Noeuds().Count();
+    EXPECT_EQ(tube.Noeuds().Count(), n);
+    tube.invalider3D();
+    EXPECT_EQ(tube.Noeuds().Count(), n);
+}
+
+TEST(MastElement, MappingRoundTripOnABentTube) {
+    t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)", 2, 40));
+    tube.Recalculer3DSiNecessaire();
+    const float L = tube.GetLongueurDevCintre();
+    EXPECT_NEAR(L, 10.0f, 1e-3);
+    EXPECT_EQ(tube.ParametreCintreDeLongueur(-1), 0.0f);
+    EXPECT_EQ(tube.ParametreCintreDeLongueur(2 * L), 1.0f);
+    for (const t_vect3& P : {t_vect3{0.02f, 0.01f, 3}, t_vect3{-0.03f, 0.02f, 7.5f}, t_vect3{0, 0, 0.5f}}) {
+        t_mat44 rot;
+        t_vect3 dir;
+        const t_vect3 image =
+            tube.TransformerVersRepereElement(tube.GetImagePoint(P, true, L, 0.001f, rot, dir));
+        const t_vect3 retour = tube.GetInverseImagePoint(image);
+        EXPECT_NEAR(retour[2], P[2], L / 50000 * 2) << P[2];
+        EXPECT_NEAR(retour[0], P[0], 1e-3);
+        EXPECT_NEAR(retour[1], P[1], 1e-3);
+    }
+    // Before the start, with the limits passed: on the start tangent.
+    t_mat44 rot;
+    t_vect3 dir;
+    const t_vect3 C0 = tube.cintre()->Point_a(0);
+    const t_vect3 avant = tube.GetImagePoint({0, 0, -1}, true, L, 0.001f, rot, dir);
+    EXPECT_NEAR(distance_3d(avant, C0), 1.0f, 1e-4);
+    EXPECT_EQ(tube.GetImagePoint({0, 0, -1}, false, L, 0.001f, rot, dir), C0);
+}
+
+TEST(MastElement, PolylineBendOfOnePointFallsBackToTheParabola) {
+    auto p = Tube("sections=(0.05,0.03,0)(0.04,0.02,10)");
+    p->f_typeCourbeCintre = 1;
+    p->f_polylineCintre3d.ajouter({0, 0, 0});
+    t_Mat tube(std::move(p));
+    EXPECT_NEAR(tube.GetLongueurDevCintre(), 10.0f, 1e-4);
+}
+
+TEST(MastElement, PolylineBend) {
+    auto p = Tube("sections=(0.05,0.03,0)(0.04,0.02,10)");
+    p->f_typeCourbeCintre = 1;
+    for (const t_vect3& v : {t_vect3{0, 0, 0}, t_vect3{0.1f, 0, 5}, t_vect3{0, 0, 10}})
+        p->f_polylineCintre3d.ajouter(v);
+    t_Mat tube(std::move(p));
+    EXPECT_NEAR(tube.GetLongueurDevCintre(), 10.0f, 1e-3);
+}
+
+TEST(MastElement, ConnectionsAreCreatedOnce) {
+    auto p = Tube("sections=(0.05,0.03,0)(0.04,0.02,10)");
+    std::string ligne = "ancragesinduits=(lowercon,0,0,0)";
+    bool suite = false;
+    p->LireParamValueFromLigneFichierDES(pa_ancragesinduits, ligne, suite);
+    p->f_SpecificLowerConnection = true;
+    p->f_LowerConnection = {0, 0, 1};
+    t_Mat tube(std::move(p));
+    tube.Recalculer3DSiNecessaire();
+    EXPECT_EQ(tube.pMat().listeNoms, (t_liste_lignes{"LOWERCON", "LOWERCON_"}));
+    EXPECT_EQ(tube.pMat().f_SpecificLowerConnectionRef, "LOWERCON_");
+    tube.invalider3D();
+    tube.Recalculer3DSiNecessaire();
+    EXPECT_EQ(tube.pMat().listeNoms.size(), 2u);
+}
+
+TEST(MastElement, NeutralAxisColour) {
+    for (const auto& [couleur, attendu] :
+         {std::pair{t_coulRGB{100, 100, 100}, t_coul4Byte{255, 255, 255, 255}},
+          std::pair{t_coulRGB{200, 200, 200}, t_coul4Byte{0, 0, 0, 255}}}) {
+        auto p = Tube("sections=(0.05,0.03,0)(0.04,0.02,10)");
+        p->f_ShowNeutralAxis = true;
+        p->teinte = couleur;  // the element takes its colour from its parameters
+        t_Mat tube(std::move(p));
+        tube.Recalculer3DSiNecessaire();
+        const t_liste_coul4Byte& c = tube.ListeCoulAmbiantesMailles();
+        ASSERT_EQ(c.Count(), 50 + 37 + 1);
+        EXPECT_EQ(c.get_element(87), attendu);
+    }
+}
+
+TEST(MastElement, CopyKeepsParametersAndCurve) {
+    t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)", 2, 40));
+    const std::unique_ptr<t_element3D> copie = tube.get_copy();
+    auto* m = dynamic_cast<t_Mat*>(copie.get());
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(&m->pMat(), &tube.pMat());
+    EXPECT_NEAR(m->GetLongueurDevCintre(), tube.GetLongueurDevCintre(), 1e-6);
+    EXPECT_EQ(m->pElt(), &m->pMat());
+}
+
+}  // namespace
+
+namespace {
+
+// Places every anchorage but the first on the deformed rig at (1, n, 0).
+class PlaceurDeTest : public t_PlaceurRigDeforme {
+public:
+    bool PlacerAncrage(const t_Mat&, const std::string& p_nom, t_vect3& pv_point, t_mat44&) override {
+        if (p_nom == "Anc_0") return false;
+        pv_point = {1, float(++appels), 0};
+        return true;
+    }
+    int appels = 0;
+};
+
+TEST(MastElement, DeformedRigPlacesTheAnchorages) {
+    PlaceurDeTest placeur;
+    SetPlaceurRigDeforme(&placeur);
+    t_elt3d_complexe rigDeforme;
+    t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
+    tube.setListeObjRigDeforme(&rigDeforme, nullptr, mat44_identite, 2);
+    tube.Recalculer3DSiNecessaire();
+    // The skin is not built while the deformed rig is shown.
+    EXPECT_EQ(tube.Noeuds().Count(), 14);
+    ASSERT_EQ(tube.AncragesInduits().Count(), 2);
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{1, 1, 0}, 1e-5));
+    tube.setListeObjRigDeforme(nullptr, nullptr, mat44_identite, 0);
+    SetPlaceurRigDeforme(nullptr);
+    tube.invalider3D();
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0, 10, 0}, 1e-4));
+}
+
+}  // namespace
