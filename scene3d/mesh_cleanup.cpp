@@ -73,7 +73,6 @@ std::int64_t IndiceCellule(float p_coord, double p_taille) {
 }  // namespace
 
 void t_3dFilaire::RetirerDoublonsNoeuds(float p_seuilDist, std::int32_t p_idFirstNoeudToTest) {
-    AssurerMaillage();
     const std::vector<t_vect3>& pts = f_Noeuds->points();
     const std::size_t n = pts.size();
     const double seuil = std::fabs(double(p_seuilDist));
@@ -141,7 +140,6 @@ void t_3dFilaire::RetirerDoublonsNoeuds(float p_seuilDist, std::int32_t p_idFirs
 }
 
 void t_3dFilaire::SupprimerNoeudsIsoles() {
-    AssurerMaillage();
     const std::int32_t n = f_Noeuds->Count();
     std::vector<bool> utilise(static_cast<std::size_t>(n), false);
     const auto marquer = [&](std::int32_t v) {
@@ -169,7 +167,6 @@ void t_3dFilaire::SupprimerNoeudsIsoles() {
 }
 
 void t_3dFilaire::SupprimerFacettesAvecDoublonNoeud() {
-    AssurerMaillage();
     for (int i = f_facettes->Count() - 1; i >= 0; --i) {
         t_liste_entiers& row = *f_facettes->Get_liste(i);
         const int nbTri = row.Count() / 6;
@@ -193,7 +190,6 @@ void t_3dFilaire::SupprimerFacettesAvecDoublonNoeud() {
 }
 
 void t_3dFilaire::SupprimerFacettesSousNiveau(float p_niveauY) {
-    AssurerMaillage();
     const t_vect3 origine{0.0f, p_niveauY, 0.0f};
     const t_vect3 normale{0.0f, 1.0f, 0.0f};
     const std::int32_t nbNoeuds = f_Noeuds->Count();
@@ -290,7 +286,6 @@ void t_3dFilaire::SupprimerFacettesSousNiveau(float p_niveauY) {
 }
 
 void t_3dFilaire::InverserFacettes() {
-    AssurerMaillage();
     for (int i = 0; i < f_facettes->Count(); ++i) {
         t_liste_entiers& row = *f_facettes->Get_liste(i);
         const int nbCoins = row.Count() / 2;

@@ -92,7 +92,8 @@ t_vect3 t_3dFilaire::GetNormale(std::int32_t p_indice) const {
 }
 
 void t_3dFilaire::LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad) {
-    AssurerMaillage();
+    // Works on the geometry as it stands: derived meshes smooth from their
+    // own CalculerMaillage, so this must not start a build.
     // Every triangle of every row is a facet of its own.
     std::vector<Triangle> tris;
     for (int i = 0; i < f_facettes->Count(); ++i) {
