@@ -384,6 +384,9 @@ void t_element3D::CompleterListeElementDXF2005(const t_mat44&, t_blocDxf2005&, b
 t_elt3d_complexe* t_element3D::Create_CST_listeObject(const std::string& /*p_nomCST*/) {
     return nullptr;
 }
+void t_element3D::FillListePoints(t_liste_vect3&, const t_mat44&, bool) {
+    throw EAbstractError();
+}
 void t_element3D::FillListePoly(t_liste_polygone_3d&, t_liste_Color*, const t_mat44&, bool) {
     throw EAbstractError();
 }
@@ -422,5 +425,8 @@ void t_element3D::FillIntersectionAvecConeBaseRect(const t_mat44&, const t_vect3
                                                    const t_vect3&, const t_vect3&, const t_vect3&, bool, bool,
                                                    t_liste_elements_3d&, bool, bool, float, float, bool, bool,
                                                    bool, bool, bool, float, std::int32_t&) {}
-void t_element3D::CalculeMasseEtBarycentre(const t_mat44&, std::int32_t, t_elt3d_complexe*, float&,
-                                           t_vect3&) {}
+void t_element3D::CalculeMasseEtBarycentre(const t_mat44&, std::int32_t, t_elt3d_complexe*, float& pv_MasseKG,
+                                           t_vect3& pv_BaryCentre) {
+    pv_MasseKG = 0.0f;
+    pv_BaryCentre = {0.0f, 0.0f, 0.0f};
+}

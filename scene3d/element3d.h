@@ -334,6 +334,11 @@ public:
                                               bool p_recurse, t_liste_lignes* p_listeElemsAlreadyExported,
                                               t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
                                               t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ);
+    // The nodes (FillListePoints) or the polylines (FillListePoly, with the
+    // element colour per polyline in p_liste_couleurs when given) in the
+    // scene frame (abstract in the base).
+    virtual void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
+                                 bool p_onlyVisibleElements);
     virtual void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs,
                                const t_mat44& p_repere, bool p_onlyVisibleElements);
     virtual void MAJElementDependant(const std::string& p_NouveauNom, t_element3D* p_elem,

@@ -23,6 +23,9 @@
 #include "scene3d/element3d.h"
 #include "scene3d/element_lists.h"
 
+class t_polygone_2d;
+class t_liste_liste_indice;
+
 // How a texture is projected onto a mesh.
 struct t_projectionTexture {
     std::int32_t idTexture = -1;
@@ -169,6 +172,108 @@ public:
     void ScaleNoeuds3dFilaire(const t_vect3& p_facteur);
     void ApplyTransfoNoeudsNormalesPointsInt3dFilaire(const t_mat44& p_transfo);
 
+    // ---- Clean-up (in place; the mesh is not rebuilt) ----
+    // Folds every node closer than p_seuilDist to an earlier node i (each
+    // compared with the unchanged node i, i from p_idFirstNoeudToTest) into
+    // it, renumbering polylines, facet rows and per-node colours.
+    void RetirerDoublonsNoeuds(float p_seuilDist, std::int32_t p_idFirstNoeudToTest);
+    // Removes the nodes no facet row and no polyline uses, renumbering both
+    // and the per-node colours.
+    void SupprimerNoeudsIsoles();
+    // Removes the triangles whose three node indices are not all different
+    // (a row left without triangles is removed).
+    void SupprimerFacettesAvecDoublonNoeud();
+    // Cuts the triangles crossing the level y = p_niveauY into three (two new
+    // nodes and two new rows before the row, with the cut triangle's normal
+    // indices), then removes the triangles whose centroid lies below it.
+    void SupprimerFacettesSousNiveau(float p_niveauY);
+    // Reverses the corner order of every triangle; normals are not negated.
+    void InverserFacettes();
+
+    // ---- Geometry services ----
+    // For each node, the rows naming it, in ascending order, once per corner.
+    void FillListeIndicesFacettesConnecteesNoeuds(t_liste_liste_indice& p_listeListeIndices);
+    // The normal at an index; (1, 0, 0) outside the list.
+    t_vect3 GetNormale(std::int32_t p_indice) const;
+    // Corner normals averaged by area over the facets around each node whose
+    // normals turn by less than the threshold from one facet to the next (all
+    // of them for a negative threshold). Normals no row names any more are
+    // dropped, so smoothing again does not grow the list.
+    void LisserNormalesFacettes(float p_seuilAngulaireDetectionCoinRad) override;
+    // Area-weighted centroid of the triangles, in the local frame; the total
+    // area in pv_surface. Zero without triangles.
+    t_vect3 GetCentreGravite(float& pv_surface);
+    // Appends p_source's nodes placed where p_elemRoot places p_source, its
+    // normals turned by that placement, and its renumbered facet rows.
+    void FusionnerAvec(t_3dFilaire& p_source, t_elt3d_complexe& p_elemRoot);
+    void FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p_3DFilaireDest,
+                                bool p_onlyVisibleElems) override;
+    // The outer contour of the triangles projected on the plane (p_orig,
+    // p_normProj) in the axes p_uProj, p_vProj: the outer path of largest
+    // area of their union, closed. Empty without triangles.
+    void ContourProjete3DFilaire(t_polygone_2d& p_contourProjete, const t_vect3& p_orig, const t_vect3& p_uProj,
+                                 const t_vect3& p_vProj, const t_vect3& p_normProj);
+    void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
+                         bool p_onlyVisibleElements) override;
+    void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs, const t_mat44& p_repere,
+                       bool p_onlyVisibleElements) override;
+
+    // ---- Intersections ----
+    // Ray (p_A, p_dir) against the facets, then, when no facet is hit, the
+    // polylines. With p_takePositionAndRotationIntoAccount the ray is brought
+    // into the mesh frame by the inverse of p_rep and the hit is in that
+    // frame. True on a hit; the point and its distance from p_A written then.
+    bool intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir, t_vect3& pv_resIntersection,
+                               float& pv_distInterPtRef, bool p_findInterSectionPlusProcheA,
+                               bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep, float p_epsilon,
+                               bool p_TestFacettes, bool p_TestMailles, bool p_modeOrtho, float p_marge,
+                               bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan);
+    // The rubber-band cone (four base points, four inward plane normals)
+    // against the facet edges, then the polylines.
+    bool intersection3dFilaireAvecConeBaseRect(
+        const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA, const t_vect3& p_MousePos3dB,
+        const t_vect3& p_NormPlanB, const t_vect3& p_MousePos3dC, const t_vect3& p_NormPlanC,
+        const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD, bool p_takePositionAndRotationIntoAccount,
+        const t_mat44& p_rep, bool p_TestFacettes, bool p_TestMailles, bool p_modeOrtho, bool p_useClipPlans,
+        float p_NearClipPlan, float p_FarClipPlan, float p_averageDiscretisationDistance,
+        std::int32_t& pv_DebugCount);
+    // Whether the triangle meets a facet of this mesh placed by p_repere x
+    // position; each tested facet is appended closed to p_liste_polyDebug.
+    bool TriangleIntersecteFacettes(const t_mat44& p_repere, const t_vect3& p_A1, const t_vect3& p_A2,
+                                    const t_vect3& p_A3, t_liste_polygone_3d* p_liste_polyDebug);
+    bool FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3dFilaire& p_elem,
+                                           const t_mat44& p_repereElem);
+    void FillIntersectionAvecDroite(const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
+                                    bool p_selectionLockedElements, bool p_parentUnlocked,
+                                    t_liste_elements_3d& p_listeElemsAvecIntersection,
+                                    t_liste_vect3& p_listeIntersections,
+                                    t_liste_reels& p_listeDistIntersectionsPtDroite, float p_epsilon,
+                                    bool p_modeOrtho, float p_marge, bool p_useClipPlans, float p_NearClipPlan,
+                                    float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
+                                    bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales) override;
+    void FillIntersectionAvecConeBaseRect(
+        const t_mat44& p_repere, const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA,
+        const t_vect3& p_MousePos3dB, const t_vect3& p_NormPlanB, const t_vect3& p_MousePos3dC,
+        const t_vect3& p_NormPlanC, const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD,
+        bool p_selectionLockedElements, bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
+        bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
+        bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
+        float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) override;
+
+    // ---- Explode ----
+    // Pushes the nodes outward (offsets f(node) x step, computed on the first
+    // push) while a facet meets a mesh of p_otherElements on a strictly lower
+    // explode layer. The pushes against one mesh are bounded
+    // (k_nbMaxPoussesEclatement): the mesh then stays where it stands and
+    // EclatementBorne() answers true.
+    void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,
+                 const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) override;
+    void DecallerNoeudsPourEclatement(const t_mat44& p_repere, const TFunctionVect3Parameter& p_FuncFindNormale,
+                                      float p_PasEclatement, t_liste_vect3& p_listeNormales);
+    // Whether the last Eclater stopped at the push bound.
+    bool EclatementBorne() const { return f_eclatementBorne; }
+    static constexpr int k_nbMaxPoussesEclatement = 1000;
+
     // ---- Overrides ----
     void invalider3D() override;
     void Recalculer3D() override;
@@ -263,6 +368,7 @@ protected:
     // The present geometry came from CalculerMaillage (it changed the mesh),
     // so an explicit rebuild replaces it instead of appending to it.
     bool f_contenuConstruit = false;
+    bool f_eclatementBorne = false;
 
 private:
     void ConstruireMaillage();
