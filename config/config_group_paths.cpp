@@ -2,6 +2,9 @@
 // that fill in empty entries after loading: folders below the installation,
 // the temporary folder that must exist and be writable, trailing separators.
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -134,23 +137,23 @@ const GroupTable<StarterLocation>& StarterTable() {
 }
 
 // Writes, checks and deletes a small file: true when the folder takes files.
+// The probe gets a unique name and is created exclusively, so a file already
+// in the folder is never truncated or removed.
 bool PassesWriteTest(const std::string& folder) {
-    const std::filesystem::path probe = WithTrailingSeparator(folder) + "TWTestWrite.txt";
-    {
-        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        const std::time_t now = std::time(nullptr);
-        std::tm local{};
-        char stamp[32] = "";
-        if (localtime_r(&now, &local) != nullptr)
-            std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-        out << "TW " << stamp << "\r\n";
-        if (!out.flush()) return false;
-    }
+    std::string probe = WithTrailingSeparator(folder) + "TWTestWrite-XXXXXX.txt";
+    const int fd = mkstemps(probe.data(), 4);
+    if (fd < 0) return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "";
+    if (localtime_r(&now, &local) != nullptr) std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    const std::string line = std::string("TW ") + stamp + "\r\n";
+    const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    const bool closed = close(fd) == 0;
     std::error_code ec;
     const bool existed = std::filesystem::exists(probe, ec);
     std::filesystem::remove(probe, ec);
-    return existed;
+    return written && closed && existed;
 }
 
 // The temporary folder must exist and take files; otherwise it becomes

@@ -1,14 +1,14 @@
 #include "config/quendal_xml_ini_file.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <new>
 
 #include "config/settings_key_path.h"
 #include "config/settings_store_errors.h"
 #include "config/settings_value_text.h"
 #include "config/settings_xml_encoding.h"
+#include "config/xml_document_text.h"
 #include "config/zlib_stream.h"
 #include "foundation/errors.h"
 #include "foundation/logger.h"
@@ -58,6 +58,36 @@ void MergeKey(pugi::xml_node target, pugi::xml_node source) {
     }
 }
 
+// Far above any real settings file (a large one holds some 10^5 values at a
+// depth under 10): beyond them a file is refused with a clear error, so a
+// small hostile file cannot make a tree of gigabytes or a save text growing
+// with the square of its depth.
+constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{512} << 20;
+constexpr std::size_t kMaxSettingsElements = 4'000'000;
+constexpr int kMaxSettingsDepth = 256;
+
+// Raises SettingsFormatError when an element lies deeper than the limit.
+void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source) {
+    int depth = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && depth >= kMaxSettingsDepth)
+            throw tv::SettingsFormatError("Settings file \"" + source + "\" nests keys deeper than " +
+                                          std::to_string(kMaxSettingsDepth) + " levels");
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+            if (node == doc) return;
+        }
+        if (node) node = node.next_sibling();
+    }
+}
+
 std::string UpperExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     for (auto& c : ext)
@@ -85,19 +115,20 @@ pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_
         const std::size_t cut = path.find('\\');
         const std::string_view head = path.substr(0, cut);
         path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
-        pugi::xml_node child = FindChild(start, kKey, head);
+        pugi::xml_node child = f_childIndex.Find(start, kKey, head);
         if (!child) {
             if (!create) return {};
             child = start.append_child(kKey);
             child.append_attribute(kName) = std::string(head).c_str();
+            f_childIndex.Added(start, kKey, child);
             f_modified = true;
         }
         start = child;
     }
 }
 
-pugi::xml_node t_QuendalXMLIniFile::FindValue(pugi::xml_node key, std::string_view name) const {
-    return FindChild(key, kValue, name);
+pugi::xml_node t_QuendalXMLIniFile::FindValue(pugi::xml_node key, std::string_view name) {
+    return f_childIndex.Find(key, kValue, name);
 }
 
 bool t_QuendalXMLIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
@@ -138,6 +169,7 @@ void t_QuendalXMLIniFile::WriteValueText(const std::string& Section, const std::
     if (!value) {
         value = key.append_child(kValue);
         value.append_attribute(kName) = Ident.c_str();
+        f_childIndex.Added(key, kValue, value);
     }
     // Removed and appended again, so "Val" is always the last attribute.
     value.remove_attribute(kVal);
@@ -189,6 +221,7 @@ void t_QuendalXMLIniFile::EraseSection(const std::string& Section) {
     if (!key) return;
     // Removing the open key (or a key above it) leaves no open key.
     if (IsWithin(f_CurrentKey, key)) f_CurrentKey = pugi::xml_node();
+    f_childIndex.Clear();
     key.parent().remove_child(key);
     f_modified = true;
 }
@@ -196,6 +229,7 @@ void t_QuendalXMLIniFile::EraseSection(const std::string& Section) {
 bool t_QuendalXMLIniFile::DeleteValue(const std::string& Name) {
     const pugi::xml_node value = FindValue(f_CurrentKey, Name);
     if (!value) return false;
+    f_childIndex.Clear();
     f_CurrentKey.remove_child(value);
     f_modified = true;
     return true;
@@ -205,6 +239,7 @@ void t_QuendalXMLIniFile::DeleteKey(const std::string& Section, const std::strin
     const pugi::xml_node key = FindChild(ResolveKey(Section, f_CurrentKey, false), kKey, Ident);
     if (!key) return;
     if (IsWithin(f_CurrentKey, key)) f_CurrentKey = pugi::xml_node();
+    f_childIndex.Clear();
     key.parent().remove_child(key);
     f_modified = true;
 }
@@ -219,6 +254,7 @@ void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string&
     copy.append_copy(source);
     pugi::xml_node parent = ResolveKey(parentPath, f_CurrentKey, true);
     if (!parent) return;
+    f_childIndex.Clear();  // copies are appended and renamed below
     pugi::xml_node target = FindChild(parent, kKey, last);
     if (target) {
         MergeKey(target, copy.first_child());
@@ -265,6 +301,11 @@ bool t_QuendalXMLIniFile::IsZipped() const {
 
 void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& source) {
     const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);
+    // Every element takes a "<": counting them bounds the tree before it is built.
+    if (static_cast<std::size_t>(std::count(text.bytes.begin(), text.bytes.end(), '<')) >
+        kMaxSettingsElements)
+        throw tv::SettingsFormatError("Settings file \"" + source + "\" holds more than " +
+                                      std::to_string(kMaxSettingsElements) + " elements");
     pugi::xml_document fresh;
     // Fragment mode keeps text outside the root, so that stray text and a
     // second root element are refused rather than silently dropped.
@@ -274,22 +315,24 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
         throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
                                       std::to_string(result.offset) + ": " + result.description());
     }
+    CheckSettingsTree(fresh, source);
     const pugi::xml_node first = fresh.first_child();
     if (!first || first.type() != pugi::node_element || first.next_sibling()) {
         throw tv::SettingsFormatError("Settings file \"" + source +
                                       "\" is not well-formed XML: it must hold exactly one root element");
     }
+    f_childIndex.Clear();
     f_XMLDoc = std::move(fresh);
+    f_textSizeHint = text.bytes.size() + text.bytes.size() / 8;
     f_CurrentKey = Root();
 }
 
 void t_QuendalXMLIniFile::LoadData() {
     std::error_code ec;
     if (!std::filesystem::exists(f_param, ec)) return;
-    std::ifstream in(f_param, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + f_param + "\"");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw EFOpenError("Cannot open file \"" + f_param + "\"");
+    // One read of the whole file; a path to something else than a regular
+    // file, or a file beyond any real settings file, is refused.
+    std::string bytes = tv::ReadFileBytesOrRaise(f_param, kMaxSettingsFileBytes);
     if (IsZipped()) {
         std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
         try {
@@ -303,18 +346,26 @@ void t_QuendalXMLIniFile::LoadData() {
 }
 
 std::string t_QuendalXMLIniFile::SerializedText() const {
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    f_XMLDoc.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    std::string text = tv::XmlDocumentText(f_XMLDoc, "  ", pugi::format_indent | pugi::format_no_declaration,
+                                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", f_textSizeHint);
+    f_textSizeHint = text.size() + text.size() / 8;
+    return text;
 }
 
 void t_QuendalXMLIniFile::SaveData() {
-    std::string bytes = SerializedText();
-    if (IsZipped()) {
-        std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
-        ZLibCompressStreamInPlace(buffer);
-        bytes.assign(buffer.begin(), buffer.end());
+    std::string bytes;
+    try {
+        bytes = SerializedText();
+        if (IsZipped()) {
+            std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+            ZLibCompressStreamInPlace(buffer);
+            bytes.assign(buffer.begin(), buffer.end());
+        }
+    } catch (const std::bad_alloc&) {
+        // Never a partial text: the previous file stays and the failure is raised.
+        const std::string message = "Cannot create file \"" + f_param + "\": out of memory";
+        Logger()->Error("t_QuendalXMLIniFile", "Settings not saved: " + message);
+        throw EFCreateError(message);
     }
     try {
         tv::WriteFileAtomically(f_param, bytes);

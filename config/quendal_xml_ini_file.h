@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "config/quendal_ini_file.h"
+#include "config/xml_child_index.h"
 
 class t_QuendalXMLIniFile : public t_QuendalIniFile {
 public:
@@ -31,11 +32,14 @@ public:
     // The indented dump of the tree (one line per element).
     void WriteToTextFile(const std::string& p_filename) override;
     // Replaces the tree by the file's content; a missing file reads nothing.
-    // Raises SettingsFormatError / ZlibError on bad content, EFOpenError when
-    // the file cannot be read; the tree is then unchanged.
+    // Raises SettingsFormatError / ZlibError on bad content (beyond 4,000,000
+    // elements or 256 levels of nesting included), EFOpenError when the file
+    // cannot be opened, EReadError when it is not a regular file, is larger
+    // than 512 MiB or cannot be read; the tree is then unchanged.
     void LoadData() override;
     // Writes the file atomically (UTF-8 with an XML declaration); raises
-    // EFCreateError, leaving the previous file intact, when it cannot.
+    // EFCreateError, leaving the previous file intact, when it cannot (out
+    // of memory while building the text included).
     void SaveData() override;
 
     // Copies the key OldName with everything below it to the path NewName
@@ -54,7 +58,7 @@ public:
 private:
     pugi::xml_node Root() const { return f_XMLDoc.document_element(); }
     pugi::xml_node ResolveKey(std::string_view path, pugi::xml_node start, bool create);
-    pugi::xml_node FindValue(pugi::xml_node key, std::string_view name) const;
+    pugi::xml_node FindValue(pugi::xml_node key, std::string_view name);
     void WriteValueText(const std::string& Section, const std::string& Ident, const std::string& text);
     bool IsZipped() const;
 
@@ -62,4 +66,6 @@ private:
     // The open key; empty after a failed OpenKey, when relative paths lead nowhere.
     pugi::xml_node f_CurrentKey;
     bool f_modified = false;
+    tv::XmlChildIndex f_childIndex;
+    mutable std::size_t f_textSizeHint = 0;  // expected size of the save text
 };

@@ -3,8 +3,12 @@
 // conversion, with the texts the rest of the system expects. Readers of
 // files carry where the failure happened in their message.
 
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+
+#include "platform/file_bytes.h"
 
 namespace tv {
 
@@ -69,3 +73,15 @@ public:
     EAbstractError() : tv::Error("Abstract Error") {}
     using tv::Error::Error;
 };
+
+namespace tv {
+
+// The file's bytes (ReadFileBytes of the platform: regular files only, size
+// capped), its failures raised as the system's file errors naming the file:
+// EFOpenError ("Cannot open file "<path>": ...") when it cannot be opened,
+// EReadError ("Cannot read file "<path>": ...") when it is not a regular
+// file, is too large or fails while being read.
+std::string ReadFileBytesOrRaise(const std::filesystem::path& file,
+                                 std::uint64_t maxBytes = kDefaultFileReadLimit);
+
+}  // namespace tv

@@ -1,11 +1,11 @@
 #include "foundation/list_text_output.h"
 
 #include "foundation/errors.h"
+#include "platform/atomic_file.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <system_error>
 
 namespace tv {
@@ -28,15 +28,9 @@ std::string FormatFixedWidth(double value, int width, int decimals) {
 }
 
 void ReplaceFileWith(const std::filesystem::path& path, std::string_view bytes) {
-    const std::filesystem::path temporary = path.string() + ".tmp-write";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) throw EFCreateError("Cannot create file " + path.string());
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code ec;
-    if (written && closed) std::filesystem::rename(temporary, path, ec);
-    if (!written || !closed || ec) {
-        std::filesystem::remove(temporary, ec);
+    try {
+        WriteFileAtomically(path, bytes);
+    } catch (const FileWriteError&) {
         throw EFCreateError("Cannot create file " + path.string());
     }
 }

@@ -1,11 +1,10 @@
 // Text dump of a matrix, independent of the locale.
 #include <charconv>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "foundation/errors.h"
 #include "foundation/matrice.h"
+#include "platform/atomic_file.h"
 
 namespace {
 
@@ -30,23 +29,9 @@ void t_matrice::Editer(const std::string& p_NomFic) const {
         }
         text += "\r\n";
     }
-    const std::filesystem::path target(p_NomFic);
-    std::filesystem::path temp = target;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out || !out.flush()) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            throw EFCreateError("Cannot create file " + p_NomFic);
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    try {
+        tv::WriteFileAtomically(p_NomFic, text);
+    } catch (const tv::FileWriteError&) {
         throw EFCreateError("Cannot create file " + p_NomFic);
     }
 }

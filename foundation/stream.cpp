@@ -4,9 +4,13 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/file_bytes.h"
 
 namespace tv {
 
@@ -95,17 +99,26 @@ void MemoryStream::Clear() {
 }
 
 void MemoryStream::LoadFromFile(const std::filesystem::path& path) {
-    FileStream file(path, FileMode::OpenRead);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.Size()));
-    file.ReadBuffer(bytes.data(), bytes.size());
+    // Regular files only, size capped: a device or a FIFO is an error.
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = ReadFileByteVector(path);
+    } catch (const FileReadError& e) {
+        if (e.Fault() == FileReadFault::CannotOpen) throw EFOpenError(e.what());
+        throw EReadError(e.what());
+    }
     data_ = std::move(bytes);
     position_ = 0;
 }
 
 void MemoryStream::SaveToFile(const std::filesystem::path& path) const {
-    FileStream file(path, FileMode::Create);
-    file.WriteBuffer(data_.data(), data_.size());
-    file.Close();
+    // Replaced whole or left as it was.
+    try {
+        WriteFileAtomically(path,
+                            std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
+    } catch (const FileWriteError&) {
+        throw EFCreateError("Cannot create file " + path.string());
+    }
 }
 
 // ---------------------------------------------------------------- file

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/binary_stream.h"
+#include "foundation/errors.h"
 #include "foundation/text_codec.h"
 
 namespace {
@@ -28,14 +29,21 @@ std::string StringListText(const t_liste_lignes& liste) {
 }
 
 t_liste_lignes SplitLines(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    // Lines end at "\r\n", "\r" or "\n"; counted first so the list grows once.
+    std::size_t count = 0;
+    for (const char* q = p; q < end; ++q)
+        count += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
     t_liste_lignes lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
-        lines.emplace_back(text.substr(start, end - start));
-        start = end;
-        if (start < text.size() && text[start] == '\r') ++start;
-        if (start < text.size() && text[start] == '\n' && (start == end || text[start - 1] == '\r')) ++start;
+    lines.reserve(count + 1);
+    while (p < end) {
+        const char* q = p;
+        while (q < end && *q != '\r' && *q != '\n') ++q;
+        lines.emplace_back(p, static_cast<std::size_t>(q - p));
+        p = q;
+        if (p < end && *p == '\r') ++p;
+        if (p < end && *p == '\n') ++p;
     }
     return lines;
 }
@@ -84,9 +92,6 @@ void lire_stringlist_stream(t_liste_lignes& liste, tv::Stream& stream) {
 }
 
 void charger_stringlist_fichier(t_liste_lignes& liste, const std::filesystem::path& nom_fichier) {
-    tv::FileStream file(nom_fichier, tv::FileMode::OpenRead);
-    const std::int64_t size = file.Size();
-    std::string bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), '\0');
-    file.ReadBuffer(bytes.data(), bytes.size());
-    liste = tv::SplitLines(tv::DecodeTextToUtf8(bytes));
+    // Regular files only: a device or a FIFO is an error, never an endless read.
+    liste = tv::SplitLines(tv::DecodeTextToUtf8(tv::ReadFileBytesOrRaise(nom_fichier)));
 }

@@ -391,9 +391,11 @@ void t_fichierDxf2005::SetCoulElementDXF(std::int32_t p_colorIndex, t_elementDxf
         while (i < f_liste_Layers.size() && !tv::SameTextNoCase(f_liste_Layers[i], layer)) ++i;
         if (i == f_liste_Layers.size() || static_cast<std::int32_t>(i) >= f_listeColor.Count()) return;
         coul = IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), parCalque, actif);
+        parCalque = true;
     }
     p_element.f_color = coul;
     p_element.f_visible = actif;
+    p_element.f_colorByLayer = parCalque;
 }
 
 void t_fichierDxf2005::SetCoulInstanceDXF(std::int32_t p_colorIndex, t_instanceBloc& p_instanceBloc) const {

@@ -132,6 +132,9 @@ public:
     std::unique_ptr<t_instanceBloc> f_instanceBloc;
     std::string f_instanceBlocName;
     bool f_visible = true;
+    // True while the colour and visibility are those of the element's layer
+    // (colour number 256 read, the layer listed): written back as 256.
+    bool f_colorByLayer = false;
 
     // Bounding box; false with both corners at the origin for a text, a block
     // reference or an element without points.
@@ -256,6 +259,16 @@ namespace tv {
 struct DxfReadReport {
     int droppedFacets = 0;         // facets naming a point the polyline does not have
     int unresolvedInsertions = 0;  // insertions of a block defined nowhere
+    int paperSpaceEntities = 0;    // entities of paper-space blocks, not read
+};
+
+// How far the flattening of a drawing may go. Every insertion expanded
+// counts as one point against the point budget, so blocks inserting each
+// other many times over stop at it even when they hold little geometry.
+struct DxfFlattenLimits {
+    int maxDepth = 64;                      // nested insertion levels below a top-level one
+    std::int64_t maxPoints = 20'000'000;    // points and insertions
+    std::int64_t maxPolylines = 5'000'000;  // polylines
 };
 
 // What a DXF write set aside.
@@ -346,24 +359,18 @@ public:
         t_liste_polygone_3d& p_listePolylines, t_liste_CoulRGB* p_listeColorPoly,
         t_liste_liste_facette* p_liste_liste_facettes, std::int32_t p_nbPtsHoriz,
         std::int32_t p_nbPtsVerti) const;
-    // True when the last flattening stopped expanding nested insertions
-    // because the output reached the point budget (20 million points unless
-    // set): a drawing whose blocks insert each other many times over can ask
-    // for more geometry than memory holds.
-    bool FlattenWasTruncated() const { return f_flattenTruncated; }
-    void SetFlattenPointBudget(std::int64_t p_points) { f_flattenPointBudget = p_points; }
+    // Limits of the flattening (depth, points and insertions, polylines):
+    // a drawing whose blocks insert each other many times over, or nest very
+    // deep, raises tv::DxfFlattenError before anything is produced.
+    const tv::DxfFlattenLimits& FlattenLimits() const { return f_flattenLimits; }
+    void SetFlattenLimits(const tv::DxfFlattenLimits& p_limits) { f_flattenLimits = p_limits; }
     void AjouterInstanceDXFFabric(const t_instanceBloc& p_instanceBloc, std::int32_t& p_idNoeud,
                                   t_liste_polygone_3d& p_listePolylines, t_liste_CoulRGB* p_listeColorPoly,
                                   t_liste_liste_facette* p_liste_liste_facettes, std::int32_t p_nbPtsHoriz,
                                   std::int32_t p_nbPtsVerti) const;
 
 private:
-    std::int64_t f_flattenPointBudget = 20'000'000;
-    // Points the current flattening may still produce.
-    mutable std::int64_t f_flattenBudget = 0;
-    mutable bool f_flattenBudgetSet = false;
-    mutable bool f_flattenTruncated = false;
-    friend class FlattenBudget;
+    tv::DxfFlattenLimits f_flattenLimits;
 };
 
 namespace tv {

@@ -1,16 +1,19 @@
 #include "geometry/dxf_reader.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/arc_polylines.h"
+#include "geometry/dxf_code_page.h"
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_3d.h"
 
@@ -30,8 +33,22 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
+// True when no byte is above 0x7F: the text reads the same in every 8-bit
+// code page.
+bool IsAscii(std::string_view s) {
+    unsigned char any = 0;
+    for (const char c : s) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 bool Keyword(std::string_view value, std::string_view keyword) {
-    return tv::SameTextNoCase(value, keyword);
+    if (value.size() != keyword.size()) return false;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        char c = value[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != keyword[i]) return false;  // keywords are upper case
+    }
+    return true;
 }
 
 }  // namespace
@@ -94,29 +111,232 @@ t_vect3 PointObjetVersMonde(const t_vect3& p_N, const t_vect3& p_point) {
 
 namespace {
 
+// Thrown when a streamed file taken as UTF-8 turns out not to be: the read
+// starts again in Windows-1252.
+struct RestartAsWindows1252 {};
+
+// Decoded text of a file streamed in chunks (files too large to load whole).
+class ChunkSource {
+public:
+    ChunkSource(std::FILE* file, tv::DxfEncoding encoding, std::size_t chunkBytes, std::string head)
+        : f_file(file), f_encoding(std::move(encoding)), f_chunkBytes(chunkBytes), f_raw(std::move(head)) {}
+    bool Exhausted() const { return f_eof && f_raw.empty(); }
+    // Appends the next whole lines, decoded, to the window.
+    void Append(std::string& window) {
+        for (;;) {
+            if (!f_eof) {
+                const std::size_t old = f_raw.size();
+                f_raw.resize(old + f_chunkBytes);
+                const std::size_t got = std::fread(f_raw.data() + old, 1, f_chunkBytes, f_file);
+                f_raw.resize(old + got);
+                if (got < f_chunkBytes) {
+                    if (std::ferror(f_file)) throw EReadError("Cannot read the DXF file");
+                    f_eof = true;
+                }
+            }
+            // Whole lines only, so no character is cut (a line end is never
+            // part of a multi-byte character of these encodings).
+            std::size_t cut = f_raw.size();
+            if (!f_eof) {
+                const std::size_t nl = f_raw.rfind('\n');
+                if (nl == std::string::npos) continue;  // one long line: read on
+                cut = nl + 1;
+            }
+            const std::string_view lines(f_raw.data(), cut);
+            if (IsAscii(lines)) {
+                window.append(lines);
+            } else {
+                if (f_encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi && !tv::IsValidUtf8(lines))
+                    throw RestartAsWindows1252{};
+                tv::AppendDecodedDxfText(window, lines, f_encoding);
+            }
+            f_raw.erase(0, cut);
+            return;
+        }
+    }
+
+private:
+    std::FILE* f_file;
+    tv::DxfEncoding f_encoding;
+    std::size_t f_chunkBytes;
+    std::string f_raw;
+    bool f_eof = false;
+};
+
+// The lines of a DXF text, read one at a time without a per-line
+// allocation: from a list of lines, from a text held whole, or from a window
+// over a streamed file that keeps the current pair readable.
+class LineCursor {
+public:
+    explicit LineCursor(const std::vector<std::string_view>& lines) : f_list(&lines) {}
+    explicit LineCursor(std::string_view text) : f_text(text) {}
+    explicit LineCursor(ChunkSource& source) : f_source(&source) {}
+
+    bool AtEnd() {
+        if (f_list) return f_pos >= f_list->size();
+        while (f_pos >= f_text.size() && f_source && !f_source->Exhausted()) Refill();
+        return f_pos >= f_text.size();
+    }
+    // The next line without its CR; the caller checked AtEnd.
+    std::string_view Next() {
+        ++f_line;
+        if (f_list) return StripCr((*f_list)[f_pos++]);
+        std::size_t nl = f_text.find('\n', f_pos);
+        while (nl == std::string_view::npos && f_source && !f_source->Exhausted()) {
+            Refill();
+            nl = f_text.find('\n', f_pos);
+        }
+        const std::size_t end = nl == std::string_view::npos ? f_text.size() : nl;
+        const std::string_view line = f_text.substr(f_pos, end - f_pos);
+        f_pos = nl == std::string_view::npos ? f_text.size() : nl + 1;
+        return StripCr(line);
+    }
+    // The start of the current pair: Back returns to it.
+    void Mark() {
+        f_markPos = f_pos;
+        f_markLine = f_line;
+    }
+    void Back() {
+        f_aheadPos = f_pos;
+        f_aheadLine = f_line;
+        f_pos = f_markPos;
+        f_line = f_markLine;
+    }
+    // Past the pair Back returned to again, without reading it.
+    void Ahead() {
+        f_pos = f_aheadPos;
+        f_line = f_aheadLine;
+    }
+    // Lines before the marked pair.
+    std::int64_t MarkedLine() const { return f_markLine; }
+
+private:
+    // Drops what lies before the marked pair and appends the next chunk.
+    void Refill() {
+        f_window.erase(0, f_markPos);
+        f_pos -= f_markPos;
+        f_markPos = 0;
+        f_source->Append(f_window);
+        f_text = f_window;
+    }
+
+    const std::vector<std::string_view>* f_list = nullptr;
+    std::string_view f_text;
+    ChunkSource* f_source = nullptr;
+    std::string f_window;
+    std::size_t f_pos = 0, f_markPos = 0, f_aheadPos = 0;
+    std::int64_t f_line = 0, f_markLine = 0, f_aheadLine = 0;
+};
+
+// Block names compared as FindBloc does: trimmed, without regard to case.
+std::string BlocKey(std::string_view name) {
+    std::string key(tv::TrimDxfName(name));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return key;
+}
+
+// Index of the first block of each name.
+class BlocIndex {
+public:
+    void Add(t_blocDxf2005* bloc) { f_map.emplace(BlocKey(bloc->f_identificateur), bloc); }
+    t_blocDxf2005* Find(std::string_view name) const {
+        const auto it = f_map.find(BlocKey(name));
+        return it == f_map.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, t_blocDxf2005*> f_map;
+};
+
+// What the name of a block definition makes of it.
+enum class BlocRole { Ordinary, ModelSpace, PaperSpace };
+
+BlocRole RoleOf(std::string_view name) {
+    const std::string key = BlocKey(name);
+    if (key == "*MODEL_SPACE" || key == "$MODEL_SPACE" || key == "DEFAULT_BLOC") return BlocRole::ModelSpace;
+    if (key.rfind("*PAPER_SPACE", 0) == 0 || key == "$PAPER_SPACE") return BlocRole::PaperSpace;
+    return BlocRole::Ordinary;
+}
+
+// A copy of an insertion's placement, for the other cells of a MINSERT grid.
+std::unique_ptr<t_instanceBloc> CopyInsertion(const t_instanceBloc& from) {
+    auto inst = std::make_unique<t_instanceBloc>(false);
+    inst->f_identificateur = from.f_identificateur;
+    inst->f_tag = from.f_tag;
+    inst->f_layer = from.f_layer;
+    inst->setBloc(from.bloc());
+    inst->f_translation = from.f_translation;
+    inst->f_rotation = from.f_rotation;
+    inst->f_echelle = from.f_echelle;
+    inst->f_symX = from.f_symX;
+    inst->f_symY = from.f_symY;
+    inst->f_instanceExtrusionDir = from.f_instanceExtrusionDir;
+    inst->f_instanceExtrusionDirDefined = from.f_instanceExtrusionDirDefined;
+    inst->f_visible = from.f_visible;
+    return inst;
+}
+
+// Cells of MINSERT grids one file may ask for.
+constexpr std::int64_t kMaxGridCells = 1'000'000;
+
 // One pass over the lines into a fresh drawing.
 class DxfReader {
 public:
-    DxfReader(const std::vector<std::string_view>& lines, bool lenient, t_fichierDxf2005& fresh,
-              const t_listeInstanceBloc& existing, tv::DxfReadReport& report)
-        : f_lines(lines), f_lenient(lenient), f_dxf(fresh), f_existing(existing), f_report(report) {}
+    DxfReader(LineCursor& cursor, bool lenient, t_fichierDxf2005& fresh, const t_listeInstanceBloc& existing,
+              tv::DxfReadReport& report)
+        : f_cursor(cursor), f_lenient(lenient), f_dxf(fresh), f_report(report) {
+        for (const auto& inst : existing.items())
+            if (inst->bloc()) f_index.Add(inst->bloc());
+    }
 
     void Run();
     // Insertions of the ENTITIES section whose block was not defined yet.
     std::vector<std::pair<t_instanceBloc*, std::string>> f_pending;
 
 private:
-    // Reads a pair; false (code -1) past the end.
+    // Reads a pair: code -1 and an empty value past the end, or for a code
+    // line that is not an integer.
     void Pair(std::int32_t& code, std::string_view& value) {
-        f_pairStart = f_idx;
-        LirePaireDXF(f_lines, f_idx, code, value);
+        f_cursor.Mark();
+        if (f_replay) {
+            // The pair stepped back over, as it was read.
+            f_replay = false;
+            f_cursor.Ahead();
+            code = f_code;
+            value = f_value;
+            return;
+        }
+        value = {};
+        if (f_cursor.AtEnd()) {
+            code = -1;
+            f_pastEnd = true;
+            return;
+        }
+        std::string_view codeText = f_cursor.Next();
+        while (!codeText.empty() && codeText.front() == ' ') codeText.remove_prefix(1);
+        if (!codeText.empty() && codeText.size() <= 3 &&
+            std::all_of(codeText.begin(), codeText.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            code = 0;
+            for (const char ch : codeText) code = code * 10 + (ch - '0');
+        } else {
+            std::int32_t c = -1;
+            int err = 0;
+            essayer_texte_vers_entier(codeText, c, err);
+            code = err == 0 ? c : -1;
+        }
+        if (!f_cursor.AtEnd()) value = f_cursor.Next();
+        f_code = code;
+        f_value = value;
     }
     // Steps back to the start of the pair just read, so the caller reads it
-    // again; nothing past the end.
+    // again (without parsing it twice); nothing past the end.
     void Unread() {
-        if (f_pairStart < f_lines.size()) f_idx = f_pairStart;
+        if (f_pastEnd) return;
+        f_cursor.Back();
+        f_replay = true;
     }
-    std::int64_t ValueLine() const { return static_cast<std::int64_t>(f_pairStart) + 2; }
+    std::int64_t ValueLine() const { return f_cursor.MarkedLine() + 2; }
 
     float Real(std::string_view value) const;
     std::int32_t Integer(std::string_view value) const;
@@ -125,16 +345,24 @@ private:
         return *f_dxf.f_listeBloc.get_instanceBloc(f_currentBlock)->bloc();
     }
     t_blocDxf2005* FindBloc(std::string_view name) const {
-        if (t_blocDxf2005* b = f_existing.FindBloc(name)) return b;
-        return f_dxf.f_listeBloc.FindBloc(name);
+        if (name.find('\\') == std::string_view::npos) return f_index.Find(name);
+        std::string decoded;
+        tv::AssignDxfString(decoded, name);
+        return f_index.Find(decoded);
     }
     void AddElement(std::unique_ptr<t_elementDxf2005> e, std::int32_t colour) {
         f_lastLayer = e->f_layer;
+        if (f_discard) {
+            ++f_report.paperSpaceEntities;
+            return;
+        }
         f_dxf.SetCoulElementDXF(colour, *e);
         CurrentBlock().ajouter(std::move(e));
     }
 
     void ReadSection();
+    void EndBlockHeader();
+    void EndInsertion();
     void ReadTable();
     void ReadLine();
     void ReadPoint();
@@ -147,28 +375,55 @@ private:
     bool ReadVertex(t_vect3& point, t_facette& facet, float& bulge);
     void InsertionPair(std::int32_t code, std::string_view value);
 
-    const std::vector<std::string_view>& f_lines;
+    LineCursor& f_cursor;
     bool f_lenient;
     t_fichierDxf2005& f_dxf;
-    const t_listeInstanceBloc& f_existing;
     tv::DxfReadReport& f_report;
+    BlocIndex f_index;
 
-    std::size_t f_idx = 0;
-    std::size_t f_pairStart = 0;
+    bool f_pastEnd = false;
+    bool f_replay = false;  // the next Pair gives the last one again
+    std::int32_t f_code = -1;
+    std::string_view f_value;
     int f_section = -1;
     std::string f_currentName;
     std::int32_t f_currentBlock = 0;
+    bool f_blockHeader = false;  // the pairs of a BLOCK record are being read
+    bool f_discard = false;      // inside a paper-space block
     t_instanceBloc* f_insertion = nullptr;
     t_elementDxf2005* f_insertionElement = nullptr;  // stands for a nested insertion
     std::int32_t f_insertionIndex = -1;
     bool f_nested = false;
     std::string f_lastLayer;
     float f_held210 = 0.0f, f_held220 = 0.0f;
+    // MINSERT grid of the current insertion.
+    std::int32_t f_columns = 1, f_rows = 1;
+    float f_columnSpacing = 0.0f, f_rowSpacing = 0.0f;
+    std::int64_t f_gridCells = 0;
+    std::unique_ptr<t_elementDxf2005> f_discarded;
 };
+
+// A real of the plain form -ddd.ddd read directly (the common case), the
+// same double as the general reading gives.
+bool PlainReal(std::string_view s, double& v) {
+    std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
+    const std::size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == digits) return false;
+    if (i < s.size()) {
+        if (s[i] != '.') return false;
+        const std::size_t decimals = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == decimals || i != s.size()) return false;
+    }
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
 
 float DxfReader::Real(std::string_view value) const {
     double v = 0.0;
-    if (tv::ScanReal(TrimBlanks(value), v) == 0) {
+    const std::string_view trimmed = TrimBlanks(value);
+    if (PlainReal(trimmed, v) || tv::ScanReal(trimmed, v) == 0) {
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) return f;
     }
@@ -192,17 +447,19 @@ std::int32_t DxfReader::Integer(std::string_view value) const {
 void DxfReader::Run() {
     std::int32_t code = 0;
     std::string_view value;
-    while (f_idx < f_lines.size()) {
+    while (!f_cursor.AtEnd()) {
         Pair(code, value);
         if (code < 0) continue;
         if (code == 0) {
+            if (f_blockHeader) EndBlockHeader();
+            if (f_insertion) EndInsertion();
             f_insertionIndex = -1;
             f_nested = false;
             f_insertion = nullptr;
             f_insertionElement = nullptr;
             f_currentName.assign(value);
         }
-        const bool inBlockHeader = f_currentBlock > 0 && f_section == 4 && Keyword(f_currentName, "BLOCK");
+        const bool inBlockHeader = f_blockHeader && f_section == 4 && Keyword(f_currentName, "BLOCK");
         if (code == 0 && Keyword(value, "SECTION")) {
             ReadSection();
         } else if (code == 0 && Keyword(value, "ENDSEC")) {
@@ -213,15 +470,18 @@ void DxfReader::Run() {
             auto inst = std::make_unique<t_instanceBloc>(true);
             inst->setBloc(std::make_unique<t_blocDxf2005>());
             f_currentBlock = f_dxf.f_listeBloc.Ajouter(std::move(inst));
+            f_blockHeader = true;
+            f_discard = false;
             f_nested = false;
         } else if ((code == 2 || code == 3) && inBlockHeader) {
-            CurrentBlock().f_identificateur.assign(value);
+            tv::AssignDxfString(CurrentBlock().f_identificateur, value);
         } else if (code == 8 && inBlockHeader) {
-            CurrentBlock().f_layer.assign(value);
+            tv::AssignDxfString(CurrentBlock().f_layer, value);
         } else if ((code == 10 || code == 20 || code == 30) && inBlockHeader) {
             CurrentBlock().f_BasePoint[code / 10 - 1] = Real(value);
         } else if (code == 0 && f_section == 4 && Keyword(value, "ENDBLK")) {
             f_currentBlock = 0;
+            f_discard = false;
         } else if (code == 0 && f_section == 4 && Keyword(value, "INSERT")) {
             f_nested = true;
             auto element = std::make_unique<t_elementDxf2005>();
@@ -231,7 +491,12 @@ void DxfReader::Run() {
             f_insertion = element->f_instanceBloc.get();
             f_insertionElement = element.get();
             f_dxf.SetCoulElementDXF(256, *element);
-            CurrentBlock().ajouter(std::move(element));
+            if (f_discard) {
+                ++f_report.paperSpaceEntities;
+                f_discarded = std::move(element);  // read through, then dropped
+            } else {
+                CurrentBlock().ajouter(std::move(element));
+            }
             f_insertionIndex = -1;
         } else if (code == 0 && f_section == 5 && Keyword(value, "INSERT")) {
             auto inst = std::make_unique<t_instanceBloc>(false);
@@ -262,6 +527,75 @@ void DxfReader::Run() {
                 ReadPolyline();
         }
     }
+    if (f_blockHeader) EndBlockHeader();
+    if (f_insertion) EndInsertion();
+}
+
+// The BLOCK record read: the block's name decides where its entities go.
+void DxfReader::EndBlockHeader() {
+    f_blockHeader = false;
+    if (f_currentBlock <= 0) return;
+    const BlocRole role = RoleOf(CurrentBlock().f_identificateur);
+    if (role == BlocRole::Ordinary) {
+        f_index.Add(&CurrentBlock());
+        return;
+    }
+    // Model space and the default block are the drawing's default block;
+    // paper space is the standard block the writer writes: never ordinary.
+    f_dxf.f_listeBloc.supprimer(f_currentBlock);
+    f_currentBlock = 0;
+    f_discard = role == BlocRole::PaperSpace;
+}
+
+// The insertion's pairs read: a MINSERT grid gives one insertion per cell,
+// the first cell being the insertion itself.
+void DxfReader::EndInsertion() {
+    const std::int32_t columns = std::max(f_columns, 1), rows = std::max(f_rows, 1);
+    f_columns = f_rows = 1;
+    const float dx = f_columnSpacing, dy = f_rowSpacing;
+    f_columnSpacing = f_rowSpacing = 0.0f;
+    if (columns == 1 && rows == 1) return;
+    const std::int64_t cells = std::int64_t{columns} * rows;
+    f_gridCells += cells;
+    if (f_gridCells > kMaxGridCells)
+        throw tv::DxfReadError("DXF line " + std::to_string(f_cursor.MarkedLine() + 1) +
+                                   ": MINSERT grids of " + "more than " + std::to_string(kMaxGridCells) +
+                                   " cells",
+                               f_cursor.MarkedLine() + 1);
+    if (f_discard) return;
+    const t_instanceBloc& first = *f_insertion;
+    const double angle = double(first.f_rotation) * tv::geom::kPi / 180.0;
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (std::int32_t row = 0; row < rows; ++row) {
+        for (std::int32_t column = 0; column < columns; ++column) {
+            if (row == 0 && column == 0) continue;
+            auto cell = CopyInsertion(first);
+            // The grid turns with the insertion, in its object coordinates.
+            const double ox = double(column) * dx, oy = double(row) * dy;
+            cell->f_translation[0] = static_cast<float>(first.f_translation[0] + c * ox - s * oy);
+            cell->f_translation[1] = static_cast<float>(first.f_translation[1] + s * ox + c * oy);
+            if (f_insertionElement) {
+                auto element = std::make_unique<t_elementDxf2005>();
+                element->f_fonction = F_INSTANCEBLOC2005;
+                element->f_layer = f_insertionElement->f_layer;
+                element->f_color = f_insertionElement->f_color;
+                element->f_visible = f_insertionElement->f_visible;
+                element->f_colorByLayer = f_insertionElement->f_colorByLayer;
+                element->f_instanceBlocName = f_insertionElement->f_instanceBlocName;
+                element->f_instanceBloc = std::move(cell);
+                CurrentBlock().ajouter(std::move(element));
+            } else {
+                t_instanceBloc* added = cell.get();
+                f_dxf.f_listeInstanceBloc.Ajouter(std::move(cell));
+                if (!first.bloc())
+                    for (const auto& [inst, name] : f_pending)
+                        if (inst == &first) {
+                            f_pending.emplace_back(added, name);
+                            break;
+                        }
+            }
+        }
+    }
 }
 
 void DxfReader::ReadSection() {
@@ -284,21 +618,36 @@ void DxfReader::InsertionPair(std::int32_t code, std::string_view value) {
     switch (code) {
         case 2: {
             inst.setBloc(FindBloc(value));
-            if (f_nested && f_insertionElement)
-                f_insertionElement->f_instanceBlocName.assign(value);
-            else if (!inst.bloc())
-                f_pending.emplace_back(&inst, std::string(value));
+            if (f_nested && f_insertionElement) {
+                tv::AssignDxfString(f_insertionElement->f_instanceBlocName, value);
+            } else if (!inst.bloc()) {
+                std::string name;
+                tv::AssignDxfString(name, value);
+                f_pending.emplace_back(&inst, std::move(name));
+            }
             break;
         }
         case 8:
-            inst.f_layer.assign(value);
+            tv::AssignDxfString(inst.f_layer, value);
             f_dxf.SetCoulInstanceDXF(256, inst);
             // The element standing for a nested insertion lies on the
             // insertion's own layer.
             if (f_nested && f_insertionElement) {
-                f_insertionElement->f_layer.assign(value);
+                f_insertionElement->f_layer = inst.f_layer;
                 f_dxf.SetCoulElementDXF(256, *f_insertionElement);
             }
+            break;
+        case 70:
+            f_columns = Integer(value);
+            break;
+        case 71:
+            f_rows = Integer(value);
+            break;
+        case 44:
+            f_columnSpacing = Real(value);
+            break;
+        case 45:
+            f_rowSpacing = Real(value);
             break;
         case 10:
         case 20:
@@ -340,7 +689,7 @@ void DxfReader::ReadTable() {
     };
     for (;;) {
         Pair(code, value);
-        if (code < 0 && f_idx > f_lines.size()) break;
+        if (code < 0 && f_pastEnd) break;
         if (code == 0 && Keyword(value, "ENDTAB")) break;
         if (code == 0 && (Keyword(value, "TABLE") || Keyword(value, "ENDSEC") || Keyword(value, "SECTION") ||
                           Keyword(value, "EOF"))) {
@@ -360,7 +709,7 @@ void DxfReader::ReadTable() {
             name.clear();
             colour = 7;  // an entry without a colour is white
         } else if (code == 2 && inEntry) {
-            name.assign(tv::TrimDxfName(value));
+            tv::AssignDxfString(name, tv::TrimDxfName(value));
         } else if (code == 62 && inEntry) {
             colour = Integer(value);
         }
@@ -380,7 +729,7 @@ void DxfReader::ReadLine() {
         if (code <= 0) break;
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -418,7 +767,7 @@ void DxfReader::ReadPoint() {
         if (code <= 0) break;
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -445,6 +794,7 @@ void DxfReader::ReadText() {
     e->f_layer = f_lastLayer;
     std::int32_t colour = 256;
     bool coloured = false;
+    t_vect3 n{0.0f, 0.0f, 1.0f};
     std::int32_t code = 0;
     std::string_view value;
     for (;;) {
@@ -452,7 +802,7 @@ void DxfReader::ReadText() {
         if (code <= 0) break;
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -472,13 +822,24 @@ void DxfReader::ReadText() {
                 e->f_textRot = Real(value);
                 break;
             case 1:
-                e->f_text.assign(value);
+                tv::AssignDxfString(e->f_text, value);
+                break;
+            case 210:
+                n[0] = Real(value);
+                break;
+            case 220:
+                n[1] = Real(value);
+                break;
+            case 230:
+                n[2] = Real(value);
                 break;
             default:
                 break;
         }
     }
     Unread();
+    // The insertion point is in the object coordinates of the extrusion.
+    if (n[0] != 0.0f || n[1] != 0.0f || n[2] != 1.0f) e->f_pt1 = PointObjetVersMonde(n, e->f_pt1);
     AddElement(std::move(e), colour);
 }
 
@@ -496,7 +857,7 @@ void DxfReader::ReadCircleOrArc(bool arc) {
         if (code <= 0) break;
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -562,7 +923,7 @@ void DxfReader::ReadEllipse() {
         if (code <= 0) break;
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -624,7 +985,7 @@ void DxfReader::Read3DFace() {
         Pair(code, value);
         if (code <= 0) break;
         if (code == 8) {
-            e->f_layer.assign(value);
+            tv::AssignDxfString(e->f_layer, value);
         } else if (code == 62) {
             if (!coloured) colour = Integer(value);
             coloured = true;
@@ -670,7 +1031,7 @@ void DxfReader::ReadLWPolyline() {
         if (code <= 0) break;
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -800,6 +1161,8 @@ void DxfReader::ReadPolyline() {
     std::unique_ptr<t_liste_facette> facets;
     std::int32_t colour = 256;
     bool coloured = false, closed = false, started = false, transform = false;
+    std::int32_t flags = 0;
+    float elevation = 0.0f;  // z of a 2D polyline's vertices, from its own z
     t_vect3 n{0.0f, 0.0f, 1.0f};
     float previousBulge = 0.0f;
     std::int32_t code = 0;
@@ -821,6 +1184,8 @@ void DxfReader::ReadPolyline() {
                 if (!facets) facets = std::make_unique<t_liste_facette>();
                 facets->ajouter(f);
             } else {
+                // A 2D polyline (neither 3D, nor a mesh) lies at its elevation.
+                if ((flags & (8 | 16 | 64)) == 0) p[2] = elevation;
                 if (transform) p = PointObjetVersMonde(n, p);
                 AppendBulged(pts, p, previousBulge, n);
             }
@@ -829,7 +1194,7 @@ void DxfReader::ReadPolyline() {
         }
         switch (code) {
             case 8:
-                e->f_layer.assign(value);
+                tv::AssignDxfString(e->f_layer, value);
                 break;
             case 62:
                 if (!coloured) {
@@ -839,11 +1204,14 @@ void DxfReader::ReadPolyline() {
                 break;
             case 70:
                 if (!started) {
-                    std::int32_t flags = 0;
                     int err = 0;
                     essayer_texte_vers_entier(TrimBlanks(value), flags, err);
-                    closed = err == 0 && (flags & 1) != 0;
+                    if (err != 0) flags = 0;
+                    closed = (flags & 1) != 0;
                 }
+                break;
+            case 30:
+                if (!started) elevation = Real(value);
                 break;
             case 71:
             case 72:
@@ -883,36 +1251,53 @@ void DxfReader::ReadPolyline() {
 
 }  // namespace
 
-bool t_fichierDxf2005::LireDXFFromLines(const std::vector<std::string_view>& p_lines, bool p_lenient,
-                                        tv::DxfReadReport* p_report) {
+namespace {
+
+// Reads the lines into a fresh drawing, then adds it to the target: a read
+// that fails leaves the target as it was.
+bool ReadInto(t_fichierDxf2005& target, LineCursor& cursor, bool lenient, tv::DxfReadReport* p_report) {
     tv::DxfReadReport report;
     t_fichierDxf2005 fresh;
-    DxfReader reader(p_lines, p_lenient, fresh, f_listeBloc, report);
+    DxfReader reader(cursor, lenient, fresh, target.f_listeBloc, report);
     reader.Run();
 
-    // The whole file read: add it to this drawing.
-    f_liste_Layers = std::move(fresh.f_liste_Layers);
-    f_listeColor.transfererFrom(fresh.f_listeColor);
-    for (auto& e : fresh.blocDefaut().elements()) blocDefaut().ajouter(std::move(e));
+    target.f_liste_Layers = std::move(fresh.f_liste_Layers);
+    target.f_listeColor.transfererFrom(fresh.f_listeColor);
+    for (auto& e : fresh.blocDefaut().elements()) target.blocDefaut().ajouter(std::move(e));
     auto& defs = fresh.f_listeBloc.items();
-    for (std::size_t i = 1; i < defs.size(); ++i) f_listeBloc.Ajouter(std::move(defs[i]));
-    for (auto& inst : fresh.f_listeInstanceBloc.items()) f_listeInstanceBloc.Ajouter(std::move(inst));
+    for (std::size_t i = 1; i < defs.size(); ++i) target.f_listeBloc.Ajouter(std::move(defs[i]));
+    for (auto& inst : fresh.f_listeInstanceBloc.items()) target.f_listeInstanceBloc.Ajouter(std::move(inst));
 
     // Blocks defined after their use.
-    for (const auto& def : f_listeBloc.items()) {
+    BlocIndex index;
+    for (const auto& def : target.f_listeBloc.items())
+        if (def->bloc()) index.Add(def->bloc());
+    for (const auto& def : target.f_listeBloc.items()) {
         if (!def->bloc()) continue;
         for (const auto& e : def->bloc()->elements()) {
             if (!e->f_instanceBloc || e->f_instanceBloc->bloc() || e->f_instanceBlocName.empty()) continue;
-            e->f_instanceBloc->setBloc(f_listeBloc.FindBloc(e->f_instanceBlocName));
+            e->f_instanceBloc->setBloc(index.Find(e->f_instanceBlocName));
             if (!e->f_instanceBloc->bloc()) ++report.unresolvedInsertions;
         }
     }
     for (auto& [inst, name] : reader.f_pending) {
-        inst->setBloc(f_listeBloc.FindBloc(name));
+        inst->setBloc(index.Find(name));
         if (!inst->bloc()) ++report.unresolvedInsertions;
     }
     if (p_report) *p_report = report;
     return true;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool t_fichierDxf2005::LireDXFFromLines(const std::vector<std::string_view>& p_lines, bool p_lenient,
+                                        tv::DxfReadReport* p_report) {
+    LineCursor cursor(p_lines);
+    return ReadInto(*this, cursor, p_lenient, p_report);
 }
 
 bool t_fichierDxf2005::LireDXFFromStringList(const t_liste_lignes* p_StringList,
@@ -923,18 +1308,90 @@ bool t_fichierDxf2005::LireDXFFromStringList(const t_liste_lignes* p_StringList,
 }
 
 bool t_fichierDxf2005::LireDXFFromFile(const std::string& p_filename, tv::DxfReadReport* p_report) {
+    return tv::ReadDxfFile(*this, p_filename, p_report, tv::DxfFileReading{});
+}
+
+namespace {
+
+// The text of the bytes: a view of them when they are ASCII or UTF-8 as the
+// file says, else decoded into p_decoded.
+std::string_view DxfTextOf(std::string_view p_bytes, std::string& p_decoded) {
+    const tv::DxfEncoding encoding = tv::DxfEncodingOf(p_bytes);
+    const std::string_view text = p_bytes.substr(encoding.bomBytes);
+    const bool eightBit =
+        encoding.kind != tv::DxfEncoding::Kind::Utf16LE && encoding.kind != tv::DxfEncoding::Kind::Utf16BE;
+    if (eightBit &&
+        (IsAscii(text) || (encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi && tv::IsValidUtf8(text))))
+        return text;
+    if (encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi) {
+        p_decoded = tv::Windows1252ToUtf8(text);
+    } else {
+        p_decoded.reserve(text.size() + text.size() / 4);
+        tv::AppendDecodedDxfText(p_decoded, text, encoding);
+    }
+    return p_decoded;
+}
+
+}  // namespace
+
+std::string tv::DecodeDxfBytes(std::string p_bytes) {
+    std::string decoded;
+    const std::string_view text = DxfTextOf(p_bytes, decoded);
+    if (text.data() == decoded.data()) return decoded;
+    p_bytes.erase(0, static_cast<std::size_t>(text.data() - p_bytes.data()));
+    return p_bytes;
+}
+
+bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, DxfReadReport* p_report,
+                     const DxfFileReading& p_reading) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p_filename, ec)) {
         if (std::filesystem::exists(p_filename, ec)) throw EFOpenError("Cannot open file " + p_filename);
         return false;
     }
-    std::ifstream in(p_filename, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file " + p_filename);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string text = tv::DecodeTextToUtf8(bytes);
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(p_filename.c_str(), "rb"));
+    if (!file) throw EFOpenError("Cannot open file " + p_filename);
+    const std::uintmax_t size = std::filesystem::file_size(p_filename, ec);
+    if (ec) throw EFOpenError("Cannot open file " + p_filename);
+    const auto readError = [&] { return EReadError("Cannot read file " + p_filename); };
     try {
-        return LireDXFFromLines(tv::SplitDxfLines(text), false, p_report);
-    } catch (const tv::DxfReadError& err) {
-        throw tv::DxfReadError(p_filename + ": " + err.what(), err.line());
+        if (size <= p_reading.streamAbove) {
+            // One read of the whole file; UTF-8 (or ASCII) text is read where
+            // it lies, other encodings are decoded once.
+            const std::size_t length = static_cast<std::size_t>(size);
+            std::unique_ptr<char[]> bytes(new char[length]);  // not cleared: fread fills it
+            if (std::fread(bytes.get(), 1, length, file.get()) != length) throw readError();
+            std::string decoded;
+            const std::string_view text = DxfTextOf({bytes.get(), length}, decoded);
+            if (!decoded.empty()) bytes.reset();
+            LineCursor cursor(text);
+            return ReadInto(p_dxf, cursor, false, p_report);
+        }
+        // Too large to load whole: streamed through a window of whole lines,
+        // decoded as the start of the file (its HEADER) says.
+        std::string head(std::min<std::uintmax_t>(size, std::uintmax_t{1} << 20), '\0');
+        head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+        DxfEncoding encoding = DxfEncodingOf(head);
+        std::string().swap(head);
+        if (encoding.kind == DxfEncoding::Kind::Utf16LE || encoding.kind == DxfEncoding::Kind::Utf16BE)
+            throw EFOpenError("Cannot read file " + p_filename +
+                              ": a DXF file this large must be 8-bit text");
+        const std::size_t chunk = std::max<std::size_t>(p_reading.chunkBytes, 1);
+        const auto stream = [&] {
+            if (std::fseek(file.get(), static_cast<long>(encoding.bomBytes), SEEK_SET) != 0)
+                throw readError();
+            ChunkSource source(file.get(), encoding, chunk, {});
+            LineCursor cursor(source);
+            return ReadInto(p_dxf, cursor, false, p_report);
+        };
+        try {
+            return stream();
+        } catch (const RestartAsWindows1252&) {
+            // Taken as UTF-8, it was not: the whole file again in Windows-1252.
+            encoding.kind = DxfEncoding::Kind::Windows1252;
+            return stream();
+        }
+    } catch (const DxfReadError& err) {
+        throw DxfReadError(p_filename + ": " + err.what(), err.line());
     }
 }

@@ -4,7 +4,10 @@
 // compared without regard to case; header variables, classes, objects and
 // the thumbnail are skipped. Reading parses into a fresh drawing and adds it
 // to the target only when the whole file has been read, so a failed read
-// leaves the target as it was.
+// leaves the target as it was. The blocks of model space ("*Model_Space",
+// "$MODEL_SPACE") and the default block give their entities to the default
+// block; paper-space blocks are not read. A MINSERT gives one insertion per
+// cell of its grid.
 
 #include <cstdint>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/value_types.h"
+#include "geometry/dxf_model.h"
 
 namespace tv {
 
@@ -30,6 +34,23 @@ private:
 
 // The lines of a decoded text, CR LF or LF ended, as views into it.
 std::vector<std::string_view> SplitDxfLines(std::string_view p_text);
+
+// How a DXF file is read: files larger than streamAbove bytes are streamed
+// in chunks of chunkBytes instead of being loaded whole.
+struct DxfFileReading {
+    std::uint64_t streamAbove = 350'000'000;
+    std::size_t chunkBytes = std::size_t{4} << 20;
+};
+
+// The text of a whole DXF file as UTF-8, decoded as ReadDxfFile does; UTF-8
+// or ASCII bytes are returned as they are, without a copy.
+std::string DecodeDxfBytes(std::string p_bytes);
+
+// t_fichierDxf2005::LireDXFFromFile with the given way of reading. A file
+// is decoded by its byte-order mark, its $ACADVER and $DWGCODEPAGE, else as
+// UTF-8 when it is valid UTF-8 and as Windows-1252 otherwise.
+bool ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, DxfReadReport* p_report,
+                 const DxfFileReading& p_reading);
 
 }  // namespace tv
 

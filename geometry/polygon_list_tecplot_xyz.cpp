@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/errors.h"
 #include "foundation/list_text_output.h"
 
 namespace {
@@ -228,9 +229,5 @@ void SaveToStringList(const t_liste_polygone_2d& p_liste, std::vector<std::strin
 }
 
 std::int32_t LoadFromXYZFile(t_liste_polygone_2d& p_liste, const std::string& p_filename) {
-    std::ifstream in(p_filename, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file " + p_filename);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return tv::ReadXYZText(p_liste, text.str());
+    return tv::ReadXYZText(p_liste, tv::ReadFileBytesOrRaise(p_filename));
 }

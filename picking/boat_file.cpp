@@ -4,18 +4,20 @@
 // only when the whole file was read.
 
 #include <algorithm>
-#include <fstream>
+#include <new>
 #include <sstream>
 
 #include <pugixml.hpp>
 
+#include "config/xml_document_text.h"
 #include "foundation/number_text.h"
-#include "foundation/text_helpers.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 #include "foundation/text_streams.h"
 #include "foundation/user_message.h"
 #include "picking/boat_settings.h"
 #include "platform/atomic_file.h"
+#include "platform/file_bytes.h"
 
 namespace {
 
@@ -23,12 +25,17 @@ namespace fs = std::filesystem;
 
 bool HasXmlExtension(const fs::path& name) { return tv::SameTextIgnoringCase(name.extension().string(), ".xml"); }
 
+// A boat file holds a few cameras: anything larger is not one.
+constexpr std::uint64_t kMaxBoatFileBytes = 64 << 20;
+
 std::string ReadWholeFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw tv::BoatFileError("Cannot open file " + file.string());
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    try {
+        return tv::ReadFileBytes(file, kMaxBoatFileBytes);
+    } catch (const tv::FileReadError& e) {
+        if (e.Fault() == tv::FileReadFault::CannotOpen)
+            throw tv::BoatFileError("Cannot open file " + file.string());
+        throw tv::BoatFileError(e.what());
+    }
 }
 
 // Reals in the boat file: 6 decimals, fewer for large magnitudes.
@@ -119,10 +126,16 @@ pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
     return doc;
 }
 
-std::string SaveXml(const pugi::xml_document& doc) {
-    std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return out.str();
+// Writes the document whole or not at all; FileWriteError on failure,
+// running out of memory included (the previous file is then kept).
+void SaveXml(const pugi::xml_document& doc, const fs::path& file) {
+    std::string text;
+    try {
+        text = tv::XmlDocumentText(doc, "  ", pugi::format_default);
+    } catch (const std::bad_alloc&) {
+        throw tv::FileWriteError("Cannot create file \"" + file.string() + "\": out of memory");
+    }
+    tv::WriteFileAtomically(file, text);
 }
 
 // ---- text --------------------------------------------------------------
@@ -343,7 +356,7 @@ bool t_TWPicking3DSettings::SaveToXMLBoatFile(const fs::path& p_filename) const 
         size.append_attribute("Height") = std::to_string(cam->f_ImageHeight).c_str();
     }
     if (p_filename.has_parent_path()) fs::create_directories(p_filename.parent_path());
-    tv::WriteFileAtomically(p_filename, SaveXml(doc));
+    SaveXml(doc, p_filename);
     return true;
 }
 
@@ -391,7 +404,7 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }
-    tv::WriteFileAtomically(p_filename, SaveXml(doc));
+    SaveXml(doc, p_filename);
     return true;
 }
 

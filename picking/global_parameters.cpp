@@ -1,18 +1,20 @@
 #include "picking/global_parameters.h"
 
+#include <new>
 #include <pugixml.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "config/xml_document_text.h"
 #include "foundation/errors.h"
 #include "foundation/text_codec.h"
-#include "picking/situation_csv_reader.h"
 #include "platform/atomic_file.h"
 
 namespace tv {
 
 namespace {
 constexpr const char* kFileName = "GlobalParameters.xml";
+// A list of parameter names: anything larger is not one.
+constexpr std::uint64_t kMaxParametersFileBytes = 64 << 20;
 }
 
 std::filesystem::path GlobalParametersPath(const std::filesystem::path& documents,
@@ -30,7 +32,7 @@ std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& docum
 
     std::string text;
     try {
-        text = DecodeTextToUtf8(ReadFileBytes(path.string()));
+        text = DecodeTextToUtf8(ReadFileBytesOrRaise(path, kMaxParametersFileBytes));
     } catch (const tv::Error&) {
         throw EReadError("Cannot read the parameters file \"" + path.string() + "\"");
     }
@@ -57,10 +59,10 @@ void SaveGlobalParameters(const std::filesystem::path& documents, const std::str
     pugi::xml_node root = doc.append_child("Tervane-Vision");
     for (const std::string& n : names) root.append_child("Param").append_attribute("ParameterName") = n.c_str();
     // Written whole or not at all: a failed write leaves the previous list.
-    std::ostringstream text;
-    doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
     try {
-        WriteFileAtomically(path, text.str());
+        WriteFileAtomically(path, XmlDocumentText(doc, "  ", pugi::format_default));
+    } catch (const std::bad_alloc&) {
+        throw EWriteError("Cannot write the parameters file \"" + path.string() + "\": out of memory");
     } catch (const FileWriteError&) {
         throw EWriteError("Cannot write the parameters file \"" + path.string() + "\"");
     }

@@ -286,6 +286,96 @@ void ConvolveRows(const PixelBlock& p_source, int p_pictureWidth, int p_pictureH
     }
 }
 
+// Source row p_row over picture columns p_first .. p_first + p_count - 1,
+// each clamped to the picture, copied as whole pixels.
+void CopyRow(const PixelBlock& p_source, int p_row, int p_first, int p_count, int p_pictureWidth,
+             Color32* p_plane) {
+    const Color32* row = p_source.bits + static_cast<std::ptrdiff_t>(p_row - p_source.top) * p_source.stride;
+    const int inside_begin = std::clamp(-p_first, 0, p_count);
+    const int inside_end = std::clamp(p_pictureWidth - p_first, inside_begin, p_count);
+    std::fill(p_plane, p_plane + inside_begin, row[-p_source.left]);
+    std::copy(row + (p_first + inside_begin - p_source.left), row + (p_first + inside_end - p_source.left),
+              p_plane + inside_begin);
+    std::fill(p_plane + inside_end, p_plane + p_count, row[p_pictureWidth - 1 - p_source.left]);
+}
+
+// What a kernel with one non-zero coefficient k does to a channel v: the
+// sum is k v, so a normalised kernel gives v back, and one that is not gives
+// k v clamped to 0..255.
+enum class SingleTapMap { Copy, Zero, Multiply };
+
+// p_count pixels mapped, alpha made opaque.
+void MapPixels(const Color32* __restrict p_in, Color32* __restrict p_out, int p_count, SingleTapMap p_map,
+               std::int32_t p_k) {
+    int x = 0;
+    switch (p_map) {
+        case SingleTapMap::Copy:
+            for (; x < p_count; ++x) p_out[x] = p_in[x] | 0xFF000000u;
+            return;
+        case SingleTapMap::Zero:
+            std::fill_n(p_out, p_count, 0xFF000000u);
+            return;
+        case SingleTapMap::Multiply:
+            break;
+    }
+#if defined(__SSE2__)
+    // k v for 0 < k <= 127 fits 16 bits; packing saturates to 0..255.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vk = _mm_set1_epi16(static_cast<short>(p_k));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 4 <= p_count; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_in + x));
+        const __m128i lo = _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), vk);
+        const __m128i hi = _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), vk);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p_out + x),
+                         _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+    }
+#endif
+    for (; x < p_count; ++x) {
+        const auto* in = reinterpret_cast<const std::uint8_t*>(p_in + x);
+        auto* out = reinterpret_cast<std::uint8_t*>(p_out + x);
+        for (int j = 0; j < kLanes - 1; ++j)
+            out[j] = static_cast<std::uint8_t>(std::min<std::int32_t>(p_k * in[j], 255));
+        out[kLanes - 1] = 255;
+    }
+}
+
+// A kernel with one non-zero coefficient (at row p_tap.row, column
+// p_tap.column) moves the picture and maps each channel on its own: no sums.
+// Rows go through the same ring as the general path, so filtering in place
+// reads unfiltered rows only.
+void ConvolveSingleTap(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight,
+                       const PreparedKernel& p_kernel, const Tap& p_tap, const PixelRect& p_out,
+                       Color32* p_destination, std::ptrdiff_t p_destinationStride) {
+    const int kh = p_kernel.Height();
+    const int hx = p_kernel.HalfWidth(), hy = p_kernel.HalfHeight();
+    SingleTapMap map = SingleTapMap::Multiply;
+    if (p_kernel.Normalised() || p_tap.coefficient == 1)
+        map = SingleTapMap::Copy;
+    else if (p_tap.coefficient <= 0)
+        map = SingleTapMap::Zero;
+    // Only the tap's own column of the window is read.
+    const int first = p_out.left - hx + p_tap.column;
+    std::vector<Color32> ring(static_cast<std::size_t>(p_out.width) * static_cast<std::size_t>(kh));
+    std::vector<int> ring_rows(static_cast<std::size_t>(kh), INT_MIN);
+    for (int y = 0; y < p_out.height; ++y) {
+        const int py = p_out.top + y;
+        const Color32* tap_row = nullptr;
+        for (int r = 0; r < kh; ++r) {
+            const int sr = std::clamp(py - hy + r, 0, p_pictureHeight - 1);
+            const std::size_t slot = static_cast<std::size_t>(sr % kh);
+            Color32* plane = ring.data() + slot * static_cast<std::size_t>(p_out.width);
+            if (ring_rows[slot] != sr) {
+                CopyRow(p_source, sr, first, p_out.width, p_pictureWidth, plane);
+                ring_rows[slot] = sr;
+            }
+            if (r == p_tap.row) tap_row = plane;
+        }
+        MapPixels(tap_row, p_destination + static_cast<std::ptrdiff_t>(y) * p_destinationStride, p_out.width,
+                  map, p_tap.coefficient);
+    }
+}
+
 }  // namespace
 
 void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_pictureHeight,
@@ -294,6 +384,19 @@ void ConvolveBlock(const PixelBlock& p_source, int p_pictureWidth, int p_picture
     if (!p_kernel.Valid() || p_out.width <= 0 || p_out.height <= 0 || p_pictureWidth <= 0 ||
         p_pictureHeight <= 0)
         return;
+    int nonZero = 0;
+    Tap tap{};
+    for (int r = 0; r < p_kernel.Height(); ++r)
+        for (int c = 0; c < p_kernel.Width(); ++c)
+            if (p_kernel.Coefficient(r, c) != 0) {
+                ++nonZero;
+                tap = {r, c, p_kernel.Coefficient(r, c)};
+            }
+    if (nonZero == 1) {
+        ConvolveSingleTap(p_source, p_pictureWidth, p_pictureHeight, p_kernel, tap, p_out, p_destination,
+                          p_destinationStride);
+        return;
+    }
     if (p_kernel.SumBound() <= 32767)
         ConvolveRows<std::int16_t>(p_source, p_pictureWidth, p_pictureHeight, p_kernel, p_out, p_destination,
                                    p_destinationStride);

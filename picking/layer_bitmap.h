@@ -14,9 +14,38 @@
 #include "foundation/value_types.h"
 #include "platform/bitmap32.h"
 
+#include <map>
+#include <utility>
+
 namespace tv {
 class StudyLineCursor;
-}
+
+// The pictures decoded while one study's layers are read. Layers naming the
+// same file share its decoded pixels (copy-on-write: a layer's own master
+// alpha and later edits do not reach the others), turned once per EXIF
+// orientation; the total decoded size is capped, so a small study naming
+// one large photograph many times, or many large ones, cannot exhaust memory.
+class LayerPictureCache {
+public:
+    static constexpr std::uint64_t kMaxDecodedBytes = 2'000'000'000;
+    explicit LayerPictureCache(std::uint64_t maxDecodedBytes = kMaxDecodedBytes) : max_(maxDecodedBytes) {}
+
+    // The file's picture as decoded; PictureError when it cannot be read or
+    // the pictures decoded so far would exceed the cap.
+    Bitmap32 Picture(const std::filesystem::path& file);
+    // The same picture turned by an EXIF orientation.
+    Bitmap32 Oriented(const std::filesystem::path& file, int orientation);
+    std::uint64_t DecodedBytes() const { return total_; }
+
+private:
+    void Add(const std::filesystem::path& file, std::uint64_t bytes);
+
+    std::uint64_t max_;
+    std::uint64_t total_ = 0;
+    std::map<std::pair<std::filesystem::path, int>, Bitmap32> pictures_;  // orientation 0: as decoded
+};
+
+}  // namespace tv
 
 class t_LayerBitmap {
 public:
@@ -44,7 +73,10 @@ public:
     // whose stored path does not exist is looked for by its file name.
     void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                             const std::string& p_version, const std::filesystem::path& p_photoFolder = {});
-    void loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder);
+    // `p_pictures` shares the pictures among the layers of one list (one of
+    // the layer's own when null).
+    void loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder,
+                            tv::LayerPictureCache* p_pictures = nullptr);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 
     // Master alpha written for the layer: its picture's, 255 without one.

@@ -2,15 +2,56 @@
 // opacity and orientation; the picture is loaded from its file while reading.
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/version_tag.h"
 #include "picking/layer_bitmap.h"
 #include "picking/study_lines.h"
 #include "platform/exif_orientation.h"
+#include "platform/picture_error.h"
 #include "platform/picture_reader.h"
 
+namespace tv {
+
+void LayerPictureCache::Add(const std::filesystem::path& file, std::uint64_t bytes) {
+    if (total_ + bytes > max_)
+        throw PictureError(file.string(), "the study's layer pictures take more than " +
+                                              std::to_string(max_) + " bytes once decoded");
+    total_ += bytes;
+}
+
+Bitmap32 LayerPictureCache::Picture(const std::filesystem::path& file) {
+    const auto key = std::make_pair(file, 0);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        Bitmap32 decoded = ReadPictureFile(file);
+        Add(file, decoded.ByteCount());
+        it = pictures_.emplace(key, std::move(decoded)).first;
+    }
+    return it->second.SharePixels();
+}
+
+Bitmap32 LayerPictureCache::Oriented(const std::filesystem::path& file, int orientation) {
+    const auto key = std::make_pair(file, orientation == 0 ? 1 : orientation);
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+        Bitmap32 turned = Picture(file);
+        const Color32* before = std::as_const(turned).Bits();
+        ApplyExifOrientation(turned, orientation);
+        // A turn that changed the pixels made a copy of them.
+        if (std::as_const(turned).Bits() != before) Add(file, turned.ByteCount());
+        it = pictures_.emplace(key, std::move(turned)).first;
+    }
+    return it->second.SharePixels();
+}
+
+}  // namespace tv
+
 void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
-                                       const std::filesystem::path& p_photoFolder) {
+                                       const std::filesystem::path& p_photoFolder,
+                                       tv::LayerPictureCache* p_pictures) {
+    tv::LayerPictureCache ownPictures;
+    tv::LayerPictureCache& pictures = p_pictures ? *p_pictures : ownPictures;
     f_filename.clear();
     f_orientation = 1;
     p_lignes.SkipKey();  // "#Bitmap Layer"
@@ -27,7 +68,7 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
 
     const std::filesystem::path fichier = tv::FindLayerFile(f_filename, p_photoFolder);
     if (f_loadBitmap && !fichier.empty()) {
-        f_Bitmap32 = std::make_unique<TBitmap32>(tv::ReadPictureFile(fichier));
+        f_Bitmap32 = std::make_unique<TBitmap32>(pictures.Picture(fichier));
         f_Bitmap32->SetDrawMode(tv::DrawMode::Blend);
     } else {
         f_Bitmap32.reset();
@@ -49,7 +90,13 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
 
     if (f_orientation < 0 && !fichier.empty() && IsJPEGFileName(f_filename))
         f_orientation = tv::ReadExifOrientation(fichier);
-    if (f_Bitmap32) tv::ApplyExifOrientation(*f_Bitmap32, f_orientation);
+    if (f_Bitmap32) {
+        // The turned picture is shared too; the layer keeps its own alpha and mode.
+        const std::uint8_t layerAlpha = f_Bitmap32->MasterAlpha();
+        *f_Bitmap32 = pictures.Oriented(fichier, f_orientation);
+        f_Bitmap32->SetMasterAlpha(layerAlpha);
+        f_Bitmap32->SetDrawMode(tv::DrawMode::Blend);
+    }
 }
 
 void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
@@ -91,10 +138,11 @@ void t_LayerBitmapList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     p_lignes.SkipKey();  // "#Bitmap Layer List"
     p_lignes.SkipKey();  // "#Nb Layers"
     const std::int32_t n = p_lignes.Int32();
+    tv::LayerPictureCache pictures;
     // The count never runs past the lines: each layer takes at least one.
     for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
         t_LayerBitmap& layer = ajouter(std::make_unique<t_LayerBitmap>(f_loadBitmap));
-        layer.loadFromStringList(p_lignes, f_photoFolder);
+        layer.loadFromStringList(p_lignes, f_photoFolder, &pictures);
     }
 }
 

@@ -125,7 +125,7 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
 
     std::string text;
     try {
-        text = DecodeTextToUtf8(ReadFileBytes(csvPath));
+        text = DecodeTextToUtf8(ReadFileBytesOrRaise(csvPath, kMaxSituationFileBytes));
     } catch (const tv::Error& e) {
         result.messages.push_back(e.what());
         return result;
@@ -140,8 +140,9 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
         if (std::filesystem::exists(jsonPath, ec)) {
             bool read = false;
             try {
-                read = LoadDataFromJSONString(situation, DecodeTextToUtf8(ReadFileBytes(jsonPath.string())),
-                                              false, true);
+                read = LoadDataFromJSONString(
+                    situation, DecodeTextToUtf8(ReadFileBytesOrRaise(jsonPath, kMaxSituationFileBytes)),
+                    false, true);
             } catch (const tv::Error&) {
                 read = false;
             }

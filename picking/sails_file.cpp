@@ -11,8 +11,12 @@
 #include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_message.h"
+#include "platform/file_bytes.h"
 
 namespace {
+
+// A library of sail configurations: anything larger is not one.
+constexpr std::uint64_t kMaxSailsFileBytes = 64 << 20;
 
 namespace fs = std::filesystem;
 
@@ -183,11 +187,14 @@ void t_SailConfigLibrary::LoadFromXMLFile(const std::string& p_filename) {
         tv::ShowUserMessage("Error: Invalid sails file! (\"" + name + "\")");
         return;
     }
-    std::ifstream in(fs::path(name), std::ios::binary);
-    if (!in) throw tv::SailsFileError("Cannot open file " + name);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    LoadFromXMLBytes(bytes.str(), name);
+    std::string bytes;
+    try {
+        bytes = tv::ReadFileBytes(fs::path(name), kMaxSailsFileBytes);
+    } catch (const tv::FileReadError& e) {
+        if (e.Fault() == tv::FileReadFault::CannotOpen) throw tv::SailsFileError("Cannot open file " + name);
+        throw tv::SailsFileError(e.what());
+    }
+    LoadFromXMLBytes(bytes, name);
 }
 
 void t_SailConfigLibrary::LoadFromXMLBytes(const std::string& p_bytes, const std::string& p_source) {

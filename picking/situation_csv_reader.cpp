@@ -189,17 +189,9 @@ SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::stri
     return report;
 }
 
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw EReadError("Cannot read file \"" + path + "\"");
-    return bytes.str();
-}
-
 SituationCsvReport LoadDataFromCSVFile(t_TWVSituation& situation, const std::string& p_filename) {
-    return LoadSituationFromCsvText(situation, DecodeTextToUtf8(ReadFileBytes(p_filename)));
+    return LoadSituationFromCsvText(
+        situation, DecodeTextToUtf8(ReadFileBytesOrRaise(p_filename, kMaxSituationFileBytes)));
 }
 
 }  // namespace tv

@@ -3,6 +3,7 @@
 // then one "name,value" line per recorded value, telltale series and the
 // rows of the mainsail's instrumented battens.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,11 +23,12 @@ struct SituationCsvReport {
 SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::string_view text);
 
 // Reads the file (byte-order mark detection, else UTF-8 when valid, else
-// Windows-1252); EFOpenError when it cannot be opened, and the situation is
-// then left as it was.
+// Windows-1252); EFOpenError when it cannot be opened, EReadError when it is
+// not a regular file, too large or fails to read; the situation is then left
+// as it was.
 SituationCsvReport LoadDataFromCSVFile(t_TWVSituation& situation, const std::string& p_filename);
 
-// Reads a whole file's bytes; EFOpenError when it cannot be opened.
-std::string ReadFileBytes(const std::string& path);
+// Far above any real situation file (CSV or JSON); larger ones are refused.
+inline constexpr std::uint64_t kMaxSituationFileBytes = std::uint64_t{256} << 20;
 
 }  // namespace tv

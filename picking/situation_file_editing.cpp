@@ -1,7 +1,6 @@
 #include "picking/situation_file_editing.h"
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -10,6 +9,7 @@
 #include "picking/situation_csv_reader.h"
 #include "picking/situation_json_reader.h"
 #include "picking/situation_json_writer.h"
+#include "platform/atomic_file.h"
 
 namespace tv {
 
@@ -22,30 +22,16 @@ std::string FindSituationCSVFile(const std::string& folder) {
 bool LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath) {
     std::error_code ec;
     if (!std::filesystem::exists(jsonPath, ec)) return true;
-    const std::string text = DecodeTextToUtf8(ReadFileBytes(jsonPath));
+    const std::string text = DecodeTextToUtf8(ReadFileBytesOrRaise(jsonPath, kMaxSituationFileBytes));
     return LoadDataFromJSONString(situation, text, true, false);
 }
 
 void SaveJSONFile(const t_TWVSituation& situation, const std::string& jsonPath) {
     const std::string text = SaveToJSONString(situation, true);
-    // Written beside the file and renamed over it, so a failed write leaves
-    // the stored sails as they were.
-    const std::string temporary = jsonPath + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw EFCreateError("Cannot create file \"" + jsonPath + "\"");
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(temporary, ec);
-            throw EWriteError("Cannot write file \"" + jsonPath + "\"");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, jsonPath, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    // Replaced whole, so a failed write leaves the stored sails as they were.
+    try {
+        WriteFileAtomically(jsonPath, text);
+    } catch (const FileWriteError&) {
         throw EWriteError("Cannot write file \"" + jsonPath + "\"");
     }
 }

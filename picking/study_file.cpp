@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/errors.h"
 #include "foundation/quendal_cipher.h"
 #include "foundation/stream.h"
 #include "platform/atomic_file.h"
@@ -12,7 +13,6 @@ namespace tv {
 
 namespace {
 
-constexpr std::size_t kBlock = 1048576;  // files move in blocks of 1 MB
 constexpr std::string_view kAddKey = "tazupre";
 constexpr std::u16string_view kXorKey = u"vemtalqorbunx";
 
@@ -69,12 +69,8 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
         charger_stringlist_fichier(pv_lines, p_file);
         return;
     }
-    FileStream file(p_file, FileMode::OpenRead);
-    const std::int64_t size = file.Size();
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
-    for (std::size_t done = 0; done < bytes.size(); done += kBlock)
-        file.ReadBuffer(bytes.data() + done, std::min(kBlock, bytes.size() - done));
-    pv_lines = ScrambledStudyBytesToLines(std::move(bytes));
+    const std::string bytes = ReadFileBytesOrRaise(p_file);
+    pv_lines = ScrambledStudyBytesToLines(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {

@@ -140,10 +140,32 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
     if (couleurLue) p_genColor = couleur;
 }
 
+namespace {
+
+// About the lines a tool list writes: per tool its keys, its polygons'
+// coordinates and its exported values.
+std::size_t EstimatedLines(const t_outilMesureList& p_list) {
+    std::size_t lines = 32;
+    for (std::int32_t i = 0; i < p_list.Count(); ++i) {
+        const t_outilMesure& o = *p_list[i];
+        lines +=
+            32 +
+            2 * static_cast<std::size_t>(o.f_poly.Count() + o.f_PolyRef.Count() + o.f_PolyMesure.Count()) +
+            5 * o.f_listeNomValeurs.size();
+    }
+    return lines;
+}
+
+}  // namespace
+
 void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const {
     const std::string version = VersionEcrite();
     const auto depuis = [&version](const char* p_date) { return est_version_posterieure(p_date, version); };
     t_liste_lignes& l = p_stringList;
+    // Reserved once: a large study's list then grows without moving its lines.
+    l.reserve(l.size() + 128 + 16 * static_cast<std::size_t>(f_LayerBitmapList.Count()) +
+              EstimatedLines(f_liste_outils) + EstimatedLines(f_liste_profil) + f_Comments.size() +
+              2 * f_GlobalParameters.size());
     l.emplace_back("#Tervane Vision File version");
     l.push_back(version);
     f_LayerBitmapList.SaveToStringList(l, version);

@@ -16,13 +16,29 @@ namespace {
     throw FileWriteError("Cannot create file \"" + target.string() + "\": " + std::strerror(err));
 }
 
+// A target that is a symbolic link is written through: the file it names is
+// replaced and the link stays a link. Links are followed as the system does,
+// up to its limit of hops.
+std::filesystem::path ResolveLinks(const std::filesystem::path& target) {
+    std::filesystem::path path = target;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
+        const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) return path;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    Fail(target, ELOOP);
+}
+
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+void WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
+    const std::filesystem::path target = ResolveLinks(requested);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ".tv-save-XXXXXX").string();
     const int fd = mkstemp(temp.data());
-    if (fd < 0) Fail(target, errno);
+    if (fd < 0) Fail(requested, errno);
 
     // Keep the permissions of the file being replaced.
     struct stat old {};
@@ -46,7 +62,7 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         unlink(temp.c_str());
-        Fail(target, err);
+        Fail(requested, err);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Replacing a file all at once: the bytes go to a temporary file in the same
 // folder, are flushed to disk, and the temporary is renamed over the target,
-// so the target holds either its previous content or the new one.
+// so the target holds either its previous content or the new one. The
+// temporary gets a unique name and is created exclusively, so nothing beside
+// the target (a user's file, a planted link) is ever written or removed.
 
 #include <filesystem>
 #include <stdexcept>
@@ -15,7 +17,9 @@ public:
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;
-// the target is then left untouched and no temporary file remains.
+// the target is then left untouched and no temporary file remains. The
+// target's permissions are kept; a target that is a symbolic link stays one
+// and the file it names is replaced.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace tv

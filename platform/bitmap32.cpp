@@ -16,6 +16,7 @@ Bitmap32::Bitmap32(Bitmap32&& other) noexcept
     : width_(std::exchange(other.width_, 0)),
       height_(std::exchange(other.height_, 0)),
       pixels_(std::move(other.pixels_)),
+      shared_(std::exchange(other.shared_, false)),
       master_alpha_(other.master_alpha_),
       draw_mode_(other.draw_mode_) {}
 
@@ -24,6 +25,7 @@ Bitmap32& Bitmap32::operator=(Bitmap32&& other) noexcept {
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         pixels_ = std::move(other.pixels_);
+        shared_ = std::exchange(other.shared_, false);
         master_alpha_ = other.master_alpha_;
         draw_mode_ = other.draw_mode_;
     }
@@ -44,6 +46,26 @@ Bitmap32 Bitmap32::Clone() const {
     return copy;
 }
 
+Bitmap32 Bitmap32::SharePixels() const {
+    Bitmap32 copy;
+    copy.width_ = width_;
+    copy.height_ = height_;
+    copy.pixels_ = pixels_;
+    copy.master_alpha_ = master_alpha_;
+    copy.draw_mode_ = draw_mode_;
+    if (pixels_) shared_ = copy.shared_ = true;
+    return copy;
+}
+
+void Bitmap32::Detach() {
+    if (pixels_ && pixels_.use_count() > 1) {
+        std::shared_ptr<Color32[]> own(new Color32[PixelCount()]);
+        std::copy_n(pixels_.get(), PixelCount(), own.get());
+        pixels_ = std::move(own);
+    }
+    shared_ = false;
+}
+
 void Bitmap32::SetSizeForOverwrite(int width, int height) {
     if (width < 0 || height < 0)
         throw std::invalid_argument("Bitmap32: negative size " + std::to_string(width) + " x " +
@@ -52,10 +74,11 @@ void Bitmap32::SetSizeForOverwrite(int width, int height) {
     if (count == 0) {  // any empty picture is 0 x 0, so no loop runs over rows without pixels
         pixels_.reset();
         width = height = 0;
-    } else if (count != PixelCount() || !pixels_) {
+    } else if (count != PixelCount() || !pixels_ || (shared_ && pixels_.use_count() > 1)) {
         pixels_.reset();  // release the old picture before taking the new one
         pixels_.reset(new Color32[count]);
     }
+    shared_ = false;
     width_ = width;
     height_ = height;
 }
@@ -67,12 +90,13 @@ void Bitmap32::SetSize(int width, int height) {
 
 void Bitmap32::Reset() {
     pixels_.reset();
+    shared_ = false;
     width_ = 0;
     height_ = 0;
 }
 
 void Bitmap32::Clear(Color32 color) {
-    if (!Empty()) std::fill_n(pixels_.get(), PixelCount(), color);
+    if (!Empty()) std::fill_n(Bits(), PixelCount(), color);
 }
 
 Color32 Bitmap32::At(int x, int y) const {
@@ -84,7 +108,7 @@ Color32 Bitmap32::At(int x, int y) const {
 
 void Bitmap32::SetAt(int x, int y, Color32 color) {
     At(x, y);  // range check
-    pixels_[Index(x, y)] = color;
+    Pixel(x, y) = color;
 }
 
 void Bitmap32::FlipHorizontal() {
@@ -97,7 +121,7 @@ void Bitmap32::FlipVertical() {
 }
 
 void Bitmap32::Rotate180() {
-    if (!Empty()) std::reverse(pixels_.get(), pixels_.get() + PixelCount());
+    if (!Empty()) std::reverse(Bits(), Bits() + PixelCount());
 }
 
 void Bitmap32::RotateClockwise() {
@@ -123,7 +147,7 @@ void Bitmap32::Rotate(bool clockwise) {
         for (int x0 = 0; x0 < w; x0 += kTile) {
             const int x1 = std::min(w, x0 + kTile);
             for (int y = y0; y < y1; ++y) {
-                const Color32* src = Row(y);
+                const Color32* src = std::as_const(*this).Row(y);
                 for (int x = x0; x < x1; ++x) {
                     // Clockwise: (x, y) goes to column h-1-y of row x.
                     // Counter-clockwise: to column y of row w-1-x.
@@ -136,6 +160,7 @@ void Bitmap32::Rotate(bool clockwise) {
         }
     }
     pixels_ = std::move(out);
+    shared_ = false;
     width_ = h;
     height_ = w;
 }
@@ -153,8 +178,10 @@ void Bitmap32::Crop(int x, int y, int width, int height) {
     if (nw == width_ && nh == height_) return;
     std::unique_ptr<Color32[]> out(new Color32[static_cast<size_t>(nw) * static_cast<size_t>(nh)]);
     for (int row = 0; row < nh; ++row)
-        std::copy_n(Row(static_cast<int>(top) + row) + left, nw, out.get() + static_cast<size_t>(row) * nw);
+        std::copy_n(std::as_const(*this).Row(static_cast<int>(top) + row) + left, nw,
+                    out.get() + static_cast<size_t>(row) * nw);
     pixels_ = std::move(out);
+    shared_ = false;
     width_ = nw;
     height_ = nh;
 }

@@ -5,7 +5,10 @@
 // QImage::Format_ARGB32, so a view can wrap the pixels without a copy.
 //
 // Pictures of a sail photograph are large (50 MP is 200 MB), so copying is
-// explicit (Assign, Clone) and the type otherwise only moves.
+// explicit (Assign, Clone) and the type otherwise only moves. SharePixels
+// gives a second picture over the same pixels, copied on the first write
+// through either (copy-on-write); master alpha and draw mode are each
+// picture's own.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +36,8 @@ public:
     // Copies size, pixels, master alpha and draw mode of source.
     void Assign(const Bitmap32& source);
     Bitmap32 Clone() const;
+    // The same pixels without a copy until one of the two pictures is changed.
+    Bitmap32 SharePixels() const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -56,13 +61,22 @@ public:
     void SetAt(int x, int y, Color32 color);
     // Unchecked access for loops that keep inside the picture.
     Color32 Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
-    Color32& Pixel(int x, int y) { return pixels_[Index(x, y)]; }
+    Color32& Pixel(int x, int y) {
+        Own();
+        return pixels_[Index(x, y)];
+    }
 
-    Color32* Row(int y) { return pixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width_); }
+    Color32* Row(int y) {
+        Own();
+        return pixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width_);
+    }
     const Color32* Row(int y) const {
         return pixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width_);
     }
-    Color32* Bits() { return pixels_.get(); }
+    Color32* Bits() {
+        Own();
+        return pixels_.get();
+    }
     const Color32* Bits() const { return pixels_.get(); }
     size_t ByteCount() const { return PixelCount() * sizeof(Color32); }
 
@@ -91,10 +105,16 @@ private:
         return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
     }
     void Rotate(bool clockwise);
+    // Before any write: a picture whose pixels are shared takes its own copy.
+    void Own() {
+        if (shared_) Detach();
+    }
+    void Detach();
 
     int width_ = 0;
     int height_ = 0;
-    std::unique_ptr<Color32[]> pixels_;
+    std::shared_ptr<Color32[]> pixels_;
+    mutable bool shared_ = false;  // pixels_ was shared by SharePixels
     uint8_t master_alpha_ = 255;
     DrawMode draw_mode_ = DrawMode::Opaque;
 };

@@ -1,11 +1,12 @@
 #include "platform/file_bookmarks.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/file_bytes.h"
+#include "platform/file_lock.h"
 #include "platform/hex_digit.h"
 
 namespace tv {
@@ -26,19 +27,37 @@ std::string FolderOfLine(std::string line) {
     return path.empty() ? path : WithoutTrailingSlash(path);
 }
 
+// Far above any real bookmarks file.
+constexpr std::uint64_t kMaxBookmarksBytes = 16 << 20;
+
+// The file's lines; none when there is no file. A file that exists but
+// cannot be read raises FileReadError: writing back what could be read
+// would lose the user's bookmarks.
 std::vector<std::string> ReadLines(const std::filesystem::path& file) {
+    std::string text;
+    try {
+        text = ReadFileBytes(file, kMaxBookmarksBytes);
+    } catch (const FileReadError& e) {
+        std::error_code ec;
+        if (e.Fault() == FileReadFault::CannotOpen &&
+            !std::filesystem::exists(std::filesystem::symlink_status(file, ec)))
+            return {};
+        throw;
+    }
     std::vector<std::string> lines;
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
+    }
     return lines;
 }
 
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
     WriteFileAtomically(file, text);
 }
 
@@ -94,6 +113,7 @@ std::string PathFromFileUrl(const std::string& url) {
 
 bool AddFolderBookmark(const std::filesystem::path& bookmarksFile, const std::string& folder) {
     const std::string wanted = WithoutTrailingSlash(folder);
+    const SharedFileLock lock(bookmarksFile);  // creates the folder as needed
     std::vector<std::string> lines = ReadLines(bookmarksFile);
     for (const std::string& l : lines)
         if (FolderOfLine(l) == wanted) return false;
@@ -106,6 +126,7 @@ bool RemoveFolderBookmark(const std::filesystem::path& bookmarksFile, const std:
     const std::string wanted = WithoutTrailingSlash(folder);
     std::vector<std::string> kept;
     bool removed = false;
+    const SharedFileLock lock(bookmarksFile);
     for (std::string& l : ReadLines(bookmarksFile)) {
         if (FolderOfLine(l) == wanted)
             removed = true;

@@ -24,10 +24,14 @@ std::string PathFromFileUrl(const std::string& url);
 // Adds the folder at the end of the bookmarks file unless a line already
 // names it (with or without a label, with or without a trailing "/").
 // Returns true only when this call added the line. The file and its folder
-// are created as needed and written atomically; raises FileWriteError.
+// are created as needed and written atomically; raises FileWriteError. A
+// file that exists but cannot be read raises FileReadError and nothing is
+// written. Both operations hold the file's lock (SharedFileLock) from
+// reading to writing, so programs changing the bookmarks at once lose none.
 bool AddFolderBookmark(const std::filesystem::path& bookmarksFile, const std::string& folder);
 // Removes the lines naming the folder; the others are kept byte for byte.
-// Returns true when a line was removed. Raises FileWriteError.
+// Returns true when a line was removed. Raises FileWriteError or
+// FileReadError as AddFolderBookmark does.
 bool RemoveFolderBookmark(const std::filesystem::path& bookmarksFile, const std::string& folder);
 
 }  // namespace tv

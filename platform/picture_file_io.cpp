@@ -1,13 +1,10 @@
 #include "platform/picture_file_io.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <string_view>
 
 #include "platform/atomic_file.h"
+#include "platform/file_bytes.h"
 #include "platform/picture_error.h"
 
 namespace tv {
@@ -22,26 +19,22 @@ void CheckPictureSize(const std::string& name, uint64_t width, uint64_t height, 
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+// Far above any photograph's file; a larger file is refused before reading.
+constexpr std::uint64_t kMaxPictureFileBytes = std::uint64_t{2} << 30;
 
 }  // namespace
 
 std::vector<uint8_t> ReadPictureFileBytes(const std::filesystem::path& file) {
-    const std::string name = file.string();
-    FilePtr f(std::fopen(name.c_str(), "rb"));
-    if (!f) throw PictureError(name, std::string("cannot open: ") + std::strerror(errno));
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[1 << 16];
-    for (;;) {
-        const size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
-        bytes.insert(bytes.end(), buffer, buffer + n);
-        if (n < sizeof buffer) break;
+    try {
+        return ReadFileByteVector(file, kMaxPictureFileBytes);
+    } catch (const FileReadError& e) {
+        const bool open = e.Fault() == FileReadFault::CannotOpen;
+        const std::string what = e.what();
+        // The reason after "Cannot open/read file "<path>": ".
+        const std::size_t cut = what.find("\": ");
+        throw PictureError(file.string(), std::string(open ? "cannot open: " : "cannot read: ") +
+                                              (cut == std::string::npos ? what : what.substr(cut + 3)));
     }
-    if (std::ferror(f.get())) throw PictureError(name, "read error");
-    return bytes;
 }
 
 void WritePictureFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes) {

@@ -39,10 +39,7 @@ std::string HexBytes(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
-void WriteKey(const RegistryKey& key, const std::string& path, std::string& out) {
-    out += "key ";
-    out += Escape(path);
-    out += '\n';
+void WriteValues(const RegistryKey& key, std::string& out) {
     for (const auto& v : key.Values()) {
         out += "value ";
         out += Escape(v.name);
@@ -69,8 +66,42 @@ void WriteKey(const RegistryKey& key, const std::string& path, std::string& out)
         }
         out += '\n';
     }
-    for (const auto& sub : key.SubKeys())
-        WriteKey(*sub, path.empty() ? sub->name() : path + '\\' + sub->name(), out);
+}
+
+// Depth first, each key followed by its values, with an explicit stack: the
+// depth is bounded, but the machine stack is not where it is kept.
+void WriteTree(const RegistryKey& root, std::string& out) {
+    struct Level {
+        const RegistryKey* key;
+        std::size_t next;        // next sub-key to visit
+        std::size_t pathLength;  // length of the escaped path up to this key
+    };
+    std::string path;  // escaped path of the key on top of the stack
+    std::vector<Level> stack;
+    const auto enter = [&](const RegistryKey& key) {
+        if (stack.size() > kMaxRegistryKeyDepth)
+            throw RegistryError("Registry key \"" + std::string(key.name()) + "\" lies deeper than " +
+                                std::to_string(kMaxRegistryKeyDepth) + " levels");
+        out += "key ";
+        out += path.empty() ? std::string_view("%") : std::string_view(path);
+        out += '\n';
+        WriteValues(key, out);
+        stack.push_back({&key, 0, path.size()});
+    };
+    enter(root);
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next == top.key->SubKeys().size()) {
+            stack.pop_back();
+            continue;
+        }
+        const RegistryKey& sub = *top.key->SubKeys()[top.next++];
+        path.resize(top.pathLength);
+        // The separator is never escaped: joining escaped names gives the escaped path.
+        if (!path.empty()) path += '\\';
+        path += Escape(sub.name());
+        enter(sub);
+    }
 }
 
 class LineParser {
@@ -140,7 +171,7 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 std::string FormatRegistryText(const RegistryKey& root) {
     std::string out(kHeader);
     out += '\n';
-    WriteKey(root, {}, out);
+    WriteTree(root, out);
     return out;
 }
 
@@ -163,9 +194,11 @@ void ParseRegistryText(std::string_view text, RegistryKey& root, const std::stri
         const auto t = Tokens(line);
         if (t[0] == "key") {
             if (t.size() != 2) p.Fail("bad key line");
-            const std::string path = p.Unescape(t[1]);
+            const std::vector<std::string> path = SplitRegistryPath(p.Unescape(t[1]));
+            if (path.size() > kMaxRegistryKeyDepth)
+                p.Fail("key path deeper than " + std::to_string(kMaxRegistryKeyDepth) + " levels");
             try {
-                current = root.Descend(SplitRegistryPath(path), true);
+                current = root.Descend(path, true);
             } catch (const RegistryError&) {
                 p.Fail("bad key name");
             }

@@ -19,6 +19,13 @@
 
 namespace tv {
 
+// Keys below this many levels are refused when reading and writing (the
+// Windows registry has the same limit), so a hostile file cannot make the
+// tree deep enough to exhaust memory or the stack.
+inline constexpr std::size_t kMaxRegistryKeyDepth = 512;
+
+// Raises RegistryError for a key deeper than kMaxRegistryKeyDepth.
+
 std::string FormatRegistryText(const RegistryKey& root);
 
 // Fills `root` (which should be empty) from the text; raises RegistryError

@@ -31,12 +31,18 @@ public:
     bool Modified() const { return modified_; }
 
     // Writes the tree when it changed since loading or the last flush;
-    // raises FileWriteError (the previous file stays) when it cannot.
+    // raises FileWriteError (the previous file stays) when it cannot. The
+    // file is locked, read again, and only the changes made here since the
+    // last load or flush are applied to it, so changes another program
+    // saved meanwhile are kept; the tree then holds the merged result. A
+    // current file that cannot be read or is malformed is left as it is
+    // (FileWriteError).
     void Flush();
 
 private:
     std::filesystem::path file_;
     RegistryKey root_;
+    std::unique_ptr<RegistryKey> loaded_;  // the tree as last read or written
     bool modified_ = false;
 };
 

@@ -62,6 +62,15 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return 0;
 }
 
+// The name as folded code points: names equal without regard to case give
+// the same key, which indexes a key's values.
+std::u32string FoldedName(std::string_view name) {
+    std::u32string folded;
+    folded.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) folded += Fold(NextCodePoint(name, i));
+    return folded;
+}
+
 void CheckKeyName(std::string_view name) {
     if (name.empty() || name.find('\\') != std::string_view::npos)
         throw RegistryError("Invalid registry key name '" + std::string(name) + "'");
@@ -134,8 +143,11 @@ RegistryKey* RegistryKey::FindSubKey(std::string_view name) {
 }
 
 const RegistryKey* RegistryKey::FindSubKey(std::string_view name) const {
-    for (const auto& k : subkeys_)
-        if (RegistryNamesEqual(k->name(), name)) return k.get();
+    // Sub-keys are sorted by their folded names first, and no two fold alike.
+    const auto it =
+        std::lower_bound(subkeys_.begin(), subkeys_.end(), name,
+                         [](const auto& k, std::string_view n) { return CompareFolded(k->name(), n) < 0; });
+    if (it != subkeys_.end() && CompareFolded((*it)->name(), name) == 0) return it->get();
     return nullptr;
 }
 
@@ -182,27 +194,29 @@ bool RegistryKey::Contains(const RegistryKey* other) const {
 }
 
 const RegistryValue* RegistryKey::FindValue(std::string_view name) const {
-    for (const auto& v : values_)
-        if (RegistryNamesEqual(v.name, name)) return &v;
-    return nullptr;
+    const auto it = valueIndex_.find(FoldedName(name));
+    return it == valueIndex_.end() ? nullptr : &values_[it->second];
 }
 
 void RegistryKey::SetValue(RegistryValue value) {
-    for (auto& v : values_) {
-        if (RegistryNamesEqual(v.name, value.name)) {
-            value.name = v.name;  // the name keeps the case it was created with
-            v = std::move(value);
-            return;
-        }
+    const auto [it, added] = valueIndex_.try_emplace(FoldedName(value.name), values_.size());
+    if (added) {
+        values_.push_back(std::move(value));
+        return;
     }
-    values_.push_back(std::move(value));
+    RegistryValue& v = values_[it->second];
+    value.name = v.name;  // the name keeps the case it was created with
+    v = std::move(value);
 }
 
 bool RegistryKey::RemoveValue(std::string_view name) {
-    const auto it = std::find_if(values_.begin(), values_.end(),
-                                 [&](const RegistryValue& v) { return RegistryNamesEqual(v.name, name); });
-    if (it == values_.end()) return false;
-    values_.erase(it);
+    const auto it = valueIndex_.find(FoldedName(name));
+    if (it == valueIndex_.end()) return false;
+    const std::size_t at = it->second;
+    valueIndex_.erase(it);
+    values_.erase(values_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& [folded, index] : valueIndex_)
+        if (index > at) --index;
     return true;
 }
 
@@ -216,8 +230,15 @@ std::vector<std::string> RegistryKey::ValueNames() const {
 std::unique_ptr<RegistryKey> RegistryKey::Clone() const {
     auto copy = std::make_unique<RegistryKey>(name_);
     copy->values_ = values_;
+    copy->valueIndex_ = valueIndex_;
     for (const auto& k : subkeys_) copy->subkeys_.push_back(k->Clone());
     return copy;
+}
+
+void RegistryKey::Swap(RegistryKey& other) noexcept {
+    subkeys_.swap(other.subkeys_);
+    values_.swap(other.values_);
+    valueIndex_.swap(other.valueIndex_);
 }
 
 void RegistryKey::MergeFrom(const RegistryKey& source) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tv {
@@ -88,13 +89,16 @@ public:
     void MergeFrom(const RegistryKey& source);
 
     std::unique_ptr<RegistryKey> Clone() const;
+    // Exchanges values and sub-keys (not the names) with `other`.
+    void Swap(RegistryKey& other) noexcept;
 
 private:
     void MergeCopy(const RegistryKey& source);
 
     std::string name_;
-    std::vector<std::unique_ptr<RegistryKey>> subkeys_;  // sorted by RegistryNameLess
-    std::vector<RegistryValue> values_;                  // creation order
+    std::vector<std::unique_ptr<RegistryKey>> subkeys_;           // sorted by RegistryNameLess
+    std::vector<RegistryValue> values_;                           // creation order
+    std::unordered_map<std::u32string, std::size_t> valueIndex_;  // folded name -> place in values_
 };
 
 }  // namespace tv

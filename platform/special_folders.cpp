@@ -1,13 +1,16 @@
 #include "platform/special_folders.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/file_bytes.h"
 
 namespace tv {
 
 namespace {
+
+constexpr std::uint64_t kMaxUserDirsBytes = 1 << 20;
 
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* v = std::getenv(name);
@@ -26,12 +29,12 @@ std::filesystem::path ConfigHome(const std::string& home) {
 
 std::filesystem::path XdgUserDir(const char* key, const std::string& home) {
     if (home.empty()) return {};
-    std::ifstream in(ConfigHome(home) / "user-dirs.dirs", std::ios::binary);
-    if (in) {
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string value = ParseUserDirsEntry(text.str(), key, home);
+    try {
+        // A file that is missing, not a regular file or unreadable names no folder.
+        const std::string text = ReadFileBytes(ConfigHome(home) / "user-dirs.dirs", kMaxUserDirsBytes);
+        const std::string value = ParseUserDirsEntry(text, key, home);
         if (!value.empty()) return value;
+    } catch (const FileReadError&) {
     }
     return home;
 }

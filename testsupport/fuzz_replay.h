@@ -14,9 +14,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace tv::test {
+
+// A folder for harnesses of readers that take a file (header-only: the
+// libFuzzer programs link no test support library). Removed with its
+// content when the object goes, normally at exit as a function's static.
+class FuzzScratchFolder {
+public:
+    FuzzScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tvfuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~FuzzScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    FuzzScratchFolder(const FuzzScratchFolder&) = delete;
+    FuzzScratchFolder& operator=(const FuzzScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 using FuzzEntry = int (*)(const uint8_t*, size_t);
 

@@ -151,10 +151,7 @@ TEST(ConfigDefaultsFile, PanelEditorBesideTheFamilyFolder) {
 TEST(ConfigDefaultsFile, UnusableTemporaryFolderIsReplaced) {
     ConfigSandbox box;
     tv::test::WriteFileBytes(box.dir / "plain-file", "x");
-    // A folder where the test file cannot be written, even by the superuser.
-    std::filesystem::create_directories(box.dir / "blocked" / "TWTestWrite.txt");
-    for (const std::string& stored : {(box.dir / "missing").string(), (box.dir / "plain-file").string(),
-                                      (box.dir / "blocked").string()}) {
+    for (const std::string& stored : {(box.dir / "missing").string(), (box.dir / "plain-file").string()}) {
         box.Put(true, "Path", "Folders", "TempFolder", stored);
         auto config = box.NewConfig();
         config->LoadConfigTervane2004(kRoot, true, box.settingsFile.string(), false);
@@ -163,6 +160,23 @@ TEST(ConfigDefaultsFile, UnusableTemporaryFolderIsReplaced) {
         config->SaveConfigTervane2004(kRoot, true, box.settingsFile.string());
         EXPECT_EQ(box.StoredText(true, "Path", "Folders", "TempFolder"), box.documents + "/Tervane/Temp/");
     }
+}
+
+TEST(ConfigDefaultsFile, WriteTestNeverTouchesAFileItDidNotCreate) {
+    ConfigSandbox box;
+    const std::filesystem::path temp = box.dir / "temp";
+    std::filesystem::create_directories(temp);
+    // A user's file of the probe's old fixed name, and a folder of that name.
+    tv::test::WriteFileBytes(temp / "TWTestWrite.txt", "user data");
+    std::filesystem::create_directories(box.dir / "other" / "TWTestWrite.txt");
+    for (const std::filesystem::path& folder : {temp, box.dir / "other"}) {
+        box.Put(true, "Path", "Folders", "TempFolder", folder.string());
+        auto config = box.NewConfig();
+        config->LoadConfigTervane2004(kRoot, true, box.settingsFile.string(), false);
+        EXPECT_EQ(config->f_config.Paths.TempFolder, folder.string() + "/");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << folder;
+    }
+    EXPECT_EQ(tv::test::ReadFileBytes(temp / "TWTestWrite.txt"), "user data");
 }
 
 TEST(ConfigDefaultsFile, ReadOnlyTemporaryFolderIsReplaced) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/list_text_output.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -170,6 +171,22 @@ TEST(MatriceEditer, WritesFixedColumnsWithCrLf) {
               "   1.50000      -2.00000    \r\n"
               "123456.25000       0.00000    \r\n");
     EXPECT_THROW(FromRows({{1}}).Editer((dir / "missing" / "m.txt").string()), EFCreateError);
+}
+
+TEST(MatriceEditer, FilesOfTheOldTemporaryNamesSurvive) {
+    // A user's file where the matrix dump and ReplaceFileWith once put their
+    // temporaries; the dump and the list writer both replace their target
+    // through the one atomic writer.
+    tv::test::TempDir dir;
+    const auto file = (dir / "m.txt").string();
+    tv::test::WriteFileBytes(file + ".tmp", "mine");
+    tv::test::WriteFileBytes(dir / "n.txt.tmp-write", "mine too");
+    FromRows({{1.0f}}).Editer(file);
+    tv::ReplaceFileWith(dir / "n.txt", "list");
+    EXPECT_EQ(tv::test::ReadFileBytes(file), "   1.00000    \r\n");
+    EXPECT_EQ(tv::test::ReadFileBytes(file + ".tmp"), "mine");
+    EXPECT_EQ(tv::test::ReadFileBytes(dir / "n.txt.tmp-write"), "mine too");
+    EXPECT_EQ(tv::test::ReadFileBytes(dir / "n.txt"), "list");
 }
 
 // A C++ locale with a decimal comma; the C locale too when one is installed.

@@ -132,3 +132,23 @@ int tv_fuzz_text_readers(const uint8_t* data, size_t size);
 TEST(TextStreams, FuzzCorpusReplays) {
     EXPECT_GE(tv::test::ReplayCorpus("text_readers", tv_fuzz_text_readers), 6);
 }
+
+TEST(TextStreams, SplitLinesEndsLinesAtCrLfCrOrLf) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        std::string text;
+        Lines lines;
+    } cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\n\r", {"a", ""}},
+        {std::string("x\0y\nz", 5), {std::string("x\0y", 3), "z"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+}

@@ -1,5 +1,6 @@
 // Fuzz harness over the DXF reader. The first byte picks the mode (strict or
-// lenient reals); the rest is the file. A drawing that reads is flattened and
+// lenient reals, written with or without blocks, decoded as a file); the
+// rest is the file. A drawing that reads is flattened and
 // written again as DXF and OBJ, and the DXF it writes must read back. The
 // reader's own typed errors are expected; anything else is a finding.
 
@@ -9,6 +10,7 @@
 
 #include "foundation/boolean_list.h"
 #include "foundation/colour_lists.h"
+#include "geometry/dxf_flatten.h"
 #include "geometry/dxf_model.h"
 #include "geometry/dxf_reader.h"
 #include "geometry/polygon_3d.h"
@@ -17,7 +19,9 @@
 
 int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Bit 2: the bytes decoded as a file is (byte-order mark, code page).
+    if ((data[0] & 4) != 0) text = tv::DecodeDxfBytes(std::move(text));
     const auto lines = tv::SplitDxfLines(text);
     t_fichierDxf2005 dxf;
     try {
@@ -29,12 +33,16 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
             std::abort();
         return 0;
     }
-    t_liste_polygone_3d polys;
-    t_liste_facette facets;
-    t_liste_Boolean mesh;
-    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, &facets, nullptr, &mesh);
-    t_liste_polygone_2d flat;
-    dxf.ExtraireListePolyLines2D(flat, nullptr);
+    try {
+        t_liste_polygone_3d polys;
+        t_liste_facette facets;
+        t_liste_Boolean mesh;
+        dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, &facets, nullptr, &mesh);
+        t_liste_polygone_2d flat;
+        dxf.ExtraireListePolyLines2D(flat, nullptr);
+    } catch (const tv::DxfFlattenError&) {
+        // Blocks inserting each other too many times over, or too deep.
+    }
     t_liste_polygone_3d grid;
     t_liste_liste_facette gridFacets;
     dxf.ExtraireListePolyLines3DEtListeFacettesSepareFromPoints(grid, nullptr, &gridFacets, 3, 2);
@@ -51,6 +59,8 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
         if (!again.LireDXFFromStringList(&written)) std::abort();
     } catch (const tv::NonFiniteCoordinateError&) {
         // Coordinates can overflow to infinity through scaling of huge values.
+    } catch (const tv::DxfFlattenError&) {
+        // The mode without blocks writes the flattened geometry.
     }
     return 0;
 }

@@ -1,10 +1,13 @@
 // Flattening a DXF drawing into plain polylines and facets.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/boolean_list.h"
 #include "foundation/colour_lists.h"
 #include "geometry/dxf_flatten.h"
 #include "geometry/polygon_lists.h"
+#include "geometry/tests/dxf_test_helpers.h"
 #include "testsupport/approx.h"
 
 using tv::test::ObjectNear;
@@ -208,31 +211,123 @@ TEST(DxfFlatten, SingleElementThroughAnInsertion) {
                    t_vect2{5, 7}, 1e-6));
 }
 
-TEST(DxfFlatten, BlocksInsertingEachOtherManyTimesOverStopAtTheBudget) {
-    // Each block inserts the next one twice: 2^40 lines asked for.
-    t_fichierDxf2005 dxf;
-    std::vector<t_blocDxf2005*> blocks;
-    for (int i = 0; i < 40; ++i) blocks.push_back(AddBlock(dxf, "L" + std::to_string(i)));
-    for (int i = 0; i + 1 < 40; ++i) {
-        blocks[static_cast<std::size_t>(i)]->ajouter(
-            Reference(blocks[static_cast<std::size_t>(i) + 1], {1, 0, 0}));
-        blocks[static_cast<std::size_t>(i)]->ajouter(
-            Reference(blocks[static_cast<std::size_t>(i) + 1], {0, 1, 0}));
+// Drawings a few kilobytes long that ask for more than memory holds or nest
+// deeper than any real drawing, as DXF text generated here.
+namespace {
+
+// Block i inserts block i + 1 `copies` times; the last block holds `leaf`;
+// the ENTITIES section inserts block 0.
+void Append(t_liste_lignes& lines, const t_liste_lignes& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+}
+
+t_liste_lignes NestedBlocks(int levels, int copies, const t_liste_lignes& leaf) {
+    using tv::test::DxfPairs;
+    using tv::test::operator+;
+    t_liste_lignes blocks;
+    for (int i = 0; i < levels; ++i) {
+        Append(blocks, DxfPairs({{0, "BLOCK"}, {2, "B" + std::to_string(i)}, {10, "0"}, {20, "0"}}));
+        if (i + 1 == levels) {
+            Append(blocks, leaf);
+        } else {
+            for (int k = 0; k < copies; ++k)
+                Append(blocks,
+                       DxfPairs({{0, "INSERT"}, {2, "B" + std::to_string(i + 1)}, {10, std::to_string(k)}}));
+        }
+        Append(blocks, DxfPairs({{0, "ENDBLK"}}));
     }
-    blocks.back()->ajouter(Line({0, 0, 0}, {1, 0, 0}));
-    dxf.f_listeInstanceBloc.Ajouter(Insertion(blocks[0], {0, 0, 0}));
-    dxf.SetFlattenPointBudget(1000);
+    return tv::test::DxfSection("BLOCKS", blocks) +
+           tv::test::DxfSection("ENTITIES", DxfPairs({{0, "INSERT"}, {2, "B0"}})) + DxfPairs({{0, "EOF"}});
+}
+
+t_liste_lignes PolylineOf(int points) {
+    t_liste_lignes lines = tv::test::DxfPairs({{0, "POLYLINE"}, {66, "1"}, {70, "8"}});
+    for (int i = 0; i < points; ++i)
+        Append(lines, tv::test::DxfPairs({{0, "VERTEX"}, {70, "32"}, {10, std::to_string(i)}}));
+    Append(lines, tv::test::DxfPairs({{0, "SEQEND"}}));
+    return lines;
+}
+
+}  // namespace
+
+TEST(DxfFlatten, HostileNestingStopsWithAnErrorNamingTheLimit) {
+    const auto line = tv::test::DxfPairs({{0, "LINE"}, {11, "1"}});
+    const struct {
+        const char* name;
+        t_liste_lignes lines;
+        tv::DxfFlattenLimit limit;
+        const char* words;
+    } cases[] = {
+        // 2^29 insertions of an empty block: the insertions alone pass the budget.
+        {"30 blocks each inserting the next twice", NestedBlocks(30, 2, {}), tv::DxfFlattenLimit::Points,
+         "more than 20000000 points and insertions"},
+        // 2^24 one-point polylines: few points, too many polylines.
+        {"one-point polylines doubled 25 times", NestedBlocks(25, 2, PolylineOf(1)),
+         tv::DxfFlattenLimit::Polylines, "more than 5000000 polylines"},
+        // Each level inserts the next once: no machine-stack recursion, and
+        // the 65th level is refused by name.
+        {"a chain of 30000 nested blocks", NestedBlocks(30000, 1, line), tv::DxfFlattenLimit::Depth,
+         "more than 64 levels deep (block \"B65\")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_fichierDxf2005 dxf;
+        ASSERT_TRUE(dxf.LireDXFFromStringList(&c.lines));
+        const auto expectError = [&](const std::function<void()>& flatten) {
+            try {
+                flatten();
+                ADD_FAILURE() << "no error";
+            } catch (const tv::DxfFlattenError& e) {
+                EXPECT_EQ(e.limit(), c.limit);
+                EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+                EXPECT_FALSE(e.block().empty());
+            }
+        };
+        t_liste_polygone_3d polys;
+        t_liste_facette facets;
+        expectError([&] {
+            dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, &facets, nullptr, nullptr);
+        });
+        EXPECT_EQ(polys.Count(), 0);  // refused before anything is produced
+        t_liste_polygone_2d flat;
+        expectError([&] { dxf.ExtraireListePolyLines2D(flat, nullptr); });
+        EXPECT_EQ(flat.Count(), 0);
+        std::int32_t node = 0;
+        expectError([&] {
+            dxf.AjouterInstance(*dxf.f_listeInstanceBloc.get_instanceBloc(0), node, polys, nullptr, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+        });
+        t_liste_lignes written;
+        expectError([&] { dxf.SaveToDXFStringList(written, false, 6, false); });
+    }
+}
+
+TEST(DxfFlatten, LimitsCanBeSetAndDeepChainsWithinThemExpand) {
+    const auto line = tv::test::DxfPairs({{0, "LINE"}, {11, "1"}});
+    t_fichierDxf2005 dxf;
+    const auto lines = NestedBlocks(65, 1, line);  // levels 0 to 64
+    ASSERT_TRUE(dxf.LireDXFFromStringList(&lines));
     t_liste_polygone_3d polys;
     dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr);
-    EXPECT_TRUE(dxf.FlattenWasTruncated());
-    EXPECT_GE(polys.Count(), 500);
-    EXPECT_LE(polys.Count(), 1000);
-    t_liste_polygone_2d flat;
-    dxf.ExtraireListePolyLines2D(flat, nullptr);
-    EXPECT_TRUE(dxf.FlattenWasTruncated());
-    EXPECT_LE(flat.Count(), 1000);
+    ASSERT_EQ(polys.Count(), 1);
+    // Each level inserts the next at the origin: the line stays where it is.
+    EXPECT_EQ(polys[0]->points(), (std::vector<t_vect3>{{0, 0, 0}, {1, 0, 0}}));
 
-    dxf.f_listeInstanceBloc.vider();
-    dxf.ExtraireListePolyLines2D(flat, nullptr);
-    EXPECT_FALSE(dxf.FlattenWasTruncated());
+    tv::DxfFlattenLimits limits;
+    limits.maxDepth = 10;
+    dxf.SetFlattenLimits(limits);
+    EXPECT_THROW(dxf.ExtraireListePolyLines2D(*std::make_unique<t_liste_polygone_2d>(), nullptr),
+                 tv::DxfFlattenError);
+    // Every insertion counts: 65 insertions, the default block's and 2 points
+    // pass a budget of 67.
+    limits = {};
+    limits.maxPoints = 67;
+    dxf.SetFlattenLimits(limits);
+    EXPECT_THROW(dxf.ExtraireListePolyLines2D(*std::make_unique<t_liste_polygone_2d>(), nullptr),
+                 tv::DxfFlattenError);
+    limits.maxPoints = 68;
+    dxf.SetFlattenLimits(limits);
+    t_liste_polygone_3d again;
+    dxf.ExtraireListePolyLines3DEtListeFacettes(again, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(again.Count(), 1);
 }

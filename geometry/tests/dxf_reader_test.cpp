@@ -328,6 +328,147 @@ TEST(DxfReader, ReadingAddsToTheDrawing) {
     EXPECT_EQ(report.unresolvedInsertions, 1);
 }
 
+TEST(DxfReader, ModelAndPaperSpaceAreNotOrdinaryBlocks) {
+    const auto block = [](const std::string& name, const t_liste_lignes& body) {
+        return DxfPairs({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0"}, {3, name}}) + body +
+               DxfPairs({{0, "ENDBLK"}});
+    };
+    const auto lines =
+        DxfSection("BLOCKS", block("*Model_Space", DxfPairs({{0, "LINE"}, {8, "model"}})) +
+                                 block("*Paper_Space", DxfPairs({{0, "POINT"}, {0, "INSERT"}, {2, "B"}})) +
+                                 block("*Paper_Space0", DxfPairs({{0, "POINT"}})) +
+                                 block("$MODEL_SPACE", {}) + block("$PAPER_SPACE", {}) +
+                                 block("DEFAULT_BLOC", DxfPairs({{0, "CIRCLE"}})) +
+                                 block("B", DxfPairs({{0, "POINT"}, {8, "in B"}}))) +
+        DxfSection("ENTITIES", DxfPairs({{0, "INSERT"}, {2, "B"}}));
+    Read r(lines);
+    ASSERT_EQ(r.dxf.f_listeBloc.Count(), 2);  // the default block and B
+    EXPECT_EQ(r.dxf.f_listeBloc.get_instanceBloc(1)->bloc()->f_identificateur, "B");
+    ASSERT_EQ(r.dxf.blocDefaut().Count(), 2);  // the model-space line and the default block's circle
+    EXPECT_EQ(r[0].f_layer, "model");
+    EXPECT_EQ(r[1].f_fonction, F_CIRCLE2005);
+    EXPECT_EQ(r.report.paperSpaceEntities, 3);
+    EXPECT_EQ(r.dxf.f_listeInstanceBloc.get_instanceBloc(0)->bloc(),
+              r.dxf.f_listeBloc.get_instanceBloc(1)->bloc());
+
+    // Written with blocks and read again: still the default block and B.
+    t_liste_lignes written;
+    r.dxf.SaveToDXFStringList(written, true, 6, false);
+    for (int round = 0; round < 2; ++round) {
+        Read again(written);
+        EXPECT_EQ(again.dxf.f_listeBloc.Count(), 2);
+        EXPECT_EQ(again.dxf.blocDefaut().Count(), 2);
+        written.clear();
+        again.dxf.SaveToDXFStringList(written, true, 6, false);
+    }
+}
+
+TEST(DxfReader, MinsertGridsGiveOneInsertionPerCell) {
+    const auto lines =
+        DxfSection("BLOCKS", DxfPairs({{0, "BLOCK"},
+                                       {2, "Cell"},
+                                       {0, "POINT"},
+                                       {0, "ENDBLK"},
+                                       // Nested in a block: 2 columns 3 apart, one row.
+                                       {0, "BLOCK"},
+                                       {2, "Row"},
+                                       {0, "INSERT"},
+                                       {2, "Cell"},
+                                       {8, "grid"},
+                                       {10, "1"},
+                                       {70, "2"},
+                                       {44, "3"},
+                                       {0, "ENDBLK"}})) +
+        DxfSection("ENTITIES", DxfPairs({{0, "INSERT"},
+                                         {2, "Later"},
+                                         {10, "10"},
+                                         {20, "20"},
+                                         {50, "90"},
+                                         {70, "3"},
+                                         {71, "2"},
+                                         {44, "2"},
+                                         {45, "5"}})) +
+        DxfSection("BLOCKS", DxfPairs({{0, "BLOCK"}, {2, "Later"}, {0, "POINT"}, {0, "ENDBLK"}}));
+    Read r(lines);
+    ASSERT_EQ(r.dxf.f_listeInstanceBloc.Count(), 6);
+    const std::vector<t_vect3> cells{{10, 20, 0}, {10, 22, 0}, {10, 24, 0},
+                                     {5, 20, 0},  {5, 22, 0},  {5, 24, 0}};
+    for (std::int32_t i = 0; i < 6; ++i) {
+        const t_instanceBloc& cell = *r.dxf.f_listeInstanceBloc.get_instanceBloc(i);
+        EXPECT_TRUE(ObjectNear(cell.f_translation, cells[static_cast<std::size_t>(i)], 1e-5)) << i;
+        EXPECT_EQ(cell.bloc(), r.dxf.f_listeBloc.get_instanceBloc(3)->bloc()) << i;  // found at the end
+        EXPECT_EQ(cell.f_rotation, 90.0f);
+    }
+    const t_blocDxf2005& row = *r.dxf.f_listeBloc.get_instanceBloc(2)->bloc();
+    ASSERT_EQ(row.Count(), 2);
+    EXPECT_EQ(row.get_elementDxf2005(1)->f_instanceBloc->f_translation, (t_vect3{4, 0, 0}));
+    EXPECT_EQ(row.get_elementDxf2005(1)->f_layer, "grid");
+
+    // A grid of four million cells is refused.
+    const auto huge = DxfSection(
+        "ENTITIES", DxfPairs({{0, "INSERT"}, {2, "Cell"}, {70, "2000"}, {71, "2000"}, {0, "EOF"}}));
+    t_fichierDxf2005 dxf;
+    EXPECT_THROW(dxf.LireDXFFromStringList(&huge), tv::DxfReadError);
+    EXPECT_EQ(dxf.f_listeInstanceBloc.Count(), 0);
+}
+
+TEST(DxfReader, StreamedFilesReadAsFilesLoadedWhole) {
+    // A drawing with blocks, insertions, polylines and bulges, CR LF ended.
+    t_fichierDxf2005 source;
+    for (int i = 0; i < 40; ++i) {
+        auto poly = std::make_unique<t_elementDxf2005>();
+        poly->f_fonction = F_POLYLINE2005;
+        poly->f_layer = "layer " + std::to_string(i % 3);
+        poly->f_listePoint = std::make_unique<t_liste_vect3>();
+        for (int k = 0; k < 30; ++k) poly->f_listePoint->ajouter({float(k) * 0.5f, float(i), float(k % 4)});
+        source.blocDefaut().ajouter(std::move(poly));
+    }
+    tv::test::TempDir dir;
+    const auto file = (dir / "big.dxf").string();
+    source.SaveToDXFFile(file, true, 6, true);
+    t_fichierDxf2005 whole;
+    ASSERT_TRUE(whole.LireDXFFromFile(file));
+    for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+        SCOPED_TRACE(chunk);
+        tv::DxfFileReading reading;
+        reading.streamAbove = 1000;
+        reading.chunkBytes = chunk;
+        t_fichierDxf2005 streamed;
+        ASSERT_TRUE(tv::ReadDxfFile(streamed, file, nullptr, reading));
+        ASSERT_EQ(streamed.blocDefaut().Count(), whole.blocDefaut().Count());
+        for (std::int32_t i = 0; i < whole.blocDefaut().Count(); ++i) {
+            EXPECT_EQ(Points(*streamed.blocDefaut().get_elementDxf2005(i)),
+                      Points(*whole.blocDefaut().get_elementDxf2005(i)));
+            EXPECT_EQ(streamed.blocDefaut().get_elementDxf2005(i)->f_layer,
+                      whole.blocDefaut().get_elementDxf2005(i)->f_layer);
+        }
+        EXPECT_EQ(streamed.f_liste_Layers, whole.f_liste_Layers);
+    }
+    // An error names the same line either way.
+    std::string bytes = tv::test::ReadFileBytes(file);
+    const std::size_t at = bytes.rfind("\r\n 10\r\n");
+    bytes.replace(at + 7, 1, "x");
+    tv::test::WriteFileBytes(file, bytes);
+    std::int64_t lines[2] = {0, 0};
+    for (int streamedRead = 0; streamedRead < 2; ++streamedRead) {
+        tv::DxfFileReading reading;
+        if (streamedRead) {
+            reading.streamAbove = 0;
+            reading.chunkBytes = 13;
+        }
+        t_fichierDxf2005 dxf;
+        try {
+            tv::ReadDxfFile(dxf, file, nullptr, reading);
+            ADD_FAILURE() << "no error";
+        } catch (const tv::DxfReadError& e) {
+            lines[streamedRead] = e.line();
+        }
+        EXPECT_EQ(dxf.blocDefaut().Count(), 0);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+    EXPECT_GT(lines[0], 1000);
+}
+
 TEST(DxfReader, FuzzCorpusReplays) {
-    EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 7);
+    EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 12);
 }

@@ -11,6 +11,7 @@
 #include "geometry/dxf_writer.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_list_dxf_model.h"
+#include "geometry/tests/dxf_test_helpers.h"
 #include "testsupport/temp_dir.h"
 
 using tv::test::ReadFileBytes;
@@ -77,7 +78,8 @@ TEST(DxfWriter, RealsAreCappedByMagnitudeUnlessForced) {
     EXPECT_EQ(ValueOf(forced, " 10", 2), "1.500000");
     EXPECT_EQ(ValueOf(forced, " 20", 2), "12.250000");
     EXPECT_EQ(ValueOf(forced, " 30", 2), "12345.250000");
-    EXPECT_EQ(ValueOf(forced, "  9", 0), "$EXTMIN");
+    EXPECT_EQ(ValueOf(forced, "  9", 0), "$DWGCODEPAGE");
+    EXPECT_EQ(ValueOf(forced, "  9", 1), "$EXTMIN");
     EXPECT_EQ(ValueOf(forced, " 30", 1), "12345.250000");  // $EXTMAX z
 }
 
@@ -269,4 +271,67 @@ TEST(DxfWriter, PolygonListExportThroughTheModel) {
     EXPECT_EQ(list[2]->points(), (std::vector<t_vect3>{{2, 0, 0}, {2, 1, 0.5f}}));
     const std::string text = ReadFileBytes(dir / "l.dxf");
     EXPECT_NE(text.find("$EXTMAX\r\n 10\r\n2.0000\r\n 20\r\n1.0000\r\n 30\r\n0.5000\r\n"), std::string::npos);
+}
+
+TEST(DxfWriter, TheDrawingsLayersAndByLayerColoursAreKept) {
+    using tv::test::DxfPairs;
+    using tv::test::DxfSection;
+    using tv::test::operator+;
+    const auto lines = DxfSection("TABLES", DxfPairs({{0, "TABLE"},
+                                                      {2, "LAYER"},
+                                                      {0, "LAYER"},
+                                                      {2, "HIDDEN"},
+                                                      {62, "-5"},
+                                                      {0, "LAYER"},
+                                                      {2, "Red"},
+                                                      {62, "1"},
+                                                      {0, "LAYER"},
+                                                      {2, "8"},
+                                                      {62, "3"},
+                                                      {0, "ENDTAB"}})) +
+                       DxfSection("ENTITIES", DxfPairs({{0, "LINE"},
+                                                        {8, "hidden"},
+                                                        {0, "LINE"},
+                                                        {8, "Red"},
+                                                        {62, "1"},
+                                                        {0, "POINT"},
+                                                        {8, "Red"},
+                                                        {62, "-3"},
+                                                        {0, "POINT"},
+                                                        {8, "Red"},
+                                                        {0, "POINT"},
+                                                        {8, "nowhere"}}));
+    t_fichierDxf2005 dxf;
+    ASSERT_TRUE(dxf.LireDXFFromStringList(&lines));
+    // A colour changed after reading is the element's own.
+    dxf.blocDefaut().get_elementDxf2005(3)->f_color = {0, 255, 0};
+    for (const bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks);
+        const auto written = Write(dxf, blocks, 6, false);
+        // The drawing's layers, then the standard ones it lacks ("8" it has).
+        EXPECT_EQ(Occurrences(written, "LAYER"), 1 + 7);  // the table, then its entries
+        const auto layerAt = std::find(written.begin(), written.end(), "HIDDEN") - written.begin();
+        EXPECT_EQ(written[static_cast<std::size_t>(layerAt + 4)], "    -5");
+        EXPECT_EQ(Occurrences(written, "19"), 1);
+        const auto entities = Entities(written);
+        EXPECT_EQ(ValueOf(entities, " 62", 0), "256");  // by layer, layer off
+        EXPECT_EQ(ValueOf(entities, " 62", 1), "1");    // its own colour
+        EXPECT_EQ(ValueOf(entities, " 62", 2), "-3");   // hidden by its own colour
+        EXPECT_EQ(ValueOf(entities, " 62", 3), "3");    // changed after reading
+        EXPECT_EQ(ValueOf(entities, " 62", 4), "250");  // a layer the table lacks: black
+
+        t_fichierDxf2005 back;
+        ASSERT_TRUE(back.LireDXFFromStringList(&written));
+        ASSERT_EQ(back.blocDefaut().Count(), 5);
+        for (std::int32_t i = 0; i < 5; ++i) {
+            EXPECT_EQ(back.blocDefaut().get_elementDxf2005(i)->f_visible,
+                      dxf.blocDefaut().get_elementDxf2005(i)->f_visible)
+                << i;
+            EXPECT_EQ(back.blocDefaut().get_elementDxf2005(i)->f_color,
+                      dxf.blocDefaut().get_elementDxf2005(i)->f_color)
+                << i;
+        }
+        EXPECT_EQ(back.f_liste_Layers,
+                  (std::vector<std::string>{"HIDDEN", "Red", "8", "0", "1", "19", "11"}));
+    }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/errors.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
 
 using Names = std::vector<std::string>;
@@ -35,4 +36,17 @@ TEST(GlobalParameters, MalformedFileIsReportedAndKept) {
 
 TEST(GlobalParameters, EditorLinesBecomeNames) {
     EXPECT_EQ(tv::ParameterNamesFromLines({"TWS = 12", "  ", "=", " BS "}), (Names{"TWS _ 12", "_", "BS"}));
+}
+
+int tv_fuzz_global_parameters(const uint8_t* data, size_t size);
+
+TEST(GlobalParameters, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("global_parameters", tv_fuzz_global_parameters), 3);
+}
+
+TEST(GlobalParameters, PathsThatAreNotFilesAreRefused) {
+    tv::test::TempDir docs;
+    std::filesystem::create_directories(docs / "App");
+    std::filesystem::create_symlink("/dev/zero", docs / "App" / "GlobalParameters.xml");
+    EXPECT_THROW(tv::LoadGlobalParameters(docs.path(), "App"), EReadError);
 }

@@ -320,6 +320,30 @@ TEST(ImageFilters, ConvolutionMatchesPlainReference) {
     }
 }
 
+// Kernels with one non-zero coefficient take a direct path (a shift and a
+// per-channel map): every place of the coefficient, every kind of value,
+// normalised or not, also on pictures thinner than the kernel.
+TEST(ImageFilters, SingleCoefficientKernelsMatchPlainReference) {
+    std::mt19937 rng(9);
+    const TBitmap32 pictures[] = {RandomPicture(61, 37, rng), RandomPicture(1, 5, rng),
+                                  RandomPicture(6, 2, rng)};
+    const std::pair<int, int> sizes[] = {{3, 3}, {1, 1}, {5, 3}, {1, 5}};
+    for (const auto& picture : pictures)
+        for (const auto& [kw, kh] : sizes)
+            for (int place = 0; place < kw * kh; ++place)
+                for (int value : {-128, -1, 1, 2, 3, 127})
+                    for (bool normalise : {false, true}) {
+                        TImageFilter k(static_cast<std::size_t>(kw * kh), 0);
+                        k[static_cast<std::size_t>(place)] = static_cast<std::int8_t>(value);
+                        TBitmap32 ours = picture.Clone();
+                        int prepare = 0, filter = 0;
+                        ApplyConvolutionFilter(ours, normalise, k, kw, kh, prepare, filter);
+                        ASSERT_TRUE(ours.SamePixels(ReferenceConvolution(picture, k, kw, kh, normalise)))
+                            << picture.Width() << "x" << picture.Height() << " kernel " << kw << "x" << kh
+                            << " place " << place << " value " << value << " normalise " << normalise;
+                    }
+}
+
 // Normalised quotients round halves to the even neighbour.
 TEST(ImageFilters, NormalisationRoundsHalvesToEven) {
     const TImageFilter k{0, 1, 0, 1, 0, 1, 0, 1, 0};  // sum 4

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "picking/study_file.h"
 #include "picking/tests/study_fixture.h"
 #include "platform/exif_orientation.h"
+#include "platform/picture_error.h"
+#include "platform/png_codec.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -201,3 +205,85 @@ TEST(LayerBitmap, JpegNamesByExtension) {
 }
 
 }  // namespace
+
+namespace {
+
+t_liste_lignes LayerBlock(const std::string& p_path, int p_count, const char* p_orientation) {
+    t_liste_lignes lines = {"#Bitmap Layer List", "#Nb Layers", std::to_string(p_count)};
+    for (int i = 0; i < p_count; ++i) {
+        const t_liste_lignes layer = {"#Bitmap Layer",
+                                      "#Path",
+                                      p_path,
+                                      "#Angle",
+                                      "0",
+                                      "#Translation",
+                                      "0",
+                                      "0",
+                                      "#Scale",
+                                      "1000000",
+                                      "#Alpha",
+                                      std::to_string(i % 256),
+                                      "#Bitmap orientation",
+                                      i % 2 ? p_orientation : "1"};
+        lines.insert(lines.end(), layer.begin(), layer.end());
+    }
+    return lines;
+}
+
+TEST(LayerBitmap, LayersNamingOnePictureShareItsPixelsCopyOnWrite) {
+    TempDir dir;
+    tv::WritePngFile(dir / "photo.png", tv::test::QuadrantPicture(40, 30));
+    // A small study naming the same photograph 1,000 times: decoded once
+    // (and once more turned), not 1,000 times.
+    t_LayerBitmapList list;
+    std::int32_t pos = 0;
+    list.loadFromStringList(LayerBlock((dir / "photo.png").string(), 1000, "6"), pos, "16062019");
+    ASSERT_EQ(list.Count(), 1000);
+    const tv::Bitmap32& straight = *list.get_LayerBitmap(0)->f_Bitmap32;
+    const tv::Bitmap32& turned = *list.get_LayerBitmap(1)->f_Bitmap32;
+    EXPECT_EQ(straight.Width(), 40);
+    EXPECT_EQ(turned.Width(), 30);
+    for (std::int32_t i = 0; i < 1000; ++i) {
+        const tv::Bitmap32& b = *list.get_LayerBitmap(i)->f_Bitmap32;
+        EXPECT_EQ(b.Bits(), (i % 2 ? turned : straight).Bits()) << i;
+        EXPECT_EQ(b.MasterAlpha(), i % 256) << i;  // each layer's own opacity
+        EXPECT_EQ(b.GetDrawMode(), tv::DrawMode::Blend);
+    }
+    // A change to one layer's picture stays in that layer.
+    tv::Bitmap32& edited = *list.get_LayerBitmap(2)->f_Bitmap32;
+    const tv::Color32 before = straight.Pixel(0, 0);
+    edited.Pixel(0, 0) = before ^ 0xFFu;
+    edited.FlipVertical();
+    EXPECT_EQ(straight.Pixel(0, 0), before);
+    EXPECT_EQ(list.get_LayerBitmap(4)->f_Bitmap32->Pixel(0, 0), before);
+    EXPECT_NE(std::as_const(edited).Bits(), straight.Bits());
+}
+
+TEST(LayerBitmap, DecodedSizeOfAStudysLayersIsCapped) {
+    TempDir dir;
+    tv::WritePngFile(dir / "a.png", tv::test::QuadrantPicture(40, 30));
+    tv::WritePngFile(dir / "b.png", tv::test::QuadrantPicture(40, 30));
+    const std::uint64_t one = 40 * 30 * 4;
+    tv::LayerPictureCache pictures(2 * one);
+    pictures.Picture(dir / "a.png");
+    pictures.Picture(dir / "a.png");  // shared: nothing more decoded
+    pictures.Oriented(dir / "a.png", 1);
+    EXPECT_EQ(pictures.DecodedBytes(), one);
+    pictures.Oriented(dir / "a.png", 8);  // a turned copy counts
+    EXPECT_EQ(pictures.DecodedBytes(), 2 * one);
+    try {
+        pictures.Picture(dir / "b.png");
+        ADD_FAILURE();
+    } catch (const tv::PictureError& e) {
+        EXPECT_NE(std::string(e.what()).find("b.png"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("layer pictures take more than"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+int tv_fuzz_layer_pictures(const uint8_t* data, size_t size);
+
+TEST(LayerBitmap, PicturesFuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("layer_pictures", tv_fuzz_layer_pictures), 4);
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "foundation/errors.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -59,4 +62,25 @@ TEST(SituationFileEditing, FindsTheCsvFile) {
     tv::test::WriteFileBytes(dir / "log.csv", "h\n");
     tv::test::WriteFileBytes(dir / "photo.jpg", "x");
     EXPECT_EQ(std::filesystem::path(tv::FindSituationCSVFile(dir.path().string())).filename(), "log.csv");
+}
+
+TEST(SituationFileEditing, SaveNeverWritesThroughAFileOfATemporaryName) {
+    // A link planted at the old fixed temporary name: the file it names must
+    // survive the save, and the link stays as it was.
+    tv::test::TempDir dir;
+    const std::string path = (dir / "20250313_142205.json").string();
+    tv::test::WriteFileBytes(dir / "precious.txt", "keep me");
+    std::filesystem::create_symlink(dir / "precious.txt", path + ".tmp");
+    t_TWVSituation s;
+    tv::AddSailData(s, Sail("J1", 2), false);
+    tv::SaveJSONFile(s, path);
+    EXPECT_EQ(tv::test::ReadFileBytes(dir / "precious.txt"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(path + ".tmp"));
+    t_TWVSituation back;
+    ASSERT_TRUE(tv::LoadSailsFromJSONFile(back, path));
+    EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
+    // A path that is not a regular file reads as an error, never as empty.
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    EXPECT_THROW(tv::LoadSailsFromJSONFile(back, path), EReadError);
 }

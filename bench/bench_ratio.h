@@ -1,0 +1,35 @@
+#pragma once
+// Timing our code and its peer in the same benchmark, one after the other on
+// the same input, so the ratio printed (ours / peer, "ratio" counter) comes
+// from one run on one machine state. The benchmark's own time is ours.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace tv::bench {
+
+// Runs `ours` and `peer` once per iteration; `ours_ms`, `peer_ms` and
+// `ratio` are reported. Register the benchmark with UseManualTime().
+template <typename Ours, typename Peer>
+void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer) {
+    using Clock = std::chrono::steady_clock;
+    double oursTotal = 0, peerTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours();
+        const auto t1 = Clock::now();
+        peer();
+        const auto t2 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        oursTotal += o;
+        peerTotal += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(o);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = 1e3 * oursTotal / n;
+    state.counters["peer_ms"] = 1e3 * peerTotal / n;
+    state.counters["ratio"] = peerTotal > 0 ? oursTotal / peerTotal : 0.0;
+}
+
+}  // namespace tv::bench

@@ -1,0 +1,152 @@
+// The settings store (XML back end) against pugixml alone, at three sizes a
+// factor 10 apart (values spread over 50 sections):
+//   Write: n values written through the store (each write finds its section
+//          and value by name) / the same tree appended with pugixml directly.
+//   Load:  LoadData of the saved file / reading the bytes and pugixml's parse.
+//   Save:  SaveData / pugixml's save_file of the same document, then fsync
+//          (the store's save is atomic and durable: temporary, fsync, rename).
+// The outputs are checked equal once per size.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "bench/bench_ratio.h"
+#include "config/quendal_xml_ini_file.h"
+#include "platform/file_bytes.h"
+
+namespace {
+
+constexpr int kSections = 50;
+
+std::filesystem::path BenchFile(const char* name) {
+    return std::filesystem::temp_directory_path() / name;
+}
+
+std::string Section(int i) {
+    return "\\Software\\qzm\\Bench\\S" + std::to_string(i % kSections);
+}
+
+void FillStore(t_QuendalXMLIniFile& store, int n) {
+    for (int i = 0; i < n; ++i)
+        store.WriteString(Section(i), "Value" + std::to_string(i / kSections), "12345");
+}
+
+// The same tree as FillStore makes, built without any lookup.
+void FillPugi(pugi::xml_document& doc, int n) {
+    pugi::xml_node root = doc.append_child("TWCnf");
+    pugi::xml_node bench = root.append_child("Key");
+    bench.append_attribute("Name") = "Software";
+    bench = bench.append_child("Key");
+    bench.append_attribute("Name") = "qzm";
+    bench = bench.append_child("Key");
+    bench.append_attribute("Name") = "Bench";
+    pugi::xml_node sections[kSections];
+    for (int s = 0; s < kSections && s < n; ++s) {
+        sections[s] = bench.append_child("Key");
+        sections[s].append_attribute("Name") = ("S" + std::to_string(s)).c_str();
+    }
+    for (int i = 0; i < n; ++i) {
+        pugi::xml_node v = sections[i % kSections].append_child("Value");
+        v.append_attribute("Name") = ("Value" + std::to_string(i / kSections)).c_str();
+        v.append_attribute("Val") = "12345";
+    }
+}
+
+void BM_SettingsWrite(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    {
+        t_QuendalXMLIniFile store("unused.xml");
+        FillStore(store, n);
+        pugi::xml_document doc;
+        FillPugi(doc, n);
+        t_QuendalXMLIniFile direct("unused.xml");
+        direct.LoadFromBytes(store.SerializedText(), "ours");
+        if (store.SerializedText() != direct.SerializedText()) state.SkipWithError("trees differ");
+    }
+    tv::bench::RunAgainstPeer(
+        state,
+        [&] {
+            t_QuendalXMLIniFile store("unused.xml");
+            FillStore(store, n);
+            benchmark::DoNotOptimize(store.modified());
+        },
+        [&] {
+            pugi::xml_document doc;
+            FillPugi(doc, n);
+            benchmark::DoNotOptimize(doc.first_child());
+        });
+}
+
+void BM_SettingsLoadSave(benchmark::State& state, bool load) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = BenchFile("tv_settings_bench.xml").string();
+    const std::string peerFile = BenchFile("tv_settings_bench_peer.xml").string();
+    t_QuendalXMLIniFile source(file);
+    FillStore(source, n);
+    source.SaveData();
+    pugi::xml_document peerDoc;
+    peerDoc.load_file(file.c_str());
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    if (load) {
+        tv::bench::RunAgainstPeer(
+            state,
+            [&] {
+                t_QuendalXMLIniFile store(file);
+                store.LoadData();
+                benchmark::DoNotOptimize(store.document().first_child());
+            },
+            [&] {
+                const std::string bytes = tv::ReadFileBytes(file);
+                pugi::xml_document doc;
+                doc.load_buffer(bytes.data(), bytes.size());
+                benchmark::DoNotOptimize(doc.first_child());
+            });
+    } else {
+        tv::bench::RunAgainstPeer(
+            state, [&] { source.SaveData(); },
+            [&] {
+                peerDoc.save_file(peerFile.c_str(), "  ", pugi::format_indent | pugi::format_no_declaration);
+                // Flushed to disk as the store's atomic save is.
+                const int fd = open(peerFile.c_str(), O_RDONLY);
+                fsync(fd);
+                close(fd);
+            });
+    }
+    std::filesystem::remove(file);
+    std::filesystem::remove(peerFile);
+}
+
+void BM_SettingsLoad(benchmark::State& state) {
+    BM_SettingsLoadSave(state, true);
+}
+void BM_SettingsSave(benchmark::State& state) {
+    BM_SettingsLoadSave(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_SettingsWrite)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsLoad)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettingsSave)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

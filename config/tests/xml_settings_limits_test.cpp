@@ -1,0 +1,171 @@
+// The settings store against hostile files: deep nesting, element floods
+// from a small zipped file, paths that are not regular files; and saving
+// when memory runs out.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "config/quendal_xml_ini_file.h"
+#include "config/settings_store_errors.h"
+#include "config/zlib_stream.h"
+#include "foundation/errors.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::ReadFileBytes;
+using tv::test::TempDir;
+using tv::test::WriteFileBytes;
+
+std::string NestedKeys(int depth) {
+    std::string text = "<TWCnf>";
+    for (int i = 0; i < depth; ++i) text += "<Key Name=\"k\">";
+    for (int i = 0; i < depth; ++i) text += "</Key>";
+    return text + "</TWCnf>";
+}
+
+std::string Zipped(const std::string& text) {
+    std::vector<std::uint8_t> buffer(text.begin(), text.end());
+    ZLibCompressStreamInPlace(buffer);
+    return std::string(buffer.begin(), buffer.end());
+}
+
+std::string ErrorOfLoading(const std::string& file) {
+    t_QuendalXMLIniFile store(file);
+    store.WriteString("\\Before", "v", "kept");
+    const std::string before = store.SerializedText();
+    try {
+        store.LoadData();
+    } catch (const tv::Error& e) {
+        EXPECT_EQ(store.SerializedText(), before) << "tree changed by a failed load of " << file;
+        return e.what();
+    }
+    return "loaded";
+}
+
+TEST(XmlSettingsLimits, HostileFilesGiveAClearErrorAndLeaveTheTree) {
+    TempDir dir;
+    // 40,000 nested keys in 800 KB: their save text would grow with the
+    // square of the depth.
+    WriteFileBytes(dir / "deep.xml", NestedKeys(40000));
+    // A 16 MB flood of empty elements zipped into some 20 KB.
+    {
+        std::string flood = "<TWCnf>";
+        flood.reserve(4'000'001 * 4 + 20);
+        for (int i = 0; i < 4'000'001; ++i) flood += "<a/>";
+        WriteFileBytes(dir / "flood.zip", Zipped(flood + "</TWCnf>"));
+    }
+    ASSERT_EQ(mkfifo((dir / "fifo.xml").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.xml");
+    std::filesystem::create_directories(dir / "folder.xml");
+
+    const struct {
+        const char* file;
+        const char* error;
+    } cases[] = {
+        {"deep.xml", "nests keys deeper than 256 levels"},
+        {"flood.zip", "holds more than 4000000 elements"},
+        {"fifo.xml", "not a regular file"},
+        {"zero.xml", "not a regular file"},
+        {"folder.xml", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = ErrorOfLoading((dir / c.file).string());
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+    }
+
+    // At the limits a file loads.
+    WriteFileBytes(dir / "ok.xml", NestedKeys(255));
+    EXPECT_EQ(ErrorOfLoading((dir / "ok.xml").string()), "loaded");
+}
+
+TEST(XmlSettingsLimits, ManyValuesInOneSectionReadBackInOrder) {
+    // Writes go through the section's name index: the first of a name wins,
+    // new names are found at once, and removals do not leave stale entries.
+    t_QuendalXMLIniFile store("unused.xml");
+    ASSERT_TRUE(store.OpenKey("\\Big", true));
+    for (int i = 0; i < 5000; ++i) store.WriteInteger("", "v" + std::to_string(i), i);
+    for (int i = 0; i < 5000; i += 7) store.WriteInteger("", "v" + std::to_string(i), -i);
+    EXPECT_TRUE(store.DeleteValue("v10"));
+    EXPECT_EQ(store.ReadInteger("", "v10", 99), 99);
+    store.WriteInteger("", "v10", 10);
+    for (int i : {0, 7, 11, 4999})
+        EXPECT_EQ(store.ReadInteger("", "v" + std::to_string(i), 99), i % 7 ? i : -i);
+    std::vector<std::string> names;
+    store.GetValueNames(names);
+    ASSERT_EQ(names.size(), 5000u);
+    EXPECT_EQ(names.front(), "v0");
+    EXPECT_EQ(names.back(), "v10");  // appended again after its removal
+    for (int i = 0; i < 100; ++i) store.WriteString("Sub" + std::to_string(i), "x", "y");
+    store.EraseSection("Sub50");
+    EXPECT_FALSE(store.KeyExists("Sub50"));
+    store.WriteString("Sub50", "x", "again");
+    EXPECT_EQ(store.ReadString("Sub50", "x", ""), "again");
+    EXPECT_EQ(store.ReadString("Sub51", "x", ""), "y");
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
+    if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+    TempDir dir;
+    const std::string file = (dir / "cnf.xml").string();
+    {
+        t_QuendalXMLIniFile store(file);
+        store.WriteString("\\Small", "v", "1");
+        store.SaveData();
+    }
+    const std::string before = ReadFileBytes(file);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // A tree of some 200 MB of text, then an address-space limit that
+        // leaves no room for its save text.
+        t_QuendalXMLIniFile store(file);
+        store.LoadData();
+        const std::string big(4000, 'x');
+        for (int i = 0; i < 50000; ++i) store.WriteString("\\Big", "v" + std::to_string(i), big);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_AS, &limit);
+        // Current use plus 100 MB.
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        limit.rlim_cur =
+            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (100 << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            store.SaveData();
+            _exit(2);  // reported as saved
+        } catch (const EFCreateError&) {
+            _exit(0);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+}  // namespace
