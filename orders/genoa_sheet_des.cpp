@@ -259,6 +259,22 @@ void t_GeQuendalOD::SaveToDES(std::string_view p_ident, std::vector<std::string>
 
 bool t_GeQuendalOD::BuildDES(std::string_view p_ident, std::vector<std::string>& p_lines,
                              std::string& p_failure) const {
+    // Values written as they are must be numbers.
+    const bool boat = f_ISBOATMEASUREMENT == 1;
+    for (const auto& [value, name] :
+         {std::pair{boat ? f_B_TopToTackPtLuffMax : f_S_LUFF, boat ? "Max hoist to tack" : "Luff"},
+          std::pair{boat ? f_B_HEAD : f_S_HEAD, "Head"}, std::pair{f_TetiereAngle, "Head angle"},
+          std::pair{f_TetiereTwist, "Head twist"}, std::pair{f_S_TACKSET, "Tack set"},
+          std::pair{f_B_TACKMARGIN + f_B_TackPtToForestayDeckInter, "Tack margin"},
+          std::pair{f_B_HEADMARGIN, "Head margin"}, std::pair{f_B_ClewDefClewMargin, "Clew margin"},
+          std::pair{f_B_ClewDefSheetDir, "Sheet direction"},
+          std::pair{f_B_ClewDefSheetDirLatDeg, "Lateral sheet angle"},
+          std::pair{f_B_ClewDefDistanceRollerToRollerFwd, "Car position"}}) {
+        if (!std::isfinite(value)) {
+            p_failure = name;
+            return false;
+        }
+    }
     if (f_ISBOATMEASUREMENT == 1) return BuildBoatDES(p_ident, p_lines, p_failure);
     return BuildSailDES(p_ident, p_lines, p_failure);
 }

@@ -310,6 +310,17 @@ void t_GvQuendalOD::SaveToDES(std::string_view p_ident, std::vector<std::string>
                             "); no DES block written.");
         return;
     }
+    const bool boatValues = f_ISBOATMEASUREMENT == 1;
+    for (const auto& [value, name] :
+         {std::pair{boatValues ? f_B_HEAD : f_S_HEAD, "Head"}, std::pair{f_TetiereAngle, "Head angle"},
+          std::pair{f_TetiereTwist, "Head twist"}, std::pair{f_B_HEADMARGIN, "Head margin"},
+          std::pair{f_B_CLEWMARGIN, "Clew margin"}, std::pair{f_B_SLIDESOFFSET, "Slides offset"}}) {
+        if (!std::isfinite(value)) {
+            tv::ShowUserMessage(std::string("The mainsail cannot be written: its ") + name +
+                                " is not a number; no DES block written.");
+            return;
+        }
+    }
     tv::AppendDesFrameOpening(p_stringList, p_ident);
     tv::AppendDesAnchorBlock(p_stringList, "MAST_TackAnc", tack);
     tv::AppendDesAnchorBlock(p_stringList, "MAST_HeadAnc", head);
