@@ -2,9 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "foundation/value_types.h"
+#include "picking/qt/program_main.h"
 
 namespace {
 
@@ -19,11 +18,7 @@ void PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Every text the program writes uses "." and no thousands separator.
-    SET_SeparateurMilliers('\0');
-    SET_SeparateurDecimal('.');
-
-    if (argc > 1 && (std::strcmp(argv[1], "--version") == 0)) {
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("Tervane-Vision %s\n", TV_VERSION);
         return 0;
     }
@@ -31,17 +26,5 @@ int main(int argc, char** argv) {
         PrintUsage();
         return 0;
     }
-    std::printf("Tervane-Vision %s\n", TV_VERSION);
-    if (argc > 1) {
-        const std::filesystem::path photo = argv[1];
-        if (!std::filesystem::is_regular_file(photo)) {
-            std::fprintf(stderr, "tervane-vision: cannot open '%s': no such file\n", argv[1]);
-            return 1;
-        }
-        std::printf("Photograph: %s\n", photo.c_str());
-        std::printf("The picking window is not available in this build yet.\n");
-        return 0;
-    }
-    PrintUsage();
-    return 0;
+    return tv::ProgramMain(argc, argv);
 }

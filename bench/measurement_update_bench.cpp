@@ -42,8 +42,10 @@ void BM_UpdateMeasurements3D(benchmark::State& state) {
     in.settings = &scene.settings;
     in.library = &lib;
     in.idCamera = 0;
-    in.sailCategory = "Main";
-    in.sailID = "S1";
+    // Moved in: assigning the literals sets off a false -Wmaybe-uninitialized
+    // warning of GCC 12 at -O2.
+    in.sailCategory = std::string("Main");
+    in.sailID = std::string("S1");
     t_SagMeasurements sags;
     int errors = 0;
     for (auto _ : state) {

@@ -26,6 +26,7 @@ function(tv_add_subsystem name)
   set(target tv_${name})
   if(sources)
     add_library(${target} STATIC ${sources})
+    set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
     set(scope PUBLIC)
   else()
     # A subsystem whose first sources have not arrived yet.
@@ -34,21 +35,72 @@ function(tv_add_subsystem name)
   endif()
   set_target_properties(${target} PROPERTIES TV_LEVEL ${ARG_LEVEL})
   target_link_libraries(${target} ${scope} tv_options)
-  foreach(dep IN LISTS ARG_DEPS)
+  _tv_link_lower_subsystems(${target} ${scope} ${ARG_LEVEL} "" ${ARG_DEPS})
+  if(ARG_LIBS)
+    target_link_libraries(${target} ${scope} ${ARG_LIBS})
+  endif()
+endfunction()
+
+# Links <target> (of level <level>) to the subsystems named, refusing any of
+# the same or a higher level except <own>, the subsystem the target belongs to.
+function(_tv_link_lower_subsystems target scope level own)
+  foreach(dep IN LISTS ARGN)
     set(dep_target tv_${dep})
     if(NOT TARGET ${dep_target})
       message(FATAL_ERROR "${target}: unknown or not yet declared subsystem '${dep}'")
     endif()
     get_target_property(dep_level ${dep_target} TV_LEVEL)
-    if(NOT dep_level LESS ARG_LEVEL)
-      message(FATAL_ERROR "${target} (level ${ARG_LEVEL}) may not link ${dep_target} "
+    if(NOT dep STREQUAL own AND NOT dep_level LESS level)
+      message(FATAL_ERROR "${target} (level ${level}) may not link ${dep_target} "
                           "(level ${dep_level}): calls go only to lower subsystems")
     endif()
     target_link_libraries(${target} ${scope} ${dep_target})
   endforeach()
+endfunction()
+
+# A further library of a subsystem, kept apart for what it links (Qt widgets,
+# OpenGL) so the subsystem's own target does not. It has its subsystem's
+# level and may link that subsystem and lower ones only.
+#   tv_add_subsystem_part(<target> OF <subsystem> SOURCES <file>...
+#                         [DEPS <subsystem>...] [LIBS <other>...])
+function(tv_add_subsystem_part target)
+  cmake_parse_arguments(ARG "" "OF" "SOURCES;DEPS;LIBS" ${ARGN})
+  if(NOT TARGET tv_${ARG_OF})
+    message(FATAL_ERROR "tv_add_subsystem_part(${target}): unknown subsystem '${ARG_OF}'")
+  endif()
+  get_target_property(level tv_${ARG_OF} TV_LEVEL)
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY TV_LIBRARIES ${target})
+    set(scope PUBLIC)
+  else()
+    # A part whose first sources have not arrived yet.
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  set_target_properties(${target} PROPERTIES TV_LEVEL ${level})
+  target_link_libraries(${target} ${scope} tv_options)
+  _tv_link_lower_subsystems(${target} ${scope} ${level} ${ARG_OF} ${ARG_DEPS})
   if(ARG_LIBS)
     target_link_libraries(${target} ${scope} ${ARG_LIBS})
   endif()
+endfunction()
+
+# Every library of the tree (TV_LIBRARIES) linked whole into one program: a
+# function defined in two libraries then fails the link, where a program
+# linking only some of their objects would silently take the first one.
+function(tv_add_link_all_test)
+  get_property(libraries GLOBAL PROPERTY TV_LIBRARIES)
+  add_executable(tv_link_all ${PROJECT_SOURCE_DIR}/testsupport/link_all_main.cpp)
+  set(whole "LINKER:--whole-archive")
+  foreach(library IN LISTS libraries)
+    list(APPEND whole "$<TARGET_FILE:${library}>")
+  endforeach()
+  list(APPEND whole "LINKER:--no-whole-archive")
+  target_link_options(tv_link_all PRIVATE ${whole})
+  # Linked again the usual way for their own dependencies and build order.
+  target_link_libraries(tv_link_all PRIVATE ${libraries})
+  add_test(NAME link_all_libraries COMMAND tv_link_all)
 endfunction()
 
 # One GoogleTest binary per subsystem from <folder>/tests/*.cpp.

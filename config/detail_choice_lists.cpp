@@ -4,6 +4,7 @@
 
 #include "config/detail_template_text.h"
 #include "foundation/errors.h"
+#include "foundation/text_helpers.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool t_listeComboElems::IsListeComboElemsSimilar(const t_listeComboElems& p_ref)
 
 int t_listeComboElems::GetListIndexFromRef(const std::string& p_ref) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (tv::SameTextNoCase(items_[i]->f_ComboElemsName, p_ref)) return static_cast<int>(i);
+        if (tv::SameTextIgnoringCase(items_[i]->f_ComboElemsName, p_ref)) return static_cast<int>(i);
     return -1;
 }
 

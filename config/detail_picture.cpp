@@ -3,9 +3,9 @@
 #include <string>
 #include <system_error>
 
-#include "config/detail_template_text.h"
 #include "foundation/binary_stream.h"
 #include "foundation/picture_stream.h"
+#include "foundation/text_helpers.h"
 #include "platform/bmp_codec.h"
 #include "platform/jpeg_codec.h"
 #include "platform/picture_reader.h"

@@ -4,6 +4,7 @@
 
 #include "config/detail_template_text.h"
 #include "foundation/errors.h"
+#include "foundation/text_helpers.h"
 
 namespace {
 
@@ -81,13 +82,13 @@ void t_ListeElemSailProductionDetails::MoveDown(int p_index) {
 
 int t_ListeElemSailProductionDetails::FindIndexElemByID(const std::string& p_ID) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (tv::SameTextNoCase(items_[i]->f_ID, p_ID)) return static_cast<int>(i);
+        if (tv::SameTextIgnoringCase(items_[i]->f_ID, p_ID)) return static_cast<int>(i);
     return -1;
 }
 
 int t_ListeElemSailProductionDetails::FindIndexElemByTitle(const std::string& p_Title) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (tv::SameTextNoCase(items_[i]->f_title, p_Title)) return static_cast<int>(i);
+        if (tv::SameTextIgnoringCase(items_[i]->f_title, p_Title)) return static_cast<int>(i);
     return -1;
 }
 
@@ -214,7 +215,7 @@ void t_ListeListeElemSailProductionDetails::transfererFrom(
 
 int t_ListeListeElemSailProductionDetails::GetIdListeFromIdent(const std::string& p_ident) const {
     for (std::size_t i = 0; i < items_.size(); ++i)
-        if (tv::SameTextNoCase(items_[i]->f_ident, p_ident)) return static_cast<int>(i);
+        if (tv::SameTextIgnoringCase(items_[i]->f_ident, p_ident)) return static_cast<int>(i);
     return -1;
 }
 

@@ -225,6 +225,10 @@ std::string t_ListeListeElemSailProductionDetails::LLSPD_lire_from_stream(tv::St
     vider();
     if (p_stream.Remaining() == 0) return {};
     const t_chaine8 version = tv::ReadChaine8(p_stream);
+    // A newer set may lay out what follows its tag differently: refused
+    // before anything after the tag is read.
+    if (DetailFieldPresent(version, tv::kNewestDetailTemplateVersion))
+        return std::string(tv::kDetailTemplateTooNewMessage);
     t_ReelTypeEnum width = rtSingle;
     if (DetailFieldPresent(version, tv::kSinceRealWidth)) {
         const std::uint8_t code = lire_octet_stream(p_stream);
@@ -232,8 +236,6 @@ std::string t_ListeListeElemSailProductionDetails::LLSPD_lire_from_stream(tv::St
             throw EReadError("Stream read error: unknown real width code " + std::to_string(code));
         width = static_cast<t_ReelTypeEnum>(code);
     }
-    if (DetailFieldPresent(version, tv::kNewestDetailTemplateVersion))
-        return std::string(tv::kDetailTemplateTooNewMessage);
 
     // Read into a fresh set and taken over at the end: a failed read leaves this set empty.
     std::int64_t author = -1;

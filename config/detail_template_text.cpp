@@ -46,10 +46,6 @@ std::string LowerCaseText(std::string_view text) {
     return out;
 }
 
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    return Compare(a, b, true) == 0;
-}
-
 bool TemplateNameLess(std::string_view a, std::string_view b) {
     const int folded = Compare(a, b, true);
     if (folded != 0) return folded < 0;

@@ -9,11 +9,8 @@
 
 namespace tv {
 
-// Without the characters at or below the space at both ends.
-std::string TrimBlanks(std::string_view text);
 // ASCII and Latin-1 capitals turned to small letters; other characters kept.
 std::string LowerCaseText(std::string_view text);
-bool SameTextNoCase(std::string_view a, std::string_view b);
 // Alphabetical order that still tells letter case apart: letters compare
 // without regard to case first, then a small letter comes before its
 // capital, then the bytes decide.

@@ -3,19 +3,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "foundation/text_helpers.h"
+
 namespace tv {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char c = a[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        if (c != b[i]) return false;
-    }
-    return true;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -41,8 +33,8 @@ IntegerText ParseIntegerText(std::string_view text) {
 }
 
 bool ParseBooleanText(std::string_view text) {
-    if (EqualsNoCase(text, "true")) return true;
-    if (EqualsNoCase(text, "false")) return false;
+    if (SameTextIgnoringCase(text, "true")) return true;
+    if (SameTextIgnoringCase(text, "false")) return false;
     // A number: optional sign, digits with at most one ".", optional exponent.
     std::string_view body = text;
     if (!body.empty() && (body[0] == '+' || body[0] == '-')) body.remove_prefix(1);

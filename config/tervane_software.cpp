@@ -8,6 +8,7 @@
 
 #include "config/config_path_text.h"
 #include "foundation/file_copy.h"
+#include "foundation/text_helpers.h"
 #include "platform/file_bookmarks.h"
 #include "platform/special_folders.h"
 
@@ -59,12 +60,6 @@ bool FolderExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_directory(path, ec);
 }
 
-std::string Trimmed(const std::string& s) {
-    const std::size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
-
 }  // namespace
 
 t_TervaneSoftware::t_TervaneSoftware() : t_TervaneSoftware(tv::ConfigEnvironment::Default()) {}
@@ -90,9 +85,18 @@ std::string t_TervaneSoftware::GetConfigBackupFileName(const std::string& p_path
         stem.resize(p_path.size() - p.extension().string().size());
     const tv::DateParts d = f_clock();
     std::string date = FourDigits(d.year) + "-" + TwoDigits(d.month);
-    if (p_dated)
-        date += "-" + TwoDigits(d.day) + " " + TwoDigits(d.hour) + "-" + TwoDigits(d.minute) + "-" +
-                TwoDigits(d.second);
+    // Appended piece by piece: "-" + a temporary string sets off a false
+    // -Wrestrict warning of GCC 12 at -O2.
+    if (p_dated) {
+        date += '-';
+        date += TwoDigits(d.day);
+        date += ' ';
+        date += TwoDigits(d.hour);
+        date += '-';
+        date += TwoDigits(d.minute);
+        date += '-';
+        date += TwoDigits(d.second);
+    }
     return stem + " " + date + ".xmlbak";
 }
 
@@ -172,7 +176,7 @@ void t_TervaneSoftware::LocateOptimiserTool() {
 
 std::string t_TervaneSoftware::FileDialogFolder() const {
     const auto& paths = f_configuration.f_config.Paths;
-    if (FolderExists(Trimmed(f_projectFolder))) return f_projectFolder;
+    if (FolderExists(tv::TrimBlanks(f_projectFolder))) return f_projectFolder;
     if (FileExists(paths.LastOpenedOrSavedFile))
         return tv::WithTrailingSeparator(tv::FolderPartOf(paths.LastOpenedOrSavedFile));
     return paths.ProjectsPath;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/pending_events.h"
+#include "foundation/message_pump.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0,
         for (std::int32_t n = 0; SameSide(fa, fb, cible) && n < nb_iter_max && !stop && !non_monotone; ++n) {
             b = b + dir * pas;
             fb = f(b);
-            if (traiter_messages) tv::ProcessPendingEvents();
+            if (traiter_messages) tv::ProcessPendingMessages();
             stop = StopRequested(arret);
             if (verifier_monotonie) non_monotone = (double(fb) - previous) * pente < 0.0;
             previous = fb;
@@ -70,7 +70,7 @@ Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0,
     bool done = false, echec = false;
     std::int32_t n = 0;
     while (!done) {
-        if (traiter_messages) tv::ProcessPendingEvents();
+        if (traiter_messages) tv::ProcessPendingMessages();
         ++n;
         const float middle = static_cast<float>((double(a) + b) * 0.5);
         x = middle;
@@ -80,7 +80,7 @@ Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0,
             if (!std::isfinite(x)) x = middle;
         }
         fx = f(x);
-        if (traiter_messages) tv::ProcessPendingEvents();
+        if (traiter_messages) tv::ProcessPendingMessages();
         const float q = static_cast<float>((double(cible) - fa) * (double(cible) - fx));
         if (q == 0.0f) {
             done = true;
@@ -96,7 +96,7 @@ Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0,
         if (!done && tolerance > std::fabs(double(cible) - fx)) done = true;
         if (!done && n >= nb_iter_max) done = echec = true;
         if (!done && a == b) done = echec = true;
-        if (traiter_messages) tv::ProcessPendingEvents();
+        if (traiter_messages) tv::ProcessPendingMessages();
         if (!done && StopRequested(arret)) done = echec = true;
     }
     return {x, fx, echec, n};

@@ -30,7 +30,7 @@ using t_fonction_dicho = std::function<float(float p_param)>;
 //                     evaluation and after every step: when set the solver
 //                     ends with failure
 //   traiter_messages  let the user interface process pending events around
-//                     each evaluation (tv::ProcessPendingEvents)
+//                     each evaluation (tv::ProcessPendingMessages)
 //   verifier_monotonie end bracketing when f turns back on its initial trend
 // Returns the estimate x. When f(x0) already equals the target, x0 itself is
 // returned with success. When the target is not bracketed, or a stop request

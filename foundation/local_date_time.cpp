@@ -65,7 +65,7 @@ std::string FormatListingDateTime(double local) {
     if (!Split(local, days, ms)) return {};
     const CivilDate c = CivilFromDays(days - kUnixEpochDays);
     const long long sec = ms / 1000;
-    char text[40];
+    char text[128];  // room for the widest values, so nothing is cut
     std::snprintf(text, sizeof text, "%02u/%02u/%04lld %02lld:%02lld:%02lld", c.day, c.month, c.year,
                   sec / 3600, sec / 60 % 60, sec % 60);
     return text;

@@ -1,7 +1,8 @@
 #pragma once
-// Lets long operations of the model (file copy, waiting for a started
-// program) give the user interface a chance to handle pending events. The
-// windows install the pump at start-up; without one nothing happens.
+// The one hook through which long operations of the model (file copy,
+// waiting for a started program, a solver asked to) give the user interface
+// a chance to handle pending events. The windows install the pump at
+// start-up; without one nothing happens.
 
 #include <functional>
 

@@ -6,17 +6,9 @@
 #include <limits>
 #include <system_error>
 
+#include "foundation/text_helpers.h"
+
 namespace {
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -115,7 +107,7 @@ Real ParseReal(std::string_view texte, int& code, bool mode_format, Real defaut)
     if (texte.empty() || HoldsNanOrInf(texte)) return defaut;
     std::size_t start = 0;
     if (mode_format) {
-        texte = Trimmed(texte);
+        texte = tv::TrimBlanksView(texte);
     } else {
         while (start < texte.size() && texte[start] == ' ') ++start;
     }
@@ -279,7 +271,7 @@ float texte_vers_single_def(std::string_view texte, bool mode_format, float defa
 }
 
 bool texte_vers_booleen(std::string_view texte, bool defaut) {
-    const std::string_view t = Trimmed(texte);
+    const std::string_view t = tv::TrimBlanksView(texte);
     if (t.empty()) return defaut;
     return t == "1";
 }

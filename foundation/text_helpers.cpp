@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/number_text.h"
+#include "foundation/text_codec.h"
 
 namespace {
 
@@ -95,22 +96,48 @@ void lire_liste_entiers_texte(std::string_view texte, std::string_view separateu
 
 namespace tv {
 
-std::string TrimBlanks(std::string_view text) {
+std::string_view TrimBlanksView(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return std::string(text.substr(b, e - b));
+    return text.substr(b, e - b);
 }
 
+std::string TrimBlanks(std::string_view text) {
+    return std::string(TrimBlanksView(text));
+}
+
+namespace {
+
+char32_t FoldLatin1(char32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+    return c;
+}
+
+}  // namespace
+
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+    // Folding keeps the UTF-8 length (ASCII to ASCII, Latin-1 two bytes to
+    // two bytes), so texts of different lengths differ.
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80) {
+            if (FoldLatin1(x) != FoldLatin1(y)) return false;
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::size_t si = i, sj = j;
+        const char32_t ca = NextCodePoint(a, i), cb = NextCodePoint(b, j);
+        const std::string_view ra = a.substr(si, i - si), rb = b.substr(sj, j - sj);
+        constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+        const bool ill_formed = (ca == 0xFFFD && ra != kReplacement) || (cb == 0xFFFD && rb != kReplacement);
+        if (ill_formed ? ra != rb : FoldLatin1(ca) != FoldLatin1(cb)) return false;
     }
-    return true;
+    return i == a.size() && j == b.size();
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {

@@ -35,8 +35,12 @@ namespace tv {
 // The text without its leading and trailing blanks and control characters
 // (every byte up to the space).
 std::string TrimBlanks(std::string_view text);
-// Equal texts when ASCII letters are compared without regard to case; other
-// bytes must match exactly.
+// The same, as a view into the text (for readers that hold the whole text).
+std::string_view TrimBlanksView(std::string_view text);
+// Equal UTF-8 texts when letters are compared without regard to case: ASCII
+// and Latin-1 capitals ("A".."Z", "\u00C0".."\u00DE" but the multiplication
+// sign) equal their small letters. Other characters, and bytes that are not
+// UTF-8, must match exactly.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
 // The text begins (ends) with the given part, compared as SameTextIgnoringCase does.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "foundation/errors.h"
+#include "foundation/text_helpers.h"
 #include "geometry/aci_colours.h"
 #include "geometry/arc_polylines.h"
 #include "geometry/polygon_2d.h"
@@ -14,21 +15,7 @@
 // ---- Names -----------------------------------------------------------------
 
 std::string_view tv::TrimDxfName(std::string_view p_text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    while (!p_text.empty() && blank(p_text.front())) p_text.remove_prefix(1);
-    while (!p_text.empty() && blank(p_text.back())) p_text.remove_suffix(1);
-    return p_text;
-}
-
-bool tv::SameTextNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-        if (x != y) return false;
-    }
-    return true;
+    return TrimBlanksView(p_text);
 }
 
 t_vect3 ZAxisUpPoint(const t_vect3& p_point) {
@@ -324,7 +311,7 @@ void t_listeInstanceBloc::supprimer(std::int32_t p_indice) {
 t_instanceBloc* t_listeInstanceBloc::FindInstanceBloc(std::string_view p_identificateurBloc) const {
     const std::string_view wanted = tv::TrimDxfName(p_identificateurBloc);
     for (const auto& inst : f_items)
-        if (inst->bloc() && tv::SameTextNoCase(tv::TrimDxfName(inst->bloc()->f_identificateur), wanted))
+        if (inst->bloc() && tv::SameTextIgnoringCase(tv::TrimDxfName(inst->bloc()->f_identificateur), wanted))
             return inst.get();
     return nullptr;
 }
@@ -388,7 +375,7 @@ void t_fichierDxf2005::SetCoulElementDXF(std::int32_t p_colorIndex, t_elementDxf
     if (parCalque) {
         const std::string_view layer = tv::TrimDxfName(p_element.f_layer);
         std::size_t i = 0;
-        while (i < f_liste_Layers.size() && !tv::SameTextNoCase(f_liste_Layers[i], layer)) ++i;
+        while (i < f_liste_Layers.size() && !tv::SameTextIgnoringCase(f_liste_Layers[i], layer)) ++i;
         if (i == f_liste_Layers.size() || static_cast<std::int32_t>(i) >= f_listeColor.Count()) return;
         coul = IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), parCalque, actif);
         parCalque = true;
@@ -404,7 +391,7 @@ void t_fichierDxf2005::SetCoulInstanceDXF(std::int32_t p_colorIndex, t_instanceB
     if (parCalque) {
         const std::string_view layer = tv::TrimDxfName(p_instanceBloc.f_layer);
         std::size_t i = 0;
-        while (i < f_liste_Layers.size() && !tv::SameTextNoCase(f_liste_Layers[i], layer)) ++i;
+        while (i < f_liste_Layers.size() && !tv::SameTextIgnoringCase(f_liste_Layers[i], layer)) ++i;
         if (i == f_liste_Layers.size() || static_cast<std::int32_t>(i) >= f_listeColor.Count()) return;
         IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), parCalque, actif);
     }

@@ -377,8 +377,6 @@ namespace tv {
 
 // Trimmed of leading and trailing blanks and control characters.
 std::string_view TrimDxfName(std::string_view p_text);
-// Equal without regard to ASCII case.
-bool SameTextNoCase(std::string_view a, std::string_view b);
 
 }  // namespace tv
 

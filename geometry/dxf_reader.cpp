@@ -11,6 +11,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/arc_polylines.h"
 #include "geometry/dxf_code_page.h"
@@ -27,12 +28,6 @@ std::string_view StripCr(std::string_view s) {
     return s;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // True when no byte is above 0x7F: the text reads the same in every 8-bit
 // code page.
 bool IsAscii(std::string_view s) {
@@ -42,13 +37,7 @@ bool IsAscii(std::string_view s) {
 }
 
 bool Keyword(std::string_view value, std::string_view keyword) {
-    if (value.size() != keyword.size()) return false;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        char c = value[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != keyword[i]) return false;  // keywords are upper case
-    }
-    return true;
+    return tv::SameTextIgnoringCase(value, keyword);
 }
 
 }  // namespace
@@ -422,7 +411,7 @@ bool PlainReal(std::string_view s, double& v) {
 
 float DxfReader::Real(std::string_view value) const {
     double v = 0.0;
-    const std::string_view trimmed = TrimBlanks(value);
+    const std::string_view trimmed = tv::TrimBlanksView(value);
     if (PlainReal(trimmed, v) || tv::ScanReal(trimmed, v) == 0) {
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) return f;
@@ -436,7 +425,7 @@ float DxfReader::Real(std::string_view value) const {
 std::int32_t DxfReader::Integer(std::string_view value) const {
     std::int32_t v = 0;
     int err = 0;
-    essayer_texte_vers_entier(TrimBlanks(value), v, err);
+    essayer_texte_vers_entier(tv::TrimBlanksView(value), v, err);
     if (err != 0)
         throw tv::DxfReadError("DXF line " + std::to_string(ValueLine()) + ": \"" +
                                    std::string(value.substr(0, 40)) + "\" is not an integer",
@@ -698,12 +687,12 @@ void DxfReader::ReadTable() {
         }
         if (code == 2 && !named) {
             named = true;
-            layerTable = TrimBlanks(value) == "LAYER";
+            layerTable = tv::TrimBlanksView(value) == "LAYER";
             continue;
         }
         if (!layerTable) continue;
         if (code == 0) {
-            if (!Keyword(TrimBlanks(value), "LAYER")) continue;
+            if (!Keyword(tv::TrimBlanksView(value), "LAYER")) continue;
             if (inEntry) store();
             inEntry = true;
             name.clear();
@@ -1042,7 +1031,7 @@ void DxfReader::ReadLWPolyline() {
             case 70: {
                 std::int32_t flags = 0;
                 int err = 0;
-                essayer_texte_vers_entier(TrimBlanks(value), flags, err);
+                essayer_texte_vers_entier(tv::TrimBlanksView(value), flags, err);
                 closed = err == 0 && (flags & 1) != 0;
                 break;
             }
@@ -1120,7 +1109,7 @@ bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
             case 70: {
                 std::int32_t flags = 0;
                 int err = 0;
-                essayer_texte_vers_entier(TrimBlanks(value), flags, err);
+                essayer_texte_vers_entier(tv::TrimBlanksView(value), flags, err);
                 // Bit 128 without bit 64: a face record of a polyface mesh.
                 face = err == 0 && (flags & 128) != 0 && (flags & 64) == 0;
                 break;
@@ -1205,7 +1194,7 @@ void DxfReader::ReadPolyline() {
             case 70:
                 if (!started) {
                     int err = 0;
-                    essayer_texte_vers_entier(TrimBlanks(value), flags, err);
+                    essayer_texte_vers_entier(tv::TrimBlanksView(value), flags, err);
                     if (err != 0) flags = 0;
                     closed = (flags & 1) != 0;
                 }

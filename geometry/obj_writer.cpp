@@ -42,8 +42,12 @@ void t_elementDxf2005::SaveToObjStringList(t_liste_lignes& p_stringList,
             for (const t_vect3& p : pts) p_stringList.push_back(VertexLine(p));
             if (!f_listeFacette) {
                 std::string line = "l";
-                for (std::size_t i = 0; i < pts.size(); ++i)
-                    line += " " + std::to_string(n + static_cast<std::int64_t>(i));
+                // Appended in two steps: " " + std::to_string(...) sets off a
+                // false -Wrestrict warning of GCC 12 at -O2.
+                for (std::size_t i = 0; i < pts.size(); ++i) {
+                    line += ' ';
+                    line += std::to_string(n + static_cast<std::int64_t>(i));
+                }
                 p_stringList.push_back(std::move(line));
             } else {
                 for (const t_facette& f : f_listeFacette->items()) {
@@ -54,7 +58,10 @@ void t_elementDxf2005::SaveToObjStringList(t_liste_lignes& p_stringList,
                     if (f.id1 >= count || f.id2 >= count || f.id3 >= count || f.id4 >= count) continue;
                     std::string line = "f";
                     for (std::int32_t id : {f.id1, f.id2, f.id3, f.id4})
-                        if (id >= 0) line += " " + std::to_string(std::int64_t{n} + id);
+                        if (id >= 0) {
+                            line += ' ';
+                            line += std::to_string(std::int64_t{n} + id);
+                        }
                     p_stringList.push_back(std::move(line));
                 }
             }

@@ -54,7 +54,12 @@ std::string tv::DxfCoordinate(double p_value, std::int32_t p_precision) {
     const int exponent = std::atoi(s.c_str() + e + 1);
     char exp[16];
     std::snprintf(exp, sizeof exp, "%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-    return std::string(p_value < 0 ? "-" : " ") + s.substr(0, e + 1) + exp;
+    // Appended in steps: a string + a temporary string sets off a false
+    // -Wrestrict warning of GCC 12 at -O2.
+    std::string out = p_value < 0 ? "-" : " ";
+    out.append(s, 0, e + 1);
+    out += exp;
+    return out;
 }
 
 std::string tv::DxfText3D(const t_liste_polygone_3d& p_liste, bool p_useBlock, const std::string& p_layerName,

@@ -7,6 +7,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/list_text_output.h"
+#include "foundation/text_helpers.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ std::string ParamText(const t_liste_vect7* p_listeParam, std::size_t i, t_vect7&
     if (!p_listeParam) return {};
     if (i < std::size_t(p_listeParam->Count())) current = p_listeParam->get_element(std::int32_t(i));
     std::string s;
-    for (float v : current) s += " " + tv::FormatFixed(v, prec);
+    for (float v : current) {
+        s += ' ';  // not " " + ...: a false -Wrestrict warning of GCC 12 at -O2
+        s += tv::FormatFixed(v, prec);
+    }
     return s;
 }
 
@@ -70,15 +74,8 @@ void Emit(std::vector<std::string>& lines, const t_vect2& p) {
     lines.push_back(tv::FormatFixed(p[0], 8) + "\t" + tv::FormatFixed(p[1], 8) + "\t0.0");
 }
 
-// Leading and trailing spaces and control characters removed.
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 bool ParseReal(std::string_view s, float& out) {
-    s = Trim(s);
+    s = tv::TrimBlanksView(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     if (s.empty()) return false;
     double v = 0;
@@ -147,7 +144,7 @@ std::int32_t tv::ReadXYZText(t_liste_polygone_2d& p_liste, std::string_view p_te
         const std::size_t eol = p_text.find('\n');
         std::string_view line = p_text.substr(0, eol);
         p_text = eol == std::string_view::npos ? std::string_view{} : p_text.substr(eol + 1);
-        line = Trim(line);
+        line = tv::TrimBlanksView(line);
         if (line.empty()) {
             current = nullptr;
             continue;

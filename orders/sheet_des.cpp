@@ -18,8 +18,16 @@ void AppendDesFrameClosing(std::vector<std::string>& lines) {
 }
 
 std::string DesPointText(const t_vect3& p) {
-    return "(" + double_vers_texte(p[0]) + "," + double_vers_texte(p[1]) + "," + double_vers_texte(p[2]) +
-           ")";
+    // Appended piece by piece: "(" + a temporary string sets off a false
+    // -Wrestrict warning of GCC 12 at -O2.
+    std::string text = "(";
+    text += double_vers_texte(p[0]);
+    text += ',';
+    text += double_vers_texte(p[1]);
+    text += ',';
+    text += double_vers_texte(p[2]);
+    text += ')';
+    return text;
 }
 
 void AppendDesAnchorBlock(std::vector<std::string>& lines, std::string_view name, const t_vect3& position) {

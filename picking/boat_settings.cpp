@@ -1,19 +1,6 @@
 #include "picking/boat_settings.h"
 
-
-namespace {
-
-std::string TrimmedLower(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    std::string out = text.substr(b, e - b);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
+#include "foundation/text_helpers.h"
 
 void t_TWPicking3DSettings::Vider() {
     f_CamSettingsList.clear();
@@ -30,9 +17,10 @@ t_TWPicking3DSettingsCam& t_TWPicking3DSettings::GetCamSettings(std::int32_t p_i
 
 std::int32_t t_TWPicking3DSettings::CategoryIndex(const std::string& p_SailCat) const {
     if (f_listeSailCat.empty()) return -1;
-    const std::string wanted = TrimmedLower(p_SailCat);
+    const std::string_view wanted = tv::TrimBlanksView(p_SailCat);
     for (std::size_t k = 0; k < f_listeSailCat.size(); ++k)
-        if (TrimmedLower(f_listeSailCat[k]) == wanted) return static_cast<std::int32_t>(k);
+        if (tv::SameTextIgnoringCase(tv::TrimBlanksView(f_listeSailCat[k]), wanted))
+            return static_cast<std::int32_t>(k);
     return 0;
 }
 

@@ -83,7 +83,7 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
         p_lignes.SkipKey();  // "#Bitmap orientation"
         f_orientation = p_lignes.Int32();
     }
-    if (p_lignes.Since(tv::kStudyVersion)) {
+    if (tv::CarriesScaleY(p_lignes.Version())) {
         p_lignes.SkipKey();  // "#ScaleY"
         f_scaleY = p_lignes.RealE6();
     }
@@ -127,7 +127,7 @@ void t_LayerBitmap::SaveToStringList(t_liste_lignes& p_stringlist, const std::st
         p_stringlist.emplace_back("#Bitmap orientation");
         p_stringlist.push_back(std::to_string(f_orientation));
     }
-    if (est_version_posterieure(tv::kStudyVersion, p_version)) {
+    if (tv::CarriesScaleY(p_version)) {
         p_stringlist.emplace_back("#ScaleY");
         p_stringlist.push_back(tv::RealE6Text(f_scaleY));
     }

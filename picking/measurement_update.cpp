@@ -58,7 +58,7 @@ const t_outilMesure* LastNamedProfile(const t_outilMesureList* profils, const ch
     if (!profils) return found;
     for (std::int32_t i = 0; i < profils->Count(); ++i) {
         const t_outilMesure* p = (*profils)[i];
-        if (test(p->f_hauteur) && Lower(p->f_NomOutil) == Lower(name)) found = p;
+        if (test(p->f_hauteur) && tv::SameTextIgnoringCase(p->f_NomOutil, name)) found = p;
     }
     return found;
 }
@@ -222,13 +222,20 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
         entrees3D.camera = &report.camera;
     }
     if (p_inputs.profils)
-        for (std::int32_t i = 0; i < p_inputs.profils->Count(); ++i)
-            MajOutils(*(*p_inputs.profils)[i], entrees, entrees3D);
+        for (std::int32_t i = 0; i < p_inputs.profils->Count(); ++i) {
+            t_outilMesure& profile = *(*p_inputs.profils)[i];
+            MajOutils(profile, entrees, entrees3D);
+            if (report.measured3D && profile.f_autoCalcTilt && profile.f_autoCalcTiltError)
+                report.status.push_back("The tilt of stripe \"" + profile.f_NomOutil +
+                                        "\" was not solved: no tilt gives it the sails file's length; it "
+                                        "is measured at its previous tilt.");
+        }
 
     static const t_outilMesureList noProfiles;
     ComputeSagMeasurements(p_inputs.profils ? *p_inputs.profils : noProfiles,
                            report.measured3D ? settings : nullptr, p_inputs.library, p_inputs.sailCategory,
                            p_inputs.sailID, p_inputs.removeTackMarginForLuffSag, p_inputs.starboardTack,
                            pv_sags);
+    if (!pv_sags.notOkReason.empty()) report.status.push_back(pv_sags.notOkReason);
     return report;
 }

@@ -69,6 +69,18 @@ void FitCurve(const t_polygone_3d& points, t_polygone_3d& out) {
     out.transfererFrom(spline.Polygone3d());
 }
 
+// The reason sags computed without some stripes are not ok, naming them.
+std::string MissingStripesReason(const std::vector<const t_outilMesure*>& p_missing) {
+    if (p_missing.empty()) return {};
+    std::string names;
+    for (const t_outilMesure* p : p_missing) {
+        if (!names.empty()) names += ", ";
+        names +=
+            "\"" + p->f_NomOutil + "\" (height " + std::to_string(std::lround(100.0f * p->f_hauteur)) + " %)";
+    }
+    return "Sags not valid: no 3D stripe for " + names + ".";
+}
+
 }  // namespace
 
 void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailID,
@@ -93,6 +105,8 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPickin
     r.f_AssociatedProfilMeasurements_ForestayPoly.vider();
     r.f_AssociatedProfilMeasurements_ForestayPolyPts.vider();
     r.f_AssociatedProfilMeasurements_LeechPolyPts.vider();
+    r.usedProfiles.clear();
+    r.notOkReason.clear();
     if (!p_settings) return;
     const t_TWPicking3DSettings& S = *p_settings;
     float tm = 0.0f, hm = 0.0f;
@@ -100,16 +114,20 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPickin
 
     // The profiles from the lowest up (equal heights keep their order); the
     // profiles themselves are only read.
-    std::vector<const t_outilMesure*> L2;
-    for (std::int32_t i = 0; i < p_profils.Count(); ++i) L2.push_back(p_profils[i]);
-    std::stable_sort(L2.begin(), L2.end(), [](const t_outilMesure* a, const t_outilMesure* b) {
-        return a->f_hauteur < b->f_hauteur;
+    std::vector<std::int32_t> order;
+    for (std::int32_t i = 0; i < p_profils.Count(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&p_profils](std::int32_t a, std::int32_t b) {
+        return p_profils[a]->f_hauteur < p_profils[b]->f_hauteur;
     });
+    std::vector<const t_outilMesure*> L2;
+    for (const std::int32_t i : order) L2.push_back(p_profils[i]);
     if (L2.size() <= 2 || !(L2.back()->f_hauteur > 0.9999f)) return;
 
+    // Stripes that should have counted but have no 3D stripe.
+    std::vector<const t_outilMesure*> missing;
     const t_outilMesure& second = *L2[L2.size() - 2];
-    const bool headPointMeasured =
-        std::fabs(second.f_hauteur - 1.0f) < 1e-4f && second.f_Profile3D.Count() > 0;
+    const bool headPointProfile = std::fabs(second.f_hauteur - 1.0f) < 1e-4f;
+    const bool headPointMeasured = headPointProfile && second.f_Profile3D.Count() > 0;
     const t_vect3 HP = headPointMeasured ? second.f_Profile3D.premier() : t_vect3{};
 
     std::size_t n = L2.size();
@@ -120,9 +138,14 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPickin
     for (t_polygone_3d* list : {&FP, &FS, &LS}) list->ajouter(S.f_SailTackAncPosFinal);
     for (std::size_t i = 0; i < n; ++i) {
         const t_polygone_3d& stripe = L2[i]->f_Profile3D;
-        if (stripe.Count() == 0) continue;
+        if (stripe.Count() == 0) {
+            missing.push_back(L2[i]);
+            continue;
+        }
         for (t_polygone_3d* list : {&FP, &FS, &LS}) list->ajouter(stripe.premier());
+        r.usedProfiles.push_back(order[i]);
     }
+    if (headPointProfile && !headPointMeasured && n < L2.size() - 1) missing.push_back(&second);
     if (S.f_SailHeadAncDefined || S.f_SailHeadPtDefined) {
         if (hm > 1e-4f) FP.ajouter(S.f_SailHeadPtPosFinal);
         FS.ajouter(S.f_SailHeadPtPosFinal);
@@ -194,5 +217,6 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPickin
     r.f_AssociatedProfilMeasurements_LuffPoly.transfererFrom(L);
     r.f_AssociatedProfilMeasurements_ForestayPolyPts.transfererFrom(FP);
     r.f_AssociatedProfilMeasurements_LeechPolyPts.transfererFrom(leech);
-    r.f_AssociatedProfilMeasurements_ok = true;
+    r.notOkReason = MissingStripesReason(missing);
+    r.f_AssociatedProfilMeasurements_ok = r.notOkReason.empty();
 }

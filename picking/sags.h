@@ -4,7 +4,9 @@
 // head point, are joined by natural 3D splines whose depth is measured in a
 // longitudinal and a lateral plane.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "geometry/polygon_3d.h"
 
@@ -35,6 +37,12 @@ struct t_SagMeasurements {
     float f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refStraightMast = 0.0f;
     float f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refRotatedMast = 0.0f;
     float f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refRotatedMast = 0.0f;
+    // Positions in the profile list of the stripes whose luff ends went into
+    // the luff and forestay curves, from the lowest up.
+    std::vector<std::int32_t> usedProfiles;
+    // Why values that were computed are not ok: a stripe that should have
+    // counted has no 3D stripe. Empty otherwise.
+    std::string notOkReason;
 };
 
 // The tack and head margins of sail p_SailID; 0 and 0 without a library or
@@ -46,7 +54,10 @@ void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::s
 // in the settings. Without settings (3D off) or with fewer than three
 // profiles, or none at the head (height above 0.9999), only the polylines are
 // emptied and the ok flag cleared: the other values keep their previous
-// contents. On starboard tack the lateral values change sign.
+// contents. On starboard tack the lateral values change sign. When one of the
+// stripes the luff, forestay or head point rests on has no 3D stripe (its
+// rays missed its plane, or it has no points), the sags are computed without
+// it but left not ok, with the reason.
 void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPicking3DSettings* p_settings,
                             const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailCategory,
                             const std::string& p_SailID, bool p_removeTackMarginForLuffSag,

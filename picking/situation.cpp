@@ -185,21 +185,11 @@ std::string t_TWVSituation::GetJSONFilename() const {
     return date_heure_vers_texte_compact("_", f_CSVDateTime) + ".json";
 }
 
-namespace {
-
-std::string TrimmedUpper(const std::string& text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-    return tv::UpperAscii(std::string_view(text).substr(b, e - b));
-}
-
-}  // namespace
-
 t_TWVSailData* t_TWVSituation::GetTWVSailData(t_TWVSailType p_SailType, bool p_SmartBatten) const {
     for (int i = 0; i < f_TWVSailDataList.Count(); ++i) {
         t_TWVSailData* s = f_TWVSailDataList.GetTWVSailData(i);
-        if ((TrimmedUpper(s->f_Camera) == kSmartBattensCamera) != p_SmartBatten) continue;
+        if (tv::SameTextIgnoringCase(tv::TrimBlanksView(s->f_Camera), kSmartBattensCamera) != p_SmartBatten)
+            continue;
         const bool main = tv::SameTextIgnoringCase(s->f_SailCat, "Main");
         const bool wwd = tv::SameTextIgnoringCase(s->f_Side, "wwd");
         switch (p_SailType) {

@@ -261,6 +261,7 @@ void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
     const bool hasTarget =
         GetTargetLength(p_outil, p_entrees3D.library, p_entrees3D.sailCategory, p_entrees3D.sailID, target);
     if (p_outil.f_autoCalcTilt && hasTarget) {
+        const float storedTilt = p_outil.f_tiltRd;
         p_outil.f_tiltRd = tv::kStripeTiltStart;
         t_CalcTiltDicho context;
         context.f_TWPicking3DSettings = settings;
@@ -278,8 +279,13 @@ void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
             resoudre_par_dichotomie([&context](float p) { return context.CalcTilt_EvalProfileLength(p); },
                                     target, s.tolerance, tv::kStripeTiltStart, s.pas, s.nb_iter_max, false,
                                     s.fausse_position, failed, iterations, nullptr, false, false);
-        p_outil.f_tiltRd = tilt;
-        p_outil.f_autoCalcTiltError = failed || !(std::fabs(tilt) <= kMaxSolvedTiltRad);
+        // A failed solve ends on whatever tilt it last tried, and one beyond
+        // 45 degrees only meets the length where the rays graze the plane:
+        // either way the stripe is rebuilt at the tilt it had before, and
+        // the error flag says the tilt is not solved.
+        const bool solved = !failed && std::fabs(tilt) <= kMaxSolvedTiltRad;
+        p_outil.f_tiltRd = solved ? tilt : storedTilt;
+        p_outil.f_autoCalcTiltError = !solved;
     }
 
     t_vect3 normal{};

@@ -98,6 +98,7 @@ public:
 // cannot be rebuilt (no camera, unusable camera) keeps its 2D values; one
 // whose rays miss the plane gets the thirteen 3D values marked invalid. A tilt
 // solve that fails, or that lands beyond 45 degrees (rays grazing the plane),
-// sets f_autoCalcTiltError.
+// sets f_autoCalcTiltError and the stripe is rebuilt at the tilt it had
+// before the solve.
 void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
                const t_Analyse3DEntrees& p_entrees3D);

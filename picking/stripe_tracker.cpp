@@ -167,11 +167,15 @@ void TrackStripeLine(TrackerPicture& p_picture, const t_polygone_2d& p_entree, t
     if (p_entree.Count() != 3 || p_picture.Width() <= 0 || p_picture.Height() <= 0) return;
     const t_vect2 p0 = p_entree[0], p1 = p_entree[1], p2 = p_entree[2];
 
-    // The middle point moves to the column of highest contrast within 2 pixels.
+    // The middle point moves to the column of highest contrast within 2
+    // pixels. On the edge-filtered picture the contrast of a thin stripe
+    // saturates at every offset, so equal contrasts keep the picked column:
+    // the greatest contrast wins, the offset nearest to 0 among equals, and
+    // of -k and +k the first in the order -2..+2.
     TemplateColumn column{};
     int best_contrast = 0;
     float best_offset = 0.0f;
-    for (int offset = -2; offset <= 2; ++offset) {
+    for (const int offset : {0, -1, 1, -2, 2}) {
         const t_vect2 p{p1[0] + static_cast<float>(offset), p1[1]};
         if (!SampleColumn(p_picture, p, kTemplateHalf, column.data())) continue;
         const int contrast = Contrast(column);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "foundation/version_tag.h"
 
 namespace tv {
@@ -15,17 +16,6 @@ std::string Shortened(std::string_view p_text) {
     constexpr std::size_t kMax = 40;
     if (p_text.size() <= kMax) return std::string(p_text);
     return std::string(p_text.substr(0, kMax)) + "...";
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -116,11 +106,11 @@ bool ParseStrictBoolean(std::string_view p_text, bool& pv_value) {
         pv_value = n != 0;
         return true;
     }
-    if (EqualsNoCase(p_text, "true")) {
+    if (SameTextIgnoringCase(p_text, "true")) {
         pv_value = true;
         return true;
     }
-    if (EqualsNoCase(p_text, "false")) {
+    if (SameTextIgnoringCase(p_text, "false")) {
         pv_value = false;
         return true;
     }

@@ -28,6 +28,12 @@ namespace tv {
 inline constexpr std::string_view kStudyVersion = "13112024";
 inline constexpr std::string_view kStudyVersionScaleY = "12122026";
 
+// True for the one tag whose layer blocks carry "#ScaleY". Any other tag
+// later than kStudyVersion is a format this program does not know.
+inline bool CarriesScaleY(std::string_view p_version) {
+    return p_version == kStudyVersionScaleY;
+}
+
 // A value line of a study block that does not hold what its field needs.
 class StudyFormatError : public Error {
 public:

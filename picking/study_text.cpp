@@ -118,7 +118,10 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
     if (p_stringList.size() == 1) return echec(tv::kStudyErrorInvalid);
     const std::string& version = p_stringList[1];
     if (!IsVersionTag(version)) return echec(tv::kStudyErrorInvalid);
-    if (est_version_posterieure(tv::kStudyVersionScaleY, version)) return echec(tv::kStudyErrorTooOld);
+    // Tags up to the usual one, and the vertical-scale tag; any other later
+    // tag may hold lines this program would misread or drop.
+    if (est_version_posterieure(tv::kStudyVersion, version) && !tv::CarriesScaleY(version))
+        return echec(tv::kStudyErrorTooOld);
 
     // Read into a fresh study and commit only when every line was understood.
     t_TWVProject lu;

@@ -129,7 +129,7 @@ void t_ElementRig::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocD
                                       ? (*f_NomAncragesInduits)[std::size_t(i)]
                                       : std::string();
         point->f_color = f_couleur;
-        point->f_layer = "0";
+        point->f_layer.assign(1, '0');  // not = "0": a false -Wrestrict warning of GCC 12 at -O2
         const t_vect3 P = f_ancragesInduits->get_element(i);
         if (f_positionnementGlobal)
             point->f_pt1 = P;

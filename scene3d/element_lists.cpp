@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/errors.h"
+#include "foundation/text_helpers.h"
 #include "scene3d/element3d.h"
 
 // ---- t_liste_elements_3d ----
@@ -137,13 +138,6 @@ int t_liste_elements_3d::indice(const t_element3D* p_element) const {
 
 namespace {
 
-std::string_view TrimView(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
-}
-
 unsigned char Fold(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
@@ -187,8 +181,8 @@ void DecouperNomSuffixeNumerique(std::string_view p_nom, std::string_view& pv_pr
 }
 
 int ComparerNomsNaturels(std::string_view p_nom1, std::string_view p_nom2) {
-    const std::string_view nom1 = TrimView(p_nom1);
-    const std::string_view nom2 = TrimView(p_nom2);
+    const std::string_view nom1 = tv::TrimBlanksView(p_nom1);
+    const std::string_view nom2 = tv::TrimBlanksView(p_nom2);
     PaddedName a{nom1, 0, {}};
     PaddedName b{nom2, 0, {}};
     std::string_view prefixe1, suffixe1, prefixe2, suffixe2;

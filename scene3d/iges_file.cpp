@@ -117,10 +117,17 @@ std::vector<std::string> Enregistrements(const t_liste_polygone_3d& p_polylignes
         ajouter("0.0,0.0,1.0;");
     }
 
-    lignes.push_back(Ligne("S" + Droite("1", 7) + "G" + Droite(std::to_string(nbG), 7) + "D" +
-                               Droite(std::to_string(2 * courbes.size()), 7) + "P" +
-                               Droite(std::to_string(nbP), 7),
-                           'T', 1));
+    // Appended piece by piece: "S" + a temporary string sets off a false
+    // -Wrestrict warning of GCC 12 at -O2.
+    std::string fin = "S";
+    fin += Droite("1", 7);
+    fin += 'G';
+    fin += Droite(std::to_string(nbG), 7);
+    fin += 'D';
+    fin += Droite(std::to_string(2 * courbes.size()), 7);
+    fin += 'P';
+    fin += Droite(std::to_string(nbP), 7);
+    lignes.push_back(Ligne(fin, 'T', 1));
     return lignes;
 }
 

@@ -63,7 +63,10 @@ void FillMenuWithFoldersAndFiles(const std::string& folder, QMenu* submenu, cons
     const auto& skipped = settings.f_MenuListeDirOk;
     if (std::find(skipped.begin(), skipped.end(), folder) != skipped.end()) return;
 
-    const std::string wantedExtension = "." + Lower(settings.f_MenuExt);
+    // Built by appending: "." + a temporary string sets off a false
+    // -Wrestrict warning of GCC 12 at -O2.
+    std::string wantedExtension = ".";
+    wantedExtension += Lower(settings.f_MenuExt);
     std::vector<fs::path> folders, files;
     std::error_code ec;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;

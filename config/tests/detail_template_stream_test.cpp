@@ -244,6 +244,21 @@ TEST(DetailTemplateStream, TooNewSetIsRefusedAndEmptyStreamGivesEmptySet) {
         EXPECT_EQ(set.f_AuthorID, -1);
         EXPECT_EQ(set.f_GroupID, -1);
     }
+    // The tag alone decides: no width byte after it, or an unknown width
+    // code, still gives the "too new" text.
+    for (const int width_code : {-1, 7}) {
+        SCOPED_TRACE(width_code);
+        tv::MemoryStream s;
+        tv::WriteChaine8(s, DetailTemplateTag("01012030"));
+        if (width_code >= 0) ecrire_octet_stream(s, static_cast<std::uint8_t>(width_code));
+        s.SetPosition(0);
+        auto set = FullSet(false);
+        EXPECT_EQ(
+            set.LLSPD_lire_from_stream(s, false),
+            "Error: Production details template file is too new to be loaded by this version of Tervane! "
+            "Please contact support.");
+        EXPECT_EQ(set.Count(), 0);
+    }
     auto set = FullSet(false);
     set.f_GroupID = 4;
     tv::MemoryStream empty;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "foundation/pending_events.h"
+#include "foundation/message_pump.h"
 
 namespace {
 
@@ -178,23 +178,16 @@ TEST(DichotomySolver, MonotonyCheckEndsBracketingEarly) {
     EXPECT_EQ(without.evaluations, 2 + 1000);
 }
 
-namespace {
-int g_hook_calls = 0;
-void CountingHook() {
-    ++g_hook_calls;
-}
-}  // namespace
-
 TEST(DichotomySolver, ProcessesPendingEventsOnlyWhenAsked) {
-    const tv::PendingEventsHook previous = tv::SetPendingEventsHook(&CountingHook);
-    g_hook_calls = 0;
+    int calls = 0;
+    tv::SetMessagePump({[&calls] { ++calls; }, {}});
     const Result quiet = Solve([](float x) { return x; }, 10, 1e-3f, 0, 1, 1000);
-    EXPECT_EQ(g_hook_calls, 0);
+    EXPECT_EQ(calls, 0);
     const Result r = Solve([](float x) { return x; }, 10, 1e-3f, 0, 1, 1000, false, false, nullptr, true);
     EXPECT_EQ(r.nb_iter, quiet.nb_iter);
     // Once per bracketing step (nine), three times per narrowing step.
-    EXPECT_EQ(g_hook_calls, 9 + 3 * r.nb_iter);
-    tv::SetPendingEventsHook(previous);
+    EXPECT_EQ(calls, 9 + 3 * r.nb_iter);
+    tv::SetMessagePump({});
 }
 
 TEST(DichotomySolver, EmptyFunctionFailsWithoutThrowing) {

@@ -76,6 +76,41 @@ TEST(TextHelpers, PathWrappedIntoLines) {
     EXPECT_EQ(couper_chemin_en_lignes(long_segment), long_segment);
 }
 
+TEST(TextHelpers, BlanksTrimmed) {
+    EXPECT_EQ(tv::TrimBlanks(" \t\r\n name \x01"), "name");
+    EXPECT_EQ(tv::TrimBlanks("  "), "");
+    EXPECT_EQ(tv::TrimBlanksView("\tin side\n"), "in side");
+    EXPECT_EQ(tv::TrimBlanksView(""), "");
+}
+
+// ASCII and Latin-1 letters fold; other characters and bytes that are not
+// UTF-8 must match exactly.
+TEST(TextHelpers, SameTextIgnoringCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Layer", "LAYER", true},
+        {"\xC3\x89tai", "\xC3\xA9TAI", true},            // Étai, éTAI
+        {"\xC3\x80\xC3\x9E", "\xC3\xA0\xC3\xBE", true},  // ÀÞ, àþ
+        {"\xC3\x97", "\xC3\xB7", false},                 // × and ÷ are not letters
+        {"\xC5\x92", "\xC5\x93", false},                 // Œ œ: beyond Latin-1, not folded
+        {"\xC9", "\xE9", false},                         // Latin-1 bytes, not UTF-8: compared as bytes
+        {"\xC9x", "\xC9X", true},
+        {"\xFF", "\xFE", false},
+        {"abc", "abd", false},
+        {"abc", "ab", false},
+        {"", "", true},
+        {"[", "{", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::SameTextIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(tv::SameTextIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
+    }
+}
+
 TEST(TextHelpers, PartsComparedIgnoringCase) {
     struct Case {
         const char* text;
@@ -86,7 +121,9 @@ TEST(TextHelpers, PartsComparedIgnoringCase) {
         {"TwsUnits", "twsunits", true, true, true}, {"TwsUnits", "UNITS", false, true, true},
         {"Profile_1_Camber", "profile", true, false, true}, {"Profile_1_Camber", "_1_", false, false, true},
         {"Tws", "TwsQuality", false, false, false},  {"Tws", "", true, true, true},
-        {"", "a", false, false, false},               {"\xC3\xA9t\xC3\xA9", "\xC3\x89T", false, false, false},
+        {"", "a", false, false, false},
+        // Latin-1 letters fold: "été" begins with "ÉT".
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + c.part);

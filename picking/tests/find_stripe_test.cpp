@@ -6,9 +6,11 @@
 #include <random>
 #include <vector>
 
+#include "picking/filtered_tiles.h"
 #include "picking/find_stripe.h"
 #include "picking/measurement_tool.h"
 #include "picking/measurement_tool_list.h"
+#include "picking/stripe_tracker.h"
 
 namespace {
 
@@ -116,7 +118,9 @@ TEST(FindStripe, SixPointsOnTheEdgeOfASyntheticPhotograph) {
             ASSERT_EQ(o.f_poly.Count(), 6);
             for (int i = 0; i < 6; ++i) {
                 const t_vect2 p = o.f_poly[i];
-                EXPECT_NEAR(p[1], s.EdgeY(p[0]), 1.5) << "point " << i << " at x " << p[0];
+                // The track keeps the middle pick's place across the stripe,
+                // here 1 pixel off the edge.
+                EXPECT_NEAR(p[1], s.EdgeY(p[0]), 2.0) << "point " << i << " at x " << p[0];
             }
             ASSERT_NE(o.f_spline, nullptr);
             EXPECT_EQ(o.f_polySpline.Count(), 50);
@@ -159,6 +163,63 @@ TEST(FindStripe, TilesGiveTheSamePointsAsTheWholePicture) {
         tv::FindStripeOnPicture(noise, run % 2 == 0, whole, tv::StripeFilterMode::FullPicture);
         EXPECT_EQ(tiles.points(), whole.points()) << run;
     }
+}
+
+// A straight dark band, 5 pixels wide and anti-aliased, through the centre
+// of a light square picture with a little noise; slope in picture
+// coordinates (y upwards).
+TBitmap32 SteepBand(int p_size, double p_slope) {
+    TBitmap32 picture(p_size, p_size);
+    std::mt19937 rng(33);
+    std::uniform_int_distribution<int> noise(-3, 3);
+    const double c = p_size / 2.0, half = 2.5, norm = std::hypot(1.0, p_slope);
+    for (int r = 0; r < p_size; ++r)
+        for (int x = 0; x < p_size; ++x) {
+            const double y = p_size - r;
+            const double d = std::fabs((y - c) - p_slope * (x - c)) / norm;
+            const double cover = std::clamp(half + 0.5 - d, 0.0, 1.0);
+            const auto v =
+                static_cast<std::uint8_t>(std::lround((1 - cover) * 215 + cover * 35 + noise(rng)));
+            picture.Pixel(x, r) = MakeColor32(v, v, v);
+        }
+    return picture;
+}
+
+// On the edge-filtered picture the contrast of a thin stripe saturates at
+// every column near the middle pick: the pick must keep its column, or the
+// whole track of a steep stripe is pulled off it. Picks on the centre line
+// at whole columns: the tracked points lie within 0.6 pixel of it on average,
+// with no side preferred; picks at half columns shift them by half a pixel
+// at most.
+TEST(FindStripe, SteepBandTrackedOnItsCentreLine) {
+    constexpr int kSize = 700;
+    for (const double slope : {1.0, -1.0})
+        for (const double shift : {0.0, 0.5}) {
+            SCOPED_TRACE(testing::Message() << "slope " << slope << " shift " << shift);
+            const TBitmap32 picture = SteepBand(kSize, slope);
+            const double c = kSize / 2.0;
+            auto on_line = [&](double x) {
+                return t_vect2{static_cast<float>(x + shift), static_cast<float>(c + slope * (x - c))};
+            };
+            t_polygone_2d track;
+            for (const double x : {100.0, c, 600.0}) track.Ajouter(on_line(x));
+            tv::TiledFilteredPicture filtered(picture, tv::FindStripeFilterChain(true));
+            tv::TrackStripeLine(filtered, track, track);
+            ASSERT_GT(track.Count(), 40);
+            double sum = 0, sum_abs = 0;
+            const int n = track.Count() - 2;  // the two end picks are not tracked
+            for (int i = 1; i <= n; ++i) {
+                const double d = ((track[i][1] - c) - slope * (track[i][0] - c)) / std::hypot(1.0, slope);
+                sum += d;
+                sum_abs += std::fabs(d);
+            }
+            if (shift == 0.0) {
+                EXPECT_LT(sum_abs / n, 0.6);
+                EXPECT_LT(std::fabs(sum / n), 0.2);
+            } else {
+                EXPECT_LT(std::fabs(sum / n), 0.5);
+            }
+        }
 }
 
 TEST(FindStripe, RefitWithoutTrackingOrWithoutThreePoints) {

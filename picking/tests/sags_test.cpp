@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/vector_geometry.h"
 #include "picking/boat_settings.h"
@@ -151,6 +152,59 @@ TEST(Sags, HeadPointAndHeadAnchorOffsets) {
         EXPECT_NEAR(sags.f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refStraightMast, sign * 0.03, 1e-6);
         EXPECT_NEAR(sags.f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refRotatedMast, 0.03, 1e-6);
         EXPECT_NEAR(sags.f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refRotatedMast, sign * 0.02, 1e-6);
+    }
+}
+
+// The sags say which stripes they rest on. A stripe that should have counted
+// but has no 3D stripe (its rays missed its plane) is left out of the curves
+// and the sags, still computed, are not ok, naming it.
+TEST(Sags, StripesUsedAndStripesMissing) {
+    {
+        SagScene scene(0.015);
+        t_SagMeasurements sags;
+        ComputeSagMeasurements(scene.profiles, &scene.settings, nullptr, "", "", false, false, sags);
+        EXPECT_TRUE(sags.f_AssociatedProfilMeasurements_ok);
+        // From the lowest up; the head profile stands for the head anchor.
+        EXPECT_EQ(sags.usedProfiles, (std::vector<std::int32_t>{1, 0}));
+        EXPECT_EQ(sags.notOkReason, "");
+    }
+    {
+        SagScene scene(0.015);
+        scene.profiles[0]->f_NomOutil = "50";
+        scene.profiles[0]->f_Profile3D.vider();
+        t_SagMeasurements sags;
+        ComputeSagMeasurements(scene.profiles, &scene.settings, nullptr, "", "", false, false, sags);
+        EXPECT_FALSE(sags.f_AssociatedProfilMeasurements_ok);
+        EXPECT_EQ(sags.usedProfiles, (std::vector<std::int32_t>{1}));
+        EXPECT_EQ(sags.notOkReason, "Sags not valid: no 3D stripe for \"50\" (height 50 %).");
+        EXPECT_EQ(sags.f_AssociatedProfilMeasurements_ForestayPolyPts.Count(), 3);
+        EXPECT_EQ(sags.f_AssociatedProfilMeasurements_LuffPoly.Count(), 51);
+        // The next complete update is ok again.
+        SagScene whole(0.015);
+        ComputeSagMeasurements(whole.profiles, &whole.settings, nullptr, "", "", false, false, sags);
+        EXPECT_TRUE(sags.f_AssociatedProfilMeasurements_ok);
+        EXPECT_EQ(sags.notOkReason, "");
+    }
+    {
+        // A head point profile under the head anchor's, without its stripe:
+        // the head point sags cannot be measured.
+        t_TWPicking3DSettings s;
+        s.f_SailTackAncPosFinal = {0, 1, 0};
+        s.f_SailHeadAncPosFinal = {0, 16.4f, 0};
+        s.f_SailHeadPtPosFinal = {0, 16, 0.1f};
+        s.f_SailHeadAncDefined = true;
+        s.f_SailHeadPtDefined = true;
+        t_outilMesureList profiles;
+        AddProfile(profiles, 1.03f, s.f_SailHeadAncPosFinal, "HeadAnc");
+        AddProfile(profiles, 0.2f, {0, 4, 0.006f});
+        AddProfile(profiles, 1.0f, s.f_SailHeadPtPosFinal, "Head");
+        AddProfile(profiles, 0.5f, {0, 8.5f, 0.015f});
+        profiles[2]->f_Profile3D.vider();
+        t_SagMeasurements sags;
+        ComputeSagMeasurements(profiles, &s, nullptr, "", "", false, false, sags);
+        EXPECT_FALSE(sags.f_AssociatedProfilMeasurements_ok);
+        EXPECT_EQ(sags.usedProfiles, (std::vector<std::int32_t>{1, 3}));
+        EXPECT_EQ(sags.notOkReason, "Sags not valid: no 3D stripe for \"Head\" (height 100 %).");
     }
 }
 

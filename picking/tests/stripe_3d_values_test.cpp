@@ -306,17 +306,28 @@ TEST(Stripe3D, TiltSolvedAgainstTheTargetLength) {
         EXPECT_TRUE(p->f_listeTargetsOk.GET_valeur(8));
     }
     // Too long a target is only met where the rays graze a steeply turned
-    // plane; too short a one nowhere.
+    // plane; too short a one nowhere. Either way the tilt is not solved: the
+    // stripe is rebuilt at the tilt it had before, its values valid.
     for (const float factor : {3.0f, 0.5f}) {
         SCOPED_TRACE(factor);
         t_SailConfigLibrary lib;
         FillLibrary(lib, {{0.4f, factor * trueLength}});
         auto p = scene.Profile(shape);
         p->f_autoCalcTilt = true;
+        const float before = float(4.0 * tv::test::kDegToRad);
+        p->f_tiltRd = before;
         MajOutils(*p, Port(), Inputs3D(scene, &lib));
         EXPECT_TRUE(p->f_autoCalcTiltError);
-        EXPECT_TRUE(std::isfinite(p->f_tiltRd));
-        EXPECT_EQ(p->f_listeNomValeurs.size(), 13u);
+        EXPECT_EQ(p->f_tiltRd, before);
+        ASSERT_EQ(p->f_listeNomValeurs.size(), 13u);
+        EXPECT_EQ(p->f_Profile3D.Count(), p->f_polySpline.Count());
+        bool ok = false;
+        EXPECT_NEAR(Value(*p, "3D-Tilt", &ok), 4.0, 1e-4);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(Value(*p, "3D-Dev-Length", &ok), trueLength, trueLength * 0.005);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(std::fabs(Value(*p, "3D-Camber", &ok)), 100 * shape.camber, 0.5);
+        EXPECT_TRUE(ok);
     }
     {
         // Without auto-tilt the profile keeps its own tilt.

@@ -166,6 +166,85 @@ TEST(StudyFile, ErrorTextsLeaveTheStudyCleared) {
     }
 }
 
+// Only the usual tag and the vertical-scale tag are known: a file of any
+// other later tag, with or without a section this program does not know, is
+// refused rather than read with its new lines dropped or misread.
+TEST(StudyFile, UnknownLaterTagsAreRefused) {
+    TempDir dir;
+    t_TWVProject complete;
+    tv::test::FillFullStudy(complete, dir.path());
+    t_liste_lignes written;
+    complete.SaveStudyToStringList(written, 7);
+    for (const char* tag : {"14112024", "01062025", "11122026", "13122026"})
+        for (const bool extraSection : {false, true}) {
+            SCOPED_TRACE(testing::Message() << tag << (extraSection ? " with a new section" : ""));
+            t_liste_lignes lignes = written;
+            lignes[1] = tag;
+            if (extraSection) {
+                lignes.emplace_back("#NewSection");
+                lignes.emplace_back("1");
+            }
+            t_TWVProject etude;
+            tv::test::FillFullStudy(etude, dir.path());
+            std::int32_t couleur = 99;
+            std::string erreur;
+            etude.LoadStudyFromStringList(lignes, couleur, erreur);
+            EXPECT_EQ(erreur, "Error: your software version is too old to open this file!");
+            EXPECT_TRUE(etude.IsEmpty());
+            EXPECT_EQ(etude.f_BackgroundImageOrientation, 1);
+            EXPECT_EQ(couleur, 99);
+        }
+    // A layer block reads "#ScaleY" only under its own tag: under another
+    // later tag a new line at the block's end is left unread.
+    for (const char* tag : {"01062025", "12122026"}) {
+        SCOPED_TRACE(tag);
+        const t_liste_lignes bloc = {"#Bitmap Layer",
+                                     "#Path",
+                                     "none.png",
+                                     "#Angle",
+                                     "0",
+                                     "#Translation",
+                                     "0",
+                                     "0",
+                                     "#Scale",
+                                     "250000",
+                                     "#Alpha",
+                                     "255",
+                                     "#Bitmap orientation",
+                                     "1",
+                                     "#ScaleY",
+                                     "500000"};
+        t_LayerBitmap couche(false);
+        std::int32_t pos = 0;
+        couche.loadFromStringList(bloc, pos, tag, dir.path());
+        const bool scaleY = std::string(tag) == "12122026";
+        EXPECT_EQ(pos, scaleY ? 16 : 14);
+        EXPECT_FLOAT_EQ(couche.f_scaleY, scaleY ? 0.5f : 0.25f);
+    }
+    // The known tags still load.
+    for (const char* tag : {"13112024", "12122026"}) {
+        SCOPED_TRACE(tag);
+        t_liste_lignes lignes;
+        complete.SaveStudyToStringList(lignes, 7);
+        if (std::string(tag) == "12122026") {
+            // The vertical-scale tag carries a "#ScaleY" line in each layer block.
+            t_TWVProject scaled;
+            tv::test::FillFullStudy(scaled, dir.path());
+            scaled.f_LayerBitmapList.get_LayerBitmap(0)->f_scaleY = 3.0f;
+            lignes.clear();
+            scaled.SaveStudyToStringList(lignes, 7);
+            ASSERT_EQ(lignes[1], tag);
+        }
+        t_TWVProject etude;
+        std::int32_t couleur = 0;
+        std::string erreur;
+        etude.LoadStudyFromStringList(lignes, couleur, erreur);
+        EXPECT_EQ(erreur, "");
+        EXPECT_EQ(couleur, 7);
+        EXPECT_FALSE(etude.IsEmpty());
+    }
+}
+
 TEST(StudyFile, ProfileValuesAreComparedOnlyWhenAsked) {
     TempDir dir;
     t_TWVProject a, b;

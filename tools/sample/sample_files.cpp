@@ -140,6 +140,17 @@ std::string TruthJsonText(const SampleScene& scene) {
         for (const Point2& p : t.handPicks) hand.push_back(Json(p));
         stripes.push_back(std::move(s));
     }
+    auto& bands = j["picture_stripes"] = nlohmann::ordered_json::array();
+    for (const StripeTruth& t : scene.pictureStripes) {
+        nlohmann::ordered_json s;
+        s["id"] = t.id;
+        s["camber_2d"] = t.camber2d;
+        s["draft_2d"] = t.draft2d;
+        s["pick_start"] = Json(t.start);
+        s["pick_middle"] = Json(t.middle);
+        s["pick_end"] = Json(t.end);
+        bands.push_back(std::move(s));
+    }
     return j.dump(2) + "\n";
 }
 

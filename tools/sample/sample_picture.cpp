@@ -81,7 +81,11 @@ Bitmap32 RenderPhotograph(const SampleScene& scene) {
     // Stripes: coverage of a band of the stripe width around each projected curve.
     const double half = StripeBandWidth(W) / 2.0;
     std::vector<float> coverage(base.size(), 0.0f);
-    for (const StripeTruth& t : scene.truth) {
+    std::vector<const StripeTruth*> bands;
+    for (const StripeTruth& t : scene.truth) bands.push_back(&t);
+    for (const StripeTruth& t : scene.pictureStripes) bands.push_back(&t);
+    for (const StripeTruth* band : bands) {
+        const StripeTruth& t = *band;
         for (std::size_t s = 0; s + 1 < t.projected.size(); ++s) {
             const double ax = t.projected[s].x, ay = H - t.projected[s].y;
             const double bx = t.projected[s + 1].x, by = H - t.projected[s + 1].y;
@@ -139,8 +143,14 @@ std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& j
     std::vector<std::uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
     app1.insert(app1.end(), tiff.begin(), tiff.end());
     const std::size_t length = app1.size() + 2;
-    std::vector<std::uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
-                                     static_cast<std::uint8_t>(length & 0xFF)};
+    // Reserved first: inserting into a vector built from a 6-byte list sets
+    // off a false -Warray-bounds warning of GCC 12 at -O2.
+    std::vector<std::uint8_t> out;
+    out.reserve(6 + app1.size() + jpeg.size());
+    for (const std::uint8_t b :
+         {std::uint8_t{0xFF}, std::uint8_t{0xD8}, std::uint8_t{0xFF}, std::uint8_t{0xE1},
+          static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF)})
+        out.push_back(b);
     out.insert(out.end(), app1.begin(), app1.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;

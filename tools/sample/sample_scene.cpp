@@ -133,6 +133,50 @@ void CamberOfPolyline(const std::vector<Point2>& p, double& camber, double& draf
     draft = 100.0 * at;
 }
 
+// A band on the picture from a to b (fractions of the picture's width for
+// both coordinates, so the slope does not depend on the picture's shape, from
+// an origin at fractions of width and height) bulging to the left of a -> b
+// by `camber` of its chord.
+struct PictureBand {
+    const char* id;
+    double ax, ay;  // start: fractions of the width and of the height
+    double dx, dy;  // chord: fractions of the width
+    double camber, draft;
+};
+
+constexpr PictureBand kPictureBands[] = {
+    {"Steep up", 0.64, 0.45, 0.12, 0.12, 0.05, 0.45},
+    {"Steep down", 0.80, 0.93, 0.12, -0.12, 0.04, 0.50},
+    {"Short", 0.84, 0.55, 0.029, 0.0075, 0.06, 0.45},
+};
+
+StripeTruth PictureStripe(const PictureBand& band, int width, int height) {
+    StripeTruth t;
+    t.id = band.id;
+    const Point2 a{band.ax * width, band.ay * height};
+    const double cx = band.dx * width, cy = band.dy * width;
+    const double L = std::hypot(cx, cy);
+    const Point2 normal{-cy / L, cx / L};
+    for (int i = 0; i < kCurveSamples; ++i) {
+        const double u = static_cast<double>(i) / (kCurveSamples - 1);
+        const double depth = L * TwoParabolaDepth(u, band.camber, band.draft);
+        t.projected.push_back({a.x + cx * u + normal.x * depth, a.y + cy * u + normal.y * depth});
+    }
+    return t;
+}
+
+// The picks a user would make on a stripe's picture curve.
+void SuggestPicks(StripeTruth& t) {
+    CamberOfPolyline(t.projected, t.camber2d, t.draft2d);
+    const auto at = [&](double u) {
+        return t.projected[static_cast<std::size_t>(std::lround(u * (kCurveSamples - 1)))];
+    };
+    t.start = at(0.0);
+    t.middle = at(0.5);
+    t.end = at(1.0);
+    for (double u : {0.0, 0.08, 0.2, 0.32, 0.42, 0.5, 0.6, 0.72, 0.86, 1.0}) t.handPicks.push_back(at(u));
+}
+
 }  // namespace
 
 SampleScene BuildScene(const SampleOptions& options) {
@@ -193,13 +237,13 @@ SampleScene BuildScene(const SampleOptions& options) {
             s.camera.Project(X, p);
             t.projected.push_back(p);
         }
-        CamberOfPolyline(t.projected, t.camber2d, t.draft2d);
-        const auto at = [&](double u) { return t.projected[static_cast<std::size_t>(std::lround(u * (kCurveSamples - 1)))]; };
-        t.start = at(0.0);
-        t.middle = at(0.5);
-        t.end = at(1.0);
-        for (double u : {0.0, 0.08, 0.2, 0.32, 0.42, 0.5, 0.6, 0.72, 0.86, 1.0}) t.handPicks.push_back(at(u));
+        SuggestPicks(t);
         s.truth.push_back(std::move(t));
+    }
+    for (const PictureBand& band : kPictureBands) {
+        StripeTruth t = PictureStripe(band, options.width, options.height);
+        SuggestPicks(t);
+        s.pictureStripes.push_back(std::move(t));
     }
 
     // The sail's outline: up the luff, down the leech of untilted stripes.

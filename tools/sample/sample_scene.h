@@ -102,6 +102,11 @@ struct SampleScene {
     double tackMargin = 0.0, headMargin = 0.0;
     std::vector<StripeDesign> stripes;
     std::vector<StripeTruth> truth;
+    // Bands drawn on the sky beside the sail for the stripe tracker, whose
+    // sail stripes are all nearly level: two steep ones (slopes near +1 and
+    // -1) and a short one (about 120 pixels on the bundled picture). Only
+    // their picture truth is known (no 3D curve, no luff point).
+    std::vector<StripeTruth> pictureStripes;
     // The sail's outline on the picture (luff up, leech down), closed.
     std::vector<Point2> outline;
 

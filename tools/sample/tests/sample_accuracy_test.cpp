@@ -3,6 +3,7 @@
 // the sails file and the camera, against the scene's ground truth.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,9 +33,17 @@ struct Measured {
     t_SagMeasurements sags;
     tv::MeasurementUpdateReport report;
 
-    explicit Measured(const SampleOptions& options, bool autoTilt) : scene(BuildScene(options)) {
+    // The tilted stripe's length in the sails file is multiplied by
+    // tiltedLengthFactor.
+    explicit Measured(const SampleOptions& options, bool autoTilt, float tiltedLengthFactor = 1.0f)
+        : scene(BuildScene(options)) {
         FillBoatSettings(scene, boat);
         sails.LoadFromXMLBytes(SailsFileText(scene), "SailsFile.xml");
+        const t_SailStripeConfigDataList& lengths =
+            sails[sails.GetIndiceSail("MAIN-1")].f_SailStripeConfigDataList;
+        for (std::size_t i = 0; i < scene.truth.size(); ++i)
+            if (scene.truth[i].tiltDeg != 0.0)
+                lengths[static_cast<std::int32_t>(i)].f_Length *= tiltedLengthFactor;
         for (const StripeTruth& t : scene.truth) {
             auto p = std::make_unique<t_outilMesure>();
             p->f_typeOutil = t_outilMesure::type_profil;
@@ -113,4 +122,38 @@ TEST(SampleAccuracy, TheTiltedStripeNeedsTheSolve) {
         const double length = Value(*m.profils[i], "3D-Dev-Length", ok);
         EXPECT_GT(std::fabs(length - t.devLength), 0.005 * t.devLength);
     }
+}
+
+// A sails file length that no tilt reaches: the tilted stripe is measured at
+// the tilt it had (0 here), flagged, and still counts in the sags, which
+// say so; the luff's lateral sag stays within 0.1 points.
+TEST(SampleAccuracy, UnreachableLengthKeepsTheStripeInTheSags) {
+    SampleOptions options;
+    Measured m(options, true, 0.5f);
+    ASSERT_TRUE(m.report.measured3D);
+    bool flagged = false;
+    for (std::int32_t i = 0; i < m.profils.Count(); ++i) {
+        const t_outilMesure& p = *m.profils[i];
+        const StripeTruth& t = m.scene.truth[static_cast<std::size_t>(i)];
+        if (t.tiltDeg == 0.0) continue;
+        SCOPED_TRACE(t.id);
+        flagged = true;
+        EXPECT_TRUE(p.f_autoCalcTiltError);
+        EXPECT_EQ(p.f_tiltRd, 0.0f);
+        bool ok = false;
+        EXPECT_EQ(Value(p, "3D-Tilt", ok), 0.0f);
+        EXPECT_NEAR(Value(p, "3D-Camber", ok), t.camber3d, 1.0);
+        EXPECT_TRUE(ok);
+        EXPECT_GT(p.f_Profile3D.Count(), 0);
+        EXPECT_NE(std::find(m.sags.usedProfiles.begin(), m.sags.usedProfiles.end(), i),
+                  m.sags.usedProfiles.end());
+    }
+    ASSERT_TRUE(flagged);
+    EXPECT_TRUE(m.sags.f_AssociatedProfilMeasurements_ok) << m.sags.notOkReason;
+    const double lateral = 100.0 * m.sags.f_AssociatedProfilMeasurements_LuffSagLat_Camber;
+    std::printf("luff lateral sag with the tilt unsolved %.3f (true %.3f)\n", lateral,
+                100.0 * options.luffLateralSag);
+    EXPECT_NEAR(lateral, 100.0 * options.luffLateralSag, 0.1);
+    ASSERT_FALSE(m.report.status.empty());
+    EXPECT_NE(m.report.status.front().find("was not solved"), std::string::npos) << m.report.status.front();
 }

@@ -1,0 +1,523 @@
+// The main window's frame: creation, configuration, settings, placement,
+// the view of the working picture, close and destruction.
+
+#include "picking/qt/main_window.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSlider>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "config/quendal_registry_ini_file.h"
+#include "config/tervane_software.h"
+#include "foundation/liste_vect2.h"
+#include "foundation/special_folders.h"
+#include "picking/global_parameters.h"
+#include "picking/qt/built_in_pictures.h"
+#include "picking/qt/desktop_services.h"
+#include "picking/qt/prompter.h"
+#include "picking/qt/window_placement_qt.h"
+#include "picking/version_check.h"
+#include "platform/picture_reader.h"
+#include "platform/registry_hive.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace {
+
+QAction* AddCheck(QMenu* menu, const QString& text, bool checked = false) {
+    QAction* a = menu->addAction(text);
+    a->setCheckable(true);
+    a->setChecked(checked);
+    return a;
+}
+
+// A toolbar button that opens a menu: the toolbar's submenus.
+QAction* AddSubmenu(QToolBar* bar, QMenu* menu) {
+    QAction* a = menu->menuAction();
+    bar->addAction(a);
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) {
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+    return a;
+}
+
+// Splitter sizes mean something only once the splitter has been laid out.
+bool LaidOut(const QSplitter* splitter) {
+    if (!splitter->isVisible()) return false;
+    const QList<int> sizes = splitter->sizes();
+    return std::any_of(sizes.begin(), sizes.end(), [](int s) { return s > 0; });
+}
+
+}  // namespace
+
+TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullptr), services_(services) {
+    setWindowTitle(QString::fromStdString(f_Caption));
+    setGeometry(tv::PlacementFromSlot(*services_.software, "confFormTWPicking", QRect(300, 100, 1100, 720)));
+    f_interfaceConnected = false;
+    CreateActions();
+    CreatePanels();
+    {
+        t_QuendalRegistryIniFile store(
+            RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
+        ApplySettings(tv::LoadTWPickingSettings(store, RegistryKey()));
+    }
+    f_interfaceConnected = true;
+    GraphicEditor32Picture->Model().minXminY = {0.0f, 0.0f};
+    GraphicEditor32Picture->Model().maxXmaxY = {300.0f, 300.0f};
+    f_Bitmap = std::make_shared<tv::Bitmap32>();
+    TBXItemExportJPEG->setVisible(true);
+    setAcceptDrops(true);
+}
+
+TFormTWPicking::~TFormTWPicking() {
+    setAcceptDrops(false);
+    tv::StorePlacement(*services_.software, "confFormTWPicking", *this);
+    t_QuendalRegistryIniFile store(RegistryKey(),
+                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
+    tv::SaveTWPickingSettings(store, RegistryKey(), CurrentSettings());
+}
+
+std::string TFormTWPicking::RegistryKey() const {
+    return tv::kTWPickingSettingsKey;
+}
+
+void TFormTWPicking::CreateActions() {
+    ToolbarMain = addToolBar(QStringLiteral("Main"));
+    ToolbarMain->setObjectName(QStringLiteral("ToolbarMain"));
+    ToolbarMain->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolbarMain->setMovable(false);
+    TBXItemLoadImage = ToolbarMain->addAction(QStringLiteral("Load image"));
+    TBXItemLoadStudy = ToolbarMain->addAction(QStringLiteral("Load"));
+    TBXItemSaveStudy = ToolbarMain->addAction(QStringLiteral("Save"));
+    ToolbarMain->addSeparator();
+    auto* pickGroup = new QActionGroup(this);
+    TBXItemSelect = ToolbarMain->addAction(QStringLiteral("Select"));
+    TBXItemSelect->setCheckable(true);
+    TBXItemSelect->setVisible(false);
+    TBXItemNewProfile = ToolbarMain->addAction(QStringLiteral("New profile"));
+    TBXItemNewProfile->setCheckable(true);
+    TBXItemNewProfile->setToolTip(QStringLiteral("Digitize a new profile"));
+    pickGroup->addAction(TBXItemSelect);
+    pickGroup->addAction(TBXItemNewProfile);
+    pickGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    ToolbarMain->addSeparator();
+
+    auto* setup = new QMenu(QStringLiteral("Setup"), this);
+    TBXItemAutoscaleOnMouseRelease = AddCheck(setup, QStringLiteral("Autoscale on Mouse-Release"));
+    TBXItemSwapResults = AddCheck(setup, QStringLiteral("Swap results : invert tack"));
+    TBXItemUpdateTwist = AddCheck(setup, QStringLiteral("Update twist"));
+    TBXItemUpdateMould = setup->addAction(QStringLiteral("Update mould"));
+    TBXItemImportDXFInTervane = AddCheck(setup, QStringLiteral("Import DXF in Tervane"));
+    setup->addSeparator();
+    auto* splineGroup = new QActionGroup(this);
+    TBXItemPolarSpline = AddCheck(setup, QStringLiteral("Polar spline"), true);
+    TBXItemNaturalSpline = AddCheck(setup, QStringLiteral("Natural spline"));
+    splineGroup->addAction(TBXItemPolarSpline);
+    splineGroup->addAction(TBXItemNaturalSpline);
+    setup->addSeparator();
+    QMenu* colors = setup->addMenu(QStringLiteral("Colors"));
+    const char* colorNames[6] = {"Measurer",
+                                 "Profile",
+                                 "Profile with error",
+                                 "Selected profile",
+                                 "Selected profile with error",
+                                 "Unassigned profile"};
+    for (int i = 0; i < 6; ++i) TBXColorItems[i] = colors->addAction(QString::fromUtf8(colorNames[i]));
+    AddCheck(colors, QStringLiteral("Label background transparent"), true);
+    setup->addAction(QStringLiteral("Set point size..."));
+    setup->addAction(QStringLiteral("Set stripe width..."));
+    setup->addAction(QStringLiteral("Edit parameters list"));
+    setup->addSeparator();
+    setup->addAction(QStringLiteral("Help"));
+    TBXItemSetup = AddSubmenu(ToolbarMain, setup);
+
+    auto* mode3d = new QMenu(QStringLiteral("3D mode"), this);
+    AddCheck(mode3d, QStringLiteral("Show calibration marks"), true);
+    mode3d->addAction(QStringLiteral("Export 3D rebuild elements (debug)"));
+    TBXItemRemoveTackMargin =
+        AddCheck(mode3d, QStringLiteral("Remove tack margin for luff sag calculation"), true);
+    TBXItemRemoveTackMargin->setVisible(false);
+    mode3d->addAction(QStringLiteral("Load 3D settings and data files"));
+    AddCheck(mode3d, QStringLiteral("Show 3D settings and data files"), true);
+    mode3d->addAction(QStringLiteral("Show vertical evolution"));
+    TBXItem3DMode = AddSubmenu(ToolbarMain, mode3d);
+
+    TBXItemExport3DData = ToolbarMain->addAction(QStringLiteral("DXF"));
+    TBXItemExportJSON = ToolbarMain->addAction(QStringLiteral("JSON"));
+    TBXItemExcelOneSail = ToolbarMain->addAction(QStringLiteral("Excel export"));
+    TBXItemExportJPEG = ToolbarMain->addAction(QStringLiteral("Export jpeg (admin)"));
+    TBXItemWeb = ToolbarMain->addAction(QStringLiteral("Web"));
+    TBXItemWeb->setVisible(false);
+    TBXItemNewVersionAvailable = ToolbarMain->addAction(QStringLiteral("New version available..."));
+    TBXItemNewVersionAvailable->setVisible(false);
+
+    ToolbarAbout = addToolBar(QStringLiteral("About"));
+    ToolbarAbout->setObjectName(QStringLiteral("ToolbarAbout"));
+    ToolbarAbout->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolbarAbout->setMovable(false);
+    TBXItemAbout = ToolbarAbout->addAction(QStringLiteral("About"));
+
+    addToolBarBreak();
+    ToolbarNewProfile = addToolBar(QStringLiteral("New profile"));
+    ToolbarNewProfile->setObjectName(QStringLiteral("ToolbarNewProfile"));
+    ToolbarNewProfile->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolbarNewProfile->setMovable(false);
+    auto* pointGroup = new QActionGroup(this);
+    pointGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    TBXItemPickPoint1 = ToolbarNewProfile->addAction(QStringLiteral("Pick start"));
+    TBXItemPickPoint1->setToolTip(
+        QStringLiteral("Pick the starting point of the stripe/profile (Usually on the luff)"));
+    TBXItemPickPoint2 = ToolbarNewProfile->addAction(QStringLiteral("Pick mid"));
+    TBXItemPickPoint2->setToolTip(QStringLiteral("Pick an intermediate point on the stripe/profile"));
+    TBXItemPickPoint3 = ToolbarNewProfile->addAction(QStringLiteral("Pick end"));
+    TBXItemPickPoint3->setToolTip(
+        QStringLiteral("Pick the ending point of the stripe/profile (Usually on the leech)"));
+    for (QAction* a : {TBXItemPickPoint1, TBXItemPickPoint2, TBXItemPickPoint3}) {
+        a->setCheckable(true);
+        pointGroup->addAction(a);
+    }
+    auto* order = new QMenu(QStringLiteral("Stripes order (in the image)"), this);
+    auto* orderGroup = new QActionGroup(this);
+    TBXItemWhiteAboveBlackUnder = AddCheck(order, QStringLiteral("White above, black under"), true);
+    TBXItemBlackAboveWhiteUnder = AddCheck(order, QStringLiteral("Black above, white under"));
+    orderGroup->addAction(TBXItemWhiteAboveBlackUnder);
+    orderGroup->addAction(TBXItemBlackAboveWhiteUnder);
+    AddSubmenu(ToolbarNewProfile, order);
+    ToolbarNewProfile->addAction(QStringLiteral("Find stripe"));
+    ToolbarNewProfile->addAction(QStringLiteral("Cancel"));
+    ToolbarNewProfile->setVisible(false);
+
+    QObject::connect(TBXItemWeb, &QAction::triggered, this, [this] { TBXItemWebClick(); });
+    QObject::connect(TBXItemNewVersionAvailable, &QAction::triggered, this, [this] {
+        if (OnNewVersionClick) OnNewVersionClick();
+    });
+    QObject::connect(TBXItemAbout, &QAction::triggered, this, [this] {
+        if (OnShowAboutAsked) OnShowAboutAsked();
+    });
+}
+
+void TFormTWPicking::CreatePanels() {
+    mainSplitter_ = new QSplitter(Qt::Horizontal, this);
+    GraphicEditor32Picture = new TGraphicEditor32(mainSplitter_);
+    GraphicEditor32Picture->setObjectName(QStringLiteral("GraphicEditor32Picture"));
+    // The photograph is shown plain: no grid, axes or frame of the view.
+    GraphicEditor32Picture->Model().SetCouleurFond(0xFF404040u);
+    GraphicEditor32Picture->Model().SetDessinerLaGrille(false);
+    GraphicEditor32Picture->Model().SetDessinerLesAxes(false);
+    GraphicEditor32Picture->Model().SetDessinerUnCadre(false);
+
+    panelSplitter_ = new QSplitter(Qt::Vertical, mainSplitter_);
+    auto* tools = new QWidget(panelSplitter_);
+    tools->setObjectName(QStringLiteral("TBXAlignmentPanelTools"));
+    auto* form = new QFormLayout(tools);
+    ComboViewPoint = new QComboBox(tools);
+    ComboViewPoint->addItems({QStringLiteral("From deck"), QStringLiteral("From top")});
+    ComboTack = new QComboBox(tools);
+    ComboTack->addItems({QStringLiteral("Starboard tack"), QStringLiteral("Port tack")});
+    EditBoatFile = new QLineEdit(tools);
+    EditSailsFile = new QLineEdit(tools);
+    EditCSVFile = new QLineEdit(tools);
+    form->addRow(QStringLiteral("View point"), ComboViewPoint);
+    form->addRow(QStringLiteral("Tack"), ComboTack);
+    form->addRow(QStringLiteral("Boat file"), EditBoatFile);
+    form->addRow(QStringLiteral("Sails file"), EditSailsFile);
+    form->addRow(QStringLiteral("CSV file"), EditCSVFile);
+
+    ListViewProperties = new QTreeWidget(panelSplitter_);
+    ListViewProperties->setObjectName(QStringLiteral("ListViewProperties"));
+    ListViewProperties->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Value"), QStringLiteral("Unit"), QStringLiteral("Tool")});
+    ListViewProperties->setRootIsDecorated(false);
+
+    commentsSplitter_ = new QSplitter(Qt::Vertical, panelSplitter_);
+    commentsSplitter_->setObjectName(QStringLiteral("TBXAlignmentPanelCommentsAndParameters"));
+    MemoComments = new QPlainTextEdit(commentsSplitter_);
+    MemoComments->setObjectName(QStringLiteral("MemoComments"));
+    ValueListEditorParameters = new QTableWidget(0, 2, commentsSplitter_);
+    ValueListEditorParameters->setHorizontalHeaderLabels(
+        {QStringLiteral("Parameter"), QStringLiteral("Value")});
+    ValueListEditorParameters->verticalHeader()->setVisible(false);
+    setCentralWidget(mainSplitter_);
+    mainSplitter_->setStretchFactor(0, 1);
+    mainSplitter_->setStretchFactor(1, 0);
+    panelSplitter_->setStretchFactor(0, 1);
+    panelSplitter_->setStretchFactor(1, 1);
+    panelSplitter_->setStretchFactor(2, 0);
+    commentsSplitter_->setStretchFactor(0, 0);
+    commentsSplitter_->setStretchFactor(1, 1);
+
+    TBXToolWindowVerticalEvolution = new QDockWidget(QStringLiteral("Vertical evolution"), this);
+    TBXToolWindowVerticalEvolution->setObjectName(QStringLiteral("TBXToolWindowVerticalEvolution"));
+    auto* evolution = new QWidget(TBXToolWindowVerticalEvolution);
+    auto* evolutionLayout = new QVBoxLayout(evolution);
+    TrackBarScaleTilt = new QSlider(Qt::Horizontal, evolution);
+    TrackBarScaleTilt->setRange(-1000, 1000);
+    TrackBarScaleTilt->setToolTip(QStringLiteral("Tilt curve scale"));
+    evolutionLayout->addWidget(TrackBarScaleTilt);
+    TBXToolWindowVerticalEvolution->setWidget(evolution);
+    auto* evolutionMenu = new QMenu(this);
+    TBXItemRealignLuffCurves = AddCheck(evolutionMenu, QStringLiteral("Realign luff curves"));
+    TBXToolWindowVerticalEvolution->addAction(TBXItemRealignLuffCurves);
+    addDockWidget(Qt::RightDockWidgetArea, TBXToolWindowVerticalEvolution);
+    TBXToolWindowVerticalEvolution->setFloating(true);
+    TBXToolWindowVerticalEvolution->hide();
+}
+
+void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
+    loaded_ = s;
+    TBXItemAutoscaleOnMouseRelease->setChecked(s.autoscaleOnMouseRelease);
+    TBXItemSwapResults->setChecked(s.swapResultsFromStarboardToPort);
+    TBXItemUpdateTwist->setChecked(s.updateTwist);
+    f_PointSize = s.pointSize;
+    f_StripeWidth = s.stripeWidth;
+    ComboViewPoint->setCurrentIndex(s.deckView ? 0 : 1);
+    ComboTack->setCurrentIndex(s.starboardTackPicture ? 0 : 1);
+    TBXItemWhiteAboveBlackUnder->setChecked(s.whiteAboveBlackUnder);
+    TBXItemBlackAboveWhiteUnder->setChecked(s.blackAboveWhiteUnder);
+    for (int i = 0; i < 2; ++i)
+        ValueListEditorParameters->horizontalHeader()->resizeSection(i, s.parametersColumnWidths[i]);
+    for (int i = 0; i < 4 && i < ListViewProperties->columnCount(); ++i) {
+        ListViewProperties->setColumnWidth(i, s.propertiesColumnWidths[i]);
+    }
+    EditBoatFile->setText(QString::fromStdString(s.boatFile));
+    EditSailsFile->setText(QString::fromStdString(s.sailsFile));
+    f_SplineMode = s.splineMode;
+    (s.splineMode == 1 ? TBXItemNaturalSpline : TBXItemPolarSpline)->setChecked(true);
+    f_RemoveTackMarginForLuffSagCalculation = s.removeTackMarginForLuffSagCalculation;
+    TBXItemRemoveTackMargin->setChecked(s.removeTackMarginForLuffSagCalculation);
+    TBXItemImportDXFInTervane->setChecked(s.importDXFInTervane);
+    const int colors[6] = {s.colorTool,
+                           s.colorProfile,
+                           s.colorProfileWithError,
+                           s.colorSelectedProfile,
+                           s.colorSelectedProfileWithError,
+                           s.colorUnassignedProfile};
+    for (int i = 0; i < 6; ++i) TBXColorItems[i]->setData(colors[i]);
+
+    // The tool window floats where it was, kept on the main window's monitor.
+    tv::TWPickingSettings placed = s;
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect a = screen->availableGeometry();
+        tv::KeepToolWindowOnScreen(
+            placed, tv::WorkArea{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    TBXToolWindowVerticalEvolution->setFloating(true);
+    TBXToolWindowVerticalEvolution->setGeometry(placed.verticalEvolutionLeft, placed.verticalEvolutionTop,
+                                                placed.verticalEvolutionWidth,
+                                                placed.verticalEvolutionHeight);
+    TBXItemRealignLuffCurves->setChecked(s.realignLuffCurves);
+    TrackBarScaleTilt->setValue(s.scaleTilt);
+}
+
+tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
+    tv::TWPickingSettings s = loaded_;
+    s.autoscaleOnMouseRelease = TBXItemAutoscaleOnMouseRelease->isChecked();
+    s.swapResultsFromStarboardToPort = TBXItemSwapResults->isChecked();
+    s.updateTwist = TBXItemUpdateTwist->isChecked();
+    s.pointSize = f_PointSize;
+    s.stripeWidth = f_StripeWidth;
+    s.deckView = ComboViewPoint->currentIndex() == 0;
+    s.starboardTackPicture = ComboTack->currentIndex() == 0;
+    s.whiteAboveBlackUnder = TBXItemWhiteAboveBlackUnder->isChecked();
+    s.blackAboveWhiteUnder = TBXItemBlackAboveWhiteUnder->isChecked();
+    if (panelSizesApplied_ && LaidOut(mainSplitter_)) s.panelToolsWidth = mainSplitter_->sizes().value(1);
+    if (panelSizesApplied_ && LaidOut(panelSplitter_))
+        s.commentsAndParametersHeight = panelSplitter_->sizes().value(2);
+    if (panelSizesApplied_ && LaidOut(commentsSplitter_))
+        s.commentsHeight = commentsSplitter_->sizes().value(0);
+    for (int i = 0; i < 2; ++i)
+        s.parametersColumnWidths[i] = ValueListEditorParameters->horizontalHeader()->sectionSize(i);
+    for (int i = 0; i < 4 && i < ListViewProperties->columnCount(); ++i) {
+        s.propertiesColumnWidths[i] = ListViewProperties->columnWidth(i);
+    }
+    s.boatFile = EditBoatFile->text().toStdString();
+    s.sailsFile = EditSailsFile->text().toStdString();
+    s.splineMode = f_SplineMode;
+    s.removeTackMarginForLuffSagCalculation = f_RemoveTackMarginForLuffSagCalculation;
+    s.importDXFInTervane = TBXItemImportDXFInTervane->isChecked();
+    int* colors[6] = {&s.colorTool,
+                      &s.colorProfile,
+                      &s.colorProfileWithError,
+                      &s.colorSelectedProfile,
+                      &s.colorSelectedProfileWithError,
+                      &s.colorUnassignedProfile};
+    for (int i = 0; i < 6; ++i) *colors[i] = TBXColorItems[i]->data().toInt();
+    const QRect g = TBXToolWindowVerticalEvolution->geometry();
+    s.verticalEvolutionTop = g.top();
+    s.verticalEvolutionLeft = g.left();
+    s.verticalEvolutionWidth = g.width();
+    s.verticalEvolutionHeight = g.height();
+    s.realignLuffCurves = TBXItemRealignLuffCurves->isChecked();
+    s.scaleTilt = TrackBarScaleTilt->value();
+    return s;
+}
+
+void TFormTWPicking::ApplyPanelSizes() {
+    // Splitter sizes apply to a laid-out splitter; the view and the upper
+    // panels take what is left, so the stored sizes come back unchanged.
+    const tv::TWPickingSettings& s = loaded_;
+    const auto total = [](const QSplitter* splitter) {
+        int sum = 0;
+        for (int size : splitter->sizes()) sum += size;
+        return sum;
+    };
+    const int across = total(mainSplitter_);
+    mainSplitter_->setSizes({std::max(across - s.panelToolsWidth, 1), s.panelToolsWidth});
+    const int down = total(panelSplitter_);
+    const int rest = std::max(down - s.commentsAndParametersHeight, 2);
+    panelSplitter_->setSizes({rest / 2, rest - rest / 2, s.commentsAndParametersHeight});
+    commentsSplitter_->setSizes(
+        {s.commentsHeight, std::max(s.commentsAndParametersHeight - s.commentsHeight, 1)});
+    panelSizesApplied_ = true;
+}
+
+void TFormTWPicking::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!panelSizesApplied_) ApplyPanelSizes();
+}
+
+void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::string& p_applicationFolder,
+                                    const std::string& p_caption, bool p_showSplashAndEditor,
+                                    const std::string& p_WebAddress, int p_IconIndex, int p_FondIndex,
+                                    int p_logoFondIndex, bool p_SaveTextFile, bool p_SaveCompressedFile,
+                                    int p_PrivacyTag) {
+    (void)p_IconIndex;  // the toolbar shows texts
+    f_interfacedWithTervane = p_interfacedWithTervane;
+    f_WebAddress = p_WebAddress;
+    if (p_showSplashAndEditor) {
+        if (OnShowSplashAsked) OnShowSplashAsked();
+        if (!p_WebAddress.empty()) {
+            TBXItemWeb->setVisible(true);
+            TBXItemWeb->setText(QString::fromStdString(p_WebAddress));
+        }
+        SetBackgroundPicture(p_FondIndex);
+        SetLogoPicture(p_logoFondIndex);
+        ToolbarAbout->setVisible(true);
+    } else {
+        ToolbarAbout->setVisible(false);
+    }
+    TBXItemUpdateTwist->setVisible(p_interfacedWithTervane);
+    TBXItemUpdateMould->setVisible(p_interfacedWithTervane);
+    TBXItemSwapResults->setVisible(p_interfacedWithTervane);
+    TBXItemSetup->setVisible(true);
+    f_Caption = p_caption;
+    setWindowTitle(QString::fromStdString(f_Caption));
+    f_applicationFolder = p_applicationFolder;
+    f_SaveTextFile = p_SaveTextFile;
+    f_SaveCompressedFile = p_SaveCompressedFile;
+    f_PrivacyTag = p_PrivacyTag;
+    TBXItemExcelOneSail->setVisible(true);
+    TBXItem3DMode->setVisible(true);
+    TBXItemExport3DData->setVisible(false);
+    TBXItemExportJSON->setVisible(false);
+    TBXItemImportDXFInTervane->setVisible(p_interfacedWithTervane);
+    if (!p_interfacedWithTervane) TBXItemImportDXFInTervane->setChecked(false);
+    LoadGlobalParameters();
+}
+
+void TFormTWPicking::LoadGlobalParameters() {
+    f_listeGlobaleParameters.clear();
+    const auto& documents = services_.software->f_configuration.environment().documentsFolder;
+    try {
+        f_listeGlobaleParameters = tv::LoadGlobalParameters(
+            documents ? documents() : dossier_special(tv::kFolderDocuments), f_applicationFolder);
+    } catch (const std::exception& e) {
+        // An unreadable file is reported and left as it is; the list stays empty.
+        tv::ShowMessage(*services_.prompter, e.what());
+    }
+}
+
+void TFormTWPicking::SetBackgroundPicture(int index) {
+    const auto& pictures = tv::BuiltInPictures();
+    if (index < 0 || index >= static_cast<int>(pictures.size())) return;
+    f_Bitmap = std::make_shared<tv::Bitmap32>(pictures[static_cast<std::size_t>(index)]->Clone());
+    RefreshDisplay(true);
+}
+
+void TFormTWPicking::SetLogoPicture(int index) {
+    const auto& pictures = tv::BuiltInPictures();
+    if (index < 0 || index >= static_cast<int>(pictures.size())) {
+        f_BitmapLogoFondOk = false;
+        return;
+    }
+    f_BitmapLogoFond = std::make_shared<tv::Bitmap32>(pictures[static_cast<std::size_t>(index)]->Clone());
+    f_BitmapLogoFondOk = true;
+    RefreshDisplay(true);
+}
+
+void TFormTWPicking::LoadImage(const std::string& p_filename, bool p_LoadAssociatedTWV,
+                               bool p_fromClipboard) {
+    (void)p_LoadAssociatedTWV;
+    if (p_fromClipboard) return;
+    // The picture is read whole before anything of the window changes.
+    auto picture = std::make_shared<tv::Bitmap32>(tv::ReadPictureFile(p_filename));
+    f_imageFileName = p_filename;
+    setWindowTitle(QString::fromStdString(f_Caption + " / " + f_imageFileName));
+    f_Bitmap = picture;
+    f_LoadedBitmap = std::make_shared<tv::Bitmap32>(picture->Clone());
+    RefreshDisplay(true);
+}
+
+void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
+    tv::GraphicEditorModel& view = GraphicEditor32Picture->Model();
+    view.ListeElements().vider();
+    if (f_BitmapLogoFondOk && f_BitmapLogoFond) view.SetLogoFond(f_BitmapLogoFond);
+    view.UseLogoFond = f_BitmapLogoFondOk && !f_imageFileName.empty();
+    view.SetBitmapFond(f_Bitmap);
+    view.UseBitmapFond = true;
+    view.BitmapFond_decX = 0.0f;
+    view.BitmapFond_decY = 0.0f;
+    view.BitmapFond_scaleX = 1.0f;
+    view.BitmapFond_scaleY = 1.0f;
+    view.BitmapFond_angleDeg = 0.0f;
+    const float w = static_cast<float>(f_Bitmap->Width());
+    const float h = static_cast<float>(f_Bitmap->Height());
+    if (p_autoscale) {
+        view.minXminY = {0.0f, 0.0f};
+        view.maxXmaxY = {std::max(w, 300.0f), std::max(h, 300.0f)};
+    }
+    f_cadre_.vider();
+    f_cadre_.Ajouter({0.0f, 0.0f});
+    f_cadre_.Ajouter({w, 0.0f});
+    f_cadre_.Ajouter({w, h});
+    f_cadre_.Ajouter({0.0f, h});
+    f_cadre_.Ajouter({0.0f, 0.0f});
+    t_GraphicElement frame = GraphicElementParDefaut;
+    frame.ListePoints = &f_cadre_;
+    frame.DessinerPointControle = false;
+    view.ListeElements().ajouter(frame);
+    view.Retracer(true);
+    GraphicEditor32Picture->update();
+}
+
+void TFormTWPicking::ShowNewVersionItem() {
+    TBXItemNewVersionAvailable->setVisible(true);
+}
+
+void TFormTWPicking::TBXItemWebClick() {
+    if (services_.desktop != nullptr) services_.desktop->OpenUrl(tv::WebItemAddress(f_WebAddress));
+}
+
+void TFormTWPicking::closeEvent(QCloseEvent* event) {
+    if (MemoComments->isVisible()) MemoComments->setFocus();
+    if (OnKillSplashAsked) OnKillSplashAsked();
+    event->accept();
+}

@@ -1,0 +1,150 @@
+// The hidden shell window: version check, updater, splash and About.
+
+#include "picking/qt/shell_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <filesystem>
+
+#include "config/tervane_software.h"
+#include "foundation/random_digits.h"
+#include "foundation/special_folders.h"
+#include "picking/qt/desktop_services.h"
+#include "picking/qt/main_window.h"
+#include "picking/qt/online_window.h"
+#include "picking/qt/prompter.h"
+#include "picking/qt/splash_window.h"
+#include "picking/shell_constants.h"
+#include "picking/updater_handover.h"
+#include "picking/version_check.h"
+
+std::string HtmlPageTitle(const std::string& page) {
+    const QString text = QString::fromUtf8(page.data(), static_cast<qsizetype>(page.size()));
+    const qsizetype open = text.indexOf(QStringLiteral("<title"), 0, Qt::CaseInsensitive);
+    if (open < 0) return {};
+    const qsizetype start = text.indexOf(QLatin1Char('>'), open);
+    if (start < 0) return {};
+    const qsizetype end = text.indexOf(QStringLiteral("</title"), start, Qt::CaseInsensitive);
+    if (end < 0) return {};
+    const QString raw = text.mid(start + 1, end - start - 1);
+    return QTextDocumentFragment::fromHtml(raw).toPlainText().toStdString();
+}
+
+TFormTervaneVision::TFormTervaneVision(tv::WindowServices services, TFormTWPicking* mainWindow,
+                                       std::string siteAddress)
+    : QWidget(nullptr), services_(services), main_(mainWindow), site_(std::move(siteAddress)) {
+    setWindowTitle(QString::fromUtf8(tv::shell::kProductTitle));
+    f_programPath = QApplication::applicationFilePath().toStdString();
+}
+
+TFormTervaneVision::~TFormTervaneVision() {
+    KillSplash();
+}
+
+void TFormTervaneVision::Initialise(const QStringList& arguments) {
+    if (arguments.isEmpty()) return;
+    const QString file = arguments.front();
+    if (!QFileInfo(file).isFile()) return;
+    try {
+        main_->LoadImage(file.toStdString(), true, false);
+    } catch (const std::exception&) {
+        tv::ShowMessage(*services_.prompter, "Error during file loading");
+    }
+}
+
+void TFormTervaneVision::LaunchTracer() {
+    const std::string infos =
+        std::string(tv::shell::kProductTitle) + " " + tv::shell::kVersionText + " Linux";
+    request_ = tv::VersionRequestAddress(site_, chiffres_aleatoires(9), infos);
+    answered_ = false;
+    if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(QString::fromStdString(request_))};
+    request.setTransferTimeout(30000);
+    QNetworkReply* reply = network_->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        answered_ = true;
+        // No network, an unreachable site or an error status: nothing is said.
+        if (reply->error() != QNetworkReply::NoError) return;
+        WebBrowserVersionTitleChange(HtmlPageTitle(reply->readAll().toStdString()));
+    });
+}
+
+void TFormTervaneVision::WebBrowserVersionTitleChange(const std::string& title) {
+    const tv::VersionPageTitle answer = tv::ReadVersionPageTitle(title, tv::shell::kBuildDateText);
+    if (!answer.recognised) return;
+    setWindowTitle(windowTitle() + QLatin1Char('.'));
+    if (!answer.newVersion) return;
+    f_dateLatestVersion = answer.date;
+    main_->ShowNewVersionItem();
+}
+
+void TFormTervaneVision::NewVersionClick() {
+    const std::filesystem::path program(f_programPath);
+    tv::UpdaterHandOverInput input;
+    input.programFolder = program.parent_path();
+    input.programName = program.filename().string();
+    const auto& documents = services_.software->f_configuration.environment().documentsFolder;
+    input.documentsFolder = documents ? documents() : dossier_special(tv::kFolderDocuments);
+    input.setupAddress = tv::shell::kSetupAddress;
+    input.buildDate = tv::shell::kBuildDateText;
+    input.latestDate = f_dateLatestVersion;
+    std::optional<std::filesystem::path> updater;
+    try {
+        updater = tv::PrepareUpdaterHandOver(input);
+    } catch (const std::exception& e) {
+        tv::ShowMessage(*services_.prompter, e.what());
+        return;
+    }
+    if (!updater) {
+        AfficherTWVO(true);
+        return;
+    }
+    if (!services_.desktop->StartProgram(*updater)) {
+        tv::ShowMessage(*services_.prompter, "The updater could not be started: " + updater->string());
+    }
+}
+
+void TFormTervaneVision::AfficherTWVO(bool p_afficher_fenetre) {
+    if (online_ == nullptr || !services_.desktop->IsConnected()) return;
+    online_->Afficher(p_afficher_fenetre, windowTitle().toStdString());
+}
+
+void TFormTervaneVision::CreateSplashForm() {
+    f_FormSplash = new TFormSplashZIDeduri(main_);
+    f_FormSplash->LabelVersion->setText(QString::fromUtf8(tv::shell::kProductTitle) + QLatin1Char(' ') +
+                                        QString::fromUtf8(tv::shell::kVersionText));
+    f_FormSplash->LabelDate->setText(QString::fromUtf8(tv::shell::kBuildDateText));
+}
+
+void TFormTervaneVision::ShowSplash() {
+    CreateSplashForm();
+    f_FormSplash->f_OnDestroySplash = [this] { OnAutoKillSplash(); };
+    f_FormSplash->ShowSplash();
+}
+
+void TFormTervaneVision::KillSplash() {
+    if (f_FormSplash == nullptr) return;
+    TFormSplashZIDeduri* splash = f_FormSplash;
+    f_FormSplash = nullptr;
+    splash->f_OnDestroySplash = nullptr;
+    delete splash;
+}
+
+void TFormTervaneVision::ShowAbout() {
+    if (f_FormSplash != nullptr) return;
+    CreateSplashForm();
+    TFormSplashZIDeduri* about = f_FormSplash;
+    f_FormSplash = nullptr;  // the About box is not the splash
+    about->ShowAbout();
+}
+
+void TFormTervaneVision::OnAutoKillSplash() {
+    f_FormSplash = nullptr;
+}

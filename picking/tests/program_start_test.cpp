@@ -1,0 +1,216 @@
+// The program's start-up and shutdown offscreen: the background picture
+// and no dialog on a first start, every window setting stored at close and
+// restored at the next start, the placements stored before the
+// configuration is saved, the command-line photograph, and the look of the
+// main window after start.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include "picking/qt/main_window.h"
+#include "picking/qt/online_window.h"
+#include "picking/qt/program_main.h"
+#include "picking/qt/shell_window.h"
+#include "picking/shell_constants.h"
+#include "picking/tests/window_test_support.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace tv {
+namespace {
+
+std::string StoredText(RegistryHive& hive, const std::string& section, const std::string& name) {
+    const RegistryKey* key =
+        hive.Root().Descend(SplitRegistryPath(std::string(kTWPickingSettingsKey) + "\\" + section), false);
+    if (key == nullptr) return "<no key>";
+    const RegistryValue* v = key->FindValue(name);
+    return v == nullptr ? "<no value>" : v->text;
+}
+
+TEST(ProgramStart, FirstStartShowsTheBackgroundAndAsksNothing) {
+    test::WindowEnvironment env;
+    {
+        TervaneVisionProgram program(env.Services(), {});
+        TFormTWPicking* main = program.MainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3");
+        EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
+        EXPECT_FALSE(program.Shell()->isVisible());
+        EXPECT_FALSE(program.Online()->isVisible());
+        const GraphicEditorModel& view = main->GraphicEditor32Picture->Model();
+        EXPECT_TRUE(view.UseBitmapFond);
+        EXPECT_EQ(view.BitmapFond().Image().width(), 800);
+        EXPECT_FALSE(view.UseLogoFond);  // no photograph yet
+        EXPECT_TRUE(main->TBXItemWeb->isVisible());
+        EXPECT_EQ(main->TBXItemWeb->text().toStdString(), "www.quendal.com");
+        EXPECT_FALSE(main->TBXItemNewVersionAvailable->isVisible());
+        EXPECT_FALSE(main->TBXItemExportJSON->isVisible());
+        EXPECT_TRUE(main->ToolbarAbout->isVisible());
+        EXPECT_NE(program.Shell()->f_FormSplash, nullptr);  // the start-up splash
+        EXPECT_EQ(main->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
+        EXPECT_TRUE(std::filesystem::is_directory(env.Documents() / "ZIDeduri"));
+        main->close();
+    }
+    EXPECT_TRUE(env.prompter.messages.empty());
+    // The window's settings, under their sections and names.
+    EXPECT_EQ(StoredText(*env.hive, "Controls", "StripeWidth"), "1500");
+    EXPECT_EQ(StoredText(*env.hive, "DefaultColors", "UnassignedProfile"), "3507475");
+    EXPECT_EQ(StoredText(*env.hive, "DeckView", "value"), "1");
+    EXPECT_EQ(StoredText(*env.hive, "ToolWindowVerticalEvolution", "ScaleTilt"), "0");
+    EXPECT_EQ(StoredText(*env.hive, "ListViewProperties", "Col_2_width"), "56");
+    // The placements reached the saved configuration file.
+    const std::string saved = test::ReadFileBytes(env.software->DocumentsSettingsPath());
+    EXPECT_NE(saved.find("confFormTWPicking"), std::string::npos);
+    EXPECT_NE(saved.find("confFormTWO"), std::string::npos);
+}
+
+TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
+    test::WindowEnvironment env;
+    tv::TWPickingSettings changed;
+    QRect placement;
+    {
+        TervaneVisionProgram program(env.Services(), {});
+        TFormTWPicking* main = program.MainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        main->ComboViewPoint->setCurrentIndex(1);
+        main->ComboTack->setCurrentIndex(1);
+        main->TBXItemAutoscaleOnMouseRelease->setChecked(true);
+        main->TBXItemNaturalSpline->setChecked(true);
+        main->f_SplineMode = 1;
+        main->f_StripeWidth = 2.5f;
+        main->EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
+        main->TBXColorItems[1]->setData(255);
+        main->setGeometry(40, 50, 700, 500);
+        placement = main->geometry();
+        changed = main->CurrentSettings();
+        main->close();
+    }
+    EXPECT_EQ(StoredText(*env.hive, "Controls", "StripeWidth"), "2500");
+    EXPECT_EQ(StoredText(*env.hive, "TopView", "value"), "1");
+    env.Restart();
+    {
+        TervaneVisionProgram program(env.Services(), {});
+        TFormTWPicking* main = program.MainWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        const tv::TWPickingSettings restored = main->CurrentSettings();
+        EXPECT_EQ(restored.deckView, false);
+        EXPECT_EQ(restored.starboardTackPicture, false);
+        EXPECT_TRUE(restored.autoscaleOnMouseRelease);
+        EXPECT_EQ(restored.splineMode, 1);
+        EXPECT_TRUE(main->TBXItemNaturalSpline->isChecked());
+        EXPECT_FLOAT_EQ(restored.stripeWidth, 2.5f);
+        EXPECT_EQ(restored.sailsFile, "/boats/SailsFile.xml");
+        EXPECT_EQ(restored.colorProfile, 255);
+        EXPECT_EQ(restored.panelToolsWidth, changed.panelToolsWidth);
+        EXPECT_EQ(restored.commentsHeight, changed.commentsHeight);
+        EXPECT_EQ(main->geometry(), placement);
+        main->close();
+    }
+}
+
+TEST(ProgramStart, AMainWindowStoredOffEveryScreenComesBack) {
+    test::WindowEnvironment env;
+    env.software->f_configuration.f_config.confWindows.confFormTWPicking =
+        t_configWindow{true, 800, 600, -5000, 9000, 0};
+    // The slot as a previous run stored it, read through the configuration.
+    env.software->f_visionEdition = true;
+    std::filesystem::create_directories(
+        std::filesystem::path(env.software->DocumentsSettingsPath()).parent_path());
+    env.software->f_configuration.SaveConfigTervane2004(shell::kRegistryRoot, true,
+                                                        env.software->DocumentsSettingsPath());
+    env.Restart();
+    TervaneVisionProgram program(env.Services(), {});
+    const QRect r = program.MainWindow()->geometry();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.adjusted(-4, -4, 4, 4).contains(r.topLeft())) << r.x() << "," << r.y();
+    program.MainWindow()->close();
+}
+
+TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
+    test::WindowEnvironment env;
+    const std::filesystem::path photo = env.temp.path() / "sail.png";
+    {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(QColor(10, 200, 30));
+        image.save(QString::fromStdString(photo.string()));
+    }
+    {
+        TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
+        TFormTWPicking* main = program.MainWindow();
+        EXPECT_EQ(main->f_imageFileName, photo.string());
+        EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3 / " + photo.string());
+        EXPECT_EQ(main->f_Bitmap->Width(), 64);
+        EXPECT_TRUE(main->GraphicEditor32Picture->Model().UseLogoFond);
+        main->close();
+    }
+    EXPECT_TRUE(env.prompter.messages.empty());
+
+    const std::filesystem::path broken = env.temp.path() / "broken.jpg";
+    test::WriteFileBytes(broken, "not a picture");
+    {
+        TervaneVisionProgram program(env.Services(),
+                                     {QString::fromStdString(broken.string()), QStringLiteral("x")});
+        TFormTWPicking* main = program.MainWindow();
+        ASSERT_EQ(env.prompter.messages.size(), 1u);
+        EXPECT_EQ(env.prompter.messages[0].text, "Error during file loading");
+        EXPECT_TRUE(main->f_imageFileName.empty());  // the window stays as it was
+        EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3");
+        main->close();
+    }
+    {
+        // A first argument that is no file is ignored silently.
+        TervaneVisionProgram program(env.Services(), {QStringLiteral("/no/such/sail.jpg")});
+        EXPECT_TRUE(program.MainWindow()->f_imageFileName.empty());
+        program.MainWindow()->close();
+    }
+    EXPECT_EQ(env.prompter.messages.size(), 1u);
+}
+
+TEST(ProgramStart, GlobalParametersAreReadAndAMalformedFileIsReported) {
+    test::WindowEnvironment env;
+    std::filesystem::create_directories(env.Documents() / "ZIDeduri");
+    test::WriteFileBytes(
+        env.Documents() / "ZIDeduri" / "GlobalParameters.xml",
+        "<Tervane-Vision><Param ParameterName=\"Heel\"/><Param ParameterName=\"TWS\"/></Tervane-Vision>");
+    {
+        TervaneVisionProgram program(env.Services(), {});
+        EXPECT_EQ(program.MainWindow()->f_listeGlobaleParameters, (std::vector<std::string>{"Heel", "TWS"}));
+        program.MainWindow()->close();
+    }
+    EXPECT_TRUE(env.prompter.messages.empty());
+    test::WriteFileBytes(env.Documents() / "ZIDeduri" / "GlobalParameters.xml", "<Tervane-Vision><Param");
+    env.Restart();
+    {
+        TervaneVisionProgram program(env.Services(), {});
+        EXPECT_TRUE(program.MainWindow()->f_listeGlobaleParameters.empty());
+        program.MainWindow()->close();
+    }
+    ASSERT_EQ(env.prompter.messages.size(), 1u);
+    EXPECT_NE(env.prompter.messages[0].text.find("GlobalParameters.xml"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(env.Documents() / "ZIDeduri" / "GlobalParameters.xml"),
+              "<Tervane-Vision><Param");
+}
+
+TEST(ProgramStart, MainWindowLooksAsItShould) {
+    test::WindowEnvironment env;
+    TervaneVisionProgram program(env.Services(), {});
+    TFormTWPicking* main = program.MainWindow();
+    program.Shell()->KillSplash();
+    main->setGeometry(100, 100, 760, 480);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QTest::qWait(50);
+    // Antialiased text may differ slightly between font builds: 24 per channel,
+    // and at most 1% of the pixels beyond that.
+    const QImage picture = main->grab().toImage();
+    EXPECT_TRUE(test::MatchesGoldenPicture(picture, "main_window_start", 24,
+                                           picture.width() * picture.height() / 100));
+    main->close();
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,246 @@
+// The hidden shell window: the version check against a loopback HTTP
+// server, the updater hand-over, the online page, the splash timing and
+// the About rule.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+
+#include "picking/qt/main_window.h"
+#include "picking/qt/online_window.h"
+#include "picking/qt/program_main.h"
+#include "picking/qt/shell_window.h"
+#include "picking/qt/splash_window.h"
+#include "picking/tests/window_test_support.h"
+
+namespace tv {
+namespace {
+
+// Answers every request on 127.0.0.1 with a page of the given title and
+// remembers the request lines.
+class TitleServer {
+public:
+    explicit TitleServer(std::string title) : title_(std::move(title)) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    requests.push_back(request.left(request.indexOf('\r')).toStdString());
+                    const QByteArray body = "<html><head><title>" + QByteArray::fromStdString(title_) +
+                                            "</title></head><body>x</body></html>";
+                    socket->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: "
+                        "close\r\nContent-Length: " +
+                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
+    std::vector<std::string> requests;
+
+private:
+    QTcpServer server_;
+    std::string title_;
+};
+
+bool WaitForAnswer(TFormTervaneVision* shell) {
+    return QTest::qWaitFor([shell] { return shell->VersionAnswered(); }, 10000);
+}
+
+TEST(VersionCheckWindow, TitlesOfTheVersionPageDecideTheNewVersionItem) {
+    const struct {
+        const char* title;
+        bool itemShown;
+        const char* stored;
+    } cases[] = {
+        {"Tervane-Vision Online 13 / March / 2025", false, ""},
+        {"Tervane-Vision Online 01 / May / 2026", true, "01 / May / 2026"},
+        {"Tervane-Vision Online", false, ""},
+    };
+    for (const auto& c : cases) {
+        test::WindowEnvironment env;
+        TitleServer server(c.title);
+        env.SetSiteAddress(server.Address());
+        TervaneVisionProgram program(env.Services(), {});
+        ASSERT_TRUE(WaitForAnswer(program.Shell())) << c.title;
+        ASSERT_EQ(server.requests.size(), 1u);
+        const std::string& line = server.requests[0];
+        EXPECT_EQ(line.rfind("GET /ZIDeduriLatestVersion.php?alea=", 0), 0u) << line;
+        const std::size_t alea = line.find("alea=") + 5;
+        EXPECT_EQ(line.find("&Infos=", alea), alea + 9) << line;
+        EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision.") << c.title;
+        EXPECT_EQ(program.MainWindow()->TBXItemNewVersionAvailable->isVisible(), c.itemShown) << c.title;
+        EXPECT_EQ(program.Shell()->f_dateLatestVersion, c.stored) << c.title;
+        EXPECT_TRUE(env.prompter.messages.empty());
+        program.MainWindow()->close();
+    }
+}
+
+TEST(VersionCheckWindow, NoServerSaysNothing) {
+    test::WindowEnvironment env;  // the site address points at a closed loopback port
+    TervaneVisionProgram program(env.Services(), {});
+    ASSERT_TRUE(WaitForAnswer(program.Shell()));
+    EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
+    EXPECT_FALSE(program.MainWindow()->TBXItemNewVersionAvailable->isVisible());
+    EXPECT_TRUE(env.prompter.messages.empty());
+    program.MainWindow()->close();
+}
+
+TEST(VersionCheckWindow, EachRecognisedTitleAddsADot) {
+    test::WindowEnvironment env;
+    TervaneVisionProgram program(env.Services(), {});
+    program.Shell()->WebBrowserVersionTitleChange("Tervane-Vision Online 13 / March / 2025");
+    program.Shell()->WebBrowserVersionTitleChange("Something else");
+    program.Shell()->WebBrowserVersionTitleChange("Tervane-Vision Online 02 / June / 2026");
+    EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision..");
+    EXPECT_EQ(program.Shell()->f_dateLatestVersion, "02 / June / 2026");
+    program.MainWindow()->close();
+}
+
+TEST(VersionCheckWindow, HtmlTitleIsFoundAndDecoded) {
+    EXPECT_EQ(HtmlPageTitle("<HTML><Title lang=en>A &amp; B</TITLE>"), "A & B");
+    EXPECT_EQ(HtmlPageTitle("<html><body>no title</body></html>"), "");
+    EXPECT_EQ(HtmlPageTitle("<title>unclosed"), "");
+}
+
+struct NewVersion : testing::Test {
+    test::WindowEnvironment env;
+    std::unique_ptr<TervaneVisionProgram> program;
+    std::filesystem::path updaterFolder;
+
+    void SetUp() override {
+        program = std::make_unique<TervaneVisionProgram>(env.Services(), QStringList{});
+        program->Shell()->f_programPath = (env.temp.path() / "program" / "tervane-vision").string();
+        program->Shell()->WebBrowserVersionTitleChange("Tervane-Vision Online 01 / May / 2026");
+        updaterFolder = env.Documents() / "QuendalUpdate";
+        std::filesystem::remove_all(updaterFolder);
+        std::filesystem::create_directories(updaterFolder);
+    }
+    void TearDown() override {
+        program->MainWindow()->close();
+        program.reset();
+        std::filesystem::remove_all(updaterFolder);
+    }
+    void Click() { program->MainWindow()->TBXItemNewVersionAvailable->trigger(); }
+};
+
+TEST_F(NewVersion, FakeUpdaterGetsTheSixLinesAndIsStarted) {
+    test::WriteFileBytes(updaterFolder / "Updater", "#!/bin/sh\nexit 0\n");
+    Click();
+    ASSERT_EQ(env.desktop.started.size(), 1u);
+    EXPECT_EQ(env.desktop.started[0], updaterFolder / "Updater");
+    EXPECT_EQ(test::ReadFileBytes(updaterFolder / "data.dat"),
+              "0\ntervane-vision\n" + (env.temp.path() / "program").string() +
+                  "/\nhttps://www.quendal.com/download/SetupTervaneVision.exe\n13 / March / 2025\n01 / May / "
+                  "2026\n");
+    EXPECT_TRUE(env.prompter.messages.empty());
+}
+
+TEST_F(NewVersion, UpdaterThatCannotStartIsReported) {
+    test::WriteFileBytes(updaterFolder / "Updater", "not a program");
+    env.desktop.startSucceeds = false;
+    Click();
+    ASSERT_EQ(env.prompter.messages.size(), 1u);
+    EXPECT_EQ(env.prompter.messages[0].text,
+              "The updater could not be started: " + (updaterFolder / "Updater").string());
+}
+
+TEST_F(NewVersion, WithoutUpdaterTheOnlinePageOpensUnlessOffline) {
+    env.desktop.connected = false;
+    Click();
+    EXPECT_TRUE(env.desktop.opened.empty());
+    env.desktop.connected = true;
+    Click();
+    ASSERT_EQ(env.desktop.opened.size(), 1u);
+    EXPECT_EQ(env.desktop.opened[0].rfind("http://127.0.0.1:9/TervaneVisionOnline.php?alea=", 0), 0u);
+    EXPECT_EQ(env.desktop.opened[0].size(),
+              std::string("http://127.0.0.1:9/TervaneVisionOnline.php?alea=").size() + 9);
+    EXPECT_EQ(program->Online()->windowTitle().toStdString(), "Tervane-Vision.");
+    EXPECT_TRUE(env.desktop.started.empty());
+}
+
+TEST(WebItem, OpensTheAddressWithHttpInFront) {
+    test::WindowEnvironment env;
+    TervaneVisionProgram program(env.Services(), {});
+    program.MainWindow()->TBXItemWeb->trigger();
+    ASSERT_EQ(env.desktop.opened.size(), 1u);
+    EXPECT_EQ(env.desktop.opened[0], "http://www.quendal.com");
+    program.MainWindow()->close();
+}
+
+TEST(Splash, ClosesAfterTwoSecondsAndAboutWaitsForIt) {
+    test::WindowEnvironment env;
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    TervaneVisionProgram program(env.Services(), {});
+    TFormTervaneVision* shell = program.Shell();
+    TFormSplashZIDeduri* splash = shell->f_FormSplash;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->size(), QSize(400, 134));
+    EXPECT_EQ(splash->LabelVersion->text().toStdString(), "Tervane-Vision v1.3");
+    EXPECT_EQ(splash->LabelDate->text().toStdString(), "13 / March / 2025");
+    EXPECT_TRUE(splash->TimerClose->isActive());
+    EXPECT_EQ(splash->TimerClose->interval(), 2000);
+
+    // About while the splash shows does nothing.
+    program.MainWindow()->TBXItemAbout->trigger();
+    EXPECT_EQ(shell->f_FormSplash, splash);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // Freed by its timer, not before two seconds have passed.
+    EXPECT_TRUE(QTest::qWaitFor([shell] { return shell->f_FormSplash == nullptr; }, 10000));
+    EXPECT_GE(sinceStart.elapsed(), 2000);
+
+    program.MainWindow()->TBXItemAbout->trigger();
+    QWidget* about = QApplication::activeModalWidget();
+    ASSERT_NE(about, nullptr);
+    QTest::qWait(2300);  // the About box has no timer
+    EXPECT_TRUE(about->isVisible());
+    QPointer<QWidget> guard(about);
+    QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(QTest::qWaitFor([&guard] { return guard.isNull(); }, 2000));
+    program.MainWindow()->close();
+}
+
+TEST(Splash, ClickHidesItAndClosingTheMainWindowFreesIt) {
+    test::WindowEnvironment env;
+    TervaneVisionProgram program(env.Services(), {});
+    TFormTervaneVision* shell = program.Shell();
+    TFormSplashZIDeduri* splash = shell->f_FormSplash;
+    ASSERT_NE(splash, nullptr);
+    QTest::mouseClick(splash, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(shell->f_FormSplash, splash);  // the timer still frees it later
+    program.MainWindow()->close();           // within the two seconds
+    EXPECT_EQ(shell->f_FormSplash, nullptr);
+}
+
+TEST(OnlineWindow, DefaultPlacementThenTheStoredOne) {
+    test::WindowEnvironment env;
+    {
+        TervaneVisionProgram program(env.Services(), {});
+        EXPECT_EQ(program.Online()->geometry(), QRect(300, 200, 420, 185));
+        program.Online()->setGeometry(150, 160, 500, 300);
+        program.MainWindow()->close();
+    }
+    env.Restart();
+    TervaneVisionProgram program(env.Services(), {});
+    EXPECT_EQ(program.Online()->geometry(), QRect(150, 160, 500, 300));
+    program.MainWindow()->close();
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,52 @@
+// The version check's rules: request address, title reading, Web address.
+
+#include <gtest/gtest.h>
+
+#include "picking/shell_constants.h"
+#include "picking/version_check.h"
+
+namespace tv {
+namespace {
+
+TEST(VersionCheck, RequestAddressKeepsTheSchemeAndCarriesTheQuery) {
+    EXPECT_EQ(VersionRequestAddress("http://127.0.0.1:8080", "123456789", "Tervane-Vision v1.3"),
+              "http://127.0.0.1:8080/ZIDeduriLatestVersion.php?alea=123456789&Infos=Tervane-Vision%20v1.3");
+    EXPECT_EQ(VersionRequestAddress("https://www.quendal.com/", "000000001", ""),
+              "https://www.quendal.com/ZIDeduriLatestVersion.php?alea=000000001&Infos=");
+    EXPECT_EQ(OnlinePageAddress("https://a.example/x/", "987654321"),
+              "https://a.example/x/TervaneVisionOnline.php?alea=987654321");
+}
+
+TEST(VersionCheck, TitlesAreReadByTheTitleRule) {
+    const struct {
+        const char* title;
+        bool recognised;
+        const char* date;
+        bool newVersion;
+    } cases[] = {
+        {"Tervane-Vision Online 13 / March / 2025", true, "13 / March / 2025", false},
+        {"Tervane-Vision Online 01 / May / 2026", true, "01 / May / 2026", true},
+        {"Tervane-Vision Online 02 / January / 2020", true, "02 / January / 2020", true},  // older counts too
+        {"Tervane-Vision Online-13 / March / 2025\r\n", true, "13 / March / 2025", false},
+        {"Tervane-Vision Online", true, "", false},  // no date: an error page announces nothing
+        {"Tervane-Vision Online   ", true, "", false},
+        {"404 Not Found", false, "", false},
+        {"Tervane-Vision Onlin", false, "", false},
+        {"", false, "", false},
+    };
+    for (const auto& c : cases) {
+        const VersionPageTitle t = ReadVersionPageTitle(c.title, shell::kBuildDateText);
+        EXPECT_EQ(t.recognised, c.recognised) << c.title;
+        EXPECT_EQ(t.date, c.date) << c.title;
+        EXPECT_EQ(t.newVersion, c.newVersion) << c.title;
+    }
+}
+
+TEST(VersionCheck, WebAddressGetsHttpOnlyWithoutScheme) {
+    EXPECT_EQ(WebItemAddress("www.quendal.com"), "http://www.quendal.com");
+    EXPECT_EQ(WebItemAddress("https://www.quendal.com"), "https://www.quendal.com");
+    EXPECT_EQ(WebItemAddress("http://www.quendal.com/a"), "http://www.quendal.com/a");
+}
+
+}  // namespace
+}  // namespace tv

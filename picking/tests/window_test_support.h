@@ -1,0 +1,79 @@
+#pragma once
+// Helpers of the window tests: an offscreen application, a prompter whose
+// answers are scripted, desktop services that record what would be opened
+// or started, and a program started on a temporary settings tree.
+
+#include <QImage>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/tervane_software.h"
+#include "picking/qt/desktop_services.h"
+#include "picking/qt/prompter.h"
+#include "picking/qt/window_services.h"
+#include "platform/registry_hive.h"
+#include "testsupport/temp_dir.h"
+
+namespace tv::test {
+
+void EnsureQtApplication();
+
+class ScriptedPrompter : public Prompter {
+public:
+    ModalResult Message(const MessageRequest& request) override;
+    bool AskValue(ValueRequest& request) override;
+
+    std::vector<MessageRequest> messages;
+    std::vector<ValueRequest> values;
+    std::deque<ModalResult> messageAnswers;               // default: Cancel
+    std::deque<std::optional<std::string>> valueAnswers;  // nullopt: cancelled
+};
+
+class RecordingDesktop : public DesktopServices {
+public:
+    bool OpenUrl(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+    bool StartProgram(const std::filesystem::path& program) override {
+        started.push_back(program);
+        return startSucceeds;
+    }
+    bool IsConnected() override { return connected; }
+
+    std::vector<std::string> opened;
+    std::vector<std::filesystem::path> started;
+    bool startSucceeds = true;
+    bool connected = true;
+};
+
+// A settings object and registry tree in a temporary folder: the documents
+// folder is <temp>/documents and the executable's folder <temp>/program/.
+struct WindowEnvironment {
+    TempDir temp;
+    std::shared_ptr<RegistryHive> hive;
+    std::unique_ptr<t_TervaneSoftware> software;
+    ScriptedPrompter prompter;
+    RecordingDesktop desktop;
+
+    WindowEnvironment();
+    // A fresh settings object on the same files (a second run).
+    void Restart();
+    WindowServices Services();
+    // The site address the version check and online page use (a loopback
+    // address that nobody answers unless a test serves it).
+    void SetSiteAddress(const std::string& address);
+    std::filesystem::path Documents() const { return temp.path() / "documents"; }
+};
+
+// Compares a picture with testdata/picking/<name>.png: equal sizes and
+// every channel within `tolerance`, except at most `maxOffPixels` pixels.
+// A missing golden, or TV_UPDATE_GOLDEN=1, writes the actual picture there
+// (and fails when it was missing).
+testing::AssertionResult MatchesGoldenPicture(const QImage& actual, const std::string& name, int tolerance,
+                                              int maxOffPixels);
+
+}  // namespace tv::test

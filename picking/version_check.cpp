@@ -1,0 +1,75 @@
+// The version check's address building and title reading.
+
+#include "picking/version_check.h"
+
+#include <cctype>
+
+#include "picking/shell_constants.h"
+
+namespace tv {
+
+namespace {
+
+std::string PercentEncoded(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool IsBlankOrControl(unsigned char c) {
+    return c <= ' ' || c == 127;
+}
+
+}  // namespace
+
+std::string NormalisedSiteAddress(const std::string& base) {
+    if (base.empty() || base.back() == '/') return base;
+    return base + "/";
+}
+
+std::string VersionRequestAddress(const std::string& base, const std::string& alea,
+                                  const std::string& infos) {
+    return NormalisedSiteAddress(base) + shell::kVersionPagePath + "?alea=" + alea +
+           "&Infos=" + PercentEncoded(infos);
+}
+
+std::string OnlinePageAddress(const std::string& base, const std::string& alea) {
+    return NormalisedSiteAddress(base) + shell::kOnlinePagePath + "?alea=" + alea;
+}
+
+VersionPageTitle ReadVersionPageTitle(const std::string& title, const std::string& buildDate) {
+    VersionPageTitle answer;
+    const std::string key = shell::kOnlineTitle;
+    if (title.compare(0, key.size(), key) != 0) return answer;
+    answer.recognised = true;
+    // One separator character after the key is skipped.
+    std::string rest = title.size() > key.size() + 1 ? title.substr(key.size() + 1) : std::string();
+    std::size_t first = 0;
+    while (first < rest.size() && IsBlankOrControl(static_cast<unsigned char>(rest[first]))) ++first;
+    std::size_t last = rest.size();
+    while (last > first && IsBlankOrControl(static_cast<unsigned char>(rest[last - 1]))) --last;
+    answer.date = rest.substr(first, last - first);
+    answer.newVersion = !answer.date.empty() && answer.date != buildDate;
+    return answer;
+}
+
+std::string WebItemAddress(const std::string& address) {
+    if (address.find("://") != std::string::npos) return address;
+    return "http://" + address;
+}
+
+bool IsOnlinePageTitle(const std::string& title) {
+    const std::string key = shell::kOnlineTitle;
+    return title.compare(0, key.size(), key) == 0;
+}
+
+}  // namespace tv
