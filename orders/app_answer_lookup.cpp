@@ -91,6 +91,15 @@ float t_AppReponseList::FindReponseAsFloat(std::string_view p_FormVorlaqData,
     return single;
 }
 
+std::string t_AppReponseList::FindReponseUnit(std::string_view p_FormVorlaqData,
+                                              std::string_view p_QuestionVorlaqData, int& p_code,
+                                              const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2) const {
+    const t_AppReponse* reponse =
+        TrouverReponse(p_FormVorlaqData, p_QuestionVorlaqData, p_code, p_AppForm, p_AppForm2);
+    if (reponse == nullptr) return {};
+    return reponse->AppQuestion()->f_vorlaqDataUnite;
+}
+
 void t_AppReponseList::FillWithReponseAsFloat(std::string_view p_FormVorlaqData,
                                               std::string_view p_QuestionVorlaqData, int& p_code,
                                               const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2,

@@ -210,6 +210,10 @@ public:
     // "%" / 100 (the unit of the question, ignoring case); 0 when not read.
     float FindReponseAsFloat(std::string_view p_FormVorlaqData, std::string_view p_QuestionVorlaqData,
                              int& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2) const;
+    // The unit of the found answer's question ("mm", "\xC2\xB0" ...); p_code 0
+    // when found, -1 when not. The answer is not flagged as taken.
+    std::string FindReponseUnit(std::string_view p_FormVorlaqData, std::string_view p_QuestionVorlaqData,
+                                int& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2) const;
     // The value only when read (p_code 0); otherwise p_var keeps its value.
     void FillWithReponseAsFloat(std::string_view p_FormVorlaqData, std::string_view p_QuestionVorlaqData,
                                 int& p_code, const t_AppForm* p_AppForm, const t_AppForm* p_AppForm2,

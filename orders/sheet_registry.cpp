@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "orders/genoa_sheet.h"
+#include "orders/mainsail_sheet.h"
 #include "orders/measurement_sheet.h"
 
 namespace tv {
@@ -34,6 +36,6 @@ std::vector<std::string> RegisteredSheetClassNames() {
 }  // namespace tv
 
 void registerAllSheets() {
-    // Each sheet class adds its line here as it joins the order models:
-    //   tv::RegisterSheetClass("t_GvQuendalOD", [] { return std::make_unique<t_GvQuendalOD>(); });
+    tv::RegisterSheetClass("t_GvQuendalOD", [] { return std::make_unique<t_GvQuendalOD>(); });
+    tv::RegisterSheetClass("t_GeQuendalOD", [] { return std::make_unique<t_GeQuendalOD>(); });
 }

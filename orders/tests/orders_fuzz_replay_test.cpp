@@ -12,3 +12,9 @@ TEST(SheetProjectFuzz, SeedCorpusReplays) {
 TEST(AppMediaFuzz, SeedCorpusReplays) {
     EXPECT_GE(tv::test::ReplayCorpus("app_media", tv_fuzz_app_media), 4);
 }
+
+int tv_fuzz_sail_sheet_node(const uint8_t* data, size_t size);
+
+TEST(SailSheetNodeFuzz, SeedCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("sail_sheet_node", tv_fuzz_sail_sheet_node), 5);
+}
