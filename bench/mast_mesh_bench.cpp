@@ -16,7 +16,13 @@ std::unique_ptr<t_pMat> TubeTrenteStations(std::int32_t p_sousElements) {
     std::string sections = "sections=";
     for (int i = 0; i < 30; ++i) {
         const float x = 0.1f - 0.002f * i, y = 0.07f - 0.001f * i;
-        sections += "(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(i * 0.6) + ")";
+        sections += "(";
+        sections += std::to_string(x);
+        sections += ",";
+        sections += std::to_string(y);
+        sections += ",";
+        sections += std::to_string(i * 0.6);
+        sections += ")";
     }
     bool suite = false;
     p->LireParamValueFromLigneFichierDES(pa_sections, sections, suite);

@@ -7,6 +7,13 @@ target_compile_options(tv_options INTERFACE
   -ffp-contract=off)
 if(TV_WERROR)
   target_compile_options(tv_options INTERFACE -Werror)
+  # GCC 12's optimiser reports overlaps and bounds inside libstdc++'s own
+  # string building (operator+ on temporaries) that cannot happen; they stay
+  # warnings there instead of stopping the build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(tv_options INTERFACE
+      -Wno-error=restrict -Wno-error=array-bounds -Wno-error=stringop-overflow)
+  endif()
 endif()
 target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
 

@@ -62,7 +62,19 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             const t_vect3 s = p.f_sectionsTube.get_element(i);
             const t_vect2 o =
                 i < p.f_OffsetSectionsTube.Count() ? p.f_OffsetSectionsTube.get_element(i) : vect2_nul;
-            ligne += "(" + Rf(s[0]) + "," + Rf(s[1]) + "," + Rf(s[2]) + "," + Rf(o[0]) + "," + Rf(o[1]) + ")";
+            {
+                ligne += "(";
+                ligne += Rf(s[0]);
+                ligne += ",";
+                ligne += Rf(s[1]);
+                ligne += ",";
+                ligne += Rf(s[2]);
+                ligne += ",";
+                ligne += Rf(o[0]);
+                ligne += ",";
+                ligne += Rf(o[1]);
+                ligne += ")";
+            }
         }
         L.push_back(ligne);
 
@@ -74,16 +86,26 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
                 ligne += "(0)";
                 continue;
             }
-            ligne += "(" + I(c->Count());
-            for (std::int32_t k = 0; k < c->Count(); ++k)
-                ligne += "," + Rf(c->get_element(k)[0]) + "," + Rf(c->get_element(k)[1]);
+            {
+                ligne += "(";
+                ligne += I(c->Count());
+            }
+            for (std::int32_t k = 0; k < c->Count(); ++k) {
+                ligne += ",";
+                ligne += Rf(c->get_element(k)[0]);
+                ligne += ",";
+                ligne += Rf(c->get_element(k)[1]);
+            }
             ligne += ")";
         }
         L.push_back(ligne);
 
         ligne = "propsectionscustom=";
-        for (std::int32_t i = 0; i < nbSections && i < p.f_listeRediscretiseSections.Count(); ++i)
-            ligne += "(" + B(p.f_listeRediscretiseSections.get_valeur(i)) + ",0,0)";
+        for (std::int32_t i = 0; i < nbSections && i < p.f_listeRediscretiseSections.Count(); ++i) {
+            ligne += "(";
+            ligne += B(p.f_listeRediscretiseSections.get_valeur(i));
+            ligne += ",0,0)";
+        }
         L.push_back(ligne);
 
         ligne = "sectionsref=";
@@ -92,7 +114,11 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             std::string nomSection = p.f_listeRefSections[i];
             for (char& c : nomSection)
                 if (c == '(' || c == ')' || c == ',') c = '_';
-            ligne += "(" + nomSection + ")";
+            {
+                ligne += "(";
+                ligne += nomSection;
+                ligne += ")";
+            }
         }
         L.push_back(ligne);
 
@@ -105,13 +131,23 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
                 ligne += "(0)";
                 continue;
             }
-            ligne += "(" + I(internes->Count());
+            {
+                ligne += "(";
+                ligne += I(internes->Count());
+            }
             for (std::int32_t j = 0; j < internes->Count(); ++j) {
                 const t_polygone_2d* c = internes->get_element(j);
                 const std::int32_t n = c ? c->Count() : 0;
-                ligne += "," + I(n);
-                for (std::int32_t k = 0; k < n; ++k)
-                    ligne += "," + Rf(c->get_element(k)[0]) + "," + Rf(c->get_element(k)[1]);
+                {
+                    ligne += ",";
+                    ligne += I(n);
+                }
+                for (std::int32_t k = 0; k < n; ++k) {
+                    ligne += ",";
+                    ligne += Rf(c->get_element(k)[0]);
+                    ligne += ",";
+                    ligne += Rf(c->get_element(k)[1]);
+                }
             }
             ligne += ")";
         }
@@ -125,7 +161,16 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             const t_vect3 pt = p.listePoints.get_element(i);
             const std::string nomAncrage =
                 i < std::int32_t(p.listeNoms.size()) ? p.listeNoms[std::size_t(i)] : "";
-            ligne += "(" + Propre(nomAncrage) + "," + Rf(pt[0]) + "," + Rf(pt[1]) + "," + Rf(pt[2]);
+            {
+                ligne += "(";
+                ligne += Propre(nomAncrage);
+                ligne += ",";
+                ligne += Rf(pt[0]);
+                ligne += ",";
+                ligne += Rf(pt[1]);
+                ligne += ",";
+                ligne += Rf(pt[2]);
+            }
             const bool defaut =
                 i < p.listeCouleursDefault.Count() ? p.listeCouleursDefault.get_valeur(i) : true;
             if (!defaut) {
@@ -220,7 +265,15 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     std::string listePts = "listepts=";
     for (std::int32_t i = 0; i < p.f_polylineCintre3d.Count(); ++i) {
         const t_vect3 pt = p.f_polylineCintre3d.get_element(i);
-        listePts += "(" + Rf(pt[0]) + "," + Rf(pt[1]) + "," + Rf(pt[2]) + ")";
+        {
+            listePts += "(";
+            listePts += Rf(pt[0]);
+            listePts += ",";
+            listePts += Rf(pt[1]);
+            listePts += ",";
+            listePts += Rf(pt[2]);
+            listePts += ")";
+        }
     }
     L.push_back(listePts);
     L.push_back("]");
