@@ -2,8 +2,8 @@
 // The base of the one-design measurement sheets of sail orders. A sheet holds
 // the measurements taken for one sail of an order (of the boat the sail will
 // be set on, or of an existing sail), the order's identity, the sail
-// specification values chosen for it and the user who filled it. The base
-// implements what all sheets share: the specification values and their XML
+// sail spec values chosen for it and the user who filled it. The base
+// implements what all sheets share: the sail spec values and their XML
 // keys, the project document carried in a stream, the spreadsheet variables,
 // the validation messages and the date parsing. Each sheet class implements
 // the pure virtual operations and registers itself by class name
@@ -101,7 +101,7 @@ public:
     virtual bool getIsBoatMeasurement() const = 0;
     virtual t_sailEdgesMeasurements getSailEdgesMeasurements() const = 0;
 
-    // Attaches the specification of the sheet's sail type from the list (null
+    // Attaches the sail spec of the sheet's sail type from the list (null
     // when the list has none); a new sheet's class takes the list's defaults.
     virtual void InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec, bool p_newPC);
 
@@ -136,7 +136,7 @@ public:
 
     // Appends "; " when p_errors is not empty, then the message.
     static void AddErrorMessage(std::string& p_errors, std::string_view p_errorMsg);
-    // Every mandatory and shown parameter of the specification has a
+    // Every mandatory and shown parameter of the sail spec has a
     // non-blank value; the captions of those that have not are added to p_errors.
     bool SailSpecValuesValid(std::string& p_errors) const;
     // Takes a "SailSpecValue_<i>_<caption>" key; any other key, or an index
@@ -153,7 +153,7 @@ public:
     void LoadFromStream(tv::Stream& p_stream);
 
     // Spreadsheet variables: the 4 general ones, the sheet's, then one per
-    // specification parameter.
+    // sail spec parameter.
     void FillListeExcelVars(std::vector<std::string>& p_stringList) const;
     static void FillListeExcelVarsGeneral(std::vector<std::string>& p_stringList);
     static int GetExcelVarsGeneralNb() { return 4; }
@@ -167,7 +167,7 @@ public:
     bool f_IsCotesAgent = false;
     std::int32_t f_idBateau = 0;
     std::int32_t f_idVoile = 0;
-    // The specification of the sheet's sail type, owned by a t_ListeSailSpec
+    // The sail spec of the sheet's sail type, owned by a t_ListeSailSpec
     // that outlives the sheet; null until InitWithListeSailSpec finds one.
     const t_SailSpec* f_SailSpec = nullptr;
     std::vector<std::string> f_SailSpecValues;  // entry i: value of parameter i
@@ -185,7 +185,7 @@ protected:
     // A new, reset sheet of the same class (GetCopie fills it).
     virtual std::unique_ptr<t_PriseCotesOD> CreateSameClass() const = 0;
     // The base fields back to their state at creation (sail type and
-    // specification kept), then raz; used when a load fails.
+    // sail spec kept), then raz; used when a load fails.
     void ResetLoadedValues();
 
 private:

@@ -1,5 +1,5 @@
 // The spreadsheet variables of a measurement sheet: four general ones, the
-// sheet's own, then one per specification parameter.
+// sheet's own, then one per sail spec parameter.
 
 #include <cstdio>
 #include <ctime>

@@ -1,4 +1,4 @@
-// Sail-specification values in a sheet's XML node, and the project document
+// Sail-spec values in a sheet's XML node, and the project document
 // that carries one sheet in a stream.
 
 #include <sstream>
@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::string_view kSailSpecValuePrefix = "SailSpecValue_";
-// No specification has anywhere near this many parameters; a larger index is
+// No sail spec has anywhere near this many parameters; a larger index is
 // a damaged key, not a reason to allocate millions of entries.
 constexpr std::int32_t kMaxSailSpecValueIndex = 9999;
 constexpr const char* kProjectRoot = "TWViewerProject";

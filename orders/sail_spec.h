@@ -1,6 +1,6 @@
 #pragma once
-// Sail specifications of one-design orders: for each sail type the list of
-// specification parameters a customer chooses (cloth, colour ...), whose
+// Sail specs of one-design orders: for each sail type the list of
+// sail spec parameters a customer chooses (cloth, colour ...), whose
 // chosen values a measurement sheet stores, and for the whole list the
 // defaults new sheets take. Filling a list is the order system's business;
 // this program only reads lists.
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-// One specification parameter.
+// One sail spec parameter.
 struct t_SailSpecParam {
     std::string f_nom;           // identifier, also the parameter's spreadsheet variable name
     std::string f_libelle;       // caption shown to the user; may be empty
@@ -32,7 +32,7 @@ public:
     // Appends the f_nom of every parameter, in order.
     void FillListeNomsParametres(std::vector<std::string>& p_stringList) const;
 
-    // The sail type the specification applies to ("Mainsail", "Genoa" ...),
+    // The sail type the sail spec applies to ("Mainsail", "Genoa" ...),
     // compared exactly with a sheet's type.
     std::string f_typeVoile;
 
@@ -40,17 +40,17 @@ private:
     std::vector<std::unique_ptr<t_SailSpecParam>> f_listeParametres;
 };
 
-// The specifications offered, one per sail type, with the defaults of new sheets.
+// The sail specs offered, one per sail type, with the defaults of new sheets.
 class t_ListeSailSpec {
 public:
-    // An owning list frees its specifications in Clear; a list that does
+    // An owning list frees its sail specs in Clear; a list that does
     // not own them only drops its references.
     explicit t_ListeSailSpec(bool p_possedeElements = true) : f_possedeElements(p_possedeElements) {}
     ~t_ListeSailSpec() { Clear(); }
     t_ListeSailSpec(const t_ListeSailSpec&) = delete;
     t_ListeSailSpec& operator=(const t_ListeSailSpec&) = delete;
 
-    // Adds a specification the list takes over (an owning list) or one it
+    // Adds a sail spec the list takes over (an owning list) or one it
     // only refers to (a list that does not own its items); answers its index.
     int Ajouter(std::unique_ptr<t_SailSpec> p_spec);
     int AjouterReference(t_SailSpec* p_spec);
@@ -58,10 +58,10 @@ public:
     int Count() const { return static_cast<int>(f_items.size()); }
     // Item i; EListError outside the list.
     t_SailSpec* GetSailSpec(int p_indice) const;
-    // The first specification whose sail type equals the text exactly; null when none.
+    // The first sail spec whose sail type equals the text exactly; null when none.
     t_SailSpec* TrouverSailSpec(std::string_view p_typeVoile) const;
 
-    // Drops every specification (freeing those the list owns) and puts the
+    // Drops every sail spec (freeing those the list owns) and puts the
     // defaults back to "none".
     void Clear();
 

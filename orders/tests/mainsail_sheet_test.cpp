@@ -423,7 +423,7 @@ TEST(MainsailSheet, DescriptionLinesAndComment) {
     EXPECT_EQ(s.f_COMMENT, "a\r\nb");
 }
 
-TEST(MainsailSheet, SpecificationDefaultAndRegistry) {
+TEST(MainsailSheet, SailSpecDefaultAndRegistry) {
     t_ListeSailSpec list;
     list.f_DefautMeasurementMethod = 1;
     t_GvQuendalOD s;

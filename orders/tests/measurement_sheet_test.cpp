@@ -180,7 +180,7 @@ TEST(MeasurementSheet, SpreadsheetVariables) {
     EXPECT_EQ(sheet.GetExcelVarsValue(-1), tv::SheetValue(tv::AnsiText{}));
 }
 
-TEST(MeasurementSheet, CopySharesTheSpecificationAndOwnsItsLists) {
+TEST(MeasurementSheet, CopySharesTheSailSpecAndOwnsItsLists) {
     t_ListeSailSpec list;
     list.Ajouter(std::make_unique<t_SailSpec>("Genoa"));
     list.Ajouter(std::make_unique<t_SailSpec>("Mainsail"));

@@ -67,7 +67,7 @@ TEST(SheetSailSpecValues, SavedKeysCarryTheParameterCaptions) {
     pugi::xml_node withSpec = doc.append_child("t");
     sheet.SaveSailSpecValuesToNodeXML(withSpec);
     EXPECT_EQ(Keys(withSpec), (std::vector<std::string>{"SailSpecValue_0_Cloth type", "SailSpecValue_1_"}))
-        << "a value beyond the specification's parameters has no caption";
+        << "a value beyond the sail spec's parameters has no caption";
 }
 
 TEST(SheetXmlNode, ReadersWalkChildrenInOrder) {

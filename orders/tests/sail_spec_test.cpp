@@ -9,7 +9,7 @@ std::unique_ptr<t_SailSpec> Spec(const char* type) {
     return std::make_unique<t_SailSpec>(type);
 }
 
-TEST(SailSpecList, FindsTheSpecificationOfASailTypeExactly) {
+TEST(SailSpecList, FindsTheSailSpecOfASailTypeExactly) {
     t_ListeSailSpec list;
     list.Ajouter(Spec("Mainsail"));
     list.Ajouter(Spec("Genoa"));
@@ -41,7 +41,7 @@ TEST(SailSpecList, ClearPutsTheDefaultsBackAndKeepsItemsItDoesNotOwn) {
         EXPECT_EQ(borrowed.f_DefautBarberRingMethod, 0);
         EXPECT_EQ(borrowed.f_DefautMeasurementMethod, -1);
         borrowed.AjouterReference(&mainsail);
-    }  // destroying the borrowing list leaves the specification alive (checked by the sanitizer)
+    }  // destroying the borrowing list leaves the sail spec alive (checked by the sanitizer)
     EXPECT_EQ(mainsail.GetParametre(0).f_libelle, "Cloth type");
 
     t_ListeSailSpec owning;
