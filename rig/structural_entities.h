@@ -29,6 +29,7 @@ class t_CST_VOI;
 class t_CST_TFL;
 class t_CST_LSN;
 class t_CST_T3L;
+class t_CST_IQRigidBody;
 
 // Old entity -> its copy, used when a whole tree is copied.
 using t_remapCST = std::unordered_map<const t_element3D*, t_element3D*>;
@@ -616,6 +617,7 @@ public:
     t_CST_VOI* RechercheVOIByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_CST_PhysicalBeam* RecherchePhysicalBeamByIdent(std::string_view p_ident, bool p_recurse,
                                                      bool p_fromTop);
+    t_CST_IQRigidBody* RechercheIQRigidBodyByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_CST_SFT* RechercheSFTByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_element3D* RechercheRLSorBLSEGByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_CST_FFF* RechercheFFFByIdSail(std::int32_t p_idSail, bool p_recurse, bool p_fromTop);
@@ -664,6 +666,7 @@ public:
     void FillListeVOI(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
     void FillListeRLS(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
     void FillListeRigidCrane(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
+    void FillListeIQRigidBody(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
     void FillListePTSPTD(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, bool p_PTS, bool p_PTD);
     // Kinds this system has no entity class for: nothing is gathered.
     void FillListeGLD(t_CST_listeObject&, bool, bool) {}
