@@ -30,6 +30,7 @@ class t_CST_TFL;
 class t_CST_LSN;
 class t_CST_T3L;
 class t_CST_IQRigidBody;
+class t_liste_polygone_3d;
 
 // Old entity -> its copy, used when a whole tree is copied.
 using t_remapCST = std::unordered_map<const t_element3D*, t_element3D*>;
@@ -681,6 +682,25 @@ public:
     std::unique_ptr<t_CST_listeObject> RecherchePTSListeSelonTypePointTW(std::int32_t p_type);
     std::unique_ptr<t_CST_listeObject> RecherchePTSPTDListeSelonTypePointTW(std::int32_t p_type);
 
+    // ---- Membrane mesh checks and STL ----
+    // The isolated edges of the non-reinforcement membrane elements of the
+    // branch and its sub-branches: edges not shared in pairs and not along
+    // a sail's boundary. Each is described in p_details (CR LF between
+    // lines) and appended to p_listePoly in the frame the model was placed
+    // from (inverse of p_repMiseEnPlace).
+    void CheckMaillage(int& p_nbEdgesIsolated, std::string& p_details, t_liste_polygone_3d& p_listePoly,
+                       const t_mat44& p_repMiseEnPlace);
+    // The same, shown to the user when any edge is isolated. With
+    // p_outputDebug and an existing project folder, the isolated edges are
+    // also written to "<p_ident>_IsolatedEdges.txt" there.
+    void CheckMaillage(const std::string& p_ident, const std::string& p_dirProject, bool p_outputDebug,
+                       const t_mat44& p_repMiseEnPlace);
+    // Every edge of every non-reinforcement membrane element, as two-point
+    // polylines in the placing frame.
+    void ExtrairePolyTrianglesMaillage(t_liste_polygone_3d& p_listePoly, const t_mat44& p_repMiseEnPlace);
+    // ASCII STL of the branch's own membrane elements (no sub-branch).
+    void SaveAsciiSTL(t_liste_lignes& p_stringList, const std::string& p_ident, const t_mat44& p_rep);
+
     // The traversal rule: the branch the operation runs on (the top when
     // p_fromTop and a top exists), then every entity in order: direct
     // children first, then, with p_recurse, each sub-branch the same way.
@@ -694,6 +714,12 @@ protected:
 private:
     bool f_possede = true;
 };
+
+// A node for a reader: position (PTS) or offset (PTD) with five decimals,
+// then its aero type; "not a PTS or PTD" for anything else.
+std::string DescriptionPointCST(const t_element3D* p_node);
+// Both nodes have an aero type of a sail's boundary (-5 to 3 but -1).
+bool EstAreteBordureVoile(const t_element3D* p_P, const t_element3D* p_Q);
 
 // Name rule of the beam, rail and cable searches: equal without regard to
 // case, or N contains K or "iq_" + K between double quotes (all compared
