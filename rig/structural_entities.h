@@ -31,6 +31,7 @@ class t_CST_LSN;
 class t_CST_T3L;
 class t_CST_IQRigidBody;
 class t_liste_polygone_3d;
+class t_SuiviModelFile;
 
 // Old entity -> its copy, used when a whole tree is copied.
 using t_remapCST = std::unordered_map<const t_element3D*, t_element3D*>;
@@ -682,6 +683,42 @@ public:
     std::unique_ptr<t_CST_listeObject> RecherchePTSListeSelonTypePointTW(std::int32_t p_type);
     std::unique_ptr<t_CST_listeObject> RecherchePTSPTDListeSelonTypePointTW(std::int32_t p_type);
 
+    // ---- Passes preparing the tree for the solver IQ ----
+    // Nodes shared by a sail system's cables or rails and the rest of the
+    // model get, per (node, sail system), an independent copy at the same
+    // place tied to the node by an elastic link of 1e10.
+    void IQ_V1_AjouterLSNPTSPourSharedNodes(t_CST_listeObject& p_liste_Obj_root,
+                                            t_SuiviModelFile& p_suiviModel);
+    // A beam and its section record after every dependent node in beam mode
+    // with an offset above 0.001.
+    void IQ_AjouterPoutresPourPTDsModeBeam(t_CST_listeObject& p_liste_Obj_root);
+    // Track nodes of every rail of the tree.
+    void IQ_AjouterPTDsPourRLSs(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType);
+    // A rigid crane link after every dependent node in rigid-crane mode not
+    // connected to a sail.
+    void IQ_GenerateRigidCraneElementsFromPTD(const t_SuiviModelFile& p_SuiviModel);
+    // Merges dependent nodes tied by an elastic link doubled by a blocked
+    // kinematic link, and independent nodes tied by an elastic link. Every
+    // reference to a removed node (in the whole tree and, when given, in the
+    // tracker's lists and sail records) is replaced before it is freed; a
+    // link whose two ends are one node is removed alone.
+    void IQ_MergePTDLinkedByLSNLSQBlocked(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
+                                          t_SuiviModelFile* p_suivi = nullptr);
+    void IQ_MergePTSLinkedByLSN(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
+                                t_SuiviModelFile* p_suivi = nullptr);
+    // Every reference to the old node below this branch becomes the new node.
+    void IQ_ReplacePTD(const t_CST_PTD* p_PTDToReplace, t_CST_PTD* p_PTDNew);
+    void IQ_ReplacePTS(const t_CST_PTS* p_PTSToReplace, t_CST_PTS* p_PTSNew);
+    // Track entities have no class in this system: these passes find none.
+    void IQ_CheckSailSystemsGLDs();
+    void IQ_MergeGLDs(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType);
+    void IQ_SplitGLDsFctSailSystem();
+    void IQ_SplitGLDsRailsVoile(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
+                                t_SuiviModelFile& p_SuiviModel);
+    // Replaces the entries equal to p_ancien by p_nouveau without freeing
+    // anything (for working lists).
+    void RemplacerElement(const t_element3D* p_ancien, t_element3D* p_nouveau);
+
     // ---- Membrane mesh checks and STL ----
     // The isolated edges of the non-reinforcement membrane elements of the
     // branch and its sub-branches: edges not shared in pairs and not along
@@ -714,6 +751,17 @@ protected:
 private:
     bool f_possede = true;
 };
+
+// The names joined: none empty, one bare, several each between double
+// quotes and separated by a space (empty names included).
+std::string JoindreNomsEntreGuillemets(const t_liste_lignes& p_noms);
+// Track nodes of one rail (see IQ_AjouterPTDsPourRLSs); the new nodes are
+// also appended to p_listeSupp when given.
+void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_listeObject* p_listeSupp,
+                           t_modelType p_modelType);
+// Every occurrence of p_ancien in the list becomes p_nouveau.
+void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p_ancien,
+                        t_element3D* p_nouveau);
 
 // A node for a reader: position (PTS) or offset (PTD) with five decimals,
 // then its aero type; "not a PTS or PTD" for anything else.

@@ -117,6 +117,10 @@ public:
     // One line per cloth whose stiffness matrix is not symmetric or valid.
     std::string CheckSymetrieEtValiditeTissus();
 
+    // Every entry equal to p_ancien in the work lists and the sail records'
+    // node lists becomes p_nouveau (a node merged away).
+    void RemplacerNoeud(const t_element3D* p_ancien, t_element3D* p_nouveau);
+
     // ---- Sail attachment for the solver IQ ----
     // The sail records whose sail element's identifier occurs in the merged
     // name of the node's reference or rotation node; true when any.
