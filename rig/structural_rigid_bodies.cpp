@@ -10,30 +10,6 @@
 #include "geometry/polygon_3d.h"
 #include "rig/structural_tracker.h"
 
-t_CST_IQRigidBody::t_CST_IQRigidBody(const t_CST_IQRigidBody& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      listePTS(p.listePTS),
-      idPTSRef(p.idPTSRef),
-      PTSConnectedTo(p.PTSConnectedTo),
-      ReleaseX(p.ReleaseX),
-      ReleaseY(p.ReleaseY),
-      ReleaseZ(p.ReleaseZ),
-      AxeReleaseX(p.AxeReleaseX),
-      AxeReleaseY(p.AxeReleaseY),
-      AxeReleaseZ(p.AxeReleaseZ),
-      MassKg(p.MassKg),
-      GravityCenterPosition(p.GravityCenterPosition),
-      Parts(p.Parts),
-      ListePolysGeneratrices3D(p.ListePolysGeneratrices3D),
-      indice(p.indice) {}
-
-std::unique_ptr<t_element3D> t_CST_IQRigidBody::get_copy() const {
-    return std::make_unique<t_CST_IQRigidBody>(*this);
-}
-
 void t_CST_IQRigidBody::RemapReferences(const t_remapCST& p_map) {
     for (t_element3D*& n : listePTS) RemapRef(n, p_map);
     RemapRef(PTSConnectedTo, p_map);

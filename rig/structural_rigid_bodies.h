@@ -18,13 +18,9 @@
 class t_polygone_3d;
 class t_liste_vect3;
 
-class t_CST_IQRigidBody : public t_element3D, public t_CST_Entity {
+class t_CST_IQRigidBody : public t_CST_Copiable<t_CST_IQRigidBody> {
 public:
-    t_CST_IQRigidBody() = default;
-    // Every field copied; the node references are shared.
-    t_CST_IQRigidBody(const t_CST_IQRigidBody& p_elt);
     std::string_view ClassName() const override { return "t_CST_IQRigidBody"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
 
     std::string source, nomCST;

@@ -111,19 +111,9 @@ TEST(SailSystem, GetAndSetByKind) {
     }
 }
 
-struct AttacheVoiles : testing::Test {
-    t_SuiviModelFile suivi{MT_IQ, 0, false};
-    t_CST_listeObject& racine = suivi.f_listeObjRoot;
-    t_elt3d_complexe grandVoile, foc;
+struct AttacheVoiles : testing::Test, tv::test::ModeleIQ {
     t_liste_lignes sections{"Sail_1_", "Sail_2_"};
     void SetUp() override {
-        grandVoile.set_identificateur("Main");
-        foc.set_identificateur("Jib");
-        for (t_element3D* e : {static_cast<t_element3D*>(&grandVoile), static_cast<t_element3D*>(&foc)}) {
-            auto r = std::make_unique<t_SuiviModelSail>();
-            r->f_SailObject = e;
-            suivi.f_SailsInfos.ajouter(std::move(r));
-        }
         suivi.f_SailsInfos.ajouter(std::make_unique<t_SuiviModelSail>());  // no sail element
     }
 };

@@ -35,20 +35,7 @@ t_CST_PTD* AjouterPTD(t_CST_listeObject& p_branche, const std::string& p_nom, t_
     return d;
 }
 
-// A tracker for the solver IQ with two sail records, "Main" and "Jib".
-struct ModeleIQ {
-    t_SuiviModelFile suivi{MT_IQ, 0, false};
-    t_CST_listeObject& racine = suivi.f_listeObjRoot;
-    t_elt3d_complexe grandVoile, foc;
-    ModeleIQ() {
-        grandVoile.set_identificateur("Main");
-        foc.set_identificateur("Jib");
-        for (t_element3D* e : {static_cast<t_element3D*>(&grandVoile), static_cast<t_element3D*>(&foc)}) {
-            auto r = std::make_unique<t_SuiviModelSail>();
-            r->f_SailObject = e;
-            suivi.f_SailsInfos.ajouter(std::move(r));
-        }
-    }
+struct ModeleIQ : tv::test::ModeleIQ {
     t_CST_SFT* Cable(const std::string& p_nom, t_element3D* a, t_element3D* b, std::int32_t p_systeme) {
         auto* c = Ajouter<t_CST_SFT>(racine, p_nom);
         c->lienP1 = a;

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "rig/structural_entities.h"
+#include "rig/structural_tracker.h"
+#include "scene3d/composite_element.h"
 
 namespace tv::test {
 
@@ -34,5 +37,22 @@ inline t_CST_PTS* AjouterPTS(t_CST_listeObject& p_liste, const std::string& p_no
     n->Pos = p_pos;
     return n;
 }
+
+// A tracker for the solver IQ with two sail records, of the sail elements
+// "Main" (record 0) and "Jib" (record 1).
+struct ModeleIQ {
+    t_SuiviModelFile suivi{MT_IQ, 0, false};
+    t_CST_listeObject& racine = suivi.f_listeObjRoot;
+    t_elt3d_complexe grandVoile, foc;
+    ModeleIQ() {
+        grandVoile.set_identificateur("Main");
+        foc.set_identificateur("Jib");
+        for (t_element3D* e : {static_cast<t_element3D*>(&grandVoile), static_cast<t_element3D*>(&foc)}) {
+            auto r = std::make_unique<t_SuiviModelSail>();
+            r->f_SailObject = e;
+            suivi.f_SailsInfos.ajouter(std::move(r));
+        }
+    }
+};
 
 }  // namespace tv::test
