@@ -314,31 +314,66 @@ bool boite_finie(const tv::SegmentBox& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
 
-Contact contact_marge_segment2(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D, bool S,
-                               double r, double s) {
+// What the contact tests of one edge [A, B] share, computed once per edge:
+// the band swept by the disk from offset s, its frame widened by r, its
+// polygon, and the edge's own frame.
+struct Bande2 {
+    D2 a, b, U, N, P0, Ps, Pe;
+    double L = 0.0, r = 0.0, s = 0.0;
+    bool S = false;
+    tv::SegmentBox boite{};
+    bool repere = false;  // the edge's frame is usable (non-zero finite length)
+    D2 n{};               // unit normal towards the margin side
+    double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    t_polygone_2d* poly = nullptr;
+
+    Bande2(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s) : r(p_r), s(p_s), S(p_S) {
+        a = d2(A), b = d2(B);
+        L = norm(b - a);
+        U = unit(b - a);
+        N = perp(U, S) * r;
+        P0 = a + N, Ps = a + N + U * s, Pe = b + N;
+        boite = boite_bande2(A, B, S, r, s);
+        repere = L > 0.0 && std::isfinite(L);
+        n = perp(U, S);
+        grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+        // One band polygon per thread, rewritten in place: no allocation.
+        thread_local t_polygone_2d bande;
+        std::int32_t k = 0;
+        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
+        poly = &bande;
+    }
+
+    // False for a segment [c, d] that can meet neither the band nor the disk
+    // at its end: away from the widened frame, or, in the edge's own frame
+    // (u along U from A, v towards the margin side) where the band spans u in
+    // [s, L], v in [0, 2r] and the end disk u in [L - r, L + r], wholly
+    // beyond one side of that rectangle by more than rounding.
+    bool peut_toucher(const D2& c, const D2& d) const {
+        if (std::max(c.x, d.x) < boite.minX || std::min(c.x, d.x) > boite.maxX ||
+            std::max(c.y, d.y) < boite.minY || std::min(c.y, d.y) > boite.maxY)
+            return false;
+        if (!repere) return true;
+        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
+        const double jeu =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        const double uMin = std::min(s, L - r) - jeu, uMax = L + r + jeu, vMax = 2 * r + jeu;
+        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -jeu && vd < -jeu) ||
+                 (vc > vMax && vd > vMax));
+    }
+};
+
+Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
-    const D2 a = d2(A), b = d2(B), c = d2(C), d = d2(D);
-    const double L = norm(b - a);
-    const D2 U = unit(b - a);
-    const D2 N = perp(U, S) * r;
+    const D2 c = d2(C), d = d2(D);
+    if (!w.peut_toucher(c, d)) return res;
+    const double L = w.L, r = w.r;
+    const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
     const double Lw = norm(d - c);
     const D2 W = unit(d - c);
     const D2 Nw = perp(W, true) * r;
-    const D2 P0 = a + N, Ps = a + N + U * s, Pe = b + N;
-
-    // A segment away from the band's frame widened by r can be near neither
-    // the band nor the disk at its end: skip the exact tests.
-    {
-        const tv::SegmentBox b = boite_bande2(A, B, S, r, s);
-        if (std::max(c.x, d.x) < b.minX || std::min(c.x, d.x) > b.maxX || std::max(c.y, d.y) < b.minY ||
-            std::min(c.y, d.y) > b.maxY)
-            return res;
-    }
-    thread_local t_polygone_2d bande;  // rewritten in place: no allocation per test
-    {
-        std::int32_t k = 0;
-        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
-    }
+    t_polygone_2d& bande = *w.poly;
     bool proche = false;
     {
         bool trouve = false;
@@ -644,6 +679,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     }
     tv::SegmentGrid grille(boites, tout);
     std::vector<std::int32_t> candidats;
+    std::vector<std::int32_t> vu(static_cast<std::size_t>(n - 1), -1);  // last edge that listed a segment
 
     for (std::int32_t i = 0;;) {
         const t_vect2 A = w.Q[i], B = w.Q[i + 1];
@@ -651,10 +687,17 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         std::int32_t meilleurIdx = -1;
         const std::int32_t dernier = n - 2 + (i > 0 ? 1 : 0);
         candidats.clear();
-        const tv::SegmentBox bande = boite_bande2(A, B, w.S, w.d, s);
-        if (boite_finie(bande)) {
-            grille.pourChaque(bande, [&](std::int32_t j) {
-                if (j > i && j < dernier) candidats.push_back(j);
+        const Bande2 contacts(A, B, w.S, w.d, s);
+        if (boite_finie(contacts.boite)) {
+            // Only segments that can touch the band are kept, each once
+            // (a segment may lie in several cells).
+            grille.pourChaque(contacts.boite, [&](std::int32_t j) {
+                if (j > i && j < dernier && vu[static_cast<std::size_t>(j)] != i &&
+                    contacts.peut_toucher(d2(q[static_cast<std::size_t>(j)]),
+                                          d2(q[static_cast<std::size_t>(j) + 1]))) {
+                    vu[static_cast<std::size_t>(j)] = i;
+                    candidats.push_back(j);
+                }
             });
             for (const std::int32_t j : nonFinis)
                 if (j > i && j < dernier) candidats.push_back(j);
@@ -668,7 +711,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         for (const std::int32_t j : candidats) {
             const t_vect2 C = w.Q[j], D = w.Q[j + 1];
             if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) continue;
-            const Contact k = contact_marge_segment2(A, B, C, D, w.S, w.d, s);
+            const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve && k.parcours < meilleur) {
                 meilleur = k.parcours;
                 position = k.genre == 3 ? 0.0 : k.position;
