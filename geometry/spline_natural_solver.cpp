@@ -168,8 +168,12 @@ bool points_confondus_spline(const std::array<float, N>& a, const std::array<flo
 template <std::size_t N>
 void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points, NaturalSplineBoundary p_type,
                               NaturalSplineCoefs<N>& p_coefs) {
-    p_coefs.clear();
-    if (p_points.empty()) return;
+    if (p_points.empty()) {
+        p_coefs.clear();
+        return;
+    }
+    // Every vector is sized and then written whole: nothing is cleared or
+    // filled first, and a repeated fit of the same size allocates nothing.
     p_coefs.A = p_points;
     if (p_type == NaturalSplineBoundary::Closed && p_points.size() >= 2 &&
         !points_confondus_spline<N>(p_points.front(), p_points.back()))
@@ -177,17 +181,22 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
     const std::size_t n = p_coefs.A.size();
     if (n == 1) {
         // One point: parameter 0, no segment.
+        p_coefs.B.clear();
+        p_coefs.D.clear();
         p_coefs.T.assign(1, 0.0f);
         p_coefs.C.assign(1, std::array<float, N>{});
         return;
     }
     const std::size_t m = n - 1;
-    p_coefs.T.resize(n);
-    for (std::size_t i = 0; i < n; ++i) p_coefs.T[i] = F(static_cast<double>(i) / static_cast<double>(m));
     Travail& t = travail();
     std::vector<float>& h = t.h;
     h.resize(m);
-    for (std::size_t i = 0; i < m; ++i) h[i] = p_coefs.T[i + 1] - p_coefs.T[i];
+    p_coefs.T.resize(n);
+    p_coefs.T[0] = 0.0f;
+    for (std::size_t i = 1; i < n; ++i) {
+        p_coefs.T[i] = F(static_cast<double>(i) / static_cast<double>(m));
+        h[i - 1] = p_coefs.T[i] - p_coefs.T[i - 1];
+    }
 
     p_coefs.B.resize(m);
     p_coefs.C.resize(n);
