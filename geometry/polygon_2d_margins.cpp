@@ -423,6 +423,16 @@ struct Bande2 {
         return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -jeu && vd < -jeu) ||
                  (vc > vMax && vd > vMax));
     }
+
+    // A travel below which the disk cannot touch [c, d]: its centre is then
+    // more than r behind the segment's nearest point along U (less an
+    // allowance for rounding).
+    double parcours_minimal(const D2& c, const D2& d) const {
+        const double jeu =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        return std::min(dot(c - a, U), dot(d - a, U)) - r - jeu;
+    }
 };
 
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
@@ -824,6 +834,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         for (const std::int32_t j : candidats) {
             const t_vect2 C = w.Q[j], D = w.Q[j + 1];
             if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) continue;
+            // Once a contact is held, a segment the disk cannot reach before
+            // a travel beyond it could not replace it: not tested.
+            if (meilleurIdx >= 0 && contacts.repere && contacts.parcours_minimal(d2(C), d2(D)) > meilleur)
+                continue;
             const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve && k.parcours < meilleur) {
                 meilleur = k.parcours;
