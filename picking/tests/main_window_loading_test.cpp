@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "picking/measurement_tool.h"
 #include "picking/qt/main_window.h"
@@ -106,10 +107,11 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     EXPECT_EQ(question.type, MessageType::Confirmation);
 
     // The picture turned a quarter turn clockwise.
-    ASSERT_EQ(t.w->f_Bitmap->Width(), 20);
-    ASSERT_EQ(t.w->f_Bitmap->Height(), 40);
-    EXPECT_GT(GreenOf(t.w->f_Bitmap->Pixel(1, 1)), 150);
-    EXPECT_LT(RedOf(t.w->f_Bitmap->Pixel(1, 1)), 100);
+    const Bitmap32& shown = *t.w->f_Bitmap;  // read only: writing would unshare it
+    ASSERT_EQ(shown.Width(), 20);
+    ASSERT_EQ(shown.Height(), 40);
+    EXPECT_GT(GreenOf(shown.Pixel(1, 1)), 150);
+    EXPECT_LT(RedOf(shown.Pixel(1, 1)), 100);
     EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, 6);
     EXPECT_EQ(t.w->PristineStudy().f_BackgroundImageOrientation, 6);
 
@@ -142,6 +144,14 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
         spline = spline || view.ListeElements().Ref(i).Tag1 == kTagProfileSpline;
     EXPECT_TRUE(spline);
     EXPECT_EQ(t.w->f_BitmapHistory.Count(), 1);
+
+    // One photograph shared by the view, the loaded copy and the history,
+    // also after a refresh.
+    t.w->RefreshDisplay(false);
+    const Color32* pixels = std::as_const(*t.w->f_Bitmap).Bits();
+    EXPECT_EQ(std::as_const(*t.w->f_LoadedBitmap).Bits(), pixels);
+    EXPECT_EQ(t.w->f_BitmapHistory.Entry(0).Bits(), pixels);
+    EXPECT_EQ(view.BitmapFond().Bitmap().Bits(), pixels);
 
     // Closing unchanged asks nothing.
     t.Close();
