@@ -379,3 +379,90 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(MainWindowStudyControls, DataFilesBesideTheCameraNamedPhotograph) {
+    LoadingWindow t;
+    const fs::path photo = t.Dir() / "race_mainstbd_01.png";
+    WritePngFile(photo, test::QuadrantPicture(32, 24));
+    fs::copy_file(kTestData / "picking/situation.csv", t.Dir() / "situation.csv");
+    t.w->LoadImage(photo.string(), true, false);
+    EXPECT_EQ(t.w->ComboBoxCamera->currentIndex(), 1);  // "MAINSTBD" in the name
+    EXPECT_EQ(t.w->Study().f_IdCam, 1);
+    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
+    EXPECT_EQ(t.w->Study().f_Tack, 1);
+    EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, -1);  // not a JPEG: not turned
+    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "14.25");
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(1, 1)->text().toStdString(), "-35.5");
+
+    // Editing a value in the grid rebuilds the study's parameters.
+    t.w->ValueListEditorParameters->item(2, 1)->setText(QStringLiteral(" 6.5 "));
+    EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
+    EXPECT_EQ(t.w->Study().f_GlobalParametersValues, (std::vector<std::string>{"14.25", "-35.5", "6.5"}));
+    t.w->ValueListEditorParameters->item(0, 1)->setText(QString());
+    EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWA", "BS"}));
+
+    // Changing the tack while the window fills its controls changes nothing.
+    t.w->f_interfaceConnected = false;
+    t.w->ComboTack->setCurrentIndex(0);
+    EXPECT_EQ(t.w->Study().f_Tack, 1);
+    t.w->f_interfaceConnected = true;
+    t.w->ComboTack->setCurrentIndex(1);
+    t.w->ComboTack->setCurrentIndex(0);
+    EXPECT_EQ(t.w->Study().f_Tack, 0);
+}
+
+TEST(MainWindowStudyControls, FilesOutsideTheFolderAreListedIn3D) {
+    LoadingWindow t;
+    const fs::path photo = t.Dir() / "sail.png";
+    WritePngFile(photo, test::QuadrantPicture(32, 24));
+    t.w->LoadImage(photo.string(), true, false);
+    EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);  // 2D: nothing said
+
+    const QColor red = t.w->EditBoatFile->palette().color(QPalette::Text);
+    EXPECT_EQ(red, QColor(Qt::red));
+    t.w->EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
+    t.w->TBXItem3DModeSwitch->trigger();
+    EXPECT_TRUE(t.w->IsProfileMode3d());
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[0].text,
+              "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - Sails file");
+    EXPECT_NE(t.w->EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(t.w->TBXItemExportJSON->isVisible() || !t.w->isVisible());
+    t.w->TBXItem3DModeSwitch->trigger();
+    EXPECT_FALSE(t.w->IsProfileMode3d());
+}
+
+TEST(MainWindowStudyControls, ExportNamesAndParametersOfALoadedStudy) {
+    LoadingWindow t;
+    const fs::path photo = t.Dir() / "sail.png";
+    WritePngFile(photo, test::QuadrantPicture(32, 24));
+    {
+        t_TWVProject study;
+        auto p = Profile("S1");
+        p->MajOutils(t_AnalyseOutilEntrees{});  // the values the export names go with
+        ASSERT_GE(p->f_listeNomExport.size(), 2u);
+        p->f_listeNomExport[0] = " camber_s1 ";
+        p->f_listeNomExport[1] = "draft_s1";
+        study.f_liste_profil.ajouter(std::move(p));
+        study.f_GlobalParameters = {"Wind"};
+        study.f_GlobalParametersValues = {"fresh"};
+        SaveStudyFile(t.Dir() / "sail.twv", study, 0);
+    }
+    t.w->LoadImage(photo.string(), true, false);
+    EXPECT_NE(
+        std::find(t.w->f_listeGlobaleNomsExport.begin(), t.w->f_listeGlobaleNomsExport.end(), "camber_s1"),
+        t.w->f_listeGlobaleNomsExport.end());
+    EXPECT_EQ(t.w->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS", "Wind"}));
+    // The enlarged list is written for the next run.
+    EXPECT_NE(ReadFileBytes(t.env.Documents() / "Tervane" / "GlobalParameters.xml").find("Wind"),
+              std::string::npos);
+    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 4);
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(3, 1)->text().toStdString(), "fresh");
+}
+
+}  // namespace
+}  // namespace tv
