@@ -277,7 +277,7 @@ TFormPositionnementCam& GetFormPositionnementCam(QWidget& p_owner, tv::Prompter&
 namespace tv {
 
 bool RunCalibrationCommand(TFormPositionnementCam& p_dialog, Prompter& p_prompter,
-                           const OpenFileQuestion& p_openFile, const CalibrationCommandInputs& p_inputs) {
+                           const CalibrationCommandInputs& p_inputs) {
     if (p_inputs.settings == nullptr) return false;
     const int i = p_inputs.cameraIndex;
     if (i < 0 || i >= p_inputs.settings->CamCount()) return false;
@@ -300,17 +300,17 @@ bool RunCalibrationCommand(TFormPositionnementCam& p_dialog, Prompter& p_prompte
                                      "") == ModalResult::Yes;
     }
     if (!usePrevious) {
-        OpenFileRequest request;
+        FileRequest request;
         request.title = "Select picture for calibration";
-        request.filter = "Image file (*.jpg;*.png)|*.jpg;*.png";
+        request.filter = "Image file (*.jpg *.png)";
         const std::string previous = TrimBlanks(cam.f_imageFilenameForCalibration);
         if (!previous.empty()) {
-            request.initialFolder = std::filesystem::path(previous).parent_path().string();
-            request.fileName = previous;
+            request.folder = std::filesystem::path(previous).parent_path().string();
+            request.fileName = std::filesystem::path(previous).filename().string();
         } else {
-            request.initialFolder = p_inputs.lastPickingFolder;
+            request.folder = p_inputs.lastPickingFolder;
         }
-        const std::optional<std::string> chosen = p_openFile ? p_openFile(request) : std::nullopt;
+        const std::optional<std::string> chosen = p_prompter.AskFileName(request);
         if (!chosen) return false;
         cam.f_imageFilenameForCalibration = *chosen;
     }

@@ -14,7 +14,6 @@
 #include "foundation/liste_vect2.h"
 #include "geometry/polygon_2d.h"
 #include "picking/boat_settings.h"
-#include "picking/qt/open_file_question.h"
 #include "platform/bitmap32.h"
 #include "view/graphic_element.h"
 
@@ -99,6 +98,6 @@ struct CalibrationCommandInputs {
 // caller redraws the main picture afterwards. True when the points were
 // stored.
 bool RunCalibrationCommand(TFormPositionnementCam& p_dialog, Prompter& p_prompter,
-                           const OpenFileQuestion& p_openFile, const CalibrationCommandInputs& p_inputs);
+                           const CalibrationCommandInputs& p_inputs);
 
 }  // namespace tv

@@ -49,13 +49,11 @@ struct CalibrationFixture : ::testing::Test {
     void TearDown() override { SetUserMessageHook(nullptr); }
 
     CalibrationCommandInputs Inputs() { return {&settings, 0, boatFile.string(), env.temp.path().string()}; }
-    OpenFileQuestion Choose(std::optional<std::string> answer) {
-        return [this, answer](const OpenFileRequest& r) {
-            requests.push_back(r);
-            return answer;
-        };
+    Prompter& Choose(std::optional<std::string> answer) {
+        env.prompter.fileAnswers.push_back(answer);
+        return env.prompter;
     }
-    std::vector<OpenFileRequest> requests;
+    const std::vector<FileRequest>& requests() { return env.prompter.files; }
 };
 
 void MoveWithLeftButton(QWidget* w, QPoint to) {
@@ -88,10 +86,10 @@ TEST_F(CalibrationFixture, DraggingPointTwoThenOkWritesItIntoTheBoatFile) {
         d.TBXItemOK->trigger();
     };
     const t_vect2 pointA = settings.GetCamSettings(0).f_RefPtA_Image;
-    ASSERT_TRUE(RunCalibrationCommand(dialog, env.prompter, Choose(picture.string()), Inputs()));
-    ASSERT_EQ(requests.size(), 1u);  // no previous picture: no question, straight to the file dialog
-    EXPECT_EQ(requests[0].title, "Select picture for calibration");
-    EXPECT_EQ(requests[0].filter, "Image file (*.jpg;*.png)|*.jpg;*.png");
+    ASSERT_TRUE(RunCalibrationCommand(dialog, Choose(picture.string()), Inputs()));
+    ASSERT_EQ(requests().size(), 1u);  // no previous picture: no question, straight to the file dialog
+    EXPECT_EQ(requests()[0].title, "Select picture for calibration");
+    EXPECT_EQ(requests()[0].filter, "Image file (*.jpg *.png)");
     EXPECT_TRUE(env.prompter.messages.empty() || env.prompter.messages.back().text == "Boat file updated!");
     ASSERT_FALSE(env.prompter.messages.empty());
     EXPECT_EQ(env.prompter.messages.back().text, "Boat file updated!");
@@ -126,13 +124,13 @@ TEST_F(CalibrationFixture, CancelAfterADragLeavesTheBoatFileByteIdentical) {
         d.TBXItemCancel->trigger();
     };
     env.prompter.messageAnswers = {ModalResult::Yes};  // "Use previous"
-    EXPECT_FALSE(RunCalibrationCommand(dialog, env.prompter, Choose(std::nullopt), Inputs()));
+    EXPECT_FALSE(RunCalibrationCommand(dialog, env.prompter, Inputs()));
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     const MessageRequest& question = env.prompter.messages[0];
     EXPECT_EQ(question.text, "Use the image used for the previous calibration or select a new image?");
     EXPECT_EQ(question.captions, (std::vector<std::string>{"Use previous", "Select another image"}));
     EXPECT_EQ(question.widths, (std::vector<int>{120, 160}));
-    EXPECT_TRUE(requests.empty());
+    EXPECT_TRUE(requests().empty());
     EXPECT_EQ(test::ReadFileBytes(boatFile), before);
     EXPECT_EQ(settings.GetCamSettings(0).f_RefPtB_Image, pointB);
 }
@@ -162,7 +160,7 @@ TEST_F(CalibrationFixture, PressAwayFromThePointsMovesNothing) {
         EXPECT_EQ(view->Model().Cadrage().CadreMaxX, before.CadreMaxX);
         d.TBXItemOK->trigger();
     };
-    EXPECT_TRUE(RunCalibrationCommand(dialog, env.prompter, Choose(picture.string()), Inputs()));
+    EXPECT_TRUE(RunCalibrationCommand(dialog, Choose(picture.string()), Inputs()));
 }
 
 TEST_F(CalibrationFixture, MissingPictureSizeMismatchAndBadIndex) {
@@ -177,12 +175,12 @@ TEST_F(CalibrationFixture, MissingPictureSizeMismatchAndBadIndex) {
     };
     CalibrationCommandInputs beyond = Inputs();
     beyond.cameraIndex = 1;
-    EXPECT_FALSE(RunCalibrationCommand(dialog, env.prompter, Choose(picture.string()), beyond));
-    EXPECT_TRUE(requests.empty());
+    EXPECT_FALSE(RunCalibrationCommand(dialog, env.prompter, beyond));
+    EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(env.prompter.messages.empty());
 
     const std::string gone = (env.temp / "gone.png").string();
-    EXPECT_FALSE(RunCalibrationCommand(dialog, env.prompter, Choose(gone), Inputs()));
+    EXPECT_FALSE(RunCalibrationCommand(dialog, Choose(gone), Inputs()));
     EXPECT_FALSE(shown);
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     EXPECT_EQ(env.prompter.messages[0].text, "File not found: " + gone);
@@ -198,7 +196,7 @@ TEST_F(CalibrationFixture, MissingPictureSizeMismatchAndBadIndex) {
         EXPECT_NE(status.find("400 x 300"), std::string::npos) << status;
         d.TBXItemCancel->trigger();
     };
-    EXPECT_FALSE(RunCalibrationCommand(dialog, env.prompter, Choose(small.string()), Inputs()));
+    EXPECT_FALSE(RunCalibrationCommand(dialog, Choose(small.string()), Inputs()));
 }
 
 TEST_F(CalibrationFixture, GoldenPicture) {
@@ -213,7 +211,7 @@ TEST_F(CalibrationFixture, GoldenPicture) {
         EXPECT_TRUE(test::MatchesGoldenPicture(d.grab().toImage(), "calibration_dialog", 24, 400));
         d.TBXItemCancel->trigger();
     };
-    RunCalibrationCommand(dialog, env.prompter, Choose(picture.string()), Inputs());
+    RunCalibrationCommand(dialog, Choose(picture.string()), Inputs());
 }
 
 }  // namespace
