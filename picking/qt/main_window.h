@@ -41,6 +41,8 @@ class QTableWidget;
 class QToolBar;
 class QTreeWidget;
 class TGraphicEditor32;
+class TMeasurementsList;
+class TVerticalEvolutionChart;
 
 class TFormTWPicking : public QMainWindow {
 public:
@@ -213,6 +215,28 @@ public:
     QCheckBox* CheckBoxAutoTilt = nullptr;
     QPushButton* ButtonLoad3DSettings = nullptr;
 
+    // ---- 3D panel buttons, calibration, measurements list, vertical
+    // evolution (main_window_panel3d.cpp) ----
+    // The profiles take the heights of the selected sail's stripes (3D only).
+    void ApplySailStripeHeights();
+    void ButtonSelectCalibrationPointsClick();
+    // "..." of the boat and sails rows, and the rows' edit buttons.
+    void SelectDataFile(QLineEdit* p_edit, bool p_boat);
+    void OpenDataFile(const QLineEdit* p_edit);
+    void FillMeasurementsList();
+    void DrawVerticalEvolution();
+    // "Ref length" of a measurer tool of the study.
+    void TBXItemToolRefLengthClick(int p_toolIndex);
+    TMeasurementsList* MeasurementsList = nullptr;
+    TVerticalEvolutionChart* VerticalEvolutionChart = nullptr;
+    QPushButton* ButtonSelectCalibrationPoints = nullptr;
+    QPushButton* BitBtnSelectBoatFile = nullptr;
+    QPushButton* BitBtnEditBoatFile = nullptr;
+    QPushButton* BitBtnSelectSailsFile = nullptr;
+    QPushButton* BitBtnEditSailsFile = nullptr;
+    QPushButton* BitBtnEditCSVFile = nullptr;
+    QAction* TBXItemShowVerticalEvolution = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -250,4 +274,6 @@ private:
     bool reportMissingDataFiles_ = true;
     void ClearSelection();
     void ShowError(const std::string& p_text);
+    void CreatePanel3DControls();
+    void RefreshPanel3DViews();
 };

@@ -484,6 +484,7 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     display.positioningPoints = f_PickMode == 1 ? &f_listePointsPourPositionnementBitmap : nullptr;
     tv::BuildDisplayElements(display, f_displayOutlines, view.ListeElements());
 
+    RefreshPanel3DViews();
     if (OnDisplayRefreshed) OnDisplayRefreshed();
     view.Retracer(true);
     GraphicEditor32Picture->update();

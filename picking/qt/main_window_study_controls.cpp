@@ -195,6 +195,7 @@ void TFormTWPicking::ButtonLoad3DSettingsClick() {
         MemoComments->setPlainText(QString::fromStdString(comment));
     }
     FillParametersGrid();
+    ApplySailStripeHeights();
     RefreshDisplay(false);
     CheckFilesInImageFolder(f_imageFileName);
 }
