@@ -13,6 +13,7 @@
 
 #include "foundation/user_message.h"
 #include "picking/calibration_points.h"
+#include "picking/tests/study_fixture.h"
 #include "picking/tests/synthetic_camera.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -197,6 +198,58 @@ TEST_F(CalibrationFixture, MissingPictureSizeMismatchAndBadIndex) {
         d.TBXItemCancel->trigger();
     };
     EXPECT_FALSE(RunCalibrationCommand(dialog, Choose(small.string()), Inputs()));
+}
+
+TEST_F(CalibrationFixture, PictureTurnedByItsExifOrientationAndUnusablePointsReported) {
+    // Stored 300 x 400 with orientation 6: shown upright, 400 x 300, the
+    // camera's size, so no size warning.
+    const auto turned = env.temp / "turned.jpg";
+    const std::vector<uint8_t> jpeg = test::JpegWithOrientation(test::QuadrantPicture(300, 400), 6);
+    test::WriteFileBytes(turned, std::string(jpeg.begin(), jpeg.end()));
+    QWidget owner;
+    TFormPositionnementCam& dialog = GetFormPositionnementCam(owner, env.prompter);
+    std::string status;
+    dialog.RunModal = [&](TFormPositionnementCam& d) {
+        d.show();
+        QApplication::processEvents();
+        EXPECT_EQ(d.f_Bitmap->Width(), 400);
+        EXPECT_EQ(d.f_Bitmap->Height(), 300);
+        EXPECT_TRUE(d.StatusBar->currentMessage().isEmpty()) << d.StatusBar->currentMessage().toStdString();
+        // Point 2 dropped onto point 1: no camera solves from one direction.
+        d.f_Poly2d.set_element(1, d.f_Poly2d[0]);
+        d.MAJ(false);
+        status = d.StatusBar->currentMessage().toStdString();
+        d.TBXItemCancel->trigger();
+    };
+    EXPECT_FALSE(RunCalibrationCommand(dialog, Choose(turned.string()), Inputs()));
+    EXPECT_NE(status.find("not usable"), std::string::npos) << status;
+}
+
+TEST_F(CalibrationFixture, WheelOverTheViewZoomsAboutThePointer) {
+    QWidget owner;
+    TFormPositionnementCam& dialog = GetFormPositionnementCam(owner, env.prompter);
+    dialog.RunModal = [&](TFormPositionnementCam& d) {
+        d.show();
+        d.resize(800, 600);
+        QApplication::processEvents();
+        TGraphicEditor32* view = d.GraphicEditor32PickPts;
+        const auto width = [&] {
+            return view->Model().Cadrage().CadreMaxX - view->Model().Cadrage().CadreMinX;
+        };
+        const float before = width();
+        const QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QWheelEvent down(at, view->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &down);
+        EXPECT_LT(width(), before);  // wheel down zooms in
+        d.f_InvertMouseWheelZoom = true;
+        const float zoomed = width();
+        QApplication::sendEvent(view, &down);
+        EXPECT_GT(width(), zoomed);  // inverted: wheel down zooms out
+        d.f_InvertMouseWheelZoom = false;
+        d.TBXItemCancel->trigger();
+    };
+    RunCalibrationCommand(dialog, Choose(picture.string()), Inputs());
 }
 
 TEST_F(CalibrationFixture, GoldenPicture) {
