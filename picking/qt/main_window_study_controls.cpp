@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,7 +32,9 @@
 #include "picking/photograph_data_files.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/prompter.h"
+#include "picking/sail_stripe_heights.h"
 #include "picking/sails_file.h"
+#include "picking/study_names.h"
 #include "picking/study_project.h"
 
 namespace {
@@ -67,6 +70,26 @@ public:
 private:
     bool& flag_;
     bool saved_;
+};
+
+// Calls back when the user opens a combo box's list (click or Alt+key).
+class OpeningFilter : public QObject {
+public:
+    OpeningFilter(QObject* p_parent, std::function<void()> p_opening)
+        : QObject(p_parent), opening_(std::move(p_opening)) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::MouseButtonPress ||
+            (p_event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(p_event)->modifiers().testFlag(Qt::AltModifier))) {
+            opening_();
+        }
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    std::function<void()> opening_;
 };
 
 }  // namespace
@@ -125,6 +148,8 @@ void TFormTWPicking::ConnectLoadingControls() {
     connect(TBXItemSaveStudy, &QAction::triggered, this, [this] { TBXItemSaveStudyClick(); });
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, [this] { LoadImageOrAddLayer(nullptr, true, {}); });
+    // The sail IDs follow the category: refilled each time the list opens.
+    ComboBoxSailID->installEventFilter(new OpeningFilter(ComboBoxSailID, [this] { FillSailIDCombo(); }));
     connect(ButtonLoad3DSettings, &QPushButton::clicked, this, [this] { ButtonLoad3DSettingsClick(); });
     if (TBXItemLoad3DSettings != nullptr)
         connect(TBXItemLoad3DSettings, &QAction::triggered, this, [this] { ButtonLoad3DSettingsClick(); });
@@ -198,6 +223,26 @@ void TFormTWPicking::ButtonLoad3DSettingsClick() {
     ApplySailStripeHeights();
     RefreshDisplay(false);
     CheckFilesInImageFolder(f_imageFileName);
+}
+
+void TFormTWPicking::ApplySailStripeHeights() {
+    if (!IsProfileMode3d()) return;
+    const std::int32_t k = f_SailConfigLibrary->GetIndiceSail(ComboBoxSailID->currentText().toStdString());
+    if (k < 0) return;
+    const t_SailConfigData& sail = (*f_SailConfigLibrary)[k];
+    std::vector<tv::SailStripeHeight> stripes;
+    for (std::int32_t i = 0; i < sail.f_SailStripeConfigDataList.Count(); ++i) {
+        const t_SailStripeConfigData& stripe = sail.f_SailStripeConfigDataList[i];
+        stripes.push_back({stripe.f_StripeID, stripe.f_LuffHeight});
+    }
+    std::optional<tv::HeadAnchorSpan> span;
+    if (!f_TWPicking3DSettings->f_listeSailCat.empty()) {
+        const std::string category = ComboBoxSailCategory->currentText().toStdString();
+        span = tv::HeadAnchorSpan{f_TWPicking3DSettings->GetSailTackAncPos(category),
+                                  f_TWPicking3DSettings->GetSailHeadAncPos(category),
+                                  sail.f_Measurements_TackMargin, sail.f_Measurements_HeadMargin};
+    }
+    tv::ApplySailStripeHeights(stripes, span, f_TWVProject->f_liste_profil);
 }
 
 void TFormTWPicking::Load3DSettingsAndDataFiles(std::string& pv_comment) {
@@ -371,46 +416,16 @@ void TFormTWPicking::FillParametersGrid() {
 
 // ---- export names and parameters ----
 
-namespace {
-
-// Adds the study's trimmed, non-empty export names the list lacks; sorts
-// after each addition or once at the end.
-void MergeExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names, bool p_sortEach) {
-    for (const t_outilMesureList* list : {&p_study.f_liste_outils, &p_study.f_liste_profil}) {
-        for (std::int32_t i = 0; i < list->Count(); ++i) {
-            for (const std::string& raw : (*list)[i]->f_listeNomExport) {
-                const std::string name = Trim(raw);
-                if (name.empty() || std::find(pv_names.begin(), pv_names.end(), name) != pv_names.end())
-                    continue;
-                pv_names.push_back(name);
-                if (p_sortEach) std::sort(pv_names.begin(), pv_names.end());
-            }
-        }
-    }
-    if (!p_sortEach) std::sort(pv_names.begin(), pv_names.end());
-}
-
-}  // namespace
-
 void TFormTWPicking::CollectExportNames() {
-    MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, false);
+    tv::MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, false);
 }
 
 void TFormTWPicking::MergeProjectExportNames() {
-    MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, true);
+    tv::MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, true);
 }
 
 void TFormTWPicking::MergeProjectParameters() {
-    bool added = false;
-    for (const std::string& raw : f_TWVProject->f_GlobalParameters) {
-        const std::string name = Trim(raw);
-        if (name.empty() || std::find(f_listeGlobaleParameters.begin(), f_listeGlobaleParameters.end(),
-                                      name) != f_listeGlobaleParameters.end())
-            continue;
-        f_listeGlobaleParameters.push_back(name);
-        added = true;
-    }
-    if (!added) return;
+    if (!tv::MergeParameterNames(*f_TWVProject, f_listeGlobaleParameters)) return;
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
         tv::SaveGlobalParameters(documents ? documents() : dossier_special(tv::kFolderDocuments),
