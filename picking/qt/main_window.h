@@ -219,8 +219,6 @@ public:
 
     // ---- 3D panel buttons, calibration, measurements list, vertical
     // evolution (main_window_panel3d.cpp) ----
-    // The profiles take the heights of the selected sail's stripes (3D only).
-    void ApplySailStripeHeights();
     void ButtonSelectCalibrationPointsClick();
     // "..." of the boat and sails rows, and the rows' edit buttons.
     void SelectDataFile(QLineEdit* p_edit, bool p_boat);

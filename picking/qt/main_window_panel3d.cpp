@@ -1,6 +1,6 @@
 // The main window's 3D panel buttons (select and edit buttons of the data
-// file rows, "Calibrate"), the stripe heights of the selected sail, the
-// measurements list and the vertical-evolution chart.
+// file rows, "Calibrate"), the measurements list and the vertical-evolution
+// chart.
 
 #include <QAction>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include "picking/qt/prompter.h"
 #include "picking/qt/vertical_evolution_chart.h"
 #include "picking/sails_file.h"
-#include "picking/selected_sail_heights.h"
 #include "picking/study_project.h"
 
 namespace {
@@ -123,16 +122,6 @@ void TFormTWPicking::CreatePanel3DControls() {
 void TFormTWPicking::RefreshPanel3DViews() {
     if (MeasurementsList != nullptr) FillMeasurementsList();
     if (VerticalEvolutionChart != nullptr) DrawVerticalEvolution();
-}
-
-void TFormTWPicking::ApplySailStripeHeights() {
-    if (!IsProfileMode3d()) return;
-    const std::vector<std::string> skipped = tv::ApplySelectedSailStripeHeights(
-        *f_SailConfigLibrary, *f_TWPicking3DSettings, ComboBoxSailID->currentText().toStdString(),
-        ComboBoxSailCategory->currentText().toStdString(), f_TWVProject->f_liste_profil);
-    for (const std::string& id : skipped)
-        ShowError("The height of stripe \"" + id +
-                  "\" cannot be computed: the sail's margins leave no luff between its anchors.");
 }
 
 void TFormTWPicking::ButtonSelectCalibrationPointsClick() {
