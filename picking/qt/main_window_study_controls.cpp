@@ -32,8 +32,8 @@
 #include "picking/photograph_data_files.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/prompter.h"
-#include "picking/selected_sail_heights.h"
 #include "picking/sails_file.h"
+#include "picking/selected_sail_heights.h"
 #include "picking/study_names.h"
 #include "picking/study_project.h"
 
