@@ -140,20 +140,6 @@ bool ApplyExportName(t_outilMesure& p_element, const std::string& p_valueName, c
     return true;
 }
 
-void CollectExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_globalNames) {
-    for (const t_outilMesureList* list : {&p_study.f_liste_outils, &p_study.f_liste_profil})
-        for (std::int32_t i = 0; i < list->Count(); ++i)
-            for (const std::string& name : (*list)[i]->f_listeNomExport) AddName(name, pv_globalNames);
-    std::sort(pv_globalNames.begin(), pv_globalNames.end());
-}
-
-bool MergeProjectParameters(const t_TWVProject& p_study, std::vector<std::string>& pv_globalParameters) {
-    bool added = false;
-    for (const std::string& name : p_study.f_GlobalParameters)
-        added = AddName(name, pv_globalParameters) || added;
-    return added;
-}
-
 std::string RefLengthText(float p_refLength) {
     return FixedDecimals(p_refLength, 3);
 }

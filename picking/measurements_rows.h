@@ -2,8 +2,7 @@
 // The rows of the "Measurements" list and the export-name rules behind it:
 // every measurer tool and stripe profile of the study with its values, the
 // name each value is exported under and, in the 3D profile mode, its target;
-// then the sags when they were computed. Also the window's global lists of
-// export names and parameter names kept up to date with the study.
+// then the sags when they were computed.
 
 #include <cstdint>
 #include <optional>
@@ -58,14 +57,6 @@ int MeasurementRowHeight(int p_textHeight);
 // no such value (nothing changes).
 bool ApplyExportName(t_outilMesure& p_element, const std::string& p_valueName, const std::string& p_text,
                      std::vector<std::string>& pv_globalNames);
-
-// Adds the study's trimmed, non-empty export names (measurers, then
-// profiles) not yet in the list, then sorts the list. Nothing is removed.
-void CollectExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_globalNames);
-
-// Adds the study's trimmed, non-empty parameter names not yet in the list,
-// at its end. True when one was added (the list should then be saved).
-bool MergeProjectParameters(const t_TWVProject& p_study, std::vector<std::string>& pv_globalParameters);
 
 // The reference length as the prompt proposes it ("%0.3f").
 std::string RefLengthText(float p_refLength);

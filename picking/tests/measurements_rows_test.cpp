@@ -99,18 +99,6 @@ TEST_F(RowsFixture, ExportNameIsStoredTrimmedAndListedOnceSorted) {
     EXPECT_EQ(names.size(), 3u);
 }
 
-TEST_F(RowsFixture, CollectedNamesAndParametersAreMergedWithoutDoubles) {
-    std::vector<std::string> names{"R1", "AAA"};
-    tv::CollectExportNames(study, names);
-    EXPECT_EQ(names, (std::vector<std::string>{"AAA", "CAMBER_MID", "R1"}));
-
-    std::vector<std::string> parameters{"TWS"};
-    study.f_GlobalParameters = {" TWS", "", "Sea state ", "TWS"};
-    EXPECT_TRUE(tv::MergeProjectParameters(study, parameters));
-    EXPECT_EQ(parameters, (std::vector<std::string>{"TWS", "Sea state"}));
-    EXPECT_FALSE(tv::MergeProjectParameters(study, parameters));
-}
-
 TEST(MeasurementsList, RowHeightAndRefLengthTexts) {
     EXPECT_EQ(tv::MeasurementRowHeight(13), 17);
     EXPECT_EQ(tv::MeasurementRowHeight(16), 20);  // 20.92 truncated
