@@ -180,11 +180,12 @@ public:
     t_TWVProject& Study() { return *f_TWVProject; }
     t_TWVProject& PristineStudy() { return *f_TWVProjectIni; }
 
-    // Hooks of the panels built elsewhere, called at the end of every
-    // refresh (selection panels, bitmap history controls, vertical
-    // evolution) and when the load command ends picking and the selection.
-    std::function<void()> OnDisplayRefreshed;
-    std::function<void()> OnEndPickingAsked;
+    // Hooks of the panels built elsewhere, each panel adding its own: called
+    // at the end of every refresh (selection panels, bitmap history
+    // controls, vertical evolution) and when the load command ends picking
+    // and clears the selection.
+    std::vector<std::function<void()>> OnDisplayRefreshed;
+    std::vector<std::function<void()>> OnEndPickingAsked;
 
     std::unique_ptr<t_TWVProject> f_TWVProject;
     std::unique_ptr<t_TWVProject> f_TWVProjectIni;
@@ -272,6 +273,9 @@ private:
     // While a photograph loads, empty boat and sails rows empty their data
     // silently; "Load files" reports them.
     bool reportMissingDataFiles_ = true;
+    // While a photograph loads, the messages already shown (the data files
+    // are read twice for a photograph without a study).
+    std::vector<std::string> loadMessages_;
     void ClearSelection();
     void ShowError(const std::string& p_text);
     void CreatePanel3DControls();

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QUrl>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -61,6 +62,11 @@ tv::Bitmap32 ClipboardPicture() {
 }  // namespace
 
 void TFormTWPicking::ShowError(const std::string& p_text) {
+    if (!reportMissingDataFiles_) {
+        // Each message once per photograph load.
+        if (std::find(loadMessages_.begin(), loadMessages_.end(), p_text) != loadMessages_.end()) return;
+        loadMessages_.push_back(p_text);
+    }
     tv::ShowMessage(*services_.prompter, p_text);
 }
 
@@ -79,7 +85,7 @@ void TFormTWPicking::LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard,
                                          const std::string& p_fileName) {
     (void)p_item;
     f_PickMode = 0;
-    if (OnEndPickingAsked) OnEndPickingAsked();
+    for (const auto& hook : OnEndPickingAsked) hook();
     const bool connected = f_interfaceConnected;
     f_interfaceConnected = false;
     ClearSelection();
@@ -227,10 +233,14 @@ void TFormTWPicking::LoadDecodedImage(const std::string& p_filename, tv::Bitmap3
     f_studyFileBase = p_fromClipboard ? std::string() : WithoutExtension(p_filename);
 
     struct Quiet {
-        bool& flag;
-        ~Quiet() { flag = true; }
-    } quiet{reportMissingDataFiles_};
+        TFormTWPicking* w;
+        ~Quiet() {
+            w->reportMissingDataFiles_ = true;
+            w->loadMessages_.clear();
+        }
+    } quiet{this};
     reportMissingDataFiles_ = false;
+    loadMessages_.clear();
     std::string comment;
     if (!p_fromClipboard) ApplyAssociatedFiles(p_filename, comment);
 
@@ -409,7 +419,8 @@ void TFormTWPicking::SaveStudy(const std::string& p_twv, bool p_reloadPristine, 
 }
 
 void TFormTWPicking::AskToSaveStudy() {
-    if (f_studyFileBase.empty() || f_imageFileName.empty()) return;
+    // A study belongs to its own file: a pasted picture has none.
+    if (f_studyFileBase.empty()) return;
     if (!FileExists(f_imageFileName) && !FileExists(f_studyFileBase + ".twv") &&
         !FileExists(f_studyFileBase + ".twvk"))
         return;
@@ -484,8 +495,7 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     display.positioningPoints = f_PickMode == 1 ? &f_listePointsPourPositionnementBitmap : nullptr;
     tv::BuildDisplayElements(display, f_displayOutlines, view.ListeElements());
 
-    RefreshPanel3DViews();
-    if (OnDisplayRefreshed) OnDisplayRefreshed();
+    for (const auto& hook : OnDisplayRefreshed) hook();
     view.Retracer(true);
     GraphicEditor32Picture->update();
 }

@@ -92,6 +92,9 @@ void TFormTWPicking::CreatePanel3DControls() {
         f_listeGlobaleNomsExport = MeasurementsList->f_listeGlobaleNomsExport;
     };
 
+    // Both follow every display refresh.
+    OnDisplayRefreshed.push_back([this] { RefreshPanel3DViews(); });
+
     // The chart fills the "Vertical evolution" tool window.
     VerticalEvolutionChart = new TVerticalEvolutionChart;
     QWidget* old = TBXToolWindowVerticalEvolution->widget();

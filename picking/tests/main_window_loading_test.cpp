@@ -466,3 +466,35 @@ TEST(MainWindowStudyControls, ExportNamesAndParametersOfALoadedStudy) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(MainWindowLoading, StudyLoadedWithoutAnyPhotographIsStillSavedOnClose) {
+    LoadingWindow t;
+    WriteJpeg(t.Dir() / "mast.jpg", 16, 16, 1);
+    {
+        t_TWVProject study;
+        study.f_liste_profil.ajouter(Profile("S2"));
+        SaveStudyFile(t.Dir() / "mast.twvk", study, 0);
+    }
+    t.env.prompter.fileAnswers = {(t.Dir() / "mast.twvk").string()};
+    t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
+    t.w->TBXItemLoadStudy->trigger();
+    ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+    EXPECT_TRUE(t.w->f_imageFileName.empty());
+
+    t.w->Study().f_liste_profil[0]->f_poly.set_element(0, {3.0f, 4.0f});
+    t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    t.Close();
+    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    std::string error;
+    LoadStudyFile(t.Dir() / "mast.twvk", saved, genColor, error);
+    ASSERT_EQ(saved.f_liste_profil.Count(), 1);
+    EXPECT_EQ(saved.f_liste_profil[0]->f_poly[0], (t_vect2{3.0f, 4.0f}));
+}
+
+}  // namespace
+}  // namespace tv
