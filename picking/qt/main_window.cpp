@@ -73,6 +73,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     CreateActions();
     CreatePanels();
     CreateLoadingControls();
+    CreatePanel3DControls();
     {
         t_QuendalRegistryIniFile store(
             RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());

@@ -41,6 +41,8 @@ class QTableWidget;
 class QToolBar;
 class QTreeWidget;
 class TGraphicEditor32;
+class TMeasurementsList;
+class TVerticalEvolutionChart;
 
 class TFormTWPicking : public QMainWindow {
 public:
@@ -216,6 +218,26 @@ public:
     QCheckBox* CheckBoxAutoTilt = nullptr;
     QPushButton* ButtonLoad3DSettings = nullptr;
 
+    // ---- 3D panel buttons, calibration, measurements list, vertical
+    // evolution (main_window_panel3d.cpp) ----
+    void ButtonSelectCalibrationPointsClick();
+    // "..." of the boat and sails rows, and the rows' edit buttons.
+    void SelectDataFile(QLineEdit* p_edit, bool p_boat);
+    void OpenDataFile(const QLineEdit* p_edit);
+    void FillMeasurementsList();
+    void DrawVerticalEvolution();
+    // "Ref length" of a measurer tool of the study.
+    void TBXItemToolRefLengthClick(int p_toolIndex);
+    TMeasurementsList* MeasurementsList = nullptr;
+    TVerticalEvolutionChart* VerticalEvolutionChart = nullptr;
+    QPushButton* ButtonSelectCalibrationPoints = nullptr;
+    QPushButton* BitBtnSelectBoatFile = nullptr;
+    QPushButton* BitBtnEditBoatFile = nullptr;
+    QPushButton* BitBtnSelectSailsFile = nullptr;
+    QPushButton* BitBtnEditSailsFile = nullptr;
+    QPushButton* BitBtnEditCSVFile = nullptr;
+    QAction* TBXItemShowVerticalEvolution = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -256,4 +278,6 @@ private:
     std::vector<std::string> loadMessages_;
     void ClearSelection();
     void ShowError(const std::string& p_text);
+    void CreatePanel3DControls();
+    void RefreshPanel3DViews();
 };

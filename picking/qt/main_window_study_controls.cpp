@@ -32,8 +32,8 @@
 #include "picking/photograph_data_files.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/prompter.h"
-#include "picking/sail_stripe_heights.h"
 #include "picking/sails_file.h"
+#include "picking/selected_sail_heights.h"
 #include "picking/study_names.h"
 #include "picking/study_project.h"
 
@@ -227,22 +227,12 @@ void TFormTWPicking::ButtonLoad3DSettingsClick() {
 
 void TFormTWPicking::ApplySailStripeHeights() {
     if (!IsProfileMode3d()) return;
-    const std::int32_t k = f_SailConfigLibrary->GetIndiceSail(ComboBoxSailID->currentText().toStdString());
-    if (k < 0) return;
-    const t_SailConfigData& sail = (*f_SailConfigLibrary)[k];
-    std::vector<tv::SailStripeHeight> stripes;
-    for (std::int32_t i = 0; i < sail.f_SailStripeConfigDataList.Count(); ++i) {
-        const t_SailStripeConfigData& stripe = sail.f_SailStripeConfigDataList[i];
-        stripes.push_back({stripe.f_StripeID, stripe.f_LuffHeight});
-    }
-    std::optional<tv::HeadAnchorSpan> span;
-    if (!f_TWPicking3DSettings->f_listeSailCat.empty()) {
-        const std::string category = ComboBoxSailCategory->currentText().toStdString();
-        span = tv::HeadAnchorSpan{f_TWPicking3DSettings->GetSailTackAncPos(category),
-                                  f_TWPicking3DSettings->GetSailHeadAncPos(category),
-                                  sail.f_Measurements_TackMargin, sail.f_Measurements_HeadMargin};
-    }
-    tv::ApplySailStripeHeights(stripes, span, f_TWVProject->f_liste_profil);
+    const std::vector<std::string> skipped = tv::ApplySelectedSailStripeHeights(
+        *f_SailConfigLibrary, *f_TWPicking3DSettings, ComboBoxSailID->currentText().toStdString(),
+        ComboBoxSailCategory->currentText().toStdString(), f_TWVProject->f_liste_profil);
+    for (const std::string& id : skipped)
+        ShowError("The height of stripe \"" + id +
+                  "\" cannot be computed: the sail's margins leave no luff between its anchors.");
 }
 
 void TFormTWPicking::Load3DSettingsAndDataFiles(std::string& pv_comment) {

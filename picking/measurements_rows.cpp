@@ -1,0 +1,154 @@
+// The rows of the measurements list and the export-name rules.
+
+#include "picking/measurements_rows.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
+#include "foundation/vector_geometry.h"
+#include "picking/sags.h"
+#include "picking/study_project.h"
+
+namespace tv {
+
+std::string FixedDecimals(double p_value, int p_decimals) {
+    if (!std::isfinite(p_value)) return formater_reel(p_value, p_decimals, true, 0, 0.0f, 0.0f, false, false);
+    char buffer[400];
+    const auto r =
+        std::to_chars(buffer, buffer + sizeof buffer, p_value, std::chars_format::fixed, p_decimals);
+    return std::string(buffer, r.ptr);
+}
+
+std::string ValueWithUnit(float p_value, const std::string& p_unit) {
+    return FixedDecimals(p_value, 2) + " " + p_unit;
+}
+
+void AddToolMeasurementRows(t_outilMesure& p_element, bool p_asProfile, std::int32_t p_index, bool p_mode3d,
+                            std::vector<MeasurementRow>& pv_rows) {
+    MeasurementRow header;
+    header.caption = p_element.GetNomOutil(p_asProfile, p_index);
+    header.element = &p_element;
+    header.elementIsProfile = p_asProfile;
+    header.elementIndex = p_index;
+    pv_rows.push_back(header);
+    const std::size_t n = p_element.f_listeNomValeurs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto k = static_cast<std::int32_t>(i);
+        if (k >= p_element.f_listeValeursOk.Count() || !p_element.f_listeValeursOk[k]) continue;
+        if (k >= p_element.f_listeValeurs.Count()) continue;
+        const std::string unit =
+            i < p_element.f_listeUnitValeurs.size() ? p_element.f_listeUnitValeurs[i] : "";
+        MeasurementRow row = header;
+        row.caption = p_element.f_listeNomValeurs[i];
+        row.subItems.push_back(ValueWithUnit(p_element.f_listeValeurs[k], unit));
+        row.subItems.push_back(i < p_element.f_listeNomExport.size() ? p_element.f_listeNomExport[i] : "");
+        if (p_mode3d && k < p_element.f_listeTargetsOk.Count() && p_element.f_listeTargetsOk[k] &&
+            k < p_element.f_listeTargets.Count()) {
+            row.subItems.push_back(ValueWithUnit(p_element.f_listeTargets[k], unit));
+        }
+        pv_rows.push_back(std::move(row));
+    }
+}
+
+namespace {
+
+void AddTextRow(const std::string& p_caption, const std::string& p_value,
+                std::vector<MeasurementRow>& pv_rows) {
+    MeasurementRow row;
+    row.caption = p_caption;
+    if (!p_value.empty()) row.subItems.push_back(p_value);
+    pv_rows.push_back(std::move(row));
+}
+
+std::string Percent(float p_fraction) {
+    return FixedDecimals(static_cast<double>(p_fraction) * 100.0, 2) + " %";
+}
+
+std::string Millimetres(float p_metres) {
+    return FixedDecimals(static_cast<double>(p_metres) * 1000.0, 0) + " mm";
+}
+
+}  // namespace
+
+void AddSagRows(const t_SagMeasurements& s, std::vector<MeasurementRow>& pv_rows) {
+    AddTextRow("Forestay sag", "", pv_rows);
+    AddTextRow("F/A Camber", Percent(s.f_AssociatedProfilMeasurements_ForestaySagLong_Camber), pv_rows);
+    AddTextRow("F/A Draft", Percent(s.f_AssociatedProfilMeasurements_ForestaySagLong_Draft), pv_rows);
+    AddTextRow("Lat Camber", Percent(s.f_AssociatedProfilMeasurements_ForestaySagLat_Camber), pv_rows);
+    AddTextRow("Lat Draft", Percent(s.f_AssociatedProfilMeasurements_ForestaySagLat_Draft), pv_rows);
+    AddTextRow("Luff sag", "", pv_rows);
+    AddTextRow("F/A Camber", Percent(s.f_AssociatedProfilMeasurements_LuffSagLong_Camber), pv_rows);
+    AddTextRow("F/A Draft", Percent(s.f_AssociatedProfilMeasurements_LuffSagLong_Draft), pv_rows);
+    AddTextRow("Lat Camber", Percent(s.f_AssociatedProfilMeasurements_LuffSagLat_Camber), pv_rows);
+    AddTextRow("Lat Draft", Percent(s.f_AssociatedProfilMeasurements_LuffSagLat_Draft), pv_rows);
+    AddTextRow("Head pt. sag", "", pv_rows);
+    AddTextRow("F/A Sag", Percent(s.f_AssociatedProfilMeasurements_HeadPtSagLong_Rel), pv_rows);
+    AddTextRow("F/A Sag", Millimetres(s.f_AssociatedProfilMeasurements_HeadPtSagLong_Abs), pv_rows);
+    AddTextRow("Lat Sag", Percent(s.f_AssociatedProfilMeasurements_HeadPtSagLat_Rel), pv_rows);
+    AddTextRow("Lat Sag", Millimetres(s.f_AssociatedProfilMeasurements_HeadPtSagLat_Abs), pv_rows);
+    AddTextRow("Head anc. sag (vs straight mast)", "", pv_rows);
+    AddTextRow("F/A Sag", Millimetres(s.f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refStraightMast),
+               pv_rows);
+    AddTextRow("Lat Sag", Millimetres(s.f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refStraightMast),
+               pv_rows);
+    AddTextRow("Head anc. sag (vs rotated mast)", "", pv_rows);
+    AddTextRow("F/A Sag", Millimetres(s.f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refRotatedMast),
+               pv_rows);
+    AddTextRow("Lat Sag", Millimetres(s.f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refRotatedMast),
+               pv_rows);
+}
+
+std::vector<MeasurementRow> BuildMeasurementRows(t_TWVProject& p_study, bool p_mode3d,
+                                                 const t_SagMeasurements* p_sags) {
+    std::vector<MeasurementRow> rows;
+    for (std::int32_t i = 0; i < p_study.f_liste_outils.Count(); ++i)
+        AddToolMeasurementRows(*p_study.f_liste_outils[i], false, i, p_mode3d, rows);
+    for (std::int32_t i = 0; i < p_study.f_liste_profil.Count(); ++i)
+        AddToolMeasurementRows(*p_study.f_liste_profil[i], true, i, p_mode3d, rows);
+    if (p_sags != nullptr && p_sags->f_AssociatedProfilMeasurements_ok) AddSagRows(*p_sags, rows);
+    return rows;
+}
+
+int MeasurementRowHeight(int p_textHeight) {
+    return static_cast<int>(tronquer_tolerant(17.0 * p_textHeight / 13.0));
+}
+
+namespace {
+
+bool AddName(const std::string& p_name, std::vector<std::string>& pv_list) {
+    const std::string name = TrimBlanks(p_name);
+    if (name.empty() || std::find(pv_list.begin(), pv_list.end(), name) != pv_list.end()) return false;
+    pv_list.push_back(name);
+    return true;
+}
+
+}  // namespace
+
+bool ApplyExportName(t_outilMesure& p_element, const std::string& p_valueName, const std::string& p_text,
+                     std::vector<std::string>& pv_globalNames) {
+    const auto& names = p_element.f_listeNomValeurs;
+    const auto it = std::find(names.begin(), names.end(), p_valueName);
+    if (it == names.end()) return false;
+    const auto index = static_cast<std::size_t>(it - names.begin());
+    if (p_element.f_listeNomExport.size() <= index) p_element.f_listeNomExport.resize(index + 1);
+    const std::string name = TrimBlanks(p_text);
+    p_element.f_listeNomExport[index] = name;
+    if (AddName(name, pv_globalNames)) std::sort(pv_globalNames.begin(), pv_globalNames.end());
+    return true;
+}
+
+std::string RefLengthText(float p_refLength) {
+    return FixedDecimals(p_refLength, 3);
+}
+
+std::optional<float> ParseRefLength(const std::string& p_text) {
+    int code = 0;
+    const double v = texte_vers_double(p_text, code, true, 0.0);
+    if (code != 0 || !std::isfinite(v) || std::fabs(v) > 3.4e38) return std::nullopt;
+    return static_cast<float>(v);
+}
+
+}  // namespace tv

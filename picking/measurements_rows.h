@@ -1,0 +1,67 @@
+#pragma once
+// The rows of the "Measurements" list and the export-name rules behind it:
+// every measurer tool and stripe profile of the study with its values, the
+// name each value is exported under and, in the 3D profile mode, its target;
+// then the sags when they were computed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class t_outilMesure;
+class t_TWVProject;
+struct t_SagMeasurements;
+
+namespace tv {
+
+// Fixed-point text of a value: p_decimals digits, "." as separator, never
+// the locale's.
+std::string FixedDecimals(double p_value, int p_decimals);
+
+struct MeasurementRow {
+    std::string caption;
+    // Empty for a header row (an element's name or a section title); else
+    // value with unit, export name and, in 3D with a target, the target.
+    std::vector<std::string> subItems;
+    // The element the row refers to; null for sag rows.
+    t_outilMesure* element = nullptr;
+    bool elementIsProfile = false;
+    std::int32_t elementIndex = -1;
+
+    bool IsHeader() const { return subItems.empty(); }
+};
+
+// A value as the list shows it: "%0.2f", a blank, the unit (so an empty unit
+// leaves one trailing blank).
+std::string ValueWithUnit(float p_value, const std::string& p_unit);
+
+// A header row for the element, then one row per value whose ok flag is set.
+void AddToolMeasurementRows(t_outilMesure& p_element, bool p_asProfile, std::int32_t p_index, bool p_mode3d,
+                            std::vector<MeasurementRow>& pv_rows);
+
+// The sag section and value rows, in the list's order.
+void AddSagRows(const t_SagMeasurements& p_sags, std::vector<MeasurementRow>& pv_rows);
+
+// Every row of the list: the measurer tools, the profiles, then the sags
+// when p_sags is given and computed.
+std::vector<MeasurementRow> BuildMeasurementRows(t_TWVProject& p_study, bool p_mode3d,
+                                                 const t_SagMeasurements* p_sags);
+
+// The list's row height for a text height h: 17 h / 13, truncated.
+int MeasurementRowHeight(int p_textHeight);
+
+// Stores p_text, trimmed, as the export name of the element's value named
+// p_valueName (the first value of that name). A non-empty name not yet in
+// the global list is added and the list sorted. False when the element has
+// no such value (nothing changes).
+bool ApplyExportName(t_outilMesure& p_element, const std::string& p_valueName, const std::string& p_text,
+                     std::vector<std::string>& pv_globalNames);
+
+// The reference length as the prompt proposes it ("%0.3f").
+std::string RefLengthText(float p_refLength);
+// The typed reference length: a real that a float holds, else none (the
+// tool then keeps its length).
+std::optional<float> ParseRefLength(const std::string& p_text);
+
+}  // namespace tv

@@ -1,0 +1,227 @@
+// The measurements list, its drawing and its in-place export-name editor.
+
+#include "picking/qt/measurements_list.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include "picking/measurement_tool.h"
+#include "picking/qt/prompter.h"
+#include "picking/study_project.h"
+
+namespace {
+
+const QColor kSelected(0xA6, 0xCA, 0xF0);  // $F0CAA6 as a BGR value
+const QColor kHeader(0x80, 0x80, 0x80);
+constexpr int kRowRole = Qt::UserRole + 1;
+
+// Draws the rows as the list shows them: header rows as one grey (or, when
+// selected, light blue) band with the caption across the whole width; value
+// rows white (light blue when selected), each column's text cut with an
+// ellipsis, with a grey line at the left of every later column that has text.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate(TMeasurementsList* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QTreeWidgetItem* item = list_->itemFromIndex(index);
+        if (item == nullptr) return;
+        const bool header = item->data(0, kRowRole).toBool();
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        painter->save();
+        QRect r = option.rect;
+        if (header) {
+            painter->fillRect(r, selected ? kSelected : kHeader);
+            painter->setPen(selected ? Qt::black : Qt::white);
+            painter->drawText(r.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                              item->text(0));
+        } else {
+            painter->fillRect(r, selected ? kSelected : Qt::white);
+            const QString text = item->text(index.column());
+            if (index.column() > 0 && !text.isEmpty()) {
+                painter->setPen(Qt::gray);
+                painter->drawLine(r.topLeft(), r.bottomLeft());
+            }
+            painter->setPen(Qt::black);
+            const QRect textRect = r.adjusted(3, 0, 0, 0);
+            painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                              option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+        }
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(list_->RowHeight());
+        return s;
+    }
+
+private:
+    TMeasurementsList* list_;
+};
+
+}  // namespace
+
+TMeasurementsList::TMeasurementsList(QWidget* p_parent) : QTreeWidget(p_parent) {
+    setObjectName(QStringLiteral("ListViewProperties"));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setItemDelegate(new RowDelegate(this));
+    setHeaderLabels({QStringLiteral("Parameter"), QStringLiteral("Value"), QStringLiteral("Export as")});
+    header()->setStretchLastSection(false);
+    setColumnWidth(0, 80);
+    setColumnWidth(1, 60);
+    setColumnWidth(2, 56);
+
+    ComboBoxExportAs = new QComboBox(viewport());
+    ComboBoxExportAs->setObjectName(QStringLiteral("ComboBoxExportAs"));
+    ComboBoxExportAs->setEditable(true);
+    ComboBoxExportAs->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxExportAs->hide();
+    ComboBoxExportAs->installEventFilter(this);
+    ComboBoxExportAs->lineEdit()->installEventFilter(this);
+    QObject::connect(ComboBoxExportAs, &QComboBox::activated, this, [this] { ApplyExportNameEdit(); });
+    QObject::connect(ComboBoxExportAs->lineEdit(), &QLineEdit::returnPressed, this,
+                     [this] { ApplyExportNameEdit(); });
+}
+
+int TMeasurementsList::RowHeight() const {
+    return tv::MeasurementRowHeight(fontMetrics().boundingRect(QStringLiteral("X")).height());
+}
+
+QSize TMeasurementsList::sizeHint() const {
+    QSize s = QTreeWidget::sizeHint();
+    if (preferredHeight_ > 0) s.setHeight(preferredHeight_);
+    return s;
+}
+
+void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3d,
+                                             const t_SagMeasurements* p_sags) {
+    study_ = p_study;
+    mode3d_ = p_mode3d;
+    sags_ = p_sags;
+    const QTreeWidgetItem* top = itemAt(QPoint(10, 1));
+    f_topIndexListViewProperties =
+        top != nullptr ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top)) : -1;
+
+    setUpdatesEnabled(false);
+    ComboBoxExportAs->hide();
+    clear();
+    if (p_mode3d) {
+        if (columnCount() == 3) {
+            setColumnCount(4);
+            headerItem()->setText(3, QStringLiteral("Target"));
+        }
+    } else if (columnCount() > 3) {
+        setColumnCount(3);
+    }
+    rows_ = p_study != nullptr ? tv::BuildMeasurementRows(*p_study, p_mode3d, p_sags)
+                               : std::vector<tv::MeasurementRow>{};
+    QList<QTreeWidgetItem*> items;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const tv::MeasurementRow& row = rows_[i];
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdString(row.caption));
+        for (std::size_t k = 0; k < row.subItems.size() && k + 1 < static_cast<std::size_t>(columnCount());
+             ++k)
+            item->setText(static_cast<int>(k + 1), QString::fromStdString(row.subItems[k]));
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setData(0, kRowRole, row.IsHeader());
+        items.append(item);
+    }
+    addTopLevelItems(items);
+    for (int i = 0; i < items.size(); ++i)
+        if (rows_[static_cast<std::size_t>(i)].IsHeader()) setFirstColumnSpanned(i, QModelIndex(), true);
+
+    preferredHeight_ = RowHeight() * (static_cast<int>(rows_.size()) + 1) + 20;
+    updateGeometry();
+    const bool any =
+        p_study != nullptr && (p_study->f_liste_outils.Count() + p_study->f_liste_profil.Count()) > 0;
+    setVisible(any);
+    setUpdatesEnabled(true);
+    if (f_topIndexListViewProperties >= 0 && f_topIndexListViewProperties < topLevelItemCount())
+        scrollToItem(topLevelItem(f_topIndexListViewProperties), QAbstractItemView::PositionAtTop);
+}
+
+void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
+    if (item == nullptr) {
+        ComboBoxExportAs->hide();
+        QTreeWidget::mousePressEvent(event);
+        return;
+    }
+    setCurrentItem(item);
+    const auto& row = rows_[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+    if (event->button() == Qt::RightButton) {
+        if (row.element != nullptr && OnElementContextMenu)
+            OnElementContextMenu(row, event->globalPosition().toPoint());
+        return;
+    }
+    const int left = columnViewportPosition(2);
+    if (row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {
+        ComboBoxExportAs->hide();
+        return;
+    }
+    ShowExportNameEditor(item);
+}
+
+void TMeasurementsList::ShowExportNameEditor(QTreeWidgetItem* item) {
+    const QRect r = visualItemRect(item);
+    ComboBoxExportAs->clear();
+    for (const std::string& name : f_listeGlobaleNomsExport)
+        ComboBoxExportAs->addItem(QString::fromStdString(name));
+    ComboBoxExportAs->setEditText(item->text(2));
+    ComboBoxExportAs->setGeometry(columnViewportPosition(1), r.top() - 3, columnWidth(1) + columnWidth(2),
+                                  ComboBoxExportAs->sizeHint().height());
+    ComboBoxExportAs->show();
+    ComboBoxExportAs->setFocus();
+}
+
+bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        ComboBoxExportAs->isVisible()) {
+        ComboBoxExportAs->hide();
+        return true;
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
+void TMeasurementsList::ApplyExportNameEdit() {
+    // Choosing an entry and pressing Enter may both arrive for one edit.
+    if (!ComboBoxExportAs->isVisible()) return;
+    ComboBoxExportAs->hide();
+    QTreeWidgetItem* item = currentItem();
+    if (item == nullptr) return;
+    const auto index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
+    if (index >= rows_.size() || rows_[index].element == nullptr) return;
+    const tv::MeasurementRow row = rows_[index];
+    tv::ApplyExportName(*row.element, row.caption, ComboBoxExportAs->currentText().toStdString(),
+                        f_listeGlobaleNomsExport);
+    FillMeasurementsList(study_, mode3d_, sags_);
+    if (OnExportNameChanged) OnExportNameChanged();
+}
+
+namespace tv {
+
+bool AskToolRefLength(t_outilMesure& p_tool, Prompter& p_prompter) {
+    std::string value = RefLengthText(p_tool.f_RefLength);
+    if (!demander_valeur(p_prompter, "Ref. Length", "Enter new ref. length", value, 180, nullptr, true, ""))
+        return false;
+    const std::optional<float> length = ParseRefLength(value);
+    if (!length) return false;
+    p_tool.f_RefLength = *length;
+    return true;
+}
+
+}  // namespace tv

@@ -1,0 +1,74 @@
+#pragma once
+// The "Measurements" list of the side panel: every measurer tool and stripe
+// profile of the study with its values, their export names and, in the 3D
+// profile mode, their targets, then the sags. The export name of a value is
+// edited in place with a combo box offering every export name in use. The
+// rows and the rules come from picking/measurements_rows.h.
+
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picking/measurements_rows.h"
+
+class QComboBox;
+class t_TWVProject;
+class t_outilMesure;
+struct t_SagMeasurements;
+
+namespace tv {
+class Prompter;
+}
+
+class TMeasurementsList : public QTreeWidget {
+public:
+    explicit TMeasurementsList(QWidget* p_parent = nullptr);
+
+    // Rebuilds the rows from the study (null: no study), keeping the scroll
+    // position when the previous top row still exists. The sags are listed
+    // when given and computed.
+    void FillMeasurementsList(t_TWVProject* p_study, bool p_mode3d, const t_SagMeasurements* p_sags);
+    // Stores the combo box's text as the export name of the selected value
+    // row, then refills the list.
+    void ApplyExportNameEdit();
+
+    const std::vector<tv::MeasurementRow>& Rows() const { return rows_; }
+    // The row height for the list's font, and the height the rows ask for.
+    int RowHeight() const;
+    int PreferredHeight() const { return preferredHeight_; }
+    QSize sizeHint() const override;
+
+    // Every export name in use, sorted: the combo box's entries.
+    std::vector<std::string> f_listeGlobaleNomsExport;
+    int f_topIndexListViewProperties = -1;
+    QComboBox* ComboBoxExportAs = nullptr;
+
+    // A right click on a row of an element: the window selects it and pops
+    // its context menu up at the global position.
+    std::function<void(const tv::MeasurementRow& row, QPoint globalPos)> OnElementContextMenu;
+    // An export name was stored (the study changed).
+    std::function<void()> OnExportNameChanged;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowExportNameEditor(QTreeWidgetItem* item);
+
+    std::vector<tv::MeasurementRow> rows_;
+    t_TWVProject* study_ = nullptr;
+    bool mode3d_ = false;
+    const t_SagMeasurements* sags_ = nullptr;
+    int preferredHeight_ = 0;
+};
+
+namespace tv {
+
+// "Ref length" of a measurer tool: asks "Enter new ref. length" with its
+// current length ("%0.3f"); true when a valid real was entered and stored
+// (the caller refreshes the display without autoscale).
+bool AskToolRefLength(t_outilMesure& p_tool, Prompter& p_prompter);
+
+}  // namespace tv

@@ -1,0 +1,201 @@
+// The measurements list: rows of a known study, the "Target" column, the
+// scroll position across a refill, the in-place export-name editor and the
+// reference length prompt.
+
+#include "picking/qt/measurements_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+#include "picking/sags.h"
+#include "picking/study_project.h"
+#include "picking/tests/window_test_support.h"
+
+namespace tv {
+namespace {
+
+struct ListFixture : ::testing::Test {
+    t_TWVProject study;
+    void SetUp() override {
+        test::EnsureQtApplication();
+        auto tool = std::make_unique<t_outilMesure>();
+        tool->f_NomOutil = "Boom";
+        tool->AjouterValeur("Ratio", "%", 42.0f, true, "", 0.0f, false);
+        tool->AjouterValeur("AbsLength", "", 1.5f, true, "", 0.0f, false);
+        study.f_liste_outils.ajouter(std::move(tool));
+        for (int i = 0; i < 6; ++i) {
+            auto p = std::make_unique<t_outilMesure>();
+            p->f_typeOutil = t_outilMesure::type_profil;
+            p->f_NomOutil = "Stripe " + std::to_string(i + 1);
+            p->AjouterValeur("Camber", "%", 10.0f + i, true, i == 0 ? "CAMBER_1" : "", 12.0f, true);
+            p->AjouterValeur("Draft", "%", 45.0f, true, "", 0.0f, false);
+            p->AjouterValeur("Twist", "\u00B0", 3.25f, true, "", 0.0f, false);
+            study.f_liste_profil.ajouter(std::move(p));
+        }
+    }
+};
+
+std::vector<std::string> RowTexts(const QTreeWidget& list, int row) {
+    std::vector<std::string> t;
+    const QTreeWidgetItem* item = list.topLevelItem(row);
+    for (int c = 0; c < list.columnCount(); ++c) t.push_back(item->text(c).toStdString());
+    return t;
+}
+
+TEST_F(ListFixture, RowsAndTheTargetColumnOnlyIn3D) {
+    TMeasurementsList list;
+    list.FillMeasurementsList(&study, false, nullptr);
+    ASSERT_EQ(list.columnCount(), 3);
+    EXPECT_EQ(list.headerItem()->text(0), "Parameter");
+    EXPECT_EQ(list.headerItem()->text(1), "Value");
+    EXPECT_EQ(list.headerItem()->text(2), "Export as");
+    EXPECT_EQ(list.topLevelItemCount(), 3 + 6 * 4);
+    EXPECT_EQ(RowTexts(list, 0), (std::vector<std::string>{"Boom", "", ""}));
+    EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"Ratio", "42.00 %", ""}));
+    EXPECT_EQ(RowTexts(list, 2), (std::vector<std::string>{"AbsLength", "1.50 ", ""}));
+    EXPECT_EQ(RowTexts(list, 4), (std::vector<std::string>{"Camber", "10.00 %", "CAMBER_1"}));
+    EXPECT_TRUE(list.isFirstColumnSpanned(3, QModelIndex()));
+    EXPECT_FALSE(list.isFirstColumnSpanned(4, QModelIndex()));
+
+    list.FillMeasurementsList(&study, true, nullptr);
+    ASSERT_EQ(list.columnCount(), 4);
+    EXPECT_EQ(list.headerItem()->text(3), "Target");
+    EXPECT_EQ(RowTexts(list, 4), (std::vector<std::string>{"Camber", "10.00 %", "CAMBER_1", "12.00 %"}));
+    list.FillMeasurementsList(&study, true, nullptr);
+    EXPECT_EQ(list.columnCount(), 4);  // added once
+    list.FillMeasurementsList(&study, false, nullptr);
+    EXPECT_EQ(list.columnCount(), 3);
+
+    t_SagMeasurements sags;
+    sags.f_AssociatedProfilMeasurements_ok = true;
+    list.FillMeasurementsList(&study, true, &sags);
+    EXPECT_EQ(list.topLevelItemCount(), 3 + 6 * 4 + 21);
+    EXPECT_EQ(list.topLevelItem(27)->text(0), "Forestay sag");
+    EXPECT_EQ(list.topLevelItem(47)->text(1), "0 mm");
+
+    t_TWVProject empty;
+    list.FillMeasurementsList(&empty, false, nullptr);
+    EXPECT_TRUE(list.isHidden());
+}
+
+TEST_F(ListFixture, ScrollPositionIsKeptAfterARefill) {
+    TMeasurementsList list;
+    list.resize(260, 160);
+    list.show();
+    list.FillMeasurementsList(&study, true, nullptr);
+    QApplication::processEvents();
+    list.scrollToItem(list.topLevelItem(9), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    const QTreeWidgetItem* top = list.itemAt(QPoint(10, 1));
+    ASSERT_NE(top, nullptr);
+    const int before = list.indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top));
+    EXPECT_GT(before, 0);
+    list.FillMeasurementsList(&study, true, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(list.f_topIndexListViewProperties, before);
+    EXPECT_EQ(list.indexOfTopLevelItem(list.itemAt(QPoint(10, 1))), before);
+}
+
+TEST_F(ListFixture, ExportNameTypedWithBlanksIsStoredTrimmedAndListedOnce) {
+    TMeasurementsList list;
+    list.f_listeGlobaleNomsExport = {"CAMBER_1"};
+    list.resize(300, 700);
+    list.show();
+    list.FillMeasurementsList(&study, false, nullptr);
+    QApplication::processEvents();
+    int changed = 0;
+    list.OnExportNameChanged = [&] { ++changed; };
+
+    const auto clickExportAs = [&](int row) {
+        const QRect r = list.visualItemRect(list.topLevelItem(row));
+        const int x = list.columnViewportPosition(2) + list.columnWidth(2) / 2;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
+    };
+    // "Draft" of the second stripe.
+    ASSERT_EQ(list.topLevelItem(9)->text(0), "Draft");
+    clickExportAs(9);
+    ASSERT_TRUE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(list.ComboBoxExportAs->count(), 1);
+    list.ComboBoxExportAs->lineEdit()->setText(" TWS_1 ");
+    QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(study.f_liste_profil[1]->f_listeNomExport[1], "TWS_1");
+    EXPECT_EQ(list.topLevelItem(9)->text(2), "TWS_1");
+    EXPECT_EQ(list.f_listeGlobaleNomsExport, (std::vector<std::string>{"CAMBER_1", "TWS_1"}));
+
+    // The same name chosen for another value: still listed once, sorted.
+    clickExportAs(1);
+    ASSERT_TRUE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(list.ComboBoxExportAs->count(), 2);
+    list.ComboBoxExportAs->setCurrentIndex(1);
+    emit list.ComboBoxExportAs->activated(1);
+    EXPECT_EQ(study.f_liste_outils[0]->f_listeNomExport[0], "TWS_1");
+    EXPECT_EQ(list.f_listeGlobaleNomsExport, (std::vector<std::string>{"CAMBER_1", "TWS_1"}));
+
+    // Esc hides the editor without change; a click on a header row or in
+    // another column hides it too.
+    clickExportAs(2);
+    ASSERT_TRUE(list.ComboBoxExportAs->isVisible());
+    list.ComboBoxExportAs->lineEdit()->setText("NOPE");
+    QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(study.f_liste_outils[0]->f_listeNomExport[1], "");
+    clickExportAs(3);
+    EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {
+    TMeasurementsList list;
+    list.resize(300, 700);
+    list.show();
+    list.FillMeasurementsList(&study, false, nullptr);
+    QApplication::processEvents();
+    std::vector<MeasurementRow> asked;
+    list.OnElementContextMenu = [&](const MeasurementRow& row, QPoint) { asked.push_back(row); };
+    const QRect r = list.visualItemRect(list.topLevelItem(5));
+    QTest::mouseClick(list.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, r.center().y()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].element, study.f_liste_profil[0]);
+    EXPECT_TRUE(asked[0].elementIsProfile);
+    EXPECT_EQ(asked[0].elementIndex, 0);
+}
+
+TEST(ToolRefLength, PromptProposesTheLengthAndKeepsItOnBadInput) {
+    test::EnsureQtApplication();
+    test::ScriptedPrompter prompter;
+    t_outilMesure tool;
+    tool.f_RefLength = 2.5f;
+    prompter.valueAnswers = {std::string("3.75"), std::string("three"), std::nullopt};
+    EXPECT_TRUE(AskToolRefLength(tool, prompter));
+    EXPECT_FLOAT_EQ(tool.f_RefLength, 3.75f);
+    ASSERT_EQ(prompter.values.size(), 1u);
+    EXPECT_EQ(prompter.values[0].title, "Ref. Length");
+    EXPECT_EQ(prompter.values[0].prompt, "Enter new ref. length");
+    EXPECT_EQ(prompter.values[0].value, "2.500");
+    EXPECT_FALSE(AskToolRefLength(tool, prompter));
+    EXPECT_FALSE(AskToolRefLength(tool, prompter));
+    EXPECT_FLOAT_EQ(tool.f_RefLength, 3.75f);
+}
+
+TEST_F(ListFixture, GoldenPicture) {
+    TMeasurementsList list;
+    list.resize(300, 320);
+    list.show();
+    t_SagMeasurements sags;
+    sags.f_AssociatedProfilMeasurements_ok = true;
+    sags.f_AssociatedProfilMeasurements_LuffSagLat_Camber = 0.0123f;
+    list.FillMeasurementsList(&study, true, &sags);
+    list.setCurrentItem(list.topLevelItem(4));
+    QApplication::processEvents();
+    EXPECT_TRUE(test::MatchesGoldenPicture(list.grab().toImage(), "measurements_list", 24, 300));
+}
+
+}  // namespace
+}  // namespace tv
