@@ -51,6 +51,15 @@ struct ValueRequest {
     std::string separator;
 };
 
+// A save-file dialog: the folder and file name proposed, the filter as Qt
+// writes it ("Picture (*.jpg)").
+struct SaveFileRequest {
+    std::string title;
+    std::string folder;
+    std::string fileName;
+    std::string filter;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -58,6 +67,9 @@ public:
     virtual ModalResult Message(const MessageRequest& request) = 0;
     // A value prompt; true and request.value updated when confirmed.
     virtual bool AskValue(ValueRequest& request) = 0;
+    // The chosen file's path; nullopt when cancelled. A prompter that never
+    // shows a file dialog need not answer it.
+    virtual std::optional<std::string> AskSaveFileName(const SaveFileRequest& request);
 };
 
 // The real dialogs, modal over the active window.
@@ -65,6 +77,7 @@ class QtPrompter : public Prompter {
 public:
     ModalResult Message(const MessageRequest& request) override;
     bool AskValue(ValueRequest& request) override;
+    std::optional<std::string> AskSaveFileName(const SaveFileRequest& request) override;
 };
 
 // The buttons' modal results in display order.

@@ -43,6 +43,14 @@ bool ScriptedPrompter::AskValue(ValueRequest& request) {
     return true;
 }
 
+std::optional<std::string> ScriptedPrompter::AskSaveFileName(const SaveFileRequest& request) {
+    saveRequests.push_back(request);
+    if (saveAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 WindowEnvironment::WindowEnvironment() {
     EnsureQtApplication();
     std::filesystem::create_directories(temp.path() / "documents");

@@ -30,6 +30,10 @@ public:
     std::vector<ValueRequest> values;
     std::deque<ModalResult> messageAnswers;               // default: Cancel
     std::deque<std::optional<std::string>> valueAnswers;  // nullopt: cancelled
+
+    std::optional<std::string> AskSaveFileName(const SaveFileRequest& request) override;
+    std::vector<SaveFileRequest> saveRequests;
+    std::deque<std::optional<std::string>> saveAnswers;  // default: cancelled
 };
 
 class RecordingDesktop : public DesktopServices {
