@@ -14,7 +14,9 @@
 #include <QUrl>
 
 #include "picking/global_parameters.h"
+#include "picking/measurement_tool_list.h"
 #include "picking/qt/filters_toolbox.h"
+#include "picking/qt/json_export_dialog.h"
 #include "picking/qt/main_window.h"
 #include "picking/study_project.h"
 #include "picking/tests/window_test_support.h"
@@ -166,6 +168,45 @@ TEST_F(PickingExports, ExportsWithoutTheirSourcesSaySo) {
     // The curve export does nothing without a selected profile.
     Exports().TBXItemExportCurveToDXFClick();
     EXPECT_TRUE(env.prompter.saveRequests.empty());
+}
+
+TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) {
+    const std::filesystem::path photo = env.temp / "MAINPORT_0001.jpg";
+    test::WriteFileBytes(photo, "jpeg");
+    test::WriteFileBytes(env.temp / "log.csv",
+                         "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\nMainsailCamber25Port,8\r\n");
+    window->f_imageFileName = photo.string();
+    t_outilMesureList profiles;
+    auto profile = std::make_unique<t_outilMesure>();
+    profile->f_typeOutil = t_outilMesure::type_profil;
+    profile->f_hauteur = 0.4f;
+    profile->f_NomOutil = "37.5";
+    for (const char* name : kExportedValueNames3D) profile->AjouterValeur(name, "", 1.5f, true, "", 0, false);
+    profiles.ajouter(std::move(profile));
+    Exports().sources.json = [&] {
+        JsonExportSources s;
+        s.choice = {"Jib", "J1", "Starboard tack", "JIB CAM"};
+        s.profiles = &profiles;
+        s.comments = "line 1\r\nline 2";
+        return std::optional<JsonExportSources>(s);
+    };
+    std::vector<std::string> titles;
+    Exports().pickSailId = [&](const std::vector<std::string>&, const std::string& title) {
+        titles.push_back(title);
+        return std::optional<std::string>("M7");
+    };
+    Exports().runDialog = [](QDialog& d) {
+        auto& editor = static_cast<TFormTWVJSONExport&>(d);
+        editor.ButtonAddSailDataClick();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    window->TBXItemExportJSON->trigger();
+    EXPECT_EQ(titles, std::vector<std::string>{"Select Smart-Batten sail ID for: Main"});
+    const std::string json = test::ReadFileBytes(env.temp / "20250313_142205.json");
+    EXPECT_NE(json.find("\"M7\""), std::string::npos);
+    EXPECT_NE(json.find("\"JIB CAM\""), std::string::npos);
+    EXPECT_NE(json.find("37.5"), std::string::npos);
+    EXPECT_NE(json.find("line 1\\\\nline 2"), std::string::npos);
 }
 
 TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
