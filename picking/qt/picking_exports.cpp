@@ -222,8 +222,8 @@ void TPickingExports::TBXItemExportJPEGClick() {
     {
         std::optional<tv::PreparedFileDialog> prepared;
         if (services_.software != nullptr) prepared.emplace(*services_.software);
-        chosen = services_.prompter->AskSaveFileName(
-            {"", FolderOf(window_.f_imageFileName), "MergeExport.jpg", "*.jpg (*.jpg)"});
+        chosen = services_.prompter->AskFileName(
+            {true, "", "*.jpg (*.jpg)", FolderOf(window_.f_imageFileName), "MergeExport.jpg"});
     }
     if (!chosen) return;
     const std::string file = tv::WithExtension(*chosen, ".jpg");
@@ -244,8 +244,8 @@ void TPickingExports::TBXItemExportCurveToDXFClick() {
     {
         std::optional<tv::PreparedFileDialog> prepared;
         if (services_.software != nullptr) prepared.emplace(*services_.software);
-        chosen = services_.prompter->AskSaveFileName(
-            {"", FolderOf(window_.f_imageFileName), "curveExport.dxf", "*.dxf (*.dxf)"});
+        chosen = services_.prompter->AskFileName(
+            {true, "", "*.dxf (*.dxf)", FolderOf(window_.f_imageFileName), "curveExport.dxf"});
     }
     if (!chosen) return;
     try {

@@ -51,13 +51,15 @@ struct ValueRequest {
     std::string separator;
 };
 
-// A save-file dialog: the folder and file name proposed, the filter as Qt
-// writes it ("Picture (*.jpg)").
-struct SaveFileRequest {
+// A file dialog: open or save, its title, its filter (Qt filter string,
+// the descriptions of the file types kept), the folder it starts in and the
+// file name it proposes.
+struct FileRequest {
+    bool save = false;
     std::string title;
+    std::string filter;
     std::string folder;
     std::string fileName;
-    std::string filter;
 };
 
 class Prompter {
@@ -67,9 +69,11 @@ public:
     virtual ModalResult Message(const MessageRequest& request) = 0;
     // A value prompt; true and request.value updated when confirmed.
     virtual bool AskValue(ValueRequest& request) = 0;
-    // The chosen file's path; nullopt when cancelled. A prompter that never
-    // shows a file dialog need not answer it.
-    virtual std::optional<std::string> AskSaveFileName(const SaveFileRequest& request);
+    // A file dialog; the chosen file's full name, none when cancelled.
+    virtual std::optional<std::string> AskFileName(const FileRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
 };
 
 // The real dialogs, modal over the active window.
@@ -77,7 +81,7 @@ class QtPrompter : public Prompter {
 public:
     ModalResult Message(const MessageRequest& request) override;
     bool AskValue(ValueRequest& request) override;
-    std::optional<std::string> AskSaveFileName(const SaveFileRequest& request) override;
+    std::optional<std::string> AskFileName(const FileRequest& request) override;
 };
 
 // The buttons' modal results in display order.

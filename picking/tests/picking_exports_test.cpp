@@ -118,11 +118,11 @@ TEST_F(PickingExports, JpegIsTheWorldsFirstThreeHundredByTwoHundredOnWhite) {
 
     const std::filesystem::path photo = env.temp / "p.jpg";
     window->f_imageFileName = photo.string();
-    env.prompter.saveAnswers = {(env.temp / "merged.jpeg").string()};
+    env.prompter.fileAnswers = {(env.temp / "merged.jpeg").string()};
     window->TBXItemExportJPEG->trigger();
-    ASSERT_EQ(env.prompter.saveRequests.size(), 1u);
-    EXPECT_EQ(env.prompter.saveRequests[0].fileName, "MergeExport.jpg");
-    EXPECT_EQ(env.prompter.saveRequests[0].folder, env.temp.path().string());
+    ASSERT_EQ(env.prompter.files.size(), 1u);
+    EXPECT_EQ(env.prompter.files[0].fileName, "MergeExport.jpg");
+    EXPECT_EQ(env.prompter.files[0].folder, env.temp.path().string());
     const Bitmap32 written = ReadJpegFile(env.temp / "merged.jpg");
     ASSERT_EQ(written.Width(), 300);
     ASSERT_EQ(written.Height(), 200);
@@ -150,7 +150,7 @@ TEST_F(PickingExports, JpegIsTheWorldsFirstThreeHundredByTwoHundredOnWhite) {
 
     // Cancelled: nothing written.
     window->TBXItemExportJPEG->trigger();
-    EXPECT_EQ(env.prompter.saveRequests.size(), 2u);
+    EXPECT_EQ(env.prompter.files.size(), 2u);
     EXPECT_TRUE(env.prompter.messages.empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(PickingExports, ExportsWithoutTheirSourcesSaySo) {
 
     // The curve export does nothing without a selected profile.
     Exports().TBXItemExportCurveToDXFClick();
-    EXPECT_TRUE(env.prompter.saveRequests.empty());
+    EXPECT_TRUE(env.prompter.files.empty());
 }
 
 TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) {

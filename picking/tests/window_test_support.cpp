@@ -43,11 +43,11 @@ bool ScriptedPrompter::AskValue(ValueRequest& request) {
     return true;
 }
 
-std::optional<std::string> ScriptedPrompter::AskSaveFileName(const SaveFileRequest& request) {
-    saveRequests.push_back(request);
-    if (saveAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = saveAnswers.front();
-    saveAnswers.pop_front();
+std::optional<std::string> ScriptedPrompter::AskFileName(const FileRequest& request) {
+    files.push_back(request);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
     return answer;
 }
 
