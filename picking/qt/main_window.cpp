@@ -439,7 +439,7 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
     TBXItemImportDXFInTervane->setVisible(p_interfacedWithTervane);
     if (!p_interfacedWithTervane) TBXItemImportDXFInTervane->setChecked(false);
     LoadGlobalParameters();
-    Exports->FillParametersGrid();
+    FillParametersGrid();
 }
 
 void TFormTWPicking::LoadGlobalParameters() {

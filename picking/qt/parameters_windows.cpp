@@ -6,14 +6,11 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "picking/global_parameters.h"
-#include "picking/parameters_grid.h"
-#include "picking/study_project.h"
 
 namespace {
 
@@ -69,44 +66,6 @@ bool EditGlobalParametersList(QWidget* p_parent, std::vector<std::string>& pv_na
     if (p_run(dialog) != QDialog::Accepted) return false;
     pv_names = ParameterNamesFromLines(dialog.Lines());
     return true;
-}
-
-ParametersGrid::ParametersGrid(QTableWidget* p_grid) : grid_(p_grid) {
-    QObject::connect(grid_, &QTableWidget::itemChanged, grid_, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->column() == 1) Validate(item->row());
-    });
-}
-
-void ParametersGrid::FillParametersGrid(const std::vector<std::string>& p_globalNames) {
-    StudyParameters study;
-    if (study_ != nullptr) study = {study_->f_GlobalParameters, study_->f_GlobalParametersValues};
-    const std::vector<ParameterRow> rows = ParametersGridRows(p_globalNames, study);
-    filling_ = true;
-    grid_->setRowCount(static_cast<int>(rows.size()));
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        auto* key = new QTableWidgetItem(Q(rows[static_cast<std::size_t>(i)].key));
-        key->setFlags(key->flags() & ~Qt::ItemIsEditable);
-        grid_->setItem(i, 0, key);
-        grid_->setItem(i, 1, new QTableWidgetItem(Q(rows[static_cast<std::size_t>(i)].value)));
-    }
-    filling_ = false;
-}
-
-void ParametersGrid::Validate(int p_row) {
-    if (study_ == nullptr) return;
-    std::vector<ParameterRow> rows;
-    for (int i = 0; i < grid_->rowCount(); ++i) {
-        const QTableWidgetItem* key = grid_->item(i, 0);
-        const QTableWidgetItem* value = grid_->item(i, 1);
-        rows.push_back({key ? key->text().toStdString() : std::string(),
-                        value ? value->text().toStdString() : std::string()});
-    }
-    const ParameterRow edited = p_row >= 0 && p_row < static_cast<int>(rows.size())
-                                    ? rows[static_cast<std::size_t>(p_row)]
-                                    : ParameterRow{};
-    const StudyParameters study = StudyParametersFromGrid(rows, edited.key, edited.value);
-    study_->f_GlobalParameters = study.names;
-    study_->f_GlobalParametersValues = study.values;
 }
 
 }  // namespace tv

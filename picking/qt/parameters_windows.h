@@ -1,10 +1,8 @@
 #pragma once
 // The windows of the global parameters and the export variables: the list
-// editor "Global parameters list", the parameter grid ("Parameter",
-// "Value") bound to the study's parameter values, and the floating
-// "Manage variables" window over the list of export names. The rules
-// (names from the editor's lines, the study's values from the grid) are the
-// model's (global_parameters.h, parameters_grid.h).
+// editor "Global parameters list" and the floating "Manage variables"
+// window over the list of export names. The rule that makes names of the
+// editor's lines is the model's (global_parameters.h).
 
 #include <QDialog>
 #include <QDockWidget>
@@ -15,10 +13,8 @@
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
 class QToolBar;
 class QAction;
-class t_TWVProject;
 
 class TFormZIDeduriParameters : public QDialog {
 public:
@@ -43,25 +39,6 @@ int ExecDialog(QDialog& dialog);
 // lines dropped) and true is returned. Any other close changes nothing.
 bool EditGlobalParametersList(QWidget* p_parent, std::vector<std::string>& pv_names,
                               const DialogRunner& p_run);
-
-// The grid of the study's parameter values: one row per global parameter;
-// leaving an edited value cell rebuilds the study's names and values from
-// the grid (only rows with a value stay in the study).
-class ParametersGrid {
-public:
-    explicit ParametersGrid(QTableWidget* p_grid);
-
-    // The study the grid edits; null: edits change nothing.
-    void SetStudy(t_TWVProject* p_study) { study_ = p_study; }
-    void FillParametersGrid(const std::vector<std::string>& p_globalNames);
-
-private:
-    void Validate(int p_row);
-
-    QTableWidget* grid_;
-    t_TWVProject* study_ = nullptr;
-    bool filling_ = false;
-};
 
 }  // namespace tv
 

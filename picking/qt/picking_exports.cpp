@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -67,10 +68,7 @@ std::string FolderOf(const std::string& path) {
 }  // namespace
 
 TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_services)
-    : QObject(&p_window),
-      window_(p_window),
-      services_(p_services),
-      grid_(p_window.ValueListEditorParameters) {
+    : QObject(&p_window), window_(p_window), services_(p_services) {
     QMenu* setup = window_.TBXItemSetup->menu();
     QMenu* mode3d = window_.TBXItem3DMode->menu();
 
@@ -95,12 +93,19 @@ TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_
     TBXItemExportCurveToDXF = new QAction(QStringLiteral("Export curve to DXF"), &window_);
 
     TBXToolWindowFilters = new TFiltersToolbox(
-        f_BitmapHistory, window_.f_Bitmap, window_.f_LoadedBitmap,
+        window_.f_BitmapHistory, window_.f_Bitmap, window_.f_LoadedBitmap,
         [this] {
             if (sources.refresh) sources.refresh(window_.TBXItemAutoscaleOnMouseRelease->isChecked());
         },
         &window_);
-    TBXToolWindowManageVariable = new TManageVariablesWindow(f_listeGlobaleNomsExport, &window_);
+    TBXToolWindowManageVariable = new TManageVariablesWindow(window_.f_listeGlobaleNomsExport, &window_);
+    // The history's controls follow every refresh, after the other panels'.
+    std::function<void()> previous = window_.OnDisplayRefreshed;
+    window_.OnDisplayRefreshed = [this, previous] {
+        if (previous) previous();
+        TBXToolWindowFilters->UpdateBitmapHistoryControls();
+    };
+    ReadWindowState();
 
     QObject::connect(TBXItemExportHtml, &QAction::triggered, this, [this] { TBXItemExportHtmlClick(); });
     QObject::connect(window_.TBXItemExport3DData, &QAction::triggered, this,
@@ -302,10 +307,42 @@ void TPickingExports::TBXItemParametersListClick() {
     } catch (const tv::Error& error) {
         Say(error.what());
     }
-    FillParametersGrid();
+    window_.FillParametersGrid();
 }
 
-void TPickingExports::FillParametersGrid() {
-    grid_.SetStudy(sources.study ? sources.study() : nullptr);
-    grid_.FillParametersGrid(window_.f_listeGlobaleParameters);
+void TPickingExports::ReadWindowState() {
+    TFormTWPicking& w = window_;
+    sources.study = [&w] { return w.f_TWVProject.get(); };
+    sources.selectedProfile = [&w] { return w.f_indiceSelectedProfile; };
+    sources.refresh = [&w](bool autoscale) { w.RefreshDisplay(autoscale); };
+    sources.dxf3D = [&w]() -> std::optional<tv::Dxf3DSources> {
+        if (!w.IsProfileMode3d() || !w.f_TWPicking3DSettings) return std::nullopt;
+        tv::Dxf3DSources source;
+        tv::Export3DDXFInputs& in = source.inputs;
+        in.camera = w.ComboBoxCamera->currentText().toStdString();
+        in.sailCategory = w.ComboBoxSailCategory->currentText().toStdString();
+        in.sailID = w.ComboBoxSailID->currentText().toStdString();
+        in.idCamera = w.ComboBoxCamera->currentIndex();
+        in.profilesMode = w.ComboBoxProfilesMode->currentIndex();
+        in.starboardTack = w.ComboTack->currentIndex() == 0;
+        in.removeTackMarginForLuffSag = w.f_RemoveTackMarginForLuffSagCalculation;
+        in.profiles = &w.f_TWVProject->f_liste_profil;
+        in.settings = w.f_TWPicking3DSettings.get();
+        in.library = w.f_SailConfigLibrary.get();
+        source.sags = &w.f_sags;
+        return source;
+    };
+    sources.json = [&w]() -> std::optional<tv::JsonExportSources> {
+        tv::JsonExportSources source;
+        source.choice.sailCat = w.ComboBoxSailCategory->currentText().toStdString();
+        source.choice.sailID = w.ComboBoxSailID->currentText().toStdString();
+        source.choice.tack = w.ComboTack->currentText().toStdString();
+        source.choice.camera = w.ComboBoxCamera->currentText().toStdString();
+        source.profiles = &w.f_TWVProject->f_liste_profil;
+        source.sags = tv::SagMeasurementsForExport(w.f_sags);
+        source.library = w.f_SailConfigLibrary.get();
+        source.comments =
+            w.MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+        return source;
+    };
 }

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "picking/bitmap_history.h"
 #include "picking/dxf_exports.h"
 #include "picking/html_report.h"
 #include "picking/qt/parameters_windows.h"
@@ -48,7 +47,8 @@ struct JsonExportSources {
     std::string comments;  // the memo's text
 };
 
-// What the exports read of the window, supplied by the parts that own it.
+// What the exports read of the window. The constructor reads the main
+// window's own state; a test or an embedding program may replace a source.
 // A missing source makes its export say so and do nothing.
 struct PickingExportSources {
     std::function<t_TWVProject*()> study;
@@ -80,11 +80,6 @@ public:
     // The smart-batten sail ID picker; empty: the "Select Sail ID" window.
     tv::SailIdPicker pickSailId;
 
-    // The picture history of the background and the export names known
-    // since the start.
-    tv::BitmapHistory f_BitmapHistory;
-    std::vector<std::string> f_listeGlobaleNomsExport;
-
     QAction* TBXItemExportHtml = nullptr;
     QAction* TBXItemExport3DRebuildElements = nullptr;
     QAction* TBXItemFilterImage = nullptr;
@@ -104,14 +99,14 @@ public:
     void TBXItemExportCurveToDXFClick();
     void ExportJSON();
     void TBXItemParametersListClick();
-    void FillParametersGrid();
 
 private:
+    // The sources read from the main window's own fields and controls.
+    void ReadWindowState();
     std::filesystem::path Documents() const;
     std::vector<tv::MeasurementListItem> MeasurementsFromList() const;
     void Say(const std::string& text) const;
 
     TFormTWPicking& window_;
     tv::WindowServices services_;
-    tv::ParametersGrid grid_;
 };

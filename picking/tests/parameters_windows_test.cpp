@@ -1,5 +1,4 @@
-// The parameter list editor, the parameter grid and the variables window on
-// real widgets.
+// The parameter list editor and the variables window on real widgets.
 
 #include "picking/qt/parameters_windows.h"
 
@@ -7,16 +6,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 
-#include "picking/study_project.h"
 #include "picking/tests/window_test_support.h"
 
 namespace tv {
@@ -53,52 +49,6 @@ TEST_F(ParametersWindows, ListEditorMakesNamesOfTheLinesOnOkOnly) {
     });
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(names.size(), 4u);
-}
-
-// Types a value into a cell through its editor and leaves it.
-void TypeInto(QTableWidget& grid, int row, const QString& text) {
-    grid.setCurrentCell(row, 1);
-    grid.editItem(grid.item(row, 1));
-    auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.model()->index(row, 1)));
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Delete);
-    else
-        QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();  // the delegate commits through the event loop
-}
-
-TEST_F(ParametersWindows, GridShowsTheStudyValuesAndEditsKeepOnlyRowsWithAValue) {
-    QTableWidget table(0, 2);
-    table.show();
-    ParametersGrid grid(&table);
-    t_TWVProject study;
-    study.f_GlobalParameters = {"tws", "Old"};
-    study.f_GlobalParametersValues = {"12", "x"};
-    grid.SetStudy(&study);
-    grid.FillParametersGrid({"TWS", "TWA", "BS"});
-    ASSERT_EQ(table.rowCount(), 3);
-    EXPECT_EQ(table.item(0, 0)->text().toStdString(), "TWS");
-    EXPECT_EQ(table.item(0, 1)->text().toStdString(), "12");
-    EXPECT_EQ(table.item(1, 1)->text().toStdString(), "");
-    EXPECT_FALSE(table.item(0, 0)->flags() & Qt::ItemIsEditable);
-    // Filling does not touch the study.
-    EXPECT_EQ(study.f_GlobalParameters, (std::vector<std::string>{"tws", "Old"}));
-
-    TypeInto(table, 2, QStringLiteral(" 7.5 "));
-    EXPECT_EQ(study.f_GlobalParameters, (std::vector<std::string>{"TWS", "BS"}));
-    EXPECT_EQ(study.f_GlobalParametersValues, (std::vector<std::string>{"12", "7.5"}));
-
-    TypeInto(table, 0, QString());
-    EXPECT_EQ(study.f_GlobalParameters, std::vector<std::string>{"BS"});
-    EXPECT_EQ(study.f_GlobalParametersValues, std::vector<std::string>{"7.5"});
-
-    // Without a study the grid edits nothing.
-    grid.SetStudy(nullptr);
-    TypeInto(table, 1, QStringLiteral("40"));
-    EXPECT_EQ(study.f_GlobalParameters, std::vector<std::string>{"BS"});
 }
 
 TEST_F(ParametersWindows, VariablesWindowListsAndDeletesTheSelectedName) {

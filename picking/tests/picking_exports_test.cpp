@@ -210,10 +210,9 @@ TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) 
 }
 
 TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
-    t_TWVProject study;
+    t_TWVProject& study = *window->f_TWVProject;
     study.f_GlobalParameters = {"BS"};
     study.f_GlobalParametersValues = {"7"};
-    Exports().sources.study = [&] { return &study; };
     Exports().runDialog = [](QDialog& d) {
         static_cast<TFormZIDeduriParameters&>(d).MemoParameters->setPlainText(QStringLiteral("TWS = 12\nBS"));
         return static_cast<int>(QDialog::Accepted);
@@ -234,7 +233,7 @@ TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
 TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
     window->f_LoadedBitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
     window->f_Bitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
-    Exports().f_BitmapHistory.PushBitmapHistoryAt(*window->f_Bitmap, 0, "Load image: p.jpg");
+    window->f_BitmapHistory.PushBitmapHistoryAt(*window->f_Bitmap, 0, "Load image: p.jpg");
     int refreshes = 0;
     Exports().sources.refresh = [&](bool) { ++refreshes; };
     Exports().TBXItemFilterImage->trigger();
@@ -242,9 +241,9 @@ TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
     EXPECT_TRUE(toolbox->isVisible());
     toolbox->TBXItemTestFilter->trigger();
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(Exports().f_BitmapHistory.Count(), 2);
+    EXPECT_EQ(window->f_BitmapHistory.Count(), 2);
 
-    Exports().f_listeGlobaleNomsExport = {"Camber25"};
+    window->f_listeGlobaleNomsExport = {"Camber25"};
     Exports().TBXItemManageVariables->trigger();
     EXPECT_TRUE(Exports().TBXToolWindowManageVariable->isVisible());
 }
