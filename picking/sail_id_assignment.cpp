@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "picking/sails_file.h"
+
 namespace tv {
 
 void ApplySailIDToSailData(t_TWVSailData& sail, const std::string& sailID, const SailLibraryLists& library) {
@@ -63,6 +65,23 @@ void CompleteSmartBattenSailIDs(t_TWVSituation& situation, const SailLibraryList
                 ApplySailIDToSailData(other, id, library);
         }
     }
+}
+
+SailLibraryLists SailLibraryListsFrom(const t_SailConfigLibrary& library) {
+    SailLibraryLists lists;
+    for (std::int32_t i = 0; i < library.Count(); ++i) {
+        const t_SailConfigData& sail = library[i];
+        lists.sailIDs.push_back(sail.f_Identificateur);
+        lists.sailCats.push_back(sail.f_SailCategory);
+        std::vector<float>& heights = lists.stripeHeightsPercent.emplace_back();
+        std::vector<float>& lengths = lists.stripeLengths.emplace_back();
+        for (std::int32_t k = 0; k < sail.f_SailStripeConfigDataList.Count(); ++k) {
+            const t_SailStripeConfigData& stripe = sail.f_SailStripeConfigDataList[k];
+            heights.push_back(stripe.f_LuffHeight * 100.0f);
+            lengths.push_back(stripe.f_Length);
+        }
+    }
+    return lists;
 }
 
 }  // namespace tv

@@ -11,6 +11,8 @@
 
 #include "picking/situation.h"
 
+class t_SailConfigLibrary;
+
 namespace tv {
 
 // The sails library flattened, index for index one sail configuration:
@@ -21,6 +23,9 @@ struct SailLibraryLists {
     std::vector<std::vector<float>> stripeHeightsPercent;
     std::vector<std::vector<float>> stripeLengths;
 };
+
+// The lists of the sails library, in library order.
+SailLibraryLists SailLibraryListsFrom(const t_SailConfigLibrary& library);
 
 // Sets the identifier; when the library knows it (ignoring case), also the
 // category and, for each stripe with a configured height closer than 2

@@ -29,6 +29,7 @@
 #include "foundation/liste_vect2.h"
 #include "foundation/special_folders.h"
 #include "picking/global_parameters.h"
+#include "picking/qt/picking_exports.h"
 #include "picking/qt/built_in_pictures.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/prompter.h"
@@ -85,6 +86,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     f_Bitmap = std::make_shared<tv::Bitmap32>();
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
+    Exports = new TPickingExports(*this, services_);
 }
 
 TFormTWPicking::~TFormTWPicking() {
@@ -438,6 +440,7 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
     TBXItemImportDXFInTervane->setVisible(p_interfacedWithTervane);
     if (!p_interfacedWithTervane) TBXItemImportDXFInTervane->setChecked(false);
     LoadGlobalParameters();
+    FillParametersGrid();
 }
 
 void TFormTWPicking::LoadGlobalParameters() {

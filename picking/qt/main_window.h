@@ -43,6 +43,7 @@ class QTreeWidget;
 class TGraphicEditor32;
 class TMeasurementsList;
 class TVerticalEvolutionChart;
+class TPickingExports;
 
 class TFormTWPicking : public QMainWindow {
 public:
@@ -138,6 +139,8 @@ public:
     // Names of the global parameters (documents / application folder /
     // "GlobalParameters.xml").
     std::vector<std::string> f_listeGlobaleParameters;
+    // The exports, the filter toolbox and the parameter and variable windows.
+    TPickingExports* Exports = nullptr;
     // Outline of the picture, drawn as the view's frame.
     t_liste_vect2& f_cadre() { return f_displayOutlines.frame; }
 

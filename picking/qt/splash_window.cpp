@@ -32,6 +32,8 @@ TFormSplashZIDeduri::TFormSplashZIDeduri(QWidget* centreOn)
     layout->addWidget(LabelDate);
     TimerClose = new QTimer(this);
     TimerClose->setInterval(tv::shell::kSplashMilliseconds);
+    // A coarse timer may fire up to 5 % early; the splash stays its full two seconds.
+    TimerClose->setTimerType(Qt::PreciseTimer);
     QObject::connect(TimerClose, &QTimer::timeout, this, [this] { TimerCloseTimer(); });
     if (centreOn != nullptr) {
         const QRect r = centreOn->geometry();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "picking/sails_file.h"
+#include "picking/tests/stripe_3d_scene.h"
+
 namespace {
 
 tv::SailLibraryLists Library() {
@@ -127,4 +130,17 @@ TEST(SailIdAssignment, CancelledOrEmptyAnswerLeavesTheSail) {
         EXPECT_EQ(s.f_TWVSailDataList.GetTWVSailData(0)->f_SailID, "");
         EXPECT_FLOAT_EQ(Girth(*s.f_TWVSailDataList.GetTWVSailData(0), 0), 0.0f);
     }
+}
+
+TEST(SailIdAssignment, LibraryListsFollowTheSailsLibrary) {
+    t_SailConfigLibrary library;
+    tv::test::FillLibrary(library, {{0.25f, 4.0f}, {0.5f, 3.5f}});
+    tv::test::FillLibrary(library, {});
+    const tv::SailLibraryLists lists = tv::SailLibraryListsFrom(library);
+    EXPECT_EQ(lists.sailIDs, (std::vector<std::string>{"S1", "S1"}));
+    EXPECT_EQ(lists.sailCats, (std::vector<std::string>{"Main", "Main"}));
+    ASSERT_EQ(lists.stripeHeightsPercent.size(), 2u);
+    EXPECT_EQ(lists.stripeHeightsPercent[0], (std::vector<float>{25.0f, 50.0f}));
+    EXPECT_EQ(lists.stripeLengths[0], (std::vector<float>{4.0f, 3.5f}));
+    EXPECT_TRUE(lists.stripeHeightsPercent[1].empty());
 }

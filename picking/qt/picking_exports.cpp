@@ -1,0 +1,359 @@
+#include "picking/qt/picking_exports.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "config/tervane_software.h"
+#include "foundation/errors.h"
+#include "foundation/special_folders.h"
+#include "picking/export_sources.h"
+#include "picking/global_parameters.h"
+#include "picking/measurement_tool_list.h"
+#include "picking/qt/desktop_services.h"
+#include "picking/qt/filters_toolbox.h"
+#include "picking/qt/json_export_dialog.h"
+#include "picking/qt/main_window.h"
+#include "picking/qt/measurements_list.h"
+#include "picking/qt/prompter.h"
+#include "picking/situation_export.h"
+#include "picking/study_project.h"
+#include "platform/jpeg_codec.h"
+#include "platform/picture_error.h"
+#include "view/qt/graphic_editor_widget.h"
+#include "view/raster_target.h"
+
+namespace tv {
+
+Bitmap32 RenderJpegExportPicture(const GraphicEditorModel& p_model) {
+    Bitmap32 picture(300, 200, kBlankSnapshotPixel);
+    t_cadrage frame;
+    frame.CadreMinX = 0;
+    frame.CadreMinY = 0;
+    frame.CadreMaxX = 300;
+    frame.CadreMaxY = 200;
+    frame.echX = 1;
+    frame.echY = 1;
+    frame.decX = 0;
+    frame.decY = 0;
+    frame.cadreOk = true;
+    {
+        RasterTarget target(picture, true);
+        p_model.DessinerSurCanvasOuBitmap32(nullptr, &target, 300, 200, frame);
+    }
+    // A JPEG has no alpha: what nothing covered is white.
+    for (std::size_t i = 0; i < picture.PixelCount(); ++i) picture.Bits()[i] |= 0xFF000000u;
+    return picture;
+}
+
+}  // namespace tv
+
+namespace {
+
+QAction* FindAction(QMenu* menu, const QString& text) {
+    if (menu == nullptr) return nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+}  // namespace
+
+TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_services)
+    : QObject(&p_window), window_(p_window), services_(p_services) {
+    QMenu* setup = window_.TBXItemSetup->menu();
+    QMenu* mode3d = window_.TBXItem3DMode->menu();
+
+    TBXItemExportHtml = new QAction(QStringLiteral("Html export"), &window_);
+    TBXItemExportHtml->setToolTip(QStringLiteral("HTML export"));
+    window_.ToolbarMain->insertAction(window_.TBXItemExportJPEG, TBXItemExportHtml);
+
+    TBXItemExport3DRebuildElements = FindAction(mode3d, QStringLiteral("Export 3D rebuild elements (debug)"));
+    if (TBXItemExport3DRebuildElements == nullptr && mode3d != nullptr)
+        TBXItemExport3DRebuildElements =
+            mode3d->addAction(QStringLiteral("Export 3D rebuild elements (debug)"));
+    TBXItemParametersList = FindAction(setup, QStringLiteral("Edit parameters list"));
+    if (TBXItemParametersList == nullptr && setup != nullptr)
+        TBXItemParametersList = setup->addAction(QStringLiteral("Edit parameters list"));
+    if (setup != nullptr) {
+        TBXItemManageVariables = new QAction(QStringLiteral("Manage variables"), &window_);
+        setup->insertAction(TBXItemParametersList, TBXItemManageVariables);
+        QMenu* advanced = new QMenu(QStringLiteral("Advanced"), setup);
+        TBXItemFilterImage = advanced->addAction(QStringLiteral("Filter image"));
+        setup->insertMenu(TBXItemParametersList, advanced);
+    }
+    TBXItemExportCurveToDXF = new QAction(QStringLiteral("Export curve to DXF"), &window_);
+
+    TBXToolWindowFilters = new TFiltersToolbox(
+        window_.f_BitmapHistory, window_.f_Bitmap, window_.f_LoadedBitmap,
+        [this] {
+            if (sources.refresh) sources.refresh(window_.TBXItemAutoscaleOnMouseRelease->isChecked());
+        },
+        &window_);
+    TBXToolWindowManageVariable = new TManageVariablesWindow(window_.f_listeGlobaleNomsExport, &window_);
+    // The history's controls follow every refresh, after the other panels'.
+    window_.OnDisplayRefreshed.push_back([this] { TBXToolWindowFilters->UpdateBitmapHistoryControls(); });
+    ReadWindowState();
+
+    QObject::connect(TBXItemExportHtml, &QAction::triggered, this, [this] { TBXItemExportHtmlClick(); });
+    QObject::connect(window_.TBXItemExport3DData, &QAction::triggered, this,
+                     [this] { Export3DDXF(true, false); });
+    if (TBXItemExport3DRebuildElements != nullptr)
+        QObject::connect(TBXItemExport3DRebuildElements, &QAction::triggered, this,
+                         [this] { Export3DDXF(false, true); });
+    QObject::connect(window_.TBXItemExportJPEG, &QAction::triggered, this,
+                     [this] { TBXItemExportJPEGClick(); });
+    QObject::connect(TBXItemExportCurveToDXF, &QAction::triggered, this,
+                     [this] { TBXItemExportCurveToDXFClick(); });
+    QObject::connect(window_.TBXItemExportJSON, &QAction::triggered, this, [this] { ExportJSON(); });
+    if (TBXItemFilterImage != nullptr)
+        QObject::connect(TBXItemFilterImage, &QAction::triggered, this,
+                         [this] { TBXToolWindowFilters->OpenToolbox(); });
+    if (TBXItemParametersList != nullptr)
+        QObject::connect(TBXItemParametersList, &QAction::triggered, this,
+                         [this] { TBXItemParametersListClick(); });
+    if (TBXItemManageVariables != nullptr)
+        QObject::connect(TBXItemManageVariables, &QAction::triggered, this,
+                         [this] { TBXToolWindowManageVariable->ShowWindow(); });
+}
+
+TPickingExports::~TPickingExports() = default;
+
+void TPickingExports::Say(const std::string& text) const {
+    if (services_.prompter != nullptr) tv::ShowMessage(*services_.prompter, text);
+}
+
+std::filesystem::path TPickingExports::Documents() const {
+    if (services_.software != nullptr) {
+        const auto& documents = services_.software->f_configuration.environment().documentsFolder;
+        if (documents) return documents();
+    }
+    return dossier_special(tv::kFolderDocuments);
+}
+
+// The list's lines: a line without value is a heading; the value column
+// holds the value and the unit column its unit.
+std::vector<tv::MeasurementListItem> TPickingExports::MeasurementsFromList() const {
+    std::vector<tv::MeasurementListItem> items;
+    // The measurements list keeps its rows with their elements and export
+    // names: read those rather than the texts of its columns.
+    if (const TMeasurementsList* measurements = window_.MeasurementsList) {
+        for (const tv::MeasurementRow& row : measurements->Rows()) {
+            tv::MeasurementListItem item;
+            item.heading = row.IsHeader();
+            item.caption = row.caption;
+            if (!row.subItems.empty()) item.valueText = row.subItems[0];
+            if (row.subItems.size() > 1) item.exportName = row.subItems[1];
+            item.tool = row.element;
+            items.push_back(std::move(item));
+        }
+        return items;
+    }
+    const QTreeWidget* list = window_.ListViewProperties;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* line = list->topLevelItem(i);
+        tv::MeasurementListItem item;
+        item.caption = line->text(0).toStdString();
+        const std::string value = line->text(1).toStdString();
+        const std::string unit = list->columnCount() > 2 ? line->text(2).toStdString() : std::string();
+        item.heading = value.empty() && unit.empty();
+        item.valueText = unit.empty() ? value : value + " " + unit;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void TPickingExports::TBXItemExportHtmlClick() {
+    ExportHTML(false, tv::HtmlReportFileName(window_.f_imageFileName));
+}
+
+bool TPickingExports::ExportHTML(bool p_useTempFolder, const std::string& p_fileName) {
+    const std::filesystem::path folder = tv::HtmlReportFolder(window_.f_imageFileName, p_useTempFolder,
+                                                              Documents(), window_.f_applicationFolder);
+    tv::HtmlReportContent content;
+    const bool havePhotograph = folder == std::filesystem::path(window_.f_imageFileName).parent_path() &&
+                                !window_.f_imageFileName.empty();
+    if (havePhotograph) {
+        content.photographFileName = std::filesystem::path(window_.f_imageFileName).filename().string();
+        content.photographFolder = (std::filesystem::path(FolderOf(window_.f_imageFileName)) / "").string();
+    } else {
+        content.photographFolder = std::string(1, std::filesystem::path::preferred_separator);
+    }
+    content.globalParameters = window_.f_listeGlobaleParameters;
+    if (const t_TWVProject* study = sources.study ? sources.study() : nullptr) {
+        for (int i = 0; i < study->f_LayerBitmapList.Count(); ++i)
+            content.layerFileNames.push_back(study->f_LayerBitmapList.get_LayerBitmap(i)->f_filename);
+        content.studyParameters = {study->f_GlobalParameters, study->f_GlobalParametersValues};
+    }
+    content.measurements = sources.measurements ? sources.measurements() : MeasurementsFromList();
+    tv::HtmlReportFiles files;
+    try {
+        files = tv::WriteHtmlReport(folder, p_fileName, content,
+                                    window_.GraphicEditor32Picture->Model().Bitmap());
+    } catch (const tv::Error& error) {
+        Say(error.what());
+        return false;
+    }
+    if (services_.desktop != nullptr)
+        services_.desktop->OpenUrl(
+            QUrl::fromLocalFile(QString::fromStdString(files.report.string())).toString().toStdString());
+    return true;
+}
+
+void TPickingExports::Export3DDXF(bool p_stripes, bool p_elems) {
+    std::optional<tv::Dxf3DSources> source = sources.dxf3D ? sources.dxf3D() : std::nullopt;
+    if (!source || source->sags == nullptr) {
+        Say("The 3D settings and data files are not loaded: no DXF file was written.");
+        return;
+    }
+    source->inputs.photographPath = window_.f_imageFileName;
+    tv::Export3DDXFResult result;
+    try {
+        result = tv::Export3DDXF(source->inputs, p_stripes, p_elems, *source->sags);
+    } catch (const tv::Error& error) {
+        Say(error.what());
+        return;
+    }
+    if (result.files.empty()) {
+        Say("No DXF file was written: there is no profile and no valid sag measurement.");
+        return;
+    }
+    if (window_.TBXItemImportDXFInTervane->isVisible() && window_.TBXItemImportDXFInTervane->isChecked() &&
+        sources.loadDxfFiles)
+        sources.loadDxfFiles(result);
+}
+
+void TPickingExports::TBXItemExportJPEGClick() {
+    if (services_.prompter == nullptr) return;
+    std::optional<std::string> chosen;
+    {
+        std::optional<tv::PreparedFileDialog> prepared;
+        if (services_.software != nullptr) prepared.emplace(*services_.software);
+        chosen = services_.prompter->AskFileName(
+            {true, "", "*.jpg (*.jpg)", FolderOf(window_.f_imageFileName), "MergeExport.jpg"});
+    }
+    if (!chosen) return;
+    const std::string file = tv::WithExtension(*chosen, ".jpg");
+    try {
+        tv::WriteJpegFile(file, tv::RenderJpegExportPicture(window_.GraphicEditor32Picture->Model()), 90);
+    } catch (const tv::PictureError& error) {
+        Say(error.what());
+    }
+}
+
+void TPickingExports::TBXItemExportCurveToDXFClick() {
+    t_TWVProject* study = sources.study ? sources.study() : nullptr;
+    const int index = sources.selectedProfile ? sources.selectedProfile() : -1;
+    if (study == nullptr || index < 0 || index >= study->f_liste_profil.Count() ||
+        services_.prompter == nullptr)
+        return;
+    std::optional<std::string> chosen;
+    {
+        std::optional<tv::PreparedFileDialog> prepared;
+        if (services_.software != nullptr) prepared.emplace(*services_.software);
+        chosen = services_.prompter->AskFileName(
+            {true, "", "*.dxf (*.dxf)", FolderOf(window_.f_imageFileName), "curveExport.dxf"});
+    }
+    if (!chosen) return;
+    try {
+        if (tv::ExportCurveToDXF(*study->f_liste_profil[index], *chosen).empty())
+            Say("The selected profile has no curve: no DXF file was written.");
+    } catch (const tv::Error& error) {
+        Say(error.what());
+    }
+}
+
+void TPickingExports::ExportJSON() {
+    tv::SituationExportStart start = tv::StartSituationExport(window_.f_imageFileName);
+    if (!start.error.empty()) {
+        Say(start.error);
+        return;
+    }
+    std::optional<tv::JsonExportSources> source = sources.json ? sources.json() : std::nullopt;
+    if (!source) {
+        Say("The 3D settings and data files are not loaded: nothing was exported.");
+        return;
+    }
+    std::vector<tv::ExportProfile> profiles;
+    if (source->profiles != nullptr)
+        for (int i = 0; i < source->profiles->Count(); ++i)
+            profiles.push_back(tv::ExportProfileFromTool(*(*source->profiles)[i]));
+    const tv::ExportSailEntry entry = tv::BuildExportSailEntry(source->choice, profiles, source->sags);
+    if (!entry.skippedProfiles.empty()) {
+        std::string names;
+        for (const std::string& name : entry.skippedProfiles) names += (names.empty() ? "" : ", ") + name;
+        Say("These profiles have no valid 3D values and are not exported: " + names);
+    }
+    const tv::SailLibraryLists library =
+        source->library != nullptr ? tv::SailLibraryListsFrom(*source->library) : tv::SailLibraryLists{};
+
+    TFormTWVJSONExport dialog(*services_.prompter, &window_);
+    TFormSelectSailID picker(&dialog);
+    const tv::SailIdPicker ask =
+        pickSailId ? pickSailId
+                   : tv::SailIdPicker([&picker](const std::vector<std::string>& ids,
+                                                const std::string& title) -> std::optional<std::string> {
+                         if (!picker.Execute(ids, title)) return std::nullopt;
+                         return picker.ComboBoxList->currentText().toStdString();
+                     });
+    dialog.Prepare(start.jsonPath, start.csvPath, *start.situation, entry.sail, library,
+                   source->choice.sailID, source->choice.sailCat, tv::CommentForExport(source->comments),
+                   ask);
+    runDialog(dialog);
+}
+
+void TPickingExports::TBXItemParametersListClick() {
+    if (!tv::EditGlobalParametersList(&window_, window_.f_listeGlobaleParameters, runDialog)) return;
+    try {
+        tv::SaveGlobalParameters(Documents(), window_.f_applicationFolder, window_.f_listeGlobaleParameters);
+    } catch (const tv::Error& error) {
+        Say(error.what());
+    }
+    window_.FillParametersGrid();
+}
+
+void TPickingExports::ReadWindowState() {
+    TFormTWPicking& w = window_;
+    sources.study = [&w] { return w.f_TWVProject.get(); };
+    sources.selectedProfile = [&w] { return w.f_indiceSelectedProfile; };
+    sources.refresh = [&w](bool autoscale) { w.RefreshDisplay(autoscale); };
+    sources.dxf3D = [&w]() -> std::optional<tv::Dxf3DSources> {
+        if (!w.IsProfileMode3d() || !w.f_TWPicking3DSettings) return std::nullopt;
+        tv::Dxf3DSources source;
+        tv::Export3DDXFInputs& in = source.inputs;
+        in.camera = w.ComboBoxCamera->currentText().toStdString();
+        in.sailCategory = w.ComboBoxSailCategory->currentText().toStdString();
+        in.sailID = w.ComboBoxSailID->currentText().toStdString();
+        in.idCamera = w.ComboBoxCamera->currentIndex();
+        in.profilesMode = w.ComboBoxProfilesMode->currentIndex();
+        in.starboardTack = w.ComboTack->currentIndex() == 0;
+        in.removeTackMarginForLuffSag = w.f_RemoveTackMarginForLuffSagCalculation;
+        in.profiles = &w.f_TWVProject->f_liste_profil;
+        in.settings = w.f_TWPicking3DSettings.get();
+        in.library = w.f_SailConfigLibrary.get();
+        source.sags = &w.f_sags;
+        return source;
+    };
+    sources.json = [&w]() -> std::optional<tv::JsonExportSources> {
+        tv::JsonExportSources source;
+        source.choice.sailCat = w.ComboBoxSailCategory->currentText().toStdString();
+        source.choice.sailID = w.ComboBoxSailID->currentText().toStdString();
+        source.choice.tack = w.ComboTack->currentText().toStdString();
+        source.choice.camera = w.ComboBoxCamera->currentText().toStdString();
+        source.profiles = &w.f_TWVProject->f_liste_profil;
+        source.sags = tv::SagMeasurementsForExport(w.f_sags);
+        source.library = w.f_SailConfigLibrary.get();
+        source.comments =
+            w.MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+        return source;
+    };
+}

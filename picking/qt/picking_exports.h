@@ -1,0 +1,112 @@
+#pragma once
+// The main window's export commands and tool windows: "Html export", the 3D
+// DXF exports, "Export jpeg (admin)", "Export curve to DXF", the JSON
+// export, the filter toolbox, the parameter list editor and grid, and
+// "Manage variables". Each handler reads the window's state through
+// PickingExportSources, calls the model and shows the result; questions go
+// through the prompter, the browser through the desktop services.
+
+#include <QObject>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "picking/dxf_exports.h"
+#include "picking/html_report.h"
+#include "picking/qt/parameters_windows.h"
+#include "picking/qt/window_services.h"
+#include "picking/sail_id_assignment.h"
+#include "picking/situation_export_entry.h"
+
+class QAction;
+class TFiltersToolbox;
+class TFormTWPicking;
+class TFormTWVJSONExport;
+class t_TWVProject;
+class t_outilMesureList;
+class t_SailConfigLibrary;
+struct t_SagMeasurements;
+
+namespace tv {
+class GraphicEditorModel;
+
+// The 3D state the DXF exports work on.
+struct Dxf3DSources {
+    Export3DDXFInputs inputs;  // photographPath is filled from the window
+    t_SagMeasurements* sags = nullptr;
+};
+
+// The main window's state the JSON export reads.
+struct JsonExportSources {
+    SailEntryChoice choice;
+    const t_outilMesureList* profiles = nullptr;
+    SagMeasurements sags;
+    const t_SailConfigLibrary* library = nullptr;
+    std::string comments;  // the memo's text
+};
+
+// What the exports read of the window. The constructor reads the main
+// window's own state; a test or an embedding program may replace a source.
+// A missing source makes its export say so and do nothing.
+struct PickingExportSources {
+    std::function<t_TWVProject*()> study;
+    // The measurements list's lines; by default read from ListViewProperties.
+    std::function<std::vector<MeasurementListItem>()> measurements;
+    std::function<std::optional<Dxf3DSources>()> dxf3D;
+    std::function<std::optional<JsonExportSources>()> json;
+    std::function<int()> selectedProfile;
+    std::function<void(bool autoscale)> refresh;
+    // A host program's DXF loading, raised after a 3D DXF export when
+    // "Import DXF in Tervane" is shown and ticked.
+    std::function<void(const Export3DDXFResult&)> loadDxfFiles;
+};
+
+// The 300 x 200 picture of the view's world 0..300 x 0..200 at one unit per
+// pixel, drawn over white of zero alpha.
+Bitmap32 RenderJpegExportPicture(const GraphicEditorModel& p_model);
+
+}  // namespace tv
+
+class TPickingExports : public QObject {
+public:
+    TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_services);
+    ~TPickingExports() override;
+
+    tv::PickingExportSources sources;
+    // How modal windows are shown (exec for the program, scripted in tests).
+    tv::DialogRunner runDialog = tv::ExecDialog;
+    // The smart-batten sail ID picker; empty: the "Select Sail ID" window.
+    tv::SailIdPicker pickSailId;
+
+    QAction* TBXItemExportHtml = nullptr;
+    QAction* TBXItemExport3DRebuildElements = nullptr;
+    QAction* TBXItemFilterImage = nullptr;
+    QAction* TBXItemParametersList = nullptr;
+    QAction* TBXItemManageVariables = nullptr;
+    QAction* TBXItemExportCurveToDXF = nullptr;
+    TFiltersToolbox* TBXToolWindowFilters = nullptr;
+    TManageVariablesWindow* TBXToolWindowManageVariable = nullptr;
+
+    // "Html export": beside the photograph named after it, else
+    // "HTMLExport.htm" in the Temp folder; opened in the browser. False,
+    // with the reason shown, when it could not be written.
+    void TBXItemExportHtmlClick();
+    bool ExportHTML(bool p_useTempFolder, const std::string& p_fileName);
+    void Export3DDXF(bool p_stripes, bool p_elems);
+    void TBXItemExportJPEGClick();
+    void TBXItemExportCurveToDXFClick();
+    void ExportJSON();
+    void TBXItemParametersListClick();
+
+private:
+    // The sources read from the main window's own fields and controls.
+    void ReadWindowState();
+    std::filesystem::path Documents() const;
+    std::vector<tv::MeasurementListItem> MeasurementsFromList() const;
+    void Say(const std::string& text) const;
+
+    TFormTWPicking& window_;
+    tv::WindowServices services_;
+};
