@@ -7,6 +7,7 @@
 #include "foundation/text_helpers.h"
 #include "picking/boat_settings.h"
 #include "picking/element_commands.h"
+#include "picking/measurement_update.h"
 #include "picking/pick_controller.h"
 #include "picking/sails_file.h"
 
@@ -70,8 +71,9 @@ void FillHeightProposals(HeightProposals& pv_proposals, const ProposalSource& p_
         const t_SailStripeConfigData& stripe = stripes[i];
         float height = stripe.f_LuffHeight;
         if (UpperAscii(stripe.f_StripeID) == "HEADANC") {
-            const float head_margin = sail.f_Measurements_HeadMargin;
-            height = head_margin / (luff - sail.f_Measurements_TackMargin - head_margin) + 1.0f;
+            // Without a luff between the margins the file's own height stays.
+            height = HeadAnchorLuffHeight(luff, sail.f_Measurements_TackMargin, sail.f_Measurements_HeadMargin)
+                         .value_or(height);
         }
         pv_proposals.heights.push_back(height);
         pv_proposals.names.push_back(stripe.f_StripeID);

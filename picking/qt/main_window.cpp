@@ -83,6 +83,9 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     f_Bitmap = std::make_shared<tv::Bitmap32>();
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
+    f_picking = std::make_unique<tv::PickingInteraction>(
+        *this, f_TWVProject, *services_.prompter, services_.desktop,
+        services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
 }
 
 TFormTWPicking::~TFormTWPicking() {
@@ -218,6 +221,8 @@ void TFormTWPicking::CreatePanels() {
     GraphicEditor32Picture->setObjectName(QStringLiteral("GraphicEditor32Picture"));
     // The photograph is shown plain: no grid, axes or frame of the view.
     GraphicEditor32Picture->Model().SetCouleurFond(0xFF404040u);
+    GraphicEditor32Picture->Model().SetRepereRelatif(false);
+    GraphicEditor32Picture->Model().SetMarge(0);
     GraphicEditor32Picture->Model().SetDessinerLaGrille(false);
     GraphicEditor32Picture->Model().SetDessinerLesAxes(false);
     GraphicEditor32Picture->Model().SetDessinerUnCadre(false);

@@ -14,6 +14,8 @@
 
 #include "foundation/liste_vect2.h"
 #include "picking/picking_window_settings.h"
+#include "picking/qt/picking_interaction.h"
+#include "picking/study_project.h"
 #include "picking/qt/window_services.h"
 #include "platform/bitmap32.h"
 
@@ -127,6 +129,12 @@ public:
     std::vector<std::string> f_listeGlobaleParameters;
     // Outline of the picture, drawn as the view's frame.
     t_liste_vect2& f_cadre() { return f_cadre_; }
+
+    // The working study, and the picking over it (pick machine, context
+    // menu, selection panels); declared in this order so that the picking
+    // goes first.
+    t_TWVProject f_TWVProject;
+    std::unique_ptr<tv::PickingInteraction> f_picking;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
