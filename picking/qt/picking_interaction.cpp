@@ -95,7 +95,9 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, t_TWVProject& p
     pick_.picture = [this]() -> const TBitmap32* { return window_.f_Bitmap.get(); };
     pick_.hooks.RefreshDisplay = [this](bool autoscale) { RefreshDisplay(autoscale); };
     pick_.hooks.UpdateSelectionPanels = [this] { UpdateSelectionPanels(); };
-    pick_.hooks.PopupContextMenu = [this](int x, int y) { PopupContextMenu(window_.GraphicEditor32Picture, x, y); };
+    pick_.hooks.PopupContextMenu = [this](int x, int y) {
+        PopupContextMenu(window_.GraphicEditor32Picture, x, y);
+    };
     pick_.hooks.PasteClipboardImage = [this] {
         try {
             window_.LoadImage(std::string(), false, true);
@@ -107,7 +109,8 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, t_TWVProject& p
     AskColour = [](const t_coulRGB& c) -> std::optional<t_coulRGB> {
         const QColor chosen = QColorDialog::getColor(ToQColor(c));
         if (!chosen.isValid()) return std::nullopt;
-        return CreerCoulRGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+        return CreerCoulRGB(static_cast<std::uint8_t>(chosen.red()),
+                            static_cast<std::uint8_t>(chosen.green()),
                             static_cast<std::uint8_t>(chosen.blue()));
     };
     ProgramFile = [] { return QCoreApplication::applicationFilePath().toStdString(); };
@@ -151,7 +154,8 @@ void PickingInteraction::CreateControls() {
 
     EditProfilesModeDefaultTiltRd = new QLineEdit(tools != nullptr ? tools : &window_);
     EditProfilesModeDefaultTiltRd->setObjectName(QStringLiteral("EditProfilesModeDefaultTiltRd"));
-    EditProfilesModeDefaultTiltRd->setToolTip(QStringLiteral("Tilt angle (\u00B0)\r\nPress \"enter\" to validate"));
+    EditProfilesModeDefaultTiltRd->setToolTip(
+        QStringLiteral("Tilt angle (\u00B0)\r\nPress \"enter\" to validate"));
     CheckBoxAutoTilt = new QCheckBox(QStringLiteral("Auto (a)"), tools != nullptr ? tools : &window_);
     CheckBoxAutoTilt->setObjectName(QStringLiteral("CheckBoxAutoTilt"));
     CheckBoxAutoTilt->setToolTip(QStringLiteral(
@@ -185,7 +189,8 @@ void PickingInteraction::CreateControls() {
     window_.ToolbarMain->insertAction(window_.TBXItemSetup, TBXItemAddOutilMesure);
     TBXItemFindStripe = FindAction(window_.ToolbarNewProfile, QStringLiteral("Find stripe"));
     if (TBXItemFindStripe != nullptr) {
-        TBXItemFindStripe->setToolTip(QStringLiteral("Adjust the stripe control points to the image stripe/profile"));
+        TBXItemFindStripe->setToolTip(
+            QStringLiteral("Adjust the stripe control points to the image stripe/profile"));
     }
     TBXItemSetPointSize = FindAction(&window_, QStringLiteral("Set point size..."));
     if (TBXItemSetPointSize != nullptr) TBXItemSetPointSize->setText(QStringLiteral("Set point size"));
@@ -211,7 +216,8 @@ void PickingInteraction::CreateControls() {
     if (QMenu* colours = FindMenu(&window_, QStringLiteral("Colors"))) {
         for (int i = 0; i < 6; ++i) {
             const auto item = static_cast<ToolColourItem>(i);
-            ColourItems[static_cast<std::size_t>(i)] = FindAction(colours, QString::fromUtf8(ToolColourCaption(item)));
+            ColourItems[static_cast<std::size_t>(i)] =
+                FindAction(colours, QString::fromUtf8(ToolColourCaption(item)));
         }
     }
 }
@@ -276,11 +282,14 @@ void PickingInteraction::ConnectItems() {
         QObject::connect(TBXItemSetStripeWidth, &QAction::triggered, this, [this] { SetStripeWidth(); });
     }
     if (TBXItemShowCalibrationMarks != nullptr) {
-        QObject::connect(TBXItemShowCalibrationMarks, &QAction::triggered, this, [this] { RefreshDisplay(false); });
+        QObject::connect(TBXItemShowCalibrationMarks, &QAction::triggered, this,
+                         [this] { RefreshDisplay(false); });
     }
     if (TBXItemFlipVsX != nullptr) {
-        QObject::connect(TBXItemFlipVsX, &QAction::triggered, this, [this] { FlipBackgroundImage(true, false); });
-        QObject::connect(TBXItemFlipVsY, &QAction::triggered, this, [this] { FlipBackgroundImage(false, true); });
+        QObject::connect(TBXItemFlipVsX, &QAction::triggered, this,
+                         [this] { FlipBackgroundImage(true, false); });
+        QObject::connect(TBXItemFlipVsY, &QAction::triggered, this,
+                         [this] { FlipBackgroundImage(false, true); });
     }
     for (int i = 0; i < 6; ++i) {
         QAction* a = ColourItems[static_cast<std::size_t>(i)];
@@ -294,7 +303,8 @@ void PickingInteraction::ConnectItems() {
             RefreshDisplay(false);
         });
     }
-    if (TBXItemHelp != nullptr) QObject::connect(TBXItemHelp, &QAction::triggered, this, [this] { OpenHelp(); });
+    if (TBXItemHelp != nullptr)
+        QObject::connect(TBXItemHelp, &QAction::triggered, this, [this] { OpenHelp(); });
 
     QObject::connect(TrackBarPictureTransparency, &QSlider::valueChanged, this, [this](int value) {
         if (fillingPanels_ || !window_.f_interfaceConnected) return;
@@ -303,12 +313,14 @@ void PickingInteraction::ConnectItems() {
         layer->f_Bitmap32->SetMasterAlpha(static_cast<std::uint8_t>(value));
         RefreshDisplay(false);
     });
-    QObject::connect(EditProfilesModeDefaultTiltRd, &QLineEdit::returnPressed, this, [this] { TiltEntered(); });
+    QObject::connect(EditProfilesModeDefaultTiltRd, &QLineEdit::returnPressed, this,
+                     [this] { TiltEntered(); });
     QObject::connect(CheckBoxAutoTilt, &QCheckBox::clicked, this, [this](bool checked) {
         if (fillingPanels_ || !window_.f_interfaceConnected) return;
         const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
         if (tag != kTagProfileSpline && tag != kTagProfilePoints) return;
-        t_outilMesure* profile = study_.f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2);
+        t_outilMesure* profile =
+            study_.f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2);
         if (profile == nullptr) return;
         profile->f_autoCalcTilt = checked;
         RefreshDisplay(false);
@@ -328,8 +340,8 @@ void PickingInteraction::SyncInputs() {
     window_.f_StripeWidth = ClampStripeWidth(window_.f_StripeWidth, 1.5f);
     pick_.f_PointSize = window_.f_PointSize;
     pick_.f_StripeWidth = window_.f_StripeWidth;
-    pick_.autoscaleOnMouseRelease =
-        window_.TBXItemAutoscaleOnMouseRelease != nullptr && window_.TBXItemAutoscaleOnMouseRelease->isChecked();
+    pick_.autoscaleOnMouseRelease = window_.TBXItemAutoscaleOnMouseRelease != nullptr &&
+                                    window_.TBXItemAutoscaleOnMouseRelease->isChecked();
     pick_.whiteAboveBlackUnder =
         window_.TBXItemWhiteAboveBlackUnder == nullptr || window_.TBXItemWhiteAboveBlackUnder->isChecked();
     pick_.splineMode = window_.f_SplineMode;
@@ -402,7 +414,8 @@ void PickingInteraction::UpdateSelectionPanels() {
     const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
     const std::int32_t index = pick_.f_selectionPermanente.GraphicElement.Tag2;
     const t_outilMesure* profile = nullptr;
-    if (tag == kTagProfileSpline || tag == kTagProfilePoints) profile = study_.f_liste_profil.get_outilMesure(index);
+    if (tag == kTagProfileSpline || tag == kTagProfilePoints)
+        profile = study_.f_liste_profil.get_outilMesure(index);
     if (tag == kTagLayer) {
         if (const t_LayerBitmap* layer = study_.f_LayerBitmapList.get_LayerBitmap(index)) {
             TrackBarPictureTransparency->setValue(layer->AlphaEcrit());
@@ -444,9 +457,9 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
     pick_.SetPickStep(0);
     pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
     const ProposalSource source = ProposalSourceOf ? ProposalSourceOf() : ProposalSource{};
-    const ContextMenuState model =
-        BuildContextMenu(study_, pick_.f_indiceSelectedProfile, pick_.f_selectionPermanente.GraphicElement.Tag1,
-                         pick_.f_selectionPermanente.GraphicElement.Tag2, proposals_, source);
+    const ContextMenuState model = BuildContextMenu(
+        study_, pick_.f_indiceSelectedProfile, pick_.f_selectionPermanente.GraphicElement.Tag1,
+        pick_.f_selectionPermanente.GraphicElement.Tag2, proposals_, source);
     for (const ContextMenuEntry& e : model.items) {
         QAction* a = MenuItems[static_cast<std::size_t>(e.id)];
         a->setVisible(e.visible);
@@ -472,7 +485,8 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
     TBXPopupMenu->popup(p_control->mapToGlobal(QPoint(p_x, p_y)));
 }
 
-bool PickingInteraction::AskText(const std::string& p_title, const std::string& p_prompt, std::string& pv_value) {
+bool PickingInteraction::AskText(const std::string& p_title, const std::string& p_prompt,
+                                 std::string& pv_value) {
     return demander_valeur(prompter_, p_title, p_prompt, pv_value, 180, nullptr, true, std::string());
 }
 
@@ -489,8 +503,8 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
         case ContextItem::TwistRef:
             if (profile != nullptr) {
                 std::string value = TwistRefProposal(study_);
-                if (AskText("Twist reference", "Enter the twist value for this reference profile (\xC2\xB0/foot)",
-                            value)) {
+                if (AskText("Twist reference",
+                            "Enter the twist value for this reference profile (\xC2\xB0/foot)", value)) {
                     ApplyTwistRef(study_, pick_.f_indiceSelectedProfile, value);
                 }
                 pick_.RefreshAutoscaleAsItem();
@@ -503,7 +517,8 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
         case ContextItem::CustomHeight:
             if (profile != nullptr) {
                 std::string value = CustomHeightProposal(*profile);
-                if (AskText("Profile height", "Enter profile height (%):", value)) ApplyCustomHeight(*profile, value);
+                if (AskText("Profile height", "Enter profile height (%):", value))
+                    ApplyCustomHeight(*profile, value);
                 pick_.RefreshAutoscaleAsItem();
             }
             break;
@@ -633,7 +648,8 @@ void PickingInteraction::SetStripeWidth() {
 }
 
 void PickingInteraction::FlipBackgroundImage(bool p_inX, bool p_inY) {
-    if (!window_.f_LoadedBitmap) window_.f_LoadedBitmap = std::make_shared<Bitmap32>(window_.f_Bitmap->Clone());
+    if (!window_.f_LoadedBitmap)
+        window_.f_LoadedBitmap = std::make_shared<Bitmap32>(window_.f_Bitmap->Clone());
     FlipBackgroundPicture(*window_.f_LoadedBitmap, *window_.f_Bitmap, history_, p_inX, p_inY);
     if (p_inX) study_.f_BackgroundImageFlipVsX = !study_.f_BackgroundImageFlipVsX;
     if (p_inY) study_.f_BackgroundImageFlipVsY = !study_.f_BackgroundImageFlipVsY;
@@ -656,7 +672,8 @@ void PickingInteraction::OpenHelp() {
         ShowMessage(prompter_, "The help file is missing: " + help.string());
         return;
     }
-    const std::string url = QUrl::fromLocalFile(QString::fromStdString(help.string())).toString().toStdString();
+    const std::string url =
+        QUrl::fromLocalFile(QString::fromStdString(help.string())).toString().toStdString();
     if (desktop_ == nullptr || !desktop_->OpenUrl(url)) {
         ShowMessage(prompter_, "The help file could not be opened: " + help.string());
     }
