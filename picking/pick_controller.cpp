@@ -54,8 +54,8 @@ float ClampStripeWidth(float p_width, float p_fallback) {
     return std::clamp(p_width, 0.01f, 100.0f);
 }
 
-PickController::PickController(t_TWVProject& p_study, GraphicEditorModel& p_view)
-    : study_(p_study), view_(p_view) {}
+PickController::PickController(std::function<t_TWVProject&()> p_study, GraphicEditorModel& p_view)
+    : study_(std::move(p_study)), view_(p_view) {}
 
 void PickController::PickStateChanged() {
     if (hooks.PickStateChanged) hooks.PickStateChanged();
@@ -87,8 +87,8 @@ std::int32_t PickController::AddNewProfile() {
     profile->f_typeOutil = t_outilMesure::type_profil;
     profile->f_NomOutil.clear();
     profile->SetSplineMode(splineMode);
-    study_.f_liste_profil.ajouter(std::move(profile));
-    return study_.f_liste_profil.Count() - 1;
+    Study().f_liste_profil.ajouter(std::move(profile));
+    return Study().f_liste_profil.Count() - 1;
 }
 
 void PickController::UpdatePickModeStatus(bool p_updateItems, bool p_updateStatus, const t_vect2& p_point) {
@@ -225,7 +225,7 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
                 ClearSelection();
             }
         } else if (hit.Tag1 == kTagLayer && hit.Bitmap32 != nullptr) {
-            if (t_LayerBitmap* layer = study_.f_LayerBitmapList.get_LayerBitmap(hit.Tag2)) {
+            if (t_LayerBitmap* layer = Study().f_LayerBitmapList.get_LayerBitmap(hit.Tag2)) {
                 if (!layer->f_Fixed) {
                     const float dy = static_cast<float>(p_y - f_oldY);
                     if (p_mods.shift) layer->f_angle += dy / 5.0f;
@@ -271,7 +271,7 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
         }
     } else if (p_button == PickButton::Left || p_button == PickButton::Middle) {
         if (f_PickMode == 0) {
-            t_polygone_2d* poly = GetSelectedProfilePoly(study_.f_liste_profil, f_indiceSelectedProfile);
+            t_polygone_2d* poly = GetSelectedProfilePoly(Study().f_liste_profil, f_indiceSelectedProfile);
             if (f_PickStep > 0 && poly != nullptr && poly->Count() < 3) {
                 poly->set_element(f_PickStep - 1, p);
                 if (poly->Count() == 2 || poly->Count() == 3) {
@@ -285,7 +285,7 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
                 } else if (p_mods.ctrl) {
                     const std::int32_t index = hit.GraphicElement.Tag2;
                     if (hit.idPoint >= 0 && hit.GraphicElement.Tag1 == kTagProfilePoints) {
-                        if (t_outilMesure* profile = study_.f_liste_profil.get_outilMesure(index)) {
+                        if (t_outilMesure* profile = Study().f_liste_profil.get_outilMesure(index)) {
                             if (hit.idPoint < profile->f_poly.Count())
                                 profile->f_poly.supprimer_element(hit.idPoint);
                         }
@@ -310,7 +310,7 @@ std::int32_t PickController::FindNearestProfile(const t_vect2& p_point, std::int
     std::int32_t best = -1;
     float bestDist = 1e10f;
     pv_segment = -1;
-    const t_outilMesureList& profiles = study_.f_liste_profil;
+    const t_outilMesureList& profiles = Study().f_liste_profil;
     for (std::int32_t i = 0; i < profiles.Count(); ++i) {
         const t_outilMesure* profile = profiles[i];
         const t_polygone_2d& poly =
@@ -335,7 +335,7 @@ std::int32_t PickController::FindNearestProfile(const t_vect2& p_point, std::int
 void PickController::InsertProfilePoint(const t_vect2& p_point) {
     std::int32_t segment = -1;
     const std::int32_t index = FindNearestProfile(p_point, segment, -1.0f, false);
-    t_outilMesure* profile = study_.f_liste_profil.get_outilMesure(index);
+    t_outilMesure* profile = Study().f_liste_profil.get_outilMesure(index);
     if (profile == nullptr || profile->f_poly.Count() <= 1 || segment < 0) return;
     profile->f_poly.inserer(p_point, segment + 1);
 }
@@ -353,28 +353,28 @@ void PickController::ClearPermanentSelection() {
 }
 
 t_outilMesure* PickController::SelectedProfile() const {
-    return GetSelectedProfile(study_.f_liste_profil, f_indiceSelectedProfile);
+    return GetSelectedProfile(Study().f_liste_profil, f_indiceSelectedProfile);
 }
 
 t_outilMesure* PickController::SelectedTool() const {
     const t_GraphicElement& e = f_selectionPermanente.GraphicElement;
     if (!IsToolTag(e.Tag1)) return nullptr;
-    return study_.f_liste_outils.get_outilMesure(e.Tag2);
+    return Study().f_liste_outils.get_outilMesure(e.Tag2);
 }
 
 t_LayerBitmap* PickController::SelectedLayer() const {
     const t_GraphicElement& e = f_selectionPermanente.GraphicElement;
     if (e.Tag1 != kTagLayer) return nullptr;
-    return study_.f_LayerBitmapList.get_LayerBitmap(e.Tag2);
+    return Study().f_LayerBitmapList.get_LayerBitmap(e.Tag2);
 }
 
 void PickController::DeleteSelectedElement() {
     if (SelectedProfile() != nullptr) {
-        study_.f_liste_profil.supprimer(f_indiceSelectedProfile);
+        Study().f_liste_profil.supprimer(f_indiceSelectedProfile);
     } else if (SelectedLayer() != nullptr) {
-        study_.f_LayerBitmapList.supprimer(f_selectionPermanente.GraphicElement.Tag2);
+        Study().f_LayerBitmapList.supprimer(f_selectionPermanente.GraphicElement.Tag2);
     } else if (SelectedTool() != nullptr) {
-        study_.f_liste_outils.supprimer(f_selectionPermanente.GraphicElement.Tag2);
+        Study().f_liste_outils.supprimer(f_selectionPermanente.GraphicElement.Tag2);
     } else {
         return;
     }
@@ -387,7 +387,7 @@ void PickController::DeleteSelectedElement() {
 }
 
 void PickController::DeleteAllProfiles() {
-    study_.f_liste_profil.vider();
+    Study().f_liste_profil.vider();
     f_indiceSelectedProfile = -1;
     SetPickMode(0);
     SetPickStep(0);
@@ -398,9 +398,9 @@ void PickController::DeleteAllProfiles() {
 
 void PickController::MoveSelectedInList(bool p_up) {
     if (SelectedProfile() != nullptr) {
-        f_indiceSelectedProfile = study_.f_liste_profil.MoveOutilInList(p_up, f_indiceSelectedProfile);
+        f_indiceSelectedProfile = Study().f_liste_profil.MoveOutilInList(p_up, f_indiceSelectedProfile);
     } else if (SelectedTool() != nullptr) {
-        study_.f_liste_outils.MoveOutilInList(p_up, f_selectionPermanente.GraphicElement.Tag2);
+        Study().f_liste_outils.MoveOutilInList(p_up, f_selectionPermanente.GraphicElement.Tag2);
     } else {
         return;
     }
@@ -417,7 +417,7 @@ void PickController::AddMeasurerTool() {
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
     auto tool = NewMeasurerTool(view_.minXminY, view_.maxXmaxY);
     tool->SetSplineMode(splineMode);
-    study_.f_liste_outils.ajouter(std::move(tool));
+    Study().f_liste_outils.ajouter(std::move(tool));
     Refresh(false);
 }
 

@@ -14,6 +14,7 @@
 
 #include "foundation/liste_vect2.h"
 #include "foundation/value_types.h"
+#include "picking/display_elements.h"
 #include "picking/find_stripe.h"
 #include "picking/study_project.h"
 #include "view/graphic_element.h"
@@ -31,13 +32,6 @@ struct PickModifiers {
 
 // The keys the window handles; everything else is Other.
 enum class PickKey { Space, Escape, N, Delete, CtrlV, Other };
-
-// Element tags of the picture view (Tag1), Tag2 being the owner's index.
-inline constexpr std::int32_t kTagProfileSpline = 2;
-inline constexpr std::int32_t kTagProfilePoints = 3;
-inline constexpr std::int32_t kTagLayer = 5;
-inline constexpr std::int32_t kTagToolReference = 6;
-inline constexpr std::int32_t kTagToolMeasure = 7;
 
 // Checked state of the pick items and visibility of the new-profile toolbar.
 struct PickItemsState {
@@ -77,7 +71,9 @@ float ClampStripeWidth(float p_width, float p_fallback);
 
 class PickController {
 public:
-    PickController(t_TWVProject& p_study, GraphicEditorModel& p_view);
+    // The study is reached through p_study at each use: the window may
+    // replace its study object (loading a study).
+    PickController(std::function<t_TWVProject&()> p_study, GraphicEditorModel& p_view);
 
     // Inputs the window keeps up to date.
     int f_PointSize = 3;
@@ -109,7 +105,7 @@ public:
     PickItemsState items;
     std::string statusText;
 
-    t_TWVProject& Study() { return study_; }
+    t_TWVProject& Study() const { return study_(); }
     GraphicEditorModel& View() { return view_; }
 
     void SetPickMode(int p_mode);
@@ -164,7 +160,7 @@ private:
     void PickStateChanged();
     void FreezeFrame();
 
-    t_TWVProject& study_;
+    std::function<t_TWVProject&()> study_;
     GraphicEditorModel& view_;
 };
 

@@ -72,6 +72,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     f_interfaceConnected = false;
     CreateActions();
     CreatePanels();
+    CreateLoadingControls();
     {
         t_QuendalRegistryIniFile store(
             RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
@@ -84,7 +85,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
     f_picking = std::make_unique<tv::PickingInteraction>(
-        *this, f_TWVProject, *services_.prompter, services_.desktop,
+        *this, *services_.prompter, services_.desktop,
         services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
 }
 
@@ -397,6 +398,11 @@ void TFormTWPicking::ApplyPanelSizes() {
 void TFormTWPicking::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!panelSizesApplied_) ApplyPanelSizes();
+    if (!event->spontaneous()) {
+        f_ModeSortie = -1;
+        f_TWVFileSaved = false;
+        CollectExportNames();
+    }
 }
 
 void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::string& p_applicationFolder,
@@ -468,51 +474,6 @@ void TFormTWPicking::SetLogoPicture(int index) {
     RefreshDisplay(true);
 }
 
-void TFormTWPicking::LoadImage(const std::string& p_filename, bool p_LoadAssociatedTWV,
-                               bool p_fromClipboard) {
-    (void)p_LoadAssociatedTWV;
-    if (p_fromClipboard) return;
-    // The picture is read whole before anything of the window changes.
-    auto picture = std::make_shared<tv::Bitmap32>(tv::ReadPictureFile(p_filename));
-    f_imageFileName = p_filename;
-    setWindowTitle(QString::fromStdString(f_Caption + " / " + f_imageFileName));
-    f_Bitmap = picture;
-    f_LoadedBitmap = std::make_shared<tv::Bitmap32>(picture->Clone());
-    RefreshDisplay(true);
-}
-
-void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
-    tv::GraphicEditorModel& view = GraphicEditor32Picture->Model();
-    view.ListeElements().vider();
-    if (f_BitmapLogoFondOk && f_BitmapLogoFond) view.SetLogoFond(f_BitmapLogoFond);
-    view.UseLogoFond = f_BitmapLogoFondOk && !f_imageFileName.empty();
-    view.SetBitmapFond(f_Bitmap);
-    view.UseBitmapFond = true;
-    view.BitmapFond_decX = 0.0f;
-    view.BitmapFond_decY = 0.0f;
-    view.BitmapFond_scaleX = 1.0f;
-    view.BitmapFond_scaleY = 1.0f;
-    view.BitmapFond_angleDeg = 0.0f;
-    const float w = static_cast<float>(f_Bitmap->Width());
-    const float h = static_cast<float>(f_Bitmap->Height());
-    if (p_autoscale) {
-        view.minXminY = {0.0f, 0.0f};
-        view.maxXmaxY = {std::max(w, 300.0f), std::max(h, 300.0f)};
-    }
-    f_cadre_.vider();
-    f_cadre_.Ajouter({0.0f, 0.0f});
-    f_cadre_.Ajouter({w, 0.0f});
-    f_cadre_.Ajouter({w, h});
-    f_cadre_.Ajouter({0.0f, h});
-    f_cadre_.Ajouter({0.0f, 0.0f});
-    t_GraphicElement frame = GraphicElementParDefaut;
-    frame.ListePoints = &f_cadre_;
-    frame.DessinerPointControle = false;
-    view.ListeElements().ajouter(frame);
-    view.Retracer(true);
-    GraphicEditor32Picture->update();
-}
-
 void TFormTWPicking::ShowNewVersionItem() {
     TBXItemNewVersionAvailable->setVisible(true);
 }
@@ -523,6 +484,7 @@ void TFormTWPicking::TBXItemWebClick() {
 
 void TFormTWPicking::closeEvent(QCloseEvent* event) {
     if (MemoComments->isVisible()) MemoComments->setFocus();
+    AskToSaveStudy();
     if (OnKillSplashAsked) OnKillSplashAsked();
     event->accept();
 }

@@ -13,14 +13,24 @@
 #include <vector>
 
 #include "foundation/liste_vect2.h"
+#include "picking/bitmap_history.h"
+#include "picking/boat_settings.h"
+#include "picking/display_elements.h"
+#include "picking/measurement_update.h"
+#include "picking/photograph_loading.h"
 #include "picking/picking_window_settings.h"
 #include "picking/qt/picking_interaction.h"
+#include "picking/sags.h"
+#include "picking/sails_file.h"
 #include "picking/study_project.h"
+#include "view/graphic_element.h"
 #include "picking/qt/window_services.h"
 #include "platform/bitmap32.h"
 
 class QAction;
 class QActionGroup;
+class QCheckBox;
+class QPushButton;
 class QComboBox;
 class QDockWidget;
 class QLineEdit;
@@ -128,17 +138,91 @@ public:
     // "GlobalParameters.xml").
     std::vector<std::string> f_listeGlobaleParameters;
     // Outline of the picture, drawn as the view's frame.
-    t_liste_vect2& f_cadre() { return f_cadre_; }
+    t_liste_vect2& f_cadre() { return f_displayOutlines.frame; }
 
-    // The working study, and the picking over it (pick machine, context
-    // menu, selection panels); declared in this order so that the picking
-    // goes first.
-    t_TWVProject f_TWVProject;
+    // ---- Photograph and study loading, saving, display refresh
+    // (main_window_loading.cpp, main_window_study_controls.cpp) ----
+    // The load command: from an item (the open dialog asks for the file when
+    // p_fileName is empty), from the clipboard, or with a dropped file.
+    void LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard, const std::string& p_fileName);
+    // Dropped files: every picture that exists, in order; the others skipped.
+    void DropFiles(const std::vector<std::string>& p_paths);
+    void TBXItemLoadImageClick();
+    void TBXItemLoadStudyClick();
+    void TBXItemSaveStudyClick();
+    // Asks to save a changed study before it is replaced or closed.
+    void AskToSaveStudy();
+    // Writes the study to p_twv (".twv") and/or p_twv + "k".
+    void SaveStudy(const std::string& p_twv, bool p_reloadPristine, bool p_plain, bool p_scrambled);
+    void CheckFilesInImageFolder(const std::string& p_photograph);
+    // The 3D data files: boat, sails and the situation beside the photograph.
+    void Load3DSettingsAndDataFiles(std::string& pv_comment);
+    void ButtonLoad3DSettingsClick();
+    void SetTack(bool p_starboard);
+    void SetViewPoint(bool p_fromDeck);
+    void SetCamera(int p_index);
+    void SetSplineMode(int p_mode);
+    void ApplySplineModeToProject();
+    void SetRemoveTackMargin(bool p_remove);
+    void ApplyColorsToProject(t_TWVProject& p_project) const;
+    tv::StudyColours CurrentColours() const;
+    void ProjectToInterface(bool p_onlyComments);
+    void FillSailCategoryCombo();
+    void FillSailIDCombo();
+    void FillParametersGrid();
+    void CollectExportNames();
+    void MergeProjectExportNames();
+    void MergeProjectParameters();
+    bool IsProfileMode3d() const;
+    t_TWVProject& Study() { return *f_TWVProject; }
+    t_TWVProject& PristineStudy() { return *f_TWVProjectIni; }
+
+    // Hooks of the panels built elsewhere, called at the end of every
+    // refresh (selection panels, bitmap history controls, vertical
+    // evolution) and when the load command ends picking and the selection.
+    std::function<void()> OnDisplayRefreshed;
+    std::function<void()> OnEndPickingAsked;
+
+    std::unique_ptr<t_TWVProject> f_TWVProject;
+    std::unique_ptr<t_TWVProject> f_TWVProjectIni;
+    std::unique_ptr<t_TWPicking3DSettings> f_TWPicking3DSettings;
+    std::unique_ptr<t_SailConfigLibrary> f_SailConfigLibrary;
+    tv::BitmapHistory f_BitmapHistory;
+    t_SagMeasurements f_sags;
+    tv::MeasurementUpdateReport f_measurementReport;
+    int f_idClipboardImport = 1;
+    bool f_TWVFileSaved = false;
+    int f_ModeSortie = -1;
+    int f_PickMode = 0;
+    int f_indiceSelectedProfile = -1;
+    t_selectionGraphicEditor f_selectionPermanente;
+    t_liste_vect2 f_listePointsPourPositionnementBitmap;
+    std::vector<std::string> f_listeGlobaleNomsExport;
+    // Path without extension of the study's own file: where it is saved.
+    std::string f_studyFileBase;
+    tv::DisplayOutlines f_displayOutlines;
+    QWidget* TBXAlignmentPanel3DSettings = nullptr;
+    QAction* TBXItem3DModeSwitch = nullptr;
+    QAction* TBXItemShowCalibrationMarks = nullptr;
+    QAction* TBXItemLabelBackgroundTransparent = nullptr;
+    QAction* TBXItemLoad3DSettings = nullptr;
+    QComboBox* ComboBoxCamera = nullptr;
+    QComboBox* ComboBoxProfilesMode = nullptr;
+    QComboBox* ComboBoxSailCategory = nullptr;
+    QComboBox* ComboBoxSailID = nullptr;
+    QLineEdit* EditProfilesModeDefaultTiltRd = nullptr;
+    QCheckBox* CheckBoxAutoTilt = nullptr;
+    QPushButton* ButtonLoad3DSettings = nullptr;
+
+    // The picking (pick machine, context menu, selection panels); declared
+    // last so that it goes first.
     std::unique_ptr<tv::PickingInteraction> f_picking;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateActions();
@@ -159,5 +243,16 @@ private:
     // Sizes as loaded; kept until the panels have been laid out on screen.
     tv::TWPickingSettings loaded_;
     bool panelSizesApplied_ = false;
-    t_liste_vect2 f_cadre_;
+
+    void CreateLoadingControls();
+    void ConnectLoadingControls();
+    // LoadImage once the picture is decoded (a file's, or a pasted one).
+    void LoadDecodedImage(const std::string& p_filename, tv::Bitmap32 p_picture, bool p_LoadAssociatedTWV,
+                          bool p_fromClipboard);
+    void ApplyAssociatedFiles(const std::string& p_photograph, std::string& pv_comment);
+    // While a photograph loads, empty boat and sails rows empty their data
+    // silently; "Load files" reports them.
+    bool reportMissingDataFiles_ = true;
+    void ClearSelection();
+    void ShowError(const std::string& p_text);
 };

@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -27,6 +28,7 @@
 #include "foundation/number_text.h"
 #include "picking/find_stripe.h"
 #include "picking/measurement_update.h"
+#include "picking/photograph_loading.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/prompter.h"
@@ -84,23 +86,27 @@ QColor ToQColor(const t_coulRGB& c) {
 
 }  // namespace
 
-PickingInteraction::PickingInteraction(TFormTWPicking& p_window, t_TWVProject& p_study, Prompter& p_prompter,
+PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_prompter,
                                        DesktopServices* p_desktop, bool p_invertMouseWheelZoom)
     : window_(p_window),
-      study_(p_study),
       prompter_(p_prompter),
       desktop_(p_desktop),
-      pick_(p_study, p_window.GraphicEditor32Picture->Model()) {
+      pick_([&p_window]() -> t_TWVProject& { return p_window.Study(); },
+            p_window.GraphicEditor32Picture->Model()) {
     pick_.invertMouseWheelZoom = p_invertMouseWheelZoom;
     pick_.picture = [this]() -> const TBitmap32* { return window_.f_Bitmap.get(); };
     pick_.hooks.RefreshDisplay = [this](bool autoscale) { RefreshDisplay(autoscale); };
-    pick_.hooks.UpdateSelectionPanels = [this] { UpdateSelectionPanels(); };
+    pick_.hooks.UpdateSelectionPanels = [this] {
+        PushState();
+        UpdateSelectionPanels();
+    };
     pick_.hooks.PopupContextMenu = [this](int x, int y) {
+        PushState();
         PopupContextMenu(window_.GraphicEditor32Picture, x, y);
     };
     pick_.hooks.PasteClipboardImage = [this] {
         try {
-            window_.LoadImage(std::string(), false, true);
+            window_.LoadImageOrAddLayer(nullptr, true, std::string());
         } catch (const std::exception& e) {
             ShowMessage(prompter_, e.what());
         }
@@ -114,9 +120,38 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, t_TWVProject& p
                             static_cast<std::uint8_t>(chosen.blue()));
     };
     ProgramFile = [] { return QCoreApplication::applicationFilePath().toStdString(); };
+    ProposalSourceOf = [this] {
+        ProposalSource source;
+        source.profileMode3d = window_.IsProfileMode3d();
+        const t_TWPicking3DSettings* settings = window_.f_TWPicking3DSettings.get();
+        if (settings != nullptr && !settings->f_listeSailCat.empty()) source.settings = settings;
+        const t_SailConfigLibrary* sails = window_.f_SailConfigLibrary.get();
+        if (sails != nullptr && sails->Count() > 0) source.sails = sails;
+        if (window_.ComboBoxSailID != nullptr)
+            source.sailID = window_.ComboBoxSailID->currentText().toStdString();
+        if (window_.ComboBoxSailCategory != nullptr) {
+            source.sailCategory = window_.ComboBoxSailCategory->currentText().toStdString();
+        }
+        return source;
+    };
     CreateControls();
     ConnectView();
     ConnectItems();
+    // Every refresh ends with the selection panels; the load command ends
+    // picking and the selection.
+    window_.OnDisplayRefreshed = [this, previous = window_.OnDisplayRefreshed] {
+        if (previous) previous();
+        UpdateSelectionPanels();
+    };
+    window_.OnEndPickingAsked = [this, previous = window_.OnEndPickingAsked] {
+        if (previous) previous();
+        pick_.f_indiceSelectedProfile = -1;
+        pick_.ClearPermanentSelection();
+        pick_.SetPickMode(0);
+        pick_.SetPickStep(0);
+        pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+        PushState();
+    };
     qApp->installEventFilter(this);
     pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
 }
@@ -152,19 +187,7 @@ void PickingInteraction::CreateControls() {
     props->addRow(QStringLiteral("Filename"), LabelFilename);
     TBXAlignmentPanelPictureProperties->setVisible(false);
 
-    EditProfilesModeDefaultTiltRd = new QLineEdit(tools != nullptr ? tools : &window_);
-    EditProfilesModeDefaultTiltRd->setObjectName(QStringLiteral("EditProfilesModeDefaultTiltRd"));
-    EditProfilesModeDefaultTiltRd->setToolTip(
-        QStringLiteral("Tilt angle (\u00B0)\r\nPress \"enter\" to validate"));
-    CheckBoxAutoTilt = new QCheckBox(QStringLiteral("Auto (a)"), tools != nullptr ? tools : &window_);
-    CheckBoxAutoTilt->setObjectName(QStringLiteral("CheckBoxAutoTilt"));
-    CheckBoxAutoTilt->setToolTip(QStringLiteral(
-        "automatic calculation of tilt value\r\n(tilt value adjusted to obtain the target profile length)"));
-    if (form != nullptr) {
-        form->addRow(QStringLiteral("Tilt"), EditProfilesModeDefaultTiltRd);
-        form->addRow(QString(), CheckBoxAutoTilt);
-        form->addRow(TBXAlignmentPanelPictureProperties);
-    }
+    if (form != nullptr) form->addRow(TBXAlignmentPanelPictureProperties);
 
     // The context menu's fixed items.
     TBXPopupMenu = new QMenu(&window_);
@@ -198,8 +221,7 @@ void PickingInteraction::CreateControls() {
     if (TBXItemSetStripeWidth != nullptr) {
         TBXItemSetStripeWidth->setText(QStringLiteral("Set stripes and tools thickness"));
     }
-    TBXItemShowCalibrationMarks = FindAction(&window_, QStringLiteral("Show calibration marks"));
-    TBXItemLabelBackgroundTransparent = FindAction(&window_, QStringLiteral("Label background transparent"));
+    TBXItemShowVerticalEvolution = FindAction(&window_, QStringLiteral("Show vertical evolution"));
     TBXItemHelp = FindAction(&window_, QStringLiteral("Help"));
     if (QMenu* setup = FindMenu(&window_, QStringLiteral("Setup"))) {
         QMenu* flip = new QMenu(QStringLiteral("Background image flip"), setup);
@@ -209,8 +231,8 @@ void PickingInteraction::CreateControls() {
         TBXItemFlipVsX->setCheckable(true);
         TBXItemFlipVsY->setCheckable(true);
         QObject::connect(flip, &QMenu::aboutToShow, this, [this] {
-            TBXItemFlipVsX->setChecked(study_.f_BackgroundImageFlipVsX);
-            TBXItemFlipVsY->setChecked(study_.f_BackgroundImageFlipVsY);
+            TBXItemFlipVsX->setChecked(Study().f_BackgroundImageFlipVsX);
+            TBXItemFlipVsY->setChecked(Study().f_BackgroundImageFlipVsY);
         });
     }
     if (QMenu* colours = FindMenu(&window_, QStringLiteral("Colors"))) {
@@ -231,15 +253,18 @@ void PickingInteraction::ConnectView() {
         view->setFocus(Qt::MouseFocusReason);
         SyncInputs();
         pick_.MouseDown(ButtonOf(b), ModsOf(m), x, y);
+        PushState();
     };
     view->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
         pick_.MouseMove(b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), ModsOf(m), x, y);
+        PushState();
         window_.GraphicEditor32Picture->update();
     };
     view->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
         pick_.MouseUp(ButtonOf(b), ModsOf(m), x, y);
+        PushState();
         window_.GraphicEditor32Picture->update();
     };
     view->OnMouseWheel = [this](int delta, Qt::KeyboardModifiers, int x, int y) {
@@ -263,17 +288,20 @@ void PickingInteraction::ConnectItems() {
         QObject::connect(action, &QAction::triggered, this, [this, t](bool checked) {
             SyncInputs();
             pick_.PickItemClick(t, checked);
+            PushState();
         });
     }
     if (TBXItemFindStripe != nullptr) {
         QObject::connect(TBXItemFindStripe, &QAction::triggered, this, [this] {
             SyncInputs();
             pick_.FindStripe();
+            PushState();
         });
     }
     QObject::connect(TBXItemAddOutilMesure, &QAction::triggered, this, [this] {
         SyncInputs();
         pick_.AddMeasurerTool();
+        PushState();
     });
     if (TBXItemSetPointSize != nullptr) {
         QObject::connect(TBXItemSetPointSize, &QAction::triggered, this, [this] { SetPointSize(); });
@@ -281,9 +309,16 @@ void PickingInteraction::ConnectItems() {
     if (TBXItemSetStripeWidth != nullptr) {
         QObject::connect(TBXItemSetStripeWidth, &QAction::triggered, this, [this] { SetStripeWidth(); });
     }
-    if (TBXItemShowCalibrationMarks != nullptr) {
-        QObject::connect(TBXItemShowCalibrationMarks, &QAction::triggered, this,
+    if (window_.TBXItemShowCalibrationMarks != nullptr) {
+        QObject::connect(window_.TBXItemShowCalibrationMarks, &QAction::triggered, this,
                          [this] { RefreshDisplay(false); });
+    }
+    if (TBXItemShowVerticalEvolution != nullptr) {
+        QObject::connect(TBXItemShowVerticalEvolution, &QAction::triggered, this, [this] {
+            QDockWidget* tool = window_.TBXToolWindowVerticalEvolution;
+            tool->setFloating(true);
+            tool->setVisible(!tool->isVisible());
+        });
     }
     if (TBXItemFlipVsX != nullptr) {
         QObject::connect(TBXItemFlipVsX, &QAction::triggered, this,
@@ -297,42 +332,41 @@ void PickingInteraction::ConnectItems() {
         QObject::connect(a, &QAction::triggered, this,
                          [this, i] { ChooseColour(static_cast<ToolColourItem>(i)); });
     }
-    if (TBXItemLabelBackgroundTransparent != nullptr) {
-        QObject::connect(TBXItemLabelBackgroundTransparent, &QAction::triggered, this, [this](bool checked) {
-            ApplyLabelBackgroundTransparent(study_, checked);
-            RefreshDisplay(false);
-        });
+    if (window_.TBXItemLabelBackgroundTransparent != nullptr) {
+        QObject::connect(window_.TBXItemLabelBackgroundTransparent, &QAction::triggered, this,
+                         [this](bool checked) {
+                             ApplyLabelBackgroundTransparent(Study(), checked);
+                             RefreshDisplay(false);
+                         });
     }
     if (TBXItemHelp != nullptr)
         QObject::connect(TBXItemHelp, &QAction::triggered, this, [this] { OpenHelp(); });
 
     QObject::connect(TrackBarPictureTransparency, &QSlider::valueChanged, this, [this](int value) {
         if (fillingPanels_ || !window_.f_interfaceConnected) return;
+        SyncInputs();
         t_LayerBitmap* layer = pick_.SelectedLayer();
         if (layer == nullptr || !layer->f_Bitmap32) return;
         layer->f_Bitmap32->SetMasterAlpha(static_cast<std::uint8_t>(value));
         RefreshDisplay(false);
     });
-    QObject::connect(EditProfilesModeDefaultTiltRd, &QLineEdit::returnPressed, this,
+    QObject::connect(window_.EditProfilesModeDefaultTiltRd, &QLineEdit::returnPressed, this,
                      [this] { TiltEntered(); });
-    QObject::connect(CheckBoxAutoTilt, &QCheckBox::clicked, this, [this](bool checked) {
+    QObject::connect(window_.CheckBoxAutoTilt, &QCheckBox::clicked, this, [this](bool checked) {
         if (fillingPanels_ || !window_.f_interfaceConnected) return;
-        const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
+        const std::int32_t tag = window_.f_selectionPermanente.GraphicElement.Tag1;
         if (tag != kTagProfileSpline && tag != kTagProfilePoints) return;
         t_outilMesure* profile =
-            study_.f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2);
+            Study().f_liste_profil.get_outilMesure(window_.f_selectionPermanente.GraphicElement.Tag2);
         if (profile == nullptr) return;
         profile->f_autoCalcTilt = checked;
         RefreshDisplay(false);
     });
-    if (window_.MemoComments != nullptr) {
-        QObject::connect(window_.MemoComments, &QPlainTextEdit::textChanged, this, [this] {
-            if (!window_.f_interfaceConnected) return;
-            const QStringList lines = window_.MemoComments->toPlainText().split(QLatin1Char('\n'));
-            study_.f_Comments.clear();
-            for (const QString& l : lines) study_.f_Comments.push_back(l.toStdString());
-        });
-    }
+    // Each change of the comments memo is copied into the study.
+    QObject::connect(window_.MemoComments, &QPlainTextEdit::textChanged, this, [this] {
+        if (!window_.f_interfaceConnected) return;
+        Study().f_Comments = SplitCommentLines(window_.MemoComments->toPlainText().toStdString());
+    });
 }
 
 void PickingInteraction::SyncInputs() {
@@ -346,6 +380,21 @@ void PickingInteraction::SyncInputs() {
         window_.TBXItemWhiteAboveBlackUnder == nullptr || window_.TBXItemWhiteAboveBlackUnder->isChecked();
     pick_.splineMode = window_.f_SplineMode;
     pick_.f_interfaceConnected = window_.f_interfaceConnected;
+    pick_.f_PickMode = window_.f_PickMode;
+    pick_.f_indiceSelectedProfile = window_.f_indiceSelectedProfile;
+    pick_.f_selectionPermanente = window_.f_selectionPermanente;
+    pick_.f_listePointsPourPositionnementBitmap.transfererFrom(window_.f_listePointsPourPositionnementBitmap);
+}
+
+void PickingInteraction::PushState() {
+    window_.f_PickMode = pick_.f_PickMode;
+    window_.f_indiceSelectedProfile = pick_.f_indiceSelectedProfile;
+    window_.f_selectionPermanente = pick_.f_selectionPermanente;
+    window_.f_listePointsPourPositionnementBitmap.transfererFrom(pick_.f_listePointsPourPositionnementBitmap);
+}
+
+t_TWVProject& PickingInteraction::Study() {
+    return window_.Study();
 }
 
 void PickingInteraction::ShowPickState() {
@@ -398,26 +447,27 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
     // Typing in the comments or any other text field stays text.
     const bool typing = IsTextEntry(focus);
     const bool consumed = pick_.KeyDown(k, typing);
+    PushState();
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }
 
 void PickingInteraction::RefreshDisplay(bool p_autoscale) {
+    PushState();
     window_.RefreshDisplay(p_autoscale);
-    UpdateSelectionPanels();
 }
 
 void PickingInteraction::UpdateSelectionPanels() {
     fillingPanels_ = true;
     const bool connected = window_.f_interfaceConnected;
     window_.f_interfaceConnected = false;
-    const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
-    const std::int32_t index = pick_.f_selectionPermanente.GraphicElement.Tag2;
+    const std::int32_t tag = window_.f_selectionPermanente.GraphicElement.Tag1;
+    const std::int32_t index = window_.f_selectionPermanente.GraphicElement.Tag2;
     const t_outilMesure* profile = nullptr;
     if (tag == kTagProfileSpline || tag == kTagProfilePoints)
-        profile = study_.f_liste_profil.get_outilMesure(index);
+        profile = Study().f_liste_profil.get_outilMesure(index);
     if (tag == kTagLayer) {
-        if (const t_LayerBitmap* layer = study_.f_LayerBitmapList.get_LayerBitmap(index)) {
+        if (const t_LayerBitmap* layer = Study().f_LayerBitmapList.get_LayerBitmap(index)) {
             TrackBarPictureTransparency->setValue(layer->AlphaEcrit());
             LabelPosPicture->setText(QString::fromStdString(FixedText(layer->f_translation[0], 3) + " ; " +
                                                             FixedText(layer->f_translation[1], 3)));
@@ -427,12 +477,12 @@ void PickingInteraction::UpdateSelectionPanels() {
     }
     TBXAlignmentPanelPictureProperties->setVisible(tag == kTagLayer);
     if (profile != nullptr) {
-        EditProfilesModeDefaultTiltRd->setText(
+        window_.EditProfilesModeDefaultTiltRd->setText(
             QString::fromStdString(FixedText(profile->f_tiltRd * 180.0 / 3.14159265358979323846, 2)));
-        CheckBoxAutoTilt->setChecked(profile->f_autoCalcTilt);
-        EditProfilesModeDefaultTiltRd->setEnabled(!profile->f_autoCalcTilt);
+        window_.CheckBoxAutoTilt->setChecked(profile->f_autoCalcTilt);
+        window_.EditProfilesModeDefaultTiltRd->setEnabled(!profile->f_autoCalcTilt);
     } else {
-        EditProfilesModeDefaultTiltRd->setEnabled(true);
+        window_.EditProfilesModeDefaultTiltRd->setEnabled(true);
     }
     if (FillMeasurementsList) FillMeasurementsList();
     window_.f_interfaceConnected = connected;
@@ -458,7 +508,7 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
     pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
     const ProposalSource source = ProposalSourceOf ? ProposalSourceOf() : ProposalSource{};
     const ContextMenuState model = BuildContextMenu(
-        study_, pick_.f_indiceSelectedProfile, pick_.f_selectionPermanente.GraphicElement.Tag1,
+        Study(), pick_.f_indiceSelectedProfile, pick_.f_selectionPermanente.GraphicElement.Tag1,
         pick_.f_selectionPermanente.GraphicElement.Tag2, proposals_, source);
     for (const ContextMenuEntry& e : model.items) {
         QAction* a = MenuItems[static_cast<std::size_t>(e.id)];
@@ -502,10 +552,10 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
             break;
         case ContextItem::TwistRef:
             if (profile != nullptr) {
-                std::string value = TwistRefProposal(study_);
+                std::string value = TwistRefProposal(Study());
                 if (AskText("Twist reference",
                             "Enter the twist value for this reference profile (\xC2\xB0/foot)", value)) {
-                    ApplyTwistRef(study_, pick_.f_indiceSelectedProfile, value);
+                    ApplyTwistRef(Study(), pick_.f_indiceSelectedProfile, value);
                 }
                 pick_.RefreshAutoscaleAsItem();
             }
@@ -545,8 +595,8 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
             if (pick_.SelectedLayer() != nullptr) {
                 const std::int32_t from = pick_.f_selectionPermanente.GraphicElement.Tag2;
                 const std::int32_t to =
-                    p_item == ContextItem::BringToFront ? study_.f_LayerBitmapList.Count() - 1 : 0;
-                study_.f_LayerBitmapList.Deplacer(from, to);
+                    p_item == ContextItem::BringToFront ? Study().f_LayerBitmapList.Count() - 1 : 0;
+                Study().f_LayerBitmapList.Deplacer(from, to);
                 // The selection follows its layer.
                 pick_.f_selectionPermanente.GraphicElement.Tag2 = to;
                 RefreshDisplay(false);
@@ -583,6 +633,7 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
         case ContextItem::Separator2:
             break;
     }
+    PushState();
 }
 
 void PickingInteraction::RunProposal(int p_tag) {
@@ -591,6 +642,7 @@ void PickingInteraction::RunProposal(int p_tag) {
         ApplyHeightProposal(*profile, proposals_, p_tag);
         pick_.RefreshAutoscaleAsItem();
     }
+    PushState();
 }
 
 void PickingInteraction::AskLayerValue(LayerValue p_value) {
@@ -651,17 +703,17 @@ void PickingInteraction::FlipBackgroundImage(bool p_inX, bool p_inY) {
     if (!window_.f_LoadedBitmap)
         window_.f_LoadedBitmap = std::make_shared<Bitmap32>(window_.f_Bitmap->Clone());
     FlipBackgroundPicture(*window_.f_LoadedBitmap, *window_.f_Bitmap, history_, p_inX, p_inY);
-    if (p_inX) study_.f_BackgroundImageFlipVsX = !study_.f_BackgroundImageFlipVsX;
-    if (p_inY) study_.f_BackgroundImageFlipVsY = !study_.f_BackgroundImageFlipVsY;
+    if (p_inX) Study().f_BackgroundImageFlipVsX = !Study().f_BackgroundImageFlipVsX;
+    if (p_inY) Study().f_BackgroundImageFlipVsY = !Study().f_BackgroundImageFlipVsY;
     RefreshDisplay(true);
 }
 
 void PickingInteraction::ChooseColour(ToolColourItem p_item) {
-    const std::optional<t_coulRGB> chosen = AskColour(ToolColour(study_, p_item));
+    const std::optional<t_coulRGB> chosen = AskColour(ToolColour(Study(), p_item));
     if (!chosen) return;
     QAction* a = ColourItems[static_cast<std::size_t>(p_item)];
     if (a != nullptr) a->setData(static_cast<int>(chosen->R | (chosen->G << 8) | (chosen->B << 16)));
-    ApplyToolColour(study_, p_item, *chosen);
+    ApplyToolColour(Study(), p_item, *chosen);
     RefreshDisplay(false);
 }
 
@@ -681,12 +733,12 @@ void PickingInteraction::OpenHelp() {
 
 void PickingInteraction::TiltEntered() {
     if (!window_.f_interfaceConnected || fillingPanels_) return;
-    const float tilt = GetDefaultTiltRd(EditProfilesModeDefaultTiltRd->text().toStdString());
-    study_.f_Profiles3DModeDefaultTiltRd = tilt;
-    const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
+    const float tilt = GetDefaultTiltRd(window_.EditProfilesModeDefaultTiltRd->text().toStdString());
+    Study().f_Profiles3DModeDefaultTiltRd = tilt;
+    const std::int32_t tag = window_.f_selectionPermanente.GraphicElement.Tag1;
     if (tag == kTagProfileSpline || tag == kTagProfilePoints) {
         if (t_outilMesure* profile =
-                study_.f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2)) {
+                Study().f_liste_profil.get_outilMesure(window_.f_selectionPermanente.GraphicElement.Tag2)) {
             profile->f_tiltRd = tilt;
         }
     }

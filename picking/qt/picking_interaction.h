@@ -35,8 +35,8 @@ class DesktopServices;
 
 class PickingInteraction : public QObject {
 public:
-    PickingInteraction(TFormTWPicking& p_window, t_TWVProject& p_study, Prompter& p_prompter,
-                       DesktopServices* p_desktop, bool p_invertMouseWheelZoom);
+    PickingInteraction(TFormTWPicking& p_window, Prompter& p_prompter, DesktopServices* p_desktop,
+                       bool p_invertMouseWheelZoom);
     ~PickingInteraction() override;
 
     PickController& Controller() { return pick_; }
@@ -71,17 +71,14 @@ public:
     QSlider* TrackBarPictureTransparency = nullptr;
     QLabel* LabelPosPicture = nullptr;
     QLabel* LabelFilename = nullptr;
-    QLineEdit* EditProfilesModeDefaultTiltRd = nullptr;
-    QCheckBox* CheckBoxAutoTilt = nullptr;
     // Commands of the toolbar and menus added or wired here.
     QAction* TBXItemAddOutilMesure = nullptr;
     QAction* TBXItemFindStripe = nullptr;
     QAction* TBXItemSetPointSize = nullptr;
     QAction* TBXItemSetStripeWidth = nullptr;
-    QAction* TBXItemShowCalibrationMarks = nullptr;
     QAction* TBXItemFlipVsX = nullptr;
     QAction* TBXItemFlipVsY = nullptr;
-    QAction* TBXItemLabelBackgroundTransparent = nullptr;
+    QAction* TBXItemShowVerticalEvolution = nullptr;
     QAction* TBXItemHelp = nullptr;
     std::array<QAction*, 6> ColourItems{};  // in ToolColourItem order
 
@@ -92,7 +89,12 @@ private:
     void CreateControls();
     void ConnectView();
     void ConnectItems();
+    // The window keeps the pick mode, the selected profile, the permanent
+    // selection and the positioning points for its display and its loading
+    // code: they are taken from it before each event and given back after.
     void SyncInputs();
+    void PushState();
+    t_TWVProject& Study();
     void ShowPickState();
     void RunContextItem(ContextItem p_item);
     void RunProposal(int p_tag);
@@ -106,7 +108,6 @@ private:
     bool AskText(const std::string& p_title, const std::string& p_prompt, std::string& pv_value);
 
     TFormTWPicking& window_;
-    t_TWVProject& study_;
     Prompter& prompter_;
     DesktopServices* desktop_;
     PickController pick_;

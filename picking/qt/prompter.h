@@ -51,6 +51,17 @@ struct ValueRequest {
     std::string separator;
 };
 
+// A file dialog: open or save, its title, its filter (Qt filter string,
+// the descriptions of the file types kept), the folder it starts in and the
+// file name it proposes.
+struct FileRequest {
+    bool save = false;
+    std::string title;
+    std::string filter;
+    std::string folder;
+    std::string fileName;
+};
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -58,6 +69,11 @@ public:
     virtual ModalResult Message(const MessageRequest& request) = 0;
     // A value prompt; true and request.value updated when confirmed.
     virtual bool AskValue(ValueRequest& request) = 0;
+    // A file dialog; the chosen file's full name, none when cancelled.
+    virtual std::optional<std::string> AskFileName(const FileRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
 };
 
 // The real dialogs, modal over the active window.
@@ -65,6 +81,7 @@ class QtPrompter : public Prompter {
 public:
     ModalResult Message(const MessageRequest& request) override;
     bool AskValue(ValueRequest& request) override;
+    std::optional<std::string> AskFileName(const FileRequest& request) override;
 };
 
 // The buttons' modal results in display order.

@@ -25,7 +25,7 @@ using tv::PickModifiers;
 struct PickFixture {
     t_TWVProject study;
     tv::GraphicEditorModel view;
-    PickController pick{study, view};
+    PickController pick{[this]() -> t_TWVProject& { return study; }, view};
     int refreshes = 0;
     int popups = 0;
     int pastes = 0;

@@ -41,7 +41,7 @@ struct PickingWindow {
 
     tv::PickingInteraction& Picking() { return *window->f_picking; }
     tv::PickController& Pick() { return window->f_picking->Controller(); }
-    t_TWVProject& Study() { return window->f_TWVProject; }
+    t_TWVProject& Study() { return window->Study(); }
     TGraphicEditor32* View() { return window->GraphicEditor32Picture; }
     QPoint Canvas(t_vect2 w) {
         const t_vect2 c = View()->Model().ReelToCanvas(w);
@@ -156,8 +156,8 @@ TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
     layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(20, 20);
     layer->f_scaleX = layer->f_scaleY = 1.0f;
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
-    w.Pick().f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
-    w.Pick().f_selectionPermanente.GraphicElement.Tag2 = 0;
+    w.window->f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
+    w.window->f_selectionPermanente.GraphicElement.Tag2 = 0;
 
     w.env.prompter.valueAnswers = {std::string("12.5")};
     w.Item(ContextItem::SetPosition)->trigger();

@@ -43,6 +43,14 @@ bool ScriptedPrompter::AskValue(ValueRequest& request) {
     return true;
 }
 
+std::optional<std::string> ScriptedPrompter::AskFileName(const FileRequest& request) {
+    files.push_back(request);
+    if (fileAnswers.empty()) return std::nullopt;
+    std::optional<std::string> answer = fileAnswers.front();
+    fileAnswers.pop_front();
+    return answer;
+}
+
 WindowEnvironment::WindowEnvironment() {
     EnsureQtApplication();
     std::filesystem::create_directories(temp.path() / "documents");

@@ -25,8 +25,11 @@ class ScriptedPrompter : public Prompter {
 public:
     ModalResult Message(const MessageRequest& request) override;
     bool AskValue(ValueRequest& request) override;
+    std::optional<std::string> AskFileName(const FileRequest& request) override;
 
     std::vector<MessageRequest> messages;
+    std::vector<FileRequest> files;
+    std::deque<std::optional<std::string>> fileAnswers;  // nullopt: cancelled
     std::vector<ValueRequest> values;
     std::deque<ModalResult> messageAnswers;               // default: Cancel
     std::deque<std::optional<std::string>> valueAnswers;  // nullopt: cancelled

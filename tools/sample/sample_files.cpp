@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 #include "picking/boat_settings.h"
+#include "picking/measurement_tool.h"
+#include "picking/study_file.h"
+#include "picking/study_project.h"
 #include "platform/atomic_file.h"
 #include "platform/jpeg_codec.h"
 #include "platform/png_codec.h"
@@ -175,6 +178,23 @@ void WriteSampleSet(const SampleScene& scene, const std::filesystem::path& folde
     Write(folder / "SailsFile.xml", SailsFileText(scene));
     Write(folder / "situation.csv", SituationCsvText());
     Write(folder / "truth.json", TruthJsonText(scene));
+    // The study of the photograph: one hand-picked profile per stripe, named
+    // as the sails file names the stripe.
+    t_TWVProject study;
+    for (const StripeTruth& t : scene.truth) {
+        auto profile = std::make_unique<t_outilMesure>();
+        profile->f_typeOutil = t_outilMesure::type_profil;
+        profile->f_NomOutil = t.id;
+        profile->f_hauteur = static_cast<float>(t.height);
+        for (const Point2& p : t.handPicks)
+            profile->f_poly.Ajouter({static_cast<float>(p.x), static_cast<float>(p.y)});
+        profile->SetSplineMode(0);
+        study.f_liste_profil.ajouter(std::move(profile));
+    }
+    study.f_SailCategory = "Main";
+    study.f_SailID = "MAIN-1";
+    study.f_Comments = {"Synthetic sample: stripes picked by hand"};
+    SaveStudyFile(folder / "sail.twv", study, 0);
 }
 
 }  // namespace tv::sample

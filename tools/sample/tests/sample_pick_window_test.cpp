@@ -69,7 +69,7 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     const auto space = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
 
     QTest::mouseClick(window.ToolbarMain->widgetForAction(window.TBXItemNewProfile), Qt::LeftButton);
-    ASSERT_EQ(window.f_TWVProject.f_liste_profil.Count(), 1);
+    ASSERT_EQ(window.Study().f_liste_profil.Count(), 1);
     EXPECT_TRUE(window.TBXItemPickPoint1->isChecked());
     EXPECT_TRUE(window.ToolbarNewProfile->isVisible());
 
@@ -80,7 +80,7 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     click(Along(truth, last / 2, -3.0));
     space();
     click(Along(truth, last, -2.0));
-    const t_outilMesure& profile = *window.f_TWVProject.f_liste_profil[0];
+    const t_outilMesure& profile = *window.Study().f_liste_profil[0];
     ASSERT_EQ(profile.f_poly.Count(), 3);
 
     space();  // "Find stripe"

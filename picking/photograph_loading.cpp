@@ -1,0 +1,223 @@
+// The rules of bringing a photograph and its study into the main window.
+
+#include "picking/photograph_loading.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "foundation/file_times.h"
+#include "picking/boat_settings.h"
+#include "picking/layer_bitmap.h"
+#include "picking/measurement_tool.h"
+#include "picking/study_file.h"
+#include "picking/study_project.h"
+#include "platform/exif_orientation.h"
+#include "platform/picture_reader.h"
+
+namespace tv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsFile(const fs::path& p_file) {
+    std::error_code ec;
+    return !p_file.empty() && fs::is_regular_file(p_file, ec);
+}
+
+fs::path WithExtension(fs::path p_file, const char* p_extension) {
+    return p_file.replace_extension(p_extension);
+}
+
+// The folder of a path with "\" read as a separator, in lower case, without
+// a trailing separator.
+std::string FolderKey(std::string p_path) {
+    std::replace(p_path.begin(), p_path.end(), '\\', '/');
+    const auto slash = p_path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : p_path.substr(0, slash);
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+    if (!ec) folder = absolute.lexically_normal().generic_string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return Lower(folder);
+}
+
+std::string Trimmed(const std::string& p_text) {
+    const auto first = p_text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    const auto last = p_text.find_last_not_of(" \t\r\n");
+    return p_text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+fs::path StudyFileForPhotograph(const fs::path& p_photograph) {
+    for (const char* extension : {".twvk", ".twv"}) {
+        const fs::path candidate = WithExtension(p_photograph, extension);
+        if (IsFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+fs::path PictureForStudyFile(const fs::path& p_study) {
+    for (const char* extension : {".jpg", ".jpeg", ".bmp", ".png"}) {
+        const fs::path candidate = WithExtension(p_study, extension);
+        if (IsFile(candidate)) return candidate;
+    }
+    return {};
+}
+
+bool IsPictureFileName(const fs::path& p_file) {
+    const std::string extension = Lower(p_file.extension().string());
+    return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" || extension == ".png";
+}
+
+std::vector<fs::path> DroppedPictureFiles(const std::vector<fs::path>& p_paths) {
+    std::vector<fs::path> pictures;
+    for (const fs::path& path : p_paths) {
+        if (IsPictureFileName(path) && IsFile(path)) pictures.push_back(path);
+    }
+    return pictures;
+}
+
+bool ConvertTextBoatFile(const fs::path& p_folder) {
+    const fs::path xml = p_folder / kBoatFileXml;
+    const fs::path txt = p_folder / kBoatFileTxt;
+    if (IsFile(xml) || !IsFile(txt)) return false;
+    t_TWPicking3DSettings settings;
+    settings.LoadFromTXTBoatFile(txt);
+    if (!settings.SaveToXMLBoatFile(xml)) return false;
+    std::error_code ec;
+    fs::rename(txt, p_folder / (std::string(kOldFilePrefix) + kBoatFileTxt), ec);
+    return true;
+}
+
+std::string AssociatedFilesQuestion(const fs::path& p_boatFile, const fs::path& p_sailsFile) {
+    std::string text;
+    for (const fs::path& file : {p_boatFile, p_sailsFile}) {
+        if (IsFile(file)) text += "\r\n(" + file.string() + ")";
+    }
+    if (text.empty()) return {};
+    return "Load associated boat and sails file?" + text;
+}
+
+std::string SplineModeQuestion(std::int32_t p_profileMode, std::int32_t p_windowMode) {
+    return "The profiles in this project are based on \"" + GetSplineModeName(p_profileMode) +
+           "\" whereas your software is configured to use \"" + GetSplineModeName(p_windowMode) +
+           "\".\r\nWhat do you want to do?";
+}
+
+bool IsFileInImageFolder(const std::string& p_photograph, const std::string& p_file) {
+    const std::string photograph = Trimmed(p_photograph);
+    const std::string file = Trimmed(p_file);
+    if (photograph.empty() || file.empty()) return false;
+    return FolderKey(photograph) == FolderKey(file);
+}
+
+std::string InvalidFilesMessage(bool p_boatOk, bool p_sailsOk, bool p_csvOk) {
+    if (p_boatOk && p_sailsOk && p_csvOk) return {};
+    std::string text = "Invalid file(s) or file(s) not located in image folder:";
+    if (!p_boatOk) text += "\r\n  - Boat file";
+    if (!p_sailsOk) text += "\r\n  - Sails file";
+    if (!p_csvOk) text += "\r\n  - CSV file";
+    return text;
+}
+
+std::vector<std::string> SplitCommentLines(const std::string& p_text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < p_text.size(); ++i) {
+        const char c = p_text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < p_text.size() && p_text[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+void OrientPhotograph(Bitmap32& pv_picture, std::int32_t p_orientation, bool p_flipVsX, bool p_flipVsY) {
+    ApplyExifOrientation(pv_picture, p_orientation);
+    if (p_flipVsX) pv_picture.FlipVertical();
+    if (p_flipVsY) pv_picture.FlipHorizontal();
+}
+
+LoadedPhotograph DecodePhotograph(const fs::path& p_file, std::int32_t p_studyOrientation, bool p_flipVsX,
+                                  bool p_flipVsY) {
+    LoadedPhotograph loaded;
+    loaded.picture = ReadPictureFile(p_file);
+    loaded.orientation = p_studyOrientation;
+    if (loaded.orientation < 0 && IsJPEGFileName(p_file.string())) {
+        loaded.orientation = ReadExifOrientation(p_file);
+    }
+    OrientPhotograph(loaded.picture, loaded.orientation, p_flipVsX, p_flipVsY);
+    return loaded;
+}
+
+void ApplyColorsToProject(const StudyColours& p_colours, t_TWVProject& pv_study) {
+    for (t_outilMesureList* list : {&pv_study.f_liste_outils, &pv_study.f_liste_profil}) {
+        list->f_couleurOutilMesure = p_colours.measurer;
+        list->f_couleurProfileNonSelectionneSansNom = p_colours.unassignedProfile;
+        list->f_couleurProfileNonSelectionneAvecNom = p_colours.profile;
+        list->f_couleurProfileNonSelectionneAvecErreurAutoTilt = p_colours.profileWithError;
+        list->f_couleurProfileSelectionneAvecErreurAutoTilt = p_colours.selectedProfileWithError;
+        list->f_couleurProfileSelectionneStd = p_colours.selectedProfile;
+        list->f_labelBackgroundTransparent = p_colours.labelBackgroundTransparent;
+    }
+}
+
+t_coulRGB CoulRGBOfTColor(std::int32_t p_colour) {
+    const auto c = static_cast<std::uint32_t>(p_colour);
+    return CreerCoulRGB(static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
+                        static_cast<std::uint8_t>((c >> 16) & 0xFF));
+}
+
+ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colours) {
+    ReadStudy read;
+    read.working = std::make_unique<t_TWVProject>();
+    read.pristine = std::make_unique<t_TWVProject>();
+    ApplyColorsToProject(p_colours, *read.working);
+    ApplyColorsToProject(p_colours, *read.pristine);
+    const auto keepOnly = [&read](std::string error) {
+        read.working->vider();
+        read.pristine->vider();
+        read.error = std::move(error);
+    };
+    try {
+        std::int32_t genColor = 0;
+        std::string error;
+        LoadStudyFile(p_studyFile, *read.pristine, genColor, error);
+        LoadStudyFile(p_studyFile, *read.working, genColor, read.error);
+    } catch (const std::exception& e) {
+        keepOnly(e.what());
+    }
+    return read;
+}
+
+std::vector<std::string> SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv,
+                                        std::int32_t p_genColor, bool p_plain, bool p_scrambled,
+                                        const std::string& p_photograph) {
+    double date = 0.0;
+    const bool dated = !p_photograph.empty() && lire_date_fichier(p_photograph, date, 1);
+    t_liste_lignes lines;
+    p_study.SaveStudyToStringList(lines, p_genColor);
+    const auto write = [&](const fs::path& file) {
+        WriteStudyFile(file, lines);
+        if (dated) ecrire_date_fichier(file.string(), 1, date);
+    };
+    if (p_scrambled) write(fs::path(p_twv.string() + "k"));
+    if (p_plain) write(p_twv);
+    return lines;
+}
+
+}  // namespace tv

@@ -1,0 +1,129 @@
+#pragma once
+// The rules of bringing a photograph and its study into the main window,
+// taken out of the window: which study file belongs to a photograph, the
+// text boat file converted to XML, the questions and messages the window
+// shows, the photograph decoded and turned, the study read into fresh
+// objects, and the study written with the photograph's time.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/value_types.h"
+#include "platform/bitmap32.h"
+
+class t_TWVProject;
+
+namespace tv {
+
+// File names beside the photograph.
+inline constexpr const char* kBoatFileXml = "BoatFile.xml";
+inline constexpr const char* kBoatFileTxt = "BoatFile.txt";
+inline constexpr const char* kOldFilePrefix = "old_";
+inline constexpr const char* kSailsFileXml = "SailsFile.xml";
+
+// Texts of the load and save commands.
+inline constexpr const char* kReplaceOrAddQuestion =
+    "Replace the reference image or add this image as a superimposed layer?";
+inline constexpr const char* kDeleteProfilesQuestion = "Delete all the current profiles/tools?";
+inline constexpr const char* kSaveOnCloseQuestion =
+    "Closing image... Do you want to save the associated measurements?";
+inline constexpr const char* kLoadPictureQuestion = "Do you want to load the associated picture?";
+inline constexpr const char* kClipboardError = "Error loading picture from clipboard!";
+inline constexpr const char* kFileLoadingError = "Error during file loading";
+inline constexpr const char* kClipboardName = "Clipboard";
+
+// The study file of a photograph: the path with ".twvk" when that file
+// exists, else with ".twv" when that exists; empty when neither does.
+std::filesystem::path StudyFileForPhotograph(const std::filesystem::path& p_photograph);
+
+// The picture of a study file: the same path with ".jpg", ".jpeg", ".bmp"
+// or ".png", the first that exists; empty when none.
+std::filesystem::path PictureForStudyFile(const std::filesystem::path& p_study);
+
+// ".bmp", ".jpg", ".jpeg" or ".png", in any case.
+bool IsPictureFileName(const std::filesystem::path& p_file);
+
+// The dropped paths the load command takes, in the given order: pictures
+// that exist. Other files are skipped.
+std::vector<std::filesystem::path> DroppedPictureFiles(const std::vector<std::filesystem::path>& p_paths);
+
+// When the folder has "BoatFile.txt" and no "BoatFile.xml", converts the
+// text boat file to "BoatFile.xml" and renames the text file
+// "old_BoatFile.txt" (a failed rename is not reported). True when the XML
+// file was written. A text file that does not read raises its error and
+// writes nothing.
+bool ConvertTextBoatFile(const std::filesystem::path& p_folder);
+
+// "Load associated boat and sails file?" with the files that exist, each on
+// a line in parentheses; empty when neither exists (nothing to ask).
+std::string AssociatedFilesQuestion(const std::filesystem::path& p_boatFile,
+                                    const std::filesystem::path& p_sailsFile);
+
+// The question asked when the study's profiles use another spline mode than
+// the window.
+std::string SplineModeQuestion(std::int32_t p_profileMode, std::int32_t p_windowMode);
+
+// True when the file's folder is the photograph's folder (compared without
+// case, "\" read as a separator); false for an empty photograph or file.
+bool IsFileInImageFolder(const std::string& p_photograph, const std::string& p_file);
+
+// "Invalid file(s) or file(s) not located in image folder:" and a line per
+// failed file (boat, sails, CSV); empty when none failed.
+std::string InvalidFilesMessage(bool p_boatOk, bool p_sailsOk, bool p_csvOk);
+
+// A photograph decoded and turned. PictureError when the file cannot be
+// decoded.
+struct LoadedPhotograph {
+    Bitmap32 picture;
+    std::int32_t orientation = -1;  // what the studies store
+};
+// p_studyOrientation >= 0 wins; otherwise a JPEG (by its name) gives its
+// EXIF orientation (1 without one) and any other picture stays at -1. The
+// flips follow the turn.
+LoadedPhotograph DecodePhotograph(const std::filesystem::path& p_file, std::int32_t p_studyOrientation,
+                                  bool p_flipVsX, bool p_flipVsY);
+// The same for a picture already decoded (a pasted one: no EXIF).
+void OrientPhotograph(Bitmap32& pv_picture, std::int32_t p_orientation, bool p_flipVsX, bool p_flipVsY);
+
+// A comment text as the study's comment lines: split at CR LF, LF or CR.
+std::vector<std::string> SplitCommentLines(const std::string& p_text);
+
+// The window's colour items as the tool lists keep them.
+struct StudyColours {
+    t_coulRGB measurer = CreerCoulRGB(0, 0, 0);
+    t_coulRGB unassignedProfile = CreerCoulRGB(19, 133, 53);
+    t_coulRGB profile = CreerCoulRGB(0, 0, 255);
+    t_coulRGB profileWithError = CreerCoulRGB(237, 28, 36);
+    t_coulRGB selectedProfileWithError = CreerCoulRGB(255, 127, 39);
+    t_coulRGB selectedProfile = CreerCoulRGB(0, 194, 240);
+    bool labelBackgroundTransparent = true;
+};
+// Copies the colours into both tool lists of the study.
+void ApplyColorsToProject(const StudyColours& p_colours, t_TWVProject& pv_study);
+// A TColor ($00BBGGRR) as a study colour.
+t_coulRGB CoulRGBOfTColor(std::int32_t p_colour);
+
+// A study read from its file into two fresh objects, the working study and
+// its pristine copy. The error text is the study reader's, or the file's
+// own error (it cannot be opened, a layer picture does not decode); the
+// studies then hold what the reader keeps.
+struct ReadStudy {
+    std::unique_ptr<t_TWVProject> working;
+    std::unique_ptr<t_TWVProject> pristine;
+    std::string error;
+};
+ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyColours& p_colours);
+
+// Writes the study's lines to p_twv (plain) and p_twv + "k" (scrambled) as
+// asked, each file replaced whole. When the photograph file has a last-write
+// time, the written files get it; a pasted picture (no file) leaves their
+// time alone. Returns the lines written.
+std::vector<std::string> SaveStudyFiles(const t_TWVProject& p_study, const std::filesystem::path& p_twv,
+                                        std::int32_t p_genColor, bool p_plain, bool p_scrambled,
+                                        const std::string& p_photograph);
+
+}  // namespace tv

@@ -1,0 +1,25 @@
+// The file dialogs of the real prompter.
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "picking/qt/prompter.h"
+
+namespace tv {
+
+std::optional<std::string> QtPrompter::AskFileName(const FileRequest& request) {
+    QString start = QString::fromStdString(request.folder);
+    if (!request.fileName.empty()) {
+        start = start.isEmpty() ? QString::fromStdString(request.fileName)
+                                : start + QLatin1Char('/') + QString::fromStdString(request.fileName);
+    }
+    const QString title = QString::fromStdString(request.title);
+    const QString filter = QString::fromStdString(request.filter);
+    QWidget* parent = QApplication::activeWindow();
+    const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, start, filter)
+                                        : QFileDialog::getOpenFileName(parent, title, start, filter);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+}  // namespace tv

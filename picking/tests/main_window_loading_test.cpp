@@ -1,0 +1,371 @@
+// The main window's loading road offscreen, with scripted answers: a
+// photograph with its boat, sails, CSV and study files; saving on close with
+// the photograph's time; dropped files; corrupt pictures and damaged
+// studies leaving the window as it was; the clipboard; the study commands.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QUrl>
+#include <chrono>
+#include <filesystem>
+
+#include "picking/measurement_tool.h"
+#include "picking/qt/main_window.h"
+#include "picking/study_file.h"
+#include "picking/tests/study_fixture.h"
+#include "picking/tests/window_test_support.h"
+#include "platform/png_codec.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+const fs::path kTestData = TV_TESTDATA_DIR;
+
+std::string Texts(const test::ScriptedPrompter& p) {
+    std::string all;
+    for (const MessageRequest& m : p.messages) all += "[" + m.text + "] ";
+    return all;
+}
+
+void WriteJpeg(const fs::path& file, int width, int height, uint16_t orientation) {
+    const std::vector<uint8_t> jpeg =
+        test::JpegWithOrientation(test::QuadrantPicture(width, height), orientation);
+    WriteFileBytes(file, std::string(jpeg.begin(), jpeg.end()));
+}
+
+std::unique_ptr<t_outilMesure> Profile(const std::string& name) {
+    auto o = std::make_unique<t_outilMesure>();
+    o->f_typeOutil = t_outilMesure::type_profil;
+    o->f_NomOutil = name;
+    o->f_hauteur = 0.25f;
+    for (const t_vect2 p : {t_vect2{2, 5}, t_vect2{8, 7}, t_vect2{15, 5}}) o->f_poly.Ajouter(p);
+    o->SetSplineMode(0);
+    return o;
+}
+
+// A photograph turned by EXIF orientation 6, the text boat file, the sails
+// file, one CSV file and a scrambled study storing orientation 6.
+fs::path MakeFixtureFolder(const fs::path& dir) {
+    const fs::path photo = dir / "sail.jpg";
+    WriteJpeg(photo, 40, 20, 6);
+    fs::copy_file(kTestData / "picking/loading/BoatFile.txt", dir / "BoatFile.txt");
+    fs::copy_file(kTestData / "picking/sails.xml", dir / "SailsFile.xml");
+    fs::copy_file(kTestData / "picking/situation.csv", dir / "situation.csv");
+    t_TWVProject study;
+    study.f_BackgroundImageOrientation = 6;
+    study.f_liste_profil.ajouter(Profile("S1"));
+    study.f_SailCategory = "Main";
+    study.f_SailID = "MAIN-01";
+    study.f_Tack = 1;
+    study.f_Comments = {"light air"};
+    study.f_GlobalParameters = {"TWS"};
+    study.f_GlobalParametersValues = {"12"};
+    SaveStudyFile(dir / "sail.twvk", study, 0);
+    return photo;
+}
+
+struct LoadingWindow {
+    test::WindowEnvironment env;
+    std::unique_ptr<TFormTWPicking> w;
+    LoadingWindow() { Open(); }
+    void Open() {
+        w = std::make_unique<TFormTWPicking>(env.Services());
+        w->SetPickingMode(false, "Tervane", "TW", false, "", 0, -1, -1, true, true, 77);
+    }
+    void Close() {
+        w->close();
+        w.reset();
+    }
+    fs::path Dir() const { return env.temp.path(); }
+};
+
+TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    t.env.prompter.messageAnswers = {ModalResult::Yes};  // load the associated files
+    t.w->LoadImage(photo.string(), true, false);
+
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    const MessageRequest& question = t.env.prompter.messages[0];
+    EXPECT_EQ(question.text, "Load associated boat and sails file?\r\n(" +
+                                 (t.Dir() / "BoatFile.xml").string() + ")\r\n(" +
+                                 (t.Dir() / "SailsFile.xml").string() + ")");
+    EXPECT_EQ(question.type, MessageType::Confirmation);
+
+    // The picture turned a quarter turn clockwise.
+    ASSERT_EQ(t.w->f_Bitmap->Width(), 20);
+    ASSERT_EQ(t.w->f_Bitmap->Height(), 40);
+    EXPECT_GT(GreenOf(t.w->f_Bitmap->Pixel(1, 1)), 150);
+    EXPECT_LT(RedOf(t.w->f_Bitmap->Pixel(1, 1)), 100);
+    EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, 6);
+    EXPECT_EQ(t.w->PristineStudy().f_BackgroundImageOrientation, 6);
+
+    // The text boat file converted, the old one kept.
+    EXPECT_TRUE(fs::exists(t.Dir() / "BoatFile.xml"));
+    EXPECT_TRUE(fs::exists(t.Dir() / "old_BoatFile.txt"));
+    EXPECT_FALSE(fs::exists(t.Dir() / "BoatFile.txt"));
+    EXPECT_EQ(t.w->EditBoatFile->text().toStdString(), (t.Dir() / "BoatFile.xml").string());
+    EXPECT_EQ(t.w->EditSailsFile->text().toStdString(), (t.Dir() / "SailsFile.xml").string());
+    EXPECT_EQ(t.w->EditCSVFile->text().toStdString(), (t.Dir() / "situation.csv").string());
+
+    // The study and the controls it fills.
+    EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+    EXPECT_TRUE(t.w->Study().IsSimilar(t.w->PristineStudy(), false));
+    EXPECT_EQ(t.w->ComboBoxSailCategory->count(), 2);
+    EXPECT_EQ(t.w->ComboBoxSailCategory->currentText().toStdString(), "Main");
+    EXPECT_EQ(t.w->ComboBoxSailID->currentText().toStdString(), "MAIN-01");
+    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);
+    EXPECT_EQ(t.w->MemoComments->toPlainText().toStdString(), "light air");
+    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 0)->text().toStdString(), "TWS");
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "12");
+    EXPECT_EQ(t.w->windowTitle().toStdString(), "TW / " + photo.string());
+
+    // The display: autoscaled to at least 300 x 300, the profile's elements.
+    const GraphicEditorModel& view = t.w->GraphicEditor32Picture->Model();
+    EXPECT_EQ(view.maxXmaxY, (t_vect2{300.0f, 300.0f}));
+    bool spline = false;
+    for (std::int32_t i = 0; i < view.ListeElements().Count(); ++i)
+        spline = spline || view.ListeElements().Ref(i).Tag1 == kTagProfileSpline;
+    EXPECT_TRUE(spline);
+    EXPECT_EQ(t.w->f_BitmapHistory.Count(), 1);
+
+    // Closing unchanged asks nothing.
+    t.Close();
+    EXPECT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+}
+
+TEST(MainWindowLoading, SavedOnCloseWithThePhotographsTimeAndReopenedTheSame) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    const auto stamp = std::chrono::time_point_cast<std::chrono::seconds>(fs::file_time_type::clock::now() -
+                                                                          std::chrono::hours(24 * 40));
+    fs::last_write_time(photo, stamp);
+    t.env.prompter.messageAnswers = {ModalResult::No};  // not the associated files
+    t.w->LoadImage(photo.string(), true, false);
+    const std::string before = ReadFileBytes(t.Dir() / "sail.twvk");
+
+    t.w->Study().f_liste_profil[0]->f_poly.set_element(1, {9.5f, 8.25f});
+    t.w->RefreshDisplay(false);
+    t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    t.Close();
+    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    const MessageRequest& save = t.env.prompter.messages[1];
+    EXPECT_EQ(save.text, "Closing image... Do you want to save the associated measurements?");
+    EXPECT_EQ(save.captions, (std::vector<std::string>{"Save", "Close without saving"}));
+    EXPECT_EQ(save.widths, (std::vector<int>{80, 150}));
+    EXPECT_NE(ReadFileBytes(t.Dir() / "sail.twvk"), before);
+    for (const char* name : {"sail.twvk", "sail.twv"}) {
+        EXPECT_LE(std::chrono::abs(fs::last_write_time(t.Dir() / name) - fs::last_write_time(photo)),
+                  std::chrono::milliseconds(2))
+            << name;
+    }
+
+    t.env.prompter.messages.clear();
+    t.Open();
+    t.env.prompter.messageAnswers = {ModalResult::No};
+    t.w->LoadImage(photo.string(), true, false);
+    ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+    EXPECT_EQ(t.w->Study().f_liste_profil[0]->f_poly[1], (t_vect2{9.5f, 8.25f}));
+    EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, 6);
+    EXPECT_EQ(t.w->Study().f_PrivacyTag, 77);
+    t.Close();
+    EXPECT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+}
+
+TEST(MainWindowLoading, DroppedPicturesAskReplaceOrAddEachAndSkipOtherFiles) {
+    LoadingWindow t;
+    WritePngFile(t.Dir() / "first.png", test::QuadrantPicture(30, 30));
+    WriteJpeg(t.Dir() / "b.jpg", 10, 10, 1);
+    WriteJpeg(t.Dir() / "c.jpg", 12, 10, 1);
+    WriteFileBytes(t.Dir() / "notes.txt", "hello");
+    t.w->LoadImage((t.Dir() / "first.png").string(), true, false);
+    EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((t.Dir() / "b.jpg").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((t.Dir() / "notes.txt").string())),
+                  QUrl::fromLocalFile(QString::fromStdString((t.Dir() / "c.jpg").string()))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    t.env.prompter.messageAnswers = {ModalResult::No, ModalResult::No};  // "Add" twice
+    // Delivered as the window's own event: the application routes drops only
+    // during a real drag.
+    static_cast<QObject*>(t.w.get())->event(&drop);
+
+    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    for (const MessageRequest& m : t.env.prompter.messages) {
+        EXPECT_EQ(m.text, "Replace the reference image or add this image as a superimposed layer?");
+        EXPECT_EQ(m.captions, (std::vector<std::string>{"Replace", "Add"}));
+        EXPECT_EQ(m.widths, (std::vector<int>{100, 80}));
+    }
+    ASSERT_EQ(t.w->Study().f_LayerBitmapList.Count(), 2);
+    EXPECT_EQ(t.w->Study().f_LayerBitmapList.get_LayerBitmap(1)->f_filename, (t.Dir() / "c.jpg").string());
+    EXPECT_EQ(t.w->f_imageFileName, (t.Dir() / "first.png").string());
+
+    // "Replace" loads the dropped photograph instead.
+    // Replace; do not save the study with its layers; delete them.
+    t.env.prompter.messages.clear();
+    t.env.prompter.messageAnswers = {ModalResult::Yes, ModalResult::No, ModalResult::Yes};
+    t.w->DropFiles({(t.Dir() / "b.jpg").string()});
+    ASSERT_EQ(t.env.prompter.messages.size(), 3u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[1].text,
+              "Closing image... Do you want to save the associated measurements?");
+    EXPECT_EQ(t.env.prompter.messages[2].text, "Delete all the current profiles/tools?");
+    EXPECT_FALSE(fs::exists(t.Dir() / "first.twv"));
+    EXPECT_EQ(t.w->f_imageFileName, (t.Dir() / "b.jpg").string());
+    EXPECT_EQ(t.w->Study().f_LayerBitmapList.Count(), 0);
+}
+
+TEST(MainWindowLoading, CorruptPictureChangesNothing) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    t.env.prompter.messageAnswers = {ModalResult::No};
+    t.w->LoadImage(photo.string(), true, false);
+    const fs::path corrupt = t.Dir() / "corrupt.jpg";
+    WriteFileBytes(corrupt, ReadFileBytes(photo).substr(0, 60));
+
+    const tv::Bitmap32* picture = t.w->f_Bitmap.get();
+    const t_TWVProject* study = &t.w->Study();
+    const QString title = t.w->windowTitle();
+    t.env.prompter.messages.clear();
+
+    t.w->DropFiles({corrupt.string()});
+    t.env.prompter.fileAnswers = {corrupt.string()};
+    t.w->TBXItemLoadImage->trigger();
+    ASSERT_EQ(t.env.prompter.files.size(), 1u);
+    EXPECT_EQ(t.env.prompter.files[0].title, "Load sail picture");
+    EXPECT_EQ(t.env.prompter.files[0].filter, "Image (*.bmp *.jpg *.jpeg *.png)");
+
+    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    for (const MessageRequest& m : t.env.prompter.messages) EXPECT_EQ(m.text, "Error during file loading");
+    EXPECT_EQ(t.w->f_Bitmap.get(), picture);
+    EXPECT_EQ(&t.w->Study(), study);
+    EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+    EXPECT_EQ(t.w->f_imageFileName, photo.string());
+    EXPECT_EQ(t.w->windowTitle(), title);
+
+    // A corrupt picture first of all: the window keeps its empty state.
+    LoadingWindow fresh;
+    EXPECT_THROW(fresh.w->LoadImage(corrupt.string(), true, false), std::exception);
+    EXPECT_TRUE(fresh.w->f_imageFileName.empty());
+    EXPECT_EQ(fresh.w->windowTitle().toStdString(), "TW");
+}
+
+TEST(MainWindowLoading, DamagedStudyIsReportedThePhotographOpensAndTheFileStays) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    const std::string bytes = ReadFileBytes(t.Dir() / "sail.twvk");
+    const std::string cut = bytes.substr(0, bytes.size() - 20);
+    WriteFileBytes(t.Dir() / "sail.twvk", cut);
+
+    t.env.prompter.messageAnswers = {ModalResult::No};
+    t.w->LoadImage(photo.string(), true, false);
+    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[1].text, "Error: invalid file!");
+    EXPECT_EQ(t.w->f_imageFileName, photo.string());
+    EXPECT_EQ(t.w->f_Bitmap->Width(), 40);  // nothing stored: EXIF is not read again, stays upright
+    EXPECT_TRUE(t.w->Study().IsEmpty());
+    t.Close();
+    EXPECT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twvk"), cut);
+}
+
+TEST(MainWindowLoading, ClipboardWithoutPictureStopsAndAPastedPictureBecomesALayer) {
+    LoadingWindow t;
+    QGuiApplication::clipboard()->clear();
+    t.w->LoadImageOrAddLayer(nullptr, true, {});
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u);
+    EXPECT_EQ(t.env.prompter.messages[0].text, "Error loading picture from clipboard!");
+    EXPECT_EQ(t.w->f_idClipboardImport, 1);
+    EXPECT_TRUE(t.w->f_imageFileName.empty());
+
+    QImage image(30, 10, QImage::Format_ARGB32);
+    image.fill(QColor(200, 10, 10));
+    QGuiApplication::clipboard()->setImage(image);
+    t.w->LoadImageOrAddLayer(nullptr, true, {});
+    EXPECT_EQ(t.w->f_imageFileName, "Clipboard1");
+    EXPECT_EQ(t.w->f_Bitmap->Width(), 30);
+    EXPECT_EQ(RedOf(t.w->f_Bitmap->Pixel(0, 0)), 200);
+
+    t.env.prompter.messages.clear();
+    t.env.prompter.messageAnswers = {ModalResult::No};  // "Add"
+    t.w->LoadImageOrAddLayer(nullptr, true, {});
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    ASSERT_EQ(t.w->Study().f_LayerBitmapList.Count(), 1);
+    EXPECT_EQ(t.w->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename, "Clipboard2");
+    EXPECT_EQ(t.w->f_idClipboardImport, 3);
+    // A pasted picture has no study file: closing asks nothing.
+    t.Close();
+    EXPECT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+}
+
+TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    {
+        t_TWVProject study;
+        auto p = Profile("S1");
+        p->SetSplineMode(1);
+        study.f_liste_profil.ajouter(std::move(p));
+        SaveStudyFile(t.Dir() / "sail.twvk", study, 0);
+    }
+    t.env.prompter.messageAnswers = {ModalResult::No, ModalResult::Yes};  // files no; update the software
+    t.w->LoadImage(photo.string(), true, false);
+    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    const MessageRequest& spline = t.env.prompter.messages[1];
+    EXPECT_EQ(spline.captions,
+              (std::vector<std::string>{"Update software settings", "Update project profiles",
+                                        "Do not change anything"}));
+    EXPECT_EQ(spline.widths, (std::vector<int>{150, 150, 150}));
+    EXPECT_EQ(t.w->f_SplineMode, 1);
+    EXPECT_TRUE(t.w->TBXItemNaturalSpline->isChecked());
+
+    // "Load": the study of another photograph, without its picture; closing
+    // saves it to its own file, never over the shown photograph's study.
+    const fs::path other = t.Dir() / "other";
+    fs::create_directories(other);
+    WriteJpeg(other / "mast.jpg", 16, 16, 1);
+    {
+        t_TWVProject study;
+        study.f_liste_profil.ajouter(Profile("S2"));
+        study.f_liste_profil.ajouter(Profile("S3"));
+        SaveStudyFile(other / "mast.twvk", study, 0);
+    }
+    const std::string shownStudy = ReadFileBytes(t.Dir() / "sail.twvk");
+    t.env.prompter.messages.clear();
+    t.env.prompter.fileAnswers = {(other / "mast.twvk").string()};
+    t.env.prompter.messageAnswers = {ModalResult::Yes, ModalResult::No};  // spline question; not the picture
+    t.w->TBXItemLoadStudy->trigger();
+    ASSERT_EQ(t.env.prompter.files.size(), 1u);
+    EXPECT_EQ(t.env.prompter.files[0].title, "Select study file");
+    EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 2);
+    ASSERT_FALSE(t.env.prompter.messages.empty());
+    EXPECT_EQ(t.env.prompter.messages.back().text, "Do you want to load the associated picture?");
+
+    t.w->Study().f_liste_profil[0]->f_poly.set_element(0, {1.0f, 1.0f});
+    t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    t.Close();
+    EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twvk"), shownStudy);
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    std::string error;
+    LoadStudyFile(other / "mast.twv", saved, genColor, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(saved.f_liste_profil.Count(), 2);
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,245 @@
+// The rules of the photograph and study loading road: which files belong to
+// a photograph, the texts the window asks and shows, the photograph turned,
+// the text boat file converted, studies read into fresh objects and written
+// with the photograph's time.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "foundation/value_types.h"
+#include "picking/boat_settings.h"
+#include "picking/measurement_tool.h"
+#include "picking/photograph_loading.h"
+#include "picking/study_file.h"
+#include "picking/study_project.h"
+#include "picking/tests/study_fixture.h"
+#include "platform/picture_error.h"
+#include "testsupport/temp_dir.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::TempDir;
+using test::WriteFileBytes;
+
+const fs::path kTestData = TV_TESTDATA_DIR;
+
+TEST(PhotographFiles, StudyAndPictureBesideThePhotograph) {
+    TempDir dir;
+    const fs::path photo = dir / "sail.jpg";
+    EXPECT_TRUE(StudyFileForPhotograph(photo).empty());
+    WriteFileBytes(dir / "sail.twv", "x");
+    EXPECT_EQ(StudyFileForPhotograph(photo), dir / "sail.twv");
+    WriteFileBytes(dir / "sail.twvk", "x");
+    EXPECT_EQ(StudyFileForPhotograph(photo), dir / "sail.twvk");  // the scrambled one first
+
+    EXPECT_TRUE(PictureForStudyFile(dir / "sail.twvk").empty());
+    WriteFileBytes(dir / "sail.png", "x");
+    WriteFileBytes(dir / "sail.bmp", "x");
+    EXPECT_EQ(PictureForStudyFile(dir / "sail.twvk"), dir / "sail.bmp");
+    WriteFileBytes(dir / "sail.jpeg", "x");
+    EXPECT_EQ(PictureForStudyFile(dir / "sail.twvk"), dir / "sail.jpeg");
+    WriteFileBytes(photo, "x");
+    EXPECT_EQ(PictureForStudyFile(dir / "sail.twvk"), photo);
+}
+
+TEST(PhotographFiles, DroppedFilesKeepExistingPicturesInOrder) {
+    TempDir dir;
+    for (const char* name : {"b.JPG", "a.png", "notes.txt", "c.jpeg", "d.bmp"})
+        WriteFileBytes(dir / name, "x");
+    const std::vector<fs::path> dropped = {dir / "b.JPG",  dir / "notes.txt", dir / "gone.jpg", dir / "a.png",
+                                           dir / "c.jpeg", dir / "d.bmp",     dir.path()};
+    EXPECT_EQ(DroppedPictureFiles(dropped),
+              (std::vector<fs::path>{dir / "b.JPG", dir / "a.png", dir / "c.jpeg", dir / "d.bmp"}));
+    // A path longer than 255 characters is a path like any other.
+    const fs::path deep = dir / std::string(120, 'a') / std::string(120, 'b') / "long name.jpg";
+    fs::create_directories(deep.parent_path());
+    WriteFileBytes(deep, "x");
+    ASSERT_GT(deep.string().size(), 255u);
+    EXPECT_EQ(DroppedPictureFiles({deep}), std::vector<fs::path>{deep});
+}
+
+TEST(PhotographFiles, TheAssociatedFilesQuestionNamesOnlyFilesThatExist) {
+    TempDir dir;
+    const fs::path boat = dir / kBoatFileXml, sails = dir / kSailsFileXml;
+    EXPECT_EQ(AssociatedFilesQuestion(boat, sails), "");
+    WriteFileBytes(sails, "x");
+    EXPECT_EQ(AssociatedFilesQuestion(boat, sails),
+              "Load associated boat and sails file?\r\n(" + sails.string() + ")");
+    WriteFileBytes(boat, "x");
+    EXPECT_EQ(AssociatedFilesQuestion(boat, sails),
+              "Load associated boat and sails file?\r\n(" + boat.string() + ")\r\n(" + sails.string() + ")");
+}
+
+TEST(PhotographFiles, TextsOfTheQuestionsAndMessages) {
+    EXPECT_EQ(SplineModeQuestion(1, 0),
+              "The profiles in this project are based on \"Natural spline\" whereas your software is "
+              "configured to use \"Polar spline\".\r\nWhat do you want to do?");
+    EXPECT_EQ(InvalidFilesMessage(true, true, true), "");
+    EXPECT_EQ(InvalidFilesMessage(false, true, false),
+              "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - CSV file");
+    EXPECT_EQ(InvalidFilesMessage(true, false, true),
+              "Invalid file(s) or file(s) not located in image folder:\r\n  - Sails file");
+}
+
+TEST(PhotographFiles, FileInImageFolder) {
+    struct Case {
+        std::string photo, file;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"/boats/a/sail.jpg", "/boats/a/BoatFile.xml", true},
+        {"/boats/a/sail.jpg", "/Boats/A/BoatFile.xml", true},  // without regard to case
+        {"/boats/a/sail.jpg", "\\boats\\a\\x.csv", true},      // "\" read as a separator
+        {"  /boats/a/sail.jpg ", " /boats/a/x.csv  ", true},   // trimmed
+        {"/boats/a/sail.jpg", "/boats/ab/x.csv", false},
+        {"/boats/a/sail.jpg", "/boats/a/sub/x.csv", false},
+        {"/boats/a/sail.jpg", "", false},
+        {"", "/boats/a/x.csv", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFileInImageFolder(c.photo, c.file), c.inside) << c.photo << " " << c.file;
+}
+
+TEST(PhotographFiles, TextBoatFileBecomesXmlKeepingTheOldFile) {
+    TempDir dir;
+    fs::copy_file(kTestData / "picking/loading/BoatFile.txt", dir / kBoatFileTxt);
+    EXPECT_TRUE(ConvertTextBoatFile(dir.path()));
+    EXPECT_TRUE(fs::exists(dir / kBoatFileXml));
+    EXPECT_FALSE(fs::exists(dir / kBoatFileTxt));
+    EXPECT_EQ(ReadFileBytes(dir / "old_BoatFile.txt"),
+              ReadFileBytes(kTestData / "picking/loading/BoatFile.txt"));
+    t_TWPicking3DSettings settings;
+    settings.LoadFromXMLBoatFile(dir / kBoatFileXml);
+    EXPECT_EQ(settings.f_listeSailCat, (std::vector<std::string>{"Main", "Jib"}));
+    EXPECT_EQ(settings.CamCount(), 1);
+
+    // An XML file already there is left alone, and so is the text file.
+    fs::copy_file(kTestData / "picking/loading/BoatFile.txt", dir / kBoatFileTxt);
+    const std::string xml = ReadFileBytes(dir / kBoatFileXml);
+    EXPECT_FALSE(ConvertTextBoatFile(dir.path()));
+    EXPECT_TRUE(fs::exists(dir / kBoatFileTxt));
+    EXPECT_EQ(ReadFileBytes(dir / kBoatFileXml), xml);
+
+    // A text file that does not read raises its error and writes nothing.
+    TempDir bad;
+    WriteFileBytes(bad / kBoatFileTxt, "#\n4\n#\nc\n#\n#\n0 0 0\n");
+    EXPECT_THROW(ConvertTextBoatFile(bad.path()), std::exception);
+    EXPECT_FALSE(fs::exists(bad / kBoatFileXml));
+    EXPECT_TRUE(fs::exists(bad / kBoatFileTxt));
+}
+
+TEST(PhotographFiles, OrientationFromTheStudyElseFromExif) {
+    TempDir dir;
+    const Bitmap32 upright = test::QuadrantPicture(40, 20);
+    const std::vector<uint8_t> jpeg = test::JpegWithOrientation(upright, 6);
+    WriteFileBytes(dir / "turned.jpg", std::string(jpeg.begin(), jpeg.end()));
+    WritePngFile(dir / "plain.png", upright);
+
+    const LoadedPhotograph exif = DecodePhotograph(dir / "turned.jpg", -1, false, false);
+    EXPECT_EQ(exif.orientation, 6);
+    ASSERT_EQ(exif.picture.Width(), 20);
+    ASSERT_EQ(exif.picture.Height(), 40);
+    // A quarter turn clockwise: the old bottom-left corner is now top-left.
+    EXPECT_LT(RedOf(exif.picture.Pixel(1, 1)), 100);
+    EXPECT_GT(GreenOf(exif.picture.Pixel(1, 1)), 150);
+
+    const LoadedPhotograph stored = DecodePhotograph(dir / "turned.jpg", 1, false, false);
+    EXPECT_EQ(stored.orientation, 1);  // the study wins: not turned
+    EXPECT_EQ(stored.picture.Width(), 40);
+
+    const LoadedPhotograph png = DecodePhotograph(dir / "plain.png", -1, false, false);
+    EXPECT_EQ(png.orientation, -1);
+    EXPECT_EQ(png.picture.Width(), 40);
+
+    const LoadedPhotograph flipped = DecodePhotograph(dir / "plain.png", -1, true, true);
+    EXPECT_EQ(flipped.picture.Pixel(0, 0), png.picture.Pixel(39, 19));  // both mirrors: a half turn
+
+    WriteFileBytes(dir / "broken.jpg", std::string(jpeg.begin(), jpeg.begin() + 40));
+    EXPECT_THROW(DecodePhotograph(dir / "broken.jpg", -1, false, false), PictureError);
+}
+
+TEST(PhotographFiles, CommentLinesAndColours) {
+    EXPECT_EQ(SplitCommentLines("a\r\nb\nc\rd"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitCommentLines(""), std::vector<std::string>{""});
+
+    EXPECT_EQ(CoulRGBOfTColor(0x00563412), CreerCoulRGB(0x12, 0x34, 0x56));
+    StudyColours colours;
+    colours.measurer = CreerCoulRGB(1, 2, 3);
+    colours.selectedProfile = CreerCoulRGB(4, 5, 6);
+    colours.labelBackgroundTransparent = false;
+    t_TWVProject study;
+    ApplyColorsToProject(colours, study);
+    for (const t_outilMesureList* list : {&study.f_liste_outils, &study.f_liste_profil}) {
+        EXPECT_EQ(list->f_couleurOutilMesure, colours.measurer);
+        EXPECT_EQ(list->f_couleurProfileSelectionneStd, colours.selectedProfile);
+        EXPECT_EQ(list->f_couleurProfileNonSelectionneSansNom, colours.unassignedProfile);
+        EXPECT_FALSE(list->f_labelBackgroundTransparent);
+    }
+}
+
+TEST(StudyFiles, ReadIntoFreshObjectsWithTheFilesOwnError) {
+    TempDir dir;
+    t_TWVProject full;
+    test::FillFullStudy(full, dir.path());
+    SaveStudyFile(dir / "sail.twvk", full, 0);
+
+    ReadStudy read = ReadStudyFiles(dir / "sail.twvk", StudyColours{});
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.working->f_liste_profil.Count(), 4);
+    EXPECT_TRUE(read.working->IsSimilar(*read.pristine, true));
+    EXPECT_NE(read.working.get(), read.pristine.get());
+
+    // A truncated scrambled file: its message, and studies holding what the
+    // reader keeps (nothing half-read).
+    const std::string bytes = ReadFileBytes(dir / "sail.twvk");
+    WriteFileBytes(dir / "cut.twvk", bytes.substr(0, bytes.size() / 2));
+    ReadStudy cut = ReadStudyFiles(dir / "cut.twvk", StudyColours{});
+    EXPECT_EQ(cut.error, kStudyErrorInvalid);
+    EXPECT_TRUE(cut.working->IsEmpty());
+    EXPECT_TRUE(cut.working->IsSimilar(*cut.pristine, true));
+    EXPECT_EQ(ReadFileBytes(dir / "cut.twvk"), bytes.substr(0, bytes.size() / 2));
+
+    // A file that cannot be opened gives its own message.
+    ReadStudy missing = ReadStudyFiles(dir / "none.twvk", StudyColours{});
+    EXPECT_FALSE(missing.error.empty());
+    EXPECT_TRUE(missing.working->IsEmpty());
+}
+
+TEST(StudyFiles, WrittenWithThePhotographsTimeOrLeftAloneWithoutOne) {
+    TempDir dir;
+    t_TWVProject study;
+    study.f_Comments = {"hello"};
+    const fs::path photo = dir / "sail.jpg";
+    WriteFileBytes(photo, "x");
+    const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    const auto whole = std::chrono::time_point_cast<std::chrono::seconds>(stamp);
+    fs::last_write_time(photo, whole);
+
+    const auto lines = SaveStudyFiles(study, dir / "sail.twv", 7, true, true, photo.string());
+    EXPECT_FALSE(lines.empty());
+    for (const char* name : {"sail.twv", "sail.twvk"}) {
+        const auto written = fs::last_write_time(dir / name);
+        EXPECT_LE(std::chrono::abs(written - fs::last_write_time(photo)), std::chrono::milliseconds(2))
+            << name;
+    }
+    t_TWVProject back;
+    std::int32_t genColor = 0;
+    std::string error;
+    LoadStudyFile(dir / "sail.twvk", back, genColor, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(back.f_Comments, study.f_Comments);
+
+    // A pasted picture has no file: the study file keeps the time of its writing.
+    const auto before = fs::file_time_type::clock::now() - std::chrono::seconds(5);
+    SaveStudyFiles(study, dir / "pasted.twv", 7, true, false, "");
+    EXPECT_GT(fs::last_write_time(dir / "pasted.twv"), before);
+    EXPECT_FALSE(fs::exists(dir / "pasted.twvk"));
+}
+
+}  // namespace
+}  // namespace tv
