@@ -222,3 +222,52 @@ TEST(PickingWindow, FlipColourAndHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the display's own elements: drags, Shift and Ctrl clicks through the
+// real mouse.
+TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
+    PickingWindow w;
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+    w.AddProfile({{50, 50}, {350, 50}});
+    auto layer = std::make_unique<t_LayerBitmap>(false);
+    layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(60, 60);
+    layer->f_scaleX = layer->f_scaleY = 1.0f;
+    layer->f_translation = {300, 220};
+    layer->f_Fixed = true;
+    w.Study().f_LayerBitmapList.ajouter(std::move(layer));
+    w.window->RefreshDisplay(false);
+    w.Pick().f_indiceSelectedProfile = 1;
+    w.window->f_indiceSelectedProfile = 1;
+
+    // Shift inserts into the nearest profile, not the selected one.
+    QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ShiftModifier, w.Canvas({120, 156}));
+    EXPECT_EQ(w.Study().f_liste_profil[0]->f_poly.Count(), 4);
+    EXPECT_EQ(w.Study().f_liste_profil[1]->f_poly.Count(), 2);
+    // Ctrl deletes the point under the mouse.
+    QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ControlModifier, w.Canvas({200, 160}));
+    EXPECT_EQ(w.Study().f_liste_profil[0]->f_poly.Count(), 3);
+
+    // A fixed layer stays where it is when dragged; a free one follows.
+    const auto drag = [&](t_vect2 from, t_vect2 to) {
+        QTest::mousePress(w.View(), Qt::LeftButton, {}, w.Canvas(from));
+        QMouseEvent move(QEvent::MouseMove, QPointF(w.Canvas(to)),
+                         QPointF(w.View()->mapToGlobal(w.Canvas(to))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w.View(), &move);
+        QTest::mouseRelease(w.View(), Qt::LeftButton, {}, w.Canvas(to));
+    };
+    t_LayerBitmap& l = *w.Study().f_LayerBitmapList.get_LayerBitmap(0);
+    drag({330, 250}, {310, 240});
+    EXPECT_EQ(l.f_translation[0], 300.0f);
+    EXPECT_EQ(l.f_translation[1], 220.0f);
+    EXPECT_EQ(w.window->f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
+    EXPECT_TRUE(w.Picking().TBXAlignmentPanelPictureProperties->isVisible());
+    l.f_Fixed = false;
+    drag({330, 250}, {310, 240});
+    EXPECT_NEAR(l.f_translation[0], 280.0f, 1.5f);
+    EXPECT_NEAR(l.f_translation[1], 210.0f, 1.5f);
+}
+
+}  // namespace
