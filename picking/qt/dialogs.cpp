@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <cmath>
@@ -187,17 +188,29 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent) : Q
     setFixedSize(clientWidth, buttonTop + vy(14) + vy(8));
 }
 
+QWidget* DialogParent() {
+    QWidget* window = QApplication::activeWindow();
+    // A window that closes and frees itself (the splash on its timer) would
+    // take a dialog shown over it along.
+    if (window != nullptr && window->testAttribute(Qt::WA_DeleteOnClose)) return nullptr;
+    return window;
+}
+
 ModalResult QtPrompter::Message(const MessageRequest& request) {
-    MessageDialog dialog(request, QApplication::activeWindow());
-    dialog.exec();
-    return dialog.Result();
+    QPointer<MessageDialog> dialog = new MessageDialog(request, DialogParent());
+    dialog->exec();
+    if (dialog.isNull()) return ModalResult::Cancel;
+    const ModalResult result = dialog->Result();
+    delete dialog.data();
+    return result;
 }
 
 bool QtPrompter::AskValue(ValueRequest& request) {
-    InputQueryDialog dialog(request, QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) return false;
-    request.value = dialog.Edit()->text().toStdString();
-    return true;
+    QPointer<InputQueryDialog> dialog = new InputQueryDialog(request, DialogParent());
+    const bool accepted = dialog->exec() == QDialog::Accepted && !dialog.isNull();
+    if (accepted) request.value = dialog->Edit()->text().toStdString();
+    delete dialog.data();
+    return accepted;
 }
 
 }  // namespace tv

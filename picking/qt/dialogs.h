@@ -60,6 +60,10 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
+// The window a modal dialog is shown over: the active window, unless it is
+// one that frees itself when it closes.
+QWidget* DialogParent();
+
 class MessageDialog : public QDialog {
 public:
     MessageDialog(const MessageRequest& request, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "picking/qt/dialogs.h"
 #include "picking/qt/prompter.h"
 
 namespace tv {
@@ -15,7 +16,7 @@ std::optional<std::string> QtPrompter::AskFileName(const FileRequest& request) {
     }
     const QString title = QString::fromStdString(request.title);
     const QString filter = QString::fromStdString(request.filter);
-    QWidget* parent = QApplication::activeWindow();
+    QWidget* parent = DialogParent();
     const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, start, filter)
                                         : QFileDialog::getOpenFileName(parent, title, start, filter);
     if (chosen.isEmpty()) return std::nullopt;

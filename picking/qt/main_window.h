@@ -20,12 +20,12 @@
 #include "picking/photograph_loading.h"
 #include "picking/picking_window_settings.h"
 #include "picking/qt/picking_interaction.h"
+#include "picking/qt/window_services.h"
 #include "picking/sags.h"
 #include "picking/sails_file.h"
 #include "picking/study_project.h"
-#include "view/graphic_element.h"
-#include "picking/qt/window_services.h"
 #include "platform/bitmap32.h"
+#include "view/graphic_element.h"
 
 class QAction;
 class QActionGroup;
@@ -158,6 +158,8 @@ public:
     // The 3D data files: boat, sails and the situation beside the photograph.
     void Load3DSettingsAndDataFiles(std::string& pv_comment);
     void ButtonLoad3DSettingsClick();
+    // The picked profiles take the heights of the selected sail's stripes.
+    void ApplySailStripeHeights();
     void SetTack(bool p_starboard);
     void SetViewPoint(bool p_fromDeck);
     void SetCamera(int p_index);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "picking/photograph_data_files.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/prompter.h"
+#include "picking/sail_stripe_heights.h"
 #include "picking/sails_file.h"
 #include "picking/study_project.h"
 
@@ -67,6 +69,26 @@ public:
 private:
     bool& flag_;
     bool saved_;
+};
+
+// Calls back when the user opens a combo box's list (click or Alt+key).
+class OpeningFilter : public QObject {
+public:
+    OpeningFilter(QObject* p_parent, std::function<void()> p_opening)
+        : QObject(p_parent), opening_(std::move(p_opening)) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::MouseButtonPress ||
+            (p_event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(p_event)->modifiers().testFlag(Qt::AltModifier))) {
+            opening_();
+        }
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    std::function<void()> opening_;
 };
 
 }  // namespace
@@ -125,6 +147,8 @@ void TFormTWPicking::ConnectLoadingControls() {
     connect(TBXItemSaveStudy, &QAction::triggered, this, [this] { TBXItemSaveStudyClick(); });
     auto* paste = new QShortcut(QKeySequence::Paste, this);
     connect(paste, &QShortcut::activated, this, [this] { LoadImageOrAddLayer(nullptr, true, {}); });
+    // The sail IDs follow the category: refilled each time the list opens.
+    ComboBoxSailID->installEventFilter(new OpeningFilter(ComboBoxSailID, [this] { FillSailIDCombo(); }));
     connect(ButtonLoad3DSettings, &QPushButton::clicked, this, [this] { ButtonLoad3DSettingsClick(); });
     if (TBXItemLoad3DSettings != nullptr)
         connect(TBXItemLoad3DSettings, &QAction::triggered, this, [this] { ButtonLoad3DSettingsClick(); });
@@ -195,8 +219,29 @@ void TFormTWPicking::ButtonLoad3DSettingsClick() {
         MemoComments->setPlainText(QString::fromStdString(comment));
     }
     FillParametersGrid();
+    ApplySailStripeHeights();
     RefreshDisplay(false);
     CheckFilesInImageFolder(f_imageFileName);
+}
+
+void TFormTWPicking::ApplySailStripeHeights() {
+    if (!IsProfileMode3d()) return;
+    const std::int32_t k = f_SailConfigLibrary->GetIndiceSail(ComboBoxSailID->currentText().toStdString());
+    if (k < 0) return;
+    const t_SailConfigData& sail = (*f_SailConfigLibrary)[k];
+    std::vector<tv::SailStripeHeight> stripes;
+    for (std::int32_t i = 0; i < sail.f_SailStripeConfigDataList.Count(); ++i) {
+        const t_SailStripeConfigData& stripe = sail.f_SailStripeConfigDataList[i];
+        stripes.push_back({stripe.f_StripeID, stripe.f_LuffHeight});
+    }
+    std::optional<tv::HeadAnchorSpan> span;
+    if (!f_TWPicking3DSettings->f_listeSailCat.empty()) {
+        const std::string category = ComboBoxSailCategory->currentText().toStdString();
+        span = tv::HeadAnchorSpan{f_TWPicking3DSettings->GetSailTackAncPos(category),
+                                  f_TWPicking3DSettings->GetSailHeadAncPos(category),
+                                  sail.f_Measurements_TackMargin, sail.f_Measurements_HeadMargin};
+    }
+    tv::ApplySailStripeHeights(stripes, span, f_TWVProject->f_liste_profil);
 }
 
 void TFormTWPicking::Load3DSettingsAndDataFiles(std::string& pv_comment) {
