@@ -206,6 +206,18 @@ void PickingInteraction::CreateControls() {
         }
     }
 
+    // Host-only mould items, hidden without a host handler.
+    if (window_.TBXItemUpdateMould != nullptr) {
+        TBXItemModifyMouldCopy =
+            new QAction(QStringLiteral("Create a copy of the mould and update it"), &window_);
+        if (QMenu* setup = FindMenu(&window_, QStringLiteral("Setup"))) {
+            setup->insertAction(window_.TBXItemUpdateMould, TBXItemModifyMouldCopy);
+        }
+        QObject::connect(window_.TBXItemUpdateMould, &QAction::triggered, this, [this] { ModifyMould(0); });
+        QObject::connect(TBXItemModifyMouldCopy, &QAction::triggered, this, [this] { ModifyMould(1); });
+        SetUpdateMouldHandler(nullptr);
+    }
+
     // Items of the toolbars and menus.
     TBXItemAddOutilMesure = new QAction(QStringLiteral("Add measurer tool"), &window_);
     TBXItemAddOutilMesure->setToolTip(QStringLiteral("Add a new measurer tool"));
@@ -715,6 +727,26 @@ void PickingInteraction::ChooseColour(ToolColourItem p_item) {
     if (a != nullptr) a->setData(static_cast<int>(chosen->R | (chosen->G << 8) | (chosen->B << 16)));
     ApplyToolColour(Study(), p_item, *chosen);
     RefreshDisplay(false);
+}
+
+void PickingInteraction::SetUpdateMouldHandler(std::function<void(TFormTWPicking&)> p_handler) {
+    updateMould_ = std::move(p_handler);
+    const bool visible = static_cast<bool>(updateMould_);
+    if (window_.TBXItemUpdateMould != nullptr) window_.TBXItemUpdateMould->setVisible(visible);
+    if (TBXItemModifyMouldCopy != nullptr) TBXItemModifyMouldCopy->setVisible(visible);
+}
+
+void PickingInteraction::ModifyMould(int p_modeSortie) {
+    if (!updateMould_) return;
+    const std::string error =
+        UpdateMouldError(ProfileHeightsAreDistinct(Study().f_liste_profil), TwistRefIsSet(Study()),
+                         MenuItems[static_cast<std::size_t>(ContextItem::TwistRef)]->isChecked());
+    if (!error.empty()) {
+        ShowMessage(prompter_, error);
+        return;
+    }
+    window_.f_ModeSortie = p_modeSortie;
+    updateMould_(window_);
 }
 
 void PickingInteraction::OpenHelp() {

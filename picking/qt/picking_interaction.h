@@ -60,6 +60,13 @@ public:
     // The program file whose ".pdf" sibling is the help.
     std::function<std::string()> ProgramFile;
 
+    // Host-only "Update mould": a host program sets its handler, and the
+    // items show only while one is set (never in this program).
+    void SetUpdateMouldHandler(std::function<void(TFormTWPicking&)> p_handler);
+    // The main part (0, update) and the copy item (1, copy and update).
+    void ModifyMould(int p_modeSortie);
+    QAction* TBXItemModifyMouldCopy = nullptr;
+
     // The context menu and its fixed items (in menu order).
     QMenu* TBXPopupMenu = nullptr;
     std::array<QAction*, kContextItemCount> MenuItems{};
@@ -112,6 +119,7 @@ private:
     DesktopServices* desktop_;
     PickController pick_;
     HeightProposals proposals_;
+    std::function<void(TFormTWPicking&)> updateMould_;
     BitmapHistory history_;
     bool fillingPanels_ = false;
 };

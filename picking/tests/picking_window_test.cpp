@@ -271,3 +271,27 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PickingWindow, UpdateMouldOnlyForAHost) {
+    PickingWindow w;
+    EXPECT_FALSE(w.window->TBXItemUpdateMould->isVisible());
+    EXPECT_FALSE(w.Picking().TBXItemModifyMouldCopy->isVisible());
+    int calls = 0;
+    w.Picking().SetUpdateMouldHandler([&calls](TFormTWPicking&) { ++calls; });
+    EXPECT_TRUE(w.Picking().TBXItemModifyMouldCopy->isVisible());
+    w.AddProfile({{50, 150}, {350, 150}}).f_hauteur = 0.25f;
+    w.AddProfile({{50, 50}, {350, 50}}).f_hauteur = 0.25f;
+    w.Picking().TBXItemModifyMouldCopy->trigger();
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(w.env.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.env.prompter.messages[0].text,
+              "Error : You need to assign different height values for each profile.");
+    w.Study().f_liste_profil[1]->f_hauteur = 0.5f;
+    w.Picking().TBXItemModifyMouldCopy->trigger();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w.window->f_ModeSortie, 1);
+}
+
+}  // namespace
