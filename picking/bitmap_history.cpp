@@ -11,15 +11,17 @@ namespace tv {
 void BitmapHistory::PushBitmapHistory(const Bitmap32& p_bitmap, const std::string& p_action) {
     const bool is_entry = std::any_of(entries_.begin(), entries_.end(),
                                       [&](const Entry_& e) { return &e.picture == &p_bitmap; });
+    // Entries share the pushed picture's pixels until either side changes
+    // (copy-on-write), so pushing a 50 MP photograph copies nothing.
     if (is_entry) {
-        Bitmap32 copy = p_bitmap.Clone();
+        Bitmap32 copy = p_bitmap.SharePixels();
         MakeRoom(copy.ByteCount());
         entries_.push_back({std::move(copy), p_action});
     } else {
-        // Room is made before copying, so the copies never exceed the budget
+        // Room is made before adding, so the entries never exceed the budget
         // by more than the picture being pushed.
         MakeRoom(p_bitmap.ByteCount());
-        entries_.push_back({p_bitmap.Clone(), p_action});
+        entries_.push_back({p_bitmap.SharePixels(), p_action});
     }
     position_ = Count() - 1;
 }

@@ -21,8 +21,9 @@ public:
 
     explicit BitmapHistory(std::size_t p_byteBudget = kDefaultByteBudget) : byte_budget_(p_byteBudget) {}
 
-    // Appends an independent copy of the picture with its action name; the
-    // position becomes the last entry.
+    // Appends the picture with its action name, as an independent picture
+    // that shares the pixels until one side changes; the position becomes
+    // the last entry.
     void PushBitmapHistory(const Bitmap32& p_bitmap, const std::string& p_action);
     // Removes every entry after p_index (-1 empties the history).
     void TruncateBitmapHistory(int p_index);

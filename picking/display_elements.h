@@ -6,9 +6,11 @@
 // labels given here are what picking and hit testing rely on.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/liste_vect2.h"
+#include "view/graphic_editor_model.h"
 #include "view/graphic_element.h"
 #include "view/raster_colour.h"
 
@@ -58,6 +60,13 @@ struct DisplayOutlines {
     t_liste_vect2 frame;             // the picture's outline
     t_liste_vect2 calibrationMarks;  // the camera's two reference points
 };
+
+// Hands the photograph to the view as its background, unless the view
+// already shows that very picture over the same pixels: the view's
+// preparation looks at every pixel, which a refresh must not repeat.
+void ShowBackgroundPicture(GraphicEditorModel& pv_view, const std::shared_ptr<const Bitmap32>& p_picture);
+// The same for the logo drawn over it.
+void ShowLogoPicture(GraphicEditorModel& pv_view, const std::shared_ptr<const Bitmap32>& p_picture);
 
 // The $00BBGGRR colour of a study colour.
 TColor TColorOf(const t_coulRGB& p_colour);

@@ -453,9 +453,9 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
 
     tv::GraphicEditorModel& view = GraphicEditor32Picture->Model();
     // The pictures are shared with the view, never copied here.
-    if (f_BitmapLogoFondOk && f_BitmapLogoFond) view.SetLogoFond(f_BitmapLogoFond);
+    if (f_BitmapLogoFondOk && f_BitmapLogoFond) tv::ShowLogoPicture(view, f_BitmapLogoFond);
     view.UseLogoFond = f_BitmapLogoFondOk && !f_imageFileName.empty();
-    view.SetBitmapFond(f_Bitmap);
+    tv::ShowBackgroundPicture(view, f_Bitmap);
     view.UseBitmapFond = true;
     view.BitmapFond_decX = 0.0f;
     view.BitmapFond_decY = 0.0f;

@@ -34,6 +34,7 @@
 #include "picking/qt/prompter.h"
 #include "picking/sail_stripe_heights.h"
 #include "picking/sails_file.h"
+#include "picking/study_names.h"
 #include "picking/study_project.h"
 
 namespace {
@@ -415,46 +416,16 @@ void TFormTWPicking::FillParametersGrid() {
 
 // ---- export names and parameters ----
 
-namespace {
-
-// Adds the study's trimmed, non-empty export names the list lacks; sorts
-// after each addition or once at the end.
-void MergeExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names, bool p_sortEach) {
-    for (const t_outilMesureList* list : {&p_study.f_liste_outils, &p_study.f_liste_profil}) {
-        for (std::int32_t i = 0; i < list->Count(); ++i) {
-            for (const std::string& raw : (*list)[i]->f_listeNomExport) {
-                const std::string name = Trim(raw);
-                if (name.empty() || std::find(pv_names.begin(), pv_names.end(), name) != pv_names.end())
-                    continue;
-                pv_names.push_back(name);
-                if (p_sortEach) std::sort(pv_names.begin(), pv_names.end());
-            }
-        }
-    }
-    if (!p_sortEach) std::sort(pv_names.begin(), pv_names.end());
-}
-
-}  // namespace
-
 void TFormTWPicking::CollectExportNames() {
-    MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, false);
+    tv::MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, false);
 }
 
 void TFormTWPicking::MergeProjectExportNames() {
-    MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, true);
+    tv::MergeExportNames(*f_TWVProject, f_listeGlobaleNomsExport, true);
 }
 
 void TFormTWPicking::MergeProjectParameters() {
-    bool added = false;
-    for (const std::string& raw : f_TWVProject->f_GlobalParameters) {
-        const std::string name = Trim(raw);
-        if (name.empty() || std::find(f_listeGlobaleParameters.begin(), f_listeGlobaleParameters.end(),
-                                      name) != f_listeGlobaleParameters.end())
-            continue;
-        f_listeGlobaleParameters.push_back(name);
-        added = true;
-    }
-    if (!added) return;
+    if (!tv::MergeParameterNames(*f_TWVProject, f_listeGlobaleParameters)) return;
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
         tv::SaveGlobalParameters(documents ? documents() : dossier_special(tv::kFolderDocuments),

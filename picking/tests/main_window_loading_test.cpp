@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 #include "picking/measurement_tool.h"
 #include "picking/qt/main_window.h"
@@ -106,10 +107,11 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     EXPECT_EQ(question.type, MessageType::Confirmation);
 
     // The picture turned a quarter turn clockwise.
-    ASSERT_EQ(t.w->f_Bitmap->Width(), 20);
-    ASSERT_EQ(t.w->f_Bitmap->Height(), 40);
-    EXPECT_GT(GreenOf(t.w->f_Bitmap->Pixel(1, 1)), 150);
-    EXPECT_LT(RedOf(t.w->f_Bitmap->Pixel(1, 1)), 100);
+    const Bitmap32& shown = *t.w->f_Bitmap;  // read only: writing would unshare it
+    ASSERT_EQ(shown.Width(), 20);
+    ASSERT_EQ(shown.Height(), 40);
+    EXPECT_GT(GreenOf(shown.Pixel(1, 1)), 150);
+    EXPECT_LT(RedOf(shown.Pixel(1, 1)), 100);
     EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, 6);
     EXPECT_EQ(t.w->PristineStudy().f_BackgroundImageOrientation, 6);
 
@@ -142,6 +144,14 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
         spline = spline || view.ListeElements().Ref(i).Tag1 == kTagProfileSpline;
     EXPECT_TRUE(spline);
     EXPECT_EQ(t.w->f_BitmapHistory.Count(), 1);
+
+    // One photograph shared by the view, the loaded copy and the history,
+    // also after a refresh.
+    t.w->RefreshDisplay(false);
+    const Color32* pixels = std::as_const(*t.w->f_Bitmap).Bits();
+    EXPECT_EQ(std::as_const(*t.w->f_LoadedBitmap).Bits(), pixels);
+    EXPECT_EQ(t.w->f_BitmapHistory.Entry(0).Bits(), pixels);
+    EXPECT_EQ(view.BitmapFond().Bitmap().Bits(), pixels);
 
     // Closing unchanged asks nothing.
     t.Close();
@@ -365,6 +375,93 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
     LoadStudyFile(other / "mast.twv", saved, genColor, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(saved.f_liste_profil.Count(), 2);
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(MainWindowStudyControls, DataFilesBesideTheCameraNamedPhotograph) {
+    LoadingWindow t;
+    const fs::path photo = t.Dir() / "race_mainstbd_01.png";
+    WritePngFile(photo, test::QuadrantPicture(32, 24));
+    fs::copy_file(kTestData / "picking/situation.csv", t.Dir() / "situation.csv");
+    t.w->LoadImage(photo.string(), true, false);
+    EXPECT_EQ(t.w->ComboBoxCamera->currentIndex(), 1);  // "MAINSTBD" in the name
+    EXPECT_EQ(t.w->Study().f_IdCam, 1);
+    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
+    EXPECT_EQ(t.w->Study().f_Tack, 1);
+    EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, -1);  // not a JPEG: not turned
+    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "14.25");
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(1, 1)->text().toStdString(), "-35.5");
+
+    // Editing a value in the grid rebuilds the study's parameters.
+    t.w->ValueListEditorParameters->item(2, 1)->setText(QStringLiteral(" 6.5 "));
+    EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
+    EXPECT_EQ(t.w->Study().f_GlobalParametersValues, (std::vector<std::string>{"14.25", "-35.5", "6.5"}));
+    t.w->ValueListEditorParameters->item(0, 1)->setText(QString());
+    EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWA", "BS"}));
+
+    // Changing the tack while the window fills its controls changes nothing.
+    t.w->f_interfaceConnected = false;
+    t.w->ComboTack->setCurrentIndex(0);
+    EXPECT_EQ(t.w->Study().f_Tack, 1);
+    t.w->f_interfaceConnected = true;
+    t.w->ComboTack->setCurrentIndex(1);
+    t.w->ComboTack->setCurrentIndex(0);
+    EXPECT_EQ(t.w->Study().f_Tack, 0);
+}
+
+TEST(MainWindowStudyControls, FilesOutsideTheFolderAreListedIn3D) {
+    LoadingWindow t;
+    const fs::path photo = t.Dir() / "sail.png";
+    WritePngFile(photo, test::QuadrantPicture(32, 24));
+    t.w->LoadImage(photo.string(), true, false);
+    EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);  // 2D: nothing said
+
+    const QColor red = t.w->EditBoatFile->palette().color(QPalette::Text);
+    EXPECT_EQ(red, QColor(Qt::red));
+    t.w->EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
+    t.w->TBXItem3DModeSwitch->trigger();
+    EXPECT_TRUE(t.w->IsProfileMode3d());
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[0].text,
+              "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - Sails file");
+    EXPECT_NE(t.w->EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(t.w->TBXItemExportJSON->isVisible() || !t.w->isVisible());
+    t.w->TBXItem3DModeSwitch->trigger();
+    EXPECT_FALSE(t.w->IsProfileMode3d());
+}
+
+TEST(MainWindowStudyControls, ExportNamesAndParametersOfALoadedStudy) {
+    LoadingWindow t;
+    const fs::path photo = t.Dir() / "sail.png";
+    WritePngFile(photo, test::QuadrantPicture(32, 24));
+    {
+        t_TWVProject study;
+        auto p = Profile("S1");
+        p->MajOutils(t_AnalyseOutilEntrees{});  // the values the export names go with
+        ASSERT_GE(p->f_listeNomExport.size(), 2u);
+        p->f_listeNomExport[0] = " camber_s1 ";
+        p->f_listeNomExport[1] = "draft_s1";
+        study.f_liste_profil.ajouter(std::move(p));
+        study.f_GlobalParameters = {"Wind"};
+        study.f_GlobalParametersValues = {"fresh"};
+        SaveStudyFile(t.Dir() / "sail.twv", study, 0);
+    }
+    t.w->LoadImage(photo.string(), true, false);
+    EXPECT_NE(
+        std::find(t.w->f_listeGlobaleNomsExport.begin(), t.w->f_listeGlobaleNomsExport.end(), "camber_s1"),
+        t.w->f_listeGlobaleNomsExport.end());
+    EXPECT_EQ(t.w->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS", "Wind"}));
+    // The enlarged list is written for the next run.
+    EXPECT_NE(ReadFileBytes(t.env.Documents() / "Tervane" / "GlobalParameters.xml").find("Wind"),
+              std::string::npos);
+    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 4);
+    EXPECT_EQ(t.w->ValueListEditorParameters->item(3, 1)->text().toStdString(), "fresh");
 }
 
 }  // namespace

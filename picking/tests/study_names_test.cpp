@@ -1,0 +1,48 @@
+// The global lists of export names and parameter names kept up to date
+// with a study.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "picking/measurement_tool.h"
+#include "picking/study_names.h"
+#include "picking/study_project.h"
+
+namespace tv {
+namespace {
+
+void AddTool(t_outilMesureList& p_list, std::vector<std::string> p_exports) {
+    auto o = std::make_unique<t_outilMesure>();
+    o->f_listeNomExport = std::move(p_exports);
+    p_list.ajouter(std::move(o));
+}
+
+TEST(StudyNames, ExportNamesTrimmedOnceAndSorted) {
+    t_TWVProject study;
+    AddTool(study.f_liste_outils, {" zeta ", "", "alpha"});
+    AddTool(study.f_liste_profil, {"mid", "alpha", "   "});
+    std::vector<std::string> names = {"kept"};
+    MergeExportNames(study, names, false);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "kept", "mid", "zeta"}));
+    // Nothing new: nothing changes; an older name is never removed.
+    study.f_liste_outils[0]->f_listeNomExport = {"alpha"};
+    MergeExportNames(study, names, true);
+    EXPECT_EQ(names, (std::vector<std::string>{"alpha", "kept", "mid", "zeta"}));
+
+    std::vector<std::string> eachTime = {"z"};
+    MergeExportNames(study, eachTime, true);
+    EXPECT_EQ(eachTime, (std::vector<std::string>{"alpha", "mid", "z"}));
+}
+
+TEST(StudyNames, ParameterNamesAppendedInStudyOrder) {
+    t_TWVProject study;
+    study.f_GlobalParameters = {" Wind ", "TWS", "", "Sea"};
+    std::vector<std::string> names = {"TWS", "TWA", "BS"};
+    EXPECT_TRUE(MergeParameterNames(study, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"TWS", "TWA", "BS", "Wind", "Sea"}));
+    EXPECT_FALSE(MergeParameterNames(study, names));
+}
+
+}  // namespace
+}  // namespace tv
