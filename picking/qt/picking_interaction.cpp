@@ -714,7 +714,7 @@ void PickingInteraction::SetStripeWidth() {
 void PickingInteraction::FlipBackgroundImage(bool p_inX, bool p_inY) {
     if (!window_.f_LoadedBitmap)
         window_.f_LoadedBitmap = std::make_shared<Bitmap32>(window_.f_Bitmap->Clone());
-    FlipBackgroundPicture(*window_.f_LoadedBitmap, *window_.f_Bitmap, history_, p_inX, p_inY);
+    FlipBackgroundPicture(*window_.f_LoadedBitmap, *window_.f_Bitmap, window_.f_BitmapHistory, p_inX, p_inY);
     if (p_inX) Study().f_BackgroundImageFlipVsX = !Study().f_BackgroundImageFlipVsX;
     if (p_inY) Study().f_BackgroundImageFlipVsY = !Study().f_BackgroundImageFlipVsY;
     RefreshDisplay(true);

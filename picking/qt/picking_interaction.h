@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "foundation/value_types.h"
-#include "picking/bitmap_history.h"
 #include "picking/context_menu.h"
 #include "picking/element_commands.h"
 #include "picking/pick_controller.h"
@@ -120,7 +119,6 @@ private:
     PickController pick_;
     HeightProposals proposals_;
     std::function<void(TFormTWPicking&)> updateMould_;
-    BitmapHistory history_;
     bool fillingPanels_ = false;
 };
 

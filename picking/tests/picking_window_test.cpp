@@ -201,6 +201,8 @@ TEST(PickingWindow, FlipColourAndHelp) {
     w.Picking().TBXItemFlipVsX->trigger();
     EXPECT_TRUE(w.Study().f_BackgroundImageFlipVsX);
     EXPECT_EQ(w.window->f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
+    ASSERT_GE(w.window->f_BitmapHistory.Count(), 1);
+    EXPECT_EQ(w.window->f_BitmapHistory.Actions()[0], "Flip image");
 
     w.Picking().AskColour = [](const t_coulRGB&) {
         return std::optional<t_coulRGB>(CreerCoulRGB(10, 20, 30));
