@@ -4,14 +4,21 @@
 //   Save:  SaveStudyToStringList and the joined text / copying the text's bytes.
 //   Split: SplitLines of the text / one pass over its bytes finding the line
 //          ends (memchr) and copying them.
+//   File:  SaveStudyFile (lines made, streamed to a temporary, flushed to disk,
+//          renamed) / writing the same bytes to a file and flushing it.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "bench/bench_ratio.h"
 #include "foundation/text_streams.h"
+#include "picking/study_file.h"
 #include "picking/study_project.h"
 
 namespace {
@@ -81,8 +88,38 @@ void BM_StudySplitLines(benchmark::State& state) {
         });
 }
 
+void BM_StudySaveFile(benchmark::State& state) {
+    const auto study = Study(static_cast<int>(state.range(0)));
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto file = dir / "tv_study_bench.twv";
+    const auto peerFile = dir / "tv_study_bench_peer.twv";
+    tv::SaveStudyFile(file, *study, 0);
+    t_liste_lignes reference;
+    study->SaveStudyToStringList(reference, 0);
+    const std::string bytes = tv::StringListText(reference);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    if (std::filesystem::file_size(file) != bytes.size()) state.SkipWithError("sizes differ");
+    tv::bench::RunAgainstPeer(
+        state, [&] { tv::SaveStudyFile(file, *study, 0); },
+        [&] {
+            std::FILE* f = std::fopen(peerFile.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fflush(f);
+            fsync(fileno(f));
+            std::fclose(f);
+        });
+    std::filesystem::remove(file);
+    std::filesystem::remove(peerFile);
+}
+
 }  // namespace
 
+BENCHMARK(BM_StudySaveFile)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StudySave)
     ->Arg(1'000)
     ->Arg(10'000)

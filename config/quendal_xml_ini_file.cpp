@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <string_view>
 
 #include "config/settings_key_path.h"
 #include "config/settings_store_errors.h"
@@ -345,30 +346,42 @@ void t_QuendalXMLIniFile::LoadData() {
     LoadFromBytes(std::move(bytes), f_param);
 }
 
+namespace {
+
+constexpr unsigned kSaveFlags = pugi::format_indent | pugi::format_no_declaration;
+constexpr const char* kSaveIndent = "  ";
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+}  // namespace
+
 std::string t_QuendalXMLIniFile::SerializedText() const {
-    std::string text = tv::XmlDocumentText(f_XMLDoc, "  ", pugi::format_indent | pugi::format_no_declaration,
-                                           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", f_textSizeHint);
+    std::string text = tv::XmlDocumentText(f_XMLDoc, kSaveIndent, kSaveFlags, kDeclaration, f_textSizeHint);
     f_textSizeHint = text.size() + text.size() / 8;
     return text;
 }
 
 void t_QuendalXMLIniFile::SaveData() {
-    std::string bytes;
     try {
-        bytes = SerializedText();
         if (IsZipped()) {
-            std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+            std::vector<std::uint8_t> buffer;
+            {
+                const std::string bytes = SerializedText();
+                buffer.assign(bytes.begin(), bytes.end());
+            }
             ZLibCompressStreamInPlace(buffer);
-            bytes.assign(buffer.begin(), buffer.end());
+            tv::WriteFileAtomically(
+                f_param, std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()));
+        } else {
+            // Streamed into the temporary file: the text is never held whole.
+            tv::WriteFileAtomically(f_param, [this](const tv::ByteSink& sink) {
+                tv::WriteXmlDocument(f_XMLDoc, kSaveIndent, kSaveFlags, kDeclaration, sink);
+            });
         }
     } catch (const std::bad_alloc&) {
-        // Never a partial text: the previous file stays and the failure is raised.
+        // Never a partial file: the previous one stays and the failure is raised.
         const std::string message = "Cannot create file \"" + f_param + "\": out of memory";
         Logger()->Error("t_QuendalXMLIniFile", "Settings not saved: " + message);
         throw EFCreateError(message);
-    }
-    try {
-        tv::WriteFileAtomically(f_param, bytes);
     } catch (const tv::FileWriteError& e) {
         // The previous file is intact; the failure is logged and raised, never swallowed.
         Logger()->Error("t_QuendalXMLIniFile", std::string("Settings not saved: ") + e.what());

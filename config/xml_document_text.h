@@ -5,6 +5,7 @@
 // raises std::bad_alloc: a caller never takes a partial text for the whole.
 
 #include <cstddef>
+#include <functional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -15,5 +16,10 @@ namespace tv {
 // expected, to grow the string once.
 std::string XmlDocumentText(const pugi::xml_document& doc, const char* indent, unsigned flags,
                             std::string_view prefix = {}, std::size_t reserve = 0);
+
+// The same text handed piece by piece to `sink`, in the blocks pugixml
+// writes, without ever holding all of it.
+void WriteXmlDocument(const pugi::xml_document& doc, const char* indent, unsigned flags,
+                      std::string_view prefix, const std::function<void(std::string_view)>& sink);
 
 }  // namespace tv

@@ -78,41 +78,91 @@ struct Contact {
 
 // ---- get_polygone_marge ----
 
-// Disk of radius r sliding along the offset of [A, B] on side S, from start
-// offset s: where it first touches [C, D].
-Contact contact_marge_segment(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D,
-                              bool p_correctionFin, bool S, double r, double s) {
-    Contact res;
-    const D2 a = d2(A), b = d2(B), c = d2(C), d = d2(D);
-    const double L = norm(b - a);
-    const D2 U = unit(b - a);
-    const D2 N = unit(perp(U, S));
-    const D2 O = a + N * r + U * s;
-    const D2 V = unit(d - c);
-    if (nul(V)) return res;
+// What the contact tests of the disk sliding along the offset of [A, B]
+// (side S, radius r, from start offset s) share, computed once per edge: the
+// edge's frame, the strip the disk sweeps, its frame and its polygon.
+struct Bande1 {
+    const t_vect2& A;
+    const t_vect2& B;
+    bool S;
+    double r, s;
+    D2 a, b, U, N, O;
+    double L;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, jeu = 0.0;
+    bool repere = false;  // the edge's frame is usable (non-zero finite length)
+    double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    t_polygone_2d* poly = nullptr;
 
-    // The strip swept by the disk.
-    const D2 Q0 = O - N * r, Q1 = O + N * r;
-    const double w = r + (L - s);
-    const D2 coins[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
-    // A segment clear of the strip's frame (with room for rounding) cannot
-    // overlap the strip's chord on its line: no contact, without the exact
-    // test below.
-    {
-        double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, grand = 0.0;
+    Bande1(const t_vect2& p_A, const t_vect2& p_B, bool p_S, double p_r, double p_s)
+        : A(p_A), B(p_B), S(p_S), r(p_r), s(p_s) {
+        a = d2(A), b = d2(B);
+        L = norm(b - a);
+        U = unit(b - a);
+        N = unit(perp(U, S));
+        O = a + N * r + U * s;
+        // The strip swept by the disk.
+        const D2 Q0 = O - N * r, Q1 = O + N * r;
+        const double w = r + (L - s);
+        const D2 coins[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
+        double g = 0.0;
         for (const D2& q : coins) {
             minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
             minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-            grand = std::max({grand, std::fabs(q.x), std::fabs(q.y)});
+            g = std::max({g, std::fabs(q.x), std::fabs(q.y)});
         }
-        const double jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * grand + 1e-6;
+        jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * g + 1e-6;
+        repere = L > 0.0 && std::isfinite(L);
+        grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+        // One strip polygon per thread, rewritten in place: no allocation.
+        thread_local t_polygone_2d bande;
+        for (std::int32_t k = 0; k < 5; ++k) bande.set_element(k, f2(coins[k]));
+        poly = &bande;
+    }
+
+    // False for a segment [c, d] that cannot cross the strip: clear of the
+    // strip's frame (with room for rounding), or, in the edge's own frame (u
+    // along U from A, v towards the margin) where the strip spans u in
+    // [s, L + r], v in [0, 2r], wholly beyond one side of it by more than
+    // rounding.
+    bool peut_croiser(const D2& c, const D2& d) const {
         if (std::max(c.x, d.x) < minX - jeu || std::min(c.x, d.x) > maxX + jeu ||
             std::max(c.y, d.y) < minY - jeu || std::min(c.y, d.y) > maxY + jeu)
-            return res;
+            return false;
+        if (!repere) return true;
+        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, N), vd = dot(d - a, N);
+        const double e =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        const double uMin = s - e, uMax = L + r + e, vMax = 2 * r + e;
+        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -e && vd < -e) ||
+                 (vc > vMax && vd > vMax));
     }
-    // One strip polygon per thread, rewritten in place: no allocation per test.
-    thread_local t_polygone_2d bande;
-    for (std::int32_t k = 0; k < 5; ++k) bande.set_element(k, f2(coins[k]));
+
+    // A travel below which the disk cannot touch [c, d]: its front, r ahead
+    // of its centre, has not reached the segment's nearest point along U
+    // (less an allowance for rounding).
+    double parcours_minimal(const D2& c, const D2& d) const {
+        const double e =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        return std::min(dot(c - a, U), dot(d - a, U)) - r - e;
+    }
+};
+
+// Disk of radius r sliding along the offset of [A, B] on side S, from start
+// offset s: where it first touches [C, D].
+Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& D, bool p_correctionFin) {
+    Contact res;
+    const t_vect2& A = w.A;
+    const t_vect2& B = w.B;
+    const bool S = w.S;
+    const double r = w.r, s = w.s, L = w.L;
+    const D2 a = w.a, c = d2(C), d = d2(D);
+    const D2 U = w.U, N = w.N, O = w.O;
+    const D2 V = unit(d - c);
+    if (nul(V)) return res;
+    if (!w.peut_croiser(c, d)) return res;
+    t_polygone_2d& bande = *w.poly;
     t_intersection_poly_2d croisements;
     bande.IntersectionAvecDroite(C, f2(V), croisements);
     if (croisements.nb < 2) return res;
@@ -175,6 +225,17 @@ Contact contact_marge_segment(const t_vect2& A, const t_vect2& B, const t_vect2&
 Contact contact_arrondi_sommet(const t_vect2& T0, const t_vect2& T1, const t_vect2& T2, const t_vect2& C,
                                const t_vect2& D, double r, bool sigma) {
     Contact res;
+    // A segment whose frame lies farther than 2r from T1 along an axis is
+    // farther than 2r from it: the test below would refuse it.
+    {
+        const double e = 1e-5 * (r + std::max({std::fabs(T1[0]), std::fabs(T1[1]), std::fabs(C[0]),
+                                               std::fabs(C[1]), std::fabs(D[0]), std::fabs(D[1])})) +
+                         1e-6;
+        const double portee = 2 * r + e;
+        if (std::min(C[0], D[0]) > T1[0] + portee || std::max(C[0], D[0]) < T1[0] - portee ||
+            std::min(C[1], D[1]) > T1[1] + portee || std::max(C[1], D[1]) < T1[1] - portee)
+            return res;
+    }
     const float rf = static_cast<float>(r);
     if (!segment_coupe_cercle_2d(T1, C, D, 2 * rf, 0.001f)) return res;
     const D2 t0 = d2(T0), t1 = d2(T1), t2 = d2(T2), c = d2(C), d = d2(D);
@@ -314,31 +375,76 @@ bool boite_finie(const tv::SegmentBox& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
 
-Contact contact_marge_segment2(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D, bool S,
-                               double r, double s) {
+// What the contact tests of one edge [A, B] share, computed once per edge:
+// the band swept by the disk from offset s, its frame widened by r, its
+// polygon, and the edge's own frame.
+struct Bande2 {
+    D2 a, b, U, N, P0, Ps, Pe;
+    double L = 0.0, r = 0.0, s = 0.0;
+    bool S = false;
+    tv::SegmentBox boite{};
+    bool repere = false;  // the edge's frame is usable (non-zero finite length)
+    D2 n{};               // unit normal towards the margin side
+    double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    t_polygone_2d* poly = nullptr;
+
+    Bande2(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s) : r(p_r), s(p_s), S(p_S) {
+        a = d2(A), b = d2(B);
+        L = norm(b - a);
+        U = unit(b - a);
+        N = perp(U, S) * r;
+        P0 = a + N, Ps = a + N + U * s, Pe = b + N;
+        boite = boite_bande2(A, B, S, r, s);
+        repere = L > 0.0 && std::isfinite(L);
+        n = perp(U, S);
+        grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+        // One band polygon per thread, rewritten in place: no allocation.
+        thread_local t_polygone_2d bande;
+        std::int32_t k = 0;
+        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
+        poly = &bande;
+    }
+
+    // False for a segment [c, d] that can meet neither the band nor the disk
+    // at its end: away from the widened frame, or, in the edge's own frame
+    // (u along U from A, v towards the margin side) where the band spans u in
+    // [s, L], v in [0, 2r] and the end disk u in [L - r, L + r], wholly
+    // beyond one side of that rectangle by more than rounding.
+    bool peut_toucher(const D2& c, const D2& d) const {
+        if (std::max(c.x, d.x) < boite.minX || std::min(c.x, d.x) > boite.maxX ||
+            std::max(c.y, d.y) < boite.minY || std::min(c.y, d.y) > boite.maxY)
+            return false;
+        if (!repere) return true;
+        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
+        const double jeu =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        const double uMin = std::min(s, L - r) - jeu, uMax = L + r + jeu, vMax = 2 * r + jeu;
+        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -jeu && vd < -jeu) ||
+                 (vc > vMax && vd > vMax));
+    }
+
+    // A travel below which the disk cannot touch [c, d]: its centre is then
+    // more than r behind the segment's nearest point along U (less an
+    // allowance for rounding).
+    double parcours_minimal(const D2& c, const D2& d) const {
+        const double jeu =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        return std::min(dot(c - a, U), dot(d - a, U)) - r - jeu;
+    }
+};
+
+Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
-    const D2 a = d2(A), b = d2(B), c = d2(C), d = d2(D);
-    const double L = norm(b - a);
-    const D2 U = unit(b - a);
-    const D2 N = perp(U, S) * r;
+    const D2 c = d2(C), d = d2(D);
+    if (!w.peut_toucher(c, d)) return res;
+    const double L = w.L, r = w.r;
+    const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
     const double Lw = norm(d - c);
     const D2 W = unit(d - c);
     const D2 Nw = perp(W, true) * r;
-    const D2 P0 = a + N, Ps = a + N + U * s, Pe = b + N;
-
-    // A segment away from the band's frame widened by r can be near neither
-    // the band nor the disk at its end: skip the exact tests.
-    {
-        const tv::SegmentBox b = boite_bande2(A, B, S, r, s);
-        if (std::max(c.x, d.x) < b.minX || std::min(c.x, d.x) > b.maxX || std::max(c.y, d.y) < b.minY ||
-            std::min(c.y, d.y) > b.maxY)
-            return res;
-    }
-    thread_local t_polygone_2d bande;  // rewritten in place: no allocation per test
-    {
-        std::int32_t k = 0;
-        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
-    }
+    t_polygone_2d& bande = *w.poly;
     bool proche = false;
     {
         bool trouve = false;
@@ -501,6 +607,51 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     if (c < 0) return resultat;
     const std::int32_t cStop = w.precedent(c);
     std::vector<bool> visite(static_cast<std::size_t>(w.n()), false);
+
+    // The contact searches look at a window of segments after the current
+    // one (segment j runs from P[j] to P[j + 1], the last back to P[0]) and
+    // keep the first of equal contacts in window order. A grid of the
+    // segments' frames gives those of the window a search can touch; they are
+    // then tested in window order, as the full walk would. Segments with a
+    // coordinate that is not a number are always tested.
+    const std::int32_t n = w.n();
+    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n));
+    std::vector<std::int32_t> nonFinis;
+    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+    double grand = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
+        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+        b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
+             std::max<double>(C[1], D[1])};
+        if (!boite_finie(b)) {
+            nonFinis.push_back(j);
+            continue;
+        }
+        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY), std::max(tout.maxX, b.maxX),
+                std::max(tout.maxY, b.maxY)};
+        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+    }
+    constexpr std::int32_t kGrilleDes = 64;  // below, the window is walked whole
+    tv::SegmentGrid grille(n > kGrilleDes ? boites : std::vector<tv::SegmentBox>{}, tout);
+    std::vector<std::int32_t> candidats;
+    const auto fenetre = [&](std::int32_t debut, std::int32_t compte, const tv::SegmentBox& q) {
+        candidats.clear();
+        const auto rang = [&](std::int32_t j) { return j >= debut ? j - debut : j + n - debut; };
+        if (n <= kGrilleDes || !boite_finie(q)) {
+            for (std::int32_t k = 0; k < compte; ++k)
+                candidats.push_back(debut + k < n ? debut + k : debut + k - n);
+            return;
+        }
+        grille.pourChaque(q, [&](std::int32_t j) {
+            if (rang(j) < compte) candidats.push_back(j);
+        });
+        for (const std::int32_t j : nonFinis)
+            if (rang(j) < compte) candidats.push_back(j);
+        std::sort(candidats.begin(), candidats.end(),
+                  [&](std::int32_t x, std::int32_t y) { return rang(x) < rang(y); });
+    };
+
     std::int32_t i = c;
     double s = 0.0;
     do {
@@ -515,13 +666,20 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const D2 N = w.normale(U);
 
         // First contact of the sliding disk with another edge.
+        const Bande1 glisse(A, B, w.S, r, s);
         double meilleur = -1.0, position = 0.0;
         std::int32_t meilleurIdx = -1;
-        std::int32_t j = w.suivant(i);
-        for (std::int32_t examines = 0; examines < kSegmentsExamines; ++examines) {
+        fenetre(w.suivant(i), std::min(kSegmentsExamines, n),
+                {glisse.minX - glisse.jeu, glisse.minY - glisse.jeu, glisse.maxX + glisse.jeu,
+                 glisse.maxY + glisse.jeu});
+        for (const std::int32_t j : candidats) {
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            if (distincts(D, A) && j != i) {
-                const Contact k = contact_marge_segment(A, B, C, D, true, w.S, r, s);
+            // Once a contact is held, a segment the disk cannot reach before
+            // a travel beyond it could not replace it: not tested.
+            if (distincts(D, A) && j != i &&
+                !(meilleurIdx >= 0 && glisse.repere &&
+                  glisse.parcours_minimal(d2(C), d2(D)) > meilleur + 1e-5)) {
+                const Contact k = contact_marge_segment(glisse, C, D, true);
                 if (k.trouve &&
                     !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(meilleur)) &&
                     (k.parcours < meilleur + 1e-5 || meilleurIdx < 0)) {
@@ -530,8 +688,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                     meilleurIdx = j;
                 }
             }
-            j = w.suivant(j);
-            if (j == w.suivant(i)) break;
         }
         if (meilleurIdx >= 0) {
             resultat->Ajouter(f2(d2(A) + U * meilleur + N));
@@ -549,8 +705,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         double meilleurRoule = -1.0, positionRoule = 0.0;
         std::int32_t roule = -1;
         if (k0 != c) {
-            j = k0;
-            for (std::int32_t examines = 1;; ++examines) {
+            // Up to the segment before the start, at most the usual count.
+            const std::int32_t jusqua = cStop >= k0 ? cStop - k0 : cStop + n - k0;
+            const double portee = 2 * r + 1e-5 * (r + grand) + 1e-5 + 1e-6;
+            fenetre(k0, std::min(kSegmentsExamines, jusqua + 1),
+                    {T1[0] - portee, T1[1] - portee, T1[0] + portee, T1[1] + portee});
+            for (const std::int32_t j : candidats) {
                 const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
                 if (!nul(d2(D) - d2(C)) && j != i) {
                     const Contact k = contact_arrondi_sommet(T0, T1, T2, C, D, r, !w.S);
@@ -563,8 +723,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                         roule = j;
                     }
                 }
-                if (j == cStop || examines >= kSegmentsExamines) break;
-                j = w.suivant(j);
             }
         }
         resultat->Ajouter(w.point_coin(iT1));
@@ -644,6 +802,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     }
     tv::SegmentGrid grille(boites, tout);
     std::vector<std::int32_t> candidats;
+    std::vector<std::int32_t> vu(static_cast<std::size_t>(n - 1), -1);  // last edge that listed a segment
 
     for (std::int32_t i = 0;;) {
         const t_vect2 A = w.Q[i], B = w.Q[i + 1];
@@ -651,10 +810,17 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         std::int32_t meilleurIdx = -1;
         const std::int32_t dernier = n - 2 + (i > 0 ? 1 : 0);
         candidats.clear();
-        const tv::SegmentBox bande = boite_bande2(A, B, w.S, w.d, s);
-        if (boite_finie(bande)) {
-            grille.pourChaque(bande, [&](std::int32_t j) {
-                if (j > i && j < dernier) candidats.push_back(j);
+        const Bande2 contacts(A, B, w.S, w.d, s);
+        if (boite_finie(contacts.boite)) {
+            // Only segments that can touch the band are kept, each once
+            // (a segment may lie in several cells).
+            grille.pourChaque(contacts.boite, [&](std::int32_t j) {
+                if (j > i && j < dernier && vu[static_cast<std::size_t>(j)] != i &&
+                    contacts.peut_toucher(d2(q[static_cast<std::size_t>(j)]),
+                                          d2(q[static_cast<std::size_t>(j) + 1]))) {
+                    vu[static_cast<std::size_t>(j)] = i;
+                    candidats.push_back(j);
+                }
             });
             for (const std::int32_t j : nonFinis)
                 if (j > i && j < dernier) candidats.push_back(j);
@@ -668,7 +834,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         for (const std::int32_t j : candidats) {
             const t_vect2 C = w.Q[j], D = w.Q[j + 1];
             if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) continue;
-            const Contact k = contact_marge_segment2(A, B, C, D, w.S, w.d, s);
+            // Once a contact is held, a segment the disk cannot reach before
+            // a travel beyond it could not replace it: not tested.
+            if (meilleurIdx >= 0 && contacts.repere && contacts.parcours_minimal(d2(C), d2(D)) > meilleur)
+                continue;
+            const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve && k.parcours < meilleur) {
                 meilleur = k.parcours;
                 position = k.genre == 3 ? 0.0 : k.position;

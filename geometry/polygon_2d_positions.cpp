@@ -2,8 +2,9 @@
 // removal of t_polygone_2d.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
-#include <unordered_map>
+#include <vector>
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
@@ -327,15 +328,28 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
         // A point survives when it equals no earlier survivor; the last point
         // always stays (it closes a closed polygon). Survivors are found
         // through a grid of cells of the threshold's size, so the pass stays
-        // linear for points that are far apart.
+        // linear for points that are far apart. The grid is an open-address
+        // table of the occupied cells, each holding the chain of its
+        // survivors: no allocation per cell.
         const double s = p_seuil;
         const bool grille = std::isfinite(s);
-        std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cellules;
         auto cle = [](std::int64_t cx, std::int64_t cy) {
             return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xffffffffu);
         };
+        constexpr std::uint32_t kAucun = 0xffffffffu;
+        std::size_t taille = 16;
+        while (taille < 2 * n) taille *= 2;
+        std::vector<std::uint64_t> cles(taille);
+        std::vector<std::uint32_t> tetes(taille, kAucun);
+        auto place = [&](std::uint64_t k) {
+            std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 20) & (taille - 1);
+            while (tetes[h] != kAucun && cles[h] != k) h = (h + 1) & (taille - 1);
+            return h;
+        };
         std::vector<t_vect2> gardes;
         gardes.reserve(n);
+        std::vector<std::uint32_t> suivants;  // next survivor of the same cell
+        suivants.reserve(n);
         for (std::size_t j = 0; j + 1 < n; ++j) {
             const t_vect2& p = f_points[j];
             const double gx = std::floor(p[0] / s), gy = std::floor(p[1] / s);
@@ -344,16 +358,19 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
             if (indexable) {
                 const auto cx = static_cast<std::int64_t>(gx), cy = static_cast<std::int64_t>(gy);
                 for (std::int64_t dx = -1; dx <= 1 && !doublon; ++dx)
-                    for (std::int64_t dy = -1; dy <= 1 && !doublon; ++dy) {
-                        const auto it = cellules.find(cle(cx + dx, cy + dy));
-                        if (it == cellules.end()) continue;
-                        for (std::uint32_t g : it->second)
+                    for (std::int64_t dy = -1; dy <= 1 && !doublon; ++dy)
+                        for (std::uint32_t g = tetes[place(cle(cx + dx, cy + dy))]; g != kAucun;
+                             g = suivants[g])
                             if (egaux(gardes[g], p, p_seuil)) {
                                 doublon = true;
                                 break;
                             }
-                    }
-                if (!doublon) cellules[cle(cx, cy)].push_back(static_cast<std::uint32_t>(gardes.size()));
+                if (!doublon) {
+                    const std::size_t h = place(cle(cx, cy));
+                    cles[h] = cle(cx, cy);
+                    suivants.push_back(tetes[h]);
+                    tetes[h] = static_cast<std::uint32_t>(gardes.size());
+                }
             } else {
                 // Huge threshold or coordinates: compare with every survivor.
                 for (const t_vect2& g : gardes)
@@ -361,6 +378,7 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
                         doublon = true;
                         break;
                     }
+                if (!doublon) suivants.push_back(kAucun);
             }
             if (!doublon) gardes.push_back(p);
         }

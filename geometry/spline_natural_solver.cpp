@@ -38,7 +38,8 @@ void completer_b_d(const std::vector<float>& h, Composante& k) {
 struct Travail {
     std::vector<float> h;
     Composante comp;
-    std::vector<double> alpha, l, mu, z;
+    std::vector<double> mu;
+    std::vector<double> z;  // N values per point, one per coordinate
 };
 
 Travail& travail() {
@@ -46,49 +47,72 @@ Travail& travail() {
     return t;
 }
 
-// Tridiagonal elimination of the free and clamped ends.
-void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, Composante& k) {
+// Tridiagonal elimination of the free and clamped ends, every coordinate in
+// the same two passes, written straight into the coefficients. The
+// elimination factors l and mu depend on the steps only and are shared by
+// the coordinates. Each value is rounded to single precision where it is
+// stored, as the coefficients are kept.
+template <std::size_t N>
+void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, NaturalSplineCoefs<N>& p_coefs) {
     const std::size_t m = h.size();
-    const std::vector<float>& a = k.a;
+    const std::vector<std::array<float, N>>& a = p_coefs.A;
     Travail& t = travail();
-    std::vector<double>&alpha = t.alpha, &l = t.l, &mu = t.mu, &z = t.z;
-    alpha.assign(m + 1, 0.0);
-    l.assign(m + 1, 0.0);
-    mu.assign(m + 1, 0.0);
-    z.assign(m + 1, 0.0);
-    for (std::size_t i = 1; i < m; ++i) {
-        const double h2 = static_cast<double>(F(static_cast<double>(h[i - 1]) + h[i]));
-        alpha[i] =
-            F(3.0 *
-              (h[i - 1] * static_cast<double>(a[i + 1]) - h2 * a[i] + h[i] * static_cast<double>(a[i - 1])) /
-              (static_cast<double>(h[i - 1]) * h[i]));
-    }
+    std::vector<double>& mu = t.mu;
+    std::vector<double>& z = t.z;
+    mu.resize(m + 1);
+    z.resize((m + 1) * N);
+
+    // Forward elimination: l and mu once, alpha and z per coordinate.
     if (p_encastre) {
         // End slopes are the first and last chords themselves.
-        alpha[0] = F(3.0 * (1.0 / h[0] - 1.0) * (static_cast<double>(a[1]) - a[0]));
-        alpha[m] = F(3.0 * (1.0 - 1.0 / h[m - 1]) * (static_cast<double>(a[m]) - a[m - 1]));
-        l[0] = F(2.0 * h[0]);
+        const double l0 = F(2.0 * h[0]);
         mu[0] = 0.5;
-        z[0] = F(alpha[0] / l[0]);
+        for (std::size_t k = 0; k < N; ++k) {
+            const double alpha0 = F(3.0 * (1.0 / h[0] - 1.0) * (static_cast<double>(a[1][k]) - a[0][k]));
+            z[k] = F(alpha0 / l0);
+        }
     } else {
-        l[0] = 1.0;
         mu[0] = 0.0;
-        z[0] = 0.0;
+        for (std::size_t k = 0; k < N; ++k) z[k] = 0.0;
     }
     for (std::size_t i = 1; i < m; ++i) {
-        const double h2 = static_cast<double>(F(static_cast<double>(h[i - 1]) + h[i]));
-        l[i] = F(2.0 * h2 - h[i - 1] * mu[i - 1]);
-        mu[i] = F(h[i] / l[i]);
-        z[i] = F((alpha[i] - h[i - 1] * z[i - 1]) / l[i]);
+        const double hp = h[i - 1], hi = h[i];
+        const double h2 = static_cast<double>(F(hp + hi));
+        const double l = F(2.0 * h2 - hp * mu[i - 1]);
+        mu[i] = F(hi / l);
+        const double produit = hp * hi;
+        for (std::size_t k = 0; k < N; ++k) {
+            const double alpha = F(3.0 *
+                                   (hp * static_cast<double>(a[i + 1][k]) - h2 * a[i][k] +
+                                    hi * static_cast<double>(a[i - 1][k])) /
+                                   produit);
+            z[i * N + k] = F((alpha - hp * z[(i - 1) * N + k]) / l);
+        }
     }
-    k.c.assign(m + 1, 0.0f);
+
+    // Back substitution, then B and D of each segment as soon as its two C
+    // are known.
+    std::vector<std::array<float, N>>& C = p_coefs.C;
     if (p_encastre) {
-        l[m] = F(h[m - 1] * (2.0 - mu[m - 1]));
-        z[m] = F((alpha[m] - h[m - 1] * z[m - 1]) / l[m]);
-        k.c[m] = F(z[m]);
+        const double l = F(h[m - 1] * (2.0 - mu[m - 1]));
+        for (std::size_t k = 0; k < N; ++k) {
+            const double alpham =
+                F(3.0 * (1.0 - 1.0 / h[m - 1]) * (static_cast<double>(a[m][k]) - a[m - 1][k]));
+            C[m][k] = F(F((alpham - h[m - 1] * z[(m - 1) * N + k]) / l));
+        }
+    } else {
+        for (std::size_t k = 0; k < N; ++k) C[m][k] = 0.0f;
     }
-    for (std::size_t i = m; i-- > 0;) k.c[i] = F(z[i] - mu[i] * k.c[i + 1]);
-    completer_b_d(h, k);
+    for (std::size_t i = m; i-- > 0;) {
+        const double hi = h[i];
+        for (std::size_t k = 0; k < N; ++k) {
+            const float c = F(z[i * N + k] - mu[i] * C[i + 1][k]);
+            C[i][k] = c;
+            p_coefs.B[i][k] = F((static_cast<double>(a[i + 1][k]) - a[i][k]) / hi -
+                                hi * (static_cast<double>(C[i + 1][k]) + 2.0 * c) / 3.0);
+            p_coefs.D[i][k] = F((static_cast<double>(C[i + 1][k]) - c) / (3.0 * hi));
+        }
+    }
 }
 
 // Periodic spline through a[0..m] with a[m] == a[0]: the cyclic system of
@@ -144,8 +168,12 @@ bool points_confondus_spline(const std::array<float, N>& a, const std::array<flo
 template <std::size_t N>
 void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points, NaturalSplineBoundary p_type,
                               NaturalSplineCoefs<N>& p_coefs) {
-    p_coefs.clear();
-    if (p_points.empty()) return;
+    if (p_points.empty()) {
+        p_coefs.clear();
+        return;
+    }
+    // Every vector is sized and then written whole: nothing is cleared or
+    // filled first, and a repeated fit of the same size allocates nothing.
     p_coefs.A = p_points;
     if (p_type == NaturalSplineBoundary::Closed && p_points.size() >= 2 &&
         !points_confondus_spline<N>(p_points.front(), p_points.back()))
@@ -153,37 +181,35 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
     const std::size_t n = p_coefs.A.size();
     if (n == 1) {
         // One point: parameter 0, no segment.
+        p_coefs.B.clear();
+        p_coefs.D.clear();
         p_coefs.T.assign(1, 0.0f);
         p_coefs.C.assign(1, std::array<float, N>{});
         return;
     }
     const std::size_t m = n - 1;
-    p_coefs.T.resize(n);
-    for (std::size_t i = 0; i < n; ++i) p_coefs.T[i] = F(static_cast<double>(i) / static_cast<double>(m));
     Travail& t = travail();
     std::vector<float>& h = t.h;
     h.resize(m);
-    for (std::size_t i = 0; i < m; ++i) h[i] = p_coefs.T[i + 1] - p_coefs.T[i];
+    p_coefs.T.resize(n);
+    p_coefs.T[0] = 0.0f;
+    for (std::size_t i = 1; i < n; ++i) {
+        p_coefs.T[i] = F(static_cast<double>(i) / static_cast<double>(m));
+        h[i - 1] = p_coefs.T[i] - p_coefs.T[i - 1];
+    }
 
-    p_coefs.B.assign(m, std::array<float, N>{});
-    p_coefs.C.assign(n, std::array<float, N>{});
-    p_coefs.D.assign(m, std::array<float, N>{});
+    p_coefs.B.resize(m);
+    p_coefs.C.resize(n);
+    p_coefs.D.resize(m);
+    if (p_type != NaturalSplineBoundary::Closed) {
+        resoudre_tridiagonal<N>(h, p_type == NaturalSplineBoundary::Clamped, p_coefs);
+        return;
+    }
     for (std::size_t k = 0; k < N; ++k) {
         Composante& comp = t.comp;
         comp.a.resize(n);
         for (std::size_t i = 0; i < n; ++i) comp.a[i] = p_coefs.A[i][k];
-        switch (p_type) {
-            case NaturalSplineBoundary::Clamped:
-                resoudre_tridiagonal(h, true, comp);
-                break;
-            case NaturalSplineBoundary::Closed:
-                resoudre_periodique(h, comp);
-                break;
-            case NaturalSplineBoundary::Free:
-            default:
-                resoudre_tridiagonal(h, false, comp);
-                break;
-        }
+        resoudre_periodique(h, comp);
         for (std::size_t i = 0; i < m; ++i) {
             p_coefs.B[i][k] = comp.b[i];
             p_coefs.D[i][k] = comp.d[i];

@@ -75,7 +75,14 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {
     if (!IsScrambledStudyFileName(p_file)) {
-        WriteFileAtomically(p_file, StringListText(p_lines));
+        // The lines go to the file as they are, each with its "\r\n": the
+        // joined text is never built.
+        WriteFileAtomically(p_file, [&p_lines](const ByteSink& sink) {
+            for (const std::string& line : p_lines) {
+                sink(line);
+                sink("\r\n");
+            }
+        });
         return;
     }
     const std::vector<std::uint8_t> bytes = LinesToScrambledStudyBytes(p_lines);

@@ -6,6 +6,7 @@
 // the target (a user's file, a planted link) is ever written or removed.
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -21,5 +22,16 @@ public:
 // target's permissions are kept; a target that is a symbolic link stays one
 // and the file it names is replaced.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+
+// Receives, in order, the bytes of a streamed atomic write.
+using ByteSink = std::function<void(std::string_view)>;
+
+// The same, for bytes produced piece by piece: `produce` hands them to the
+// sink it is given and they reach the temporary file in large blocks, so the
+// whole content is never held in memory. Any exception out of `produce` (or
+// FileWriteError from a failed write) leaves the target untouched, removes
+// the temporary and is passed on.
+void WriteFileAtomically(const std::filesystem::path& target,
+                         const std::function<void(const ByteSink&)>& produce);
 
 }  // namespace tv

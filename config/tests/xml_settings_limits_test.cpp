@@ -1,12 +1,15 @@
 // The settings store against hostile files: deep nesting, element floods
 // from a small zipped file, paths that are not regular files; and saving
-// when memory runs out.
+// when memory runs out or the file cannot be written whole.
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -123,10 +126,11 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+// A zipped store builds its whole text in memory before compressing it.
 TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
     if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
     TempDir dir;
-    const std::string file = (dir / "cnf.xml").string();
+    const std::string file = (dir / "cnf.zip").string();
     {
         t_QuendalXMLIniFile store(file);
         store.WriteString("\\Small", "v", "1");
@@ -169,3 +173,47 @@ TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
 }
 
 }  // namespace
+
+// A plain store streams its text into the temporary file: a write cut short
+// (here by a file size limit) is reported, the previous file stays and no
+// temporary is left behind.
+TEST(XmlSettingsLimits, StreamedSaveCutShortReportsFailureAndKeepsTheFile) {
+    TempDir dir;
+    const std::string file = (dir / "cnf.xml").string();
+    {
+        t_QuendalXMLIniFile store(file);
+        store.WriteString("\\Small", "v", "1");
+        store.SaveData();
+    }
+    const std::string before = ReadFileBytes(file);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Some 5 MB of text against a limit of 1 MB per file.
+        t_QuendalXMLIniFile store(file);
+        store.LoadData();
+        const std::string big(200, 'x');
+        for (int i = 0; i < 25000; ++i) store.WriteString("\\Big", "v" + std::to_string(i), big);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1 << 20;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            store.SaveData();
+            _exit(2);  // reported as saved
+        } catch (const EFCreateError&) {
+            _exit(0);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadFileBytes(file), before);
+    std::vector<std::string> entries;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"cnf.xml"});
+}

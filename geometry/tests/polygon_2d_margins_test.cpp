@@ -216,3 +216,37 @@ TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
     EXPECT_FLOAT_EQ(std::fabs(ligne.GrowApprox(2.0f)->get_element(1)[1]), 2.0f);
     EXPECT_EQ(t_polygone_2d().CalcContourPolyOuvertAvecEpaisseur(1.0f)->Count(), 0);
 }
+
+// Dense wavy outlines (hundreds of vertices, so that the contact searches go
+// through their grids of segment frames): the same distance and the same
+// areas as Clipper's offsets.
+TEST(PolygonMargin, DenseWavyOutlinesKeepTheirDistanceAndMatchClipper) {
+    std::mt19937 alea(35);
+    std::uniform_real_distribution<double> bruit(-0.05, 0.05);
+    const double pi = std::acos(-1.0);
+    for (int essai = 0; essai < 12; ++essai) {
+        const int sommets = 150 + 50 * essai;
+        t_polygone_2d contour;
+        for (int i = 0; i < sommets; ++i) {
+            const double a = 2 * pi * i / sommets;
+            const double r = 100.0 + 12.0 * std::sin((3 + essai % 4) * a) + bruit(alea);
+            contour.Ajouter({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+        }
+        contour.Ajouter(contour[0]);
+        const double marge = 2.0 + essai % 3;
+        const auto arrondie = contour.get_polygone_marge2(static_cast<float>(marge), false, true, false,
+                                                          false, 0, 0, 0.05f, 0.05f);
+        ASSERT_GT(arrondie->Count(), sommets / 2) << essai;
+        for (std::int32_t i = 0; i < arrondie->Count(); ++i)
+            ASSERT_NEAR(DistanceAuContour((*arrondie)[i], contour), marge, 1e-3 * marge)
+                << "outline " << essai << " point " << i;
+        const double ronde = AireClipper(contour, marge, ClipperLib::jtRound);
+        EXPECT_NEAR(arrondie->surface(), ronde, 0.01 * ronde) << essai;
+        for (const bool dedans : {false, true}) {
+            const double mitre = AireClipper(contour, dedans ? -marge : marge, ClipperLib::jtMiter);
+            EXPECT_NEAR(contour.get_polygone_marge(static_cast<float>(marge), dedans, true)->surface(), mitre,
+                        0.01 * mitre)
+                << essai << (dedans ? " inward" : " outward");
+        }
+    }
+}

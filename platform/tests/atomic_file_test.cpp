@@ -26,6 +26,39 @@ TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
+TEST(AtomicFile, StreamedBytesArriveWholeAndInOrder) {
+    test::TempDir dir;
+    const auto file = dir / "s.txt";
+    WriteFileAtomically(file, "old");
+    // Pieces of every size about the writer's block, so that blocks fill,
+    // flush and are bypassed by pieces larger than themselves.
+    std::string expected;
+    WriteFileAtomically(file, [&](const ByteSink& sink) {
+        for (std::size_t size : {std::size_t{1}, std::size_t{4096}, std::size_t{(1 << 20) - 3},
+                                 std::size_t{7}, std::size_t{3 << 20}, std::size_t{0}, std::size_t{65536}}) {
+            const std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+            expected += piece;
+            sink(piece);
+        }
+    });
+    EXPECT_EQ(test::ReadFileBytes(file), expected);
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, StreamedWriteThatThrowsLeavesTargetAndNoTemporary) {
+    test::TempDir dir;
+    const auto file = dir / "s.txt";
+    WriteFileAtomically(file, "old");
+    EXPECT_THROW(WriteFileAtomically(file,
+                                     [](const ByteSink& sink) {
+                                         sink(std::string(3 << 20, 'x'));
+                                         throw std::runtime_error("producer failed");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(test::ReadFileBytes(file), "old");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
 TEST(AtomicFile, FailureLeavesTargetAndNoTemporary) {
     test::TempDir dir;
     // A folder in the way: the rename fails after the temporary was written.
