@@ -56,6 +56,13 @@ void t_LayerBitmapList::supprimer(std::int32_t p_index) {
     f_layers.erase(f_layers.begin() + p_index);
 }
 
+void t_LayerBitmapList::Deplacer(std::int32_t p_from, std::int32_t p_to) {
+    if (p_from < 0 || p_from >= Count() || p_to < 0 || p_to >= Count() || p_from == p_to) return;
+    std::unique_ptr<t_LayerBitmap> layer = std::move(f_layers[static_cast<std::size_t>(p_from)]);
+    f_layers.erase(f_layers.begin() + p_from);
+    f_layers.insert(f_layers.begin() + p_to, std::move(layer));
+}
+
 void t_LayerBitmapList::vider() {
     while (!f_layers.empty()) f_layers.pop_back();
 }

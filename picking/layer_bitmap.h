@@ -103,6 +103,9 @@ public:
     t_LayerBitmap& ajouter(std::unique_ptr<t_LayerBitmap> p_layerBitmap);
     // Frees and removes the layer; an index outside the list does nothing.
     void supprimer(std::int32_t p_index);
+    // Moves the layer to another place of the list (drawing order); an
+    // index outside the list does nothing.
+    void Deplacer(std::int32_t p_from, std::int32_t p_to);
     void vider();
     void Echanger(t_LayerBitmapList& p_autre) noexcept;
 

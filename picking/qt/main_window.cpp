@@ -87,6 +87,15 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
     Exports = new TPickingExports(*this, services_);
+    f_picking = std::make_unique<tv::PickingInteraction>(
+        *this, *services_.prompter, services_.desktop,
+        services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
+    // Context menu commands whose windows live beside the picking.
+    f_picking->OnRefLength = [this] {
+        if (f_picking->Controller().SelectedTool() == nullptr) return;
+        TBXItemToolRefLengthClick(f_picking->Controller().f_selectionPermanente.GraphicElement.Tag2);
+    };
+    f_picking->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
 }
 
 TFormTWPicking::~TFormTWPicking() {
@@ -222,6 +231,8 @@ void TFormTWPicking::CreatePanels() {
     GraphicEditor32Picture->setObjectName(QStringLiteral("GraphicEditor32Picture"));
     // The photograph is shown plain: no grid, axes or frame of the view.
     GraphicEditor32Picture->Model().SetCouleurFond(0xFF404040u);
+    GraphicEditor32Picture->Model().SetRepereRelatif(false);
+    GraphicEditor32Picture->Model().SetMarge(0);
     GraphicEditor32Picture->Model().SetDessinerLaGrille(false);
     GraphicEditor32Picture->Model().SetDessinerLesAxes(false);
     GraphicEditor32Picture->Model().SetDessinerUnCadre(false);

@@ -19,6 +19,7 @@
 #include "picking/measurement_update.h"
 #include "picking/photograph_loading.h"
 #include "picking/picking_window_settings.h"
+#include "picking/qt/picking_interaction.h"
 #include "picking/qt/window_services.h"
 #include "picking/sags.h"
 #include "picking/sails_file.h"
@@ -240,6 +241,9 @@ public:
     QPushButton* BitBtnEditSailsFile = nullptr;
     QPushButton* BitBtnEditCSVFile = nullptr;
     QAction* TBXItemShowVerticalEvolution = nullptr;
+    // The picking (pick machine, context menu, selection panels); declared
+    // last so that it goes first.
+    std::unique_ptr<tv::PickingInteraction> f_picking;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,167 @@
+#pragma once
+// The main window's picking machine without its window: the pick mode and
+// pick step with which a new stripe profile is digitised (start, middle,
+// end, then "Find stripe"), the keys, the mouse wheel, clicks and drags on
+// the picture view (moving control points and image layers, inserting and
+// deleting control points, panning), the status text, and the element
+// commands that act on the current selection (deleting, moving in the
+// lists, layer placement). The window turns its events into calls here and
+// shows what the hooks report.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "foundation/liste_vect2.h"
+#include "foundation/value_types.h"
+#include "picking/display_elements.h"
+#include "picking/find_stripe.h"
+#include "picking/study_project.h"
+#include "view/graphic_element.h"
+
+namespace tv {
+
+class GraphicEditorModel;
+
+enum class PickButton { None, Left, Right, Middle };
+
+struct PickModifiers {
+    bool shift = false;
+    bool ctrl = false;
+};
+
+// The keys the window handles; everything else is Other.
+enum class PickKey { Space, Escape, N, Delete, CtrlV, Other };
+
+// Checked state of the pick items and visibility of the new-profile toolbar.
+struct PickItemsState {
+    bool select = true;
+    bool newProfile = false;
+    bool pickStart = false;
+    bool pickMid = false;
+    bool pickEnd = false;
+    bool newProfileToolbar = false;
+};
+
+// What the controller asks of its window. Unset hooks do nothing.
+struct PickHooks {
+    std::function<void(bool autoscale)> RefreshDisplay;
+    std::function<void()> UpdateSelectionPanels;
+    std::function<void(int x, int y)> PopupContextMenu;
+    std::function<void()> PasteClipboardImage;
+    // The pick items' state or the status text changed.
+    std::function<void()> PickStateChanged;
+};
+
+// The general hint of the status bar.
+inline constexpr const char* kGeneralHint =
+    "Right-clic on the profiles, tools or bitmaps for more options...";
+// The key help shown while picking.
+inline constexpr const char* kPickKeyHelp = "Press \"space bar\" key to switch to next mode.";
+
+// "X:" x "  Y:" y "   " and the hint for the pick mode, the step and the
+// number of positioning points.
+std::string PickStatusText(const t_vect2& p_point, int p_pickMode, int p_pickStep, int p_positioningPoints);
+
+// The point size and the line thickness as used and stored: a point size
+// from 1 to 100, a thickness above 0 (at least 0.01, at most 100). A value
+// that is not finite gives the fallback.
+int ClampPointSize(int p_size);
+float ClampStripeWidth(float p_width, float p_fallback);
+
+class PickController {
+public:
+    // The study is reached through p_study at each use: the window may
+    // replace its study object (loading a study).
+    PickController(std::function<t_TWVProject&()> p_study, GraphicEditorModel& p_view);
+
+    // Inputs the window keeps up to date.
+    int f_PointSize = 3;
+    float f_StripeWidth = 1.5f;
+    bool invertMouseWheelZoom = false;
+    bool autoscaleOnMouseRelease = false;
+    bool whiteAboveBlackUnder = true;
+    std::int32_t splineMode = 0;
+    // The displayed picture "Find stripe" tracks on (null: none).
+    std::function<const TBitmap32*()> picture;
+    PickHooks hooks;
+    // While false the window fills its own controls: moves and pick items
+    // do nothing.
+    bool f_interfaceConnected = true;
+
+    // State (the window reads it; tests set it).
+    int f_PickMode = 0;  // 0 picking, 1 positioning a layer by four points
+    int f_PickStep = 0;  // 0 select, 1 start, 2 mid, 3 end, 4 find stripe
+    std::int32_t f_indiceSelectedProfile = -1;
+    t_selectionGraphicEditor f_selection;
+    t_selectionGraphicEditor f_selectionPermanente;
+    int f_oldX = 0;
+    int f_oldY = 0;
+    int f_oldMouseDownX = 0;
+    int f_oldMouseDownY = 0;
+    bool f_MouseAtAlmostSamePlace = false;
+    bool f_oldFixedRanges = false;
+    t_liste_vect2 f_listePointsPourPositionnementBitmap;
+    PickItemsState items;
+    std::string statusText;
+
+    t_TWVProject& Study() const { return study_(); }
+    GraphicEditorModel& View() { return view_; }
+
+    void SetPickMode(int p_mode);
+    void SetPickStep(int p_step);
+    std::int32_t AddNewProfile();
+    void UpdatePickModeStatus(bool p_updateItems, bool p_updateStatus, const t_vect2& p_point);
+    // A pick item was clicked: its tag and whether it is checked after the click.
+    void PickItemClick(int p_tag, bool p_checked);
+    // "Find stripe" on the selected profile.
+    void FindStripe();
+
+    // A key seen before the window's controls; true when consumed.
+    bool KeyDown(PickKey p_key, bool p_memoHasFocus);
+    // A wheel step at a position in view pixels; true when handled (the
+    // position lies on the view).
+    bool MouseWheel(bool p_wheelDown, int p_x, int p_y);
+    void MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y);
+    void MouseMove(bool p_left, bool p_right, PickModifiers p_mods, int p_x, int p_y);
+    void MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y);
+
+    // Index of the nearest profile (-1 when none within p_maxDist; a
+    // negative p_maxDist means no limit) and the start of its nearest
+    // segment.
+    std::int32_t FindNearestProfile(const t_vect2& p_point, std::int32_t& pv_segment, float p_maxDist,
+                                    bool p_useSplines) const;
+    void InsertProfilePoint(const t_vect2& p_point);
+    void ClearSelection();
+    void ClearPermanentSelection();
+
+    // The selected profile (null when the index is outside the list).
+    t_outilMesure* SelectedProfile() const;
+    // The measurer tool of the permanent selection (tag 6 or 7), or null.
+    t_outilMesure* SelectedTool() const;
+    // The layer of the permanent selection (tag 5), or null.
+    t_LayerBitmap* SelectedLayer() const;
+
+    // Element commands.
+    void DeleteSelectedElement();
+    void DeleteAllProfiles();
+    void MoveSelectedInList(bool p_up);
+    void AddMeasurerTool();
+    // Places the selected layer by the four positioning points and returns
+    // to pick mode 0.
+    void ApplyLayerFourPointPosition();
+    // "Set position with 4 points".
+    void StartFourPointPositioning();
+
+    void Refresh(bool p_autoscale);
+    void RefreshAutoscaleAsItem() { Refresh(autoscaleOnMouseRelease); }
+
+private:
+    void PickStateChanged();
+    void FreezeFrame();
+
+    std::function<t_TWVProject&()> study_;
+    GraphicEditorModel& view_;
+};
+
+}  // namespace tv

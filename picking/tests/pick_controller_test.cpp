@@ -1,0 +1,431 @@
+// The picking machine on a real picture-view model: pick steps, keys,
+// wheel, clicks and drags, nearest-profile rules, deletion, layer drags and
+// four-point positioning.
+
+#include "picking/pick_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "picking/element_commands.h"
+#include "view/graphic_editor_model.h"
+#include "view/picture_transform.h"
+
+namespace {
+
+using tv::PickButton;
+using tv::PickController;
+using tv::PickKey;
+using tv::PickModifiers;
+
+// A 400 x 300 view showing the world 0..400 x 0..300 with the study's
+// elements built as the display does (profiles' control points tag 3, tools
+// tags 6 and 7, layers tag 5).
+struct PickFixture {
+    t_TWVProject study;
+    tv::GraphicEditorModel view;
+    PickController pick{[this]() -> t_TWVProject& { return study; }, view};
+    int refreshes = 0;
+    int popups = 0;
+    int pastes = 0;
+
+    PickFixture() {
+        view.SetRepereRelatif(false);
+        view.SetMarge(0);
+        view.SetDessinerLaGrille(false);
+        view.SetDessinerLesAxes(false);
+        view.SetDessinerUnCadre(false);
+        view.minXminY = {0.0f, 0.0f};
+        view.maxXmaxY = {400.0f, 300.0f};
+        view.SetFixedRanges(true);
+        view.RedimensionnerVue(400, 300);
+        pick.hooks.RefreshDisplay = [this](bool) {
+            ++refreshes;
+            BuildElements();
+        };
+        pick.hooks.PopupContextMenu = [this](int, int) { ++popups; };
+        pick.hooks.PasteClipboardImage = [this] { ++pastes; };
+    }
+
+    void BuildElements() {
+        view.ListeElements().vider();
+        for (std::int32_t i = 0; i < study.f_LayerBitmapList.Count(); ++i) {
+            view.ListeElements().ajouter(
+                tv::LayerGraphicElement(*study.f_LayerBitmapList.get_LayerBitmap(i), i));
+        }
+        for (std::int32_t i = 0; i < study.f_liste_outils.Count(); ++i) {
+            t_GraphicElement e = GraphicElementParDefaut;
+            e.Tag1 = tv::kTagToolReference;
+            e.Tag2 = i;
+            e.ListePoints = &study.f_liste_outils[i]->f_PolyRef;
+            view.ListeElements().ajouter(e);
+            e.Tag1 = tv::kTagToolMeasure;
+            e.ListePoints = &study.f_liste_outils[i]->f_PolyMesure;
+            view.ListeElements().ajouter(e);
+        }
+        for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i) {
+            t_GraphicElement e = GraphicElementParDefaut;
+            e.Tag1 = tv::kTagProfilePoints;
+            e.Tag2 = i;
+            e.ListePoints = &study.f_liste_profil[i]->f_poly;
+            e.RelierPoints = false;
+            view.ListeElements().ajouter(e);
+        }
+    }
+
+    t_outilMesure& AddProfile(std::initializer_list<t_vect2> points) {
+        auto p = std::make_unique<t_outilMesure>();
+        p->f_typeOutil = t_outilMesure::type_profil;
+        for (const t_vect2& v : points) p->f_poly.Ajouter(v);
+        t_outilMesure& ref = study.f_liste_profil.ajouter(std::move(p));
+        BuildElements();
+        return ref;
+    }
+
+    t_LayerBitmap& AddLayer(int w, int h, t_vect2 at) {
+        auto layer = std::make_unique<t_LayerBitmap>(false);
+        layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(w, h);
+        layer->f_scaleX = layer->f_scaleY = 1.0f;
+        layer->f_translation = at;
+        t_LayerBitmap& ref = study.f_LayerBitmapList.ajouter(std::move(layer));
+        BuildElements();
+        return ref;
+    }
+
+    // Canvas pixel of a world point.
+    std::pair<int, int> Px(t_vect2 w) {
+        const t_vect2 c = view.ReelToCanvas(w);
+        return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
+    }
+    void Click(t_vect2 w, PickModifiers mods = {}, PickButton b = PickButton::Left) {
+        const auto [x, y] = Px(w);
+        pick.MouseDown(b, mods, x, y);
+        pick.MouseUp(b, mods, x, y);
+    }
+    void Drag(t_vect2 from, t_vect2 to, PickModifiers mods = {}) {
+        const auto [x0, y0] = Px(from);
+        const auto [x1, y1] = Px(to);
+        pick.MouseDown(PickButton::Left, mods, x0, y0);
+        pick.MouseMove(true, false, mods, x1, y1);
+        pick.MouseUp(PickButton::Left, mods, x1, y1);
+    }
+};
+
+void ExpectNear(t_vect2 a, t_vect2 b, float tol) {
+    EXPECT_NEAR(a[0], b[0], tol);
+    EXPECT_NEAR(a[1], b[1], tol);
+}
+
+TEST(PickController, NewProfileStepsThroughStartMidEndAndFindStripe) {
+    PickFixture f;
+    f.pick.PickItemClick(1, true);  // "New profile"
+    ASSERT_EQ(f.study.f_liste_profil.Count(), 1);
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
+    EXPECT_EQ(f.study.f_liste_profil[0]->f_typeOutil, t_outilMesure::type_profil);
+    EXPECT_TRUE(f.pick.items.newProfile && f.pick.items.pickStart && f.pick.items.newProfileToolbar);
+
+    // Three clicks without Space move the start point.
+    f.Click({50, 100});
+    f.Click({60, 110});
+    f.Click({70, 120});
+    const t_polygone_2d& poly = f.study.f_liste_profil[0]->f_poly;
+    ASSERT_EQ(poly.Count(), 1);
+    ExpectNear(poly[0], {70, 120}, 1.0f);
+
+    ASSERT_TRUE(f.pick.KeyDown(PickKey::Space, false));
+    EXPECT_TRUE(f.pick.items.pickMid);
+    f.Click({200, 150});
+    f.pick.KeyDown(PickKey::Space, false);
+    EXPECT_TRUE(f.pick.items.pickEnd);
+    f.Click({350, 130});
+    ASSERT_EQ(poly.Count(), 3);
+    ExpectNear(poly[1], {200, 150}, 1.0f);
+    ExpectNear(poly[2], {350, 130}, 1.0f);
+    EXPECT_GT(f.study.f_liste_profil[0]->f_polySpline.Count(), 0);  // refitted at two points
+
+    // The next Space runs "Find stripe" (no picture: only the spline is refitted)
+    // and returns to step 0.
+    f.pick.KeyDown(PickKey::Space, false);
+    EXPECT_EQ(f.pick.f_PickStep, 0);
+    EXPECT_TRUE(f.pick.items.select);
+    EXPECT_FALSE(f.pick.items.newProfileToolbar);
+    EXPECT_EQ(poly.Count(), 3);
+    EXPECT_EQ(f.study.f_liste_profil[0]->f_polySpline.Count(), 50);
+    EXPECT_EQ(f.study.f_liste_profil.Count(), 1);  // Space from step 4 creates nothing
+}
+
+TEST(PickController, PickMidOnAFreshProfileAppendsAtIndexZero) {
+    PickFixture f;
+    f.pick.PickItemClick(1, true);
+    f.pick.PickItemClick(2, true);  // "Pick mid": no new profile
+    ASSERT_EQ(f.study.f_liste_profil.Count(), 1);
+    f.Click({120, 80});
+    ASSERT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 1);
+    // Unchecking an item returns to step 0.
+    f.pick.PickItemClick(2, false);
+    EXPECT_EQ(f.pick.f_PickStep, 0);
+}
+
+TEST(PickController, StatusTextsByModeStepAndPositioningPoints) {
+    const std::string general = tv::kGeneralHint;
+    struct Case {
+        int mode, step, points;
+        std::string hint;
+    } cases[] = {
+        {0, 0, 0, tv::kPickKeyHelp},
+        {0, 3, 0, tv::kPickKeyHelp},
+        {0, 4, 0, general},
+        {1, 0, 0, "Bitmap translation/rotation: Select origin 1"},
+        {1, 0, 1, "Bitmap translation/rotation: Select origin 2"},
+        {1, 0, 2, "Bitmap translation/rotation: Select target 1"},
+        {1, 0, 3, "Bitmap translation/rotation: Select target 2"},
+        {1, 0, 4, general},
+        {1, 0, 5, ""},
+        {2, 0, 0, general},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::PickStatusText({12.345f, -3.0f}, c.mode, c.step, c.points),
+                  "X:12.3  Y:-3.0   " + c.hint)
+            << c.mode << " " << c.step << " " << c.points;
+    }
+    EXPECT_EQ(general, "Right-clic on the profiles, tools or bitmaps for more options...");
+}
+
+TEST(PickController, KeysAndTheMemoException) {
+    PickFixture f;
+    f.pick.SetPickStep(2);
+    EXPECT_FALSE(f.pick.KeyDown(PickKey::Space, true));  // the memo gets it
+    EXPECT_EQ(f.pick.f_PickStep, 2);
+    EXPECT_TRUE(f.pick.KeyDown(PickKey::Escape, false));
+    EXPECT_EQ(f.pick.f_PickStep, 0);
+    EXPECT_TRUE(f.pick.KeyDown(PickKey::N, false));
+    EXPECT_TRUE(f.pick.KeyDown(PickKey::CtrlV, false));
+    EXPECT_EQ(f.pastes, 1);
+    EXPECT_FALSE(f.pick.KeyDown(PickKey::Other, false));
+
+    f.AddProfile({{10, 10}, {50, 10}});
+    f.pick.f_indiceSelectedProfile = 0;
+    EXPECT_TRUE(f.pick.KeyDown(PickKey::Delete, false));
+    EXPECT_EQ(f.study.f_liste_profil.Count(), 0);
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, -1);
+    // Nothing selected: Delete does nothing.
+    const int refreshes = f.refreshes;
+    f.pick.KeyDown(PickKey::Delete, false);
+    EXPECT_EQ(f.refreshes, refreshes);
+}
+
+TEST(PickController, WheelZoomsAboutTheCursorOnlyOverTheView) {
+    const auto span = [](PickFixture& f) { return f.view.maxXmaxY[0] - f.view.minXminY[0]; };
+    for (const bool inverted : {false, true}) {
+        PickFixture f;
+        f.AddProfile({{0, 0}, {400, 300}});  // content filling the view
+        f.pick.invertMouseWheelZoom = inverted;
+        const t_vect2 before = f.view.CanvasToReel({100, 100});
+        const float full = span(f);
+        // Wheel down zooms in, unless inverted.
+        ASSERT_TRUE(f.pick.MouseWheel(!inverted, 100, 100));
+        EXPECT_NEAR(span(f), full * 5.0f / 6.0f, 0.1f);
+        ExpectNear(f.view.CanvasToReel({100, 100}), before, 0.5f);  // about the cursor
+        ASSERT_TRUE(f.pick.MouseWheel(inverted, 100, 100));
+        EXPECT_GT(span(f), full * 5.0f / 6.0f + 1.0f);
+    }
+    PickFixture f;
+    const t_vect2 min = f.view.minXminY;
+    EXPECT_FALSE(f.pick.MouseWheel(true, 401, 100));
+    EXPECT_FALSE(f.pick.MouseWheel(true, 10, -1));
+    ExpectNear(f.view.minXminY, min, 0.0f);
+}
+
+TEST(PickController, ShiftClickInsertsIntoTheNearestControlPolygonWhateverIsSelected) {
+    PickFixture f;
+    f.AddProfile({{10, 100}, {200, 100}, {390, 100}});
+    f.AddProfile({{10, 200}, {390, 200}});
+    f.pick.f_indiceSelectedProfile = 1;
+    f.Click({100, 110}, {true, false});
+    EXPECT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 4);
+    ExpectNear(f.study.f_liste_profil[0]->f_poly[1], {100, 110}, 1.0f);
+    EXPECT_EQ(f.study.f_liste_profil[1]->f_poly.Count(), 2);
+
+    // A one-point profile nearest to the click receives nothing.
+    f.AddProfile({{300, 280}});
+    f.Click({300, 275}, {true, false});
+    EXPECT_EQ(f.study.f_liste_profil[2]->f_poly.Count(), 1);
+    EXPECT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 4);
+}
+
+TEST(PickController, CtrlClickDeletesProfilePointsOnly) {
+    PickFixture f;
+    f.AddProfile({{10, 100}, {200, 100}, {390, 100}});
+    f.study.f_liste_outils.ajouter(tv::NewMeasurerTool({0, 0}, {400, 300}));
+    f.BuildElements();
+    f.Click({200, 100}, {false, true});
+    EXPECT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 2);
+
+    const t_vect2 toolPoint = f.study.f_liste_outils[0]->f_PolyRef[0];
+    f.Click(toolPoint, {false, true});
+    EXPECT_EQ(f.study.f_liste_outils[0]->f_PolyRef.Count(), 2);
+    EXPECT_EQ(f.study.f_liste_outils[0]->f_PolyMesure.Count(), 2);
+}
+
+TEST(PickController, DraggingAPointMovesItAndKeepsTheFrame) {
+    PickFixture f;
+    f.AddProfile({{100, 100}, {300, 100}});
+    f.Drag({100, 100}, {120, 150});
+    ExpectNear(f.study.f_liste_profil[0]->f_poly[0], {120, 150}, 1.0f);
+    EXPECT_EQ(f.pick.f_selection.idPoint, -1);  // cleared at mouse-up
+    EXPECT_EQ(f.pick.f_selectionPermanente.GraphicElement.Tag1, tv::kTagProfilePoints);
+}
+
+TEST(PickController, LayerDragsTranslateTurnScaleUnlessFixed) {
+    struct Case {
+        PickModifiers mods;
+        bool fixed;
+    } cases[] = {{{false, false}, false}, {{true, false}, false}, {{false, true}, false},
+                 {{false, false}, true},  {{true, false}, true},  {{false, true}, true}};
+    for (const Case& c : cases) {
+        PickFixture f;
+        t_LayerBitmap& layer = f.AddLayer(100, 100, {100, 100});
+        layer.f_Fixed = c.fixed;
+        f.Drag({150, 150}, {160, 140}, c.mods);  // canvas dy = +10
+        if (c.fixed) {
+            ExpectNear(layer.f_translation, {100, 100}, 0.0f);
+            EXPECT_EQ(layer.f_angle, 0.0f);
+            EXPECT_EQ(layer.f_scaleX, 1.0f);
+            continue;
+        }
+        if (c.mods.shift) {
+            EXPECT_NEAR(layer.f_angle, 2.0f, 1e-4f);
+        } else if (c.mods.ctrl) {
+            EXPECT_NEAR(layer.f_scaleX, 1.05f, 1e-4f);
+            EXPECT_NEAR(layer.f_scaleY, 1.05f, 1e-4f);
+        } else {
+            ExpectNear(layer.f_translation, {110, 90}, 1.0f);
+        }
+    }
+}
+
+TEST(PickController, RightClickSelectsTheNearProfileAndPopsUpOnlyWithoutDrag) {
+    PickFixture f;
+    f.AddProfile({{10, 100}, {390, 100}});
+    f.AddProfile({{10, 200}, {390, 200}});
+    f.study.f_liste_profil[0]->f_polySpline.Ajouter({10, 100});
+    f.study.f_liste_profil[0]->f_polySpline.Ajouter({390, 100});
+    f.study.f_liste_profil[1]->f_polySpline.Ajouter({10, 200});
+    f.study.f_liste_profil[1]->f_polySpline.Ajouter({390, 200});
+    f.Click({200, 197}, {}, PickButton::Right);
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    EXPECT_EQ(f.popups, 1);
+    f.Click({200, 150}, {}, PickButton::Right);  // too far from both
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, -1);
+    EXPECT_EQ(f.popups, 2);
+
+    // Dragging with the right button pans; no menu, selection unchanged.
+    f.pick.f_indiceSelectedProfile = 0;
+    const auto [x, y] = f.Px({200, 197});
+    f.pick.MouseDown(PickButton::Right, {}, x, y);
+    f.pick.MouseMove(false, true, {}, x + 3, y);
+    f.pick.MouseUp(PickButton::Right, {}, x + 3, y);
+    EXPECT_EQ(f.popups, 2);
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
+}
+
+TEST(PickController, NearestProfileTiesKeepTheFirstAndEmptyProfilesNeverWin) {
+    PickFixture f;
+    f.AddProfile({});
+    f.AddProfile({{0, 10}, {100, 10}});
+    f.AddProfile({{0, -10}, {100, -10}});
+    std::int32_t segment = -1;
+    EXPECT_EQ(f.pick.FindNearestProfile({50, 0}, segment, -1.0f, false), 1);
+    EXPECT_EQ(segment, 0);
+    EXPECT_EQ(f.pick.FindNearestProfile({50, 0}, segment, 5.0f, false), -1);
+}
+
+TEST(PickController, FourPointPositioningPlacesTheLayerPixelsOnTheTargets) {
+    PickFixture f;
+    t_LayerBitmap& layer = f.AddLayer(120, 80, {50, 40});
+    f.pick.f_selectionPermanente.GraphicElement = tv::LayerGraphicElement(layer, 0);
+    f.pick.StartFourPointPositioning();
+    ASSERT_EQ(f.pick.f_PickMode, 1);
+    EXPECT_NE(f.pick.statusText.find("Select origin 1"), std::string::npos);
+
+    const t_vect2 w1{70, 60}, w2{150, 100}, T1{220, 150}, T2{250, 260};
+    const t_GraphicElement before = tv::LayerGraphicElement(layer, 0);
+    const t_vect2 o1 = ReelToPixelBitmap(before, w1);
+    const t_vect2 o2 = ReelToPixelBitmap(before, w2);
+    for (const t_vect2& p : {w1, w2, T1, T2}) f.Click(p);
+    EXPECT_EQ(f.pick.f_PickMode, 0);
+    EXPECT_EQ(f.pick.f_listePointsPourPositionnementBitmap.Count(), 0);
+
+    // The clicks are rounded to canvas pixels; compare through the layer's
+    // own placement with the exact points.
+    t_LayerBitmap exact(false);
+    exact.f_Bitmap32 = std::make_unique<tv::Bitmap32>(120, 80);
+    ASSERT_TRUE(tv::PlaceLayerByFourPoints(exact, o1, o2, T1, T2));
+    const auto toWorld = [](const t_LayerBitmap& l, t_vect2 o) {
+        const QPointF q =
+            PreparerTransformationBitmap(tv::LayerGraphicElement(l, 0)).matrix.map(QPointF(o[0], o[1]));
+        return t_vect2{static_cast<float>(q.x()), static_cast<float>(q.y())};
+    };
+    ExpectNear(toWorld(exact, o1), T1, 0.5f);
+    ExpectNear(toWorld(exact, o2), T2, 0.5f);
+    ExpectNear(toWorld(layer, o1), T1, 2.0f);
+    ExpectNear(toWorld(layer, o2), T2, 2.0f);
+
+    // Equal origins leave the layer unchanged.
+    t_LayerBitmap same(false);
+    same.f_Bitmap32 = std::make_unique<tv::Bitmap32>(10, 10);
+    same.f_scaleX = same.f_scaleY = 1.0f;
+    EXPECT_FALSE(tv::PlaceLayerByFourPoints(same, {3, 3}, {3, 3}, T1, T2));
+    EXPECT_FALSE(tv::PlaceLayerByFourPoints(same, {3, 3}, {5, 3}, T1, T1));
+    EXPECT_EQ(same.f_scaleX, 1.0f);
+    EXPECT_EQ(same.f_angle, 0.0f);
+    ExpectNear(same.f_translation, {0, 0}, 0.0f);
+}
+
+TEST(PickController, DeleteAllMoveAndAddMeasurer) {
+    PickFixture f;
+    f.AddProfile({{10, 10}, {20, 10}});
+    f.AddProfile({{10, 50}, {20, 50}});
+    f.pick.f_indiceSelectedProfile = 0;
+    f.pick.MoveSelectedInList(true);  // first stays first
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
+    f.pick.MoveSelectedInList(false);
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    EXPECT_EQ(f.study.f_liste_profil[1]->f_poly[0][1], 10.0f);
+
+    f.pick.AddMeasurerTool();
+    ASSERT_EQ(f.study.f_liste_outils.Count(), 1);
+    const t_outilMesure& tool = *f.study.f_liste_outils[0];
+    const float d = 500.0f;  // diagonal of 400 x 300
+    ExpectNear(tool.f_PolyRef[0], {200 - d / 4, 150}, 1e-3f);
+    ExpectNear(tool.f_PolyRef[1], {200 + d / 4, 150}, 1e-3f);
+    ExpectNear(tool.f_PolyMesure[0], {200, 150 - d / 8}, 1e-3f);
+    ExpectNear(tool.f_PolyMesure[1], {200, 150 + d / 8}, 1e-3f);
+
+    // Moving a tool clears the selection.
+    f.pick.f_indiceSelectedProfile = -1;
+    f.pick.f_selectionPermanente.GraphicElement.Tag1 = tv::kTagToolMeasure;
+    f.pick.f_selectionPermanente.GraphicElement.Tag2 = 0;
+    f.pick.MoveSelectedInList(true);
+    EXPECT_EQ(f.pick.f_selectionPermanente.GraphicElement.Tag1, -1);
+
+    f.pick.SetPickStep(2);
+    f.pick.DeleteAllProfiles();
+    EXPECT_EQ(f.study.f_liste_profil.Count(), 0);
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, -1);
+    EXPECT_EQ(f.pick.f_PickStep, 0);
+}
+
+TEST(PickController, PointSizeAndThicknessAreClamped) {
+    EXPECT_EQ(tv::ClampPointSize(0), 1);
+    EXPECT_EQ(tv::ClampPointSize(-7), 1);
+    EXPECT_EQ(tv::ClampPointSize(5), 5);
+    EXPECT_EQ(tv::ClampPointSize(100000), 100);
+    EXPECT_EQ(tv::ClampStripeWidth(0.0f, 1.5f), 0.01f);
+    EXPECT_EQ(tv::ClampStripeWidth(-2.0f, 1.5f), 0.01f);
+    EXPECT_EQ(tv::ClampStripeWidth(2.5f, 1.5f), 2.5f);
+    EXPECT_EQ(tv::ClampStripeWidth(NAN, 1.5f), 1.5f);
+}
+
+}  // namespace

@@ -1,0 +1,299 @@
+// The main window's picking on the real widgets: wheel zoom over the view
+// only, keys and the text-field exception, the context menu and its
+// commands with scripted answers, the display dialogs, flips, colours and
+// help.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWheelEvent>
+#include <fstream>
+
+#include "picking/qt/main_window.h"
+#include "picking/tests/window_test_support.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace {
+
+using tv::ContextItem;
+
+struct PickingWindow {
+    tv::test::WindowEnvironment env;
+    std::unique_ptr<TFormTWPicking> window;
+
+    explicit PickingWindow(bool invertWheel = false) {
+        env.software->f_configuration.f_config.Misc.InvertMouseWheelZoom = invertWheel;
+        window = std::make_unique<TFormTWPicking>(env.Services());
+        window->resize(900, 700);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->f_imageFileName = "sail.png";
+        window->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        window->f_Bitmap->Clear(0xFF808080u);
+        window->RefreshDisplay(true);
+    }
+    ~PickingWindow() { window->close(); }
+
+    tv::PickingInteraction& Picking() { return *window->f_picking; }
+    tv::PickController& Pick() { return window->f_picking->Controller(); }
+    t_TWVProject& Study() { return window->Study(); }
+    TGraphicEditor32* View() { return window->GraphicEditor32Picture; }
+    QPoint Canvas(t_vect2 w) {
+        const t_vect2 c = View()->Model().ReelToCanvas(w);
+        return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
+    }
+    float Span() { return View()->Model().Cadrage().CadreMaxX - View()->Model().Cadrage().CadreMinX; }
+    void Wheel(QWidget* target, QPoint at, int delta) {
+        QWheelEvent e(QPointF(at), QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &e);
+    }
+    t_outilMesure& AddProfile(std::initializer_list<t_vect2> points) {
+        auto p = std::make_unique<t_outilMesure>();
+        p->f_typeOutil = t_outilMesure::type_profil;
+        for (const t_vect2& v : points) p->f_poly.Ajouter(v);
+        t_outilMesure& ref = Study().f_liste_profil.ajouter(std::move(p));
+        FitSelectedProfile(&ref, tv::Bitmap32(), false, true, 0);
+        return ref;
+    }
+    QAction* Item(ContextItem id) { return Picking().MenuItems[static_cast<std::size_t>(id)]; }
+};
+
+TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
+    for (const bool inverted : {false, true}) {
+        PickingWindow w(inverted);
+        w.View()->Model().Epsilon();
+        const float before = w.Span();
+        const QPoint at = w.Canvas({100, 100});
+        const t_vect2 under = w.View()->Model().CanvasToReel({float(at.x()), float(at.y())});
+        w.Wheel(w.View(), at, inverted ? 120 : -120);  // towards the user: zoom in
+        w.View()->Model().Epsilon();
+        EXPECT_LT(w.Span(), before);
+        const t_vect2 after = w.View()->Model().CanvasToReel({float(at.x()), float(at.y())});
+        EXPECT_NEAR(after[0], under[0], 1.0f);
+        EXPECT_NEAR(after[1], under[1], 1.0f);
+
+        // Over another control nothing zooms.
+        const float zoomed = w.Span();
+        w.Wheel(w.window->MemoComments, QPoint(5, 5), inverted ? 120 : -120);
+        w.View()->Model().Epsilon();
+        EXPECT_EQ(w.Span(), zoomed);
+    }
+}
+
+TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
+    PickingWindow w;
+    w.View()->setFocus();
+    QTest::keyClick(w.View(), Qt::Key_Space);
+    EXPECT_EQ(w.Pick().f_PickStep, 1);
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 1);
+    EXPECT_EQ(w.Picking().StatusBarPanel0->text().toStdString(),
+              "X:0.0  Y:0.0   Press \"space bar\" key to switch to next mode.");
+
+    w.window->MemoComments->setFocus();
+    QTest::keyClick(w.window->MemoComments, Qt::Key_Space);
+    EXPECT_EQ(w.Pick().f_PickStep, 1);
+    EXPECT_EQ(w.window->MemoComments->toPlainText().toStdString(), " ");
+    ASSERT_EQ(w.Study().f_Comments.size(), 1u);
+    EXPECT_EQ(w.Study().f_Comments[0], " ");
+
+    // Delete in a file-name edit edits the text, not the study.
+    w.window->EditBoatFile->setText(QStringLiteral("boat.xml"));
+    w.window->EditBoatFile->setFocus();
+    w.window->EditBoatFile->setCursorPosition(0);
+    QTest::keyClick(w.window->EditBoatFile, Qt::Key_Delete);
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 1);
+    EXPECT_EQ(w.window->EditBoatFile->text().toStdString(), "oat.xml");
+
+    w.View()->setFocus();
+    QTest::keyClick(w.View(), Qt::Key_Escape);
+    EXPECT_EQ(w.Pick().f_PickStep, 0);
+    QTest::keyClick(w.View(), Qt::Key_Delete);  // the new profile is still selected
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 0);
+}
+
+TEST(PickingWindow, RightClickMenuForProfilesAndNoMenuOnAnEmptyStudy) {
+    PickingWindow w;
+    QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 150}));
+    EXPECT_FALSE(w.Picking().TBXPopupMenu->isVisible());
+
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+    w.AddProfile({{50, 50}, {350, 50}});
+    QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 53}));
+    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
+    ASSERT_TRUE(w.Picking().TBXPopupMenu->isVisible());
+    EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
+    EXPECT_TRUE(w.Item(ContextItem::MoveUp)->isVisible());
+    EXPECT_FALSE(w.Item(ContextItem::MoveDown)->isVisible());
+    EXPECT_FALSE(w.Item(ContextItem::SetPosition)->isVisible());
+    w.Picking().TBXPopupMenu->hide();
+
+    // "Custom height" with a scripted answer, then "Rename".
+    w.env.prompter.valueAnswers = {std::string("62.5"), std::string("Top")};
+    w.Item(ContextItem::CustomHeight)->trigger();
+    ASSERT_FALSE(w.env.prompter.values.empty());
+    EXPECT_EQ(w.env.prompter.values.back().title, "Profile height");
+    EXPECT_EQ(w.env.prompter.values.back().value, "50");  // not a stripe yet
+    EXPECT_FLOAT_EQ(w.Study().f_liste_profil[1]->f_hauteur, 0.625f);
+    w.Item(ContextItem::Rename)->trigger();
+    EXPECT_EQ(w.env.prompter.values.back().prompt, "Enter the profile name: ");
+    EXPECT_EQ(w.Study().f_liste_profil[1]->f_NomOutil, "Top");
+
+    // "Delete all profiles".
+    w.Item(ContextItem::DeleteAllProfiles)->trigger();
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 0);
+    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, -1);
+}
+
+TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
+    PickingWindow w;
+    auto layer = std::make_unique<t_LayerBitmap>(false);
+    layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(20, 20);
+    layer->f_scaleX = layer->f_scaleY = 1.0f;
+    w.Study().f_LayerBitmapList.ajouter(std::move(layer));
+    w.window->f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
+    w.window->f_selectionPermanente.GraphicElement.Tag2 = 0;
+
+    w.env.prompter.valueAnswers = {std::string("12.5")};
+    w.Item(ContextItem::SetPosition)->trigger();
+    EXPECT_EQ(w.env.prompter.values.back().value, "0.000 ; 0.000");
+    ASSERT_EQ(w.env.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.env.prompter.messages[0].text, "Invalid values");
+    t_LayerBitmap& l = *w.Study().f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(l.f_translation[0], 0.0f);
+
+    w.env.prompter.valueAnswers = {std::string("12.5 ; -3")};
+    w.Item(ContextItem::SetPosition)->trigger();
+    EXPECT_FLOAT_EQ(l.f_translation[0], 12.5f);
+    EXPECT_FLOAT_EQ(l.f_translation[1], -3.0f);
+
+    w.Item(ContextItem::FixedPosition)->trigger();
+    EXPECT_TRUE(l.f_Fixed);
+    w.Item(ContextItem::SetPosition4Points)->trigger();
+    EXPECT_EQ(w.Pick().f_PickMode, 1);
+    EXPECT_NE(w.Picking().StatusBarPanel0->text().indexOf(QStringLiteral("Select origin 1")), -1);
+}
+
+TEST(PickingWindow, PointSizeAndThicknessAreClampedAndKept) {
+    PickingWindow w;
+    w.env.prompter.valueAnswers = {std::string("0"), std::string("-2")};
+    w.Picking().TBXItemSetPointSize->trigger();
+    EXPECT_EQ(w.env.prompter.values.back().title, "Point size");
+    EXPECT_EQ(w.window->f_PointSize, 1);
+    w.Picking().TBXItemSetStripeWidth->trigger();
+    EXPECT_EQ(w.env.prompter.values.back().title, "Stripes/Tools thickness");
+    EXPECT_EQ(w.window->f_StripeWidth, 0.01f);
+    EXPECT_EQ(w.window->CurrentSettings().pointSize, 1);
+
+    w.env.prompter.valueAnswers = {std::string("abc")};
+    w.Picking().TBXItemSetPointSize->trigger();
+    EXPECT_EQ(w.window->f_PointSize, 1);
+}
+
+TEST(PickingWindow, FlipColourAndHelp) {
+    PickingWindow w;
+    w.window->f_Bitmap->Pixel(0, 0) = 0xFFFF0000u;
+    w.Picking().TBXItemFlipVsX->trigger();
+    EXPECT_TRUE(w.Study().f_BackgroundImageFlipVsX);
+    EXPECT_EQ(w.window->f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
+    ASSERT_GE(w.window->f_BitmapHistory.Count(), 1);
+    EXPECT_EQ(w.window->f_BitmapHistory.Actions()[0], "Flip image");
+
+    w.Picking().AskColour = [](const t_coulRGB&) {
+        return std::optional<t_coulRGB>(CreerCoulRGB(10, 20, 30));
+    };
+    w.Picking().ColourItems[static_cast<int>(tv::ToolColourItem::Measurer)]->trigger();
+    EXPECT_EQ(w.Study().f_liste_outils.f_couleurOutilMesure.G, 20);
+    EXPECT_EQ(w.Study().f_liste_profil.f_couleurOutilMesure.B, 30);
+
+    const std::filesystem::path program = w.env.temp.path() / "program" / "tervane-vision";
+    w.Picking().ProgramFile = [program] { return program.string(); };
+    w.Picking().TBXItemHelp->trigger();
+    ASSERT_EQ(w.env.prompter.messages.size(), 1u);
+    EXPECT_NE(w.env.prompter.messages[0].text.find("missing"), std::string::npos);
+    std::filesystem::create_directories(program.parent_path());
+    std::ofstream(program.string() + ".pdf") << "%PDF";
+    w.Picking().TBXItemHelp->trigger();
+    ASSERT_EQ(w.env.desktop.opened.size(), 1u);
+    EXPECT_NE(w.env.desktop.opened[0].find("tervane-vision.pdf"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With the display's own elements: drags, Shift and Ctrl clicks through the
+// real mouse.
+TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
+    PickingWindow w;
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+    w.AddProfile({{50, 50}, {350, 50}});
+    auto layer = std::make_unique<t_LayerBitmap>(false);
+    layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(60, 60);
+    layer->f_scaleX = layer->f_scaleY = 1.0f;
+    layer->f_translation = {300, 220};
+    layer->f_Fixed = true;
+    w.Study().f_LayerBitmapList.ajouter(std::move(layer));
+    w.window->RefreshDisplay(false);
+    w.Pick().f_indiceSelectedProfile = 1;
+    w.window->f_indiceSelectedProfile = 1;
+
+    // Shift inserts into the nearest profile, not the selected one.
+    QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ShiftModifier, w.Canvas({120, 156}));
+    EXPECT_EQ(w.Study().f_liste_profil[0]->f_poly.Count(), 4);
+    EXPECT_EQ(w.Study().f_liste_profil[1]->f_poly.Count(), 2);
+    // Ctrl deletes the point under the mouse.
+    QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ControlModifier, w.Canvas({200, 160}));
+    EXPECT_EQ(w.Study().f_liste_profil[0]->f_poly.Count(), 3);
+
+    // A fixed layer stays where it is when dragged; a free one follows.
+    const auto drag = [&](t_vect2 from, t_vect2 to) {
+        QTest::mousePress(w.View(), Qt::LeftButton, {}, w.Canvas(from));
+        QMouseEvent move(QEvent::MouseMove, QPointF(w.Canvas(to)),
+                         QPointF(w.View()->mapToGlobal(w.Canvas(to))), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(w.View(), &move);
+        QTest::mouseRelease(w.View(), Qt::LeftButton, {}, w.Canvas(to));
+    };
+    t_LayerBitmap& l = *w.Study().f_LayerBitmapList.get_LayerBitmap(0);
+    drag({330, 250}, {310, 240});
+    EXPECT_EQ(l.f_translation[0], 300.0f);
+    EXPECT_EQ(l.f_translation[1], 220.0f);
+    EXPECT_EQ(w.window->f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
+    EXPECT_TRUE(w.Picking().TBXAlignmentPanelPictureProperties->isVisible());
+    l.f_Fixed = false;
+    drag({330, 250}, {310, 240});
+    EXPECT_NEAR(l.f_translation[0], 280.0f, 1.5f);
+    EXPECT_NEAR(l.f_translation[1], 210.0f, 1.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PickingWindow, UpdateMouldOnlyForAHost) {
+    PickingWindow w;
+    EXPECT_FALSE(w.window->TBXItemUpdateMould->isVisible());
+    EXPECT_FALSE(w.Picking().TBXItemModifyMouldCopy->isVisible());
+    int calls = 0;
+    w.Picking().SetUpdateMouldHandler([&calls](TFormTWPicking&) { ++calls; });
+    EXPECT_TRUE(w.Picking().TBXItemModifyMouldCopy->isVisible());
+    w.AddProfile({{50, 150}, {350, 150}}).f_hauteur = 0.25f;
+    w.AddProfile({{50, 50}, {350, 50}}).f_hauteur = 0.25f;
+    w.Picking().TBXItemModifyMouldCopy->trigger();
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(w.env.prompter.messages.size(), 1u);
+    EXPECT_EQ(w.env.prompter.messages[0].text,
+              "Error : You need to assign different height values for each profile.");
+    w.Study().f_liste_profil[1]->f_hauteur = 0.5f;
+    w.Picking().TBXItemModifyMouldCopy->trigger();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w.window->f_ModeSortie, 1);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// A whole pick in the real main window on the bundled sample's photograph:
+// "New profile", a click on the start, Space, a click on the middle, Space,
+// a click on the end, and the next Space runs "Find stripe", which leaves
+// six control points on the stripe.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QToolBar>
+#include <algorithm>
+#include <cmath>
+
+#include "picking/qt/main_window.h"
+#include "picking/tests/window_test_support.h"
+#include "tools/sample/sample_picture.h"
+#include "tools/sample/sample_scene.h"
+#include "view/qt/graphic_editor_widget.h"
+
+using namespace tv::sample;
+
+namespace {
+
+Point2 Along(const StripeTruth& t, std::size_t i, double pixels) {
+    double walked = 0.0;
+    std::size_t k = i;
+    const int step = pixels < 0 ? -1 : 1;
+    while (walked < std::fabs(pixels)) {
+        const std::size_t next = static_cast<std::size_t>(static_cast<long>(k) + step);
+        if (next >= t.projected.size()) break;
+        walked += std::hypot(t.projected[next].x - t.projected[k].x, t.projected[next].y - t.projected[k].y);
+        k = next;
+    }
+    return t.projected[k];
+}
+
+double DistanceToStripe(const StripeTruth& t, const t_vect2& p) {
+    double best = 1e300;
+    for (std::size_t i = 0; i + 1 < t.projected.size(); ++i) {
+        const Point2 a = t.projected[i], b = t.projected[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        double u = l2 > 0 ? ((p[0] - a.x) * dx + (p[1] - a.y) * dy) / l2 : 0.0;
+        u = std::clamp(u, 0.0, 1.0);
+        best = std::min(best, std::hypot(p[0] - (a.x + u * dx), p[1] - (a.y + u * dy)));
+    }
+    return best;
+}
+
+TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
+    tv::test::WindowEnvironment env;
+    const SampleScene scene = BuildScene(SampleOptions{});
+    const StripeTruth& truth = scene.truth[1];
+
+    TFormTWPicking window(env.Services());
+    window.resize(1100, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.f_imageFileName = "sail.png";
+    window.f_Bitmap = std::make_shared<tv::Bitmap32>(RenderPhotograph(scene));
+    window.f_LoadedBitmap = std::make_shared<tv::Bitmap32>(window.f_Bitmap->Clone());
+    window.RefreshDisplay(true);
+
+    TGraphicEditor32* view = window.GraphicEditor32Picture;
+    const auto click = [&](const Point2& p) {
+        const t_vect2 c = view->Model().ReelToCanvas({static_cast<float>(p.x), static_cast<float>(p.y)});
+        QTest::mouseClick(view, Qt::LeftButton, {},
+                          QPoint(static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))));
+    };
+    const auto space = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
+
+    QTest::mouseClick(window.ToolbarMain->widgetForAction(window.TBXItemNewProfile), Qt::LeftButton);
+    ASSERT_EQ(window.Study().f_liste_profil.Count(), 1);
+    EXPECT_TRUE(window.TBXItemPickPoint1->isChecked());
+    EXPECT_TRUE(window.ToolbarNewProfile->isVisible());
+
+    const std::size_t last = truth.projected.size() - 1;
+    click(Along(truth, 0, 3.0));
+    space();
+    EXPECT_TRUE(window.TBXItemPickPoint2->isChecked());
+    click(Along(truth, last / 2, -3.0));
+    space();
+    click(Along(truth, last, -2.0));
+    const t_outilMesure& profile = *window.Study().f_liste_profil[0];
+    ASSERT_EQ(profile.f_poly.Count(), 3);
+
+    space();  // "Find stripe"
+    ASSERT_EQ(profile.f_poly.Count(), 6);
+    for (std::int32_t i = 0; i < profile.f_poly.Count(); ++i) {
+        EXPECT_LT(DistanceToStripe(truth, profile.f_poly[i]), 2.0) << "point " << i;
+    }
+    EXPECT_EQ(window.f_picking->Controller().f_PickStep, 0);
+    EXPECT_TRUE(window.TBXItemSelect->isChecked());
+    EXPECT_FALSE(window.ToolbarNewProfile->isVisible());
+    window.close();
+}
+
+}  // namespace
