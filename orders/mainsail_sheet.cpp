@@ -68,7 +68,7 @@ t_vect2 CrossingWithHeight(const t_vect2& a, const t_vect2& b, float height) {
 
 }  // namespace
 
-t_GvQuendalOD::t_GvQuendalOD() : t_PriseCotesOD("Mainsail") {
+t_GvQuendalOD::t_GvQuendalOD() : SailSheet("Mainsail") {
     raz();
 }
 
@@ -138,21 +138,11 @@ void t_GvQuendalOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereTwist = p_twistDeg;
 }
 
-void t_GvQuendalOD::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
-    for (const std::string& ligne : p_lignes) {
-        if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
-        f_COMMENT += ligne;
-    }
-}
-
 void t_GvQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     t_PriseCotesOD::TransfererFrom(p_source);
     const auto* src = dynamic_cast<const t_GvQuendalOD*>(&p_source);
     if (src == nullptr || src == this) return;
-    f_COMMENT = src->f_COMMENT;
-    f_ISBOATMEASUREMENT = src->f_ISBOATMEASUREMENT;
-    f_ISMEASUREDSAIL = src->f_ISMEASUREDSAIL;
-    f_ModeIJPE = src->f_ModeIJPE;
+    CopySailSheetHeader(*src);
     f_B_MAXLUFF = src->f_B_MAXLUFF;
     f_B_MAXFOOT = src->f_B_MAXFOOT;
     f_B_MAXLEECH = src->f_B_MAXLEECH;
