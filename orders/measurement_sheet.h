@@ -24,6 +24,7 @@
 #include "foundation/stream.h"
 #include "foundation/value_types.h"
 #include "orders/sheet_value.h"
+#include "orders/watched_ref.h"
 
 class t_SailSpec;
 class t_ListeSailSpec;
@@ -179,6 +180,9 @@ public:
     t_triangle f_TriangleVoile;
 
     const std::string& typeVoile() const { return f_typeVoile; }
+
+    // Lets other sheets refer to this one without owning it (WatchedRef).
+    tv::Lifetime f_lifetime;
 
 protected:
     explicit t_PriseCotesOD(std::string p_typeVoile) : f_typeVoile(std::move(p_typeVoile)) {}

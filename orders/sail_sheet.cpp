@@ -4,11 +4,15 @@
 
 namespace tv {
 
-void SailSheet::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
-    for (const std::string& ligne : p_lignes) {
-        if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
-        f_COMMENT += ligne;
+void AppendCommentLines(std::string& comment, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (!comment.empty()) comment += "\r\n";
+        comment += line;
     }
+}
+
+void SailSheet::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
+    AppendCommentLines(f_COMMENT, p_lignes);
 }
 
 void SailSheet::SaveToNodeXML(pugi::xml_node p_Node) const {

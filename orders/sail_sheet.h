@@ -78,6 +78,10 @@ protected:
     }
 };
 
+// Each line appended to the comment, CR LF before it when the comment is not
+// empty.
+void AppendCommentLines(std::string& comment, const std::vector<std::string>& lines);
+
 // The edges of a sail measured on its own: luff, leech and foot lengths with
 // the foot given (mode 0, edges not from geometry, foot mode 1, leech mode 0,
 // no clew-throat, head angle 0, head twist 18); the rest as the defaults.

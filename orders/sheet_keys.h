@@ -5,12 +5,14 @@
 // a reader takes the child whose name equals a key exactly.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include <pugixml.hpp>
 
+#include "orders/sheet_value.h"
 #include "orders/sheet_xml.h"
 
 namespace tv {
@@ -114,6 +116,50 @@ void CopySheetKeys(Sheet& destination, const Sheet& source, std::span<const Shee
                 break;
         }
     }
+}
+
+// The field as a spreadsheet value: reals as double, integers and booleans as
+// 32-bit integers, texts as ANSI text.
+template <class Sheet>
+SheetValue SheetKeyValue(const Sheet& sheet, const SheetKey<Sheet>& k) {
+    switch (k.kind) {
+        case SheetKeyKind::Real:
+            return static_cast<double>(sheet.*k.real);
+        case SheetKeyKind::Integer:
+            return sheet.*k.integer;
+        case SheetKeyKind::Boolean:
+            return std::int32_t{sheet.*k.boolean ? 1 : 0};
+        case SheetKeyKind::Text:
+            break;
+    }
+    return AnsiText{sheet.*k.text};
+}
+
+// True when every key's field holds the same value in both sheets (reals
+// compared exactly), the keys named in `skipped` left out.
+template <class Sheet>
+bool SameSheetKeys(const Sheet& a, const Sheet& b, std::span<const SheetKey<Sheet>> keys,
+                   std::initializer_list<std::string_view> skipped = {}) {
+    for (const SheetKey<Sheet>& k : keys) {
+        bool skip = false;
+        for (std::string_view name : skipped) skip = skip || name == k.name;
+        if (skip) continue;
+        switch (k.kind) {
+            case SheetKeyKind::Real:
+                if (!(a.*k.real == b.*k.real)) return false;
+                break;
+            case SheetKeyKind::Integer:
+                if (a.*k.integer != b.*k.integer) return false;
+                break;
+            case SheetKeyKind::Boolean:
+                if (a.*k.boolean != b.*k.boolean) return false;
+                break;
+            case SheetKeyKind::Text:
+                if (a.*k.text != b.*k.text) return false;
+                break;
+        }
+    }
+    return true;
 }
 
 }  // namespace tv

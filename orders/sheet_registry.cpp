@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "orders/boat_sheet.h"
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
 #include "orders/measurement_sheet.h"
@@ -38,4 +39,5 @@ std::vector<std::string> RegisteredSheetClassNames() {
 void registerAllSheets() {
     tv::RegisterSheetClass("t_GvQuendalOD", [] { return std::make_unique<t_GvQuendalOD>(); });
     tv::RegisterSheetClass("t_GeQuendalOD", [] { return std::make_unique<t_GeQuendalOD>(); });
+    tv::RegisterSheetClass("t_BoatGenOD", [] { return std::make_unique<t_BoatGenOD>(); });
 }

@@ -420,32 +420,7 @@ TEST(MainsailSheet, SailSpecDefaultAndRegistry) {
 }
 
 // A project with a mainsail form and a boat form, one question per code.
-class MainsailAppFill : public ::testing::Test {
-protected:
-    t_AppForm* AddForm(const char* code) {
-        auto form = std::make_unique<t_AppForm>();
-        form->f_formId = project.f_AppFormList.Count() + 1;
-        form->f_VorlaqData = code;
-        t_AppForm* raw = form.get();
-        project.f_AppFormList.ajouterForm(std::move(form));
-        return raw;
-    }
-    void Answer(t_AppForm* form, const char* code, const char* unit, const char* value) {
-        auto question = std::make_unique<t_AppQuestion>();
-        question->f_questionId = ++lastQuestion;
-        question->f_vorlaqDataSansUnite = code;
-        question->f_vorlaqDataUnite = unit;
-        t_AppQuestion* q = question.get();
-        form->f_listeQuestions.ajouterQuestion(std::move(question));
-        auto reponse = std::make_unique<t_AppReponse>();
-        reponse->f_value = value;
-        reponse->SetAppForm(form);
-        reponse->SetAppQuestion(q);
-        project.f_AppReponseList.ajouterReponse(std::move(reponse));
-    }
-    t_AppProject project;
-    int lastQuestion = 0;
-};
+class MainsailAppFill : public ::testing::Test, protected tv::test::AppProjectBuilder {};
 
 TEST_F(MainsailAppFill, TakesFoundAnswersOnly) {
     t_AppForm* boat = AddForm("Boat");

@@ -5,6 +5,7 @@
 // reading it back into a new sheet of the same class.
 
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/user_message.h"
+#include "orders/app_projects.h"
 #include "orders/sail_sheet.h"
 #include "orders/sheet_xml.h"
 
@@ -77,5 +79,36 @@ inline pugi::xml_node SheetNode(pugi::xml_document& doc,
     for (const auto& [key, data] : infos) tv::AddSheetInfo(node, key, data);
     return node;
 }
+
+// A measurement-app project built form by form, one question per answer.
+class AppProjectBuilder {
+public:
+    // A new form with that code ("Boat", "Mainsail" ...).
+    t_AppForm* AddForm(const char* code) {
+        auto form = std::make_unique<t_AppForm>();
+        form->f_formId = project.f_AppFormList.Count() + 1;
+        form->f_VorlaqData = code;
+        t_AppForm* raw = form.get();
+        project.f_AppFormList.ajouterForm(std::move(form));
+        return raw;
+    }
+    // An answer of the form to a new question with that code and unit.
+    void Answer(t_AppForm* form, const char* code, const char* unit, const char* value) {
+        auto question = std::make_unique<t_AppQuestion>();
+        question->f_questionId = ++lastQuestion;
+        question->f_vorlaqDataSansUnite = code;
+        question->f_vorlaqDataUnite = unit;
+        t_AppQuestion* q = question.get();
+        form->f_listeQuestions.ajouterQuestion(std::move(question));
+        auto reponse = std::make_unique<t_AppReponse>();
+        reponse->f_value = value;
+        reponse->SetAppForm(form);
+        reponse->SetAppQuestion(q);
+        project.f_AppReponseList.ajouterReponse(std::move(reponse));
+    }
+
+    t_AppProject project;
+    int lastQuestion = 0;
+};
 
 }  // namespace tv::test
