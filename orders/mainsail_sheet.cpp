@@ -318,19 +318,13 @@ void t_GvQuendalOD::SaveToDES(std::string_view p_ident, std::vector<std::string>
 
     const bool boat = f_ISBOATMEASUREMENT == 1;
     const auto num = [](float v) { return double_vers_texte(v); };
-    std::string line = "description=(MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc,";
+    std::string line = "MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc,";
     line += num(boat ? f_B_HEAD : f_S_HEAD) + ",";
     line += num(f_TetiereAngle) + "," + num(f_TetiereTwist) + ",0,";
     line += num(boat ? f_B_HEADMARGIN : 0.0f) + "," + num(boat ? f_B_CLEWMARGIN : 0.0f) + ",";
     line += "0,0, , , ,0, ,0,0,0,0, , ,0,0,0,";
-    line += num(boat ? f_B_SLIDESOFFSET : 0.0f) + ",1)";
+    line += num(boat ? f_B_SLIDESOFFSET : 0.0f) + ",1";
 
-    p_stringList.push_back("[" + StrGenreElt(static_cast<t_genreElt>(40), bl_legacy));
-    p_stringList.push_back("nom=" + std::string(p_ident));
-    p_stringList.emplace_back("couleur=(0,0,0)");
-    p_stringList.emplace_back("position=(0,0,0)");
-    p_stringList.emplace_back("angles=(0,0,0)");
-    p_stringList.push_back(std::move(line));
-    p_stringList.emplace_back("]");
+    tv::AppendDesSailCornerElement(p_stringList, p_ident, line);
     tv::AppendDesFrameClosing(p_stringList);
 }
