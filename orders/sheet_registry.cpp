@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "orders/asymmetric_spinnaker_sheet.h"
 #include "orders/boat_sheet.h"
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
@@ -40,4 +41,5 @@ void registerAllSheets() {
     tv::RegisterSheetClass("t_GvQuendalOD", [] { return std::make_unique<t_GvQuendalOD>(); });
     tv::RegisterSheetClass("t_GeQuendalOD", [] { return std::make_unique<t_GeQuendalOD>(); });
     tv::RegisterSheetClass("t_BoatGenOD", [] { return std::make_unique<t_BoatGenOD>(); });
+    tv::RegisterSheetClass("t_AsyQuendalOD", [] { return std::make_unique<t_AsyQuendalOD>(); });
 }
