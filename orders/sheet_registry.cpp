@@ -7,6 +7,7 @@
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
 #include "orders/measurement_sheet.h"
+#include "orders/symmetric_spinnaker_sheet.h"
 
 namespace tv {
 
@@ -42,4 +43,5 @@ void registerAllSheets() {
     tv::RegisterSheetClass("t_GeQuendalOD", [] { return std::make_unique<t_GeQuendalOD>(); });
     tv::RegisterSheetClass("t_BoatGenOD", [] { return std::make_unique<t_BoatGenOD>(); });
     tv::RegisterSheetClass("t_AsyQuendalOD", [] { return std::make_unique<t_AsyQuendalOD>(); });
+    tv::RegisterSheetClass("t_SpiGenOD", [] { return std::make_unique<t_SpiGenOD>(); });
 }
