@@ -4,6 +4,7 @@
 
 #include "orders/asymmetric_spinnaker_sheet.h"
 #include "orders/boat_sheet.h"
+#include "orders/gaff_sheet.h"
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
 #include "orders/measurement_sheet.h"
@@ -44,4 +45,5 @@ void registerAllSheets() {
     tv::RegisterSheetClass("t_BoatGenOD", [] { return std::make_unique<t_BoatGenOD>(); });
     tv::RegisterSheetClass("t_AsyQuendalOD", [] { return std::make_unique<t_AsyQuendalOD>(); });
     tv::RegisterSheetClass("t_SpiGenOD", [] { return std::make_unique<t_SpiGenOD>(); });
+    tv::RegisterSheetClass("t_GaffGenOD", [] { return std::make_unique<t_GaffGenOD>(); });
 }
