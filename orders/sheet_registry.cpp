@@ -8,6 +8,7 @@
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
 #include "orders/measurement_sheet.h"
+#include "orders/pole_spinnaker_sheet.h"
 #include "orders/symmetric_spinnaker_sheet.h"
 
 namespace tv {
@@ -46,4 +47,5 @@ void registerAllSheets() {
     tv::RegisterSheetClass("t_AsyQuendalOD", [] { return std::make_unique<t_AsyQuendalOD>(); });
     tv::RegisterSheetClass("t_SpiGenOD", [] { return std::make_unique<t_SpiGenOD>(); });
     tv::RegisterSheetClass("t_GaffGenOD", [] { return std::make_unique<t_GaffGenOD>(); });
+    tv::RegisterSheetClass("t_SpiQuendalOD", [] { return std::make_unique<t_SpiQuendalOD>(); });
 }
