@@ -102,35 +102,34 @@ void t_AsyQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
         src->f_poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceAvantMat) : nullptr;
 }
 
-void t_AsyQuendalOD::MAJInfoPositionnementGeometry(
-    float, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float p_MastWidth, float p_I2,
-    float p_J2, const t_liste_vect3& p_poly3dFaceAvantMat, const t_liste_vect3&, float p_I1, float p_J1,
-    float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-    float p_WaterlineToDeckAtInnerstayPos, float p_WaterlineToDeckAtBowspritPos, float, float, float, float) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_MastWidth = p_MastWidth;
-    f_J = p_J;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtForestayPos = p_WaterlineToDeckAtForestayPos;
-    f_RoofHeight = p_RoofHeight;
+void t_AsyQuendalOD::UpdateRigGeometry(const t_RigGeometry& p_geometry) {
+    f_MastRakeDegre = p_geometry.MastRakeDegre;
+    f_MastWidth = p_geometry.MastWidth;
+    f_J = p_geometry.J;
+    f_WaterlineToDeckAtMastPos = p_geometry.WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtForestayPos = p_geometry.WaterlineToDeckAtForestayPos;
+    f_RoofHeight = p_geometry.RoofHeight;
     if (f_AsyAttachments == 0) {
-        f_J2 = p_J;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+        f_J2 = p_geometry.J;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtForestayPos;
     } else if (f_AsyAttachments == 1) {
-        f_J2 = p_J1;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtInnerstayPos;
+        f_J2 = p_geometry.J1;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtInnerstayPos;
     } else {
-        f_J2 = p_J2;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtBowspritPos;
+        f_J2 = p_geometry.J2;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtBowspritPos;
     }
-    f_I2 = f_AsyAttachmentsHead == 0 ? p_I : f_AsyAttachmentsHead == 1 ? p_I1 : p_I2;
-    if (f_I2 < 0.001f && p_I > 0.001f) f_I2 = p_I;
-    if (f_J2 < 0.001f && p_J > 0.001f) {
-        f_J2 = p_J;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+    f_I2 = f_AsyAttachmentsHead == 0   ? p_geometry.I
+           : f_AsyAttachmentsHead == 1 ? p_geometry.I1
+                                       : p_geometry.I2;
+    if (f_I2 < 0.001f && p_geometry.I > 0.001f) f_I2 = p_geometry.I;
+    if (f_J2 < 0.001f && p_geometry.J > 0.001f) {
+        f_J2 = p_geometry.J;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtForestayPos;
     }
-    f_poly3dFaceAvantMat =
-        p_poly3dFaceAvantMat.Count() > 0 ? std::make_unique<t_polygone_3d>(p_poly3dFaceAvantMat) : nullptr;
+    f_poly3dFaceAvantMat = p_geometry.poly3dFaceAvantMat.Count() > 0
+                               ? std::make_unique<t_polygone_3d>(p_geometry.poly3dFaceAvantMat)
+                               : nullptr;
 }
 
 float t_AsyQuendalOD::GetTargetParameterValue() const {

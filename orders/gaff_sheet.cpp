@@ -76,23 +76,17 @@ void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
         src->f_poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceArriereMat) : nullptr;
 }
 
-void t_GaffGenOD::MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre,
-                                                float, float, float p_MastWidth, float, float,
-                                                const t_liste_vect3&,
-                                                const t_liste_vect3& p_poly3dFaceArriereMat, float, float,
-                                                float p_WaterlineToDeckAtMastPos, float, float, float,
-                                                float p_WaterlineToDeckAtStern, float p_MastBend,
-                                                float p_MastBendPos, float) {
-    f_BASRoof = p_BASRoof;
-    f_RoofHeight = p_RoofHeight;
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_MastWidth = p_MastWidth;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
-    f_MastBend = p_MastBend;
-    f_MastBendPos = p_MastBendPos;
-    f_poly3dFaceArriereMat = p_poly3dFaceArriereMat.Count() > 0
-                                 ? std::make_unique<t_polygone_3d>(p_poly3dFaceArriereMat)
+void t_GaffGenOD::UpdateRigGeometry(const t_RigGeometry& p_geometry) {
+    f_BASRoof = p_geometry.BASRoof;
+    f_RoofHeight = p_geometry.RoofHeight;
+    f_MastRakeDegre = p_geometry.MastRakeDegre;
+    f_MastWidth = p_geometry.MastWidth;
+    f_WaterlineToDeckAtMastPos = p_geometry.WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = p_geometry.WaterlineToDeckAtStern;
+    f_MastBend = p_geometry.MastBend;
+    f_MastBendPos = p_geometry.MastBendPos;
+    f_poly3dFaceArriereMat = p_geometry.poly3dFaceArriereMat.Count() > 0
+                                 ? std::make_unique<t_polygone_3d>(p_geometry.poly3dFaceArriereMat)
                                  : nullptr;
 }
 

@@ -185,29 +185,24 @@ void t_GeQuendalOD::InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec
     f_B_BarberRingMeasurementMethod = p_ListeSailSpec.f_DefautBarberRingMethod;
 }
 
-void t_GeQuendalOD::MAJInfoPositionnementGeometry(
-    float, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float, float p_I2, float p_J2,
-    const t_liste_vect3& p_poly3dFaceAvantMat, const t_liste_vect3&, float p_I1, float p_J1,
-    float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-    float p_WaterlineToDeckAtInnerstayPos, float p_WaterlineToDeckAtBowspritPos, float, float, float,
-    float p_ChainPlatesDistance) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_RoofHeight = p_RoofHeight;
-    f_ChainPlatesDistance = p_ChainPlatesDistance;
-    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(p_poly3dFaceAvantMat);
+void t_GeQuendalOD::UpdateRigGeometry(const t_RigGeometry& p_geometry) {
+    f_MastRakeDegre = p_geometry.MastRakeDegre;
+    f_WaterlineToDeckAtMastPos = p_geometry.WaterlineToDeckAtMastPos;
+    f_RoofHeight = p_geometry.RoofHeight;
+    f_ChainPlatesDistance = p_geometry.ChainPlatesDistance;
+    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(p_geometry.poly3dFaceAvantMat);
     if (f_GenoaAttachments == 1) {
-        f_I = p_I1;
-        f_J = p_J1;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtInnerstayPos;
+        f_I = p_geometry.I1;
+        f_J = p_geometry.J1;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtInnerstayPos;
     } else if (f_GenoaAttachments == 2) {
-        f_I = p_I2;
-        f_J = p_J2;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtBowspritPos;
+        f_I = p_geometry.I2;
+        f_J = p_geometry.J2;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtBowspritPos;
     } else {
-        f_I = p_I;
-        f_J = p_J;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+        f_I = p_geometry.I;
+        f_J = p_geometry.J;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtForestayPos;
     }
 }
 

@@ -62,17 +62,13 @@ void t_SpiQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
         src->f_poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceAvantMat) : nullptr;
 }
 
-void t_SpiQuendalOD::MAJInfoPositionnementGeometry(float, float p_RoofHeight, float p_MastRakeDegre, float,
-                                                   float, float, float, float,
-                                                   const t_liste_vect3& p_poly3dFaceAvantMat,
-                                                   const t_liste_vect3&, float, float,
-                                                   float p_WaterlineToDeckAtMastPos, float, float, float,
-                                                   float, float, float, float) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_RoofHeight = p_RoofHeight;
-    f_poly3dFaceAvantMat =
-        p_poly3dFaceAvantMat.Count() > 0 ? std::make_unique<t_polygone_3d>(p_poly3dFaceAvantMat) : nullptr;
+void t_SpiQuendalOD::UpdateRigGeometry(const t_RigGeometry& p_geometry) {
+    f_MastRakeDegre = p_geometry.MastRakeDegre;
+    f_WaterlineToDeckAtMastPos = p_geometry.WaterlineToDeckAtMastPos;
+    f_RoofHeight = p_geometry.RoofHeight;
+    f_poly3dFaceAvantMat = p_geometry.poly3dFaceAvantMat.Count() > 0
+                               ? std::make_unique<t_polygone_3d>(p_geometry.poly3dFaceAvantMat)
+                               : nullptr;
 }
 
 void t_SpiQuendalOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {

@@ -25,15 +25,7 @@ public:
     void SaveToDES(std::string_view p_ident, std::vector<std::string>& p_stringList) const override;
     void SaveInfoComplementaires(std::vector<std::string>& p_dest) const override;
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_liste_vect3& p_poly3dFaceAvantMat,
-                                       const t_liste_vect3& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
+    void UpdateRigGeometry(const t_RigGeometry& p_geometry) override;
     // The measurements back to their defaults; the comment, the three flags
     // and the identifier are kept.
     void raz() override;
