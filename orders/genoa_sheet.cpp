@@ -13,29 +13,13 @@
 
 namespace {
 
-enum class Kind { Real, Int, Bool };
-
-// One stored key: its field by kind and the value a load starts from.
-struct Key {
-    const char* name;
-    Kind kind;
-    float t_GeQuendalOD::*real = nullptr;
-    std::int32_t t_GeQuendalOD::*integer = nullptr;
-    bool t_GeQuendalOD::*boolean = nullptr;
-};
-
-constexpr Key R(const char* n, float t_GeQuendalOD::*f) {
-    return {n, Kind::Real, f, nullptr, nullptr};
-}
-constexpr Key I(const char* n, std::int32_t t_GeQuendalOD::*f) {
-    return {n, Kind::Int, nullptr, f, nullptr};
-}
-constexpr Key B(const char* n, bool t_GeQuendalOD::*f) {
-    return {n, Kind::Bool, nullptr, nullptr, f};
-}
-
 using G = t_GeQuendalOD;
-const Key kKeys[] = {
+constexpr auto R = &tv::RealKey<G>;
+constexpr auto I = &tv::IntegerKey<G>;
+constexpr auto B = &tv::BooleanKey<G>;
+
+// The keys of the node after the five every sail sheet begins with.
+const tv::SheetKey<G> kKeys[] = {
     R("B_DistanceMaxHoistToTackReference", &G::f_B_TopToTackPtLuffMax),
     R("B_DistanceTackToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter),
     R("B_TACKMARGIN", &G::f_B_TACKMARGIN),
@@ -98,13 +82,9 @@ const Key kKeys[] = {
     B("USEBOATMEASUREMENTSFORSAILATTACHMENTS", &G::f_UseBoatMeasurementsForSailAttachmentsPosition),
 };
 
-std::string InfoReal(float v) {
-    return formater_reel(v, 3, false, 4, 0.0f, 0.0f, false, false);
-}
-
 }  // namespace
 
-t_GeQuendalOD::t_GeQuendalOD() : t_PriseCotesOD("Genoa") {
+t_GeQuendalOD::t_GeQuendalOD() : SailSheet("Genoa") {
     raz();
 }
 
@@ -181,17 +161,10 @@ void t_GeQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     f_WaterlineToDeckAtTackAttachment = src->f_WaterlineToDeckAtTackAttachment;
     f_RoofHeight = src->f_RoofHeight;
     f_ChainPlatesDistance = src->f_ChainPlatesDistance;
-    f_COMMENT = src->f_COMMENT;
-    f_ISBOATMEASUREMENT = src->f_ISBOATMEASUREMENT;
-    f_ISMEASUREDSAIL = src->f_ISMEASUREDSAIL;
-    f_ModeIJPE = src->f_ModeIJPE;
+    CopySailSheetHeader(*src);
     f_B_TACKREFMODE_letUserChoose = src->f_B_TACKREFMODE_letUserChoose;
     f_B_ForestayDeckAttachmentHeight = src->f_B_ForestayDeckAttachmentHeight;
-    for (const Key& k : kKeys) {
-        if (k.kind == Kind::Real) this->*k.real = src->*k.real;
-        if (k.kind == Kind::Int) this->*k.integer = src->*k.integer;
-        if (k.kind == Kind::Bool) this->*k.boolean = src->*k.boolean;
-    }
+    tv::CopySheetKeys<G>(*this, *src, kKeys);
     f_TetiereAngle = src->f_TetiereAngle;
     f_TetiereTwist = src->f_TetiereTwist;
 }
@@ -212,29 +185,24 @@ void t_GeQuendalOD::InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec
     f_B_BarberRingMeasurementMethod = p_ListeSailSpec.f_DefautBarberRingMethod;
 }
 
-void t_GeQuendalOD::MAJInfoPositionnementGeometry(
-    float, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float, float p_I2, float p_J2,
-    const t_liste_vect3& p_poly3dFaceAvantMat, const t_liste_vect3&, float p_I1, float p_J1,
-    float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-    float p_WaterlineToDeckAtInnerstayPos, float p_WaterlineToDeckAtBowspritPos, float, float, float,
-    float p_ChainPlatesDistance) {
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_RoofHeight = p_RoofHeight;
-    f_ChainPlatesDistance = p_ChainPlatesDistance;
-    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(p_poly3dFaceAvantMat);
+void t_GeQuendalOD::UpdateRigGeometry(const t_RigGeometry& p_geometry) {
+    f_MastRakeDegre = p_geometry.MastRakeDegre;
+    f_WaterlineToDeckAtMastPos = p_geometry.WaterlineToDeckAtMastPos;
+    f_RoofHeight = p_geometry.RoofHeight;
+    f_ChainPlatesDistance = p_geometry.ChainPlatesDistance;
+    f_poly3dFaceAvantMat = std::make_unique<t_polygone_3d>(p_geometry.poly3dFaceAvantMat);
     if (f_GenoaAttachments == 1) {
-        f_I = p_I1;
-        f_J = p_J1;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtInnerstayPos;
+        f_I = p_geometry.I1;
+        f_J = p_geometry.J1;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtInnerstayPos;
     } else if (f_GenoaAttachments == 2) {
-        f_I = p_I2;
-        f_J = p_J2;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtBowspritPos;
+        f_I = p_geometry.I2;
+        f_J = p_geometry.J2;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtBowspritPos;
     } else {
-        f_I = p_I;
-        f_J = p_J;
-        f_WaterlineToDeckAtTackAttachment = p_WaterlineToDeckAtForestayPos;
+        f_I = p_geometry.I;
+        f_J = p_geometry.J;
+        f_WaterlineToDeckAtTackAttachment = p_geometry.WaterlineToDeckAtForestayPos;
     }
 }
 
@@ -243,99 +211,47 @@ void t_GeQuendalOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereTwist = p_twistDeg;
 }
 
-void t_GeQuendalOD::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
-    for (const std::string& ligne : p_lignes) {
-        if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
-        f_COMMENT += ligne;
-    }
+void t_GeQuendalOD::SaveSheetKeys(pugi::xml_node p_Node) const {
+    tv::WriteSheetKeys<G>(p_Node, *this, kKeys);
 }
 
-void t_GeQuendalOD::SaveToNodeXML(pugi::xml_node p_Node) const {
-    tv::ClearSheetNode(p_Node);
-    tv::AddSheetInfo(p_Node, "ISBOATMEASUREMENT", tv::SheetIntegerText(f_ISBOATMEASUREMENT));
-    tv::AddSheetInfo(p_Node, "ISMEASUREDSAIL", tv::SheetIntegerText(f_ISMEASUREDSAIL));
-    tv::AddSheetInfo(p_Node, "COMMENT", f_COMMENT);
-    tv::AddSheetInfo(p_Node, "ModeIJPE", tv::SheetIntegerText(f_ModeIJPE));
-    tv::AddSheetInfo(p_Node, "identificateur", f_identificateur);
-    for (const Key& k : kKeys) {
-        if (k.kind == Kind::Real) tv::AddSheetInfo(p_Node, k.name, tv::SheetRealText(this->*k.real));
-        if (k.kind == Kind::Int) tv::AddSheetInfo(p_Node, k.name, tv::SheetIntegerText(this->*k.integer));
-        if (k.kind == Kind::Bool) tv::AddSheetInfo(p_Node, k.name, this->*k.boolean ? "1" : "0");
-    }
-    SaveSailSpecValuesToNodeXML(p_Node);
-}
-
-void t_GeQuendalOD::LoadFromNodeXML(pugi::xml_node p_Node) {
-    tv::ForEachSheetInfo(p_Node, [this](std::string_view name, std::string_view data) {
-        if (name == "ISBOATMEASUREMENT") {
-            f_ISBOATMEASUREMENT = tv::SheetIntegerFromText(data);
-        } else if (name == "ISMEASUREDSAIL") {
-            f_ISMEASUREDSAIL = tv::SheetIntegerFromText(data);
-        } else if (name == "COMMENT") {
-            f_COMMENT = std::string(data);
-        } else if (name == "ModeIJPE") {
-            f_ModeIJPE = tv::SheetIntegerFromText(data);
-        } else if (name == "identificateur") {
-            f_identificateur = std::string(data);
-        } else {
-            for (const Key& k : kKeys) {
-                if (name != k.name) continue;
-                if (k.kind == Kind::Real) this->*k.real = tv::SheetRealFromText(data);
-                if (k.kind == Kind::Int) this->*k.integer = tv::SheetIntegerFromText(data);
-                if (k.kind == Kind::Bool) this->*k.boolean = data == "1";
-                return;
-            }
-            LoadSailSpecValue(name, data);
-        }
-    });
+bool t_GeQuendalOD::LoadSheetKey(std::string_view p_name, std::string_view p_data) {
+    return tv::ReadSheetKey<G>(*this, kKeys, p_name, p_data);
 }
 
 void t_GeQuendalOD::SaveInfoComplementaires(std::vector<std::string>& p_dest) const {
     p_dest.clear();
-    p_dest.push_back("Comment: " + f_COMMENT);
-    p_dest.push_back("ModeIJPE: " + std::to_string(f_ModeIJPE));
-    p_dest.push_back("identificateur: " + f_identificateur);
+    AppendInfoIdentity(p_dest);
     if (f_ISBOATMEASUREMENT != 1) {
-        p_dest.push_back("Sails measurements - Luff: " + InfoReal(f_S_LUFF));
-        p_dest.push_back("Sails measurements - Leech: " + InfoReal(f_S_LEECH));
-        p_dest.push_back("Sails measurements - Foot: " + InfoReal(f_S_FOOT));
-        p_dest.push_back("Sails measurements - Lp: " + InfoReal(f_S_LPSAIL));
-        p_dest.push_back("Sails measurements - Overlap: " + InfoReal(f_S_OVERLAP));
-        p_dest.push_back("Sails measurements - Head: " + InfoReal(f_S_HEAD));
+        AppendInfoReals(p_dest, "Sails measurements - ",
+                        {{"Luff", f_S_LUFF},
+                         {"Leech", f_S_LEECH},
+                         {"Foot", f_S_FOOT},
+                         {"Lp", f_S_LPSAIL},
+                         {"Overlap", f_S_OVERLAP},
+                         {"Head", f_S_HEAD}});
     }
     if (f_ISMEASUREDSAIL == 1) {
-        p_dest.push_back("Measurement rules - Luff: " + InfoReal(f_M_LUFF));
-        p_dest.push_back("Measurement rules - Head: " + InfoReal(f_M_HEAD_88));
-        p_dest.push_back("Measurement rules - Width 7/8: " + InfoReal(f_M_78));
-        p_dest.push_back("Measurement rules - Width 3/4: " + InfoReal(f_M_34));
-        p_dest.push_back("Measurement rules - Width 1/2: " + InfoReal(f_M_12));
-        p_dest.push_back("Measurement rules - Width 1/4: " + InfoReal(f_M_14));
+        AppendInfoReals(p_dest, "Measurement rules - ",
+                        {{"Luff", f_M_LUFF},
+                         {"Head", f_M_HEAD_88},
+                         {"Width 7/8", f_M_78},
+                         {"Width 3/4", f_M_34},
+                         {"Width 1/2", f_M_12},
+                         {"Width 1/4", f_M_14}});
     }
 }
 
 t_sailEdgesMeasurements t_GeQuendalOD::getSailEdgesMeasurements() const {
     t_sailEdgesMeasurements edges = k_SailEdgesMeasurementsDefaut;
     if (f_ISBOATMEASUREMENT == 0) {
-        edges.mode = 0;
-        edges.luffGeo = false;
-        edges.headGeo = false;
-        edges.leechMode = 0;
-        edges.luffLength = f_S_LUFF;
-        edges.leechLength = f_S_LEECH;
-        if (f_S_FOOT >= 0.0f) {
-            edges.footMode = 1;
-            edges.footLength = f_S_FOOT;
-        } else if (f_S_OVERLAP >= 0.0f) {
-            edges.footMode = 1;
+        edges = tv::SailMeasuredEdges(f_S_LUFF, f_S_LEECH, f_S_FOOT, f_S_HEAD);
+        if (f_S_FOOT < 0.0f && f_S_OVERLAP >= 0.0f) {
             edges.footLength = f_J * f_S_OVERLAP / 100.0f;
-        } else {
+        } else if (f_S_FOOT < 0.0f) {
             edges.footMode = 2;
             edges.footLength = f_S_LPSAIL;
         }
-        edges.clewThroatLength = 0.0f;
-        edges.headLength = f_S_HEAD;
-        edges.headAngle = 0.0f;
-        edges.headTwist = 18.0f;
     }
     edges.leechRoachCamberDefined = f_BS_LEECHROACHCAMBERPOS >= 0.001f;
     edges.leechRoachCamber = f_BS_LEECHROACHCAMBER;
@@ -379,12 +295,8 @@ bool t_GeQuendalOD::IsValid(std::string& p_errors) const {
 
 namespace {
 
+// The sheet's own variables after the five every sail sheet begins with.
 const char* const kExcelNames[] = {
-    "Comment",
-    "MeasurementID",
-    "IsBoatMeasurement",
-    "IsSailMeasurement",
-    "ModeIJPE",
     "BoatMeasurement_DistanceMaxHoistToTackPt",
     "BoatMeasurement_DistanceTackPtToForestayDeckInt",
     "BoatMeasurement_TackMargin",
@@ -439,6 +351,7 @@ const char* const kExcelNames[] = {
 }  // namespace
 
 void t_GeQuendalOD::FillListeExcelVarsPriseCotes(std::vector<std::string>& p_stringList) const {
+    FillSailSheetHeaderExcelNames(p_stringList);
     for (const char* name : kExcelNames) p_stringList.emplace_back(name);
 }
 
@@ -447,25 +360,10 @@ tv::SheetValue t_GeQuendalOD::GetExcelVarsPriseCotesValue(int p_indexVar) const 
     const bool sail = f_ISBOATMEASUREMENT == 0;
     const bool roach = f_BS_LEECHROACHCAMBERPOS > 0.001f;
     const int mode = f_B_ClewDefMode;
-    const auto real = [](bool given, float v) -> tv::SheetValue {
-        if (!given) return tv::AnsiText{};
-        return static_cast<double>(v);
-    };
-    const auto integer = [](bool given, std::int32_t v) -> tv::SheetValue {
-        if (!given) return tv::AnsiText{};
-        return v;
-    };
+    const auto real = tv::SheetRealIf;
+    const auto integer = tv::SheetIntegerIf;
+    if (p_indexVar < kHeaderExcelVarCount) return SailSheetHeaderExcelValue(p_indexVar);
     switch (p_indexVar) {
-        case 0:
-            return tv::AnsiText{f_COMMENT};
-        case 1:
-            return tv::UnicodeText{f_identificateur};
-        case 2:
-            return f_ISBOATMEASUREMENT;
-        case 3:
-            return f_ISMEASUREDSAIL;
-        case 4:
-            return f_ModeIJPE;
         case 5:
             return real(boat, f_B_TopToTackPtLuffMax);
         case 6:
@@ -572,9 +470,7 @@ tv::SheetValue t_GeQuendalOD::GetExcelVarsPriseCotesValue(int p_indexVar) const 
 void t_GeQuendalOD::FillWithAppProject(const t_AppProject& p_AppProject, const t_AppForm* p_AppForm,
                                        const t_AppForm* p_AppForm2) {
     const t_AppReponseList& answers = p_AppProject.f_AppReponseList;
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
+    StartAppProjectFill();
     int code = 0;
     f_COMMENT = answers.FindReponseAsText("Genoa", "Genoa_Comments", code, p_AppForm, p_AppForm2);
     if (code != 0) f_COMMENT.clear();

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "geometry/polygon_3d.h"
-#include "orders/measurement_sheet.h"
+#include "orders/sail_sheet.h"
 
-class t_GeQuendalOD : public t_PriseCotesOD {
+class t_GeQuendalOD : public tv::SailSheet {
 public:
     t_GeQuendalOD();
 
@@ -30,26 +30,15 @@ public:
     std::int32_t GetTargetType() const override;
     float GetTargetSeuil() const override { return 0.001f; }
 
-    void LoadFromNodeXML(pugi::xml_node p_Node) override;
-    void SaveToNodeXML(pugi::xml_node p_Node) const override;
     std::string StrTypePC() const override { return "Ge quendal"; }
     // Writes nothing (and tells the user why) when the measured distances are
     // inconsistent; a clew that cannot be solved is written at its last
     // estimate and reported.
     void SaveToDES(std::string_view p_ident, std::vector<std::string>& p_stringList) const override;
     void SaveInfoComplementaires(std::vector<std::string>& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
     void InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec, bool p_newPC) override;
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_liste_vect3& p_poly3dFaceAvantMat,
-                                       const t_liste_vect3& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
+    void UpdateRigGeometry(const t_RigGeometry& p_geometry) override;
     void raz() override;
     void TransfererFrom(const t_PriseCotesOD& p_source) override;
     // Besides the measurement tests, distances that cannot meet (a point of
@@ -60,7 +49,6 @@ public:
     void FillWithAppProject(const t_AppProject& p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-    void AjouteAuCommentaire(const std::vector<std::string>& p_lignes) override;
 
     // Whether the last SaveToDES could not solve the clew (modes 1 to 3).
     bool ClewSolveFailed() const { return f_ClewSolveFailed; }
@@ -86,10 +74,6 @@ public:
     float f_WaterlineToDeckAtTackAttachment = 0.0f;
     float f_RoofHeight = 0.0f;
     float f_ChainPlatesDistance = 0.0f;
-    std::string f_COMMENT;
-    std::int32_t f_ISBOATMEASUREMENT = 1;
-    std::int32_t f_ISMEASUREDSAIL = 0;
-    std::int32_t f_ModeIJPE = 0;
     float f_B_TopToTackPtLuffMax = 0.0f;
     float f_B_TackPtToForestayDeckInter = 0.0f;
     float f_B_TOPROLLERFWD = 0.0f;
@@ -155,6 +139,8 @@ public:
     float f_TetiereTwist = 0.0f;
 
 protected:
+    void SaveSheetKeys(pugi::xml_node p_Node) const override;
+    bool LoadSheetKey(std::string_view p_name, std::string_view p_data) override;
     std::unique_ptr<t_PriseCotesOD> CreateSameClass() const override {
         return std::make_unique<t_GeQuendalOD>();
     }

@@ -123,10 +123,6 @@ void Cable(std::vector<std::string>& out, const std::string& name, const char* c
     out.emplace_back("]");
 }
 
-std::string GeoKeyword() {
-    return "[" + StrGenreElt(static_cast<t_genreElt>(40), bl_legacy);
-}
-
 // The first point of the polyline's (x, y) at distance r from c.
 bool FacePoint(const t_polygone_3d* face, bool extended, const t_vect2& c, float r, t_vect2& out) {
     if (face == nullptr || face->Count() < 2) return false;
@@ -305,15 +301,10 @@ bool t_GeQuendalOD::BuildSailDES(std::string_view p_ident, std::vector<std::stri
     Anchor(p_lines, "MAST_Hound", V3(hound), lanc);
     Cable(p_lines, "GenoaForestay", "255,0,255", "GenoaTackAnc", "MAST_Hound", "", lanc);
     Anchor(p_lines, "GenoaClewAnc", clew, lanc, "255,0,0", false);
-    p_lines.push_back(GeoKeyword());
-    p_lines.push_back("nom=" + std::string(p_ident));
-    p_lines.emplace_back("couleur=(0,0,0)");
-    p_lines.emplace_back("position=(0,0,0)");
-    p_lines.emplace_back("angles=(0,0,0)");
-    p_lines.push_back("description=(GenoaTackAnc, MAST_Hound, GenoaClewAnc," + Num(f_S_HEAD) + "," +
-                      Num(f_TetiereAngle) + "," + Num(f_TetiereTwist) + "," + Num(f_S_TACKSET) +
-                      ",0,0,0,15, , , )");
-    p_lines.emplace_back("]");
+    tv::AppendDesSailCornerElement(p_lines, p_ident,
+                                   "GenoaTackAnc, MAST_Hound, GenoaClewAnc," + Num(f_S_HEAD) + "," +
+                                       Num(f_TetiereAngle) + "," + Num(f_TetiereTwist) + "," +
+                                       Num(f_S_TACKSET) + ",0,0,0,15, , , ");
     tv::AppendDesFrameClosing(p_lines);
     return true;
 }
@@ -665,17 +656,12 @@ bool t_GeQuendalOD::BuildBoatDES(std::string_view p_ident, std::vector<std::stri
         clewRef = "GenoaClewAnc";
         internalClewRef.clear();
     }
-    out.push_back(GeoKeyword());
-    out.push_back("nom=" + std::string(p_ident));
-    out.emplace_back("couleur=(0,0,0)");
-    out.emplace_back("position=(0,0,0)");
-    out.emplace_back("angles=(0,0,0)");
-    out.push_back("description=(ForestayAnc, Forestay, " + clewRef + "," + Num(f_B_HEAD) + "," +
-                  Num(f_TetiereAngle) + "," + Num(f_TetiereTwist) + "," +
-                  Num(f_B_TACKMARGIN + f_B_TackPtToForestayDeckInter) + "," + Num(f_B_HEADMARGIN) + "," +
-                  Num(clewMargin) + "," + Num(f_B_ClewDefSheetDir) + "," + Num(f_B_ClewDefSheetDirLatDeg) +
-                  ", ,GenoaTopRef," + internalClewRef + ")");
-    out.emplace_back("]");
+    tv::AppendDesSailCornerElement(
+        out, p_ident,
+        "ForestayAnc, Forestay, " + clewRef + "," + Num(f_B_HEAD) + "," + Num(f_TetiereAngle) + "," +
+            Num(f_TetiereTwist) + "," + Num(f_B_TACKMARGIN + f_B_TackPtToForestayDeckInter) + "," +
+            Num(f_B_HEADMARGIN) + "," + Num(clewMargin) + "," + Num(f_B_ClewDefSheetDir) + "," +
+            Num(f_B_ClewDefSheetDirLatDeg) + ", ,GenoaTopRef," + internalClewRef);
     tv::AppendDesFrameClosing(out);
     return true;
 }

@@ -68,7 +68,7 @@ t_vect2 CrossingWithHeight(const t_vect2& a, const t_vect2& b, float height) {
 
 }  // namespace
 
-t_GvQuendalOD::t_GvQuendalOD() : t_PriseCotesOD("Mainsail") {
+t_GvQuendalOD::t_GvQuendalOD() : SailSheet("Mainsail") {
     raz();
 }
 
@@ -115,22 +115,16 @@ void t_GvQuendalOD::InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec
         f_B_MeasurementMethod = p_ListeSailSpec.f_DefautMeasurementMethod;
 }
 
-void t_GvQuendalOD::MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre,
-                                                  float, float, float p_MastWidth, float, float,
-                                                  const t_liste_vect3&,
-                                                  const t_liste_vect3& p_poly3dFaceArriereMat, float, float,
-                                                  float p_WaterlineToDeckAtMastPos, float, float, float,
-                                                  float p_WaterlineToDeckAtStern, float p_MastBend,
-                                                  float p_MastBendPos, float) {
-    f_BASRoof = p_BASRoof;
-    f_RoofHeight = p_RoofHeight;
-    f_MastRakeDegre = p_MastRakeDegre;
-    f_MastWidth = p_MastWidth;
-    f_WaterlineToDeckAtMastPos = p_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = p_WaterlineToDeckAtStern;
-    f_MastBend = p_MastBend;
-    f_MastBendPos = p_MastBendPos;
-    f_poly3dFaceArriereMat = std::make_unique<t_polygone_3d>(p_poly3dFaceArriereMat);
+void t_GvQuendalOD::UpdateRigGeometry(const t_RigGeometry& p_geometry) {
+    f_BASRoof = p_geometry.BASRoof;
+    f_RoofHeight = p_geometry.RoofHeight;
+    f_MastRakeDegre = p_geometry.MastRakeDegre;
+    f_MastWidth = p_geometry.MastWidth;
+    f_WaterlineToDeckAtMastPos = p_geometry.WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = p_geometry.WaterlineToDeckAtStern;
+    f_MastBend = p_geometry.MastBend;
+    f_MastBendPos = p_geometry.MastBendPos;
+    f_poly3dFaceArriereMat = std::make_unique<t_polygone_3d>(p_geometry.poly3dFaceArriereMat);
 }
 
 void t_GvQuendalOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
@@ -138,21 +132,11 @@ void t_GvQuendalOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereTwist = p_twistDeg;
 }
 
-void t_GvQuendalOD::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
-    for (const std::string& ligne : p_lignes) {
-        if (!f_COMMENT.empty()) f_COMMENT += "\r\n";
-        f_COMMENT += ligne;
-    }
-}
-
 void t_GvQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     t_PriseCotesOD::TransfererFrom(p_source);
     const auto* src = dynamic_cast<const t_GvQuendalOD*>(&p_source);
     if (src == nullptr || src == this) return;
-    f_COMMENT = src->f_COMMENT;
-    f_ISBOATMEASUREMENT = src->f_ISBOATMEASUREMENT;
-    f_ISMEASUREDSAIL = src->f_ISMEASUREDSAIL;
-    f_ModeIJPE = src->f_ModeIJPE;
+    CopySailSheetHeader(*src);
     f_B_MAXLUFF = src->f_B_MAXLUFF;
     f_B_MAXFOOT = src->f_B_MAXFOOT;
     f_B_MAXLEECH = src->f_B_MAXLEECH;
@@ -328,19 +312,13 @@ void t_GvQuendalOD::SaveToDES(std::string_view p_ident, std::vector<std::string>
 
     const bool boat = f_ISBOATMEASUREMENT == 1;
     const auto num = [](float v) { return double_vers_texte(v); };
-    std::string line = "description=(MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc,";
+    std::string line = "MAST_TackAnc, MAST_HeadAnc, BOOM_ClewAnc,";
     line += num(boat ? f_B_HEAD : f_S_HEAD) + ",";
     line += num(f_TetiereAngle) + "," + num(f_TetiereTwist) + ",0,";
     line += num(boat ? f_B_HEADMARGIN : 0.0f) + "," + num(boat ? f_B_CLEWMARGIN : 0.0f) + ",";
     line += "0,0, , , ,0, ,0,0,0,0, , ,0,0,0,";
-    line += num(boat ? f_B_SLIDESOFFSET : 0.0f) + ",1)";
+    line += num(boat ? f_B_SLIDESOFFSET : 0.0f) + ",1";
 
-    p_stringList.push_back("[" + StrGenreElt(static_cast<t_genreElt>(40), bl_legacy));
-    p_stringList.push_back("nom=" + std::string(p_ident));
-    p_stringList.emplace_back("couleur=(0,0,0)");
-    p_stringList.emplace_back("position=(0,0,0)");
-    p_stringList.emplace_back("angles=(0,0,0)");
-    p_stringList.push_back(std::move(line));
-    p_stringList.emplace_back("]");
+    tv::AppendDesSailCornerElement(p_stringList, p_ident, line);
     tv::AppendDesFrameClosing(p_stringList);
 }

@@ -11,32 +11,21 @@
 #include <vector>
 
 #include "geometry/polygon_3d.h"
-#include "orders/measurement_sheet.h"
+#include "orders/sail_sheet.h"
 
-class t_GvQuendalOD : public t_PriseCotesOD {
+class t_GvQuendalOD : public tv::SailSheet {
 public:
     t_GvQuendalOD();
 
     std::string ClassName() const override { return "t_GvQuendalOD"; }
     bool EstimatedMeasurements() const override { return f_ModeIJPE == 1; }
-    void LoadFromNodeXML(pugi::xml_node p_Node) override;
-    void SaveToNodeXML(pugi::xml_node p_Node) const override;
     std::string StrTypePC() const override { return "Gv quendal"; }
     // Writes nothing (and tells the user why) when the corners cannot be placed.
     void SaveToDES(std::string_view p_ident, std::vector<std::string>& p_stringList) const override;
     void SaveInfoComplementaires(std::vector<std::string>& p_dest) const override;
-    bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
     t_sailEdgesMeasurements getSailEdgesMeasurements() const override;
     void InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec, bool p_newPC) override;
-    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
-                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
-                                       const t_liste_vect3& p_poly3dFaceAvantMat,
-                                       const t_liste_vect3& p_poly3dFaceArriereMat, float p_I1, float p_J1,
-                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
-                                       float p_WaterlineToDeckAtInnerstayPos,
-                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
-                                       float p_MastBend, float p_MastBendPos,
-                                       float p_ChainPlatesDistance) override;
+    void UpdateRigGeometry(const t_RigGeometry& p_geometry) override;
     void raz() override;
     void TransfererFrom(const t_PriseCotesOD& p_source) override;
     // Besides the measurement tests, sides that cannot form the sail's
@@ -47,7 +36,6 @@ public:
     void FillWithAppProject(const t_AppProject& p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
     void SetAnglesTetiere(float p_angleDeg, float p_twistDeg) override;
-    void AjouteAuCommentaire(const std::vector<std::string>& p_lignes) override;
 
     // Tack, head and clew, crane base and end and backstay base. False (the
     // points then mean nothing) when the sides do not form a triangle or a
@@ -57,10 +45,6 @@ public:
                             t_vect3& pv_BasePotence, t_vect3& pv_Extpotence, t_vect3& pv_BasePataras,
                             bool p_WithSheetingAngle, std::string* p_failure = nullptr) const;
 
-    std::string f_COMMENT;
-    std::int32_t f_ISBOATMEASUREMENT = 1;
-    std::int32_t f_ISMEASUREDSAIL = 0;
-    std::int32_t f_ModeIJPE = 0;
     float f_B_MAXLUFF = 0.0f;
     float f_B_MAXFOOT = 0.0f;
     float f_B_MAXLEECH = -1.0f;  // negative: not given, the boom angle is used
@@ -101,6 +85,8 @@ public:
     float f_TetiereTwist = 0.0f;
 
 protected:
+    void SaveSheetKeys(pugi::xml_node p_Node) const override;
+    bool LoadSheetKey(std::string_view p_name, std::string_view p_data) override;
     std::unique_ptr<t_PriseCotesOD> CreateSameClass() const override {
         return std::make_unique<t_GvQuendalOD>();
     }

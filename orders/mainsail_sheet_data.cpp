@@ -11,129 +11,76 @@
 
 namespace {
 
-// Real keys of the node, in the order written.
-struct RealKey {
-    const char* key;
-    float t_GvQuendalOD::*field;
-};
+using G = t_GvQuendalOD;
+using tv::IntegerKey;
+using tv::RealKey;
+using tv::TextKey;
 
-constexpr RealKey kRealKeys[] = {
-    {"B_P", &t_GvQuendalOD::f_B_MAXLUFF},
-    {"B_E", &t_GvQuendalOD::f_B_MAXFOOT},
-    {"B_MAXLEECH", &t_GvQuendalOD::f_B_MAXLEECH},
-    {"B_BOOMANGLE", &t_GvQuendalOD::f_B_BOOMANGLE},
-    {nullptr, nullptr},  // B_MeasurementMethod (integer) goes here
-    {"B_CLEWMARGIN", &t_GvQuendalOD::f_B_CLEWMARGIN},
-    {"B_HEADMARGIN", &t_GvQuendalOD::f_B_HEADMARGIN},
-    {"B_SLIDESOFFSET", &t_GvQuendalOD::f_B_SLIDESOFFSET},
-    {"B_CRANE", &t_GvQuendalOD::f_B_CRANE},
-    {"B_TACKBACKSTAY", &t_GvQuendalOD::f_B_TACKBACKSTAY},
-    {"B_DISTPTOTOPMAST", &t_GvQuendalOD::f_B_MAXLUFFTOTOPMAST},
-    {"B_HEAD", &t_GvQuendalOD::f_B_HEAD},
-    {"B_SHEETINGANGLE", &t_GvQuendalOD::f_B_SHEETINGANGLE},
-    {"S_LUFF", &t_GvQuendalOD::f_S_LUFF},
-    {"S_LEECH", &t_GvQuendalOD::f_S_LEECH},
-    {"S_FOOT", &t_GvQuendalOD::f_S_FOOT},
-    {"S_HEAD", &t_GvQuendalOD::f_S_HEAD},
-    {"S_LEECHROACHCAMBER", &t_GvQuendalOD::f_BS_LEECHROACHCAMBER},
-    {"S_LEECHROACHCAMBERPOS", &t_GvQuendalOD::f_BS_LEECHROACHCAMBERPOS},
-    {"M_88", &t_GvQuendalOD::f_M_88},
-    {"M_78", &t_GvQuendalOD::f_M_78},
-    {"M_34", &t_GvQuendalOD::f_M_34},
-    {"M_12", &t_GvQuendalOD::f_M_12},
-    {"M_14", &t_GvQuendalOD::f_M_14},
-    {"M_P", &t_GvQuendalOD::f_M_P},
-    {"M_E", &t_GvQuendalOD::f_M_E},
+// The keys of the node after the five every sail sheet begins with.
+const tv::SheetKey<G> kKeys[] = {
+    RealKey("B_P", &G::f_B_MAXLUFF),
+    RealKey("B_E", &G::f_B_MAXFOOT),
+    RealKey("B_MAXLEECH", &G::f_B_MAXLEECH),
+    RealKey("B_BOOMANGLE", &G::f_B_BOOMANGLE),
+    IntegerKey("B_MeasurementMethod", &G::f_B_MeasurementMethod),
+    RealKey("B_CLEWMARGIN", &G::f_B_CLEWMARGIN),
+    RealKey("B_HEADMARGIN", &G::f_B_HEADMARGIN),
+    RealKey("B_SLIDESOFFSET", &G::f_B_SLIDESOFFSET),
+    RealKey("B_CRANE", &G::f_B_CRANE),
+    RealKey("B_TACKBACKSTAY", &G::f_B_TACKBACKSTAY),
+    RealKey("B_DISTPTOTOPMAST", &G::f_B_MAXLUFFTOTOPMAST),
+    RealKey("B_HEAD", &G::f_B_HEAD),
+    RealKey("B_SHEETINGANGLE", &G::f_B_SHEETINGANGLE),
+    RealKey("S_LUFF", &G::f_S_LUFF),
+    RealKey("S_LEECH", &G::f_S_LEECH),
+    RealKey("S_FOOT", &G::f_S_FOOT),
+    RealKey("S_HEAD", &G::f_S_HEAD),
+    RealKey("S_LEECHROACHCAMBER", &G::f_BS_LEECHROACHCAMBER),
+    RealKey("S_LEECHROACHCAMBERPOS", &G::f_BS_LEECHROACHCAMBERPOS),
+    RealKey("M_88", &G::f_M_88),
+    RealKey("M_78", &G::f_M_78),
+    RealKey("M_34", &G::f_M_34),
+    RealKey("M_12", &G::f_M_12),
+    RealKey("M_14", &G::f_M_14),
+    RealKey("M_P", &G::f_M_P),
+    RealKey("M_E", &G::f_M_E),
+    TextKey("NomJauge", &G::f_NomJauge),
 };
-
-std::string InfoReal(float v) {
-    return formater_reel(v, 3, false, 4, 0.0f, 0.0f, false, false);
-}
 
 }  // namespace
 
-void t_GvQuendalOD::SaveToNodeXML(pugi::xml_node p_Node) const {
-    tv::ClearSheetNode(p_Node);
-    tv::AddSheetInfo(p_Node, "ISBOATMEASUREMENT", tv::SheetIntegerText(f_ISBOATMEASUREMENT));
-    tv::AddSheetInfo(p_Node, "ISMEASUREDSAIL", tv::SheetIntegerText(f_ISMEASUREDSAIL));
-    tv::AddSheetInfo(p_Node, "COMMENT", f_COMMENT);
-    tv::AddSheetInfo(p_Node, "ModeIJPE", tv::SheetIntegerText(f_ModeIJPE));
-    tv::AddSheetInfo(p_Node, "identificateur", f_identificateur);
-    for (const RealKey& k : kRealKeys) {
-        if (k.key == nullptr)
-            tv::AddSheetInfo(p_Node, "B_MeasurementMethod", tv::SheetIntegerText(f_B_MeasurementMethod));
-        else
-            tv::AddSheetInfo(p_Node, k.key, tv::SheetRealText(this->*k.field));
-    }
-    tv::AddSheetInfo(p_Node, "NomJauge", f_NomJauge);
-    SaveSailSpecValuesToNodeXML(p_Node);
+void t_GvQuendalOD::SaveSheetKeys(pugi::xml_node p_Node) const {
+    tv::WriteSheetKeys<G>(p_Node, *this, kKeys);
 }
 
-void t_GvQuendalOD::LoadFromNodeXML(pugi::xml_node p_Node) {
-    tv::ForEachSheetInfo(p_Node, [this](std::string_view name, std::string_view data) {
-        if (name == "ISBOATMEASUREMENT") {
-            f_ISBOATMEASUREMENT = tv::SheetIntegerFromText(data);
-        } else if (name == "ISMEASUREDSAIL") {
-            f_ISMEASUREDSAIL = tv::SheetIntegerFromText(data);
-        } else if (name == "COMMENT") {
-            f_COMMENT = std::string(data);
-        } else if (name == "ModeIJPE") {
-            f_ModeIJPE = tv::SheetIntegerFromText(data);
-        } else if (name == "identificateur") {
-            f_identificateur = std::string(data);
-        } else if (name == "B_MeasurementMethod") {
-            f_B_MeasurementMethod = tv::SheetIntegerFromText(data);
-        } else if (name == "NomJauge") {
-            f_NomJauge = std::string(data);
-        } else {
-            for (const RealKey& k : kRealKeys) {
-                if (k.key != nullptr && name == k.key) {
-                    this->*k.field = tv::SheetRealFromText(data);
-                    return;
-                }
-            }
-            LoadSailSpecValue(name, data);
-        }
-    });
+bool t_GvQuendalOD::LoadSheetKey(std::string_view p_name, std::string_view p_data) {
+    return tv::ReadSheetKey<G>(*this, kKeys, p_name, p_data);
 }
 
 void t_GvQuendalOD::SaveInfoComplementaires(std::vector<std::string>& p_dest) const {
     p_dest.clear();
-    p_dest.push_back("Comment: " + f_COMMENT);
-    p_dest.push_back("ModeIJPE: " + std::to_string(f_ModeIJPE));
-    p_dest.push_back("identificateur: " + f_identificateur);
+    AppendInfoIdentity(p_dest);
     if (f_ISBOATMEASUREMENT != 1) {
-        p_dest.push_back("Sails measurements - Luff: " + InfoReal(f_S_LUFF));
-        p_dest.push_back("Sails measurements - Leech: " + InfoReal(f_S_LEECH));
-        p_dest.push_back("Sails measurements - Foot: " + InfoReal(f_S_FOOT));
-        p_dest.push_back("Sails measurements - Head: " + InfoReal(f_S_HEAD));
+        AppendInfoReals(p_dest, "Sails measurements - ",
+                        {{"Luff", f_S_LUFF}, {"Leech", f_S_LEECH}, {"Foot", f_S_FOOT}, {"Head", f_S_HEAD}});
     }
     if (f_ISMEASUREDSAIL == 1) {
-        p_dest.push_back("Measurement rules - Head width: " + InfoReal(f_M_88));
-        p_dest.push_back("Measurement rules - Width 7/8: " + InfoReal(f_M_78));
-        p_dest.push_back("Measurement rules - Width 3/4: " + InfoReal(f_M_34));
-        p_dest.push_back("Measurement rules - Width 1/2: " + InfoReal(f_M_12));
-        p_dest.push_back("Measurement rules - Width 1/4: " + InfoReal(f_M_14));
-        p_dest.push_back("Measurement rules - P: " + InfoReal(f_M_P));
-        p_dest.push_back("Measurement rules - E: " + InfoReal(f_M_E));
+        AppendInfoReals(p_dest, "Measurement rules - ",
+                        {{"Head width", f_M_88},
+                         {"Width 7/8", f_M_78},
+                         {"Width 3/4", f_M_34},
+                         {"Width 1/2", f_M_12},
+                         {"Width 1/4", f_M_14},
+                         {"P", f_M_P},
+                         {"E", f_M_E}});
     }
 }
 
 t_sailEdgesMeasurements t_GvQuendalOD::getSailEdgesMeasurements() const {
     t_sailEdgesMeasurements edges = k_SailEdgesMeasurementsDefaut;
     if (f_ISBOATMEASUREMENT == 0) {
-        edges.mode = 0;
-        edges.luffGeo = false;
-        edges.headGeo = false;
-        edges.footMode = 1;
+        edges = tv::SailMeasuredEdges(f_S_LUFF, f_S_LEECH, f_S_FOOT, f_S_HEAD);
         edges.leechMode = 2;
-        edges.luffLength = f_S_LUFF;
-        edges.leechLength = f_S_LEECH;
-        edges.footLength = f_S_FOOT;
-        edges.clewThroatLength = 0.0f;
-        edges.headLength = f_S_HEAD;
-        edges.headAngle = 0.0f;
-        edges.headTwist = 18.0f;
     }
     edges.leechRoachCamberDefined = f_BS_LEECHROACHCAMBERPOS >= 0.001f;
     edges.leechRoachCamber = f_BS_LEECHROACHCAMBER;
@@ -175,12 +122,8 @@ bool t_GvQuendalOD::IsValid(std::string& p_errors) const {
 }
 
 void t_GvQuendalOD::FillListeExcelVarsPriseCotes(std::vector<std::string>& p_stringList) const {
-    p_stringList.insert(p_stringList.end(), {"Comment",
-                                             "MeasurementID",
-                                             "IsBoatMeasurement",
-                                             "IsSailMeasurement",
-                                             "ModeIJPE",
-                                             "BoatMeasurement_P",
+    FillSailSheetHeaderExcelNames(p_stringList);
+    p_stringList.insert(p_stringList.end(), {"BoatMeasurement_P",
                                              "BoatMeasurement_E",
                                              "BoatMeasurement_MaxLeech",
                                              "BoatMeasurement_BoomAngle",
@@ -214,21 +157,9 @@ tv::SheetValue t_GvQuendalOD::GetExcelVarsPriseCotesValue(int p_indexVar) const 
     const bool sail = f_ISBOATMEASUREMENT == 0;
     const bool roach = f_BS_LEECHROACHCAMBERPOS > 0.001f;
     const bool rules = f_ISMEASUREDSAIL == 1;
-    const auto real = [](bool given, float v) -> tv::SheetValue {
-        if (!given) return tv::AnsiText{};
-        return static_cast<double>(v);
-    };
+    const auto real = tv::SheetRealIf;
+    if (p_indexVar < kHeaderExcelVarCount) return SailSheetHeaderExcelValue(p_indexVar);
     switch (p_indexVar) {
-        case 0:
-            return tv::AnsiText{f_COMMENT};
-        case 1:
-            return tv::UnicodeText{f_identificateur};
-        case 2:
-            return f_ISBOATMEASUREMENT;
-        case 3:
-            return f_ISMEASUREDSAIL;
-        case 4:
-            return f_ModeIJPE;
         case 5:
             return real(boat, f_B_MAXLUFF);
         case 6:
@@ -292,9 +223,7 @@ tv::SheetValue t_GvQuendalOD::GetExcelVarsPriseCotesValue(int p_indexVar) const 
 
 void t_GvQuendalOD::FillWithAppProject(const t_AppProject& p_AppProject, const t_AppForm* p_AppForm,
                                        const t_AppForm* p_AppForm2) {
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
+    StartAppProjectFill();
     const t_AppReponseList& answers = p_AppProject.f_AppReponseList;
     int code = 0;
     f_COMMENT = answers.FindReponseAsText("Mainsail", "Mainsail_Comments", code, p_AppForm, p_AppForm2);

@@ -24,6 +24,7 @@
 #include "foundation/stream.h"
 #include "foundation/value_types.h"
 #include "orders/sheet_value.h"
+#include "orders/watched_ref.h"
 
 class t_SailSpec;
 class t_ListeSailSpec;
@@ -66,6 +67,17 @@ struct t_sailEdgesMeasurements {
 // Every sheet starts its answer from this and overwrites what it knows.
 inline constexpr t_sailEdgesMeasurements k_SailEdgesMeasurementsDefaut{};
 
+// The boat and mast geometry a sheet places its sail on (metres and degrees;
+// the mast's front and aft faces in the boat's symmetry plane, x forward, y
+// up from the waterline).
+struct t_RigGeometry {
+    float BASRoof, RoofHeight, MastRakeDegre, I, J, MastWidth, I2, J2;
+    const t_liste_vect3& poly3dFaceAvantMat;
+    const t_liste_vect3& poly3dFaceArriereMat;
+    float I1, J1, WaterlineToDeckAtMastPos, WaterlineToDeckAtForestayPos, WaterlineToDeckAtInnerstayPos,
+        WaterlineToDeckAtBowspritPos, WaterlineToDeckAtStern, MastBend, MastBendPos, ChainPlatesDistance;
+};
+
 class t_PriseCotesOD {
 public:
     virtual ~t_PriseCotesOD() = default;
@@ -105,15 +117,17 @@ public:
     // when the list has none); a new sheet's class takes the list's defaults.
     virtual void InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec, bool p_newPC);
 
-    // The boat and mast geometry (metres and degrees; the mast's front and aft
-    // faces in the boat's symmetry plane, x forward, y up from the waterline).
-    virtual void MAJInfoPositionnementGeometry(
-        float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I, float p_J, float p_MastWidth,
-        float p_I2, float p_J2, const t_liste_vect3& p_poly3dFaceAvantMat,
-        const t_liste_vect3& p_poly3dFaceArriereMat, float p_I1, float p_J1, float p_WaterlineToDeckAtMastPos,
-        float p_WaterlineToDeckAtForestayPos, float p_WaterlineToDeckAtInnerstayPos,
-        float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern, float p_MastBend,
-        float p_MastBendPos, float p_ChainPlatesDistance);
+    // The boat and mast geometry, handed to UpdateRigGeometry.
+    void MAJInfoPositionnementGeometry(float p_BASRoof, float p_RoofHeight, float p_MastRakeDegre, float p_I,
+                                       float p_J, float p_MastWidth, float p_I2, float p_J2,
+                                       const t_liste_vect3& p_poly3dFaceAvantMat,
+                                       const t_liste_vect3& p_poly3dFaceArriereMat, float p_I1, float p_J1,
+                                       float p_WaterlineToDeckAtMastPos, float p_WaterlineToDeckAtForestayPos,
+                                       float p_WaterlineToDeckAtInnerstayPos,
+                                       float p_WaterlineToDeckAtBowspritPos, float p_WaterlineToDeckAtStern,
+                                       float p_MastBend, float p_MastBendPos, float p_ChainPlatesDistance);
+    // What the sheet takes of the geometry; nothing by default.
+    virtual void UpdateRigGeometry(const t_RigGeometry&) {}
 
     // Resets every measurement to its default.
     virtual void raz() = 0;
@@ -179,6 +193,9 @@ public:
     t_triangle f_TriangleVoile;
 
     const std::string& typeVoile() const { return f_typeVoile; }
+
+    // Lets other sheets refer to this one without owning it (WatchedRef).
+    tv::Lifetime f_lifetime;
 
 protected:
     explicit t_PriseCotesOD(std::string p_typeVoile) : f_typeVoile(std::move(p_typeVoile)) {}

@@ -1,6 +1,7 @@
 #include "orders/sheet_des.h"
 
 #include "foundation/number_text.h"
+#include "scene3d/des_vocabulary.h"
 
 namespace tv {
 
@@ -39,6 +40,20 @@ void AppendDesAnchorBlock(std::vector<std::string>& lines, std::string_view name
     lines.emplace_back("angles=(0,0,0)");
     lines.emplace_back("]");
     lines.emplace_back("");
+}
+
+void AppendDesSailCornerElement(std::vector<std::string>& lines, std::string_view name,
+                                std::string_view descriptionFields) {
+    lines.push_back("[" + StrGenreElt(static_cast<t_genreElt>(40), bl_legacy));
+    lines.push_back("nom=" + std::string(name));
+    lines.emplace_back("couleur=(0,0,0)");
+    lines.emplace_back("position=(0,0,0)");
+    lines.emplace_back("angles=(0,0,0)");
+    std::string description = "description=(";
+    description += descriptionFields;
+    description += ')';
+    lines.push_back(std::move(description));
+    lines.emplace_back("]");
 }
 
 }  // namespace tv

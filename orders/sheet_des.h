@@ -18,6 +18,11 @@ void AppendDesFrameClosing(std::vector<std::string>& lines);
 // "[ANCRAGE", "nom=<name>", "longueur=(0.04)", "couleur=(255,0,0)",
 // "position=(x,y,z)", "angles=(0,0,0)", "]" and one empty line.
 void AppendDesAnchorBlock(std::vector<std::string>& lines, std::string_view name, const t_vect3& position);
+// The sail-corner geometry element: "[GEOATTACH" (the legacy keyword of
+// element kind 40), "nom=<name>", "couleur=(0,0,0)", "position=(0,0,0)",
+// "angles=(0,0,0)", "description=(<fields>)", "]".
+void AppendDesSailCornerElement(std::vector<std::string>& lines, std::string_view name,
+                                std::string_view descriptionFields);
 // "(x,y,z)" with the shortest text of each coordinate.
 std::string DesPointText(const t_vect3& p);
 

@@ -2,9 +2,14 @@
 
 #include <map>
 
+#include "orders/asymmetric_spinnaker_sheet.h"
+#include "orders/boat_sheet.h"
+#include "orders/gaff_sheet.h"
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
 #include "orders/measurement_sheet.h"
+#include "orders/pole_spinnaker_sheet.h"
+#include "orders/symmetric_spinnaker_sheet.h"
 
 namespace tv {
 
@@ -38,4 +43,9 @@ std::vector<std::string> RegisteredSheetClassNames() {
 void registerAllSheets() {
     tv::RegisterSheetClass("t_GvQuendalOD", [] { return std::make_unique<t_GvQuendalOD>(); });
     tv::RegisterSheetClass("t_GeQuendalOD", [] { return std::make_unique<t_GeQuendalOD>(); });
+    tv::RegisterSheetClass("t_BoatGenOD", [] { return std::make_unique<t_BoatGenOD>(); });
+    tv::RegisterSheetClass("t_AsyQuendalOD", [] { return std::make_unique<t_AsyQuendalOD>(); });
+    tv::RegisterSheetClass("t_SpiGenOD", [] { return std::make_unique<t_SpiGenOD>(); });
+    tv::RegisterSheetClass("t_GaffGenOD", [] { return std::make_unique<t_GaffGenOD>(); });
+    tv::RegisterSheetClass("t_SpiQuendalOD", [] { return std::make_unique<t_SpiQuendalOD>(); });
 }

@@ -36,3 +36,32 @@ float SheetRealFromText(std::string_view text) {
 }
 
 }  // namespace tv
+
+#include "orders/sheet_keys.h"
+
+namespace tv {
+
+bool ReadSheetReal(std::string_view text, MalformedNumber malformed, float& field) {
+    int code = 0;
+    const float value = texte_vers_single(text, code, true, 0.0f);
+    if (code == 0) {
+        field = value;
+        return true;
+    }
+    if (malformed == MalformedNumber::ReadsZero) field = 0.0f;
+    return false;
+}
+
+bool ReadSheetInteger(std::string_view text, MalformedNumber malformed, std::int32_t& field) {
+    int code = 0;
+    std::int32_t value = 0;
+    essayer_texte_vers_entier(text, value, code);
+    if (code == 0) {
+        field = value;
+        return true;
+    }
+    if (malformed == MalformedNumber::ReadsZero) field = 0;
+    return false;
+}
+
+}  // namespace tv

@@ -1,6 +1,7 @@
-// Feeds arbitrary bytes, read as an XML document, to the node readers of the
-// mainsail and genoa sheets, then places their points and writes their DES
-// blocks. Text that is no XML document is simply not loaded; a crash, a
+// Feeds arbitrary bytes, read as an XML document, to the node readers of
+// every measurement sheet (mainsail, genoa, boat and rig, asymmetric,
+// symmetric and pole spinnakers, gaff sail), then places their points on a
+// fixed rig and writes their DES blocks. Text that is no XML document is simply not loaded; a crash, a
 // sanitizer report, a value that does not survive writing and reading back,
 // or a number that is not finite in a written DES block is a finding.
 
@@ -13,8 +14,13 @@
 #include <pugixml.hpp>
 
 #include "foundation/user_message.h"
+#include "orders/asymmetric_spinnaker_sheet.h"
+#include "orders/boat_sheet.h"
+#include "orders/gaff_sheet.h"
 #include "orders/genoa_sheet.h"
 #include "orders/mainsail_sheet.h"
+#include "orders/pole_spinnaker_sheet.h"
+#include "orders/symmetric_spinnaker_sheet.h"
 #include "testsupport/fuzz_replay.h"
 
 namespace {
@@ -23,6 +29,11 @@ template <class Sheet>
 void Exercise(pugi::xml_node node) {
     Sheet sheet;
     sheet.LoadFromNodeXML(node);
+    t_liste_vect3 face;
+    face.ajouter({0.0f, 1.0f, 0.0f});
+    face.ajouter({-0.2f, 15.0f, 0.0f});
+    sheet.MAJInfoPositionnementGeometry(1, 0.4f, 1.5f, 14, 4.5f, 0.2f, 15, 6, face, face, 12, 3.5f, 1, 1.1f, 1.2f,
+                                        1.3f, 0.9f, 0.1f, 0.5f, 2);
     std::string errors;
     sheet.IsValid(errors);
     std::vector<std::string> lines;
@@ -63,6 +74,11 @@ int tv_fuzz_sail_sheet_node(const uint8_t* data, size_t size) {
         const pugi::xml_node node = doc.document_element();
         Exercise<t_GvQuendalOD>(node);
         Exercise<t_GeQuendalOD>(node);
+        Exercise<t_BoatGenOD>(node);
+        Exercise<t_AsyQuendalOD>(node);
+        Exercise<t_SpiGenOD>(node);
+        Exercise<t_GaffGenOD>(node);
+        Exercise<t_SpiQuendalOD>(node);
     }
     tv::SetUserMessageHook(nullptr);
     return 0;

@@ -9,16 +9,11 @@
 #include "orders/genoa_sheet.h"
 #include "orders/sail_spec.h"
 #include "orders/sheet_registry.h"
+#include "orders/tests/sheet_test_support.h"
 
 namespace {
 
-struct RecordedMessages {
-    RecordedMessages() {
-        tv::SetUserMessageHook([this](const std::string& m) { texts.push_back(m); });
-    }
-    ~RecordedMessages() { tv::SetUserMessageHook(nullptr); }
-    std::vector<std::string> texts;
-};
+using tv::test::RecordedMessages;
 
 float Dist3(const t_vect3& a, const t_vect3& b) {
     return distance_3d(a, b);
@@ -307,66 +302,59 @@ TEST(GenoaSheet, TargetParameterAndDefaults) {
 
 TEST(GenoaSheet, XmlRoundTripAndReadDefaults) {
     t_GeQuendalOD s;
-    s.f_ISBOATMEASUREMENT = 0;
-    s.f_ISMEASUREDSAIL = 1;
-    s.f_COMMENT = "note";
-    s.f_ModeIJPE = 1;
-    s.f_identificateur = "G-1";
-    float v = 0.5f;
-    for (float* f : {&s.f_B_TopToTackPtLuffMax,
-                     &s.f_B_TackPtToForestayDeckInter,
-                     &s.f_B_TACKMARGIN,
-                     &s.f_B_HEADMARGIN,
-                     &s.f_B_TOPROLLERAFT,
-                     &s.f_B_TOPROLLERFWD,
-                     &s.f_B_TOPCHAINPLATES,
-                     &s.f_B_TOPMASTSTEPROOF,
-                     &s.f_B_TACKROLLERAFT,
-                     &s.f_B_TACKROLLERFWD,
-                     &s.f_B_TACKTOMASTFWD,
-                     &s.f_B_TACKCHAINPLATES,
-                     &s.f_B_CENTERLINEROLLERAFT,
-                     &s.f_B_CENTERLINEROLLERFWD,
-                     &s.f_B_HOUNDTOPDISTANCE,
-                     &s.f_B_SHEETINGANGLE,
-                     &s.f_B_ClewDefDistanceRollerToRollerFwd,
-                     &s.f_B_ClewDefClewMargin,
-                     &s.f_B_ClewDefFoot,
-                     &s.f_B_ClewDefLP,
-                     &s.f_B_ClewDefClewHeight,
-                     &s.f_B_ClewDefSheetDir,
-                     &s.f_B_ClewDefSheetDirLatDeg,
-                     &s.f_B_HEAD,
-                     &s.f_B_BarberBlockPosL,
-                     &s.f_B_BarberBlockPosV,
-                     &s.f_B_BarberBlockPosS,
-                     &s.f_B_InhaulerAncPosL,
-                     &s.f_B_InhaulerAncPosV,
-                     &s.f_B_InhaulerAncPosS,
-                     &s.f_B_WinchPosL,
-                     &s.f_B_WinchPosV,
-                     &s.f_B_WinchPosS,
-                     &s.f_B_BarberCarPos,
-                     &s.f_S_LUFF,
-                     &s.f_S_LEECH,
-                     &s.f_S_FOOT,
-                     &s.f_S_LPSAIL,
-                     &s.f_S_OVERLAP,
-                     &s.f_S_TACKSET,
-                     &s.f_S_HEAD,
-                     &s.f_S_FOOTANGLE,
-                     &s.f_BS_LEECHROACHCAMBER,
-                     &s.f_BS_LEECHROACHCAMBERPOS,
-                     &s.f_M_LUFF,
-                     &s.f_M_LP,
-                     &s.f_M_HEAD_88,
-                     &s.f_M_78,
-                     &s.f_M_34,
-                     &s.f_M_12,
-                     &s.f_M_14}) {
-        *f = v;
-        v += 0.25f;
-    }
+    tv::test::SetSailSheetHeader(s, "note", "G-1");
+    tv::test::SetRising({&s.f_B_TopToTackPtLuffMax,
+                         &s.f_B_TackPtToForestayDeckInter,
+                         &s.f_B_TACKMARGIN,
+                         &s.f_B_HEADMARGIN,
+                         &s.f_B_TOPROLLERAFT,
+                         &s.f_B_TOPROLLERFWD,
+                         &s.f_B_TOPCHAINPLATES,
+                         &s.f_B_TOPMASTSTEPROOF,
+                         &s.f_B_TACKROLLERAFT,
+                         &s.f_B_TACKROLLERFWD,
+                         &s.f_B_TACKTOMASTFWD,
+                         &s.f_B_TACKCHAINPLATES,
+                         &s.f_B_CENTERLINEROLLERAFT,
+                         &s.f_B_CENTERLINEROLLERFWD,
+                         &s.f_B_HOUNDTOPDISTANCE,
+                         &s.f_B_SHEETINGANGLE,
+                         &s.f_B_ClewDefDistanceRollerToRollerFwd,
+                         &s.f_B_ClewDefClewMargin,
+                         &s.f_B_ClewDefFoot,
+                         &s.f_B_ClewDefLP,
+                         &s.f_B_ClewDefClewHeight,
+                         &s.f_B_ClewDefSheetDir,
+                         &s.f_B_ClewDefSheetDirLatDeg,
+                         &s.f_B_HEAD,
+                         &s.f_B_BarberBlockPosL,
+                         &s.f_B_BarberBlockPosV,
+                         &s.f_B_BarberBlockPosS,
+                         &s.f_B_InhaulerAncPosL,
+                         &s.f_B_InhaulerAncPosV,
+                         &s.f_B_InhaulerAncPosS,
+                         &s.f_B_WinchPosL,
+                         &s.f_B_WinchPosV,
+                         &s.f_B_WinchPosS,
+                         &s.f_B_BarberCarPos,
+                         &s.f_S_LUFF,
+                         &s.f_S_LEECH,
+                         &s.f_S_FOOT,
+                         &s.f_S_LPSAIL,
+                         &s.f_S_OVERLAP,
+                         &s.f_S_TACKSET,
+                         &s.f_S_HEAD,
+                         &s.f_S_FOOTANGLE,
+                         &s.f_BS_LEECHROACHCAMBER,
+                         &s.f_BS_LEECHROACHCAMBERPOS,
+                         &s.f_M_LUFF,
+                         &s.f_M_LP,
+                         &s.f_M_HEAD_88,
+                         &s.f_M_78,
+                         &s.f_M_34,
+                         &s.f_M_12,
+                         &s.f_M_14},
+                        0.5f, 0.25f);
     s.f_B_TACKREFMODE = 1;
     s.f_B_BarberAndInHauler = true;
     s.f_B_ClewDefMode = 2;
@@ -376,18 +364,11 @@ TEST(GenoaSheet, XmlRoundTripAndReadDefaults) {
     s.f_GenoaAttachments = 2;
     s.f_UseBoatMeasurementsForSailAttachmentsPosition = true;
 
+    EXPECT_EQ(tv::test::ReloadedNodeText(s), tv::test::NodeText(s));
     pugi::xml_document doc;
-    pugi::xml_node node = doc.append_child("sheet");
-    s.SaveToNodeXML(node);
+    s.SaveToNodeXML(doc.append_child("sheet"));
     t_GeQuendalOD loaded;
-    loaded.LoadFromNodeXML(node);
-    pugi::xml_document doc2;
-    pugi::xml_node node2 = doc2.append_child("sheet");
-    loaded.SaveToNodeXML(node2);
-    std::ostringstream a, b;
-    doc.save(a);
-    doc2.save(b);
-    EXPECT_EQ(a.str(), b.str());
+    loaded.LoadFromNodeXML(doc.child("sheet"));
     EXPECT_EQ(loaded.f_GenoaAttachments, 2);
     EXPECT_TRUE(loaded.f_UseBoatMeasurementsForSailAttachmentsPosition);
     EXPECT_FLOAT_EQ(loaded.f_M_14, s.f_M_14);

@@ -13,17 +13,11 @@
 #include "orders/sail_spec.h"
 #include "orders/sheet_des.h"
 #include "orders/sheet_registry.h"
+#include "orders/tests/sheet_test_support.h"
 
 namespace {
 
-// Records the user messages shown while it lives.
-struct RecordedMessages {
-    RecordedMessages() {
-        tv::SetUserMessageHook([this](const std::string& m) { texts.push_back(m); });
-    }
-    ~RecordedMessages() { tv::SetUserMessageHook(nullptr); }
-    std::vector<std::string> texts;
-};
+using tv::test::RecordedMessages;
 
 // A boat measurement on a straight mast: tack 1 above a roof 0.5 high on a
 // deck 1 above the waterline, mast 0.2 wide.
@@ -266,40 +260,33 @@ TEST(MainsailSheet, DesBlock) {
 }
 
 t_GvQuendalOD& SetEveryStoredField(t_GvQuendalOD& s) {
-    s.f_ISBOATMEASUREMENT = 0;
-    s.f_ISMEASUREDSAIL = 1;
-    s.f_COMMENT = "first line\r\nsecond";
-    s.f_ModeIJPE = 1;
-    s.f_identificateur = "ID-7";
-    float v = 1.25f;
-    for (float* f : {&s.f_B_MAXLUFF,
-                     &s.f_B_MAXFOOT,
-                     &s.f_B_MAXLEECH,
-                     &s.f_B_BOOMANGLE,
-                     &s.f_B_CLEWMARGIN,
-                     &s.f_B_HEADMARGIN,
-                     &s.f_B_SLIDESOFFSET,
-                     &s.f_B_CRANE,
-                     &s.f_B_TACKBACKSTAY,
-                     &s.f_B_MAXLUFFTOTOPMAST,
-                     &s.f_B_HEAD,
-                     &s.f_B_SHEETINGANGLE,
-                     &s.f_S_LUFF,
-                     &s.f_S_LEECH,
-                     &s.f_S_FOOT,
-                     &s.f_S_HEAD,
-                     &s.f_BS_LEECHROACHCAMBER,
-                     &s.f_BS_LEECHROACHCAMBERPOS,
-                     &s.f_M_88,
-                     &s.f_M_78,
-                     &s.f_M_34,
-                     &s.f_M_12,
-                     &s.f_M_14,
-                     &s.f_M_P,
-                     &s.f_M_E}) {
-        *f = v;
-        v += 0.1f;
-    }
+    tv::test::SetSailSheetHeader(s, "first line\r\nsecond", "ID-7");
+    tv::test::SetRising({&s.f_B_MAXLUFF,
+                         &s.f_B_MAXFOOT,
+                         &s.f_B_MAXLEECH,
+                         &s.f_B_BOOMANGLE,
+                         &s.f_B_CLEWMARGIN,
+                         &s.f_B_HEADMARGIN,
+                         &s.f_B_SLIDESOFFSET,
+                         &s.f_B_CRANE,
+                         &s.f_B_TACKBACKSTAY,
+                         &s.f_B_MAXLUFFTOTOPMAST,
+                         &s.f_B_HEAD,
+                         &s.f_B_SHEETINGANGLE,
+                         &s.f_S_LUFF,
+                         &s.f_S_LEECH,
+                         &s.f_S_FOOT,
+                         &s.f_S_HEAD,
+                         &s.f_BS_LEECHROACHCAMBER,
+                         &s.f_BS_LEECHROACHCAMBERPOS,
+                         &s.f_M_88,
+                         &s.f_M_78,
+                         &s.f_M_34,
+                         &s.f_M_12,
+                         &s.f_M_14,
+                         &s.f_M_P,
+                         &s.f_M_E},
+                        1.25f, 0.1f);
     s.f_B_MeasurementMethod = 2;
     s.f_NomJauge = "IRC";
     return s;
@@ -315,15 +302,9 @@ TEST(MainsailSheet, XmlRoundTripAndCopy) {
     EXPECT_STREQ(node.first_child().attribute("name").value(), "ISBOATMEASUREMENT");
     EXPECT_STREQ(node.last_child().attribute("name").value(), "NomJauge");
 
+    EXPECT_EQ(tv::test::ReloadedNodeText(s), tv::test::NodeText(s));
     t_GvQuendalOD loaded;
     loaded.LoadFromNodeXML(node);
-    pugi::xml_document doc2;
-    pugi::xml_node node2 = doc2.append_child("sheet");
-    loaded.SaveToNodeXML(node2);
-    std::ostringstream a, b;
-    doc.save(a);
-    doc2.save(b);
-    EXPECT_EQ(a.str(), b.str());
     EXPECT_EQ(loaded.f_COMMENT, s.f_COMMENT);
     EXPECT_EQ(loaded.f_B_MeasurementMethod, 2);
     EXPECT_FLOAT_EQ(loaded.f_M_E, s.f_M_E);
@@ -439,32 +420,7 @@ TEST(MainsailSheet, SailSpecDefaultAndRegistry) {
 }
 
 // A project with a mainsail form and a boat form, one question per code.
-class MainsailAppFill : public ::testing::Test {
-protected:
-    t_AppForm* AddForm(const char* code) {
-        auto form = std::make_unique<t_AppForm>();
-        form->f_formId = project.f_AppFormList.Count() + 1;
-        form->f_VorlaqData = code;
-        t_AppForm* raw = form.get();
-        project.f_AppFormList.ajouterForm(std::move(form));
-        return raw;
-    }
-    void Answer(t_AppForm* form, const char* code, const char* unit, const char* value) {
-        auto question = std::make_unique<t_AppQuestion>();
-        question->f_questionId = ++lastQuestion;
-        question->f_vorlaqDataSansUnite = code;
-        question->f_vorlaqDataUnite = unit;
-        t_AppQuestion* q = question.get();
-        form->f_listeQuestions.ajouterQuestion(std::move(question));
-        auto reponse = std::make_unique<t_AppReponse>();
-        reponse->f_value = value;
-        reponse->SetAppForm(form);
-        reponse->SetAppQuestion(q);
-        project.f_AppReponseList.ajouterReponse(std::move(reponse));
-    }
-    t_AppProject project;
-    int lastQuestion = 0;
-};
+class MainsailAppFill : public ::testing::Test, protected tv::test::AppProjectBuilder {};
 
 TEST_F(MainsailAppFill, TakesFoundAnswersOnly) {
     t_AppForm* boat = AddForm("Boat");

@@ -16,5 +16,5 @@ TEST(AppMediaFuzz, SeedCorpusReplays) {
 int tv_fuzz_sail_sheet_node(const uint8_t* data, size_t size);
 
 TEST(SailSheetNodeFuzz, SeedCorpusReplays) {
-    EXPECT_GE(tv::test::ReplayCorpus("sail_sheet_node", tv_fuzz_sail_sheet_node), 5);
+    EXPECT_GE(tv::test::ReplayCorpus("sail_sheet_node", tv_fuzz_sail_sheet_node), 12);
 }
