@@ -6,14 +6,15 @@
 // the target (a user's file, a planted link) is ever written or removed.
 
 #include <filesystem>
-#include <stdexcept>
 #include <string_view>
+
+#include "platform/error.h"
 
 namespace tv {
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;
