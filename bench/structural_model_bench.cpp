@@ -1,14 +1,47 @@
 // The structural model: name searches over a 50,000-entity tree (a node
 // identifier search and a beam name-rule search, both without allocation)
 // and the absolute positions of 30,000 dependent nodes along their chains.
+// The program's operator new counts allocations, so that each benchmark
+// reports how many its loop made.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <string>
+
+#include "bench/allocation_count.h"
 
 #include "rig/structural_entities.h"
 
 namespace {
+std::atomic<std::size_t> g_allocations{0};
+}  // namespace
+
+std::size_t NombreAllocationsBench() {
+    return g_allocations.load(std::memory_order_relaxed);
+}
+
+void* operator new(std::size_t p_taille) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(p_taille == 0 ? 1 : p_taille)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p_ptr) noexcept {
+    std::free(p_ptr);
+}
+void operator delete(void* p_ptr, std::size_t) noexcept {
+    std::free(p_ptr);
+}
+
+namespace {
+
+// Allocations per iteration of the loop just run.
+void CompterAllocations(benchmark::State& state, std::size_t p_avant) {
+    state.counters["allocs/iter"] =
+        static_cast<double>(NombreAllocationsBench() - p_avant) / static_cast<double>(state.iterations());
+}
 
 // 50 branches of 1,000 entities: beams, position nodes and dependent nodes
 // chained three deep with rotation nodes.
@@ -60,7 +93,9 @@ ArbreBench& Arbre() {
 void BM_NodeIdentSearch(benchmark::State& state) {
     auto& a = Arbre();
     const std::string cle = "mast49 - node998";  // near the end of the tree
+    const std::size_t avant = NombreAllocationsBench();
     for (auto _ : state) benchmark::DoNotOptimize(a.racine.RecherchePTDPTSByIdent(cle, true, true, true));
+    CompterAllocations(state, avant);
     state.counters["entities"] = 50000;
 }
 BENCHMARK(BM_NodeIdentSearch)->Unit(benchmark::kMicrosecond);
@@ -68,22 +103,27 @@ BENCHMARK(BM_NodeIdentSearch)->Unit(benchmark::kMicrosecond);
 void BM_BeamNameRuleSearch(benchmark::State& state) {
     auto& a = Arbre();
     t_CST_listeObject res(Ownership::References);
+    a.racine.RecherchePRLByIdent("BEAM49993", true, true, res);  // the result list has its room
+    const std::size_t avant = NombreAllocationsBench();
     for (auto _ : state) {
         res.viderSansDetruire();
         a.racine.RecherchePRLByIdent("BEAM49993", true, true, res);
         benchmark::DoNotOptimize(res.Count());
     }
+    CompterAllocations(state, avant);
 }
 BENCHMARK(BM_BeamNameRuleSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_AbsolutePositions30000(benchmark::State& state) {
     auto& a = Arbre();
+    const std::size_t avant = NombreAllocationsBench();
     for (auto _ : state) {
         float s = 0;
         for (int i = 0; i < 30000; ++i)
             s += GetPosAbsoluePointCST(a.ptds[static_cast<std::size_t>(i) % a.ptds.size()])[0];
         benchmark::DoNotOptimize(s);
     }
+    CompterAllocations(state, avant);
 }
 BENCHMARK(BM_AbsolutePositions30000)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "foundation/exchange_number_formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -75,15 +76,15 @@ std::string FormatIges7(double value) {
     return ToChars(rounded, std::chars_format::fixed, 7);
 }
 
-void AppendStlReal(std::string& out, double value) {
+void AppendStlReal(std::string& out, double value, int p_decimals) {
     // Callers refuse non-finite values before formatting; 0 and those give "0E0".
     if (value == 0.0 || !std::isfinite(value)) {
         out += "0E0";
         return;
     }
     char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 8);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                      std::clamp(p_decimals, 0, 17));
     const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     const std::size_t e = text.find('e');
     std::string_view mantissa = text.substr(0, e);
@@ -108,9 +109,9 @@ void AppendStlReal(std::string& out, double value) {
     out += exponent;
 }
 
-std::string FormatStlReal(double value) {
+std::string FormatStlReal(double value, int p_decimals) {
     std::string out;
-    AppendStlReal(out, value);
+    AppendStlReal(out, value, p_decimals);
     return out;
 }
 

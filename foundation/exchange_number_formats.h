@@ -22,10 +22,11 @@ std::string FormatE23(double value);
 // when the integer part would need more than seven digits.
 std::string FormatIges7(double value);
 
-// STL real, the pattern "#.########E-0": one leading digit, at most eight
-// decimals with trailing zeros (and a bare point) dropped, "E", a "-" only
-// for a negative exponent, no leading zeros: 1.5E0, 2.5E-1, -1.2E2, 0E0.
-std::string FormatStlReal(double value);
+// STL real, the pattern "#.########E-0": one leading digit, at most
+// p_decimals decimals (eight by default, 0 to 17) with trailing zeros (and a
+// bare point) dropped, "E", a "-" only for a negative exponent, no leading
+// zeros: 1.5E0, 2.5E-1, -1.2E2, 0E0.
+std::string FormatStlReal(double value, int p_decimals = 8);
 
 // PLY real: fixed notation with eight decimals ("-2.00000000").
 std::string FormatPly8(double value);
@@ -33,6 +34,6 @@ std::string FormatPly8(double value);
 // The same formats appended to a buffer, for writers of large files (no
 // allocation per number once the buffer has grown).
 void AppendF10_6(std::string& out, double value);
-void AppendStlReal(std::string& out, double value);
+void AppendStlReal(std::string& out, double value, int p_decimals = 8);
 
 }  // namespace tv

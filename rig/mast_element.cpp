@@ -9,11 +9,13 @@
 #include "foundation/vector_geometry.h"
 #include "geometry/courbe_polyline_3d.h"
 #include "geometry/courbe_two_parabola.h"
+#include "rig/structural_anchorage.h"
 #include "scene3d/composite_element.h"
 
 namespace {
 
-t_PlaceurRigDeforme* g_placeurRigDeforme = nullptr;
+t_PlaceurRigDeformeCST g_placeurStructurel;
+t_PlaceurRigDeforme* g_placeurRigDeforme = &g_placeurStructurel;
 
 constexpr int k_pasCintre = 200;  // steps of the length walk and curve precision
 
@@ -25,7 +27,7 @@ t_vect3 Unit(t_vect3 v) {
 }  // namespace
 
 void SetPlaceurRigDeforme(t_PlaceurRigDeforme* p_placeur) {
-    g_placeurRigDeforme = p_placeur;
+    g_placeurRigDeforme = p_placeur != nullptr ? p_placeur : &g_placeurStructurel;
 }
 
 t_Mat::t_Mat(std::unique_ptr<t_pMat> p_pMat)
@@ -277,7 +279,7 @@ t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_a
                                     const t_mat44& p_rotAncrage) {
     t_vect3 point = p_ancrage;
     t_mat44 rotation = p_rotAncrage;
-    if (f_ListeObjRigDeforme != nullptr && g_placeurRigDeforme != nullptr) {
+    if (f_ListeObjRigDeforme != nullptr) {
         t_vect3 p = point;
         t_mat44 r = rotation;
         if (g_placeurRigDeforme->PlacerAncrage(*this, p_nom, p, r)) {

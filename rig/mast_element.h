@@ -21,8 +21,8 @@
 class t_Mat;
 
 // Places an anchorage of a tube on the deformed rig model attached to it.
-// The structural code installs one; without it anchorages stay where the
-// straight tube puts them.
+// By default the structural model's placer (t_PlaceurRigDeformeCST) does it;
+// tests may install another one.
 class t_PlaceurRigDeforme {
 public:
     virtual ~t_PlaceurRigDeforme() = default;
@@ -30,6 +30,7 @@ public:
     virtual bool PlacerAncrage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
                                t_mat44& pv_rotation) = 0;
 };
+// Null restores the structural model's placer.
 void SetPlaceurRigDeforme(t_PlaceurRigDeforme* p_placeur);
 
 class t_Mat : public t_ElementRig {
@@ -97,6 +98,15 @@ public:
     const t_polygone_3d& poly3dFaceAvant();
     const t_polygone_3d& poly3dFaceArriere();
     const t_polygone_3d& poly3dRefLine();
+    // The deformed rig attached to the tube (null when none), its solver
+    // results, placement matrix and model type.
+    t_elt3d_complexe* ListeObjRigDeforme() const { return f_ListeObjRigDeforme; }
+    const t_liste_PointsAndQuats* ListePointsAndQuatsRigDeforme() const {
+        return f_ListePointsAndQuatsRigDeforme;
+    }
+    const t_mat44& MatMiseEnPlaceCSTRigDeforme() const { return f_MatMiseEnPlaceCSTRigDeforme; }
+    t_modelType ModelTypeRigDeforme() const { return f_modelTypeRigDeforme; }
+
     std::int32_t NbSecGlob() const { return f_NbSecGlob; }
     std::int32_t NptsPerSec() const { return f_NptsPerSec; }
     float Orientation() const { return f_Orientation; }

@@ -82,3 +82,15 @@ t_placementAncrageDeforme PlacerAncrageSurRigDeforme(
     mat44_multiplier(p_rotationAncrage, CQC, res.rotation);
     return res;
 }
+
+bool t_PlaceurRigDeformeCST::PlacerAncrage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
+                                           t_mat44& pv_rotation) {
+    const t_placementAncrageDeforme r = PlacerAncrageSurRigDeforme(
+        p_nom, pv_rotation, p_tube.scene(), &p_tube, p_tube.ListeObjRigDeforme(),
+        p_tube.ListePointsAndQuatsRigDeforme(), p_tube.MatMiseEnPlaceCSTRigDeforme(),
+        p_tube.ModelTypeRigDeforme(), p_tube.positionnementGlobal(), p_tube.identificateur(), "t_Mat");
+    if (!r.found) return false;
+    pv_point = r.position;
+    pv_rotation = r.rotation;
+    return true;
+}

@@ -9,6 +9,7 @@
 
 #include "foundation/points_and_quats.h"
 #include "foundation/value_types.h"
+#include "rig/mast_element.h"
 #include "rig/model_types.h"
 
 class t_element3D;
@@ -30,3 +31,11 @@ t_placementAncrageDeforme PlacerAncrageSurRigDeforme(
     const t_element3D* p_elementRig, t_elt3d_complexe* p_listeObjRigDeforme,
     const t_liste_PointsAndQuats* p_resultats, const t_mat44& p_MatMiseEnPlaceCST, t_modelType p_modelType,
     bool p_positionnementGlobal, const std::string& p_identElement, const std::string& p_nomClasse);
+
+// The tube's placer: finds the anchorage on the tube's deformed rig with the
+// tube's solver results, placement matrix and model type.
+class t_PlaceurRigDeformeCST : public t_PlaceurRigDeforme {
+public:
+    bool PlacerAncrage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
+                       t_mat44& pv_rotation) override;
+};

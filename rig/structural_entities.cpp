@@ -89,40 +89,23 @@ const t_element3D* LienPSuivant(const t_element3D* p) {
     return d != nullptr ? d->lienP : nullptr;
 }
 
-template <class T>
-std::unique_ptr<t_element3D> CopieDe(const T& p) {
-    return std::make_unique<T>(p);
+}  // namespace
+
+std::unique_ptr<t_CST_listeObject> CopierPossede(const t_CST_listeObject& p_liste) {
+    if (p_liste.Possede()) return p_liste.CopierArbre();
+    auto r = std::make_unique<t_CST_listeObject>(Ownership::References);
+    for (int i = 0; i < p_liste.Count(); ++i) r->AjouterCST(p_liste.Element(i));
+    return r;
 }
 
-}  // namespace
+std::unique_ptr<t_listeFibreDansTriangle> CopierPossede(const t_listeFibreDansTriangle& p_liste) {
+    auto r = std::make_unique<t_listeFibreDansTriangle>();
+    r->TransfererFrom(p_liste);
+    return r;
+}
 
 // ---------------------------------------------------------------------------
 // Nodes
-
-t_CST_BlocageRotPoint_IQ::t_CST_BlocageRotPoint_IQ(const t_CST_BlocageRotPoint_IQ& p)
-    : t_element3D(p),
-      AxeLocalX(p.AxeLocalX),
-      AxeLocalY(p.AxeLocalY),
-      AxeLocalZ(p.AxeLocalZ),
-      BlocageAxeLocalX(p.BlocageAxeLocalX),
-      BlocageAxeLocalY(p.BlocageAxeLocalY),
-      BlocageAxeLocalZ(p.BlocageAxeLocalZ) {}
-std::unique_ptr<t_element3D> t_CST_BlocageRotPoint_IQ::get_copy() const {
-    return CopieDe(*this);
-}
-
-t_CST_PT::t_CST_PT(const t_CST_PT& p)
-    : t_3dFilaire(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomsCST(p.nomsCST),
-      QuatPTSEF(p.QuatPTSEF),
-      UseQuatPTSEF(p.UseQuatPTSEF),
-      indice(p.indice),
-      indiceNastran(p.indiceNastran),
-      typePointTW(p.typePointTW),
-      typePointTWAero(p.typePointTWAero),
-      iSailSystem(p.iSailSystem) {}
 
 const std::string& t_CST_PT::identificateur() const {
     f_identCache.clear();
@@ -145,21 +128,6 @@ void t_CST_PT::AddNomsCST(const t_liste_lignes& p_nomsCST) {
     for (const auto& n : p_nomsCST) AddNomCST(n);
 }
 
-t_CST_PTS::t_CST_PTS(const t_CST_PTS& p)
-    : t_CST_PT(p),
-      Pos(p.Pos),
-      Nature(p.Nature),
-      Liberte(p.Liberte),
-      LiberteCustom(p.LiberteCustom),
-      Masse(p.Masse),
-      lienPAssoc(p.lienPAssoc),
-      lienPTSPosAssoc(p.lienPTSPosAssoc),
-      blocageRotPoint_IQ(
-          p.blocageRotPoint_IQ ? std::make_unique<t_CST_BlocageRotPoint_IQ>(*p.blocageRotPoint_IQ) : nullptr),
-      IQV2_linkedWithNode(p.IQV2_linkedWithNode) {}
-std::unique_ptr<t_element3D> t_CST_PTS::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_PTS::RemapReferences(const t_remapCST& m) {
     RemapRef(lienPAssoc, m);
     RemapRef(lienPTSPosAssoc, m);
@@ -173,25 +141,6 @@ void t_CST_PTS::CalculerMaillage() {
     ReInitFromParams(true);
 }
 
-t_CST_PTD::t_CST_PTD(const t_CST_PTD& p)
-    : t_CST_PT(p),
-      f_Pos(p.f_Pos),
-      indiceRigidLink(p.indiceRigidLink),
-      indiceRigidCrane(p.indiceRigidCrane),
-      lienP(p.lienP),
-      lienPr(p.lienPr),
-      nbDegresLiberteRotation(p.nbDegresLiberteRotation),
-      freeAxe1(p.freeAxe1),
-      freeAxe2(p.freeAxe2),
-      penalizationBlocageRotation(p.penalizationBlocageRotation),
-      IQ_PTD_Mode(p.IQ_PTD_Mode),
-      IQ_lienP2_ForRigidLinkNodeToBeam(p.IQ_lienP2_ForRigidLinkNodeToBeam),
-      blocageRotPoint_IQ(
-          p.blocageRotPoint_IQ ? std::make_unique<t_CST_BlocageRotPoint_IQ>(*p.blocageRotPoint_IQ) : nullptr),
-      inversePt_IQ(p.inversePt_IQ) {}
-std::unique_ptr<t_element3D> t_CST_PTD::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_PTD::RemapReferences(const t_remapCST& m) {
     RemapRef(lienP, m);
     RemapRef(lienPr, m);
@@ -377,7 +326,7 @@ void DefinirBlocageRotationPoint(t_element3D* p_node, const t_vect3& p_X, const 
                                  const t_vect3& p_Z, bool p_bX, bool p_bY, bool p_bZ) {
     const bool tous = p_bX && p_bY && p_bZ;
     const bool aucun = !p_bX && !p_bY && !p_bZ;
-    std::unique_ptr<t_CST_BlocageRotPoint_IQ>* cible = nullptr;
+    t_possedeCopie<t_CST_BlocageRotPoint_IQ>* cible = nullptr;
     bool faire = false;
     if (auto* s = dynamic_cast<t_CST_PTS*>(p_node)) {
         cible = &s->blocageRotPoint_IQ;
@@ -404,25 +353,6 @@ void DefinirBlocageRotationPoint(t_element3D* p_node, const t_vect3& p_X, const 
 // ---------------------------------------------------------------------------
 // Links, beams, cables
 
-t_CST_NUL::t_CST_NUL(const t_CST_NUL& p)
-    : t_element3D(p), t_CST_Entity(), source(p.source), nomCST(p.nomCST) {}
-std::unique_ptr<t_element3D> t_CST_NUL::get_copy() const {
-    return CopieDe(*this);
-}
-
-t_CST_LSN::t_CST_LSN(const t_CST_LSN& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      lienP1(p.lienP1),
-      lienP2(p.lienP2),
-      raideurLiaison(p.raideurLiaison),
-      exporter(p.exporter),
-      indice(p.indice) {}
-std::unique_ptr<t_element3D> t_CST_LSN::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_LSN::RemapReferences(const t_remapCST& m) {
     RemapRef(lienP1, m);
     RemapRef(lienP2, m);
@@ -436,49 +366,12 @@ void t_CST_LSN::LoadPropFromString(const std::string& p) {
     LireD(l, raideurLiaison);
 }
 
-t_CST_LSQ::t_CST_LSQ(const t_CST_LSQ& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      lienPR1(p.lienPR1),
-      lienPR2(p.lienPR2),
-      typeBlocage(p.typeBlocage),
-      Kpenalisation(p.Kpenalisation),
-      VecteurLiaison(p.VecteurLiaison),
-      PRL(p.PRL),
-      VecteurLiaisonAxis(p.VecteurLiaisonAxis),
-      indice(p.indice) {}
-std::unique_ptr<t_element3D> t_CST_LSQ::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_LSQ::RemapReferences(const t_remapCST& m) {
     RemapRef(lienPR1, m);
     RemapRef(lienPR2, m);
     RemapRef(PRL, m);
 }
 
-t_CST_SCM::t_CST_SCM(const t_CST_SCM& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      listeCoordsPtsSection(p.listeCoordsPtsSection),
-      listeCoordsPtsSection2(p.listeCoordsPtsSection2),
-      source(p.source),
-      nomCST(p.nomCST),
-      NbFaces(p.NbFaces),
-      ES(p.ES),
-      EIy(p.EIy),
-      EIz(p.EIz),
-      GJ(p.GJ),
-      Ml(p.Ml),
-      kCisy(p.kCisy),
-      kCisz(p.kCisz),
-      indice(p.indice),
-      alreadyInitialised(p.alreadyInitialised),
-      comment(p.comment) {}
-std::unique_ptr<t_element3D> t_CST_SCM::get_copy() const {
-    return CopieDe(*this);
-}
 bool t_CST_SCM::IsStiffnessDataValid() const {
     return std::abs(ES) > 1e-6 || std::abs(EIy) > 1e-6 || std::abs(EIz) > 1e-6 || std::abs(GJ) > 1e-6;
 }
@@ -498,44 +391,6 @@ void t_CST_SCM::LoadPropFromString(const std::string& p) {
     LireF(l, kCisz);
 }
 
-t_CST_PRL::t_CST_PRL(const t_CST_PRL& p)
-    : t_3dFilaire(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      lienP1(p.lienP1),
-      lienP2(p.lienP2),
-      lienPR1(p.lienPR1),
-      lienPR2(p.lienPR2),
-      lienSec1(p.lienSec1),
-      lienSec2(p.lienSec2),
-      discretisation(p.discretisation),
-      longueurNaturelle(p.longueurNaturelle),
-      quaternion(p.quaternion),
-      exporter(p.exporter),
-      AverageSectionArea(p.AverageSectionArea),
-      AverageSectionI1(p.AverageSectionI1),
-      AverageSectionI2(p.AverageSectionI2),
-      AverageSectionI12(p.AverageSectionI12),
-      AverageSectionJ(p.AverageSectionJ),
-      YoungModulusGPa(p.YoungModulusGPa),
-      ShearModulusGpa(p.ShearModulusGpa),
-      PoissonRatio(p.PoissonRatio),
-      MassDensity(p.MassDensity),
-      IQ_isPoutreLatteVoile(p.IQ_isPoutreLatteVoile),
-      IQ_quaternionSecDeb(p.IQ_quaternionSecDeb),
-      IQ_quaternionSecFin(p.IQ_quaternionSecFin),
-      IQ_posPtFibreNeutreDebAvantDec(p.IQ_posPtFibreNeutreDebAvantDec),
-      IQ_posPtFibreNeutreFinAvantDec(p.IQ_posPtFibreNeutreFinAvantDec),
-      IQ_quaternionAvantDec(p.IQ_quaternionAvantDec),
-      IQ_useInfoAvantDec(p.IQ_useInfoAvantDec),
-      indice(p.indice),
-      indiceNastranPBar(p.indiceNastranPBar),
-      indiceNastranCBar(p.indiceNastranCBar),
-      indiceNastranMat(p.indiceNastranMat) {}
-std::unique_ptr<t_element3D> t_CST_PRL::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_PRL::RemapReferences(const t_remapCST& m) {
     RemapRef(lienP1, m);
     RemapRef(lienP2, m);
@@ -571,21 +426,6 @@ void t_CST_PRL::LoadPropFromString(const std::string& p) {
     LireF(l, MassDensity);
 }
 
-t_CST_PhysicalBeam::t_CST_PhysicalBeam(const t_CST_PhysicalBeam& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      discretisation(p.discretisation),
-      iModel(p.iModel),
-      listeNodes(p.listeNodes),
-      listeSections(p.listeSections),
-      listeQuaternions(p.listeQuaternions),
-      listeLongueursNaturelles(p.listeLongueursNaturelles),
-      indice(p.indice) {}
-std::unique_ptr<t_element3D> t_CST_PhysicalBeam::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_PhysicalBeam::RemapReferences(const t_remapCST& m) {
     for (auto*& n : listeNodes) RemapRef(n, m);
     for (auto*& n : listeSections) RemapRef(n, m);
@@ -597,26 +437,6 @@ bool t_CST_PhysicalBeam::IsStiffnessDataValid() const {
     });
 }
 
-t_CST_TFL::t_CST_TFL(const t_CST_TFL& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      RayonExt(p.RayonExt),
-      RigiditeEA_N(p.RigiditeEA_N),
-      MinBreakingLoad_N(p.MinBreakingLoad_N),
-      masseL(p.masseL),
-      SectionArea(p.SectionArea),
-      TorsionalConstant(p.TorsionalConstant),
-      YoungModulusGPa(p.YoungModulusGPa),
-      ShearModulusGpa(p.ShearModulusGpa),
-      PoissonRatio(p.PoissonRatio),
-      MassDensity(p.MassDensity),
-      indice(p.indice),
-      alreadyInitialised(p.alreadyInitialised) {}
-std::unique_ptr<t_element3D> t_CST_TFL::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_TFL::SavePropToString(std::string& s) const {
     s.clear();
     Ecrire(s, RayonExt, 4, true);
@@ -639,30 +459,6 @@ void t_CST_TFL::LoadPropFromString(const std::string& p) {
     LireF(l, MassDensity);
 }
 
-t_CST_SFT::t_CST_SFT(const t_CST_SFT& p)
-    : t_3dFilaire(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      lienP1(p.lienP1),
-      lienP2(p.lienP2),
-      PtsIntermediaires(p.PtsIntermediaires),
-      lienTFL(p.lienTFL),
-      deltaIni(p.deltaIni),
-      subElementNumber(p.subElementNumber),
-      nobuckle(p.nobuckle),
-      notrim(p.notrim),
-      indice(p.indice),
-      indiceNastranConRod(p.indiceNastranConRod),
-      indiceNastranMat(p.indiceNastranMat),
-      longueurNaturelleInitiale(p.longueurNaturelleInitiale),
-      longueurNaturelleInitialeCableCompletForIQ(p.longueurNaturelleInitialeCableCompletForIQ),
-      longueurTargetCableCompletForIQ(p.longueurTargetCableCompletForIQ),
-      iSailSystem(p.iSailSystem),
-      solverMode(p.solverMode) {}
-std::unique_ptr<t_element3D> t_CST_SFT::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_SFT::RemapReferences(const t_remapCST& m) {
     RemapRef(lienP1, m);
     RemapRef(lienP2, m);
@@ -681,32 +477,6 @@ void t_CST_SFT::CalculerMaillage() {
     MaillagePolyligne(*this, pts, {0, 0, 255});
 }
 
-t_CST_RLS::t_CST_RLS() : listePTDPTSRLS(std::make_unique<t_CST_listeObject>(Ownership::References)) {}
-t_CST_RLS::t_CST_RLS(const t_CST_RLS& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      listePRL(p.listePRL),
-      source(p.source),
-      nomCST(p.nomCST),
-      nSection(p.nSection),
-      y(p.y),
-      z(p.z),
-      listePtsRLS(p.listePtsRLS),
-      listePtsRLSMatSource(p.listePtsRLSMatSource),
-      listePTDPTSRLS(std::make_unique<t_CST_listeObject>(Ownership::References)),
-      iSailSystem(p.iSailSystem),
-      PhysicalBeam(p.PhysicalBeam),
-      indice(p.indice),
-      indiceNastran(p.indiceNastran) {
-    for (int i = 0; i < p.listePTDPTSRLS->Count(); ++i)
-        listePTDPTSRLS->AjouterCST(p.listePTDPTSRLS->Element(i));
-}
-t_CST_RLS::~t_CST_RLS() {
-    listePTDPTSRLS->viderSansDetruire();
-}
-std::unique_ptr<t_element3D> t_CST_RLS::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_RLS::RemapReferences(const t_remapCST& m) {
     for (auto*& b : listePRL) RemapRef(b, m);
     RemapRef(PhysicalBeam, m);
@@ -719,68 +489,19 @@ void t_CST_RLS::RemapReferences(const t_remapCST& m) {
     }
 }
 
-t_CST_BLSEG::t_CST_BLSEG(const t_CST_BLSEG& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      liste(p.liste),
-      source(p.source),
-      nomCST(p.nomCST),
-      indice(p.indice),
-      indiceNastran(p.indiceNastran) {}
-std::unique_ptr<t_element3D> t_CST_BLSEG::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_BLSEG::RemapReferences(const t_remapCST& m) {
     for (auto*& n : liste) RemapRef(n, m);
 }
 
-t_CST_IQBeamRelease::t_CST_IQBeamRelease(const t_CST_IQBeamRelease& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      PRLRef(p.PRLRef),
-      ReleaseStart(p.ReleaseStart),
-      AxeRelease(p.AxeRelease),
-      indice(p.indice) {}
-std::unique_ptr<t_element3D> t_CST_IQBeamRelease::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_IQBeamRelease::RemapReferences(const t_remapCST& m) {
     RemapRef(PRLRef, m);
 }
 
-t_CST_IQRigidCraneElement::t_CST_IQRigidCraneElement(const t_CST_IQRigidCraneElement& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomsCST(p.nomsCST),
-      lienP1(p.lienP1),
-      lienP2(p.lienP2),
-      indice(p.indice) {}
-std::unique_ptr<t_element3D> t_CST_IQRigidCraneElement::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_IQRigidCraneElement::RemapReferences(const t_remapCST& m) {
     RemapRef(lienP1, m);
     RemapRef(lienP2, m);
 }
 
-t_CST_Windage::t_CST_Windage(const t_CST_Windage& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      NomCST(p.NomCST),
-      listeLiensCables(p.listeLiensCables),
-      listeLiensPhysicalBeams(p.listeLiensPhysicalBeams),
-      nGauss(p.nGauss),
-      computeFSI(p.computeFSI),
-      wind(p.wind),
-      cd0(p.cd0),
-      indice(p.indice) {}
-std::unique_ptr<t_element3D> t_CST_Windage::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_Windage::RemapReferences(const t_remapCST& m) {
     for (auto*& n : listeLiensCables) RemapRef(n, m);
     for (auto*& n : listeLiensPhysicalBeams) RemapRef(n, m);
@@ -881,42 +602,6 @@ t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t
 // ---------------------------------------------------------------------------
 // Sail surface
 
-t_CST_TIS::t_CST_TIS(const t_CST_TIS& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      NomCST(p.NomCST),
-      MasseSurfaciqueKgM2(p.MasseSurfaciqueKgM2),
-      Epaisseur(p.Epaisseur),
-      MComp11(p.MComp11),
-      MComp21(p.MComp21),
-      MComp31(p.MComp31),
-      MComp12(p.MComp12),
-      MComp22(p.MComp22),
-      MComp32(p.MComp32),
-      MComp13(p.MComp13),
-      MComp23(p.MComp23),
-      MComp33(p.MComp33),
-      NonLinearFabric(p.NonLinearFabric),
-      IQ_Young(p.IQ_Young),
-      IQ_Poisson(p.IQ_Poisson),
-      IQ_ShearStiffness(p.IQ_ShearStiffness),
-      IQ_StiffnessYarn1(p.IQ_StiffnessYarn1),
-      IQ_DirYarn1(p.IQ_DirYarn1),
-      IQ_DensityYarn1(p.IQ_DensityYarn1),
-      IQ_StiffnessYarn2(p.IQ_StiffnessYarn2),
-      IQ_DirYarn2(p.IQ_DirYarn2),
-      IQ_DensityYarn2(p.IQ_DensityYarn2),
-      indice(p.indice),
-      indiceNastranMat(p.indiceNastranMat),
-      indiceNastranShell(p.indiceNastranShell),
-      alreadyInitialised(p.alreadyInitialised),
-      multiTissu(p.multiTissu),
-      f_Descriptif(p.f_Descriptif) {}
-std::unique_ptr<t_element3D> t_CST_TIS::get_copy() const {
-    return CopieDe(*this);
-}
-
 void t_CST_TIS::set_Descriptif(const std::string& p_value) {
     f_Descriptif = p_value;
     std::replace(f_Descriptif.begin(), f_Descriptif.end(), ';', ',');
@@ -1005,46 +690,6 @@ void t_listeFibreDansTriangle::TransfererFrom(const t_listeFibreDansTriangle& p_
     }
 }
 
-t_CST_T3L::t_CST_T3L(const t_CST_T3L& p)
-    : t_3dFilaire(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      sailName(p.sailName),
-      lienP1(p.lienP1),
-      lienP2(p.lienP2),
-      lienP3(p.lienP3),
-      lienP4(p.lienP4),
-      Tissu(p.Tissu),
-      Angle(p.Angle),
-      L1(p.L1),
-      L2(p.L2),
-      L3(p.L3),
-      L4(p.L4),
-      L5(p.L5),
-      L6(p.L6),
-      IsTriangleRenfort(p.IsTriangleRenfort),
-      commentaire(p.commentaire),
-      iSailInfo(p.iSailInfo),
-      IQ_VOI(p.IQ_VOI),
-      indice(p.indice),
-      indiceNastran(p.indiceNastran),
-      tempPosP1(p.tempPosP1),
-      tempPosP2(p.tempPosP2),
-      tempPosP3(p.tempPosP3),
-      tempPosP4(p.tempPosP4),
-      tempPosP1_2d(p.tempPosP1_2d),
-      tempPosP2_2d(p.tempPosP2_2d),
-      tempPosP3_2d(p.tempPosP3_2d),
-      tempPosP4_2d(p.tempPosP4_2d) {
-    if (p.listeFibreDansTriangle) {
-        listeFibreDansTriangle = std::make_unique<t_listeFibreDansTriangle>();
-        listeFibreDansTriangle->TransfererFrom(*p.listeFibreDansTriangle);
-    }
-}
-std::unique_ptr<t_element3D> t_CST_T3L::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_T3L::RemapReferences(const t_remapCST& m) {
     RemapRef(lienP1, m);
     RemapRef(lienP2, m);
@@ -1086,42 +731,12 @@ void t_CST_T3L::CalculerMaillage() {
     ReInitFromParams(true);
 }
 
-t_CST_VOI::t_CST_VOI(const t_CST_VOI& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      listePTSPTD(p.listePTSPTD),
-      listeNomPanneaux(p.listeNomPanneaux),
-      Pt_Tack(p.Pt_Tack),
-      Pt_Clew(p.Pt_Clew),
-      Pt_HeadAft(p.Pt_HeadAft),
-      Pt_HeadFwd(p.Pt_HeadFwd),
-      source(p.source),
-      nomCST(p.nomCST),
-      Nx(p.Nx),
-      Ny(p.Ny),
-      indice(p.indice),
-      dataElemSource(p.dataElemSource) {}
-std::unique_ptr<t_element3D> t_CST_VOI::get_copy() const {
-    return CopieDe(*this);
-}
 void t_CST_VOI::RemapReferences(const t_remapCST& m) {
     for (auto*& n : listePTSPTD) RemapRef(n, m);
     RemapRef(Pt_Tack, m);
     RemapRef(Pt_Clew, m);
     RemapRef(Pt_HeadAft, m);
     RemapRef(Pt_HeadFwd, m);
-}
-
-t_CST_FFF::t_CST_FFF(const t_CST_FFF& p)
-    : t_element3D(p),
-      t_CST_Entity(),
-      source(p.source),
-      nomCST(p.nomCST),
-      idSail(p.idSail),
-      indice(p.indice),
-      filename(p.filename) {}
-std::unique_ptr<t_element3D> t_CST_FFF::get_copy() const {
-    return CopieDe(*this);
 }
 
 void InitNxNyVOI(std::int32_t p_accuracyMode, t_CST_VOI& p_voi) {

@@ -7,6 +7,7 @@
 // remaps every such reference to the copied entity, so a copy points only
 // into itself.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ class t_CST_VOI;
 class t_CST_TFL;
 class t_CST_LSN;
 class t_CST_T3L;
+class t_CST_IQRigidBody;
+class t_liste_polygone_3d;
+class t_SuiviModelFile;
 
 // Old entity -> its copy, used when a whole tree is copied.
 using t_remapCST = std::unordered_map<const t_element3D*, t_element3D*>;
@@ -43,6 +47,67 @@ public:
     virtual void RemapReferences(const t_remapCST& p_map) { (void)p_map; }
 };
 
+// The part every structural entity class shares: its base and the
+// entity interface, and its copy, which clones the class with all its
+// fields (the implicit copy constructor; single references are shared).
+template <class Base>
+class t_CST_Base : public Base, public t_CST_Entity {
+protected:
+    t_CST_Base() = default;
+    t_CST_Base(const t_CST_Base&) = default;
+};
+
+template <class Derived, class Base = t_CST_Base<t_element3D>>
+class t_CST_Copiable : public Base {
+public:
+    std::unique_ptr<t_element3D> get_copy() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+
+protected:
+    t_CST_Copiable() = default;
+    t_CST_Copiable(const t_CST_Copiable&) = default;
+};
+
+// An object owned by an entity, copied with it (each copy owns its own).
+template <class T>
+class t_possedeCopie {
+public:
+    t_possedeCopie() = default;
+    explicit t_possedeCopie(std::unique_ptr<T> p_objet) : f_objet(std::move(p_objet)) {}
+    t_possedeCopie(const t_possedeCopie& p_autre)
+        : f_objet(p_autre.f_objet ? CopierPossede(*p_autre.f_objet) : nullptr) {}
+    t_possedeCopie& operator=(const t_possedeCopie& p_autre) {
+        if (this != &p_autre) f_objet = p_autre.f_objet ? CopierPossede(*p_autre.f_objet) : nullptr;
+        return *this;
+    }
+    t_possedeCopie(t_possedeCopie&&) noexcept = default;
+    t_possedeCopie& operator=(t_possedeCopie&&) noexcept = default;
+    t_possedeCopie& operator=(std::unique_ptr<T> p_objet) {
+        f_objet = std::move(p_objet);
+        return *this;
+    }
+    T* get() const { return f_objet.get(); }
+    T* operator->() const { return f_objet.get(); }
+    T& operator*() const { return *f_objet; }
+    explicit operator bool() const { return f_objet != nullptr; }
+    void reset() { f_objet.reset(); }
+    friend bool operator==(const t_possedeCopie& p_a, std::nullptr_t) { return p_a.f_objet == nullptr; }
+
+private:
+    std::unique_ptr<T> f_objet;
+};
+
+template <class T>
+std::unique_ptr<T> CopierPossede(const T& p_objet) {
+    return std::make_unique<T>(p_objet);
+}
+class t_CST_listeObject;
+class t_listeFibreDansTriangle;
+// A working list: a new list of the same references.
+std::unique_ptr<t_CST_listeObject> CopierPossede(const t_CST_listeObject& p_liste);
+std::unique_ptr<t_listeFibreDansTriangle> CopierPossede(const t_listeFibreDansTriangle& p_liste);
+
 // Replaces one reference through the map.
 template <class T>
 void RemapRef(T*& p_ref, const t_remapCST& p_map) {
@@ -54,12 +119,9 @@ void RemapRef(T*& p_ref, const t_remapCST& p_map) {
 // ---------------------------------------------------------------------------
 // Nodes
 
-class t_CST_BlocageRotPoint_IQ : public t_element3D {
+class t_CST_BlocageRotPoint_IQ : public t_CST_Copiable<t_CST_BlocageRotPoint_IQ, t_element3D> {
 public:
-    t_CST_BlocageRotPoint_IQ() = default;
-    t_CST_BlocageRotPoint_IQ(const t_CST_BlocageRotPoint_IQ& p_elt);
     std::string_view ClassName() const override { return "t_CST_BlocageRotPoint_IQ"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     t_vect3 AxeLocalX{1, 0, 0};
     t_vect3 AxeLocalY{0, 1, 0};
     t_vect3 AxeLocalZ{0, 0, 1};
@@ -68,7 +130,7 @@ public:
     bool BlocageAxeLocalZ = true;
 };
 
-class t_CST_PT : public t_3dFilaire, public t_CST_Entity {
+class t_CST_PT : public t_CST_Base<t_3dFilaire> {
 public:
     t_CST_PT() = default;
     std::string_view ClassName() const override { return "t_CST_PT"; }
@@ -92,18 +154,15 @@ public:
     std::int32_t iSailSystem = -1;
 
 protected:
-    t_CST_PT(const t_CST_PT& p_elt);
+    t_CST_PT(const t_CST_PT& p_elt) = default;
 
 private:
     mutable std::string f_identCache;
 };
 
-class t_CST_PTS : public t_CST_PT {
+class t_CST_PTS : public t_CST_Copiable<t_CST_PTS, t_CST_PT> {
 public:
-    t_CST_PTS() = default;
-    t_CST_PTS(const t_CST_PTS& p_elt);
     std::string_view ClassName() const override { return "t_CST_PTS"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void CalculerMaillage() override;
     void RemapReferences(const t_remapCST& p_map) override;
 
@@ -114,16 +173,13 @@ public:
     float Masse = 0.0f;
     t_CST_PTS* lienPAssoc = nullptr;
     t_CST_PTS* lienPTSPosAssoc = nullptr;
-    std::unique_ptr<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
+    t_possedeCopie<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
     t_element3D* IQV2_linkedWithNode = nullptr;
 };
 
-class t_CST_PTD : public t_CST_PT {
+class t_CST_PTD : public t_CST_Copiable<t_CST_PTD, t_CST_PT> {
 public:
-    t_CST_PTD() = default;
-    t_CST_PTD(const t_CST_PTD& p_elt);
     std::string_view ClassName() const override { return "t_CST_PTD"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void CalculerMaillage() override;
     void RemapReferences(const t_remapCST& p_map) override;
 
@@ -151,7 +207,7 @@ public:
     float penalizationBlocageRotation = 1e6f;
     t_IQ_PTD_Mode IQ_PTD_Mode = IQPTDMode_RigidCrane;
     t_element3D* IQ_lienP2_ForRigidLinkNodeToBeam = nullptr;
-    std::unique_ptr<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
+    t_possedeCopie<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
     bool inversePt_IQ = false;
 };
 
@@ -173,21 +229,15 @@ void DefinirBlocageRotationPoint(t_element3D* p_node, const t_vect3& p_X, const 
 // ---------------------------------------------------------------------------
 // Links, beams, cables
 
-class t_CST_NUL : public t_element3D, public t_CST_Entity {
+class t_CST_NUL : public t_CST_Copiable<t_CST_NUL> {
 public:
-    t_CST_NUL() = default;
-    t_CST_NUL(const t_CST_NUL& p_elt);
     std::string_view ClassName() const override { return "t_CST_NUL"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     std::string source, nomCST;
 };
 
-class t_CST_LSN : public t_element3D, public t_CST_Entity {
+class t_CST_LSN : public t_CST_Copiable<t_CST_LSN> {
 public:
-    t_CST_LSN() = default;
-    t_CST_LSN(const t_CST_LSN& p_elt);
     std::string_view ClassName() const override { return "t_CST_LSN"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     void SavePropToString(std::string& p_string) const;
     void LoadPropFromString(const std::string& p_string);
@@ -199,12 +249,9 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_LSQ : public t_element3D, public t_CST_Entity {
+class t_CST_LSQ : public t_CST_Copiable<t_CST_LSQ> {
 public:
-    t_CST_LSQ() = default;
-    t_CST_LSQ(const t_CST_LSQ& p_elt);
     std::string_view ClassName() const override { return "t_CST_LSQ"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::string source, nomCST;
     t_element3D* lienPR1 = nullptr;
@@ -217,12 +264,9 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_SCM : public t_element3D, public t_CST_Entity {
+class t_CST_SCM : public t_CST_Copiable<t_CST_SCM> {
 public:
-    t_CST_SCM() = default;
-    t_CST_SCM(const t_CST_SCM& p_elt);
     std::string_view ClassName() const override { return "t_CST_SCM"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     bool IsStiffnessDataValid() const;
     void SavePropToString(std::string& p_string) const;
     void LoadPropFromString(const std::string& p_string);
@@ -241,12 +285,9 @@ public:
     std::string comment;
 };
 
-class t_CST_PRL : public t_3dFilaire, public t_CST_Entity {
+class t_CST_PRL : public t_CST_Copiable<t_CST_PRL, t_CST_Base<t_3dFilaire>> {
 public:
-    t_CST_PRL() = default;
-    t_CST_PRL(const t_CST_PRL& p_elt);
     std::string_view ClassName() const override { return "t_CST_PRL"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void CalculerMaillage() override;
     void RemapReferences(const t_remapCST& p_map) override;
     void SavePropToString(std::string& p_string) const;
@@ -276,12 +317,9 @@ public:
     std::int32_t indiceNastranPBar = 0, indiceNastranCBar = 0, indiceNastranMat = 0;
 };
 
-class t_CST_PhysicalBeam : public t_element3D, public t_CST_Entity {
+class t_CST_PhysicalBeam : public t_CST_Copiable<t_CST_PhysicalBeam> {
 public:
-    t_CST_PhysicalBeam() = default;
-    t_CST_PhysicalBeam(const t_CST_PhysicalBeam& p_elt);
     std::string_view ClassName() const override { return "t_CST_PhysicalBeam"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     bool IsStiffnessDataValid() const;
     std::string source, nomCST;
@@ -294,12 +332,9 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_TFL : public t_element3D, public t_CST_Entity {
+class t_CST_TFL : public t_CST_Copiable<t_CST_TFL> {
 public:
-    t_CST_TFL() = default;
-    t_CST_TFL(const t_CST_TFL& p_elt);
     std::string_view ClassName() const override { return "t_CST_TFL"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void SavePropToString(std::string& p_string) const;
     void LoadPropFromString(const std::string& p_string);
     std::string source, nomCST;
@@ -313,12 +348,9 @@ public:
     bool alreadyInitialised = false;
 };
 
-class t_CST_SFT : public t_3dFilaire, public t_CST_Entity {
+class t_CST_SFT : public t_CST_Copiable<t_CST_SFT, t_CST_Base<t_3dFilaire>> {
 public:
-    t_CST_SFT() = default;
-    t_CST_SFT(const t_CST_SFT& p_elt);
     std::string_view ClassName() const override { return "t_CST_SFT"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void CalculerMaillage() override;
     void RemapReferences(const t_remapCST& p_map) override;
     bool IsConnectedToPoint(const t_element3D* p_pt) const;
@@ -341,13 +373,9 @@ public:
 
 class t_CST_listeObject;
 
-class t_CST_RLS : public t_element3D, public t_CST_Entity {
+class t_CST_RLS : public t_CST_Copiable<t_CST_RLS> {
 public:
-    t_CST_RLS();
-    t_CST_RLS(const t_CST_RLS& p_elt);
-    ~t_CST_RLS() override;
     std::string_view ClassName() const override { return "t_CST_RLS"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::vector<t_CST_PRL*> listePRL;
     std::string source, nomCST;
@@ -356,19 +384,17 @@ public:
     std::vector<t_vect3> listePtsRLS;
     t_liste_lignes listePtsRLSMatSource;
     // Track nodes of the rail; does not own them.
-    std::unique_ptr<t_CST_listeObject> listePTDPTSRLS;
+    t_possedeCopie<t_CST_listeObject> listePTDPTSRLS{
+        std::make_unique<t_CST_listeObject>(Ownership::References)};
     std::int32_t iSailSystem = -1;
     t_CST_PhysicalBeam* PhysicalBeam = nullptr;
     std::int32_t indice = -1;
     std::int32_t indiceNastran = 0;
 };
 
-class t_CST_BLSEG : public t_element3D, public t_CST_Entity {
+class t_CST_BLSEG : public t_CST_Copiable<t_CST_BLSEG> {
 public:
-    t_CST_BLSEG() = default;
-    t_CST_BLSEG(const t_CST_BLSEG& p_elt);
     std::string_view ClassName() const override { return "t_CST_BLSEG"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::vector<t_element3D*> liste;
     std::string source, nomCST;
@@ -376,12 +402,9 @@ public:
     std::int32_t indiceNastran = 0;
 };
 
-class t_CST_IQBeamRelease : public t_element3D, public t_CST_Entity {
+class t_CST_IQBeamRelease : public t_CST_Copiable<t_CST_IQBeamRelease> {
 public:
-    t_CST_IQBeamRelease() = default;
-    t_CST_IQBeamRelease(const t_CST_IQBeamRelease& p_elt);
     std::string_view ClassName() const override { return "t_CST_IQBeamRelease"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::string source, nomCST;
     t_CST_PRL* PRLRef = nullptr;
@@ -390,12 +413,9 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_IQRigidCraneElement : public t_element3D, public t_CST_Entity {
+class t_CST_IQRigidCraneElement : public t_CST_Copiable<t_CST_IQRigidCraneElement> {
 public:
-    t_CST_IQRigidCraneElement() = default;
-    t_CST_IQRigidCraneElement(const t_CST_IQRigidCraneElement& p_elt);
     std::string_view ClassName() const override { return "t_CST_IQRigidCraneElement"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::string source;
     t_liste_lignes nomsCST;
@@ -404,12 +424,9 @@ public:
     std::int32_t indice = 0;
 };
 
-class t_CST_Windage : public t_element3D, public t_CST_Entity {
+class t_CST_Windage : public t_CST_Copiable<t_CST_Windage> {
 public:
-    t_CST_Windage() = default;
-    t_CST_Windage(const t_CST_Windage& p_elt);
     std::string_view ClassName() const override { return "t_CST_Windage"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::string source, NomCST;
     std::vector<t_element3D*> listeLiensCables;
@@ -437,12 +454,9 @@ t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t
 // ---------------------------------------------------------------------------
 // Sail surface
 
-class t_CST_TIS : public t_element3D, public t_CST_Entity {
+class t_CST_TIS : public t_CST_Copiable<t_CST_TIS> {
 public:
-    t_CST_TIS() = default;
-    t_CST_TIS(const t_CST_TIS& p_elt);
     std::string_view ClassName() const override { return "t_CST_TIS"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     const std::string& Descriptif() const { return f_Descriptif; }
     // Stores the text with every ";" replaced by ",".
     void set_Descriptif(const std::string& p_value);
@@ -496,12 +510,9 @@ private:
     std::vector<std::unique_ptr<t_FibreDansTriangle>> f_items;
 };
 
-class t_CST_T3L : public t_3dFilaire, public t_CST_Entity {
+class t_CST_T3L : public t_CST_Copiable<t_CST_T3L, t_CST_Base<t_3dFilaire>> {
 public:
-    t_CST_T3L() = default;
-    t_CST_T3L(const t_CST_T3L& p_elt);
     std::string_view ClassName() const override { return "t_CST_T3L"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void CalculerMaillage() override;
     void RemapReferences(const t_remapCST& p_map) override;
     static t_vect3 Coord(const t_element3D* p_lien) { return GetPosAbsoluePointCST(p_lien); }
@@ -521,7 +532,7 @@ public:
     bool IsTriangleRenfort = false;
     std::string commentaire;
     std::int32_t iSailInfo = -1;
-    std::unique_ptr<t_listeFibreDansTriangle> listeFibreDansTriangle;
+    t_possedeCopie<t_listeFibreDansTriangle> listeFibreDansTriangle;
     t_CST_VOI* IQ_VOI = nullptr;
     std::int32_t indice = -1;
     std::int32_t indiceNastran = 0;
@@ -529,12 +540,9 @@ public:
     t_vect2 tempPosP1_2d{}, tempPosP2_2d{}, tempPosP3_2d{}, tempPosP4_2d{};
 };
 
-class t_CST_VOI : public t_element3D, public t_CST_Entity {
+class t_CST_VOI : public t_CST_Copiable<t_CST_VOI> {
 public:
-    t_CST_VOI() = default;
-    t_CST_VOI(const t_CST_VOI& p_elt);
     std::string_view ClassName() const override { return "t_CST_VOI"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     void RemapReferences(const t_remapCST& p_map) override;
     std::vector<t_element3D*> listePTSPTD;
     t_liste_lignes listeNomPanneaux;
@@ -548,12 +556,9 @@ public:
     const void* dataElemSource = nullptr;
 };
 
-class t_CST_FFF : public t_element3D, public t_CST_Entity {
+class t_CST_FFF : public t_CST_Copiable<t_CST_FFF> {
 public:
-    t_CST_FFF() = default;
-    t_CST_FFF(const t_CST_FFF& p_elt);
     std::string_view ClassName() const override { return "t_CST_FFF"; }
-    std::unique_ptr<t_element3D> get_copy() const override;
     std::string source, nomCST;
     std::int32_t idSail = -1;
     std::int32_t indice = -1;
@@ -582,6 +587,8 @@ public:
     // A deep copy of the tree where every reference between entities points
     // to the copied entity.
     std::unique_ptr<t_CST_listeObject> CopierArbre() const;
+    // True for a branch of the tree, false for a working list.
+    bool Possede() const { return f_possede; }
 
     std::string source;
     std::string nomCST;
@@ -616,6 +623,7 @@ public:
     t_CST_VOI* RechercheVOIByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_CST_PhysicalBeam* RecherchePhysicalBeamByIdent(std::string_view p_ident, bool p_recurse,
                                                      bool p_fromTop);
+    t_CST_IQRigidBody* RechercheIQRigidBodyByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_CST_SFT* RechercheSFTByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_element3D* RechercheRLSorBLSEGByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop);
     t_CST_FFF* RechercheFFFByIdSail(std::int32_t p_idSail, bool p_recurse, bool p_fromTop);
@@ -664,6 +672,7 @@ public:
     void FillListeVOI(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
     void FillListeRLS(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
     void FillListeRigidCrane(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
+    void FillListeIQRigidBody(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop);
     void FillListePTSPTD(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, bool p_PTS, bool p_PTD);
     // Kinds this system has no entity class for: nothing is gathered.
     void FillListeGLD(t_CST_listeObject&, bool, bool) {}
@@ -678,6 +687,61 @@ public:
     std::unique_ptr<t_CST_listeObject> RecherchePTSListeSelonTypePointTW(std::int32_t p_type);
     std::unique_ptr<t_CST_listeObject> RecherchePTSPTDListeSelonTypePointTW(std::int32_t p_type);
 
+    // ---- Passes preparing the tree for the solver IQ ----
+    // Nodes shared by a sail system's cables or rails and the rest of the
+    // model get, per (node, sail system), an independent copy at the same
+    // place tied to the node by an elastic link of 1e10.
+    void IQ_V1_AjouterLSNPTSPourSharedNodes(t_CST_listeObject& p_liste_Obj_root,
+                                            t_SuiviModelFile& p_suiviModel);
+    // A beam and its section record after every dependent node in beam mode
+    // with an offset above 0.001.
+    void IQ_AjouterPoutresPourPTDsModeBeam(t_CST_listeObject& p_liste_Obj_root);
+    // Track nodes of every rail of the tree.
+    void IQ_AjouterPTDsPourRLSs(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType);
+    // A rigid crane link after every dependent node in rigid-crane mode not
+    // connected to a sail.
+    void IQ_GenerateRigidCraneElementsFromPTD(const t_SuiviModelFile& p_SuiviModel);
+    // Merges dependent nodes tied by an elastic link doubled by a blocked
+    // kinematic link, and independent nodes tied by an elastic link. Every
+    // reference to a removed node (in the whole tree and, when given, in the
+    // tracker's lists and sail records) is replaced before it is freed; a
+    // link whose two ends are one node is removed alone.
+    void IQ_MergePTDLinkedByLSNLSQBlocked(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
+                                          t_SuiviModelFile* p_suivi = nullptr);
+    void IQ_MergePTSLinkedByLSN(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
+                                t_SuiviModelFile* p_suivi = nullptr);
+    // Every reference to the old node below this branch becomes the new node.
+    void IQ_ReplacePTD(const t_CST_PTD* p_PTDToReplace, t_CST_PTD* p_PTDNew);
+    void IQ_ReplacePTS(const t_CST_PTS* p_PTSToReplace, t_CST_PTS* p_PTSNew);
+    // Track entities have no class in this system: these passes find none.
+    void IQ_CheckSailSystemsGLDs();
+    void IQ_MergeGLDs(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType);
+    void IQ_SplitGLDsFctSailSystem();
+    void IQ_SplitGLDsRailsVoile(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
+                                t_SuiviModelFile& p_SuiviModel);
+    // Replaces the entries equal to p_ancien by p_nouveau without freeing
+    // anything (for working lists).
+    void RemplacerElement(const t_element3D* p_ancien, t_element3D* p_nouveau);
+
+    // ---- Membrane mesh checks and STL ----
+    // The isolated edges of the non-reinforcement membrane elements of the
+    // branch and its sub-branches: edges not shared in pairs and not along
+    // a sail's boundary. Each is described in p_details (CR LF between
+    // lines) and appended to p_listePoly in the frame the model was placed
+    // from (inverse of p_repMiseEnPlace).
+    void CheckMaillage(int& p_nbEdgesIsolated, std::string& p_details, t_liste_polygone_3d& p_listePoly,
+                       const t_mat44& p_repMiseEnPlace);
+    // The same, shown to the user when any edge is isolated. With
+    // p_outputDebug and an existing project folder, the isolated edges are
+    // also written to "<p_ident>_IsolatedEdges.txt" there.
+    void CheckMaillage(const std::string& p_ident, const std::string& p_dirProject, bool p_outputDebug,
+                       const t_mat44& p_repMiseEnPlace);
+    // Every edge of every non-reinforcement membrane element, as two-point
+    // polylines in the placing frame.
+    void ExtrairePolyTrianglesMaillage(t_liste_polygone_3d& p_listePoly, const t_mat44& p_repMiseEnPlace);
+    // ASCII STL of the branch's own membrane elements (no sub-branch).
+    void SaveAsciiSTL(t_liste_lignes& p_stringList, const std::string& p_ident, const t_mat44& p_rep);
+
     // The traversal rule: the branch the operation runs on (the top when
     // p_fromTop and a top exists), then every entity in order: direct
     // children first, then, with p_recurse, each sub-branch the same way.
@@ -691,6 +755,23 @@ protected:
 private:
     bool f_possede = true;
 };
+
+// The names joined: none empty, one bare, several each between double
+// quotes and separated by a space (empty names included).
+std::string JoindreNomsEntreGuillemets(const t_liste_lignes& p_noms);
+// Track nodes of one rail (see IQ_AjouterPTDsPourRLSs); the new nodes are
+// also appended to p_listeSupp when given.
+void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_listeObject* p_listeSupp,
+                           t_modelType p_modelType);
+// Every occurrence of p_ancien in the list becomes p_nouveau.
+void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p_ancien,
+                        t_element3D* p_nouveau);
+
+// A node for a reader: position (PTS) or offset (PTD) with five decimals,
+// then its aero type; "not a PTS or PTD" for anything else.
+std::string DescriptionPointCST(const t_element3D* p_node);
+// Both nodes have an aero type of a sail's boundary (-5 to 3 but -1).
+bool EstAreteBordureVoile(const t_element3D* p_P, const t_element3D* p_Q);
 
 // Name rule of the beam, rail and cable searches: equal without regard to
 // case, or N contains K or "iq_" + K between double quotes (all compared

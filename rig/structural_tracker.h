@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/integer_lists.h"
 #include "foundation/text_streams.h"
 #include "foundation/value_types.h"
 #include "rig/model_types.h"
@@ -105,6 +106,34 @@ public:
     t_SuiviModelFile& operator=(const t_SuiviModelFile&) = delete;
 
     void CleanListeVOI() { f_listeVOI.clear(); }
+    // Every sail entity of the tree, in tree order.
+    void FillListeVOI();
+    // The highest rig point of the tree, stored in f_HauteurPtLePlusHautDuRig.
+    void CalculerHauteurPtLePlusHautDuRig();
+    // One line per cable too short for its radius or without a cable
+    // property (CR LF between lines); empty when nothing is found. Runs for
+    // RUVURIDA only with f_ExportTFLWithRealRadiusForRUDA.
+    std::string CheckLongueurCables();
+    // One line per cloth whose stiffness matrix is not symmetric or valid.
+    std::string CheckSymetrieEtValiditeTissus();
+
+    // Every entry equal to p_ancien in the work lists and the sail records'
+    // node lists becomes p_nouveau (a node merged away).
+    void RemplacerNoeud(const t_element3D* p_ancien, t_element3D* p_nouveau);
+
+    // ---- Sail attachment for the solver IQ ----
+    // The sail records whose sail element's identifier occurs in the merged
+    // name of the node's reference or rotation node; true when any.
+    bool IQ_IsPTDConnectedToSail(const t_CST_PTD* p_CST_PTD, t_liste_indice& p_listeIdVoiles) const;
+    // The node's sail system, else the first sail record whose identifier
+    // occurs in its merged name, else the first line of the list occurring
+    // in it; -1 when none (or the name is empty).
+    std::int32_t IQ_IsPtConnectedToSailOrInSailSystem(
+        const t_element3D* p_node, const t_liste_lignes& p_SailsSectionsFichierCalculate) const;
+    // The sail systems of a cable and of its nodes; when several and a line
+    // of the list occurs in the cable's name, that line's index alone.
+    bool IQ_IsSFTConnectedToSail(const t_CST_SFT* p_CST_SFT, t_liste_indice* p_listeIdVoiles,
+                                 const t_liste_lignes& p_SailsSectionsFichierCalculate) const;
     // Empties the tree and the work lists and gives every option its
     // initial value (model type, solver version, placement, version text,
     // work folder and rig height are kept).
@@ -217,6 +246,16 @@ public:
     bool f_EF_Autowake = true;
     bool f_EF_RobustWake = false, f_EF_LEAnalysis = false;
 };
+
+// The sail-system index of a node, cable or rail; -1 for anything else.
+std::int32_t GetISailSystem(const t_element3D* p_element);
+// Sets it on a node, cable or rail; false (nothing set) for anything else.
+bool SetISailSystem(t_element3D* p_element, std::int32_t p_value);
+// The node a tube's reference point is attached to: by the reference name
+// and the internal reference name (for the solver IQ a node at the origin
+// gives its reference node); null without a reference name.
+t_CST_PT* RecherchePointAttacheTube(t_SuiviModelFile& p_suivi, t_element3D* p_element,
+                                    const std::string& p_refName, const std::string& p_refInterneName);
 
 // Fluid-mesh density of an accuracy mode.
 void GetNxNyMaillageFluide(std::int32_t p_mode, std::int32_t& pv_Nx, std::int32_t& pv_Ny);

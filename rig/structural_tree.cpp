@@ -10,6 +10,7 @@
 #include "foundation/triangles_rectangles.h"
 #include "foundation/vector_geometry.h"
 #include "rig/structural_entities.h"
+#include "rig/structural_rigid_bodies.h"
 
 namespace {
 
@@ -304,6 +305,12 @@ t_CST_VOI* t_CST_listeObject::RechercheVOIByIdent(std::string_view p_ident, bool
         return p_ident.empty() || tv::SameTextIgnoringCase(x.nomCST, p_ident);
     });
 }
+t_CST_IQRigidBody* t_CST_listeObject::RechercheIQRigidBodyByIdent(std::string_view p_ident, bool p_recurse,
+                                                                  bool p_fromTop) {
+    return PremierDe<t_CST_IQRigidBody>(*this, p_recurse, p_fromTop, [&](const t_CST_IQRigidBody& x) {
+        return p_ident.empty() || tv::SameTextIgnoringCase(x.nomCST, p_ident);
+    });
+}
 t_CST_PhysicalBeam* t_CST_listeObject::RecherchePhysicalBeamByIdent(std::string_view p_ident, bool p_recurse,
                                                                     bool p_fromTop) {
     return PremierDe<t_CST_PhysicalBeam>(*this, p_recurse, p_fromTop, [&](const t_CST_PhysicalBeam& x) {
@@ -548,6 +555,7 @@ TV_CST_FILL(FillListeTIS, t_CST_TIS)
 TV_CST_FILL(FillListeVOI, t_CST_VOI)
 TV_CST_FILL(FillListeRLS, t_CST_RLS)
 TV_CST_FILL(FillListeRigidCrane, t_CST_IQRigidCraneElement)
+TV_CST_FILL(FillListeIQRigidBody, t_CST_IQRigidBody)
 #undef TV_CST_FILL
 
 void t_CST_listeObject::FillListePTSPTD(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop,

@@ -43,6 +43,11 @@ TEST(ExchangeNumberFormats, StlPattern) {
     EXPECT_EQ(tv::FormatStlReal(1), "1E0");
     EXPECT_EQ(tv::FormatStlReal(1.0 / 3.0), "3.33333333E-1");
     EXPECT_EQ(tv::FormatStlReal(9.999999999), "1E1");
+    // With four decimals, as the structural model's STL writes them.
+    EXPECT_EQ(tv::FormatStlReal(0.70710678, 4), "7.0711E-1");
+    EXPECT_EQ(tv::FormatStlReal(12, 4), "1.2E1");
+    EXPECT_EQ(tv::FormatStlReal(-9.99996, 4), "-1E1");
+    EXPECT_EQ(tv::FormatStlReal(0, 4), "0E0");
 }
 
 TEST(ExchangeNumberFormats, PlyEightDecimals) {

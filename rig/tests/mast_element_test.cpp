@@ -9,6 +9,9 @@
 #include "foundation/user_message.h"
 #include "foundation/vector_geometry.h"
 #include "rig/mast_element.h"
+#include "rig/structural_anchorage.h"
+#include "rig/structural_entities.h"
+#include "rig/structural_tracker.h"
 #include "scene3d/composite_element.h"
 #include "testsupport/approx.h"
 
@@ -191,6 +194,59 @@ TEST(MastElement, DeformedRigPlacesTheAnchorages) {
     SetPlaceurRigDeforme(nullptr);
     tube.invalider3D();
     EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0, 10, 0}, 1e-4));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a test placer the tube finds its anchorages on the structural
+// model of the deformed rig, by their structural names.
+TEST(MastElement, AnchorageFoundOnTheDeformedStructuralModel) {
+    t_CST_listeObject rigDeforme;
+    rigDeforme.topliste = &rigDeforme;
+    auto* pied = new t_CST_PTS();
+    pied->Pos = {0, 0, 0};
+    rigDeforme.AjouterCST(pied);
+    auto* rotation = new t_CST_PTS();  // a quarter turn about the solver's x axis
+    rotation->Pos = {std::sqrt(0.5f), 0, 0};
+    rigDeforme.AjouterCST(rotation);
+    auto* ancrage = new t_CST_PTD();
+    ancrage->SetNomCST(ConstruireNomCST("Mast", "Anc_1", MT_EF));
+    ancrage->lienP = pied;
+    ancrage->lienPr = rotation;
+    ancrage->f_Pos = {0.5f, -9.0f, 0.2f};
+    rigDeforme.AjouterCST(ancrage);
+
+    std::vector<std::string> messages;
+    tv::SetUserMessageHook([&](const std::string& m) { messages.push_back(m); });
+    const t_mat44 P = MatriceMiseEnPlaceCST(MT_EF, false);
+    t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
+    tube.pMat().nom = "Mast";
+    tube.ReInitFromParams(true);
+    tube.setListeObjRigDeforme(&rigDeforme, nullptr, P, MT_EF);
+    ASSERT_EQ(tube.AncragesInduits().Count(), 2);
+    t_Mat droit(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
+    const t_placementAncrageDeforme attendu =
+        PlacerAncrageSurRigDeforme("Anc_1", droit.RotAncragesInduits().get_element(1), nullptr, &tube,
+                                   &rigDeforme, nullptr, P, MT_EF, false, "Mast", "t_Mat");
+    ASSERT_TRUE(attendu.found);
+    // The offset turned by the node's rotation to (0.5, -0.2, -9) in the
+    // solver's axes, then into rig axes (the solver's -y is the rig's z).
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0.5f, -9.0f, 0.2f}, 1e-4));
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), attendu.position, 1e-4));
+    const t_mat44& r = tube.RotAncragesInduits().get_element(1);
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 4; ++j) EXPECT_NEAR(r[i][j], attendu.rotation[i][j], 1e-5);
+    const t_mat44& r0 = droit.RotAncragesInduits().get_element(1);
+    EXPECT_GT(std::fabs(r[1][1] - r0[1][1]) + std::fabs(r[2][1] - r0[2][1]), 0.5f);  // turned
+    // "Anc_0" has no node in the model: the straight tube's point stays.
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(0), t_vect3{0, 0, 0}, 1e-4));
+    EXPECT_TRUE(messages.empty());
+    tube.setListeObjRigDeforme(nullptr, nullptr, mat44_identite, 0);
+    tube.invalider3D();
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0, 10, 0}, 1e-4));
+    tv::SetUserMessageHook(nullptr);
 }
 
 }  // namespace

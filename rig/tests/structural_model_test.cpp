@@ -8,26 +8,13 @@
 
 #include "rig/structural_entities.h"
 #include "rig/structural_tracker.h"
+#include "rig/tests/structural_test_support.h"
 #include "testsupport/fuzz_replay.h"
 
 namespace {
 
-void ExpectVec(const t_vect3& a, const t_vect3& b, float eps = 1e-5f) {
-    EXPECT_NEAR(a[0], b[0], eps);
-    EXPECT_NEAR(a[1], b[1], eps);
-    EXPECT_NEAR(a[2], b[2], eps);
-}
-
-template <class T>
-T* Ajouter(t_CST_listeObject& p_liste, const std::string& p_nom = std::string()) {
-    auto* e = new T();
-    if constexpr (requires { e->nomCST = p_nom; })
-        e->nomCST = p_nom;
-    else if constexpr (requires { e->SetNomCST(p_nom); })
-        e->SetNomCST(p_nom);
-    p_liste.AjouterCST(e);
-    return e;
-}
+using tv::test::Ajouter;
+using tv::test::ExpectVec;
 
 // ---- Nodes ----
 
