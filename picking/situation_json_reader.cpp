@@ -157,7 +157,8 @@ public:
     }
     bool end_array() { return Close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
-        errorOffset_ = position;
+        // The parser counts the bytes from 1; offsets here count from 0.
+        errorOffset_ = position > 0 ? position - 1 : 0;
         errorText_ = e.what();
         // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a user.
         if (!errorText_.empty() && errorText_.front() == '[') {

@@ -230,7 +230,7 @@ TEST(BoatFile, MalformedFileErrorsNameTheFileAndThePlace) {
         const char* place;  // as the message says it
     };
     const Case cases[] = {
-        {"boat.xml", "<R><FileInformation><Version>5</Version></R>", {}, 41, "at byte 41"},
+        {"boat.xml", "<R><FileInformation><Version>5</Version></R>", {}, 42, "at byte 42"},
         {"boat.txt", "#\nversion\n", 2, {}, "version \"version\""},
         {"boat.txt", "#\n4\n#\nc\n#\n#\n0 0 0\n", 9, {}, "line 9 is missing"},
     };

@@ -60,9 +60,9 @@ TEST(SituationFileEditing, SaveReloadAndUnparsableFileKept) {
         ADD_FAILURE() << "no error";
     } catch (const tv::FileFormatError& e) {
         EXPECT_EQ(e.File(), path);
-        EXPECT_EQ(e.Offset(), std::optional<std::uint64_t>(13));
+        EXPECT_EQ(e.Offset(), std::optional<std::uint64_t>(11));  // the "b"
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("at byte 13"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("at byte 11"), std::string::npos) << e.what();
     }
     EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
     EXPECT_EQ(tv::test::ReadFileBytes(path), "{\"SAILS\":[ broken");
