@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "config/settings_key_path.h"
@@ -74,7 +75,8 @@ void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source)
     while (node) {
         if (node.type() == pugi::node_element && depth >= kMaxSettingsDepth)
             throw tv::SettingsFormatError("Settings file \"" + source + "\" nests keys deeper than " +
-                                          std::to_string(kMaxSettingsDepth) + " levels");
+                                              std::to_string(kMaxSettingsDepth) + " levels",
+                                          source);
         if (node.first_child()) {
             node = node.first_child();
             ++depth;
@@ -306,7 +308,8 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     if (static_cast<std::size_t>(std::count(text.bytes.begin(), text.bytes.end(), '<')) >
         kMaxSettingsElements)
         throw tv::SettingsFormatError("Settings file \"" + source + "\" holds more than " +
-                                      std::to_string(kMaxSettingsElements) + " elements");
+                                          std::to_string(kMaxSettingsElements) + " elements",
+                                      source);
     pugi::xml_document fresh;
     // Fragment mode keeps text outside the root, so that stray text and a
     // second root element are refused rather than silently dropped.
@@ -314,13 +317,15 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
         text.bytes.data(), text.bytes.size(), pugi::parse_default | pugi::parse_fragment, text.encoding);
     if (!result) {
         throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
-                                      std::to_string(result.offset) + ": " + result.description());
+                                          std::to_string(result.offset) + ": " + result.description(),
+                                      source, std::nullopt, static_cast<std::uint64_t>(result.offset));
     }
     CheckSettingsTree(fresh, source);
     const pugi::xml_node first = fresh.first_child();
     if (!first || first.type() != pugi::node_element || first.next_sibling()) {
-        throw tv::SettingsFormatError("Settings file \"" + source +
-                                      "\" is not well-formed XML: it must hold exactly one root element");
+        throw tv::SettingsFormatError(
+            "Settings file \"" + source + "\" is not well-formed XML: it must hold exactly one root element",
+            source);
     }
     f_childIndex.Clear();
     f_XMLDoc = std::move(fresh);

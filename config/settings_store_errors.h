@@ -7,9 +7,9 @@ namespace tv {
 
 // A settings file that is not well-formed XML, or not in an encoding we read;
 // the message names the file and the byte offset.
-class SettingsFormatError : public Error {
+class SettingsFormatError : public FileFormatError {
 public:
-    using Error::Error;
+    using FileFormatError::FileFormatError;
 };
 
 // Data that is not one valid zlib stream, or that zlib cannot compress.

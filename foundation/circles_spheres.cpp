@@ -5,14 +5,13 @@
 #include <limits>
 
 #include "foundation/intersections.h"
+#include "foundation/single_precision.h"
 #include "foundation/triangles_rectangles.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
 
-inline float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 inline double Dot3(const t_vect3& a, const t_vect3& b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];

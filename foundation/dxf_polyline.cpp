@@ -2,20 +2,15 @@
 
 #include <cmath>
 
+#include "foundation/dxf_groups.h"
 #include "foundation/errors.h"
 #include "foundation/list_text_output.h"
 
 namespace tv {
 namespace {
 
-void line(std::string& out, const char* text) {
-    out += text;
-    out += "\r\n";
-}
-
 void coordinate(std::string& out, float value, bool high) {
-    out += FormatFixedWidth(value, 10, high ? 12 : 6);
-    out += "\r\n";
+    AppendDxfLine(out, FormatFixedWidth(value, 10, high ? 12 : 6));
 }
 
 void check_finite(const float* values, std::size_t count, std::size_t point) {
@@ -28,11 +23,11 @@ void check_finite(const float* values, std::size_t count, std::size_t point) {
 void header(std::string& out) {
     for (const char* l : {"  0", "SECTION", "  2", "HEADER", "  0", "ENDSEC", "  0", "SECTION", "  2",
                           "ENTITIES", "  0", "POLYLINE", "  8", "test"})
-        line(out, l);
+        AppendDxfLine(out, l);
 }
 
 void trailer(std::string& out) {
-    for (const char* l : {"  0", "SEQEND", "  0", "ENDSEC", "  0", "EOF"}) line(out, l);
+    for (const char* l : {"  0", "SEQEND", "  0", "ENDSEC", "  0", "EOF"}) AppendDxfLine(out, l);
 }
 
 }  // namespace
@@ -43,15 +38,15 @@ std::string DxfPolyline2dText(const std::vector<t_vect2>& p_points, bool p_highA
     out.reserve(200 + p_points.size() * 100);
     header(out);
     for (const char* l : {" 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0", " 70", "     0"})
-        line(out, l);
+        AppendDxfLine(out, l);
     for (const t_vect2& p : p_points) {
-        for (const char* l : {"  0", "VERTEX", "  8", "test", " 10"}) line(out, l);
+        for (const char* l : {"  0", "VERTEX", "  8", "test", " 10"}) AppendDxfLine(out, l);
         coordinate(out, p[0], p_highAccuracy);
-        line(out, " 20");
+        AppendDxfLine(out, " 20");
         coordinate(out, p[1], p_highAccuracy);
-        line(out, " 30");
+        AppendDxfLine(out, " 30");
         // Zero in the default real text form of the earlier versions.
-        line(out, " 0.00000000000000E+0000");
+        AppendDxfLine(out, " 0.00000000000000E+0000");
     }
     trailer(out);
     return out;
@@ -64,14 +59,14 @@ std::string DxfPolyline3dText(const std::vector<t_vect3>& p_points, bool p_highA
     header(out);
     for (const char* l : {"100", "AcDb3dPolyline", " 66", "     1", " 10", "0.0", " 20", "0.0", " 30", "0.0",
                           " 70", "     8"})
-        line(out, l);
+        AppendDxfLine(out, l);
     for (const t_vect3& p : p_points) {
         for (const char* l : {"  0", "VERTEX", "  8", "test", "100", "AcDb3dPolylineVertex", " 10"})
-            line(out, l);
+            AppendDxfLine(out, l);
         coordinate(out, p[0], p_highAccuracy);
-        line(out, " 20");
+        AppendDxfLine(out, " 20");
         coordinate(out, p[1], p_highAccuracy);
-        line(out, " 30");
+        AppendDxfLine(out, " 30");
         coordinate(out, p[2], p_highAccuracy);
     }
     trailer(out);

@@ -8,15 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/error.h"
 #include "platform/file_bytes.h"
 
 namespace tv {
-
-// Base of every exception this program raises on purpose.
-class Error : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Builds "List index out of bounds (%d)".
 std::string ListIndexMessage(long long index);

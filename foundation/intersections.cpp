@@ -4,13 +4,12 @@
 #include <array>
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
 
-inline float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 inline double Cross2(const t_vect2& a, const t_vect2& b) {
     return double(a[0]) * b[1] - double(a[1]) * b[0];

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
-inline float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 }  // namespace
 
 t_vect2 point_decale_polyligne_2d(const t_vect2& prec, const t_vect2& cour, const t_vect2& suiv, bool gauche,

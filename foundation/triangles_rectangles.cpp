@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
 
-inline float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 double HeronArea(double a, double b, double c) {
     const double s = (a + b + c) * 0.5;

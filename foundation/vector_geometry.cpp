@@ -5,13 +5,13 @@
 #include <limits>
 #include <utility>
 
+#include "foundation/single_precision.h"
+
 using tv::geom::kPi;
 
 namespace {
 
-inline float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 inline double Dot2(const t_vect2& a, const t_vect2& b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1];

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/single_precision.h"
 #include "foundation/value_types.h"
 
 // Fixed thresholds of the geometry routines.
@@ -18,7 +19,6 @@ inline constexpr double kParallel = 1e-8;            // parallel directions, ver
 inline constexpr double kZeroSquared = 1e-20;        // squared lengths taken as zero
 inline constexpr float kHalfPi = 1.5707964f;         // pi/2 as stored in single precision
 inline constexpr float kThreeHalfPi = 4.712389f;     // 3 pi/2 as stored in single precision
-inline constexpr double kPi = 3.14159265358979323846;
 }  // namespace tv::geom
 
 // Scalars

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
+
 namespace {
-inline float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 inline double Dot3(const t_vect3& a, const t_vect3& b) {
     return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
 }

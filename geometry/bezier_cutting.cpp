@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "foundation/intersections.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 
 namespace {
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 // max(1, frame diagonal) of a polygon.
 double Echelle(const t_polygone_2d& p_poly) {

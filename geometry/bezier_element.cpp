@@ -6,6 +6,7 @@
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
 #include "foundation/real_list.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 // Largest sampling precision a stream may hold.
 constexpr std::int32_t kPrecisionMaxLue = 1000000;
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 void verifier_indice_point(std::int32_t p_indice) {
     if (p_indice < 0 || p_indice > 3) throw EListError::OutOfBounds(p_indice);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/boolean_list.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 #include "geometry/bezier_polyline_support.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 struct D2 {
     double x = 0.0, y = 0.0;
@@ -165,8 +164,8 @@ void t_element_bezier::FitPoly(const t_polygone_2d& p_poly, std::int32_t p_nbIte
     }
     t_liste_reels u;
     parametres_corde(p_poly, 0, p_poly.Count() - 1, u);
-    const t_vect2 T1 = tv::bezier_support::EndTangent(p_poly, true);
-    const t_vect2 T2 = tv::bezier_support::EndTangent(p_poly, false);
+    const t_vect2 T1 = p_poly.GetTangenteExtremite(true);
+    const t_vect2 T2 = p_poly.GetTangenteExtremite(false);
     generer_bezier(p_poly, u, T1, T2, *this);
     for (std::int32_t k = 0; k < p_nbIterations; ++k) {
         t_liste_reels u2 = reparametrer(p_poly, *this, u);
@@ -179,7 +178,7 @@ void t_element_bezier::FitPolyMethod2(const t_polygone_2d& p_poly, std::int32_t 
     const float pas = p_poly.longueur_dev() / 500.0f;
     const t_liste_Boolean drapeaux = DrapeauxExtremites(p_poly.Count());
     t_polygone_2d R;
-    tv::bezier_support::SimplifyDouglasPeucker(p_poly, R, &drapeaux, pas);
+    p_poly.simplifier_douglas_peucker(R, false, nullptr, &drapeaux, 0.0f, pas);
     TPathD chemin;
     chemin.reserve(R.points().size());
     for (const t_vect2& p : R.points()) chemin.push_back({double(p[0]) * 1e6, double(p[1]) * 1e6});
@@ -203,8 +202,8 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
     t_polygone_2d reduit;
     if (p_simplifyPolyBefore) {
         const t_liste_Boolean drapeaux = DrapeauxExtremites(p_poly.Count());
-        tv::bezier_support::SimplifyDouglasPeucker(p_poly, reduit, &drapeaux,
-                                                   p_poly.longueur_dev() / 10000.0f);
+        p_poly.simplifier_douglas_peucker(reduit, false, nullptr, &drapeaux, 0.0f,
+                                          p_poly.longueur_dev() / 10000.0f);
     }
     const t_polygone_2d& V = p_simplifyPolyBefore ? reduit : p_poly;
 

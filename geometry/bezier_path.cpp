@@ -5,13 +5,12 @@
 #include <utility>
 
 #include "foundation/errors.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 t_vect2 plus(const t_vect2& a, const t_vect2& b) {
     return {F(double(a[0]) + b[0]), F(double(a[1]) + b[1])};

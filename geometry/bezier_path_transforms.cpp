@@ -5,14 +5,13 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 
 namespace {
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 t_vect2 tourner_polaire(const t_vect2& P, const t_vect2& centre, double angle) {
     const double r = distance_2d(P, centre);

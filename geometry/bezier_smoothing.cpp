@@ -5,17 +5,16 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 #include "geometry/bezier_polyline_support.h"
 
 namespace {
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
-constexpr double kPi = 3.14159265358979323846;
+using tv::geom::kPi;
 
 }  // namespace
 
@@ -157,7 +156,7 @@ void t_bezier::SimplifierPortionsSegments(float p_distanceOptimisation) {
         for (std::int32_t k = i; k <= j; ++k)
             T.Ajouter(f_elements[static_cast<std::size_t>(k)]->get_point_controle(3));
         t_polygone_2d garde;
-        tv::bezier_support::SimplifyDouglasPeucker(T, garde, nullptr, p_distanceOptimisation);
+        T.simplifier_douglas_peucker(garde, false, nullptr, nullptr, 0.0f, p_distanceOptimisation);
         const std::int32_t m = garde.Count();
         // Removing junctions i + 1 one by one keeps element i and the run's
         // last m - 2 elements; each then spans two consecutive kept points.
@@ -192,7 +191,7 @@ void t_bezier::OptimiserNombrePtsMethodeDouglasPeuckers(float p_optimisationDist
             while (fin + 1 < source.Count() && valeurs[fin + 1] == valeurs[debut]) ++fin;
             t_polygone_2d run, garde;
             for (std::int32_t k = debut; k <= fin; ++k) run.Ajouter(source[k]);
-            tv::bezier_support::SimplifyDouglasPeucker(run, garde, nullptr, p_optimisationDistance);
+            run.simplifier_douglas_peucker(garde, false, nullptr, nullptr, 0.0f, p_optimisationDistance);
             for (const t_vect2& p : garde.points()) {
                 T.Ajouter(p);
                 p_listePropPoints->ajouter(valeurs[debut]);
@@ -200,7 +199,7 @@ void t_bezier::OptimiserNombrePtsMethodeDouglasPeuckers(float p_optimisationDist
             debut = fin + 1;
         }
     } else {
-        tv::bezier_support::SimplifyDouglasPeucker(source, T, nullptr, p_optimisationDistance);
+        source.simplifier_douglas_peucker(T, false, nullptr, nullptr, 0.0f, p_optimisationDistance);
     }
     initialise_from_poly(T);
 }

@@ -5,11 +5,12 @@
 #include "foundation/errors.h"
 #include "foundation/integer_lists.h"
 #include "foundation/offsets_and_laws.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/intersection_3d.h"
 
 namespace {
-float F(double x) { return static_cast<float>(x); }
+using tv::F;
 }  // namespace
 
 // ---- t_liste_segments ----

@@ -5,12 +5,13 @@
 #include "foundation/binary_stream.h"
 #include "foundation/integer_lists.h"
 #include "foundation/offsets_and_laws.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "foundation/version_tag.h"
 
 namespace {
 
-float F(double x) { return static_cast<float>(x); }
+using tv::F;
 
 // Tags later than this carry the CourbeParametree byte.
 constexpr const char* version_courbe_parametree = "02092009";

@@ -330,6 +330,45 @@ private:
     float Real(std::string_view value) const;
     std::int32_t Integer(std::string_view value) const;
 
+    // What the groups every entity shares leave: its colour (the first 62
+    // group counts; 256 for "by layer").
+    struct SharedGroups {
+        std::int32_t colour = 256;
+        bool coloured = false;
+    };
+    // Takes the pair when it is a group every entity shares: the layer (8),
+    // the colour (62) and, for an entity that has one (extrusion given), the
+    // extrusion direction (210, 220, 230). False for any other group.
+    bool SharedGroup(std::int32_t code, std::string_view value, t_elementDxf2005& e, SharedGroups& shared,
+                     t_vect3* extrusion = nullptr) const {
+        switch (code) {
+            case 8:
+                tv::AssignDxfString(e.f_layer, value);
+                return true;
+            case 62:
+                if (!shared.coloured) {
+                    shared.colour = Integer(value);
+                    shared.coloured = true;
+                }
+                return true;
+            case 210:
+            case 220:
+            case 230:
+                if (!extrusion) return false;
+                (*extrusion)[code / 10 - 21] = Real(value);
+                return true;
+            default:
+                return false;
+        }
+    }
+    // Takes the pair when it is a coordinate of the point whose x group is
+    // xCode (y and z are 10 and 20 above it). False for any other group.
+    bool PointGroup(std::int32_t code, std::string_view value, std::int32_t xCode, t_vect3& point) const {
+        if (code != xCode && code != xCode + 10 && code != xCode + 20) return false;
+        point[(code - xCode) / 10] = Real(value);
+        return true;
+    }
+
     t_blocDxf2005& CurrentBlock() const {
         return *f_dxf.f_listeBloc.get_instanceBloc(f_currentBlock)->bloc();
     }
@@ -709,101 +748,48 @@ void DxfReader::ReadTable() {
 void DxfReader::ReadLine() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_LINE2005;
-    std::int32_t colour = 256;
-    bool coloured = false;
+    SharedGroups shared;
     std::int32_t code = 0;
     std::string_view value;
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
-        switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
-            case 10:
-            case 20:
-            case 30:
-                e->f_pt1[code / 10 - 1] = Real(value);
-                break;
-            case 11:
-            case 21:
-            case 31:
-                e->f_pt2[code / 10 - 1] = Real(value);
-                break;
-            default:
-                break;
+        if (!SharedGroup(code, value, *e, shared)) {
+            if (!PointGroup(code, value, 10, e->f_pt1)) PointGroup(code, value, 11, e->f_pt2);
         }
     }
     Unread();
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 void DxfReader::ReadPoint() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_POINT2005;
-    std::int32_t colour = 256;
-    bool coloured = false;
+    SharedGroups shared;
     std::int32_t code = 0;
     std::string_view value;
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
-        switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
-            case 10:
-            case 20:
-            case 30:
-                e->f_pt1[code / 10 - 1] = Real(value);
-                break;
-            default:
-                break;
-        }
+        if (!SharedGroup(code, value, *e, shared)) PointGroup(code, value, 10, e->f_pt1);
     }
     Unread();
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 void DxfReader::ReadText() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_TEXT2005;
     e->f_layer = f_lastLayer;
-    std::int32_t colour = 256;
-    bool coloured = false;
+    SharedGroups shared;
     t_vect3 n{0.0f, 0.0f, 1.0f};
     std::int32_t code = 0;
     std::string_view value;
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
+        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, e->f_pt1)) continue;
         switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
-            case 10:
-            case 20:
-            case 30:
-                e->f_pt1[code / 10 - 1] = Real(value);
-                break;
             case 40:
                 e->f_textHeight = Real(value);
                 break;
@@ -813,15 +799,6 @@ void DxfReader::ReadText() {
             case 1:
                 tv::AssignDxfString(e->f_text, value);
                 break;
-            case 210:
-                n[0] = Real(value);
-                break;
-            case 220:
-                n[1] = Real(value);
-                break;
-            case 230:
-                n[2] = Real(value);
-                break;
             default:
                 break;
         }
@@ -829,14 +806,13 @@ void DxfReader::ReadText() {
     Unread();
     // The insertion point is in the object coordinates of the extrusion.
     if (n[0] != 0.0f || n[1] != 0.0f || n[2] != 1.0f) e->f_pt1 = PointObjetVersMonde(n, e->f_pt1);
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 void DxfReader::ReadCircleOrArc(bool arc) {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = arc ? F_ARC2005 : F_CIRCLE2005;
-    std::int32_t colour = 256;
-    bool coloured = false;
+    SharedGroups shared;
     t_vect3 centre{}, n{0.0f, 0.0f, 1.0f};
     float r = 0.0f, a0 = 0.0f, a1 = 0.0f;
     std::int32_t code = 0;
@@ -844,21 +820,8 @@ void DxfReader::ReadCircleOrArc(bool arc) {
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
+        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, centre)) continue;
         switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
-            case 10:
-            case 20:
-            case 30:
-                centre[code / 10 - 1] = Real(value);
-                break;
             case 40:
                 r = Real(value);
                 break;
@@ -867,15 +830,6 @@ void DxfReader::ReadCircleOrArc(bool arc) {
                 break;
             case 51:
                 a1 = Real(value);
-                break;
-            case 210:
-                n[0] = Real(value);
-                break;
-            case 220:
-                n[1] = Real(value);
-                break;
-            case 230:
-                n[2] = Real(value);
                 break;
             default:
                 break;
@@ -895,14 +849,13 @@ void DxfReader::ReadCircleOrArc(bool arc) {
     } else {
         e->f_pt2 = e->f_pt3 = onCircle(0.0);
     }
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 void DxfReader::ReadEllipse() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_ELLIPSE2005;
-    std::int32_t colour = 256;
-    bool coloured = false;
+    SharedGroups shared;
     t_vect3 centre{}, major{}, n{0.0f, 0.0f, 1.0f};
     float ratio = 1.0f, start = 0.0f, end = kTwoPiSingle;
     std::int32_t code = 0;
@@ -910,26 +863,10 @@ void DxfReader::ReadEllipse() {
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
+        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, centre) ||
+            PointGroup(code, value, 11, major))
+            continue;
         switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
-            case 10:
-            case 20:
-            case 30:
-                centre[code / 10 - 1] = Real(value);
-                break;
-            case 11:
-            case 21:
-            case 31:
-                major[code / 10 - 1] = Real(value);
-                break;
             case 40:
                 ratio = Real(value);
                 break;
@@ -938,15 +875,6 @@ void DxfReader::ReadEllipse() {
                 break;
             case 42:
                 end = Real(value);
-                break;
-            case 210:
-                n[0] = Real(value);
-                break;
-            case 220:
-                n[1] = Real(value);
-                break;
-            case 230:
-                n[2] = Real(value);
                 break;
             default:
                 break;
@@ -959,35 +887,29 @@ void DxfReader::ReadEllipse() {
     e->f_param1 = ratio;
     e->f_param2 = start;
     e->f_param3 = end;
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 void DxfReader::Read3DFace() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_POLYLINE2005;
-    std::int32_t colour = 256;
-    bool coloured = false;
+    SharedGroups shared;
     t_vect3 corners[4]{};
     std::int32_t code = 0;
     std::string_view value;
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
-        if (code == 8) {
-            tv::AssignDxfString(e->f_layer, value);
-        } else if (code == 62) {
-            if (!coloured) colour = Integer(value);
-            coloured = true;
-        } else if (code >= 10 && code <= 33 && code % 10 <= 3) {
-            corners[code % 10][code / 10 - 1] = Real(value);
-        }
+        if (SharedGroup(code, value, *e, shared)) continue;
+        for (std::int32_t k = 0; k < 4; ++k)
+            if (PointGroup(code, value, 10 + k, corners[k])) break;
     }
     Unread();
     e->f_listePoint = std::make_unique<t_liste_vect3>();
     for (const t_vect3& p : corners) e->f_listePoint->ajouter(p);
     e->f_listeFacette = std::make_unique<t_liste_facette>();
     e->f_listeFacette->ajouter({0, 1, 2, 3});
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 // Appends to out the arc from its last point to p with the bulge (the arc's
@@ -1004,8 +926,8 @@ void AppendBulged(t_liste_vect3& out, const t_vect3& p, float bulge, const t_vec
 void DxfReader::ReadLWPolyline() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_POLYLINE2005;
-    std::int32_t colour = 256;
-    bool coloured = false, closed = false;
+    SharedGroups shared;
+    bool closed = false;
     t_vect3 n{0.0f, 0.0f, 1.0f};
     float elevation = 0.0f;
     struct Vertex {
@@ -1018,16 +940,8 @@ void DxfReader::ReadLWPolyline() {
     for (;;) {
         Pair(code, value);
         if (code <= 0) break;
+        if (SharedGroup(code, value, *e, shared, &n)) continue;
         switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
             case 70: {
                 std::int32_t flags = 0;
                 int err = 0;
@@ -1037,15 +951,6 @@ void DxfReader::ReadLWPolyline() {
             }
             case 38:
                 elevation = Real(value);
-                break;
-            case 210:
-                n[0] = Real(value);
-                break;
-            case 220:
-                n[1] = Real(value);
-                break;
-            case 230:
-                n[2] = Real(value);
                 break;
             case 10:
                 vertices.emplace_back();
@@ -1086,7 +991,7 @@ void DxfReader::ReadLWPolyline() {
     e->f_listePoint->reserver(ocs.Count());
     for (const t_vect3& p : ocs.points())
         e->f_listePoint->ajouter(defaultAxis ? p : PointObjetVersMonde(n, p));
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
@@ -1148,8 +1053,8 @@ void DxfReader::ReadPolyline() {
     e->f_listePoint = std::make_unique<t_liste_vect3>();
     t_liste_vect3& pts = *e->f_listePoint;
     std::unique_ptr<t_liste_facette> facets;
-    std::int32_t colour = 256;
-    bool coloured = false, closed = false, started = false, transform = false;
+    SharedGroups shared;
+    bool closed = false, started = false, transform = false;
     std::int32_t flags = 0;
     float elevation = 0.0f;  // z of a 2D polyline's vertices, from its own z
     t_vect3 n{0.0f, 0.0f, 1.0f};
@@ -1181,16 +1086,8 @@ void DxfReader::ReadPolyline() {
             previousBulge = bulge;
             continue;
         }
+        if (SharedGroup(code, value, *e, shared)) continue;
         switch (code) {
-            case 8:
-                tv::AssignDxfString(e->f_layer, value);
-                break;
-            case 62:
-                if (!coloured) {
-                    colour = Integer(value);
-                    coloured = true;
-                }
-                break;
             case 70:
                 if (!started) {
                     int err = 0;
@@ -1235,7 +1132,7 @@ void DxfReader::ReadPolyline() {
         facets->items() = std::move(valid);
         e->f_listeFacette = std::move(facets);
     }
-    AddElement(std::move(e), colour);
+    AddElement(std::move(e), shared.colour);
 }
 
 }  // namespace
@@ -1381,6 +1278,6 @@ bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, Dxf
             return stream();
         }
     } catch (const DxfReadError& err) {
-        throw DxfReadError(p_filename + ": " + err.what(), err.line());
+        throw DxfReadError(p_filename + ": " + err.what(), err.line(), p_filename);
     }
 }

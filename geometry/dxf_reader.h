@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -21,11 +22,12 @@
 namespace tv {
 
 // A DXF file that cannot be read: a value that is not a number where one is
-// required. Carries the 1-based line of the value.
-class DxfReadError : public EConvertError {
+// required. Carries the 1-based line of the value (and the file once the
+// file reader has named it).
+class DxfReadError : public FileFormatError {
 public:
-    DxfReadError(const std::string& p_message, std::int64_t p_line)
-        : EConvertError(p_message), f_line(p_line) {}
+    DxfReadError(const std::string& p_message, std::int64_t p_line, std::string p_file = {})
+        : FileFormatError(p_message, std::move(p_file), static_cast<std::uint64_t>(p_line)), f_line(p_line) {}
     std::int64_t line() const { return f_line; }
 
 private:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "foundation/dxf_groups.h"
 #include "foundation/list_text_output.h"
 #include "foundation/number_text.h"
 #include "foundation/vector_geometry.h"
@@ -35,11 +36,7 @@ public:
     // What the reals that follow belong to, for the error on a non-finite one.
     void Element(const t_elementDxf2005* element) { f_element = element; }
     void What(std::string what) { f_what = std::move(what); }
-    void Group(std::string_view code, std::string_view value) {
-        Code(code);
-        f_buf.append(value);
-        f_buf.append("\r\n", 2);
-    }
+    void Group(std::string_view code, std::string_view value) { tv::AppendDxfGroup(f_buf, code, value); }
     // A text of the drawing (layer, block name, text) on one line.
     void Text(std::string_view code, std::string_view value) {
         Code(code);
@@ -85,10 +82,7 @@ public:
     }
 
 private:
-    void Code(std::string_view code) {
-        f_buf.append(code);
-        f_buf.append("\r\n", 2);
-    }
+    void Code(std::string_view code) { tv::AppendDxfLine(f_buf, code); }
     std::string Who() const {
         if (!f_element) return f_what;
         return std::string("The ") + KindName(f_element->f_fonction) + " on layer \"" + f_element->f_layer +

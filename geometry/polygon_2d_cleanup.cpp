@@ -17,7 +17,7 @@ using tv::poly2d::moins;
 
 namespace {
 
-constexpr double kPi = tv::geom::kPi;
+using tv::geom::kPi;
 
 // An angle brought into -pi..pi by whole turns.
 double normaliser_angle_pi(double a) {

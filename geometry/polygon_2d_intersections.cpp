@@ -4,24 +4,19 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
 
 namespace {
 
-float F(double v) {
-    return static_cast<float>(v);
-}
+using tv::F;
 
 double cross(double ax, double ay, double bx, double by) {
     return ax * by - ay * bx;
 }
 
-double dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(a[0]) - b[0];
-    const double dy = static_cast<double>(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 // Two crossings differ when they are 1e-5 apart on some axis.
 bool distincts(const t_vect2& a, const t_vect2& b) {

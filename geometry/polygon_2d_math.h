@@ -5,21 +5,15 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "foundation/value_types.h"
 #include "geometry/cadre.h"
 
 namespace tv::poly2d {
 
-// The single-precision value stored from a double result.
-inline float F(double v) {
-    return static_cast<float>(v);
-}
+using tv::F;
 
-inline double dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(b[0]) - a[0];
-    const double dy = static_cast<double>(b[1]) - a[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 // Distance from a to b.
 inline double longueur(const t_vect2& a, const t_vect2& b) {

@@ -4,20 +4,15 @@
 
 #include "foundation/circles_spheres.h"
 #include "foundation/intersections.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
 
 namespace {
 
-float F(double v) {
-    return static_cast<float>(v);
-}
+using tv::F;
 
-double dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(a[0]) - b[0];
-    const double dy = static_cast<double>(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 // Points closer than this in squared distance are one point when walking.
 constexpr double kCoincident2 = 1e-12;

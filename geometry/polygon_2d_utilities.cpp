@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/circles_spheres.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
@@ -13,15 +14,9 @@
 
 namespace {
 
-float F(double v) {
-    return static_cast<float>(v);
-}
+using tv::F;
 
-double dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = static_cast<double>(a[0]) - b[0];
-    const double dy = static_cast<double>(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 double dist(const t_vect2& a, const t_vect2& b) {
     return std::sqrt(dist2(a, b));

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/single_precision.h"
 #include "geometry/polygon_2d.h"
 
 namespace {
@@ -22,10 +23,7 @@ double Cross(const t_vect2& O, const t_vect2& a, const t_vect2& b) {
     return (double(a[0]) - O[0]) * (double(b[1]) - O[1]) - (double(a[1]) - O[1]) * (double(b[0]) - O[0]);
 }
 
-double Dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 // Pivot first, then the others by increasing direction angle from it.
 void SortAroundPivot(std::vector<t_vect2>& pts) {
@@ -37,7 +35,7 @@ void SortAroundPivot(std::vector<t_vect2>& pts) {
     std::sort(pts.begin() + 1, pts.end(), [&O](const t_vect2& a, const t_vect2& b) {
         const double c = Cross(O, a, b);
         if (c != 0.0) return c > 0.0;
-        return Dist2(O, a) < Dist2(O, b);
+        return dist2(O, a) < dist2(O, b);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/boolean_list.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/cadre_operations.h"
 #include "geometry/polygon_2d.h"
@@ -14,13 +15,10 @@
 
 namespace {
 
-double Dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 double Span2(const std::vector<t_vect2>& pts) {
-    return pts.empty() ? 0.0 : Dist2(pts.front(), pts.back());
+    return pts.empty() ? 0.0 : dist2(pts.front(), pts.back());
 }
 
 }  // namespace
@@ -38,16 +36,16 @@ bool t_polygone_2d::AjouterPolySiJointif(const t_polygone_2d& p_polyToAdd) {
     const std::size_t n = add.size();
     std::vector<t_vect2> out;
     out.reserve(f_points.size() + n);
-    if (Dist2(add.front(), f_points.front()) < tol) {
+    if (dist2(add.front(), f_points.front()) < tol) {
         for (std::size_t k = n; k-- > 1;) out.push_back(add[k]);
         out.insert(out.end(), f_points.begin(), f_points.end());
-    } else if (Dist2(add.back(), f_points.front()) < tol) {
+    } else if (dist2(add.back(), f_points.front()) < tol) {
         out.assign(add.begin(), add.end() - 1);
         out.insert(out.end(), f_points.begin(), f_points.end());
-    } else if (Dist2(add.front(), f_points.back()) < tol) {
+    } else if (dist2(add.front(), f_points.back()) < tol) {
         out = f_points;
         out.insert(out.end(), add.begin() + 1, add.end());
-    } else if (Dist2(add.back(), f_points.back()) < tol) {
+    } else if (dist2(add.back(), f_points.back()) < tol) {
         out = f_points;
         for (std::size_t k = n - 1; k-- > 0;) out.push_back(add[k]);
     } else {
@@ -82,13 +80,13 @@ void t_polygone_2d::AccrochePolyOuvertSurPoints(const t_vect2& p_Start, const t_
         invalider();
         return;
     }
-    const double corde = std::sqrt(Dist2(f_points.front(), f_points.back()));
+    const double corde = std::sqrt(dist2(f_points.front(), f_points.back()));
     const t_vect2 cible = vecteur_2d(p_Start, p_End);
     // A similarity: scale about the origin, turn about the first point so
     // that the chord points at p_End, then move the first point on p_Start.
     // Coincident ends give no chord to scale or turn: they only move.
     if (corde > 0.0) {
-        const float s = static_cast<float>(std::sqrt(Dist2(p_Start, p_End)) / corde);
+        const float s = static_cast<float>(std::sqrt(dist2(p_Start, p_End)) / corde);
         Scale({s, s});
         const t_vect2 O = f_points.front();
         Rotate(O, angle_signe_2d(vecteur_2d(O, f_points.back()), cible));

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "foundation/dxf_groups.h"
 #include "foundation/list_text_output.h"
 #include "geometry/aci_colours.h"
 
@@ -11,14 +12,8 @@ namespace {
 
 class DxfText {
 public:
-    void Line(std::string_view s) {
-        f_text.append(s);
-        f_text.append("\r\n");
-    }
-    void Group(std::string_view code, std::string_view value) {
-        Line(code);
-        Line(value);
-    }
+    void Line(std::string_view s) { tv::AppendDxfLine(f_text, s); }
+    void Group(std::string_view code, std::string_view value) { tv::AppendDxfGroup(f_text, code, value); }
     std::string Take() { return std::move(f_text); }
 
 private:

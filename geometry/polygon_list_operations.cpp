@@ -5,15 +5,13 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/single_precision.h"
 #include "geometry/cadre_operations.h"
 #include "geometry/polygon_lists.h"
 
 namespace {
 
-double Dist2(const t_vect2& a, const t_vect2& b) {
-    const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1];
-    return dx * dx + dy * dy;
-}
+using tv::dist2;
 
 // Polygons of fewer than two points neither join nor are joined.
 bool Joinable(const t_polygone_2d* p) {
@@ -61,7 +59,7 @@ void t_liste_polygone_2d::LierPolyJointifs() {
         t_polygone_2d* poly = f_items[i].get();
         if (!Joinable(poly)) continue;
         while (i + 1 < f_items.size() && Joinable(f_items[i + 1].get()) &&
-               Dist2(f_items[i + 1]->points().front(), poly->points().back()) < tau) {
+               dist2(f_items[i + 1]->points().front(), poly->points().back()) < tau) {
             poly->AjouterPoly(*f_items[i + 1], false, true, true);
             f_items.erase(f_items.begin() + std::ptrdiff_t(i + 1));
         }
@@ -75,13 +73,13 @@ void t_liste_polygone_2d::LierPolyJointifs() {
         for (std::size_t j = 0; j < f_items.size(); ++j) {
             const t_polygone_2d* other = f_items[j].get();
             if (j == self || !Joinable(other)) continue;
-            const double dFirst = Dist2(other->points().front(), p_point);
+            const double dFirst = dist2(other->points().front(), p_point);
             if (dFirst < best) {
                 best = dFirst;
                 found = std::int32_t(j);
                 pv_parSonDebut = true;
             }
-            const double dLast = Dist2(other->points().back(), p_point);
+            const double dLast = dist2(other->points().back(), p_point);
             if (dLast < best) {
                 best = dLast;
                 found = std::int32_t(j);

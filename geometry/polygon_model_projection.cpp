@@ -1,10 +1,6 @@
 // Projection of a range of a planar polyline onto a range of a model
 // polyline, matching a sharp corner of the model with the nearest corner of
 // the polyline first.
-//
-// The sharpest-vertex search with a bisector constraint and the open-polyline
-// bisector are small private pieces here; the planar toolkit's own versions
-// can replace them once they are on the polygon class.
 
 #include <algorithm>
 #include <cmath>
@@ -17,58 +13,10 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
 t_vect2 Unit(const t_vect2& v) {
     t_vect2 u = v;
     normaliser_2d(u);
     return u;
-}
-
-// Bisector at a vertex of an open polyline, turned to the right-hand side of
-// the incoming direction.
-t_vect2 BissectricePolyOuvert(const t_polygone_2d& p, std::int32_t i) {
-    const t_vect2 P = p.points()[std::size_t(i)];
-    t_vect2 u = Unit(vecteur_2d(p.PointPrecedentNonConfondu(i, false, false), P));
-    t_vect2 v = Unit(vecteur_2d(P, p.PointSuivantNonConfondu(i, false, false)));
-    if (i == 0) u = v;
-    if (i == p.Count() - 1) v = u;
-    const float x = std::fabs(angle_signe_2d(u, v));
-    const t_vect2 droite = perpendiculaire_2d(u, false);
-    if (x < 1e-6f) return droite;
-    if (std::fabs(x - kPi) < 1e-6f) return u;
-    t_vect2 b = Unit(vecteur_2d(v, u));
-    if (produit_scalaire_2d(b, droite) < 0.0f) b = multiplier_2d(b, -1.0f);
-    return b;
-}
-
-// The sharpest vertex strictly inside [p_idStart, p_idEnd] (ends skipped past
-// their duplicates); with p_seuil > 0 only vertices whose bisector, turned
-// towards p_bissectrice, lies within p_seuil of it. pv_id 0 and result 0 when
-// none.
-float AngleAuPointMaxBissectrice(const t_polygone_2d& p, std::int32_t& pv_id, std::int32_t p_idStart,
-                                 std::int32_t p_idEnd, const t_vect2& p_bissectrice, float p_seuil) {
-    pv_id = 0;
-    float best = 0.0f;
-    if (p.Count() == 0) return best;
-    if (p_idStart < 0) p_idStart = 0;
-    if (p_idEnd < 0) p_idEnd = p.Count() - 1;
-    std::int32_t first = p.IndicePointSuivantNonConfondu(p_idStart, false, false);
-    if (first >= p_idEnd) first = p_idStart;
-    std::int32_t last = p.IndicePointPrecedentNonConfondu(p_idEnd, false, false);
-    if (last <= p_idStart) last = p_idEnd;
-    for (std::int32_t k = first; k <= last; ++k) {
-        const float a = p.AngleAuPoint(k, false, false);
-        if (!(std::fabs(a) > std::fabs(best))) continue;
-        if (p_seuil > 0.0f) {
-            t_vect2 b = BissectricePolyOuvert(p, k);
-            if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = multiplier_2d(b, -1.0f);
-            if (!(std::fabs(angle_signe_2d(b, p_bissectrice)) < p_seuil)) continue;
-        }
-        best = a;
-        pv_id = k;
-    }
-    return best;
 }
 
 }  // namespace
@@ -91,12 +39,11 @@ void t_polygone_2d::ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_
         bool echec = false;
         std::int32_t m = 0, c = 0;
         if (p_idStart + 1 < p_idEnd && p_idStartModele + 1 < p_idEndModele) {
-            const float am = AngleAuPointMaxBissectrice(p_polyModele, m, p_idStartModele, p_idEndModele,
-                                                        {1.0f, 0.0f}, -1.0f);
+            const float am = p_polyModele.AngleAuPointMax(m, p_idStartModele, p_idEndModele, false, false);
             if (std::fabs(am) > kSeuilCoin) {
-                const t_vect2 bm = BissectricePolyOuvert(p_polyModele, m);
-                const float ac = AngleAuPointMaxBissectrice(*this, c, std::max(p_idStart, m - 5),
-                                                            std::min(p_idEnd, m + 5), bm, seuilBissectrice);
+                const t_vect2 bm = p_polyModele.GetVecteurBissectricePolyOuvert(m);
+                const float ac = AngleAuPointMax(c, std::max(p_idStart, m - 5), std::min(p_idEnd, m + 5),
+                                                 false, false, bm, seuilBissectrice);
                 if (std::fabs(ac) > kSeuilCoin && ac * am > 0.0f && std::abs(m - c) < 5) coupe = true;
             }
         }
@@ -150,7 +97,7 @@ void t_polygone_2d::ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_
         bool repliement = false;
         if (!echec)
             for (std::int32_t i = p_idStart + 1; i < p_idEnd && !repliement; ++i)
-                repliement = std::fabs(std::fabs(AngleAuPoint(i, false, false)) - kPi) <= 0.157f;
+                repliement = std::fabs(std::fabs(AngleAuPoint(i, false, false)) - tv::geom::kPiF) <= 0.157f;
         if (!echec && !repliement) return;
         f_points = sauvegarde;
         invalider();

@@ -2,12 +2,13 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
 
 namespace {
 
-float F(double x) { return static_cast<float>(x); }
+using tv::F;
 
 // Chord of a polyline from its first to its last vertex.
 struct Corde {

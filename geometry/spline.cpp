@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "foundation/liste_vect2.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/section_values.h"
 
 namespace {
-float F(double x) { return static_cast<float>(x); }
+using tv::F;
 }  // namespace
 
 float t_Spline::Lc() const {

@@ -5,14 +5,13 @@
 #include <memory>
 
 #include "foundation/matrice.h"
+#include "foundation/single_precision.h"
 
 namespace tv {
 
 namespace {
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 // One coordinate of the spline: a (m + 1 values), steps h (m values) in,
 // b, c, d out.

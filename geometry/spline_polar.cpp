@@ -6,11 +6,12 @@
 #include "foundation/external_inversion.h"
 #include "foundation/linear_solve.h"
 #include "foundation/matrice.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 
 namespace {
 
-float F(double x) { return static_cast<float>(x); }
+using tv::F;
 
 // Kernel values at or below this squared distance count as zero.
 constexpr float seuil_noyau = 1e-10f;

@@ -4,6 +4,7 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "foundation/version_tag.h"
 
@@ -15,9 +16,7 @@ constexpr std::size_t kShortStringMax = 255;
 // Smallest record: the text block and five extended reals.
 constexpr std::size_t kMinLabelBytes = 256 + 5 * 10;
 
-float F(double x) {
-    return static_cast<float>(x);
-}
+using tv::F;
 
 // The first 255 bytes of a text, backing off so no UTF-8 character is cut.
 std::string CutShortString(std::string_view text) {

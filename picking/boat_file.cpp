@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -33,8 +34,8 @@ std::string ReadWholeFile(const fs::path& file) {
         return tv::ReadFileBytes(file, kMaxBoatFileBytes);
     } catch (const tv::FileReadError& e) {
         if (e.Fault() == tv::FileReadFault::CannotOpen)
-            throw tv::BoatFileError("Cannot open file " + file.string());
-        throw tv::BoatFileError(e.what());
+            throw tv::BoatFileError("Cannot open file " + file.string(), file.string());
+        throw tv::BoatFileError(e.what(), file.string());
     }
 }
 
@@ -44,13 +45,15 @@ std::string RealText(float v) { return formater_reel(v, 6, false, 0, 0.0f, 0.0f,
 // Pixel positions in the text file: 2 decimals, fewer for large magnitudes.
 std::string PixelText(float v) { return formater_reel(v, 2, false, 0, 0.0f, 0.0f, false, false); }
 
-std::int32_t StrictInteger(const std::string& text, const fs::path& file, const char* what) {
+std::int32_t StrictInteger(const std::string& text, const fs::path& file, const char* what,
+                           std::optional<std::uint64_t> line = std::nullopt) {
     std::int32_t value = 0;
     int code = 0;
     essayer_texte_vers_entier(tv::TrimBlanks(text), value, code);
     if (code != 0)
-        throw tv::BoatFileError("Invalid boat file " + file.string() + ": " + what + " \"" + text +
-                                "\" is not an integer");
+        throw tv::BoatFileError(
+            "Invalid boat file " + file.string() + ": " + what + " \"" + text + "\" is not an integer",
+            file.string(), line);
     return value;
 }
 
@@ -121,8 +124,10 @@ pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
                                                           pugi::encoding_auto);
     if (!result)
         throw tv::BoatFileError("Invalid boat file " + file.string() + ": " + result.description() +
-                                " at byte " + std::to_string(result.offset));
-    if (!doc.document_element()) throw tv::BoatFileError("Invalid boat file " + file.string() + ": no root element");
+                                    " at byte " + std::to_string(result.offset),
+                                file.string(), std::nullopt, static_cast<std::uint64_t>(result.offset));
+    if (!doc.document_element())
+        throw tv::BoatFileError("Invalid boat file " + file.string() + ": no root element", file.string());
     return doc;
 }
 
@@ -148,8 +153,9 @@ public:
     std::size_t size() const { return lines_.size(); }
     std::string Value(long long index) const {
         if (index < 0 || static_cast<unsigned long long>(index) >= lines_.size())
-            throw tv::BoatFileError("Invalid boat file " + file_.string() + ": line " + std::to_string(index + 1) +
-                                    " is missing");
+            throw tv::BoatFileError(
+                "Invalid boat file " + file_.string() + ": line " + std::to_string(index + 1) + " is missing",
+                file_.string(), static_cast<std::uint64_t>(index + 1));
         return tv::TrimBlanks(lines_[static_cast<std::size_t>(index)]);
     }
     std::int32_t IntegerOr0(long long index) const { return texte_vers_entier_def(Value(index), 0); }
@@ -252,11 +258,13 @@ void t_TWPicking3DSettings::LoadFromTXTBoatFile(const fs::path& p_filename) {
     const BoatLines lines(tv::SplitLines(tv::DecodeTextToUtf8(ReadWholeFile(p_filename))), p_filename);
     t_TWPicking3DSettings read;
     if (lines.size() < 2)
-        throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": no version line");
-    read.f_version = StrictInteger(lines.Value(1), p_filename, "version");
+        throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": no version line",
+                                p_filename.string());
+    read.f_version = StrictInteger(lines.Value(1), p_filename, "version", 2);
     if (read.f_version < 1 || read.f_version > 4)
         throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": unknown version " +
-                                std::to_string(read.f_version));
+                                    std::to_string(read.f_version),
+                                p_filename.string(), 2);
     const std::int32_t version = read.f_version;
     read.f_comment = lines.Value(3);
     long long countLine = 0;
@@ -264,7 +272,9 @@ void t_TWPicking3DSettings::LoadFromTXTBoatFile(const fs::path& p_filename) {
         read.f_MastBall = lines.Vect3(6);
         read.f_MastRotAxisTopPos = lines.Vect3(8);
         const std::int32_t k = lines.IntegerOr0(11);
-        if (k < 0) throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": negative category count");
+        if (k < 0)
+            throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": negative category count",
+                                    p_filename.string(), 12);
         for (long long c = 0; c < k; ++c) {
             const long long base = 12 + 8 * c;
             read.AddSailCategory(lines.Value(base + 1), lines.IntegerOr0(base + 3), lines.Vect3(base + 5),

@@ -18,9 +18,9 @@
 namespace tv {
 
 // A boat file that cannot be read; the message names the file and the place.
-class BoatFileError : public Error {
+class BoatFileError : public FileFormatError {
 public:
-    using Error::Error;
+    using FileFormatError::FileFormatError;
 };
 
 }  // namespace tv

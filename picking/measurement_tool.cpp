@@ -6,14 +6,14 @@
 #include <cstdio>
 
 #include "foundation/intersections.h"
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/spline_natural_2d.h"
 #include "geometry/spline_polar.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kRadToDeg = 180.0f / kPi;
+constexpr float kRadToDeg = 180.0f / tv::geom::kPiF;
 
 std::string format_reel(const char* p_format, float p_valeur) {
     char buffer[64];

@@ -191,8 +191,9 @@ void t_SailConfigLibrary::LoadFromXMLFile(const std::string& p_filename) {
     try {
         bytes = tv::ReadFileBytes(fs::path(name), kMaxSailsFileBytes);
     } catch (const tv::FileReadError& e) {
-        if (e.Fault() == tv::FileReadFault::CannotOpen) throw tv::SailsFileError("Cannot open file " + name);
-        throw tv::SailsFileError(e.what());
+        if (e.Fault() == tv::FileReadFault::CannotOpen)
+            throw tv::SailsFileError("Cannot open file " + name, name);
+        throw tv::SailsFileError(e.what(), name);
     }
     LoadFromXMLBytes(bytes, name);
 }
@@ -206,9 +207,10 @@ void t_SailConfigLibrary::LoadFromXMLBytes(const std::string& p_bytes, const std
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw tv::SailsFileError("Invalid sails file " + p_source + ": " + result.description() +
-                                 " at byte " + std::to_string(result.offset));
+                                     " at byte " + std::to_string(result.offset),
+                                 p_source, std::nullopt, static_cast<std::uint64_t>(result.offset));
     const pugi::xml_node root = doc.document_element();
-    if (!root) throw tv::SailsFileError("Invalid sails file " + p_source + ": no root element");
+    if (!root) throw tv::SailsFileError("Invalid sails file " + p_source + ": no root element", p_source);
 
     // Everything is read into fresh objects and committed at the end.
     std::vector<std::unique_ptr<t_SailConfigData>> sails;

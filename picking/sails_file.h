@@ -21,9 +21,9 @@ namespace tv {
 
 // A sails file that cannot be parsed; the message names the file and the
 // byte offset.
-class SailsFileError : public Error {
+class SailsFileError : public FileFormatError {
 public:
-    using Error::Error;
+    using FileFormatError::FileFormatError;
 };
 
 }  // namespace tv

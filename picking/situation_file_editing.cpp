@@ -1,6 +1,8 @@
 #include "picking/situation_file_editing.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -19,11 +21,15 @@ std::string FindSituationCSVFile(const std::string& folder) {
     return files.empty() ? std::string() : files.front();
 }
 
-bool LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath) {
+void LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath) {
     std::error_code ec;
-    if (!std::filesystem::exists(jsonPath, ec)) return true;
+    if (!std::filesystem::exists(jsonPath, ec)) return;
     const std::string text = DecodeTextToUtf8(ReadFileBytesOrRaise(jsonPath, kMaxSituationFileBytes));
-    return LoadDataFromJSONString(situation, text, true, false);
+    SituationJsonFailure failure;
+    if (LoadDataFromJSONString(situation, text, true, false, &failure)) return;
+    std::string message = "Invalid situation file \"" + jsonPath + "\"";
+    if (failure.offset) message += " at byte " + std::to_string(*failure.offset);
+    throw FileFormatError(message + ": " + failure.reason, jsonPath, std::nullopt, failure.offset);
 }
 
 void SaveJSONFile(const t_TWVSituation& situation, const std::string& jsonPath) {

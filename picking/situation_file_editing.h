@@ -12,10 +12,11 @@ namespace tv {
 std::string FindSituationCSVFile(const std::string& folder);
 
 // Replaces the situation's sails by those of the JSON file when it exists
-// (entries, date-time and comment stay). Returns false, leaving the sails
-// untouched, when the file exists but does not parse: such a file must not
-// be saved over.
-bool LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath);
+// (entries, date-time and comment stay). A file that exists but does not
+// parse raises FileFormatError naming the file and the byte offset where the
+// parser stopped, the sails left untouched: such a file must not be saved
+// over. EFOpenError / EReadError when it cannot be read.
+void LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath);
 
 // Writes the situation, human readable, replacing the file (UTF-8, CR LF);
 // EFCreateError or EWriteError when it cannot be written, the file then

@@ -13,16 +13,14 @@ SituationFileEditor::SituationFileEditor(std::string jsonPath, t_TWVSituation& s
 
 void SituationFileEditor::Reload() {
     fileProblem_.clear();
-    bool read = false;
     try {
-        read = LoadSailsFromJSONFile(situation_, jsonPath_);
-    } catch (const tv::Error&) {
-        read = false;
-    }
-    if (!read)
+        LoadSailsFromJSONFile(situation_, jsonPath_);
+    } catch (const tv::Error& e) {
         fileProblem_ = "The file \"" + jsonPath_ +
                        "\" could not be read. It is left as it is and no sail data is "
-                       "saved into it.";
+                       "saved into it. (" +
+                       e.what() + ")";
+    }
 }
 
 void SituationFileEditor::Prepare(const SailLibraryLists& library, const std::string& currentSailID,

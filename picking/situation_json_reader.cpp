@@ -119,6 +119,11 @@ struct RootMember {
 
 class RootMemberCollector {
 public:
+    // A situation file nests five levels deep; a text nested far deeper is
+    // refused rather than built (its values are later written out
+    // recursively).
+    static constexpr std::size_t kMaxDepth = 64;
+
     bool RootWasObject() const { return rootIsObject_; }
     const std::vector<RootMember>& Members() const { return members_; }
 
@@ -151,7 +156,20 @@ public:
         return Open(json::array());
     }
     bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception& e) {
+        // The parser counts the bytes from 1; offsets here count from 0.
+        errorOffset_ = position > 0 ? position - 1 : 0;
+        errorText_ = e.what();
+        // The library's own tag ("[json.exception.parse_error.101] ") says nothing to a user.
+        if (!errorText_.empty() && errorText_.front() == '[') {
+            const std::size_t close = errorText_.find("] ");
+            if (close != std::string::npos) errorText_.erase(0, close + 2);
+        }
+        return false;
+    }
+    bool TooDeep() const { return tooDeep_; }
+    std::optional<std::uint64_t> ErrorOffset() const { return errorOffset_; }
+    const std::string& ErrorText() const { return errorText_; }
 
 private:
     // Places a value in the innermost open container (or as a root member)
@@ -176,7 +194,11 @@ private:
         return true;
     }
     bool Open(json&& container) {
-        if (!started_ || open_.size() >= kMaxDepth) return false;
+        if (!started_) return false;
+        if (open_.size() >= kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
         json* placed = Place(std::move(container), std::string());
         open_.push_back(placed);
         keys_.emplace_back();
@@ -190,13 +212,11 @@ private:
         return true;
     }
 
-    // A situation file nests five levels deep; a text nested far deeper is
-    // refused rather than built (its values are later written out
-    // recursively).
-    static constexpr std::size_t kMaxDepth = 64;
-
     bool started_ = false;
     bool rootIsObject_ = false;
+    bool tooDeep_ = false;
+    std::optional<std::uint64_t> errorOffset_;
+    std::string errorText_;
     std::string rootKey_;
     std::vector<RootMember> members_;
     std::vector<json*> open_;  // containers below the root being filled
@@ -206,12 +226,21 @@ private:
 }  // namespace
 
 bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string, bool p_loadSailData,
-                            bool p_loadParamsData) {
+                            bool p_loadParamsData, SituationJsonFailure* pv_failure) {
     RootMemberCollector collector;
     if (!nlohmann::ordered_json::sax_parse(p_string.begin(), p_string.end(), &collector,
                                            nlohmann::json::input_format_t::json, true, false) ||
-        !collector.RootWasObject())
+        !collector.RootWasObject()) {
+        if (pv_failure) {
+            pv_failure->offset = collector.ErrorOffset();
+            pv_failure->reason = collector.ErrorOffset() ? collector.ErrorText()
+                                 : collector.TooDeep()
+                                     ? "values nested deeper than " +
+                                           std::to_string(RootMemberCollector::kMaxDepth) + " levels"
+                                     : std::string("not a JSON object");
+        }
         return false;
+    }
 
     t_TWVSituation fresh;
     fresh.TransfererFrom(situation);

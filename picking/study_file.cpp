@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -90,7 +92,18 @@ void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error) {
+                   std::string& pv_error, std::optional<FileFormatError>* pv_failure) {
+    if (pv_failure) pv_failure->reset();
+    const auto report = [&](std::size_t p_line) {
+        if (!pv_failure || pv_error.empty()) return;
+        std::string message = "Study file \"" + p_file.string() + "\"";
+        std::optional<std::uint64_t> line;
+        if (p_line > 0) {
+            line = p_line;
+            message += ", line " + std::to_string(p_line);
+        }
+        pv_failure->emplace(message + ": " + pv_error, p_file.string(), line);
+    };
     t_liste_lignes lines;
     try {
         ReadStudyFile(p_file, lines);
@@ -99,10 +112,13 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
         p_project.vider();
         p_project.f_BackgroundImageOrientation = 1;
         pv_error = kStudyErrorInvalid;
+        report(0);
         return;
     }
     p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
-    p_project.LoadStudyFromStringList(lines, p_genColor, pv_error);
+    std::size_t stoppedAt = 0;
+    p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt);
+    report(stoppedAt);
 }
 
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

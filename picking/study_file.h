@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,9 @@ namespace tv {
 // A scrambled file whose content is not a study stream: too short to hold a
 // byte count, or a count that is negative or larger than the bytes after it. Its text is the study reader's
 // "Error: invalid file!".
-class InvalidStudyFileError : public Error {
+class InvalidStudyFileError : public FileFormatError {
 public:
-    InvalidStudyFileError() : Error(kStudyErrorInvalid) {}
+    InvalidStudyFileError() : FileFormatError(kStudyErrorInvalid) {}
 };
 
 // True when the file name's extension in lower case is ".twvk".
@@ -45,9 +46,11 @@ void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p
 // photo folder. A bad scrambled stream sets
 // pv_error to "Error: invalid file!" and clears the study; the other
 // outcomes are those of LoadStudyFromStringList. EFOpenError when the file
-// cannot be opened.
+// cannot be opened. With an error, pv_failure (when given) receives it as a
+// FileFormatError naming the file and the line where reading stopped
+// ("Study file "<path>", line <n>: " and the error's text).
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error);
+                   std::string& pv_error, std::optional<FileFormatError>* pv_failure = nullptr);
 // Writes the study's lines to the file.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,
                    std::int32_t p_genColor);

@@ -21,9 +21,9 @@ std::string Shortened(std::string_view p_text) {
 }  // namespace
 
 StudyFormatError::StudyFormatError(std::size_t p_line, std::string_view p_text)
-    : Error("Study file, line " + std::to_string(p_line + 1) + ": '" + Shortened(p_text) +
-            "' is not a valid value"),
-      line_(p_line) {}
+    : FileFormatError("Study file, line " + std::to_string(p_line + 1) + ": '" + Shortened(p_text) +
+                          "' is not a valid value",
+                      {}, p_line + 1) {}
 
 StudyLineCursor::StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version)
     : lines_(p_lines), position_(p_position), version_(std::move(p_version)) {}

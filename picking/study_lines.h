@@ -35,14 +35,11 @@ inline bool CarriesScaleY(std::string_view p_version) {
 }
 
 // A value line of a study block that does not hold what its field needs.
-class StudyFormatError : public Error {
+// Line() counts from 1, as the message does.
+class StudyFormatError : public FileFormatError {
 public:
-    // p_line is zero-based; the message counts from 1.
+    // p_line is zero-based.
     StudyFormatError(std::size_t p_line, std::string_view p_text);
-    std::size_t Line() const { return line_; }
-
-private:
-    std::size_t line_;
 };
 
 class StudyLineCursor {

@@ -4,6 +4,7 @@
 // lock flag, comments, global parameter values and the 3D choices. It is
 // stored beside the photograph as lines of text (study_file.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,9 +56,11 @@ public:
     // line that does not parse makes the file invalid: nothing of it is
     // applied. p_genColor receives the general tool colour when the file has
     // one. A layer picture that cannot be decoded raises tv::PictureError and
-    // leaves the study as it was.
+    // leaves the study as it was. With an error, pv_errorLine (when given)
+    // receives the line (from 1) where reading stopped: the malformed value,
+    // or the version line; 0 for an empty file.
     void LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
-                                 std::string& pv_error);
+                                 std::string& pv_error, std::size_t* pv_errorLine = nullptr);
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;

@@ -107,21 +107,25 @@ void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor
 }
 
 void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
-                                           std::string& pv_error) {
+                                           std::string& pv_error, std::size_t* pv_errorLine) {
     pv_error.clear();
-    const auto echec = [this, &pv_error](const char* p_message) {
+    if (pv_errorLine) *pv_errorLine = 0;
+    const auto echec = [this, &pv_error, pv_errorLine](const char* p_message, std::size_t p_line) {
         vider();
         f_BackgroundImageOrientation = 1;
         pv_error = p_message;
+        if (pv_errorLine) *pv_errorLine = p_line;
     };
-    if (p_stringList.empty()) return echec(tv::kStudyErrorEmpty);
-    if (p_stringList.size() == 1) return echec(tv::kStudyErrorInvalid);
+    // The version tag stands on the second line.
+    constexpr std::size_t kVersionLine = 2;
+    if (p_stringList.empty()) return echec(tv::kStudyErrorEmpty, 0);
+    if (p_stringList.size() == 1) return echec(tv::kStudyErrorInvalid, kVersionLine);
     const std::string& version = p_stringList[1];
-    if (!IsVersionTag(version)) return echec(tv::kStudyErrorInvalid);
+    if (!IsVersionTag(version)) return echec(tv::kStudyErrorInvalid, kVersionLine);
     // Tags up to the usual one, and the vertical-scale tag; any other later
     // tag may hold lines this program would misread or drop.
     if (est_version_posterieure(tv::kStudyVersion, version) && !tv::CarriesScaleY(version))
-        return echec(tv::kStudyErrorTooOld);
+        return echec(tv::kStudyErrorTooOld, kVersionLine);
 
     // Read into a fresh study and commit only when every line was understood.
     t_TWVProject lu;
@@ -136,8 +140,8 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
         lu.Lire(lignes, couleur, couleurLue);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
         // A file that ends early keeps what it holds.
-    } catch (const tv::StudyFormatError&) {
-        return echec(tv::kStudyErrorInvalid);
+    } catch (const tv::StudyFormatError& e) {
+        return echec(tv::kStudyErrorInvalid, static_cast<std::size_t>(e.Line().value_or(0)));
     }
     Echanger(lu);
     if (couleurLue) p_genColor = couleur;

@@ -10,11 +10,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/error.h"
+
 namespace tv {
 
-class FileWriteError : public std::runtime_error {
+class FileWriteError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;

@@ -30,7 +30,7 @@ private:
 }  // namespace
 
 FileReadError::FileReadError(std::filesystem::path file, FileReadFault fault, const std::string& reason)
-    : std::runtime_error(Message(file, fault, reason)), file_(std::move(file)), fault_(fault) {}
+    : Error(Message(file, fault, reason)), file_(std::move(file)), fault_(fault) {}
 
 namespace {
 

@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace tv {
 
@@ -21,7 +22,7 @@ enum class FileReadFault {
 
 // Names the file and the fault: "Cannot open file "<path>": <reason>",
 // "Cannot read file "<path>": <reason>".
-class FileReadError : public std::runtime_error {
+class FileReadError : public Error {
 public:
     FileReadError(std::filesystem::path file, FileReadFault fault, const std::string& reason);
     const std::filesystem::path& File() const { return file_; }

@@ -3,15 +3,16 @@
 // name) and what was wrong with it.
 
 #include <cstdint>
-#include <stdexcept>
 #include <string>
+
+#include "platform/error.h"
 
 namespace tv {
 
-class PictureError : public std::runtime_error {
+class PictureError : public Error {
 public:
     PictureError(std::string file, std::string reason)
-        : std::runtime_error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
+        : Error(file + ": " + reason), file_(std::move(file)), reason_(std::move(reason)) {}
     const std::string& File() const { return file_; }
     const std::string& Reason() const { return reason_; }
 

@@ -6,19 +6,20 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace tv {
 
 // A registry operation that cannot be carried out (bad name, unreadable or
 // malformed backing file).
-class RegistryError : public std::runtime_error {
+class RegistryError : public Error {
 public:
-    using std::runtime_error::runtime_error;
+    using Error::Error;
 };
 
 enum class RegistryValueType { String, ExpandString, Dword, Qword, Binary, MultiString };

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "foundation/integer_lists.h"
 #include "foundation/real_list.h"
+#include "foundation/single_precision.h"
 #include "foundation/user_message.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/intersection_records.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using tv::geom::kPi;
 constexpr float kDemiPi = 1.5707964f;
 
 std::int32_t nint(double x) {

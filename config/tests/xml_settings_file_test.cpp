@@ -153,6 +153,7 @@ TEST(XmlSettingsFile, BadContentRaisesAndLeavesTheStoreAsItWas) {
             ADD_FAILURE() << c.name << " accepted";
         } catch (const tv::SettingsFormatError& e) {
             EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_EQ(e.File(), file);
         } catch (const tv::ZlibError& e) {
             EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
         }

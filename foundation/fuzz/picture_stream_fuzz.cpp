@@ -18,10 +18,8 @@ int tv_fuzz_picture_stream(const uint8_t* data, size_t size) {
         try {
             lire_bitmap32_stream(stream, bitmap, withType, limits);
             if (bitmap.PixelCount() > limits.max_pixels) std::abort();
-        } catch (const tv::Error&) {
+        } catch (const tv::Error&) {  // picture errors included
             if (bitmap.Width() != 2 || bitmap.At(1, 1) != 0xFF123456u) std::abort();  // changed on failure
-        } catch (const tv::PictureError&) {
-            if (bitmap.Width() != 2 || bitmap.At(1, 1) != 0xFF123456u) std::abort();
         }
     }
     return 0;

@@ -161,8 +161,8 @@ TEST(PlaneIntersection, TwoPlanesGiveAPointOnBoth) {
         intersection_plans(c.P1, c.N1, c.P2, c.N2, point, direction);
         EXPECT_EQ(direction, produit_vectoriel_3d(c.N1, c.N2));
         for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(point[k]));
-        EXPECT_NEAR(produit_scalaire_3d(c.N1, vecteur_3d(c.P1, point)), 0.0f, 1e-5);
-        EXPECT_NEAR(produit_scalaire_3d(c.N2, vecteur_3d(c.P2, point)), 0.0f, 1e-5);
+        EXPECT_NEAR(produit_scalaire_3d(c.N1, vecteur_3d(c.P1, point)), 0.0f, tv::test::kGeomEps);
+        EXPECT_NEAR(produit_scalaire_3d(c.N2, vecteur_3d(c.P2, point)), 0.0f, tv::test::kGeomEps);
     }
 }
 

@@ -49,7 +49,7 @@ TEST(TriangleMeasures, PointInTriangleEitherOrientation) {
         float distance = -1;
         EXPECT_EQ(point_dans_triangle_2d(c.P, A, B, C, distance), c.inside) << c.P[0] << "," << c.P[1];
         EXPECT_EQ(point_dans_triangle_2d(c.P, A, C, B, distance), c.inside) << "clockwise";
-        EXPECT_NEAR(distance, std::hypot(c.P[0] - 4.0f / 3, c.P[1] - 4.0f / 3), 1e-5);
+        EXPECT_NEAR(distance, std::hypot(c.P[0] - 4.0f / 3, c.P[1] - 4.0f / 3), tv::test::kGeomEps);
     }
 }
 

@@ -9,7 +9,7 @@
 #include "testsupport/approx.h"
 
 namespace {
-constexpr float kPiF = 3.14159265f;
+using tv::geom::kPiF;
 constexpr float kHalfPiF = 1.5707964f;
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 #include "geometry/tests/bezier_test_support.h"
+#include "testsupport/approx.h"
 
 using tv::test::Circle;
 using tv::test::Element;
@@ -62,8 +63,8 @@ TEST(BezierCutting, InPlaceKeepsOneSideClosedByAStraightElement) {
         EXPECT_EQ(droits, 1);
         ExpectChained(b, 1e-5f);
         ASSERT_EQ(points.Count(), 2);
-        EXPECT_NEAR(std::fabs(points[0][0]), 10.0f, 1e-5);
-        EXPECT_NEAR(points[1][0], -points[0][0], 1e-5);
+        EXPECT_NEAR(std::fabs(points[0][0]), 10.0f, tv::test::kGeomEps);
+        EXPECT_NEAR(points[1][0], -points[0][0], tv::test::kGeomEps);
         EXPECT_NEAR(b.Getsurface(), 157.0f, 1.0f);  // half of the disc
     }
 }
@@ -115,7 +116,7 @@ TEST(BezierCutting, OverlappingCutGivesTwoPiecesAndATrace) {
     EXPECT_NEAR(haut.MaxY, 10.0f, 1e-3);
     ASSERT_EQ(traces[0]->Count(), 1);
     EXPECT_TRUE(traces[0]->get_element(0)->Segment());
-    EXPECT_NEAR(traces[0]->get_point_controle(0)[1], -1.0f, 1e-5);
+    EXPECT_NEAR(traces[0]->get_point_controle(0)[1], -1.0f, tv::test::kGeomEps);
     EXPECT_NEAR(std::fabs(traces[0]->get_point_controle(0)[0]), std::sqrt(99.0f), 1e-2);
 
     // A line that misses: the right-hand copy uncut, no left piece, no trace.

@@ -8,6 +8,7 @@
 #include "foundation/errors.h"
 #include "geometry/bezier_element.h"
 #include "geometry/tests/bezier_test_support.h"
+#include "testsupport/approx.h"
 
 using tv::test::Element;
 
@@ -128,7 +129,7 @@ TEST(BezierElement, DistanceToStraightAndCurvedElements) {
     for (const Cas& c : {Cas{{5, 3}, 3}, Cas{{-3, 4}, 5}, Cas{{13, -4}, 5}, Cas{{10, 0}, 0}})
         EXPECT_NEAR(s->distanceP(c.P), c.d, 1e-5) << c.P[0];
     // A zero-length straight element measures to its point.
-    EXPECT_NEAR(Element({1, 1}, {}, {}, {1, 1}, true)->distanceP({4, 5}), 5.0f, 1e-5);
+    EXPECT_NEAR(Element({1, 1}, {}, {}, {1, 1}, true)->distanceP({4, 5}), 5.0f, tv::test::kGeomEps);
     // Quarter circle of radius 10: points on the arc are near 0, the centre near 10.
     auto arc = Element({10, 0}, {10, 5.522847f}, {5.522847f, 10}, {0, 10});
     EXPECT_LT(arc->distanceP({7.0710678f, 7.0710678f}), 0.01f);

@@ -7,16 +7,14 @@
 #include "geometry/bezier_fitting.h"
 #include "geometry/bezier_path.h"
 #include "geometry/tests/bezier_test_support.h"
+#include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 using tv::test::Element;
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 // n + 1 samples of a cubic, evenly spaced in parameter.
 t_polygone_2d Samples(const t_element_bezier& e, int n) {
@@ -56,8 +54,8 @@ TEST(BezierFitting, RoutinesBehindTheFits) {
     const auto e = Element(P[0], P[1], P[2], P[3]);
     for (float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
         const t_vect2 a = point_de_casteljau(3, P, t), b = e->coordonnees(t);
-        EXPECT_NEAR(a[0], b[0], 1e-5);
-        EXPECT_NEAR(a[1], b[1], 1e-5);
+        EXPECT_NEAR(a[0], b[0], tv::test::kGeomEps);
+        EXPECT_NEAR(a[1], b[1], tv::test::kGeomEps);
     }
     const t_vect2 milieu = point_de_casteljau(1, P, 0.5f);
     EXPECT_FLOAT_EQ(milieu[0], 0.5f);
@@ -67,7 +65,7 @@ TEST(BezierFitting, RoutinesBehindTheFits) {
     const t_vect2 cible = e->coordonnees(0.6f);
     float v = 0.5f;
     for (int k = 0; k < 6; ++k) v = newton_raphson_point(*e, cible, v);
-    EXPECT_NEAR(v, 0.6f, 1e-5);
+    EXPECT_NEAR(v, 0.6f, tv::test::kGeomEps);
     // At a point where the step is undefined the parameter is kept.
     EXPECT_EQ(newton_raphson_point(t_element_bezier(), {1, 1}, 0.25f), 0.25f);
 
@@ -130,7 +128,7 @@ TEST(BezierFitting, ContainerFitOfOneCubic) {
     const t_polygone_2d W = Samples(*source, 300);
     t_element_bezier e;
     e.FitPolyMethod2(W, 10);
-    EXPECT_NEAR(e.get_point_controle(0)[0], 0.0f, 1e-5);
+    EXPECT_NEAR(e.get_point_controle(0)[0], 0.0f, tv::test::kGeomEps);
     EXPECT_NEAR(e.get_point_controle(3)[0], 100.0f, 1e-4);
     EXPECT_LT(MaxDeviation(W, e), 0.5f);
     // A straight polyline encloses no area: the element is left as it was.

@@ -10,6 +10,7 @@
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 #include "geometry/tests/bezier_test_support.h"
+#include "testsupport/approx.h"
 
 using tv::test::Element;
 using tv::test::PathThrough;
@@ -126,7 +127,7 @@ TEST(BezierPath, CoupledHandlesKeepTheirAngleAndRatio) {
     b.set_point_controle(11, {J[0] + 2 * avant[0], J[1] + 2 * avant[1]});
     const t_vect2 nouveau = Ecart(J, b.get_point_controle(12));
     EXPECT_NEAR(norme_2d(nouveau), 2 * norme_2d(apres), 1e-4);
-    EXPECT_NEAR(angle_signe_2d(apres, nouveau), 0.0f, 1e-5);
+    EXPECT_NEAR(angle_signe_2d(apres, nouveau), 0.0f, tv::test::kGeomEps);
     // Turn the handle after by 90 degrees: the one before turns with it.
     const t_vect2 h = Ecart(J, b.get_point_controle(12));
     b.set_point_controle(12, {J[0] - h[1], J[1] + h[0]});

@@ -1,19 +1,18 @@
-// The polyline reductions the Bezier fitting and smoothing rely on.
+// The polyline reductions the Bezier fitting and smoothing rely on: the
+// polygon's Douglas-Peucker reduction and end tangents as they call them,
+// and their own removal of flat vertices.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "geometry/bezier_polyline_support.h"
+#include "testsupport/geometry_builders.h"
 
 using namespace tv::bezier_support;
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 }  // namespace
 
@@ -21,18 +20,18 @@ TEST(BezierPolylineSupport, DouglasPeuckerKeepsEndsFarPointsAndForcedOnes) {
     t_polygone_2d droite;
     for (int i = 0; i < 1000; ++i) droite.Ajouter({float(i), 0.001f * float(i % 3)});
     t_polygone_2d r;
-    EXPECT_EQ(SimplifyDouglasPeucker(droite, r, nullptr, 0.01f), 2);
+    EXPECT_EQ(droite.simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.01f), 2);
     EXPECT_EQ(r.Count(), 2);
     EXPECT_EQ(r[1], droite.dernier());
 
     const t_polygone_2d bosse = Poly({{0, 0}, {1, 0.05f}, {2, 1}, {3, 0.05f}, {4, 0}});
-    EXPECT_EQ(SimplifyDouglasPeucker(bosse, r, nullptr, 0.5f), 3);
+    EXPECT_EQ(bosse.simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.5f), 3);
     EXPECT_EQ(r[1], (t_vect2{2, 1}));
     t_liste_Boolean forces{false, true, false};  // shorter than the polyline: only its indices count
-    EXPECT_EQ(SimplifyDouglasPeucker(bosse, r, &forces, 0.5f), 4);
+    EXPECT_EQ(bosse.simplifier_douglas_peucker(r, false, nullptr, &forces, 0.0f, 0.5f), 4);
     EXPECT_EQ(r[1], (t_vect2{1, 0.05f}));
 
-    EXPECT_EQ(SimplifyDouglasPeucker(Poly({{0, 0}, {1, 1}}), r, nullptr, 0.5f), 0);
+    EXPECT_EQ(Poly({{0, 0}, {1, 1}}).simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.5f), 0);
     EXPECT_EQ(r.Count(), 2);
 }
 
@@ -59,7 +58,7 @@ TEST(BezierPolylineSupport, FlatVerticesGoOnlyWhenTheirNeighboursAreClose) {
 
 TEST(BezierPolylineSupport, EndTangentsSkipRepeatedPoints) {
     const t_polygone_2d p = Poly({{1, 1}, {1, 1}, {4, 5}, {6, 5}, {6, 5}});
-    EXPECT_EQ(EndTangent(p, true), (t_vect2{3, 4}));
-    EXPECT_EQ(EndTangent(p, false), (t_vect2{-2, 0}));
-    EXPECT_EQ(EndTangent(Poly({{1, 1}}), true), (t_vect2{0, 0}));
+    EXPECT_EQ(p.GetTangenteExtremite(true), (t_vect2{3, 4}));
+    EXPECT_EQ(p.GetTangenteExtremite(false), (t_vect2{-2, 0}));
+    EXPECT_EQ(Poly({{1, 1}}).GetTangenteExtremite(true), (t_vect2{0, 0}));
 }

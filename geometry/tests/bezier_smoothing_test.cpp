@@ -4,16 +4,18 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
 #include "geometry/tests/bezier_test_support.h"
+#include "testsupport/approx.h"
 
 using tv::test::Element;
 using tv::test::PathThrough;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = tv::geom::kPiF;
 
 t_bezier Polyligne(std::initializer_list<t_vect2> points) {
     t_polygone_2d p;
@@ -193,8 +195,8 @@ TEST(BezierSmoothing, ClosedPathStartsAtItsSharpCorner) {
     b.initialise_from_poly(poly);
     ASSERT_EQ(b.Count(), 15);
     b.StartBezierOnCorner();
-    EXPECT_NEAR(b.get_point_controle(0)[0], r, 1e-5);
-    EXPECT_NEAR(b.get_point_controle(0)[1], 0, 1e-5);
+    EXPECT_NEAR(b.get_point_controle(0)[0], r, tv::test::kGeomEps);
+    EXPECT_NEAR(b.get_point_controle(0)[1], 0, tv::test::kGeomEps);
     EXPECT_EQ(b.Count(), 15);
 
     t_bezier droit = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}});

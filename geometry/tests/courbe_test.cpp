@@ -211,7 +211,7 @@ TEST(CourbePolyline3d, ChordPositionThroughThePlaneCrossing) {
     const t_vect3 p = c.Point_a_pos(0.5f);
     const t_vect3 u = c.VectCordeAdim();
     const double pos = (p[0] * u[0] + p[1] * u[1]) / c.Lc();
-    EXPECT_NEAR(pos, 0.5, 1e-5);
+    EXPECT_NEAR(pos, 0.5, tv::test::kGeomEps);
     EXPECT_TRUE(ObjectNear(c.Point_a_pos(1.2f), t_vect3{1, 3, 0}));
     EXPECT_TRUE(ObjectNear(c.Point_a_pos(-0.2f), t_vect3{0, 0, 0}));
 }

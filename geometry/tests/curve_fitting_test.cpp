@@ -4,11 +4,12 @@
 
 #include <cmath>
 
+#include "foundation/single_precision.h"
 #include "geometry/curve_fitting.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using tv::geom::kPi;
 
 TPathD Arc(double r, double a0, double a1, int n) {
     TPathD p;

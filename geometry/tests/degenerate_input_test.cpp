@@ -13,6 +13,7 @@
 #include "geometry/polygon_lists.h"
 #include "geometry/section_values.h"
 #include "geometry/tests/finishes_within.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
@@ -21,17 +22,9 @@ using namespace std::chrono_literals;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
-t_polygone_3d Poly3(std::initializer_list<t_vect3> points) {
-    t_polygone_3d p;
-    for (const t_vect3& v : points) p.ajouter(v);
-    return p;
-}
+using tv::test::Poly3;
 
 // Equal, or both not numbers.
 bool Meme(float a, float b) {

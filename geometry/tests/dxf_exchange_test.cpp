@@ -14,6 +14,7 @@
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_lists.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 #include "testsupport/temp_dir.h"
 
 using tv::test::ObjectNear;
@@ -74,14 +75,6 @@ const t_elementDxf2005* FindText(const t_fichierDxf2005& dxf) {
     return nullptr;
 }
 
-std::vector<std::vector<t_vect3>> Flatten(const t_fichierDxf2005& dxf) {
-    t_liste_polygone_3d polys;
-    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::vector<std::vector<t_vect3>> out;
-    for (const auto& p : polys.items()) out.push_back(p->points());
-    return out;
-}
-
 }  // namespace
 
 TEST(DxfExchange, LayersColoursAndTextsSurviveASave) {
@@ -138,7 +131,7 @@ TEST(DxfExchange, NestedBlocksSavedWithAndWithoutBlocks) {
     ASSERT_TRUE(dxf.LireDXFFromFile(files / "nested.dxf"));
     // Model space and paper space are not ordinary blocks: Leaf and Outer.
     EXPECT_EQ(dxf.f_listeBloc.Count(), 3);
-    const auto flat = Flatten(dxf);
+    const auto flat = tv::test::DxfPolylines(dxf);
     ASSERT_EQ(flat.size(), 11u);  // 2 x (arc + 2 x (line + circle)) + the line
 
     // Without blocks: the flattened geometry, and each inserted text placed.
@@ -147,7 +140,7 @@ TEST(DxfExchange, NestedBlocksSavedWithAndWithoutBlocks) {
     t_fichierDxf2005 back;
     ASSERT_TRUE(back.LireDXFFromFile(plain));
     EXPECT_EQ(back.f_listeBloc.Count(), 1);
-    const auto again = Flatten(back);
+    const auto again = tv::test::DxfPolylines(back);
     ASSERT_EQ(again.size(), flat.size());
     for (std::size_t i = 0; i < flat.size(); ++i) {
         ASSERT_EQ(again[i].size(), flat[i].size()) << i;
@@ -170,7 +163,7 @@ TEST(DxfExchange, NestedBlocksSavedWithAndWithoutBlocks) {
     ASSERT_TRUE(second.LireDXFFromFile(withBlocks));
     EXPECT_EQ(first.f_listeBloc.Count(), 3);
     EXPECT_EQ(second.f_listeBloc.Count(), 3);
-    EXPECT_EQ(Flatten(second).size(), flat.size());
+    EXPECT_EQ(tv::test::DxfPolylines(second).size(), flat.size());
     facts = EzdxfFacts(withBlocks);
     EXPECT_TRUE(Has(facts, "entities 3 3")) << Facts(facts);
     EXPECT_TRUE(Has(facts, "audit_errors 0")) << Facts(facts);
@@ -195,7 +188,7 @@ TEST(DxfExchange, ElevationExtrusionCodePageAndGridsReadRight) {
     EXPECT_TRUE(ObjectNear(elements[1]->f_pt1, t_vect3{-5, 6, 0}, 1e-6));
     // The 3 x 2 MINSERT: six cells, turned with the insertion.
     ASSERT_EQ(dxf.f_listeInstanceBloc.Count(), 6);
-    const auto flat = Flatten(dxf);
+    const auto flat = tv::test::DxfPolylines(dxf);
     std::vector<t_vect3> cells;
     for (const auto& poly : flat)
         if (poly.size() == 1) cells.push_back(poly[0]);

@@ -9,36 +9,19 @@
 #include "geometry/polygon_lists.h"
 #include "geometry/tests/dxf_test_helpers.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 using tv::test::ObjectNear;
 
 namespace {
 
-std::unique_ptr<t_elementDxf2005> Line(const t_vect3& a, const t_vect3& b, const std::string& layer = "0") {
-    auto e = std::make_unique<t_elementDxf2005>();
-    e->f_fonction = F_LINE2005;
-    e->f_pt1 = a;
-    e->f_pt2 = b;
-    e->f_layer = layer;
-    return e;
-}
+using tv::test::DxfLine;
 
 std::unique_ptr<t_elementDxf2005> Point(const t_vect3& p) {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_POINT2005;
     e->f_pt1 = p;
     return e;
-}
-
-t_blocDxf2005* AddBlock(t_fichierDxf2005& dxf, const std::string& name, const t_vect3& base = {}) {
-    auto inst = std::make_unique<t_instanceBloc>(true);
-    auto bloc = std::make_unique<t_blocDxf2005>();
-    bloc->f_identificateur = name;
-    bloc->f_BasePoint = base;
-    t_blocDxf2005* out = bloc.get();
-    inst->setBloc(std::move(bloc));
-    dxf.f_listeBloc.Ajouter(std::move(inst));
-    return out;
 }
 
 std::unique_ptr<t_instanceBloc> Insertion(t_blocDxf2005* bloc, const t_vect3& at, float rotation = 0) {
@@ -57,22 +40,14 @@ std::unique_ptr<t_elementDxf2005> Reference(t_blocDxf2005* bloc, const t_vect3& 
     return e;
 }
 
-std::vector<std::vector<t_vect3>> Flatten3D(const t_fichierDxf2005& dxf) {
-    t_liste_polygone_3d polys;
-    dxf.ExtraireListePolyLines3DEtListeFacettes(polys, nullptr, nullptr, nullptr, nullptr, nullptr);
-    std::vector<std::vector<t_vect3>> out;
-    for (const auto& p : polys.items()) out.push_back(p->points());
-    return out;
-}
-
 }  // namespace
 
 TEST(DxfFlatten, InsertionPlacesTheBasePointOnTheInsertionPoint) {
     t_fichierDxf2005 dxf;
-    t_blocDxf2005* b = AddBlock(dxf, "B", {1, 0, 0});
-    b->ajouter(Line({1, 0, 0}, {2, 0, 0}));
+    t_blocDxf2005* b = tv::test::AddDxfBlock(dxf, "B", {1, 0, 0});
+    b->ajouter(DxfLine({1, 0, 0}, {2, 0, 0}));
     dxf.f_listeInstanceBloc.Ajouter(Insertion(b, {10, 0, 0}, 90));
-    const auto polys = Flatten3D(dxf);
+    const auto polys = tv::test::DxfPolylines(dxf);
     ASSERT_EQ(polys.size(), 1u);
     EXPECT_TRUE(ObjectNear(polys[0][0], t_vect3{10, 0, 0}, 1e-6));
     EXPECT_TRUE(ObjectNear(polys[0][1], t_vect3{10, 1, 0}, 1e-6));
@@ -90,21 +65,21 @@ TEST(DxfFlatten, InsertionPlacesTheBasePointOnTheInsertionPoint) {
     scaled->f_instanceExtrusionDir = {0, 0, -1};
     scaled->f_instanceExtrusionDirDefined = true;
     dxf.f_listeInstanceBloc.set_instanceBloc(0, std::move(scaled));
-    const auto turned = Flatten3D(dxf);
+    const auto turned = tv::test::DxfPolylines(dxf);
     EXPECT_TRUE(ObjectNear(turned[0][1], t_vect3{-3, 0, 0}, 1e-6));
 }
 
 TEST(DxfFlatten, NestedInsertionsAndRecursion) {
     t_fichierDxf2005 dxf;
-    t_blocDxf2005* leaf = AddBlock(dxf, "Leaf");
-    leaf->ajouter(Line({0, 0, 0}, {1, 0, 0}));
-    t_blocDxf2005* parent = AddBlock(dxf, "Parent");
+    t_blocDxf2005* leaf = tv::test::AddDxfBlock(dxf, "Leaf");
+    leaf->ajouter(DxfLine({0, 0, 0}, {1, 0, 0}));
+    t_blocDxf2005* parent = tv::test::AddDxfBlock(dxf, "Parent");
     parent->ajouter(Reference(leaf, {0, 1, 0}));
     parent->ajouter(Reference(leaf, {0, 2, 0}, 90));  // the same block twice in one parent
     parent->ajouter(Reference(parent, {5, 5, 5}));    // itself: expanded once
     dxf.f_listeInstanceBloc.Ajouter(Insertion(parent, {10, 0, 0}));
     dxf.f_listeInstanceBloc.Ajouter(Insertion(parent, {20, 0, 0}));
-    const auto polys = Flatten3D(dxf);
+    const auto polys = tv::test::DxfPolylines(dxf);
     ASSERT_EQ(polys.size(), 4u);
     EXPECT_EQ(polys[0], (std::vector<t_vect3>{{10, 1, 0}, {11, 1, 0}}));
     EXPECT_TRUE(ObjectNear(polys[1][1], t_vect3{10, 3, 0}, 1e-6));
@@ -117,7 +92,7 @@ TEST(DxfFlatten, NestedInsertionsAndRecursion) {
 
 TEST(DxfFlatten, FacetsColoursLayersAndMeshFlags) {
     t_fichierDxf2005 dxf;
-    dxf.blocDefaut().ajouter(Line({0, 0, 0}, {1, 0, 0}, "lines"));
+    dxf.blocDefaut().ajouter(DxfLine({0, 0, 0}, {1, 0, 0}, "lines"));
     auto mesh = std::make_unique<t_elementDxf2005>();
     mesh->f_fonction = F_POLYLINE2005;
     mesh->f_layer = "mesh";
@@ -131,7 +106,7 @@ TEST(DxfFlatten, FacetsColoursLayersAndMeshFlags) {
     auto text = std::make_unique<t_elementDxf2005>();
     text->f_fonction = F_TEXT2005;
     dxf.blocDefaut().ajouter(std::move(text));
-    auto hidden = Line({5, 5, 5}, {6, 6, 6});
+    auto hidden = DxfLine({5, 5, 5}, {6, 6, 6});
     hidden->f_visible = false;
     dxf.blocDefaut().ajouter(std::move(hidden));
     dxf.blocDefaut().ajouter(Point({7, 7, 7}));
@@ -177,9 +152,9 @@ TEST(DxfFlatten, PointGridsOfBlocks) {
     };
     for (const auto& c : cases) {
         t_fichierDxf2005 dxf;
-        t_blocDxf2005* grid = AddBlock(dxf, "Grid", {0, 0, 0});
+        t_blocDxf2005* grid = tv::test::AddDxfBlock(dxf, "Grid", {0, 0, 0});
         for (int k = 0; k < 6; ++k) grid->ajouter(Point({float(k % 3), float(k / 3), 0}));
-        grid->ajouter(Line({0, 0, 0}, {1, 1, 1}));
+        grid->ajouter(DxfLine({0, 0, 0}, {1, 1, 1}));
         grid->elements().back()->f_color = {0, 255, 0};
         dxf.f_listeInstanceBloc.Ajouter(Insertion(grid, {0, 0, 10}));
         t_liste_polygone_3d polys;
@@ -196,8 +171,8 @@ TEST(DxfFlatten, PointGridsOfBlocks) {
 
 TEST(DxfFlatten, SingleElementThroughAnInsertion) {
     t_fichierDxf2005 dxf;
-    t_blocDxf2005* b = AddBlock(dxf, "B", {1, 1, 0});
-    b->ajouter(Line({1, 1, 0}, {2, 1, 0}));
+    t_blocDxf2005* b = tv::test::AddDxfBlock(dxf, "B", {1, 1, 0});
+    b->ajouter(DxfLine({1, 1, 0}, {2, 1, 0}));
     const auto inst = Insertion(b, {0, 0, 0}, 180);
     const auto poly = b->get_elementDxf2005(0)->CreatePolyline2dFromElement(*inst);
     ASSERT_NE(poly, nullptr);

@@ -6,19 +6,13 @@
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_3d.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 using tv::test::ObjectNear;
 
 namespace {
 
-std::unique_ptr<t_elementDxf2005> Line(const t_vect3& a, const t_vect3& b, const std::string& layer = "0") {
-    auto e = std::make_unique<t_elementDxf2005>();
-    e->f_fonction = F_LINE2005;
-    e->f_pt1 = a;
-    e->f_pt2 = b;
-    e->f_layer = layer;
-    return e;
-}
+using tv::test::DxfLine;
 
 std::unique_ptr<t_elementDxf2005> Mesh(std::vector<t_vect3> pts, std::vector<t_facette> facets) {
     auto e = std::make_unique<t_elementDxf2005>();
@@ -75,7 +69,7 @@ TEST(DxfModel, BoxesOfElementsBlocksAndDrawing) {
     text->f_fonction = F_TEXT2005;
     text->f_pt1 = {5, 5, 5};
     dxf.blocDefaut().ajouter(std::move(text));
-    dxf.blocDefaut().ajouter(Line({1, 1, 1}, {2, 2, 2}));
+    dxf.blocDefaut().ajouter(DxfLine({1, 1, 1}, {2, 2, 2}));
     t_vect3 lo, hi;
     ASSERT_TRUE(dxf.GetRange(lo, hi));
     // The text contributes the origin.
@@ -129,7 +123,7 @@ TEST(DxfModel, DuplicateVerticesAndFacetRenumbering) {
         EXPECT_EQ(e->f_listeFacette->items(), c.expected) << c.name;
     }
     // Other kinds are left alone.
-    auto line = Line({0, 0, 0}, {0, 0, 0});
+    auto line = DxfLine({0, 0, 0}, {0, 0, 0});
     line->supprimerDoublons();
     EXPECT_EQ(line->f_pt2, (t_vect3{0, 0, 0}));
 }
@@ -165,7 +159,7 @@ TEST(DxfModel, ColourFromNumberOrLayer) {
 
 TEST(DxfModel, ScaleAndZAxisUp) {
     t_fichierDxf2005 dxf;
-    dxf.blocDefaut().ajouter(Line({1, 2, 3}, {4, 5, 6}));
+    dxf.blocDefaut().ajouter(DxfLine({1, 2, 3}, {4, 5, 6}));
     t_blocDxf2005* b = AddBlock(dxf, "B");
     b->f_BasePoint = {1, 1, 1};
     auto ellipse = std::make_unique<t_elementDxf2005>();
@@ -205,13 +199,13 @@ TEST(DxfModel, FindBlockIgnoresCaseAndBlanks) {
 TEST(DxfModel, RemovalByLayerKeepsBlocksStillInUse) {
     t_fichierDxf2005 dxf;
     dxf.blocDefaut().f_layer = "old";
-    dxf.blocDefaut().ajouter(Line({0, 0, 0}, {1, 0, 0}, "gone"));
-    dxf.blocDefaut().ajouter(Line({0, 0, 0}, {1, 0, 0}, "kept"));
+    dxf.blocDefaut().ajouter(DxfLine({0, 0, 0}, {1, 0, 0}, "gone"));
+    dxf.blocDefaut().ajouter(DxfLine({0, 0, 0}, {1, 0, 0}, "kept"));
     t_blocDxf2005* unused = AddBlock(dxf, "unused", "old");
     t_blocDxf2005* used = AddBlock(dxf, "used", "old");
     t_blocDxf2005* nested = AddBlock(dxf, "nested", "old");
     t_blocDxf2005* other = AddBlock(dxf, "other", "new");
-    used->ajouter(Line({0, 0, 0}, {1, 0, 0}, "gone"));
+    used->ajouter(DxfLine({0, 0, 0}, {1, 0, 0}, "gone"));
     // "used" inserts "nested"; "other" inserts "used" from a kept layer.
     auto ref = std::make_unique<t_elementDxf2005>();
     ref->f_fonction = F_INSTANCEBLOC2005;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "geometry/dxf_model.h"
 #include "geometry/dxf_reader.h"
@@ -307,6 +309,10 @@ TEST(DxfReader, FilesWithCrLfOrLfLineEnds) {
     } catch (const tv::DxfReadError& e) {
         EXPECT_NE(std::string(e.what()).find("bad.dxf"), std::string::npos);
         EXPECT_EQ(e.line(), 4);
+        // The same as a file-format error, for callers that point at the place.
+        const tv::FileFormatError& format = e;
+        EXPECT_EQ(format.File(), (dir / "bad.dxf").string());
+        EXPECT_EQ(format.Line(), std::optional<std::uint64_t>(4));
     }
 }
 

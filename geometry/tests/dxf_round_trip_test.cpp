@@ -8,6 +8,7 @@
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_lists.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 #include "testsupport/temp_dir.h"
 
 using tv::test::ObjectNear;
@@ -124,14 +125,7 @@ TEST(DxfRoundTrip, BlocksAndInsertionsLoseNothing) {
     t_fichierDxf2005 dxf;
     dxf.blocDefaut().ajouter(Element(F_POINT2005, "model"));
     const auto addBlock = [&](const std::string& name, const t_vect3& base) {
-        auto inst = std::make_unique<t_instanceBloc>(true);
-        auto bloc = std::make_unique<t_blocDxf2005>();
-        bloc->f_identificateur = name;
-        bloc->f_BasePoint = base;
-        t_blocDxf2005* out = bloc.get();
-        inst->setBloc(std::move(bloc));
-        dxf.f_listeBloc.Ajouter(std::move(inst));
-        return out;
+        return tv::test::AddDxfBlock(dxf, name, base);
     };
     t_blocDxf2005* leaf = addBlock("Leaf", {0.5f, 0.25f, 0});
     Fill(*leaf);

@@ -8,16 +8,13 @@
 #include "foundation/errors.h"
 #include "geometry/polygon_2d.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
 using tv::test::ObjectNear;
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 testing::AssertionResult MemesPoints(const t_polygone_2d& attendu, const t_polygone_2d& obtenu) {
     if (attendu.Count() != obtenu.Count())

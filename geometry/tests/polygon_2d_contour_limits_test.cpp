@@ -10,16 +10,13 @@
 #include "geometry/polygon_lists.h"
 #include "geometry/tests/finishes_within.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
 using tv::test::ObjectNear;
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 // A closed regular polygon of 72 sides approximating a circle.
 t_polygone_2d Cercle(const t_vect2& centre, float rayon) {

@@ -11,16 +11,13 @@
 #include "foundation/real_list.h"
 #include "geometry/polygon_2d.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
 using tv::test::ObjectNear;
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 t_polygone_2d CarreFerme() {
     return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
@@ -130,7 +127,7 @@ TEST(Polygon2dCorners, SlopePolyline) {
     parabole.FillPolyDerivee(sans, 1, -1);
     const float avant = sans[1][1] + (sans[1][1] - sans[0][1]);
     const float apres = sans[3][1] - (sans[4][1] - sans[3][1]);
-    EXPECT_NEAR((avant + apres) / 2, d[2][1], 1e-5);
+    EXPECT_NEAR((avant + apres) / 2, d[2][1], tv::test::kGeomEps);
 }
 
 TEST(Polygon2dCorners, SmoothingThroughTheSpline) {

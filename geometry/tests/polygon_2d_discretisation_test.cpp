@@ -9,14 +9,11 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_lists.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 std::vector<float> Xs(const t_polygone_2d& p) {
     std::vector<float> x;

@@ -8,17 +8,14 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/tests/finishes_within.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 using tv::test::ObjectNear;
 using namespace std::chrono_literals;
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 const t_polygone_2d& Carre() {
     static const t_polygone_2d carre = Poly({{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});

@@ -12,14 +12,11 @@
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 t_polygone_2d CarreTrigo() {
     return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});

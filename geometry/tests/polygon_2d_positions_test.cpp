@@ -8,16 +8,13 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/tests/finishes_within.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 using tv::test::ObjectNear;
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 std::vector<t_vect2> Points(const t_liste_vect2& l) {
     return l.points();

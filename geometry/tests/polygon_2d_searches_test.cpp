@@ -4,19 +4,17 @@
 #include <cmath>
 #include <vector>
 
+#include "foundation/single_precision.h"
 #include "geometry/cadre_operations.h"
 #include "geometry/polygon_2d.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 using tv::test::ObjectNear;
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 t_polygone_2d Droite(int n) {
     t_polygone_2d p;
@@ -24,7 +22,7 @@ t_polygone_2d Droite(int n) {
     return p;
 }
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = tv::geom::kPiF;
 
 }  // namespace
 
@@ -131,7 +129,7 @@ TEST(Polygon2dSearches, AngleAndCurvatureSearches) {
     // On the circle of radius 2 at index 1; then collinear.
     float rayon = 0;
     EXPECT_EQ(Poly({{-2, 0}, {0, 2}, {2, 0}, {3, -1}}).TrouveIndicePointRayonCourbureMin(rayon), 1);
-    EXPECT_NEAR(rayon, 2.0f, 1e-5);
+    EXPECT_NEAR(rayon, 2.0f, tv::test::kGeomEps);
     EXPECT_EQ(Droite(5).TrouveIndicePointRayonCourbureMin(rayon), 2);  // none: n / 2
     EXPECT_FLOAT_EQ(rayon, 1e10f);
 }

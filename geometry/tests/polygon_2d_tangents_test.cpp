@@ -6,22 +6,20 @@
 #include <initializer_list>
 
 #include "foundation/errors.h"
+#include "foundation/single_precision.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
 using tv::test::ObjectNear;
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 constexpr float kRac2 = 0.70710678f;
-constexpr double kPi = 3.14159265358979323846;
+using tv::geom::kPi;
 
 }  // namespace
 
@@ -109,11 +107,11 @@ TEST(Polygon2dTangents, SharpestVertexOfARange) {
 
 TEST(Polygon2dTangents, TurningAngles) {
     const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    EXPECT_NEAR(2 * kPi, carre.GetAngleRotationTotal({0.5f, 0.5f}), 1e-5);
+    EXPECT_NEAR(2 * kPi, carre.GetAngleRotationTotal({0.5f, 0.5f}), tv::test::kGeomEps);
     t_polygone_2d inverse(carre);
     inverse.inverser();
-    EXPECT_NEAR(-2 * kPi, inverse.GetAngleRotationTotal({0.5f, 0.5f}), 1e-5);
-    EXPECT_NEAR(0.0, carre.GetAngleRotationTotal({3, 3}), 1e-5);
+    EXPECT_NEAR(-2 * kPi, inverse.GetAngleRotationTotal({0.5f, 0.5f}), tv::test::kGeomEps);
+    EXPECT_NEAR(0.0, carre.GetAngleRotationTotal({3, 3}), tv::test::kGeomEps);
     EXPECT_EQ(0.0f, Poly({{1, 1}}).GetAngleRotationTotal({0, 0}));
 
     // Left, right, right: the running sum goes up to pi/2 then down to -pi/2.

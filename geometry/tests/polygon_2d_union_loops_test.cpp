@@ -7,14 +7,12 @@
 
 #include "foundation/errors.h"
 #include "geometry/polygon_2d.h"
+#include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 t_polygone_2d Carre(float x0, float y0, float cote) {
     return Poly({{x0, y0}, {x0 + cote, y0}, {x0 + cote, y0 + cote}, {x0, y0 + cote}, {x0, y0}});
@@ -90,7 +88,7 @@ TEST(PolygonUnion, SquaresSharingAnEdgeGiveTheRectangle) {
         const auto u = a.sommePolyAdjacents(*autre);
         ASSERT_NE(u, nullptr);
         EXPECT_TRUE(u->IsFerme(1e-5f));
-        EXPECT_NEAR(u->surface(), 2.0f, 1e-5f);
+        EXPECT_NEAR(u->surface(), 2.0f, tv::test::kGeomEps);
         for (const t_vect2& v : std::vector<t_vect2>{{0, 0}, {2, 0}, {2, 1}, {0, 1}})
             EXPECT_TRUE(ContientSommet(*u, v)) << u->ToText(true);
         for (std::int32_t i = 0; i < u->Count(); ++i)
@@ -105,7 +103,7 @@ TEST(PolygonUnion, SquaresSharingAnEdgeGiveTheRectangle) {
 TEST(PolygonUnion, HalfEdgeAdjacencyKeepsTheArea) {
     const auto u = Carre(0, 0, 1).sommePolyAdjacents(Carre(1, 0.5f, 1));
     ASSERT_NE(u, nullptr);
-    EXPECT_NEAR(u->surface(), 2.0f, 1e-5f);
+    EXPECT_NEAR(u->surface(), 2.0f, tv::test::kGeomEps);
     EXPECT_TRUE(ContientSommet(*u, {2, 1.5f}));
 }
 
@@ -144,7 +142,7 @@ TEST(PolygonLoops, FigureOfEightKeepsTheLobeOfTheStartPoint) {
     EXPECT_TRUE(ContientSommet(autre, {2, 0}));
     EXPECT_TRUE(ContientSommet(autre, {1, 1}));
     EXPECT_FALSE(ContientSommet(autre, {0, 2}));
-    EXPECT_NEAR(autre.surface(), 1.0f, 1e-5f);
+    EXPECT_NEAR(autre.surface(), 1.0f, tv::test::kGeomEps);
 }
 
 TEST(PolygonLoops, SimpleOutlinesAreUnchangedAndBadIndicesRefused) {

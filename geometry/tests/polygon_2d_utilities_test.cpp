@@ -9,14 +9,12 @@
 #include "foundation/errors.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_lists.h"
+#include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> points) {
-    t_polygone_2d p;
-    for (const t_vect2& v : points) p.Ajouter(v);
-    return p;
-}
+using tv::test::Poly;
 
 t_polygone_2d CarreFerme() {
     return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
@@ -69,8 +67,8 @@ TEST(Polygon2dUtilities, CharacteristicPointsAndDimensions) {
     EXPECT_NEAR(std::sqrt(104.0f), d1, 1e-4f);
     EXPECT_GT(d2, 0.0f);
     Poly({{0, 0}, {10, 0}, {5, 1}}).GetDimensionsMax(d1, d2);
-    EXPECT_NEAR(10.0f, d1, 1e-5f);
-    EXPECT_NEAR(1.0f, d2, 1e-5f);
+    EXPECT_NEAR(10.0f, d1, tv::test::kGeomEps);
+    EXPECT_NEAR(1.0f, d2, tv::test::kGeomEps);
     Poly({{1, 1}}).GetDimensionsMax(d1, d2);
     EXPECT_EQ(0.0f, d1);
     EXPECT_EQ(0.0f, d2);
@@ -106,14 +104,14 @@ TEST(Polygon2dUtilities, PositionsAlongLengthAndArea) {
     ExpectPoint({-1, 0}, p.PointaAbs(-1.0f, avt));
 
     // Length to the segment's start plus the straight distance from it.
-    EXPECT_NEAR(3.5f, p.PositionLongueurDevPoint({2, 1.5f}), 1e-5f);
-    EXPECT_NEAR(2.0f + std::sqrt(2.26f), p.PositionLongueurDevPoint({2.1f, 1.5f}), 1e-5f);
+    EXPECT_NEAR(3.5f, p.PositionLongueurDevPoint({2, 1.5f}), tv::test::kGeomEps);
+    EXPECT_NEAR(2.0f + std::sqrt(2.26f), p.PositionLongueurDevPoint({2.1f, 1.5f}), tv::test::kGeomEps);
     p.CalculerLongueursDevAuxPoints();
-    EXPECT_NEAR(3.5f, p.PositionLongueurDevPoint({2, 1.5f}), 1e-5f);
+    EXPECT_NEAR(3.5f, p.PositionLongueurDevPoint({2, 1.5f}), tv::test::kGeomEps);
 
     // Area under y = x from 0 to 2 is 2; under the flat 2 from 2 to 4 is 4.
     const t_polygone_2d s = Poly({{0, 0}, {2, 2}, {4, 2}});
-    EXPECT_NEAR(6.0f, s.SurfaceOrigine(), 1e-5f);
+    EXPECT_NEAR(6.0f, s.SurfaceOrigine(), tv::test::kGeomEps);
     std::int32_t i = 0;
     float avant = 0;
     ExpectPoint({std::sqrt(2.0f), std::sqrt(2.0f)}, s.PointASurf(1.0f, i, avant));
@@ -121,7 +119,7 @@ TEST(Polygon2dUtilities, PositionsAlongLengthAndArea) {
     // Continues on the flat segment: solved linearly, no division by zero.
     ExpectPoint({3, 2}, s.PointASurf(4.0f, i, avant));
     EXPECT_EQ(1, i);
-    EXPECT_NEAR(2.0f, avant, 1e-5f);
+    EXPECT_NEAR(2.0f, avant, tv::test::kGeomEps);
     ExpectPoint({4, 2}, s.PointASurf(100.0f, i, avant));
 }
 

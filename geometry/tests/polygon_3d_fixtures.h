@@ -12,14 +12,9 @@
 
 #include "geometry/polygon_3d.h"
 #include "testsupport/approx.h"
+#include "testsupport/geometry_builders.h"
 
 namespace tv::test {
-
-inline t_polygone_3d Poly3(std::initializer_list<t_vect3> pts) {
-    t_polygone_3d p;
-    for (const t_vect3& v : pts) p.ajouter(v);
-    return p;
-}
 
 inline std::vector<t_vect3> Points(const t_liste_vect3& p) {
     return p.points();

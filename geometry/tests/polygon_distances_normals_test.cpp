@@ -12,6 +12,7 @@
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 #include "geometry/tests/polygon_3d_fixtures.h"
+#include "testsupport/approx.h"
 
 using tv::test::ObjectNear;
 using tv::test::Points;
@@ -231,8 +232,8 @@ TEST(PolygonModelProjection, PointsMoveOntoTheModel) {
     t_polygone_2d r = Poly2({{0, 0.1f}, {1, 0.1f}, {1.9f, 0.1f}, {1.9f, 1}, {1.9f, 2}});
     r.ProjetePolySurModele(0, 4, Poly2({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}), 0, 4, -1);
     EXPECT_TRUE(ObjectNear(r.points()[2], t_vect2{2, 0}, 1e-5));
-    EXPECT_NEAR(r.points()[1][1], 0, 1e-5);
-    EXPECT_NEAR(r.points()[3][0], 2, 1e-5);
+    EXPECT_NEAR(r.points()[1][1], 0, tv::test::kGeomEps);
+    EXPECT_NEAR(r.points()[3][0], 2, tv::test::kGeomEps);
     EXPECT_EQ(r.points()[0], (t_vect2{0, 0.1f}));
     EXPECT_EQ(r.points()[4], (t_vect2{1.9f, 2}));
 

@@ -8,14 +8,11 @@
 #include "geometry/section_values.h"
 #include "geometry/spline_natural_2d.h"
 #include "geometry/spline_polar.h"
+#include "testsupport/geometry_builders.h"
 
 namespace {
 
-t_polygone_2d Poly(std::initializer_list<t_vect2> p_points) {
-    t_polygone_2d l;
-    for (const t_vect2& p : p_points) l.Ajouter(p);
-    return l;
-}
+using tv::test::Poly;
 
 struct Valeurs {
     float front = 0, draft = 0, camber = 0, back = 0, entry = 0, exit = 0, c50 = 0, front2 = 0, back2 = 0;

@@ -84,7 +84,7 @@ TEST(SplinePolar, TemporaryPoleMakesTheNextReadSolveAgain) {
     s.RemplirAvec(Points({{0, 0}, {0.5f, 0.1f}, {1, 0}}));
     EXPECT_NEAR(s.SplineCreux_a(0.5f), 0.1f, 1e-6);
     s.AjoutPoleTemporaire({0.25f, 0.2f});
-    EXPECT_NEAR(s.SplineCreux_a(0.25f), 0.2f, 1e-5);
+    EXPECT_NEAR(s.SplineCreux_a(0.25f), 0.2f, tv::test::kGeomEps);
     EXPECT_EQ(s.ListeCoefs()->Count(), 6);
 }
 

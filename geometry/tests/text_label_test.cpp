@@ -8,11 +8,12 @@
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
+#include "foundation/single_precision.h"
 #include "geometry/text_label.h"
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = tv::geom::kPiF;
 
 t_liste_ecriture UneEtiquette(const t_vect2& position, float angle) {
     t_liste_ecriture l;

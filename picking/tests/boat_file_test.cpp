@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include <pugixml.hpp>
 
 #include "foundation/user_message.h"
 #include "picking/boat_settings.h"
 #include "platform/atomic_file.h"
+#include "testsupport/message_catcher.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -15,13 +19,7 @@ using tv::test::ReadFileBytes;
 using tv::test::WriteFileBytes;
 
 // Collects the messages shown to the user during one test.
-struct MessageCatcher {
-    std::vector<std::string> shown;
-    MessageCatcher() {
-        tv::SetUserMessageHook([this](const std::string& m) { shown.push_back(m); });
-    }
-    ~MessageCatcher() { tv::SetUserMessageHook(nullptr); }
-};
+using tv::test::MessageCatcher;
 
 // A legacy text boat file: labels are "#", values as given.
 std::string LegacyFile(int version, int categories, int cameras, const std::string& eol = "\r\n") {
@@ -221,6 +219,37 @@ TEST(BoatFile, MalformedFilesRaiseAndLeaveTheSettingsAsTheyWere) {
         EXPECT_EQ(s.f_version, 5);
         EXPECT_EQ(s.CamCount(), 2);
         EXPECT_EQ(s.f_listeSailCat.size(), 2u);
+    }
+}
+
+TEST(BoatFile, MalformedFileErrorsNameTheFileAndThePlace) {
+    struct Case {
+        const char* name;
+        std::string content;
+        std::optional<std::uint64_t> line, offset;
+        const char* place;  // as the message says it
+    };
+    const Case cases[] = {
+        {"boat.xml", "<R><FileInformation><Version>5</Version></R>", {}, 42, "at byte 42"},
+        {"boat.txt", "#\nversion\n", 2, {}, "version \"version\""},
+        {"boat.txt", "#\n4\n#\nc\n#\n#\n0 0 0\n", 9, {}, "line 9 is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        tv::test::TempDir dir;
+        const std::string path = (dir / c.name).string();
+        WriteFileBytes(path, c.content);
+        t_TWPicking3DSettings s;
+        try {
+            s.LoadFromBoatFile(path);
+            ADD_FAILURE() << "no error";
+        } catch (const tv::FileFormatError& e) {
+            EXPECT_EQ(e.File(), path);
+            EXPECT_EQ(e.Line(), c.line);
+            EXPECT_EQ(e.Offset(), c.offset);
+            EXPECT_NE(std::string(e.what()).find("Invalid boat file " + path), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/user_message.h"
 #include "picking/sails_file.h"
 #include "testsupport/fuzz_replay.h"
+#include "testsupport/message_catcher.h"
 #include "testsupport/temp_dir.h"
 
 int tv_fuzz_boat_sails_readers(const uint8_t* data, size_t size);
@@ -16,13 +17,7 @@ namespace {
 using tv::test::TestDataDir;
 using tv::test::WriteFileBytes;
 
-struct MessageCatcher {
-    std::vector<std::string> shown;
-    MessageCatcher() {
-        tv::SetUserMessageHook([this](const std::string& m) { shown.push_back(m); });
-    }
-    ~MessageCatcher() { tv::SetUserMessageHook(nullptr); }
-};
+using tv::test::MessageCatcher;
 
 TEST(SailsFile, ReadsSailsStripesAndMargins) {
     t_SailConfigLibrary lib;
@@ -140,6 +135,12 @@ TEST(SailsFile, MalformedFilesLeaveTheLibraryUntouched) {
             FAIL() << "no error";
         } catch (const tv::SailsFileError& e) {
             EXPECT_NE(std::string(e.what()).find("bad.xml"), std::string::npos) << e.what();
+            EXPECT_EQ(e.File(), (dir / "bad.xml").string());
+            // A parse failure carries the byte, as its message says it.
+            if (e.Offset()) {
+                EXPECT_NE(std::string(e.what()).find("at byte " + std::to_string(*e.Offset())),
+                          std::string::npos);
+            }
         }
         EXPECT_EQ(lib.Count(), 2);
         EXPECT_EQ(lib.f_FileVersion, "3");

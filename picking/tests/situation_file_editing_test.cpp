@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "foundation/errors.h"
 #include "testsupport/temp_dir.h"
@@ -43,15 +46,24 @@ TEST(SituationFileEditing, SaveReloadAndUnparsableFileKept) {
     tv::test::TempDir dir;
     const std::string path = (dir / "20250313_142205.json").string();
     t_TWVSituation s;
-    EXPECT_TRUE(tv::LoadSailsFromJSONFile(s, path));  // no file yet
+    EXPECT_NO_THROW(tv::LoadSailsFromJSONFile(s, path));  // no file yet
     tv::AddSailData(s, Sail("J1", 2), false);
     tv::SaveJSONFile(s, path);
     t_TWVSituation back;
-    ASSERT_TRUE(tv::LoadSailsFromJSONFile(back, path));
+    ASSERT_NO_THROW(tv::LoadSailsFromJSONFile(back, path));
     EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
 
+    // The error names the file and the byte where the parser stopped.
     tv::test::WriteFileBytes(path, "{\"SAILS\":[ broken");
-    EXPECT_FALSE(tv::LoadSailsFromJSONFile(back, path));
+    try {
+        tv::LoadSailsFromJSONFile(back, path);
+        ADD_FAILURE() << "no error";
+    } catch (const tv::FileFormatError& e) {
+        EXPECT_EQ(e.File(), path);
+        EXPECT_EQ(e.Offset(), std::optional<std::uint64_t>(11));  // the "b"
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("at byte 11"), std::string::npos) << e.what();
+    }
     EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
     EXPECT_EQ(tv::test::ReadFileBytes(path), "{\"SAILS\":[ broken");
 }
@@ -77,7 +89,7 @@ TEST(SituationFileEditing, SaveNeverWritesThroughAFileOfATemporaryName) {
     EXPECT_EQ(tv::test::ReadFileBytes(dir / "precious.txt"), "keep me");
     EXPECT_TRUE(std::filesystem::is_symlink(path + ".tmp"));
     t_TWVSituation back;
-    ASSERT_TRUE(tv::LoadSailsFromJSONFile(back, path));
+    ASSERT_NO_THROW(tv::LoadSailsFromJSONFile(back, path));
     EXPECT_EQ(back.f_TWVSailDataList.Count(), 1);
     // A path that is not a regular file reads as an error, never as empty.
     std::filesystem::remove(path);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "foundation/errors.h"
 #include "picking/study_file.h"
@@ -345,6 +347,57 @@ TEST(StudyFile, VerticalScaleIsKeptUnderTheLaterTagOnlyWhenItDiffers) {
     EXPECT_EQ(erreur, "");
     EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 2.0f);
     EXPECT_FALSE(lu.IsSimilar(etude, true));
+}
+
+TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    const t_liste_lignes bon = Lines(etude);
+    // The first line after "#Tools List" and "#Nb Tools" holds the tool count.
+    const auto outils = std::find(bon.begin(), bon.end(), "#Tools List");
+    ASSERT_NE(outils, bon.end());
+    const std::size_t ligneCompte = static_cast<std::size_t>(outils - bon.begin()) + 3;
+
+    struct Cas {
+        const char* nom;
+        std::size_t index;  // the line replaced (from 0), or none past the end
+        const char* texte;
+        std::optional<std::uint64_t> ligne;
+        const char* erreur;
+    };
+    const Cas cas[] = {
+        {"malformed count", ligneCompte - 1, "three", ligneCompte, tv::kStudyErrorInvalid},
+        {"bad version tag", 1, "yesterday", 2, tv::kStudyErrorInvalid},
+        {"later version", 1, "01012099", 2, tv::kStudyErrorTooOld},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        t_liste_lignes lignes = bon;
+        lignes[c.index] = c.texte;
+        const auto fichier = dir / "bad.twv";
+        tv::WriteStudyFile(fichier, lignes);
+        t_TWVProject lu;
+        std::int32_t couleur = 0;
+        std::string erreur;
+        std::optional<tv::FileFormatError> echec;
+        tv::LoadStudyFile(fichier, lu, couleur, erreur, &echec);
+        EXPECT_EQ(erreur, c.erreur);  // the fixed text stays
+        ASSERT_TRUE(echec.has_value());
+        EXPECT_EQ(echec->File(), fichier.string());
+        EXPECT_EQ(echec->Line(), c.ligne);
+        EXPECT_EQ(std::string(echec->what()), "Study file \"" + fichier.string() + "\", line " +
+                                                  std::to_string(*c.ligne) + ": " + c.erreur);
+    }
+    // A good file leaves no failure behind.
+    tv::WriteStudyFile(dir / "good.twv", bon);
+    t_TWVProject lu;
+    std::int32_t couleur = 0;
+    std::string erreur;
+    std::optional<tv::FileFormatError> echec = tv::FileFormatError("stale");
+    tv::LoadStudyFile(dir / "good.twv", lu, couleur, erreur, &echec);
+    EXPECT_EQ(erreur, "");
+    EXPECT_FALSE(echec.has_value());
 }
 
 TEST(StudyFile, LineBreaksInTextsDoNotShiftTheLines) {

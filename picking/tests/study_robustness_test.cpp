@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -249,7 +250,7 @@ TEST(StudyRobustness, BlockReadersLeaveThePositionOnTheFirstLineNotRead) {
         partiel.loadFromStringList(lignes, pos, "13112024");
         ADD_FAILURE() << "no error";
     } catch (const tv::StudyFormatError& erreur) {
-        EXPECT_EQ(erreur.Line(), 7u);
+        EXPECT_EQ(erreur.Line(), std::optional<std::uint64_t>(8));
         EXPECT_NE(std::string(erreur.what()).find("line 8"), std::string::npos);
     }
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/single_precision.h"
+
 namespace tv::sample {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using tv::geom::kPi;
 constexpr double kDeg = kPi / 180.0;
 constexpr int kCurveSamples = 801;
 
