@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "foundation/user_message.h"
+#include "foundation/vector_geometry.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_lists.h"
 #include "rig/mast_element.h"
 #include "rig/structural_entities.h"
 #include "rig/structural_rigid_bodies.h"
@@ -48,11 +51,11 @@ std::vector<float> Hauteurs(t_Mat& p_tube) {
     return h;
 }
 
-bool Construire(t_Mat& p_tube, t_SuiviModelFile& p_suivi) {
+bool Construire(t_Mat& p_tube, t_SuiviModelFile& p_suivi, const t_mat44& p_repere = mat44_identite) {
     t_liste_lignes deja;
-    return p_tube.CompleterListeElementCSTFile(mat44_identite, mat44_identite, &p_suivi,
-                                               &p_suivi.f_listeObjRoot, true, nullptr, true, false, &deja,
-                                               nullptr, nullptr, nullptr, p_suivi.f_modelType == MT_IQ);
+    return p_tube.CompleterListeElementCSTFile(p_repere, mat44_identite, &p_suivi, &p_suivi.f_listeObjRoot,
+                                               true, nullptr, true, false, &deja, nullptr, nullptr, nullptr,
+                                               p_suivi.f_modelType == MT_IQ);
 }
 
 template <class T>
@@ -325,6 +328,201 @@ TEST(TubeMass, FrameOfTheCaller) {
     tube->CalculeMasseEtBarycentre(R, 0, nullptr, m, G);
     EXPECT_NEAR(m, 20.0f, 1e-4);
     ExpectVec(G, {1, 5, -2}, 1e-4f);
+}
+
+// A tube with a fluid wing of v points.
+std::unique_ptr<t_Mat> TubeAile(std::int32_t v, bool fusion, std::int32_t sousElements = 4) {
+    auto tube = Tube(Params("sections=(0.05,0.03,0)(0.04,0.02,10)", sousElements));
+    t_pMat& p = tube->pMat();
+    p.f_StructureDeformationMode = 1;
+    p.f_StructureAeroMode = 0;
+    p.f_StructurePlanarMeshForAeroLoadHorizontalDefinition = v;
+    p.f_StructureMergeVOI = fusion;
+    p.f_StructureFluidMeshWidthFactor = 1.3f;
+    return tube;
+}
+
+// Fraction of the chord of station s at which a point lies.
+float FractionCorde(const t_Mat& p_tube, std::int32_t s, const t_element3D* p_point) {
+    const t_vect3 A = p_tube.FSI_poly3dFaceAvantPourIQ()->get_element(s);
+    const t_vect3 B = p_tube.FSI_poly3dFaceArrierePourIQ()->get_element(s);
+    const t_vect3 P = GetPosAbsoluePointCST(p_point);
+    const t_vect3 AB = vecteur_3d(A, B), AP = vecteur_3d(A, P);
+    const float l2 = AB[0] * AB[0] + AB[1] * AB[1] + AB[2] * AB[2];
+    return (AP[0] * AB[0] + AP[1] * AB[1] + AP[2] * AB[2]) / l2;
+}
+
+TEST(TubeWing, PointsTrianglesAndFluidMesh) {
+    auto tube = TubeAile(4, false);
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    ASSERT_TRUE(Construire(*tube, suivi));
+    t_CST_listeObject& racine = suivi.f_listeObjRoot;
+    const auto vois = DeClasse<t_CST_VOI>(racine);
+    ASSERT_EQ(vois.size(), 1u);
+    const t_CST_VOI& voi = *vois[0];
+    EXPECT_EQ(voi.Nx, static_cast<std::int32_t>(std::lround(11 * 1.3f)));
+    EXPECT_EQ(voi.Ny, static_cast<std::int32_t>(std::lround(17 * 1.3f)));
+    EXPECT_EQ(voi.listeNomPanneaux, t_liste_lignes{"Mat1"});
+    ASSERT_EQ(voi.listePTSPTD.size(), 5u * 5u);
+    const float attendu[] = {0, 1.0f / 6, 0.5f, 5.0f / 6, 1};
+    for (std::int32_t s = 0; s < 5; ++s)
+        for (std::int32_t k = 0; k < 5; ++k)
+            EXPECT_NEAR(FractionCorde(*tube, s, voi.listePTSPTD[std::size_t(s * 5 + k)]), attendu[k], 1e-4)
+                << s << " " << k;
+    EXPECT_EQ(DeClasse<t_CST_T3L>(racine).size(), 8u * 4u);
+    const auto tissus = DeClasse<t_CST_TIS>(racine);
+    ASSERT_EQ(tissus.size(), 1u);
+    EXPECT_EQ(tissus[0]->NomCST, "MastMembrane_Mat1");
+    EXPECT_EQ(tissus[0]->MasseSurfaciqueKgM2, 0.0f);
+    ASSERT_EQ(suivi.f_WingsInfos.Count(), 1);
+    EXPECT_EQ(suivi.f_WingsInfos.get_element(0)->f_nomSuivi, "Mat1");
+    EXPECT_EQ(suivi.f_WingsInfos.get_element(0)->f_WingMode, 0);
+    const auto* d = dynamic_cast<const t_CST_PTD*>(voi.listePTSPTD[0]);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetNomCSTMerged(), "MAT1 - AEROPT_1_1_TYPE-5");
+}
+
+TEST(TubeWing, MergedSurfaceHasPointsOnly) {
+    auto tube = TubeAile(1, true);
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    ASSERT_TRUE(Construire(*tube, suivi));
+    t_CST_listeObject& racine = suivi.f_listeObjRoot;
+    EXPECT_TRUE(DeClasse<t_CST_VOI>(racine).empty());
+    EXPECT_TRUE(DeClasse<t_CST_T3L>(racine).empty());
+    EXPECT_EQ(suivi.f_WingsInfos.Count(), 0);
+    std::vector<t_CST_PTD*> aero;
+    for (t_CST_PTD* d : DeClasse<t_CST_PTD>(racine))
+        if (d->GetNomCSTMerged().find("AEROPT_") != std::string::npos) aero.push_back(d);
+    ASSERT_EQ(aero.size(), 2u * 5u);
+    EXPECT_NEAR(FractionCorde(*tube, 0, aero[0]), 0.0f, 1e-5);
+    EXPECT_NEAR(FractionCorde(*tube, 0, aero[1]), 0.125f, 1e-5);
+    // A negative aero mode adds nothing.
+    auto sans = TubeAile(4, false);
+    sans->pMat().f_StructureAeroMode = -1;
+    t_SuiviModelFile s2(MT_EF, 1, false);
+    ASSERT_TRUE(Construire(*sans, s2));
+    EXPECT_TRUE(DeClasse<t_CST_VOI>(s2.f_listeObjRoot).empty());
+}
+
+TEST(TubeWing, EdgeCodesFollowTheChordOrientation) {
+    const auto rotationZ = [](float a) {
+        t_mat44 R = mat44_identite;
+        R[0][0] = std::cos(a);
+        R[0][1] = -std::sin(a);
+        R[1][0] = std::sin(a);
+        R[1][1] = std::cos(a);
+        return R;
+    };
+    const float pi = 3.14159265f;
+    // Along the model's vertical (oblique to Y and X), along X, along minus X.
+    const struct {
+        t_mat44 repere;
+        std::int32_t codes[3][3];
+    } cas[] = {{mat44_identite, {{-5, 3, -4}, {2, -1, 0}, {-2, 1, -3}}},
+               {rotationZ(-pi / 2), {{-4, 0, -3}, {3, -1, 1}, {-5, 2, -2}}},
+               {rotationZ(pi / 2), {{-2, 2, -5}, {1, -1, 3}, {-3, 0, -4}}}};
+    for (const auto& c : cas) {
+        auto tube = TubeAile(4, false, 2);
+        t_SuiviModelFile suivi(MT_EF, 1, false);
+        ASSERT_TRUE(Construire(*tube, suivi, c.repere));
+        const t_CST_VOI& voi = *DeClasse<t_CST_VOI>(suivi.f_listeObjRoot).at(0);
+        ASSERT_EQ(voi.listePTSPTD.size(), 15u);
+        for (std::int32_t s = 0; s < 3; ++s) {
+            const std::int32_t k[] = {0, 1, 2, 3, 4};
+            for (std::int32_t j : k) {
+                const std::int32_t colonne = j == 0 ? 0 : j == 4 ? 2 : 1;
+                EXPECT_EQ(GetTypePointTWAero(voi.listePTSPTD[std::size_t(s * 5 + j)]), c.codes[s][colonne])
+                    << s << " " << j;
+            }
+        }
+    }
+}
+
+TEST(TubeWing, MembraneCheckFindsTheHole) {
+    auto tube = TubeAile(4, false, 2);
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    ASSERT_TRUE(Construire(*tube, suivi));
+    t_CST_listeObject& racine = suivi.f_listeObjRoot;
+    int nb = -1;
+    std::string details;
+    t_liste_polygone_3d polys;
+    racine.CheckMaillage(nb, details, polys, mat44_identite);
+    EXPECT_EQ(nb, 0) << details;
+    // Without the triangle (station 1, point 2), (station 1, point 3),
+    // (station 2, point 3): its two edges that touch the interior node
+    // (station 2, point 3) are isolated, the one along the first station
+    // is the wing's edge.
+    const auto triangles = DeClasse<t_CST_T3L>(racine);
+    ASSERT_EQ(triangles.size(), 16u);
+    t_CST_T3L* trou = triangles[2];
+    const t_element3D* interieur = trou->lienP3;
+    EXPECT_EQ(GetTypePointTWAero(interieur), -1);
+    racine.retirer_element(trou);
+    const std::unique_ptr<t_CST_T3L> libere(trou);
+    polys.vider();
+    racine.CheckMaillage(nb, details, polys, mat44_identite);
+    EXPECT_EQ(nb, 2) << details;
+    EXPECT_EQ(polys.Count(), 2);
+}
+
+TEST(TubeStructure, HeavyBuild) {
+    auto tube = TubeAile(20, false, 499);
+    t_pMat& p = tube->pMat();
+    p.f_StructureNbPtsToDescribeHalfSection = 19;  // e = 37
+    for (int a = 0; a < 40; ++a) {
+        p.listePoints.ajouter({0, 0, 0.2f + 0.24f * static_cast<float>(a)});
+        p.listeNoms.push_back(a % 2 == 0 ? "s" + std::to_string(a % 9 + 1) : "ANC" + std::to_string(a));
+    }
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    ASSERT_TRUE(Construire(*tube, suivi));
+    EXPECT_EQ(tube->NombrePointsSection(), 37);
+    t_CST_listeObject& racine = suivi.f_listeObjRoot;
+    const std::int32_t N = tube->FSI_poly3dFaceAvantPourIQ()->Count();
+    EXPECT_GE(N, 500);
+    const auto poutres = DeClasse<t_CST_PhysicalBeam>(racine);
+    ASSERT_EQ(poutres.size(), 1u);
+    EXPECT_EQ(poutres[0]->listeNodes.size(), std::size_t(N));
+    EXPECT_EQ(poutres[0]->listeSections.size(), std::size_t(N - 1));
+    const auto vois = DeClasse<t_CST_VOI>(racine);
+    ASSERT_EQ(vois.size(), 1u);
+    EXPECT_EQ(vois[0]->listePTSPTD.size(), std::size_t(21 * N));
+    EXPECT_EQ(DeClasse<t_CST_T3L>(racine).size(), std::size_t(2 * 20 * (N - 1)));
+    EXPECT_EQ(tube->FSI_listePolysGeneratrices3DPourIQ().Count(), 38);
+    // The 40 declared anchorages and the two ends each get their node.
+    std::size_t ancrages = 0;
+    for (t_CST_PTD* d : DeClasse<t_CST_PTD>(racine)) {
+        const std::string n = d->GetNomCSTMerged();
+        if (n.find(" - S") != std::string::npos || n.find(" - ANC") != std::string::npos) ++ancrages;
+    }
+    EXPECT_EQ(ancrages, 42u);
+    int nb = -1;
+    std::string details;
+    t_liste_polygone_3d polys;
+    racine.CheckMaillage(nb, details, polys, mat44_identite);
+    EXPECT_EQ(nb, 0);
+}
+
+TEST(TubeStructure, BendMeasurementPointsAndMastHalfWidth) {
+    auto p = Params("sections=(0.12,0.08,0)(0.09,0.06,5)(0.05,0.03,10)", 4);
+    p->listePoints.ajouter({0, 0, 4.6f});
+    p->listeNoms.push_back("GOOSENECK");
+    auto tube = Tube(std::move(p), "Mast");
+    tube->pMat().f_StructureDeformationMode = 1;
+    tube->pMat().f_StructureBendMeasurementCurve = 1;
+    t_SuiviModelFile suivi(MT_EF, 1, false);
+    ASSERT_TRUE(Construire(*tube, suivi));
+    t_CST_listeObject& racine = suivi.f_listeObjRoot;
+    const std::int32_t N = tube->FSI_poly3dFaceAvantPourIQ()->Count();
+    std::int32_t refs = 0, courbe = 0;
+    for (t_CST_PTD* d : DeClasse<t_CST_PTD>(racine)) {
+        const std::string n = d->GetNomCSTMerged();
+        if (n.find("**REFPT_") != std::string::npos) ++refs;
+        if (n.find("**CURVEPT_") != std::string::npos) ++courbe;
+    }
+    EXPECT_EQ(refs, 3);
+    EXPECT_EQ(courbe, N);
+    EXPECT_NE(racine.RecherchePTDByIdent("MAST - **CURVEPT_00001", true, false), nullptr);
+    EXPECT_FLOAT_EQ(suivi.f_IQ_HalfWidthMast, 0.09f);
 }
 
 }  // namespace
