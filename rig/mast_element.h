@@ -52,6 +52,30 @@ public:
                                  const t_mat44& p_rotAncrage) override;
     bool GetExcludedFromTrimmingPreProcess() const override;
 
+    // ---- Structural model and mass ----
+    // Adds the tube's structural entities (stations, nodes, links, sections,
+    // beams, track, fluid wing, measurement points) to p_CurrentListeObj.
+    bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                      t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+                                      bool p_forTrimmingPreProcess,
+                                      t_liste_elements_3d* p_listeElemsToExclude, bool p_forceExport,
+                                      bool p_recurse, t_liste_lignes* p_listeElemsAlreadyExported,
+                                      t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
+                                      t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) override;
+    // Mass and centre of gravity of the beams the structural model makes of
+    // the tube.
+    void CalculeMasseEtBarycentre(const t_mat44& p_repere, std::int32_t p_IncludeMode,
+                                  t_elt3d_complexe* p_root, float& pv_MasseKG,
+                                  t_vect3& pv_BaryCentre) override;
+    // The polylines of the last structural build, in model coordinates
+    // (null before any build).
+    const t_polygone_3d* FSI_poly3dFaceAvantPourIQ() const { return f_FSI_poly3dFaceAvantPourIQ.get(); }
+    const t_polygone_3d* FSI_poly3dFaceArrierePourIQ() const { return f_FSI_poly3dFaceArrierePourIQ.get(); }
+    const t_polygone_3d* FSI_poly3dRefLinePourIQ() const { return f_FSI_poly3dRefLinePourIQ.get(); }
+    const t_liste_polygone_3d& FSI_listePolysGeneratrices3DPourIQ() const {
+        return f_FSI_listePolysGeneratrices3DPourIQ;
+    }
+
     // ---- DES text, scaling, dependent reference ----
     void Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,
                                const t_liste_lignes* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,

@@ -1,0 +1,102 @@
+// The structural-model build of a tube: the default (50 stations, no fluid
+// wing) and a heavy case (500 stations, 37-point outlines, a 21-point wing
+// per station, 40 anchorages); and the tube's mass, which builds its own
+// model on every call.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "rig/mast_element.h"
+#include "rig/structural_entities.h"
+#include "rig/structural_tracker.h"
+
+namespace {
+
+std::unique_ptr<t_Mat> TubeBench(std::int32_t p_sousElements, bool p_lourd) {
+    auto p = std::make_unique<t_pMat>();
+    std::string sections = "sections=(0.12,0.08,0)(0.10,0.07,8)(0.05,0.03,16)";
+    bool suite = false;
+    p->LireParamValueFromLigneFichierDES(pa_sections, sections, suite);
+    std::string cintre = "cintre=(2,40)";
+    p->LireParamValueFromLigneFichierDES(pa_cintre, cintre, suite);
+    p->nom = "Mast";
+    p->f_StructureSubElemsNumber = p_sousElements;
+    p->f_StructureDeformationMode = 1;
+    p->f_StructureRotationMode = 1;
+    if (p_lourd) {
+        p->f_StructureNbPtsToDescribeHalfSection = 19;
+        p->f_StructureAeroMode = 0;
+        p->f_StructurePlanarMeshForAeroLoadHorizontalDefinition = 20;
+        for (int a = 0; a < 40; ++a) {
+            p->listePoints.ajouter({0, 0, 0.3f + 0.38f * static_cast<float>(a)});
+            p->listeNoms.push_back("ANC" + std::to_string(a));
+        }
+    }
+    auto t = std::make_unique<t_Mat>(std::move(p));
+    t_listeSectionProperties& props = t->pMat().f_sectionsProperties;
+    for (std::int32_t i = 0; i < props.Count(); ++i) {
+        t_sectionProperties sp = props.get_element(i);
+        sp.Sec_ML = 3.0f;
+        sp.Sec_ES = 1e8;
+        props.set_element(i, sp);
+    }
+    t->Recalculer3DSiNecessaire();
+    return t;
+}
+
+void Construire(benchmark::State& state, std::int32_t p_sousElements, bool p_lourd) {
+    auto tube = TubeBench(p_sousElements, p_lourd);
+    std::size_t entites = 0;
+    for (auto _ : state) {
+        t_SuiviModelFile suivi(MT_EF, 1, false);
+        t_liste_lignes deja;
+        tube->CompleterListeElementCSTFile(mat44_identite, mat44_identite, &suivi, &suivi.f_listeObjRoot,
+                                           true, nullptr, true, false, &deja, nullptr, nullptr, nullptr,
+                                           false);
+        entites = static_cast<std::size_t>(suivi.f_listeObjRoot.Count());
+        benchmark::DoNotOptimize(entites);
+    }
+    state.counters["entities"] = static_cast<double>(entites);
+}
+
+void BM_TubeStructureDefault(benchmark::State& state) {
+    Construire(state, 50, false);
+}
+BENCHMARK(BM_TubeStructureDefault)->Unit(benchmark::kMillisecond);
+
+void BM_TubeStructureHeavy(benchmark::State& state) {
+    Construire(state, 499, true);
+}
+BENCHMARK(BM_TubeStructureHeavy)->Unit(benchmark::kMillisecond);
+
+void BM_TubeMass(benchmark::State& state) {
+    auto tube = TubeBench(50, false);
+    for (auto _ : state) {
+        float m = 0.0f;
+        t_vect3 G{};
+        tube->CalculeMasseEtBarycentre(mat44_identite, 0, nullptr, m, G);
+        benchmark::DoNotOptimize(m);
+        benchmark::DoNotOptimize(G);
+    }
+}
+BENCHMARK(BM_TubeMass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The floor of the heavy build: creating and freeing as many node and
+// membrane entities as it holds, with nothing computed.
+void BM_TubeStructureHeavyEntityFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        t_SuiviModelFile suivi(MT_EF, 1, false);
+        for (int i = 0; i < 11600; ++i) suivi.f_listeObjRoot.AjouterCST(new t_CST_PTD());
+        for (int i = 0; i < 20000; ++i) suivi.f_listeObjRoot.AjouterCST(new t_CST_T3L());
+        benchmark::DoNotOptimize(suivi.f_listeObjRoot.Count());
+    }
+}
+BENCHMARK(BM_TubeStructureHeavyEntityFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The nodes a tube's structural model adds for its induced anchorages and
+// for the measurement of its bend.
+
+#include <cmath>
+#include <cstdio>
+
+#include "foundation/mat44.h"
+#include "foundation/text_helpers.h"
+#include "foundation/vector_geometry.h"
+#include "rig/mast_element.h"
+#include "rig/structural_entities.h"
+#include "rig/structural_tracker.h"
+#include "rig/tube_structure.h"
+
+namespace {
+
+float Dist2(const t_vect3& a, const t_vect3& b) {
+    const float x = a[0] - b[0], y = a[1] - b[1], z = a[2] - b[2];
+    return x * x + y * y + z * z;
+}
+
+t_vect3 Unit(const t_vect3& v) {
+    const float n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return n > 0.0f ? t_vect3{v[0] / n, v[1] / n, v[2] / n} : v;
+}
+
+}  // namespace
+
+std::int32_t t_ConstructeurStructureTube::NoeudPlusProche(const t_vect3& p_point) const {
+    std::int32_t best = -1;
+    float d = 0.0f;
+    for (std::size_t i = 0; i < f_st.size(); ++i) {
+        const float di = Dist2(f_st[i].P, p_point);
+        if (best < 0 || di < d) {
+            best = static_cast<std::int32_t>(i);
+            d = di;
+        }
+    }
+    return best;
+}
+
+void t_ConstructeurStructureTube::AjouterAncragesInduitsTube(t_elt3d_complexe* p_resultDockTune) {
+    if (f_st.empty()) return;
+    t_liste_vect3& points = f_tube.AncragesInduits();
+    t_liste_lignes& noms = f_tube.NomAncragesInduits();
+    auto* resultats = dynamic_cast<t_CST_listeObject*>(p_resultDockTune);
+    for (std::int32_t a = 0; a < points.Count(); ++a) {
+        const std::string n = a < std::int32_t(noms.size()) ? noms[std::size_t(a)] : std::string();
+        const std::string k = ConstruireNomCST(f_ident, n, f_mt);
+        t_vect3 P;
+        mat44_transformer_point(f_D, points.get_element(a), P);
+        std::int32_t i = -1;
+        if (resultats != nullptr) {
+            if (t_CST_PTD* d = resultats->RecherchePTDByIdent(k, true, false)) {
+                if (auto* s = dynamic_cast<t_CST_PTS*>(d->lienP)) {
+                    const std::string nomPTS = s->GetNomCSTMerged();
+                    for (std::size_t j = 0; j < f_noeuds.size() && i < 0; ++j)
+                        if (GetNomCSTMergedPoint(f_noeuds[j]) == nomPTS) i = static_cast<std::int32_t>(j);
+                }
+            }
+        }
+        if (i < 0) i = NoeudPlusProche(P);
+        t_element3D* noeud = f_noeuds[std::size_t(i)];
+        const std::string iqK = "iq_" + k, iqN = "iq_" + n;
+        if (f_mt == MT_IQ && Dist2(GetPosAbsoluePointCST(noeud), P) <= 1e-12f) {
+            if (auto* pt = dynamic_cast<t_CST_PT*>(noeud)) {
+                pt->AddNomCST(iqK);
+                pt->AddNomCST(iqN);
+            }
+            continue;
+        }
+        t_CST_PTD* d = new t_CST_PTD();
+        d->SetNomCST(k);
+        if (f_mt == MT_IQ) {
+            d->AddNomCST(iqK);
+            d->AddNomCST(iqN);
+        }
+        d->source = f_ident;
+        d->lienP = noeud;
+        d->lienPr = f_rotations[std::size_t(i)];
+        d->iSailSystem = f_iSailSystem;
+        d->IQ_PTD_Mode = f_rigide                               ? IQPTDMode_RigidBody
+                         : tv::ContainsIgnoringCase(k, "_beam") ? IQPTDMode_Beam
+                                                                : IQPTDMode_RigidCrane;
+        d->SetPos(vecteur_3d(GetPosAbsoluePointCST(noeud), P), true);
+        d->CheckLiensPTDRecurse(f_mt);
+        Ajouter(d);
+        f_ancragesInduits.push_back(d);
+        if (n.rfind("BLSEG", 0) == 0) {
+            auto* b = new t_CST_BLSEG();
+            b->source = f_ident;
+            b->nomCST = f_ident + "_Anc_" + n;
+            b->liste.push_back(d);
+            Ajouter(b);
+        }
+    }
+}
+
+void t_ConstructeurStructureTube::AjouterPointsMesureCintre() {
+    const t_pMat& p = f_tube.pMat();
+    const std::int32_t mode = p.f_StructureBendMeasurementCurve;
+    if (mode > 0 && mode <= 5 && !f_st.empty()) {
+        std::vector<t_vect3> courbe, avant, arriere;
+        for (const t_GeometrieStation& g : f_st) {
+            avant.push_back(g.avant);
+            arriere.push_back(g.arriere);
+            courbe.push_back(mode == 1   ? g.avant
+                             : mode == 2 ? g.arriere
+                             : mode == 3 ? g.P
+                             : mode == 4 ? g.rail
+                                         : g.Pcintre);
+        }
+        const std::vector<t_vect3>* opposee = &arriere;
+        if (mode == 2 || mode == 4) opposee = &avant;
+        if (mode == 5)
+            opposee = Dist2(avant[0], courbe[0]) > Dist2(arriere[0], courbe[0]) ? &avant : &arriere;
+        if (courbe.size() >= 2 && opposee->size() >= 2) {
+            const auto ptd = [&](const std::string& nom, const t_vect3& P) {
+                const std::int32_t i = NoeudPlusProche(P);
+                t_CST_PTD* d = NouveauPTD(nom, f_noeuds[std::size_t(i)], f_rotations[std::size_t(i)], P);
+                d->typePointTW = 99;
+                d->typePointTWAero = 99;
+            };
+            const t_vect3 O = courbe[0];
+            const t_vect3 u = Unit(vecteur_3d(O, courbe[1]));
+            t_vect3 v = vecteur_3d(O, (*opposee)[0]);
+            const float d = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
+            v = Unit(vecteur_3d(multiplier_3d(u, d), v));
+            ptd("**refPt_1", O);
+            ptd("**refPt_2", somme_3d(O, u));
+            ptd("**refPt_3", somme_3d(O, v));
+            for (std::size_t c = 0; c < courbe.size(); ++c) {
+                char num[16];
+                std::snprintf(num, sizeof num, "%05d", static_cast<int>(c + 1));
+                ptd(std::string("**curvePt_") + num, courbe[c]);
+            }
+        }
+    }
+    if (tv::SameTextIgnoringCase(f_ident, "mast") && p.f_sectionsTube.Count() > 0) {
+        const float hmin = p.f_sectionsTube.get_element(0)[2];
+        std::int32_t sec = 0;
+        for (std::int32_t a = 0; a < p.listePoints.Count() && a < std::int32_t(p.listeNoms.size()); ++a) {
+            if (!tv::SameTextIgnoringCase(p.listeNoms[std::size_t(a)], "gooseneck")) continue;
+            const float h = p.listePoints.get_element(a)[2] + hmin;
+            for (std::int32_t s = 1; s < p.f_sectionsTube.Count(); ++s)
+                if (std::fabs(p.f_sectionsTube.get_element(s)[2] - h) <
+                    std::fabs(p.f_sectionsTube.get_element(sec)[2] - h))
+                    sec = s;
+            break;
+        }
+        f_suivi.f_IQ_HalfWidthMast = p.f_sectionsTube.get_element(sec)[0];
+    }
+}

@@ -1,0 +1,110 @@
+// The structural-model build of a tube: eligibility, outline size and
+// frames, then the steps in order (stations, nodes, anchorages, sections
+// and beams, rigid body or releases, track, fluid wing, measurement points).
+
+#include "rig/tube_structure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/mat44.h"
+#include "foundation/text_helpers.h"
+#include "geometry/polygon_3d.h"
+#include "geometry/polygon_lists.h"
+#include "rig/mast_element.h"
+#include "rig/structural_entities.h"
+#include "rig/structural_tracker.h"
+
+t_ConstructeurStructureTube::t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviModelFile& p_suivi,
+                                                         t_CST_listeObject& p_liste, const t_mat44& p_D,
+                                                         t_elt3d_complexe* p_resultDockTune)
+    : f_tube(p_tube),
+      f_suivi(p_suivi),
+      f_liste(p_liste),
+      f_resultDockTune(p_resultDockTune),
+      f_mt(p_suivi.f_modelType),
+      f_ident(p_tube.identificateur()),
+      f_D(p_D) {
+    const t_pMat& p = p_tube.pMat();
+    f_e = p_tube.NombrePointsSection();
+    const auto milieu = static_cast<std::int32_t>(std::nearbyint((f_e - 1) / 2.0));
+    if (p.f_SectionDiscretizationMethod == 4 || p.f_SectionDiscretizationMethod == 5) {
+        f_F = milieu;
+        f_A = 0;
+    } else {
+        f_F = 0;
+        f_A = milieu;
+    }
+    f_C = p.f_StructureTrackCustomGenID - 1;
+    t_liste_lignes prefixes;
+    FillListePrefixesVoilesIQ(prefixes, p_suivi.f_DoubleSkinMainForIQ);
+    const auto it = std::find(prefixes.begin(), prefixes.end(), p.f_IQ_System);
+    f_iSailSystem = it == prefixes.end() ? -1 : static_cast<std::int32_t>(it - prefixes.begin());
+}
+
+void t_ConstructeurStructureTube::Construire() {
+    ConstruireStationsTube();
+    CalculerGeometrieStations();
+    auto* nul = new t_CST_NUL();
+    nul->source = f_ident;
+    Ajouter(nul);
+    ConstruireNoeudsTube();
+    if (f_mt != MT_IQ) AjouterAncragesInduitsTube(f_resultDockTune);
+    AjouterPoutresTube();
+    if (f_mt == MT_IQ) {
+        // The rigid body gathers the anchorage nodes, so they come first.
+        AjouterRelachementsIQ();
+        AjouterAncragesInduitsTube(nullptr);
+        AjouterCorpsRigideIQ();
+    }
+    AjouterRailTube();
+    AjouterAileTube();
+    AjouterPointsMesureCintre();
+}
+
+bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
+                                         t_SuiviModelFile* p_SuiviModel, t_elt3d_complexe* p_CurrentListeObj,
+                                         bool p_forTrimmingPreProcess,
+                                         t_liste_elements_3d* p_listeElemsToExclude, bool p_forceExport,
+                                         bool p_recurse, t_liste_lignes* p_listeElemsAlreadyExported,
+                                         t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
+                                         t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
+    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
+    if (p_listeElemsAlreadyExported != nullptr &&
+        std::find(p_listeElemsAlreadyExported->begin(), p_listeElemsAlreadyExported->end(),
+                  identificateur()) != p_listeElemsAlreadyExported->end())
+        return false;
+    if (p_SuiviModel != nullptr && p_SuiviModel->f_modelType == MT_IQ && f_pMat->f_IQ_System == "Undefined")
+        return false;
+    if (!t_element3D::CompleterListeElementCSTFile(
+            p_repere, p_repereRoot, p_SuiviModel, p_CurrentListeObj, p_forTrimmingPreProcess,
+            p_listeElemsToExclude, p_forceExport, p_recurse, p_listeElemsAlreadyExported, p_root,
+            p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
+        return false;
+    // Without a tracker or a structural list nothing can be built.
+    if (p_SuiviModel == nullptr || liste == nullptr) return false;
+    Recalculer3DSiNecessaire();
+    t_mat44 D;
+    mat44_multiplier(p_SuiviModel->f_MatMiseEnPlaceCST, RepereElement(p_repere), D);
+    t_ConstructeurStructureTube constructeur(*this, *p_SuiviModel, *liste, D, p_ListeObjResultDockTune);
+    constructeur.Construire();
+    // The tube's polylines in model coordinates, rebuilt on every build.
+    f_FSI_poly3dFaceAvantPourIQ = std::make_unique<t_polygone_3d>();
+    f_FSI_poly3dFaceArrierePourIQ = std::make_unique<t_polygone_3d>();
+    f_FSI_poly3dRefLinePourIQ = std::make_unique<t_polygone_3d>();
+    f_FSI_listePolysGeneratrices3DPourIQ.vider();
+    const auto& st = constructeur.Stations();
+    for (const t_GeometrieStation& g : st) {
+        f_FSI_poly3dFaceAvantPourIQ->ajouter(g.avant);
+        f_FSI_poly3dFaceArrierePourIQ->ajouter(g.arriere);
+        f_FSI_poly3dRefLinePourIQ->ajouter(g.Pcintre);
+    }
+    const std::size_t nbGen = st.empty() ? 0 : st.front().generatrices.size();
+    for (std::size_t k = 0; k < nbGen; ++k) {
+        auto poly = std::make_unique<t_polygone_3d>();
+        for (const t_GeometrieStation& g : st)
+            if (k < g.generatrices.size()) poly->ajouter(g.generatrices[k]);
+        f_FSI_listePolysGeneratrices3DPourIQ.ajouter(std::move(poly));
+    }
+    return true;
+}

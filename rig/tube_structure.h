@@ -1,0 +1,129 @@
+#pragma once
+// The structural model of one tube: the builder that turns a mast or tube
+// into stations, nodes, links, sections and beams of a structural-model
+// tree, and the station rules it relies on (kept apart so that they can be
+// checked on their own).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/value_types.h"
+#include "rig/model_types.h"
+
+class t_Mat;
+class t_SuiviModelFile;
+class t_CST_listeObject;
+class t_CST_PT;
+class t_CST_PTS;
+class t_CST_PTD;
+class t_CST_PRL;
+class t_CST_LSQ;
+class t_CST_PhysicalBeam;
+class t_elt3d_complexe;
+class t_element3D;
+
+// A station along the tube: its height (measured like section heights) and
+// whether it must be kept.
+struct t_StationTube {
+    float h = 0.0f;
+    bool force = false;
+};
+
+// The name of a declared anchorage forces a station: "s1".."s9" (trimmed,
+// any case), a name whose first "+" is its last character, the empty name.
+bool NomAncrageForceStation(const std::string& p_nom);
+// Removes stations closer than max(0.01, span / 100) to a neighbour, keeping
+// forced ones (the list is sorted by height).
+void FusionnerStationsTube(std::vector<t_StationTube>& p_stations);
+// Cuts every gap longer than span / p_nbSousElements into equal parts with
+// unforced stations. A count <= 0 cuts nothing; the result is capped at
+// k_maxStationsTube stations (with a warning).
+void SubdiviserStationsTube(std::vector<t_StationTube>& p_stations, std::int32_t p_nbSousElements);
+inline constexpr std::int32_t k_maxStationsTube = 10000;
+inline constexpr char k_messageStationsPlafonnees[] =
+    "Warning: the tube is divided into too many beam elements; only 10000 stations are used.";
+
+// Geometry of one station, in model coordinates once placed.
+struct t_GeometrieStation {
+    float h = 0.0f;
+    bool force = false;
+    std::vector<t_vect2> contour;  // outline, closed, centred on the neutral axis
+    t_sectionProperties props{};
+    t_vect3 P{}, Pcintre{}, T{}, K{}, L{};
+    t_vect3 avant{}, arriere{}, rail{};
+    std::vector<t_vect3> contour3d;
+    std::vector<t_vect3> generatrices;  // e outline points, then P
+};
+
+// Builds the structural entities of one tube into a list of the tracker's
+// tree. One object per build; the steps are spread over a few files.
+class t_ConstructeurStructureTube {
+public:
+    t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviModelFile& p_suivi, t_CST_listeObject& p_liste,
+                                const t_mat44& p_repere, t_elt3d_complexe* p_resultDockTune);
+    // Adds everything; the tube has been found eligible.
+    void Construire();
+
+    // Stations and their geometry (available after Construire).
+    const std::vector<t_GeometrieStation>& Stations() const { return f_st; }
+    std::int32_t TailleContour() const { return f_e; }
+
+    // ---- Stations (tube_stations.cpp) ----
+    void ConstruireStationsTube();
+    void CalculerGeometrieStations();
+
+private:
+    // ---- Nodes and links (tube_nodes.cpp) ----
+    void ConstruireNoeudsTube();
+    void AjouterNoeudStation(std::int32_t i, std::int32_t j);
+    void AjouterLiaisonTube(t_element3D* p_a, t_element3D* p_b);
+    t_CST_LSQ* AjouterBlocageRotationTube(t_element3D* p_r1, t_element3D* p_r2, std::int32_t p_station);
+    void AjouterBlocageRotPointIQ(t_element3D* p_node, std::int32_t p_station);
+    t_CST_PTD* AjouterAncrageTubeEF(std::int32_t p_station);
+    t_CST_PTS* NouveauPTS(const std::string& p_suffixe, const t_vect3& p_pos, t_NaturePTS p_nature);
+    t_CST_PTD* NouveauPTD(const std::string& p_suffixe, t_element3D* p_lienP, t_CST_PTS* p_lienPr,
+                          const t_vect3& p_posAbsolue);
+    void Ajouter(t_element3D* p_entite);
+    std::string Nom(const std::string& p_suffixe) const;
+    std::string NomStation(const char* p_prefixe, std::int32_t p_station) const;
+
+    // ---- Sections, beams and what follows (tube_beams.cpp) ----
+    void AjouterPoutresTube();
+    void AjouterCorpsRigideIQ();
+    void AjouterRelachementsIQ();
+    void AjouterRailTube();
+    // ---- Anchorages and measurement points (tube_extras.cpp) ----
+    void AjouterAncragesInduitsTube(t_elt3d_complexe* p_resultDockTune);
+    void AjouterPointsMesureCintre();
+    std::int32_t NoeudPlusProche(const t_vect3& p_point) const;
+    // ---- Fluid wing (tube_wing.cpp) ----
+    void AjouterAileTube();
+
+    t_Mat& f_tube;
+    t_SuiviModelFile& f_suivi;
+    t_CST_listeObject& f_liste;
+    t_elt3d_complexe* f_resultDockTune;
+    t_modelType f_mt;
+    std::string f_ident;
+    t_mat44 f_D{};
+    std::int32_t f_e = 37, f_F = 0, f_A = 0, f_C = -1;
+    std::int32_t f_iSailSystem = -1;
+    float f_Ha = 0.0f, f_angle = 0.0f;
+    t_vect3 f_BL{};
+    std::vector<t_StationTube> f_stations;
+    std::vector<t_GeometrieStation> f_st;
+    // Per station: its node and its rotation point.
+    std::vector<t_element3D*> f_noeuds;
+    std::vector<t_CST_PTS*> f_rotations;
+    std::vector<t_CST_PRL*> f_poutres;
+    t_CST_PhysicalBeam* f_poutrePhysique = nullptr;
+    t_CST_LSQ* f_lsqAttache = nullptr;
+    t_CST_PT* f_R = nullptr;    // attachment point
+    t_CST_PTS* f_Rr = nullptr;  // its rotation point
+    t_CST_PTD* f_refCorpsRigide = nullptr;
+    std::vector<t_CST_PTD*> f_ancragesInduits;
+    std::int32_t f_p = 0;  // attachment station (0-based)
+    bool f_rigide = false;
+    bool f_avertissementRaideur = false;
+};
