@@ -85,11 +85,15 @@ TEST_F(PickingExports, HtmlBesideThePhotographWithTheStudyAndTheMeasurementsList
     study.f_GlobalParameters = {"TWS"};
     study.f_GlobalParametersValues = {"<12>"};
     Exports().sources.study = [&] { return &study; };
-    auto* heading =
-        new QTreeWidgetItem(window->ListViewProperties, QStringList{QStringLiteral("Profile stripe 1")});
-    new QTreeWidgetItem(window->ListViewProperties,
-                        QStringList{QStringLiteral("Camber"), QStringLiteral("12.3"), QStringLiteral("%")});
-    (void)heading;
+    // The measurements list's lines: a heading, then a value with its unit.
+    Exports().sources.measurements = [] {
+        std::vector<MeasurementListItem> items(2);
+        items[0].heading = true;
+        items[0].caption = "Profile stripe 1";
+        items[1].caption = "Camber";
+        items[1].valueText = "12.3 %";
+        return items;
+    };
 
     ASSERT_TRUE(Exports().ExportHTML(false, HtmlReportFileName(photo.string())));
     const std::string text = test::ReadFileBytes(env.temp / "Boat 1.htm");
