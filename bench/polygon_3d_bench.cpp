@@ -28,7 +28,9 @@ const t_polygone_3d& helix() {
 }
 
 // Fractions spread over the whole polyline, so a walk covers half of it on average.
-float fraction(int i) { return static_cast<float>((i * 7919) % 1000) / 1000.0f; }
+float fraction(int i) {
+    return static_cast<float>((i * 7919) % 1000) / 1000.0f;
+}
 
 void BM_PointaPos(benchmark::State& state) {
     const t_polygone_3d& p = helix();

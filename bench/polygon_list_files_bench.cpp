@@ -45,7 +45,8 @@ void XyzRead(benchmark::State& state) {
         t_liste_polygone_2d list;
         benchmark::DoNotOptimize(tv::ReadXYZText(list, text));
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(XyzRead)->Unit(benchmark::kMillisecond);
 

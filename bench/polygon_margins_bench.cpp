@@ -40,7 +40,8 @@ int AutoCroisements(const t_polygone_2d& p) {
             if (i == 0 && j == m - 1) continue;
             t_vect2 I{};
             const t_vect2 a = p[i], b = p[i + 1], c = p[j], d = p[j + 1];
-            if (intersection_segments_vecteurs_2d(a, {b[0] - a[0], b[1] - a[1]}, c, {d[0] - c[0], d[1] - c[1]}, I))
+            if (intersection_segments_vecteurs_2d(a, {b[0] - a[0], b[1] - a[1]}, c,
+                                                  {d[0] - c[0], d[1] - c[1]}, I))
                 ++n;
         }
     return n;

@@ -18,7 +18,9 @@ public:
     // Each rectangle from its slot ("confFormSQLFileDialogSave",
     // "confFormSQLFileDialogOpen"); a slot without placement (negative
     // width) gives the form's own bounds.
-    void LoadFormSQLFileDialogSettings(const t_configTervane2004& p_config, t_SQLFileDialogRects& p_form) const;
+    void LoadFormSQLFileDialogSettings(const t_configTervane2004& p_config,
+                                       t_SQLFileDialogRects& p_form) const;
     // Stores both rectangles with SetConfigWindow and the form's visibility.
-    void SaveFormSQLFileDialogSettings(t_configTervane2004& p_config, const t_SQLFileDialogRects& p_form) const;
+    void SaveFormSQLFileDialogSettings(t_configTervane2004& p_config,
+                                       const t_SQLFileDialogRects& p_form) const;
 };

@@ -209,16 +209,20 @@ void t_TervaneSoftware::OverridePlacesBar() {
     f_placesBar.push_back("/");
 }
 
-void t_TervaneSoftware::RestorePlacesBar() { f_placesBar.clear(); }
+void t_TervaneSoftware::RestorePlacesBar() {
+    f_placesBar.clear();
+}
 
 void t_TervaneSoftware::PinProjectFolderToQuickAccess() {
     if (!f_configuration.f_config.Misc.AddProjectFolderToQuickAccess) return;
     f_quickAccessFolder = FileDialogFolder();
     if (!FolderExists(f_quickAccessFolder)) f_quickAccessFolder.clear();
-    while (f_quickAccessFolder.size() > 1 && f_quickAccessFolder.back() == '/') f_quickAccessFolder.pop_back();
+    while (f_quickAccessFolder.size() > 1 && f_quickAccessFolder.back() == '/')
+        f_quickAccessFolder.pop_back();
     if (f_quickAccessFolder.empty() || f_bookmarksFile.empty()) return;
     try {
-        const std::string absolute = std::filesystem::absolute(f_quickAccessFolder).lexically_normal().string();
+        const std::string absolute =
+            std::filesystem::absolute(f_quickAccessFolder).lexically_normal().string();
         m_bookmarkAdded = tv::AddFolderBookmark(f_bookmarksFile, absolute);
     } catch (const std::exception& e) {
         Log("The project folder could not be bookmarked for the file dialog: " + std::string(e.what()));
@@ -229,7 +233,8 @@ void t_TervaneSoftware::UnpinProjectFolderFromQuickAccess() {
     if (!m_bookmarkAdded) return;
     m_bookmarkAdded = false;
     try {
-        const std::string absolute = std::filesystem::absolute(f_quickAccessFolder).lexically_normal().string();
+        const std::string absolute =
+            std::filesystem::absolute(f_quickAccessFolder).lexically_normal().string();
         tv::RemoveFolderBookmark(f_bookmarksFile, absolute);
     } catch (const std::exception& e) {
         Log("The file-dialog bookmark of the project folder could not be removed: " + std::string(e.what()));

@@ -30,7 +30,9 @@ Bisector BisectorOf(const t_vect2& P, const t_vect2& Q) {
 // How far two circles (spheres) may overlap past internal tangency and still
 // count as touching: a few single-precision rounding steps of the largest
 // magnitude involved, since d is computed from rounded coordinates.
-double TangencySlack(double scale) { return 1e-6 * scale; }
+double TangencySlack(double scale) {
+    return 1e-6 * scale;
+}
 
 // True when two circles (spheres) with centres d apart meet at one point or
 // on a circle.

@@ -8,12 +8,15 @@
 namespace {
 
 // Rounds half up to four decimals (the values are stored rounded so).
-float Round4(double v) { return static_cast<float>(std::floor(v * 10000.0 + 0.5 + 1e-9) / 10000.0); }
+float Round4(double v) {
+    return static_cast<float>(std::floor(v * 10000.0 + 0.5 + 1e-9) / 10000.0);
+}
 
 std::array<tv::AciRow, 256> BuildPalette() {
     std::array<tv::AciRow, 256> rows{};
-    const tv::AciRow fixed[10] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},         {0, 1, 1},
-                                  {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, {0.753f, 0.753f, 0.753f}};
+    const tv::AciRow fixed[10] = {
+        {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},          {0, 1, 1},
+        {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f}, {0.753f, 0.753f, 0.753f}};
     for (int i = 1; i <= 9; ++i) rows[std::size_t(i)] = fixed[i];
     const double levels[5] = {1.0, 0.65, 0.5, 0.3, 0.15};
     for (int i = 10; i <= 249; ++i) {
@@ -23,12 +26,30 @@ std::array<tv::AciRow, 256> BuildPalette() {
         const double t = double(hue % 60) / 60.0;
         double f[3] = {0, 0, 0};
         switch (sector) {
-            case 0: f[0] = 1; f[1] = t; break;
-            case 1: f[0] = 1 - t; f[1] = 1; break;
-            case 2: f[1] = 1; f[2] = t; break;
-            case 3: f[1] = 1 - t; f[2] = 1; break;
-            case 4: f[0] = t; f[2] = 1; break;
-            default: f[0] = 1; f[2] = 1 - t; break;
+            case 0:
+                f[0] = 1;
+                f[1] = t;
+                break;
+            case 1:
+                f[0] = 1 - t;
+                f[1] = 1;
+                break;
+            case 2:
+                f[1] = 1;
+                f[2] = t;
+                break;
+            case 3:
+                f[1] = 1 - t;
+                f[2] = 1;
+                break;
+            case 4:
+                f[0] = t;
+                f[2] = 1;
+                break;
+            default:
+                f[0] = 1;
+                f[2] = 1 - t;
+                break;
         }
         const int s = i % 10;
         const double level = levels[s / 2];
@@ -84,21 +105,38 @@ t_coulRGB IndiceACIToCoulRGB(std::int32_t p_indice, bool& pv_parCalque, bool& pv
         return CreerCoulRGB(channel(row.rouge), channel(row.vert), channel(row.bleu));
     }
     switch (a) {
-        case 1: return CreerCoulRGB(255, 0, 0);
-        case 2: return CreerCoulRGB(255, 255, 0);
-        case 3: return CreerCoulRGB(0, 255, 0);
-        case 4: return CreerCoulRGB(0, 255, 255);
-        case 5: return CreerCoulRGB(0, 0, 255);
-        case 6: return CreerCoulRGB(255, 0, 255);
-        case 7: return CreerCoulRGB(255, 255, 255);
-        case 8: return CreerCoulRGB(128, 128, 128);
-        case 9: return CreerCoulRGB(192, 192, 192);
-        case 251: return CreerCoulRGB(51, 51, 51);
-        case 252: return CreerCoulRGB(102, 102, 102);
-        case 253: return CreerCoulRGB(153, 153, 153);
-        case 254: return CreerCoulRGB(204, 204, 204);
-        case 255: return CreerCoulRGB(255, 255, 255);
-        case 256: pv_parCalque = true; return CreerCoulRGB(0, 0, 0);
-        default: return CreerCoulRGB(0, 0, 0);
+        case 1:
+            return CreerCoulRGB(255, 0, 0);
+        case 2:
+            return CreerCoulRGB(255, 255, 0);
+        case 3:
+            return CreerCoulRGB(0, 255, 0);
+        case 4:
+            return CreerCoulRGB(0, 255, 255);
+        case 5:
+            return CreerCoulRGB(0, 0, 255);
+        case 6:
+            return CreerCoulRGB(255, 0, 255);
+        case 7:
+            return CreerCoulRGB(255, 255, 255);
+        case 8:
+            return CreerCoulRGB(128, 128, 128);
+        case 9:
+            return CreerCoulRGB(192, 192, 192);
+        case 251:
+            return CreerCoulRGB(51, 51, 51);
+        case 252:
+            return CreerCoulRGB(102, 102, 102);
+        case 253:
+            return CreerCoulRGB(153, 153, 153);
+        case 254:
+            return CreerCoulRGB(204, 204, 204);
+        case 255:
+            return CreerCoulRGB(255, 255, 255);
+        case 256:
+            pv_parCalque = true;
+            return CreerCoulRGB(0, 0, 0);
+        default:
+            return CreerCoulRGB(0, 0, 0);
     }
 }

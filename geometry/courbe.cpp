@@ -40,17 +40,39 @@ t_courbe::t_courbe(const t_courbe& p_source)
       f_precisionCourbe(p_source.f_precisionCourbe),
       f_CourbeParametree(p_source.f_CourbeParametree) {}
 
-t_type_courbe t_courbe::Type_courbe() const { throw EAbstractError(); }
-void t_courbe::set_point_controle(std::int32_t, const t_vect2&) { throw EAbstractError(); }
-t_vect2 t_courbe::get_point_controle_valide(std::int32_t, bool&) const { throw EAbstractError(); }
-void t_courbe::set_point_controle_adim(std::int32_t, const t_vect2&) { throw EAbstractError(); }
-t_vect2 t_courbe::get_point_controle_adim(std::int32_t) const { throw EAbstractError(); }
-std::unique_ptr<t_courbe> t_courbe::get_copy() const { throw EAbstractError(); }
-float t_courbe::Creux_a(float) const { throw EAbstractError(); }
-bool t_courbe::suppression_point(std::int32_t) { throw EAbstractError(); }
-std::int32_t t_courbe::diviser(float) { throw EAbstractError(); }
-void t_courbe::etirer(const t_vect3&, const t_vect3&) { throw EAbstractError(); }
-void t_courbe::inverser() { throw EAbstractError(); }
+t_type_courbe t_courbe::Type_courbe() const {
+    throw EAbstractError();
+}
+void t_courbe::set_point_controle(std::int32_t, const t_vect2&) {
+    throw EAbstractError();
+}
+t_vect2 t_courbe::get_point_controle_valide(std::int32_t, bool&) const {
+    throw EAbstractError();
+}
+void t_courbe::set_point_controle_adim(std::int32_t, const t_vect2&) {
+    throw EAbstractError();
+}
+t_vect2 t_courbe::get_point_controle_adim(std::int32_t) const {
+    throw EAbstractError();
+}
+std::unique_ptr<t_courbe> t_courbe::get_copy() const {
+    throw EAbstractError();
+}
+float t_courbe::Creux_a(float) const {
+    throw EAbstractError();
+}
+bool t_courbe::suppression_point(std::int32_t) {
+    throw EAbstractError();
+}
+std::int32_t t_courbe::diviser(float) {
+    throw EAbstractError();
+}
+void t_courbe::etirer(const t_vect3&, const t_vect3&) {
+    throw EAbstractError();
+}
+void t_courbe::inverser() {
+    throw EAbstractError();
+}
 void t_courbe::ConvertIdPointDeControle_idGlobal_To_idCourbe(std::int32_t, std::int32_t&, bool) const {
     throw EAbstractError();
 }
@@ -60,7 +82,9 @@ void t_courbe::ConvertIdPointDeControle_idCourbe_To_idGlobal(std::int32_t, std::
 void t_courbe::FillListIdPointDeControleGlobalFromIdPoleCourbe(std::int32_t, t_liste_indice&) const {
     throw EAbstractError();
 }
-std::int32_t t_courbe::GetNbPtsControlGlobal() const { throw EAbstractError(); }
+std::int32_t t_courbe::GetNbPtsControlGlobal() const {
+    throw EAbstractError();
+}
 
 void t_courbe::invalider_courbe() {
     f_Polygone3d.reset();
@@ -72,9 +96,13 @@ void t_courbe::invalider_courbe() {
     f_equation_calcule = false;
 }
 
-t_vect3 t_courbe::Point_a(float t) const { return Creux_to_point(t, Creux_a(t)); }
+t_vect3 t_courbe::Point_a(float t) const {
+    return Creux_to_point(t, Creux_a(t));
+}
 
-void t_courbe::recopierValeurs(const t_courbe& p_courbe) { SetCourbeParametree(p_courbe.CourbeParametree()); }
+void t_courbe::recopierValeurs(const t_courbe& p_courbe) {
+    SetCourbeParametree(p_courbe.CourbeParametree());
+}
 
 void t_courbe::SetSymmetrical() {
     const std::int32_t n = NbPointsControle();
@@ -299,9 +327,13 @@ t_vect2 t_courbe::Creux_max(std::int32_t p_precision) const {
     return {t_best, c};
 }
 
-float t_courbe::AngleTgAv() const { return F(std::atan(static_cast<double>(Creux_a(0.1f)) / 0.1)); }
+float t_courbe::AngleTgAv() const {
+    return F(std::atan(static_cast<double>(Creux_a(0.1f)) / 0.1));
+}
 
-float t_courbe::AngleTgArr() const { return F(-std::atan(static_cast<double>(Creux_a(0.9f)) / 0.1)); }
+float t_courbe::AngleTgArr() const {
+    return F(-std::atan(static_cast<double>(Creux_a(0.9f)) / 0.1));
+}
 
 void t_courbe::FillPolyPtsControles(t_polygone_2d& p_poly) const {
     p_poly.vider();

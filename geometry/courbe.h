@@ -37,7 +37,14 @@ enum t_type_courbe : std::uint8_t {
 };
 
 // Which control points a drawing shows.
-enum t_dessin : std::uint8_t { tout = 0, pas_ext = 1, pas_ext_2 = 2, pas_points = 3, que_les_autres = 4, pas_les_autres = 5 };
+enum t_dessin : std::uint8_t {
+    tout = 0,
+    pas_ext = 1,
+    pas_ext_2 = 2,
+    pas_points = 3,
+    que_les_autres = 4,
+    pas_les_autres = 5
+};
 
 struct t_Segment {
     t_vect2 Pt1{};
@@ -94,7 +101,8 @@ public:
     virtual void SymPerpAxis();
     virtual void SetSymmetrical();
     virtual bool IsIdPointControleValide(std::int32_t) const { return false; }
-    virtual void ConvertIdPointDeControle_idGlobal_To_idCourbe(std::int32_t p_idPtGlobal, std::int32_t& p_idPtCourbe,
+    virtual void ConvertIdPointDeControle_idGlobal_To_idCourbe(std::int32_t p_idPtGlobal,
+                                                               std::int32_t& p_idPtCourbe,
                                                                bool p_forDeplIndep) const;
     virtual void ConvertIdPointDeControle_idCourbe_To_idGlobal(std::int32_t p_idPtCourbe,
                                                                std::int32_t& p_idPtGlobal) const;

@@ -7,7 +7,9 @@ t_courbe_polyline3dNonPlane::t_courbe_polyline3dNonPlane(const t_vect3& p_pt1, c
 }
 
 t_courbe_polyline3dNonPlane::t_courbe_polyline3dNonPlane(const t_courbe_polyline3dNonPlane& p_source)
-    : t_courbe(p_source), f_listePts3d(p_source.f_listePts3d), f_longueurDevListePts3d(p_source.f_longueurDevListePts3d) {
+    : t_courbe(p_source),
+      f_listePts3d(p_source.f_listePts3d),
+      f_longueurDevListePts3d(p_source.f_longueurDevListePts3d) {
     f_type_courbe = polyline3dNonPlane;
 }
 

@@ -44,13 +44,15 @@ std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::convertir(const t_courbe
         return nullptr;
     }
     if (type != bezier && type != spolaire) return nullptr;
-    auto courbe = std::make_unique<t_courbe_parabolik>(p_courbe.Point1(), p_courbe.Point2(), p_courbe.vectdir());
+    auto courbe =
+        std::make_unique<t_courbe_parabolik>(p_courbe.Point1(), p_courbe.Point2(), p_courbe.vectdir());
     const t_vect2 pole = p_courbe.Creux_max(100);
     courbe->set_vapo(pole[1], pole[0]);
     return courbe;
 }
 
-std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::loadfromStream_pse(tv::Stream& p_stream, const t_vect3& p_p1,
+std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::loadfromStream_pse(tv::Stream& p_stream,
+                                                                           const t_vect3& p_p1,
                                                                            const t_vect3& p_p2,
                                                                            const t_chaine8& p_version,
                                                                            t_ReelTypeEnum p_reelType) {
@@ -103,9 +105,13 @@ void t_courbe_parabolik::borner_Po() {
         SetPo(1.0f);
 }
 
-std::unique_ptr<t_courbe> t_courbe_parabolik::get_copy() const { return std::make_unique<t_courbe_parabolik>(*this); }
+std::unique_ptr<t_courbe> t_courbe_parabolik::get_copy() const {
+    return std::make_unique<t_courbe_parabolik>(*this);
+}
 
-float t_courbe_parabolik::Creux_a(float t) const { return creux_loi_parabolique(t, f_Va, f_Po); }
+float t_courbe_parabolik::Creux_a(float t) const {
+    return creux_loi_parabolique(t, f_Va, f_Po);
+}
 
 void t_courbe_parabolik::set_point_controle(std::int32_t p_indice, const t_vect2& p_position) {
     switch (p_indice) {
@@ -141,24 +147,28 @@ void t_courbe_parabolik::set_point_controle(std::int32_t p_indice, const t_vect2
             borner_Po();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 t_vect2 t_courbe_parabolik::get_point_controle_valide(std::int32_t p_indice, bool& p_valide) const {
     p_valide = IsIdPointControleValide(p_indice);
     switch (p_indice) {
-        case 0: return {f_point1[0], f_point1[1]};
+        case 0:
+            return {f_point1[0], f_point1[1]};
         case 1: {
             const t_vect3 p = Creux_to_point(f_Po, f_Va);
             return {p[0], p[1]};
         }
-        case 2: return {f_point2[0], f_point2[1]};
+        case 2:
+            return {f_point2[0], f_point2[1]};
         case 7: {
             const t_vect3 p = Point_a(f_temps_actif);
             return {p[0], p[1]};
         }
-        default: return {0.0f, 0.0f};
+        default:
+            return {0.0f, 0.0f};
     }
 }
 
@@ -173,11 +183,16 @@ void t_courbe_parabolik::set_point_controle_adim(std::int32_t p_indice, const t_
 
 t_vect2 t_courbe_parabolik::get_point_controle_adim(std::int32_t p_indice) const {
     switch (p_indice) {
-        case 0: return {0.0f, 0.0f};
-        case 1: return {f_Po, f_Va};
-        case 2: return {1.0f, 0.0f};
-        case 7: return {f_temps_actif, Creux_a(f_temps_actif)};
-        default: return {0.0f, 0.0f};
+        case 0:
+            return {0.0f, 0.0f};
+        case 1:
+            return {f_Po, f_Va};
+        case 2:
+            return {1.0f, 0.0f};
+        case 7:
+            return {f_temps_actif, Creux_a(f_temps_actif)};
+        default:
+            return {0.0f, 0.0f};
     }
 }
 
@@ -190,8 +205,9 @@ void t_courbe_parabolik::etirer(const t_vect3& p_point1, const t_vect3& p_point2
         f_Va = F(f_Va / ratio);
         f_vectdir = {F(f_vectdir[0] * ratio), F(f_vectdir[1] * ratio), F(f_vectdir[2] * ratio)};
     }
-    const double produit = (static_cast<double>(p_point2[0]) - p_point1[0]) * (static_cast<double>(f_point2[0]) - f_point1[0]) +
-                           (static_cast<double>(p_point2[1]) - p_point1[1]) * (static_cast<double>(f_point2[1]) - f_point1[1]);
+    const double produit =
+        (static_cast<double>(p_point2[0]) - p_point1[0]) * (static_cast<double>(f_point2[0]) - f_point1[0]) +
+        (static_cast<double>(p_point2[1]) - p_point1[1]) * (static_cast<double>(f_point2[1]) - f_point1[1]);
     if (produit < 0.0) {
         SetPoint1(p_point2);
         SetPoint2(p_point1);
@@ -218,16 +234,23 @@ void t_courbe_parabolik::recopierValeurs(const t_courbe& p_courbe) {
     }
 }
 
-void t_courbe_parabolik::SymAxis() { SetVa(-f_Va); }
-void t_courbe_parabolik::SymPerpAxis() { SetPo(F(1.0 - f_Po)); }
-void t_courbe_parabolik::SetSymmetrical() { SetPo(0.5f); }
+void t_courbe_parabolik::SymAxis() {
+    SetVa(-f_Va);
+}
+void t_courbe_parabolik::SymPerpAxis() {
+    SetPo(F(1.0 - f_Po));
+}
+void t_courbe_parabolik::SetSymmetrical() {
+    SetPo(0.5f);
+}
 
 bool t_courbe_parabolik::IsIdPointControleValide(std::int32_t p_idPoint) const {
     return p_idPoint == 0 || p_idPoint == 1 || p_idPoint == 2 || p_idPoint == 7;
 }
 
 void t_courbe_parabolik::ConvertIdPointDeControle_idGlobal_To_idCourbe(std::int32_t p_idPtGlobal,
-                                                                       std::int32_t& p_idPtCourbe, bool) const {
+                                                                       std::int32_t& p_idPtCourbe,
+                                                                       bool) const {
     p_idPtCourbe = (p_idPtGlobal >= 0 && p_idPtGlobal <= 2) ? p_idPtGlobal : -1;
 }
 
@@ -236,14 +259,15 @@ void t_courbe_parabolik::ConvertIdPointDeControle_idCourbe_To_idGlobal(std::int3
     p_idPtGlobal = (p_idPtCourbe >= 0 && p_idPtCourbe <= 2) ? p_idPtCourbe : -1;
 }
 
-void t_courbe_parabolik::FillListIdPointDeControleGlobalFromIdPoleCourbe(std::int32_t p_idPoleCourbe,
-                                                                         t_liste_indice& p_listeIdGlobal) const {
+void t_courbe_parabolik::FillListIdPointDeControleGlobalFromIdPoleCourbe(
+    std::int32_t p_idPoleCourbe, t_liste_indice& p_listeIdGlobal) const {
     std::int32_t id = -1;
     ConvertIdPointDeControle_idCourbe_To_idGlobal(p_idPoleCourbe, id);
     p_listeIdGlobal.ajouter(id);
 }
 
-void t_courbe_parabolik::FillListIdPointDeControleGlobalDansOrdreAjustement(t_liste_indice& p_listeIdPt) const {
+void t_courbe_parabolik::FillListIdPointDeControleGlobalDansOrdreAjustement(
+    t_liste_indice& p_listeIdPt) const {
     p_listeIdPt.ajouter(0);
     p_listeIdPt.ajouter(2);
     p_listeIdPt.ajouter(1);

@@ -27,7 +27,8 @@ public:
     // the depth direction is the 2D chord turned +90 degrees. EReadError when
     // the stream ends early.
     static std::unique_ptr<t_courbe_parabolik> loadfromStream_pse(tv::Stream& p_stream, const t_vect3& p_p1,
-                                                                  const t_vect3& p_p2, const t_chaine8& p_version,
+                                                                  const t_vect3& p_p2,
+                                                                  const t_chaine8& p_version,
                                                                   t_ReelTypeEnum p_reelType);
     void ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
     // Va then Po as two 4-byte reals.

@@ -69,8 +69,9 @@ t_vect3 PlaceThroughChain(const DxfInsertionChain& p_chain, const t_vect3& p_poi
 // expanded in place, with the chain of insertions that places it. A block is
 // not expanded inside itself (p_ancestors: blocks already being expanded by
 // the caller, may be null). No recursion on the machine stack.
-void ForEachPlacedElement(const t_instanceBloc& p_root, const std::vector<const t_blocDxf2005*>* p_ancestors,
-                          const std::function<void(const t_elementDxf2005&, const DxfInsertionChain&)>& p_visit);
+void ForEachPlacedElement(
+    const t_instanceBloc& p_root, const std::vector<const t_blocDxf2005*>* p_ancestors,
+    const std::function<void(const t_elementDxf2005&, const DxfInsertionChain&)>& p_visit);
 
 // What a flattening gives: points (insertions included) and polylines.
 struct DxfFlattenCount {
@@ -81,7 +82,8 @@ struct DxfFlattenCount {
 // Raises DxfFlattenError when expanding these insertions together would pass
 // the drawing's limits; otherwise what they give. p_planar counts a point
 // element twice, as the 2D flattening gives it.
-DxfFlattenCount CheckFlattenLimits(const t_fichierDxf2005& p_dxf, const std::vector<const t_instanceBloc*>& p_roots,
-                        const std::vector<const t_blocDxf2005*>* p_ancestors, bool p_planar);
+DxfFlattenCount CheckFlattenLimits(const t_fichierDxf2005& p_dxf,
+                                   const std::vector<const t_instanceBloc*>& p_roots,
+                                   const std::vector<const t_blocDxf2005*>* p_ancestors, bool p_planar);
 
 }  // namespace tv

@@ -196,11 +196,13 @@ public:
     // flagging keeps at p_seuilDistance. Returns the kept count, but 0 below
     // three points, where every point is copied. p_dest may be this polygon.
     std::int32_t simplifier_douglas_peucker(t_polygone_2d& p_dest, bool p_keepCorners,
-                                            t_liste_entiers* p_listeIndices, const t_liste_Boolean* p_pointsForces,
-                                            float p_angleCoin, float p_seuilDistance) const;
+                                            t_liste_entiers* p_listeIndices,
+                                            const t_liste_Boolean* p_pointsForces, float p_angleCoin,
+                                            float p_seuilDistance) const;
     // The same in place, without forced points.
-    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngleCornerIfKeepCorners,
-                                                  bool p_keepCorners, t_liste_indice* p_listeIndicesPointsConserves);
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
+                                                  float p_seuilAngleCornerIfKeepCorners, bool p_keepCorners,
+                                                  t_liste_indice* p_listeIndicesPointsConserves);
 
     // ---- Joining (polygon_joining.cpp) ----
 
@@ -290,7 +292,8 @@ public:
     bool SensParcoursPlusCourtIsIndicesCroissant(std::int32_t p_i1, std::int32_t p_i2) const;
     // Index range test on a closed polygon, walking forward (p_sensParcours)
     // or backward from p_i1 to p_i2.
-    static bool IsEntreIndice(std::int32_t p_indice, std::int32_t p_i1, std::int32_t p_i2, bool p_sensParcours);
+    static bool IsEntreIndice(std::int32_t p_indice, std::int32_t p_i1, std::int32_t p_i2,
+                              bool p_sensParcours);
     // Inner point farthest from the chord line; 0 when none is off it.
     std::int32_t iPointCreuxMax() const;
     std::int32_t iPointYMax() const;
@@ -314,10 +317,10 @@ public:
     // segment p_indicePtAvt with p_SurfAv accumulated before it; both are
     // updated so that successive calls continue.
     t_vect2 PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, float& p_SurfAv) const;
-    std::int32_t trouveIndicePtDistantPt(std::int32_t p_indiceStart, const t_vect2& p_pointRef, float p_distMin,
-                                         bool p_sens) const;
-    t_vect2 trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_dist, bool p_polyOuvert, bool p_sens,
-                                           bool& p_polyTropCourt) const;
+    std::int32_t trouveIndicePtDistantPt(std::int32_t p_indiceStart, const t_vect2& p_pointRef,
+                                         float p_distMin, bool p_sens) const;
+    t_vect2 trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_dist, bool p_polyOuvert,
+                                           bool p_sens, bool& p_polyTropCourt) const;
     std::int32_t trouveIndicePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_distMin,
                                                       bool p_sens) const;
     // Splits the polygon into its sides at its corners (turns above
@@ -477,11 +480,12 @@ public:
     void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
     // Margin outlines at |p_marge| outside (inside when p_interieur); see
     // polygon_2d_margins.cpp.
-    std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur, bool p_polyFerme) const;
+    std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur,
+                                                      bool p_polyFerme) const;
     std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,
                                                        bool p_optimiserPolySource, bool p_optimiserPolyMarge,
-                                                       float p_optimisationDistance, float p_optimisationAngle,
-                                                       float p_precisionDistPtArc,
+                                                       float p_optimisationDistance,
+                                                       float p_optimisationAngle, float p_precisionDistPtArc,
                                                        float p_precisionAngulaireArc) const;
 
 private:

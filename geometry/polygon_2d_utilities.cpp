@@ -28,7 +28,8 @@ t_vect2 sub(const t_vect2& a, const t_vect2& b) {
 
 // a + t (b - a), computed in double.
 t_vect2 interpoler(const t_vect2& a, const t_vect2& b, double t) {
-    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])), F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
+    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])),
+            F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
 }
 
 constexpr double kAngleCoinDepart = 0.52359877559829887307;  // pi/6
@@ -287,8 +288,9 @@ std::int32_t t_polygone_2d::trouveIndicePtDistantPtEnLongueurDev(std::int32_t p_
     return k;
 }
 
-t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_dist, bool p_polyOuvert,
-                                                      bool p_sens, bool& p_polyTropCourt) const {
+t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart, float p_dist,
+                                                      bool p_polyOuvert, bool p_sens,
+                                                      bool& p_polyTropCourt) const {
     p_polyTropCourt = true;
     if (f_points.empty()) return {0.0f, 0.0f};
     verifier_indice(p_indiceStart);
@@ -321,8 +323,8 @@ t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart
     return f_points[static_cast<std::size_t>(k)];
 }
 
-void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes,
-                                      std::int32_t p_nbCote, float p_seuilAngleDeg, bool p_advancedDetection,
+void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::int32_t p_nbCote,
+                                      float p_seuilAngleDeg, bool p_advancedDetection,
                                       t_liste_liste_indice* p_liste_indices) const {
     const std::int32_t n = Count();
     const auto ajouter_cote = [&](const std::vector<std::int32_t>& indices) {
@@ -373,10 +375,13 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes,
         tours.emplace_back(n - 1, F(tv::geom::kPi));
     }
     if (p_nbCote > 0) {
-        std::stable_sort(tours.begin(), tours.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        if (tours.size() > static_cast<std::size_t>(p_nbCote)) tours.resize(static_cast<std::size_t>(p_nbCote));
+        std::stable_sort(tours.begin(), tours.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (tours.size() > static_cast<std::size_t>(p_nbCote))
+            tours.resize(static_cast<std::size_t>(p_nbCote));
     }
-    std::stable_sort(tours.begin(), tours.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(tours.begin(), tours.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::int32_t> coins;
     for (const auto& t : tours)
         if (t.second > seuil) coins.push_back(t.first);

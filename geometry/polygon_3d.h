@@ -161,14 +161,15 @@ public:
     // Corners turning more than p_seuilAngulaire (unsigned, radians); an open
     // contour always reports its first and last points. The outputs may be
     // null; those given are emptied first.
-    void RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* p_liste_indice_coins, float p_seuilAngulaire,
-                             bool p_contourFerme, bool p_doublonsPossibles, t_liste_reels* p_liste_angles) const;
+    void RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* p_liste_indice_coins,
+                             float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
+                             t_liste_reels* p_liste_angles) const;
     // Keeps about p_nb points: for each of p_nb points spread evenly along the
     // developed length, its nearest source point, the ends always. Unchanged
     // when p_nb is not below the count. The list (may be null) receives the
     // kept source indices.
-    void reduireNbPointsEnConservantRepartitionLaPlusUniformePossible(std::int32_t p_nb,
-                                                                      t_liste_indice* p_listeIndicesPointsConserves);
+    void reduireNbPointsEnConservantRepartitionLaPlusUniformePossible(
+        std::int32_t p_nb, t_liste_indice* p_listeIndicesPointsConserves);
     // Keeps max(p_nb, 2) points, removing the inner point of smallest turn
     // first; the ends are always kept.
     void reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::int32_t p_nb,
@@ -196,14 +197,15 @@ public:
     void ProjetePoly_Ortho_Sur_Plan(const t_vect3& p_P0, const t_vect3& p_norm);
     // The plane coordinates ((Q - P0) . u, (Q - P0) . v) of every foot Q,
     // with u = unit(p_u) and v = unit(p_norm x p_u).
-    std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Plan_Retourne2D(const t_vect3& p_P0, const t_vect3& p_norm,
-                                                                        const t_vect3& p_u) const;
+    std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Plan_Retourne2D(const t_vect3& p_P0,
+                                                                         const t_vect3& p_norm,
+                                                                         const t_vect3& p_u) const;
     // The point at developed distance p_distance walking from segment
     // p_indexOnPoly by steps of p_incr, p_currentDist being the distance
     // already walked there; both are advanced so that successive calls
     // continue. Leaving the polyline raises EListError.
-    t_vect3 calculerPointIntermediaireSurPoly(std::int32_t& p_indexOnPoly, std::int32_t p_incr, float p_distance,
-                                              float& p_currentDist) const;
+    t_vect3 calculerPointIntermediaireSurPoly(std::int32_t& p_indexOnPoly, std::int32_t p_incr,
+                                              float p_distance, float& p_currentDist) const;
     // Smallest distance (squared when asked) from p_Pt to the points and
     // segments p_deb .. p_fin (p_fin < 0: to the end); pv_indice the start of
     // the nearest segment (p_deb when the first point is nearest). 1e20
@@ -249,8 +251,10 @@ public:
     // As the planar simplifier_douglas_peucker, without forced points; the
     // corner test takes the turn without skipping duplicates, wrapping.
     std::int32_t simplifier_douglas_peucker_3d(t_polygone_3d& p_dest, t_liste_entiers* p_listeIndices,
-                                               bool p_keepCorners, float p_angleCoin, float p_seuilDistance) const;
-    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle, bool p_keepCorners);
+                                               bool p_keepCorners, float p_angleCoin,
+                                               float p_seuilDistance) const;
+    void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,
+                                                  bool p_keepCorners);
 
     // ---- Legacy export ----------------------------------------------------
     // Writes p_RacineFileName + ".3dp" (one "x TAB y TAB z" line per point,

@@ -31,7 +31,10 @@ namespace {
 class RemovalQueue {
 public:
     RemovalQueue(std::int32_t n, bool circular)
-        : f_prev(std::size_t(n)), f_next(std::size_t(n)), f_stamp(std::size_t(n), 0), f_alive(std::size_t(n), 1),
+        : f_prev(std::size_t(n)),
+          f_next(std::size_t(n)),
+          f_stamp(std::size_t(n), 0),
+          f_alive(std::size_t(n), 1),
           f_count(n) {
         for (std::int32_t i = 0; i < n; ++i) {
             f_prev[std::size_t(i)] = i - 1;
@@ -46,9 +49,7 @@ public:
     std::int32_t Prev(std::int32_t i) const { return f_prev[std::size_t(i)]; }
     std::int32_t Next(std::int32_t i) const { return f_next[std::size_t(i)]; }
     bool Alive(std::int32_t i) const { return f_alive[std::size_t(i)] != 0; }
-    void SetWeight(std::int32_t i, float w) {
-        f_heap.push({w, i, ++f_stamp[std::size_t(i)]});
-    }
+    void SetWeight(std::int32_t i, float w) { f_heap.push({w, i, ++f_stamp[std::size_t(i)]}); }
     // Removes the point of smallest weight and returns its index.
     std::int32_t PopMin() {
         for (;;) {
@@ -316,7 +317,8 @@ void t_polygone_3d::retirerPlats(float p_seuilAngleRd) {
         } else if (suivant && suivant->run) {
             // Two runs separated by a gap meet where their chords come closest.
             const t_vect3 &A0 = f_points[std::size_t(pc.first)], &A1 = f_points[std::size_t(pc.last)];
-            const t_vect3 &B0 = f_points[std::size_t(suivant->first)], &B1 = f_points[std::size_t(suivant->last)];
+            const t_vect3 &B0 = f_points[std::size_t(suivant->first)],
+                          &B1 = f_points[std::size_t(suivant->last)];
             const t_vect3 dA = f3(d3(A1) - d3(A0)), dB = f3(d3(B1) - d3(B0));
             t_vect3 q1{}, q2{};
             if (angle_vecteurs_3d(dA, dB) >= 1e-10f && points_proches_droites_3d(A0, dA, B0, dB, q1, q2))

@@ -10,7 +10,9 @@
 
 namespace {
 
-t_vect3 Sub(const t_vect3& a, const t_vect3& b) { return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 Sub(const t_vect3& a, const t_vect3& b) {
+    return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 float Norme(const t_vect3& a) {
     return static_cast<float>(std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]));
 }
@@ -98,7 +100,8 @@ float LongueurDiagonaleApprox(const t_polygone_3d& p_poly) {
     if (pts.size() < 2) return 0.0f;
     if (pts.size() <= 3) {
         float best = 0.0f;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i) best = std::max(best, Norme(Sub(pts[i + 1], pts[i])));
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+            best = std::max(best, Norme(Sub(pts[i + 1], pts[i])));
         return best;
     }
     // No farthest point (all points at one place, or not numbers): no extent.
@@ -152,12 +155,13 @@ struct Cut {
 };
 
 // Tests the polyline segment V -> W against every segment of the limit.
-void TestSegment(const t_vect3& V, const t_vect3& W, std::int32_t q, const std::vector<t_vect3>& lim, float p_seuil,
-                 Cut& best) {
+void TestSegment(const t_vect3& V, const t_vect3& W, std::int32_t q, const std::vector<t_vect3>& lim,
+                 float p_seuil, Cut& best) {
     const double r[3] = {double(W[0]) - V[0], double(W[1]) - V[1], double(W[2]) - V[2]};
     for (std::size_t k = 0; k + 1 < lim.size(); ++k) {
         const t_vect3& L = lim[k];
-        const double s[3] = {double(lim[k + 1][0]) - L[0], double(lim[k + 1][1]) - L[1], double(lim[k + 1][2]) - L[2]};
+        const double s[3] = {double(lim[k + 1][0]) - L[0], double(lim[k + 1][1]) - L[1],
+                             double(lim[k + 1][2]) - L[2]};
         const double c[3] = {r[1] * s[2] - r[2] * s[1], r[2] * s[0] - r[0] * s[2], r[0] * s[1] - r[1] * s[0]};
         const double nc = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
         const double w[3] = {double(L[0]) - V[0], double(L[1]) - V[1], double(L[2]) - V[2]};
@@ -260,15 +264,16 @@ bool TrouvePtDistantSurContour(const t_polygone_3d& p_poly, const t_vect3& p_PtR
                                    float(tv::poly3d::dist(p_PtRef, W)), float(tv::poly3d::dist(p_PtRef, V)));
     t_vect2 i1{}, i2{};
     float t = 0.0f;
-    if (intersection_droite_cercle_2d(t_vect2{reste, h}, t_vect2{0.0f, 0.0f}, t_vect2{1.0f, 0.0f}, p_distance, i1,
-                                      i2))
+    if (intersection_droite_cercle_2d(t_vect2{reste, h}, t_vect2{0.0f, 0.0f}, t_vect2{1.0f, 0.0f}, p_distance,
+                                      i1, i2))
         t = std::fabs(i1[0]) < std::fabs(i2[0]) ? i1[0] : i2[0];
     using namespace tv::poly3d;
     pv_resultat = f3(d3(V) + unit(d3(W) - d3(V)) * double(t));
     return true;
 }
 
-std::int32_t TrouveIndicePtAnglePlusImportant(const t_polygone_3d& p_poly, bool p_PolyFerme, float& pv_angle) {
+std::int32_t TrouveIndicePtAnglePlusImportant(const t_polygone_3d& p_poly, bool p_PolyFerme,
+                                              float& pv_angle) {
     pv_angle = 0.0f;
     const std::int32_t n = p_poly.Count();
     if (n < (p_PolyFerme ? 2 : 3)) return -1;

@@ -54,7 +54,8 @@ void FillPolyFragmentPoint(const t_polygone_3d& p_poly, const t_vect3& p_Deb, co
 // v the other axis turned like the incoming p_refv, p_refNorm = u x v. The
 // three vectors are left unchanged below 5 points or when the outline does
 // not cross its middle plane twice.
-void FindRepereProjectionLocale(const t_polygone_3d& p_poly, t_vect3& p_refu, t_vect3& p_refv, t_vect3& p_refNorm);
+void FindRepereProjectionLocale(const t_polygone_3d& p_poly, t_vect3& p_refu, t_vect3& p_refv,
+                                t_vect3& p_refNorm);
 void Scale(t_liste_polygone_3d& p_liste, const t_vect3& p_scaleFactor);
 
 // Cuts the polyline where its first or last third passes within p_seuil of

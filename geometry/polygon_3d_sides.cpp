@@ -25,7 +25,8 @@ struct Candidate {
 
 void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::int32_t p_nbCote,
                                       float p_seuilAngleDeg, bool p_advancedDetection,
-                                      t_liste_liste_indice* p_liste_indices, bool p_travaillerDansProjection) const {
+                                      t_liste_liste_indice* p_liste_indices,
+                                      bool p_travaillerDansProjection) const {
     const std::int32_t n = Count();
     const float s = float(double(p_seuilAngleDeg) * M_PI / 180.0);
     t_vect3 lo{}, hi{};
@@ -82,7 +83,8 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
             if (a > kDixDegres) {
                 prev = k;
             } else if (a > s) {
-                const bool keep = std::fabs(a - cands[prev].angle) > s && std::fabs(a - cands[k + 1].angle) > s;
+                const bool keep =
+                    std::fabs(a - cands[prev].angle) > s && std::fabs(a - cands[k + 1].angle) > s;
                 prev = k;
                 if (!keep) cands[k].angle = 0.0f;
             }

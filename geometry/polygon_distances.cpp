@@ -22,13 +22,15 @@ t_vect3 t_polygone_3d::calculerPointIntermediaireSurPoly(std::int32_t& p_indexOn
         const t_vect3 A = get_element(p_indexOnPoly);
         const t_vect3 B = get_element(p_indexOnPoly + p_incr);
         const double a = dist(A, B);
-        if (p_distance <= p_currentDist + a) return a > 0.0 ? lerp(A, B, (double(p_distance) - p_currentDist) / a) : A;
+        if (p_distance <= p_currentDist + a)
+            return a > 0.0 ? lerp(A, B, (double(p_distance) - p_currentDist) / a) : A;
         p_indexOnPoly += p_incr;
         p_currentDist = float(p_currentDist + a);
     }
 }
 
-float t_polygone_3d::calculerDistanceMinPtPolyEtRetourneIndiceProche(const t_vect3& p_Pt, std::int32_t& pv_indice,
+float t_polygone_3d::calculerDistanceMinPtPolyEtRetourneIndiceProche(const t_vect3& p_Pt,
+                                                                     std::int32_t& pv_indice,
                                                                      std::int32_t p_deb, std::int32_t p_fin,
                                                                      bool p_retourneDistanceCarre) const {
     pv_indice = p_deb;
@@ -68,7 +70,8 @@ float t_polygone_3d::calculerDistanceMinPtPoly(const t_vect3& p_Pt, bool p_retou
 }
 
 float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, std::int32_t& pv_indiceDansPoly,
-                                                 std::int32_t& pv_indiceDansPolyParam, t_vect3& pv_PtProcheSurPoly,
+                                                 std::int32_t& pv_indiceDansPolyParam,
+                                                 t_vect3& pv_PtProcheSurPoly,
                                                  t_vect3& pv_PtProcheSurPolyParam) const {
     float best = 1e10f;
     pv_indiceDansPoly = -1;
@@ -84,8 +87,8 @@ float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, st
         std::int32_t k = -1, s = -1;
         for (std::int32_t i = 0; i < from.Count(); ++i) {
             std::int32_t seg = 0;
-            const float d = to.calculerDistanceMinPtPolyEtRetourneIndiceProche(from.f_points[std::size_t(i)], seg,
-                                                                               0, -1, false);
+            const float d = to.calculerDistanceMinPtPolyEtRetourneIndiceProche(from.f_points[std::size_t(i)],
+                                                                               seg, 0, -1, false);
             if (d < best) {
                 best = d;
                 found = true;
@@ -105,9 +108,9 @@ float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, st
                 if (kf < 0 || kf + 1 >= from.Count()) continue;
                 t_vect3 qTo{}, qFrom{};
                 float u = 0.0f, v = 0.0f;
-                if (!points_proches_segments_3d(to.f_points[std::size_t(st)], to.f_points[std::size_t(st + 1)],
-                                                from.f_points[std::size_t(kf)], from.f_points[std::size_t(kf + 1)],
-                                                qTo, qFrom, u, v))
+                if (!points_proches_segments_3d(
+                        to.f_points[std::size_t(st)], to.f_points[std::size_t(st + 1)],
+                        from.f_points[std::size_t(kf)], from.f_points[std::size_t(kf + 1)], qTo, qFrom, u, v))
                     continue;
                 const float d = float(dist(qTo, qFrom));
                 if (d < best) {
@@ -120,8 +123,10 @@ float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, st
             }
         }
     };
-    pass(*this, p_Poly, pv_indiceDansPoly, pv_indiceDansPolyParam, pv_PtProcheSurPoly, pv_PtProcheSurPolyParam);
-    pass(p_Poly, *this, pv_indiceDansPolyParam, pv_indiceDansPoly, pv_PtProcheSurPolyParam, pv_PtProcheSurPoly);
+    pass(*this, p_Poly, pv_indiceDansPoly, pv_indiceDansPolyParam, pv_PtProcheSurPoly,
+         pv_PtProcheSurPolyParam);
+    pass(p_Poly, *this, pv_indiceDansPolyParam, pv_indiceDansPoly, pv_PtProcheSurPolyParam,
+         pv_PtProcheSurPoly);
     return best;
 }
 
@@ -148,7 +153,8 @@ float t_liste_polygone_3d::GetDistMinPoly(const t_polygone_3d& p_poly) const {
     float best = 1e20f;
     for (const auto& poly : f_items) {
         if (!poly || poly->Count() == 0) continue;
-        for (const t_vect3& p : p_poly.points()) best = std::min(best, poly->calculerDistanceMinPtPoly(p, false));
+        for (const t_vect3& p : p_poly.points())
+            best = std::min(best, poly->calculerDistanceMinPtPoly(p, false));
     }
     return best;
 }

@@ -148,13 +148,13 @@ void douglas_peucker_3d(float p_seuilCarre, const t_polygone_3d& p_poly, t_liste
 
 std::int32_t t_polygone_2d::simplifier_douglas_peucker(t_polygone_2d& p_dest, bool p_keepCorners,
                                                        t_liste_entiers* p_listeIndices,
-                                                       const t_liste_Boolean* p_pointsForces, float p_angleCoin,
-                                                       float p_seuilDistance) const {
+                                                       const t_liste_Boolean* p_pointsForces,
+                                                       float p_angleCoin, float p_seuilDistance) const {
     if (&p_dest == this) {
         // Reducing into itself: the source must stay whole while it is read.
         t_polygone_2d reduced;
-        const std::int32_t nb = simplifier_douglas_peucker(reduced, p_keepCorners, p_listeIndices, p_pointsForces,
-                                                           p_angleCoin, p_seuilDistance);
+        const std::int32_t nb = simplifier_douglas_peucker(reduced, p_keepCorners, p_listeIndices,
+                                                           p_pointsForces, p_angleCoin, p_seuilDistance);
         p_dest.vider();
         p_dest.transfererFrom(reduced);
         return nb;
@@ -177,9 +177,9 @@ std::int32_t t_polygone_2d::simplifier_douglas_peucker(t_polygone_2d& p_dest, bo
 }
 
 void t_polygone_2d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
-                                                              float p_seuilAngleCornerIfKeepCorners,
-                                                              bool p_keepCorners,
-                                                              t_liste_indice* p_listeIndicesPointsConserves) {
+                                                             float p_seuilAngleCornerIfKeepCorners,
+                                                             bool p_keepCorners,
+                                                             t_liste_indice* p_listeIndicesPointsConserves) {
     t_polygone_2d reduced;
     simplifier_douglas_peucker(reduced, p_keepCorners, p_listeIndicesPointsConserves, nullptr,
                                p_seuilAngleCornerIfKeepCorners, p_seuilDistance);
@@ -187,13 +187,13 @@ void t_polygone_2d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistan
     transfererFrom(reduced);
 }
 
-std::int32_t t_polygone_3d::simplifier_douglas_peucker_3d(t_polygone_3d& p_dest, t_liste_entiers* p_listeIndices,
-                                                          bool p_keepCorners, float p_angleCoin,
-                                                          float p_seuilDistance) const {
+std::int32_t t_polygone_3d::simplifier_douglas_peucker_3d(t_polygone_3d& p_dest,
+                                                          t_liste_entiers* p_listeIndices, bool p_keepCorners,
+                                                          float p_angleCoin, float p_seuilDistance) const {
     if (&p_dest == this) {
         t_polygone_3d reduced;
-        const std::int32_t nb =
-            simplifier_douglas_peucker_3d(reduced, p_listeIndices, p_keepCorners, p_angleCoin, p_seuilDistance);
+        const std::int32_t nb = simplifier_douglas_peucker_3d(reduced, p_listeIndices, p_keepCorners,
+                                                              p_angleCoin, p_seuilDistance);
         p_dest.transfererFrom(reduced);
         return nb;
     }
@@ -212,7 +212,7 @@ std::int32_t t_polygone_3d::simplifier_douglas_peucker_3d(t_polygone_3d& p_dest,
 }
 
 void t_polygone_3d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,
-                                                              bool p_keepCorners) {
+                                                             bool p_keepCorners) {
     t_polygone_3d reduced;
     simplifier_douglas_peucker_3d(reduced, nullptr, p_keepCorners, p_seuilAngle, p_seuilDistance);
     transfererFrom(reduced);

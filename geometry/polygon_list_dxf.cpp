@@ -156,7 +156,8 @@ std::string tv::DxfText2D(const t_liste_polygone_2d& p_liste, std::int32_t p_pre
         const t_polygone_2d* poly = p_liste.items()[i].get();
         if (!poly) continue;
         std::string layer = "test" + std::to_string(i);
-        if (p_listePolyIdentSuffix && i < p_listePolyIdentSuffix->size()) layer += (*p_listePolyIdentSuffix)[i];
+        if (p_listePolyIdentSuffix && i < p_listePolyIdentSuffix->size())
+            layer += (*p_listePolyIdentSuffix)[i];
         out.Group("  0", "POLYLINE");
         out.Group("  8", layer);
         out.Group(" 66", "     1");
@@ -178,8 +179,8 @@ std::string tv::DxfText2D(const t_liste_polygone_2d& p_liste, std::int32_t p_pre
     return out.Take();
 }
 
-void EcrireDansFichierDXF(const t_liste_polygone_3d& p_liste, const std::string& p_nomFichier, bool p_useBlock,
-                          const std::string& p_layerName, bool p_addLayerIndex,
+void EcrireDansFichierDXF(const t_liste_polygone_3d& p_liste, const std::string& p_nomFichier,
+                          bool p_useBlock, const std::string& p_layerName, bool p_addLayerIndex,
                           const std::vector<std::string>* p_listeLayers, std::int32_t p_precision,
                           const t_liste_CoulRGB* p_listeColors) {
     tv::ReplaceFileWith(p_nomFichier, tv::DxfText3D(p_liste, p_useBlock, p_layerName, p_addLayerIndex,

@@ -20,8 +20,8 @@ std::string DxfCoordinate(double p_value, std::int32_t p_precision);
 
 // The 3D export as text. p_listeLayers and p_listeColors may be null.
 std::string DxfText3D(const t_liste_polygone_3d& p_liste, bool p_useBlock, const std::string& p_layerName,
-                      bool p_addLayerIndex, const std::vector<std::string>* p_listeLayers, std::int32_t p_precision,
-                      const t_liste_CoulRGB* p_listeColors);
+                      bool p_addLayerIndex, const std::vector<std::string>* p_listeLayers,
+                      std::int32_t p_precision, const t_liste_CoulRGB* p_listeColors);
 // The 2D export as text; null polygons are skipped (their index is kept).
 std::string DxfText2D(const t_liste_polygone_2d& p_liste, std::int32_t p_precision,
                       const std::vector<std::string>* p_listePolyIdentSuffix);
@@ -30,8 +30,8 @@ std::string DxfText2D(const t_liste_polygone_2d& p_liste, std::int32_t p_precisi
 
 // Writes the 3D export. Empty polygons are skipped (layer numbering by index
 // is kept). Raises EFCreateError when the file cannot be written.
-void EcrireDansFichierDXF(const t_liste_polygone_3d& p_liste, const std::string& p_nomFichier, bool p_useBlock,
-                          const std::string& p_layerName, bool p_addLayerIndex,
+void EcrireDansFichierDXF(const t_liste_polygone_3d& p_liste, const std::string& p_nomFichier,
+                          bool p_useBlock, const std::string& p_layerName, bool p_addLayerIndex,
                           const std::vector<std::string>* p_listeLayers, std::int32_t p_precision,
                           const t_liste_CoulRGB* p_listeColors);
 void EcrireDansFichierDXF(const t_liste_polygone_2d& p_liste, const std::string& p_nomFichier,

@@ -52,7 +52,8 @@ bool t_liste_polygone_2d::IsSimilar(const t_liste_polygone_2d& p_listePolyCompar
 void t_liste_polygone_2d::LierPolyJointifs() {
     if (Count() < 2) return;
     const t_cadre frame = ListFrame(*this);
-    const double tau = (double(frame.hauteur) * frame.hauteur + double(frame.largeur) * frame.largeur) / 2000000.0;
+    const double tau =
+        (double(frame.hauteur) * frame.hauteur + double(frame.largeur) * frame.largeur) / 2000000.0;
 
     // Consecutive pass: a polygon that starts where the previous one ends.
     for (std::size_t i = 0; i < f_items.size(); ++i) {
@@ -153,7 +154,8 @@ void t_liste_polygone_2d::Translate(const t_vect2& p_vec) {
         if (poly) poly->Translate(p_vec);
 }
 
-void t_liste_liste_polygone_2d::RetournePolyPlusAGauche(std::int32_t& p_idListe, std::int32_t& p_idPoly) const {
+void t_liste_liste_polygone_2d::RetournePolyPlusAGauche(std::int32_t& p_idListe,
+                                                        std::int32_t& p_idPoly) const {
     p_idListe = -1;
     p_idPoly = 0;
     float xMin = 1e10f;

@@ -33,7 +33,8 @@ void CheckParams(const t_liste_vect7* p_listeParam) {
     for (std::int32_t i = 0; i < p_listeParam->Count(); ++i)
         for (float v : p_listeParam->get_element(i))
             if (!std::isfinite(v))
-                throw tv::NonFiniteCoordinateError("Parameter entry " + std::to_string(i) + " is not a number");
+                throw tv::NonFiniteCoordinateError("Parameter entry " + std::to_string(i) +
+                                                   " is not a number");
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -51,7 +52,8 @@ std::string Header(const t_liste_vect7* p_listeParam, const std::vector<std::str
     std::string vars = "VARIABLES = \"X\", \"Y\", \"Z\"";
     if (p_listeParam)
         for (std::size_t k = 0; k < 7; ++k)
-            vars += ", \"" + ((p_names && k < p_names->size()) ? (*p_names)[k] : "Param" + std::to_string(k + 1)) +
+            vars += ", \"" +
+                    ((p_names && k < p_names->size()) ? (*p_names)[k] : "Param" + std::to_string(k + 1)) +
                     "\"";
     lines.push_back(vars);
     return {};
@@ -103,8 +105,8 @@ std::vector<std::string> tv::TecplotLines(const t_liste_polygone_2d& p_liste, st
         t_vect2 node{0, 0};
         for (std::size_t k = 0; k < 3; ++k) {
             if (poly && k < poly->points().size()) node = poly->points()[k];
-            lines.push_back(FormatFixed(node[0], p_precision) + " " + FormatFixed(node[1], p_precision) + " " +
-                            FormatFixed(0.0, p_precision) + par);
+            lines.push_back(FormatFixed(node[0], p_precision) + " " + FormatFixed(node[1], p_precision) +
+                            " " + FormatFixed(0.0, p_precision) + par);
         }
         lines.emplace_back("   3   2   1");
     }
@@ -176,16 +178,19 @@ std::int32_t tv::ReadXYZText(t_liste_polygone_2d& p_liste, std::string_view p_te
     return skipped;
 }
 
-void EcrireListeTrianglesDansFichierTecplot(const t_liste_polygone_2d& p_liste, const std::string& p_nomFichier,
-                                            std::int32_t p_precision, const t_liste_vect7* p_listeParam,
+void EcrireListeTrianglesDansFichierTecplot(const t_liste_polygone_2d& p_liste,
+                                            const std::string& p_nomFichier, std::int32_t p_precision,
+                                            const t_liste_vect7* p_listeParam,
                                             const std::vector<std::string>* p_listeParamNames) {
-    tv::ReplaceFileWith(p_nomFichier, Join(tv::TecplotLines(p_liste, p_precision, p_listeParam, p_listeParamNames)));
+    tv::ReplaceFileWith(p_nomFichier,
+                        Join(tv::TecplotLines(p_liste, p_precision, p_listeParam, p_listeParamNames)));
 }
 
 void EcrireListePolyDansFichierTecplot(const t_liste_polygone_3d& p_liste, const std::string& p_nomFichier,
                                        std::int32_t p_precision, const t_liste_vect7* p_listeParam,
                                        const std::vector<std::string>* p_listeParamNames) {
-    tv::ReplaceFileWith(p_nomFichier, Join(tv::TecplotLines(p_liste, p_precision, p_listeParam, p_listeParamNames)));
+    tv::ReplaceFileWith(p_nomFichier,
+                        Join(tv::TecplotLines(p_liste, p_precision, p_listeParam, p_listeParamNames)));
 }
 
 void SaveToXYZFile(const t_liste_polygone_3d& p_liste, const std::string& p_filename) {

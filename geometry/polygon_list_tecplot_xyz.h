@@ -28,8 +28,9 @@ std::int32_t ReadXYZText(t_liste_polygone_2d& p_liste, std::string_view p_text);
 
 }  // namespace tv
 
-void EcrireListeTrianglesDansFichierTecplot(const t_liste_polygone_2d& p_liste, const std::string& p_nomFichier,
-                                            std::int32_t p_precision, const t_liste_vect7* p_listeParam,
+void EcrireListeTrianglesDansFichierTecplot(const t_liste_polygone_2d& p_liste,
+                                            const std::string& p_nomFichier, std::int32_t p_precision,
+                                            const t_liste_vect7* p_listeParam,
                                             const std::vector<std::string>* p_listeParamNames);
 void EcrireListePolyDansFichierTecplot(const t_liste_polygone_3d& p_liste, const std::string& p_nomFichier,
                                        std::int32_t p_precision, const t_liste_vect7* p_listeParam,

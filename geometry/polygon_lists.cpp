@@ -23,7 +23,8 @@ void SortDecreasing(std::vector<std::unique_ptr<t_polygone_2d>>& p_items, Key p_
         const float key = item ? p_key(*item) : -INFINITY;
         keyed.emplace_back(key, std::move(item));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     p_items.clear();
     for (auto& k : keyed) p_items.push_back(std::move(k.second));
 }
@@ -42,13 +43,17 @@ float Dist2(const t_vect3& a, const t_vect3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-t_vect3 Moins(const t_vect3& a, const t_vect3& b) { return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+t_vect3 Moins(const t_vect3& a, const t_vect3& b) {
+    return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
 }  // namespace
 
 // ---- Planar list --------------------------------------------------------
 
-t_liste_polygone_2d::t_liste_polygone_2d(const t_liste_polygone_2d& p_source) { f_items = DeepCopy(p_source.f_items); }
+t_liste_polygone_2d::t_liste_polygone_2d(const t_liste_polygone_2d& p_source) {
+    f_items = DeepCopy(p_source.f_items);
+}
 
 void t_liste_polygone_2d::transfererFrom(const t_liste_polygone_2d& p_source) {
     if (&p_source == this) return;
@@ -85,7 +90,9 @@ void t_liste_polygone_2d::TrierSelonLongueurDev() {
 
 // ---- Spatial list -------------------------------------------------------
 
-t_liste_polygone_3d::t_liste_polygone_3d(const t_liste_polygone_3d& p_source) { f_items = DeepCopy(p_source.f_items); }
+t_liste_polygone_3d::t_liste_polygone_3d(const t_liste_polygone_3d& p_source) {
+    f_items = DeepCopy(p_source.f_items);
+}
 
 void t_liste_polygone_3d::transfererFrom(const t_liste_polygone_3d& p_source) {
     if (&p_source == this) return;
@@ -107,8 +114,8 @@ t_vect3 t_liste_polygone_3d::BaryPoints() const {
     return t_vect3{float(sx / double(n)), float(sy / double(n)), float(sz / double(n))};
 }
 
-void t_liste_polygone_3d::ConnecterPolys(t_liste_polygone_3d& p_dest, float p_seuilAngle, float p_seuilDistance,
-                                         bool p_modeConnectionDirecte) const {
+void t_liste_polygone_3d::ConnecterPolys(t_liste_polygone_3d& p_dest, float p_seuilAngle,
+                                         float p_seuilDistance, bool p_modeConnectionDirecte) const {
     std::deque<std::int32_t> pool;
     for (std::int32_t i = 0; i < Count(); ++i) pool.push_back(i);
     const float d2 = p_seuilDistance * p_seuilDistance;
@@ -128,7 +135,8 @@ void t_liste_polygone_3d::ConnecterPolys(t_liste_polygone_3d& p_dest, float p_se
                 const t_vect3 E = atStart ? P[0] : P[n - 1];
                 const t_vect3 N = atStart ? P[1] : P[n - 2];
                 const t_vect3 e = Moins(E, N);
-                const std::size_t limit = p_modeConnectionDirecte ? std::min<std::size_t>(1, pool.size()) : pool.size();
+                const std::size_t limit =
+                    p_modeConnectionDirecte ? std::min<std::size_t>(1, pool.size()) : pool.size();
                 for (std::size_t k = 0; k < limit; ++k) {
                     const t_polygone_3d* Q = f_items[std::size_t(pool[k])].get();
                     if (!Q || Q->Count() < 2) continue;
@@ -137,7 +145,8 @@ void t_liste_polygone_3d::ConnecterPolys(t_liste_polygone_3d& p_dest, float p_se
                     bool byStart = false, byEnd = false;
                     if (Dist2(q[0], E) < d2 && AngleEntre(Moins(q[1], q[0]), e) < p_seuilAngle)
                         byStart = true;
-                    else if (Dist2(q[last], E) < d2 && AngleEntre(Moins(q[last - 1], q[last]), e) < p_seuilAngle)
+                    else if (Dist2(q[last], E) < d2 &&
+                             AngleEntre(Moins(q[last - 1], q[last]), e) < p_seuilAngle)
                         byEnd = true;
                     if (!byStart && !byEnd) continue;
                     // Q's points in the order they continue P outward from E.
@@ -192,7 +201,8 @@ t_polygone_2d* t_liste_liste_polygone_2d::get_poly(std::int32_t i, std::int32_t 
     return list->get_element(j);
 }
 
-void t_liste_liste_polygone_2d::set_poly(std::int32_t i, std::int32_t j, std::unique_ptr<t_polygone_2d> p_valeur) {
+void t_liste_liste_polygone_2d::set_poly(std::int32_t i, std::int32_t j,
+                                         std::unique_ptr<t_polygone_2d> p_valeur) {
     t_liste_polygone_2d* list = get_element(i);
     if (!list) throw EListError::OutOfBounds(j);
     list->set_element(j, std::move(p_valeur));

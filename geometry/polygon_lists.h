@@ -99,10 +99,13 @@ public:
     // The first examined polygon holding p_M: entries that are not null, not
     // empty and, when p_listePolyToTest is given, flagged true at their index
     // (that list must cover the polygons); p_idPoly -1 when none holds it.
-    bool est_interieur2(const t_vect2& p_M, std::int32_t& p_idPoly, const t_liste_Boolean* p_listePolyToTest) const;
+    bool est_interieur2(const t_vect2& p_M, std::int32_t& p_idPoly,
+                        const t_liste_Boolean* p_listePolyToTest) const;
     bool est_interieur(const t_vect2& p_M, const t_liste_Boolean* p_listePolyToTest) const;
     // Removes the entry without freeing it: the caller takes the polygon.
-    std::unique_ptr<t_polygone_2d> retirer(std::int32_t p_indice) { return RetirerElementSansDetruire(p_indice); }
+    std::unique_ptr<t_polygone_2d> retirer(std::int32_t p_indice) {
+        return RetirerElementSansDetruire(p_indice);
+    }
     // Same count and every pair at the same index similar point by point
     // within p_seuil (a null entry matches only a null one).
     bool IsSimilar(const t_liste_polygone_2d& p_listePolyCompare, float p_seuil) const;
@@ -128,7 +131,8 @@ public:
     //      entries are skipped, the first of equal candidates wins ----
 
     // The polygon and vertex nearest to p_Point; both -1 when none.
-    void RetournePolyEtPtPlusProche(const t_vect2& p_Point, std::int32_t& p_idPoly, std::int32_t& p_idPt) const;
+    void RetournePolyEtPtPlusProche(const t_vect2& p_Point, std::int32_t& p_idPoly,
+                                    std::int32_t& p_idPt) const;
     // The polygon and segment start nearest to p_Point; both -1 when none.
     void RetournePolyEtSegPlusProche(const t_vect2& p_Point, std::int32_t& p_idPoly,
                                      std::int32_t& p_idDebSeg) const;
@@ -165,7 +169,9 @@ public:
     // ---- Element operations, distances (polygon_list_operations.cpp,
     //      polygon_distances.cpp) ----
     std::int32_t ajouter(std::unique_ptr<t_polygone_3d> p_poly) { return Ajouter(std::move(p_poly)); }
-    void inserer(std::unique_ptr<t_polygone_3d> p_poly, std::int32_t p_index) { Inserer(p_index, std::move(p_poly)); }
+    void inserer(std::unique_ptr<t_polygone_3d> p_poly, std::int32_t p_index) {
+        Inserer(p_index, std::move(p_poly));
+    }
     // The polyline nearest to p_point: pv_distCarre its squared distance
     // (1e20 for an empty list) and pv_indiceSegProche the start of its
     // nearest segment; -1 for an empty list. Null entries are skipped.

@@ -28,11 +28,12 @@ void t_polygone_2d::ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_
     verifier_indice(p_idEnd);
     if (p_idStartModele < 0 || p_idStartModele >= p_polyModele.Count())
         throw EListError::OutOfBounds(p_idStartModele);
-    if (p_idEndModele < 0 || p_idEndModele >= p_polyModele.Count()) throw EListError::OutOfBounds(p_idEndModele);
+    if (p_idEndModele < 0 || p_idEndModele >= p_polyModele.Count())
+        throw EListError::OutOfBounds(p_idEndModele);
     if (p_idStart >= p_idEnd || p_idStartModele >= p_idEndModele) return;
 
     constexpr float kSeuilCoin = 0.17453292f;  // 10 degrees
-    float seuilBissectrice = 0.7853982f;      // pi / 4, widened on each repeated pass
+    float seuilBissectrice = 0.7853982f;       // pi / 4, widened on each repeated pass
     bool coupe = false;
     const std::vector<t_vect2> sauvegarde = f_points;
     for (std::int32_t passe = 0;; ++passe) {
@@ -51,11 +52,13 @@ void t_polygone_2d::ProjetePolySurModele(std::int32_t p_idStart, std::int32_t p_
         // shrink, so that the recursion ends.
         if (coupe && p_idStart < c && c < p_idEnd && p_idStartModele < m && m < p_idEndModele) {
             const t_vect2 coin = p_polyModele.points()[std::size_t(m)];
-            const auto accroche = [&](std::int32_t deb, std::int32_t fin, const t_vect2& A, const t_vect2& B) {
+            const auto accroche = [&](std::int32_t deb, std::int32_t fin, const t_vect2& A,
+                                      const t_vect2& B) {
                 t_polygone_2d partie;
                 for (std::int32_t k = deb; k <= fin; ++k) partie.Ajouter(f_points[std::size_t(k)]);
                 partie.AccrochePolyOuvertSurPoints(A, B);
-                for (std::int32_t k = deb; k <= fin; ++k) f_points[std::size_t(k)] = partie.points()[std::size_t(k - deb)];
+                for (std::int32_t k = deb; k <= fin; ++k)
+                    f_points[std::size_t(k)] = partie.points()[std::size_t(k - deb)];
             };
             const t_vect2 debut = f_points[std::size_t(p_idStart)], fin = f_points[std::size_t(p_idEnd)];
             accroche(p_idStart, c, debut, coin);

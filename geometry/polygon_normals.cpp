@@ -29,9 +29,8 @@ void t_polygone_3d::ProjetePoly_Ortho_Sur_Plan(const t_vect3& p_P0, const t_vect
     invalider();
 }
 
-std::unique_ptr<t_polygone_2d> t_polygone_3d::ProjetePoly_Ortho_Sur_Plan_Retourne2D(const t_vect3& p_P0,
-                                                                                   const t_vect3& p_norm,
-                                                                                   const t_vect3& p_u) const {
+std::unique_ptr<t_polygone_2d> t_polygone_3d::ProjetePoly_Ortho_Sur_Plan_Retourne2D(
+    const t_vect3& p_P0, const t_vect3& p_norm, const t_vect3& p_u) const {
     const D3 O = d3(p_P0), n = d3(p_norm);
     const D3 u = unit(d3(p_u));
     const D3 v = unit(cross(n, d3(p_u)));
@@ -63,8 +62,9 @@ void t_polygone_3d::GetPlanMoyen(t_vect3& p_bary, t_vect3& p_refU, t_vect3& p_re
         if (p_modeCalculRefU == 1) {
             const t_vect3 G = f_points[std::size_t(trouveIndicePointPlusLoin(F))];
             static const D3 axes[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}};
-            const D3 ref = p_refUDefautPourMode1 >= 0 && p_refUDefautPourMode1 < 6 ? axes[p_refUDefautPourMode1]
-                                                                                   : axes[0];
+            const D3 ref = p_refUDefautPourMode1 >= 0 && p_refUDefautPourMode1 < 6
+                               ? axes[p_refUDefautPourMode1]
+                               : axes[0];
             u = d3(F) - d3(G);
             if (dot(u, ref) < 0.0) u = u * -1.0;
         } else {
@@ -109,7 +109,8 @@ void NormalesTriangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_f
                     if (p_filtre) {
                         const double lo = std::min({a, b, c}), hi = std::max({a, b, c});
                         const bool thin = lo < hi / 10.0;
-                        const bool flat = (b + c - a) < a / 10.0 || (a + c - b) < b / 10.0 || (a + b - c) < c / 10.0;
+                        const bool flat =
+                            (b + c - a) < a / 10.0 || (a + c - b) < b / 10.0 || (a + b - c) < c / 10.0;
                         if (thin || flat) continue;
                     }
                     weight = aire_triangle_cotes(float(a), float(b), float(c));
@@ -127,7 +128,8 @@ void NormalesTriangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_f
         sum += sorted[i];
         deviation[i] = sorted[i] - sum / double(i + 1);
     }
-    const std::size_t at = std::min(sorted.size() - 1, std::size_t(std::nearbyint(0.6 * double(sorted.size()))));
+    const std::size_t at =
+        std::min(sorted.size() - 1, std::size_t(std::nearbyint(0.6 * double(sorted.size()))));
     const double seuil = 3.0 * deviation[at];
     std::size_t f = 0;
     while (f < deviation.size() && !(deviation[f] > seuil)) ++f;
@@ -168,8 +170,8 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vect
 
     D3 sum{};
     if (!found.normals.empty()) {
-        const std::size_t ref = std::size_t(
-            std::max_element(found.weights.begin(), found.weights.end()) - found.weights.begin());
+        const std::size_t ref =
+            std::size_t(std::max_element(found.weights.begin(), found.weights.end()) - found.weights.begin());
         const D3 reference = found.normals[ref];
         for (const D3& nrm : found.normals) sum = sum + (dot(nrm, reference) < 0.0 ? nrm * -1.0 : nrm);
         const double total = found.Total();

@@ -5,9 +5,10 @@
 #include "geometry/polygon_3d.h"
 
 std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Repere_Retourne2D(const t_polygone_3d& p_poly,
-                                                                      const t_vect3& p_origine, const t_vect3& p_axeX,
-                                                                      const t_vect3& p_axeY,
-                                                                      const t_vect3& p_normale) {
+                                                                       const t_vect3& p_origine,
+                                                                       const t_vect3& p_axeX,
+                                                                       const t_vect3& p_axeY,
+                                                                       const t_vect3& p_normale) {
     auto resultat = std::make_unique<t_polygone_2d>();
     resultat->reserver(p_poly.Count());
     for (const t_vect3& p : p_poly.points()) {

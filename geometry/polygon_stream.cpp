@@ -8,10 +8,16 @@ namespace {
 constexpr std::string_view kNullFlagTag = "01112015";
 constexpr std::size_t kPointBytes = 20;
 
-bool HasNullFlags(std::string_view p_version) { return est_version_posterieure(kNullFlagTag, p_version); }
+bool HasNullFlags(std::string_view p_version) {
+    return est_version_posterieure(kNullFlagTag, p_version);
+}
 
-void WriteExtended(tv::Stream& s, float v) { ecrire_reel_stream(s, rtExtended, v); }
-float ReadExtended(tv::Stream& s) { return lire_reel_stream(s, rtExtended); }
+void WriteExtended(tv::Stream& s, float v) {
+    ecrire_reel_stream(s, rtExtended, v);
+}
+float ReadExtended(tv::Stream& s) {
+    return lire_reel_stream(s, rtExtended);
+}
 
 // Reads into a fresh polygon so a failed read leaves nothing half read.
 t_polygone_2d ReadPolygon(tv::Stream& s) {
@@ -78,8 +84,8 @@ void ecrire_liste_polygone_2d_sur_stream(const t_liste_polygone_2d& p_liste, tv:
     }
 }
 
-void lire_liste_polygone_2d_stream(t_liste_polygone_2d& p_liste, tv::Stream& p_stream, std::string_view p_version,
-                                   t_ReelTypeEnum) {
+void lire_liste_polygone_2d_stream(t_liste_polygone_2d& p_liste, tv::Stream& p_stream,
+                                   std::string_view p_version, t_ReelTypeEnum) {
     p_liste.vider();
     p_liste = ReadList(p_stream, p_version);
 }

@@ -21,8 +21,8 @@ public:
 
 }  // namespace tv
 
-void ecrire_polygone_2d_sur_stream(const t_polygone_2d& p_poly, tv::Stream& p_stream, std::string_view p_version,
-                                   t_ReelTypeEnum p_reelType);
+void ecrire_polygone_2d_sur_stream(const t_polygone_2d& p_poly, tv::Stream& p_stream,
+                                   std::string_view p_version, t_ReelTypeEnum p_reelType);
 // Replaces the polygon's points and sort key; reals rounded to single.
 void lire_polygone_2d_stream(t_polygone_2d& p_poly, tv::Stream& p_stream, std::string_view p_version,
                              t_ReelTypeEnum p_reelType);
@@ -30,8 +30,8 @@ void lire_polygone_2d_stream(t_polygone_2d& p_poly, tv::Stream& p_stream, std::s
 void ecrire_liste_polygone_2d_sur_stream(const t_liste_polygone_2d& p_liste, tv::Stream& p_stream,
                                          std::string_view p_version, t_ReelTypeEnum p_reelType);
 // Replaces the list's content; on a read error the list holds nothing.
-void lire_liste_polygone_2d_stream(t_liste_polygone_2d& p_liste, tv::Stream& p_stream, std::string_view p_version,
-                                   t_ReelTypeEnum p_reelType);
+void lire_liste_polygone_2d_stream(t_liste_polygone_2d& p_liste, tv::Stream& p_stream,
+                                   std::string_view p_version, t_ReelTypeEnum p_reelType);
 
 void ecrire_liste_liste_polygone_2d_sur_stream(const t_liste_liste_polygone_2d& p_liste, tv::Stream& p_stream,
                                                std::string_view p_version, t_ReelTypeEnum p_reelType);

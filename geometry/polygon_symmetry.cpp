@@ -82,7 +82,8 @@ bool t_polygone_2d::SymetriseAxeX(float p_seuil) {
     f_points.back() = X[1];
     const std::int32_t n = Count();
     f_points.reserve(std::size_t(2 * n));
-    for (std::int32_t i = n - 2; i >= 0; --i) f_points.push_back({f_points[std::size_t(i)][0], -f_points[std::size_t(i)][1]});
+    for (std::int32_t i = n - 2; i >= 0; --i)
+        f_points.push_back({f_points[std::size_t(i)][0], -f_points[std::size_t(i)][1]});
     invalider();
     return true;
 }
@@ -144,7 +145,8 @@ void t_polygone_2d::SymetrisePolyAdim() {
     // A last kept point on the axis is its own mirror and occurs once.
     std::int32_t from = std::int32_t(half.size()) - 1;
     if (from >= 0 && std::fabs(half.back()[0] - 0.5f) < 1e-5f) --from;
-    for (std::int32_t i = from; i >= 0; --i) out.push_back({1.0f - half[std::size_t(i)][0], half[std::size_t(i)][1]});
+    for (std::int32_t i = from; i >= 0; --i)
+        out.push_back({1.0f - half[std::size_t(i)][0], half[std::size_t(i)][1]});
     f_points = std::move(out);
     invalider();
 }

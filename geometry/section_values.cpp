@@ -40,9 +40,10 @@ float signe_non_nul(float x) {
     return x > 0.0f ? 1.0f : -1.0f;
 }
 
-bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, float& pv_Draft, float& pv_Camber,
-                                float& pv_Back, float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
-                                float& pv_Front2, float& pv_Back2, bool p_FixedDraft, std::int32_t p_methode) {
+bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, float& pv_Draft,
+                                float& pv_Camber, float& pv_Back, float& pv_EntryDeg, float& pv_ExitDeg,
+                                float& pv_camber50, float& pv_Front2, float& pv_Back2, bool p_FixedDraft,
+                                std::int32_t p_methode) {
     const std::vector<t_vect2>& P = p_poly.points();
     const auto n = static_cast<std::int32_t>(P.size());
     Corde corde;
@@ -52,8 +53,8 @@ bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, fl
         corde.c = normaliser_2d(corde.u);
     }
     if (!(corde.c > 1e-15f)) {
-        pv_Front = pv_Draft = pv_Camber = pv_Back = pv_EntryDeg = pv_ExitDeg = pv_camber50 = pv_Front2 = pv_Back2 =
-            0.0f;
+        pv_Front = pv_Draft = pv_Camber = pv_Back = pv_EntryDeg = pv_ExitDeg = pv_camber50 = pv_Front2 =
+            pv_Back2 = 0.0f;
         return true;
     }
     auto creux = [&](std::int32_t i) {
@@ -68,8 +69,9 @@ bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, fl
     if (p_FixedDraft) {
         draft = pv_Draft;
         camber = creux_a_position(p_poly, corde, draft);
-    } else if (const std::int32_t k =
-                   p_methode == 1 && n > 2 ? p_poly.trouveIndicePointPlusProche(p_poly.PointaPos(0.5f, true)) : -1;
+    } else if (const std::int32_t k = p_methode == 1 && n > 2
+                                          ? p_poly.trouveIndicePointPlusProche(p_poly.PointaPos(0.5f, true))
+                                          : -1;
                k >= 0) {
         // Stay on the lobe that holds the middle of the chord; the end
         // vertices are never candidates. Without a nearest vertex (points
@@ -115,15 +117,17 @@ bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, fl
         pv_Back = 0.0f;
     } else {
         pv_Front = F(static_cast<double>(creux_a_position(p_poly, corde, F(draft / 2.0))) / camber);
-        pv_Back = F(static_cast<double>(creux_a_position(p_poly, corde, F(draft + (1.0 - draft) / 2.0))) / camber);
+        pv_Back =
+            F(static_cast<double>(creux_a_position(p_poly, corde, F(draft + (1.0 - draft) / 2.0))) / camber);
     }
 
     const double s = signe_non_nul(camber);
     const t_vect2 corde_vec = vecteur_2d(P[0], P[static_cast<std::size_t>(n - 1)]);
     pv_EntryDeg = F(angle_signe_2d(corde_vec, vecteur_2d(P[0], P[1])) * deg_par_rad_sections / s);
-    pv_ExitDeg = F(angle_signe_2d(vecteur_2d(P[static_cast<std::size_t>(n - 1)], P[static_cast<std::size_t>(n - 2)]),
-                                  vecteur_2d(P[static_cast<std::size_t>(n - 1)], P[0])) *
-                   deg_par_rad_sections / s);
+    pv_ExitDeg =
+        F(angle_signe_2d(vecteur_2d(P[static_cast<std::size_t>(n - 1)], P[static_cast<std::size_t>(n - 2)]),
+                         vecteur_2d(P[static_cast<std::size_t>(n - 1)], P[0])) *
+          deg_par_rad_sections / s);
 
     pv_camber50 = creux_a_position(p_poly, corde, 0.5f);
     pv_Front2 = creux_a_position(p_poly, corde, F(draft / 6.0));

@@ -26,9 +26,10 @@ float signe_non_nul(float x);
 // p_FixedDraft is true. p_methode 1 searches the lobe that holds the
 // mid-chord; anything else scans every vertex. Fewer than two points or a
 // chord of 1e-15 or less gives zeros. Always true.
-bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, float& pv_Draft, float& pv_Camber,
-                                float& pv_Back, float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
-                                float& pv_Front2, float& pv_Back2, bool p_FixedDraft, std::int32_t p_methode);
+bool SortirValeurPreciseComplet(const t_polygone_2d& p_poly, float& pv_Front, float& pv_Draft,
+                                float& pv_Camber, float& pv_Back, float& pv_EntryDeg, float& pv_ExitDeg,
+                                float& pv_camber50, float& pv_Front2, float& pv_Back2, bool p_FixedDraft,
+                                std::int32_t p_methode);
 // The same without a fixed draft and without the two extra depths.
 bool SortirValeurPrecise(const t_polygone_2d& p_poly, float& pv_Front, float& pv_Draft, float& pv_Camber,
                          float& pv_Back, float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,

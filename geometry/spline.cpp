@@ -47,8 +47,9 @@ void t_Spline::FillPolyCourbe(std::int32_t p_nbPoints, t_liste_vect2& p_poly) co
         p_poly.Ajouter(SplinePoint_a(F(static_cast<double>(i) / (p_nbPoints - 1))));
 }
 
-bool t_Spline::SortirValeur(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back, float& pv_EntryDeg,
-                            float& pv_ExitDeg, float& pv_camber50, std::int32_t p_precisionSpline) const {
+bool t_Spline::SortirValeur(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                            float& pv_EntryDeg, float& pv_ExitDeg, float& pv_camber50,
+                            std::int32_t p_precisionSpline) const {
     if (!EstOk()) {
         pv_Front = pv_Draft = pv_Camber = pv_Back = pv_EntryDeg = pv_ExitDeg = pv_camber50 = 0.0f;
         return false;
@@ -57,8 +58,8 @@ bool t_Spline::SortirValeur(float& pv_Front, float& pv_Draft, float& pv_Camber, 
     t_polygone_2d poly;
     poly.reserver(n + 1);
     for (std::int32_t i = 0; i <= n; ++i) poly.Ajouter(SplinePoint_a(F(static_cast<double>(i) / n)));
-    return ::SortirValeurPrecise(poly, pv_Front, pv_Draft, pv_Camber, pv_Back, pv_EntryDeg, pv_ExitDeg, pv_camber50,
-                                 0);
+    return ::SortirValeurPrecise(poly, pv_Front, pv_Draft, pv_Camber, pv_Back, pv_EntryDeg, pv_ExitDeg,
+                                 pv_camber50, 0);
 }
 
 float t_Spline::PositionCorde_a_t(float p_t) const {
@@ -113,15 +114,19 @@ bool t_Spline::SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_C
         pv_Front = 0.0f;
         pv_Back = 0.0f;
     } else {
-        pv_Front = F(static_cast<double>(SplineCreux_a_t(Parametre_a_PositionCorde(F(draft / 2.0)))) / camber);
-        pv_Back = F(static_cast<double>(SplineCreux_a_t(Parametre_a_PositionCorde(F(draft + (1.0 - draft) / 2.0)))) /
-                    camber);
+        pv_Front =
+            F(static_cast<double>(SplineCreux_a_t(Parametre_a_PositionCorde(F(draft / 2.0)))) / camber);
+        pv_Back = F(
+            static_cast<double>(SplineCreux_a_t(Parametre_a_PositionCorde(F(draft + (1.0 - draft) / 2.0)))) /
+            camber);
     }
     const double s = signe_non_nul(camber);
     const t_vect2 p0 = SplinePoint_a(0.0f);
     const t_vect2 p1 = SplinePoint_a(1.0f);
-    pv_Entry = F(angle_signe_2d(vecteur_2d(p0, p1), vecteur_2d(p0, SplinePoint_a(0.001f))) * deg_par_rad_sections / s);
-    pv_Exit = F(angle_signe_2d(vecteur_2d(p1, SplinePoint_a(0.999f)), vecteur_2d(p1, p0)) * deg_par_rad_sections / s);
+    pv_Entry = F(angle_signe_2d(vecteur_2d(p0, p1), vecteur_2d(p0, SplinePoint_a(0.001f))) *
+                 deg_par_rad_sections / s);
+    pv_Exit = F(angle_signe_2d(vecteur_2d(p1, SplinePoint_a(0.999f)), vecteur_2d(p1, p0)) *
+                deg_par_rad_sections / s);
     pv_camber50 = SplineCreux_a_t(Parametre_a_PositionCorde(0.5f));
     return true;
 }

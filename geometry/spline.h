@@ -59,8 +59,8 @@ public:
     // Section values from the relative depth on 1001 parameters. The draft is
     // returned as a chord fraction (the projection of the camber point on the
     // chord), whatever the spline's own parameter. False when not ready.
-    bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back, float& pv_Entry,
-                             float& pv_Exit, float& pv_camber50) const;
+    bool SortirValeurPrecise(float& pv_Front, float& pv_Draft, float& pv_Camber, float& pv_Back,
+                             float& pv_Entry, float& pv_Exit, float& pv_camber50) const;
 
     // PolyCourbe(100) as an R12 POLYLINE.
     void EcrireDansFichierDXF(const std::string& p_nomFichier) const;

@@ -8,24 +8,31 @@
 
 T_NaturalSpline2d::T_NaturalSpline2d(BoundaryNaturalSplineType2 eType) : f_boundaryType(eType) {}
 
-bool T_NaturalSpline2d::EstOk() const { return f_isOk && !f_coefs.A.empty(); }
+bool T_NaturalSpline2d::EstOk() const {
+    return f_isOk && !f_coefs.A.empty();
+}
 
-void T_NaturalSpline2d::vider() { f_coefs.clear(); }
+void T_NaturalSpline2d::vider() {
+    f_coefs.clear();
+}
 
 void T_NaturalSpline2d::RemplirAvec(const t_liste_vect2& p_listePoints) {
     vider();
     if (p_listePoints.Count() < 1) return;
-    tv::ajuster_spline_naturelle<2>(p_listePoints.points(), static_cast<tv::NaturalSplineBoundary>(f_boundaryType),
-                                    f_coefs);
+    tv::ajuster_spline_naturelle<2>(p_listePoints.points(),
+                                    static_cast<tv::NaturalSplineBoundary>(f_boundaryType), f_coefs);
     f_listes = true;
     f_isOk = true;
 }
 
-t_vect2 T_NaturalSpline2d::SplinePoint_a(float p_t) const { return tv::evaluer_spline_naturelle<2>(f_coefs, p_t); }
+t_vect2 T_NaturalSpline2d::SplinePoint_a(float p_t) const {
+    return tv::evaluer_spline_naturelle<2>(f_coefs, p_t);
+}
 
 t_vect2 T_NaturalSpline2d::ListePoints(std::int32_t idPoint) const {
     if (!f_listes) return {0.0f, 0.0f};
-    if (idPoint < 0 || idPoint >= static_cast<std::int32_t>(f_coefs.A.size())) throw EListError::OutOfBounds(idPoint);
+    if (idPoint < 0 || idPoint >= static_cast<std::int32_t>(f_coefs.A.size()))
+        throw EListError::OutOfBounds(idPoint);
     return f_coefs.A[static_cast<std::size_t>(idPoint)];
 }
 
@@ -54,7 +61,8 @@ float T_NaturalSpline2d::SplineCreux_a_t(float p_t) const {
     t_vect2 u = vecteur_2d(p0, f_coefs.A.back());
     const float c = normaliser_2d(u);
     if (!(c > 0.0f)) return 0.0f;
-    return static_cast<float>(static_cast<double>(produit_vectoriel_2d(u, vecteur_2d(p0, SplinePoint_a(p_t)))) / c);
+    return static_cast<float>(
+        static_cast<double>(produit_vectoriel_2d(u, vecteur_2d(p0, SplinePoint_a(p_t)))) / c);
 }
 
 void angles_autour_corde_3d(const t_vect3& A, const t_vect3& B, const t_vect3& C, const t_vect3& D,

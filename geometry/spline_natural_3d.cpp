@@ -7,13 +7,16 @@ T_NaturalSpline3d::T_NaturalSpline3d(BoundaryNaturalSplineType eType)
     : t_courbe({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}), f_boundaryType(eType) {}
 
 void T_NaturalSpline3d::ajuster(const std::vector<t_vect3>& p_points) {
-    tv::ajuster_spline_naturelle<3>(p_points, static_cast<tv::NaturalSplineBoundary>(f_boundaryType), f_coefs);
+    tv::ajuster_spline_naturelle<3>(p_points, static_cast<tv::NaturalSplineBoundary>(f_boundaryType),
+                                    f_coefs);
     f_isOk = !f_coefs.A.empty();
     // Samples read before the fill describe the former shape.
     invalider_courbe();
 }
 
-void T_NaturalSpline3d::RemplirAvec(const t_liste_vect3& p_listePoints) { ajuster(p_listePoints.points()); }
+void T_NaturalSpline3d::RemplirAvec(const t_liste_vect3& p_listePoints) {
+    ajuster(p_listePoints.points());
+}
 
 void T_NaturalSpline3d::RemplirAvec(const t_liste_vect2& p_listePoints) {
     std::vector<t_vect3> points;
@@ -27,7 +30,8 @@ t_vect3 T_NaturalSpline3d::Point_a(float p_t) const {
     if (A.size() == 2 && f_boundaryType != BT_CLOSED) {
         t_vect3 p{};
         for (std::size_t k = 0; k < 3; ++k)
-            p[k] = static_cast<float>(A[0][k] + static_cast<double>(p_t) * (static_cast<double>(A[1][k]) - A[0][k]));
+            p[k] = static_cast<float>(A[0][k] +
+                                      static_cast<double>(p_t) * (static_cast<double>(A[1][k]) - A[0][k]));
         return p;
     }
     return tv::evaluer_spline_naturelle<3>(f_coefs, p_t);

@@ -51,10 +51,10 @@ std::array<float, N> evaluer_spline_naturelle(const NaturalSplineCoefs<N>& p_coe
 template <std::size_t N>
 bool points_confondus_spline(const std::array<float, N>& a, const std::array<float, N>& b);
 
-extern template void ajuster_spline_naturelle<2>(const std::vector<std::array<float, 2>>&, NaturalSplineBoundary,
-                                                 NaturalSplineCoefs<2>&);
-extern template void ajuster_spline_naturelle<3>(const std::vector<std::array<float, 3>>&, NaturalSplineBoundary,
-                                                 NaturalSplineCoefs<3>&);
+extern template void ajuster_spline_naturelle<2>(const std::vector<std::array<float, 2>>&,
+                                                 NaturalSplineBoundary, NaturalSplineCoefs<2>&);
+extern template void ajuster_spline_naturelle<3>(const std::vector<std::array<float, 3>>&,
+                                                 NaturalSplineBoundary, NaturalSplineCoefs<3>&);
 extern template std::array<float, 2> evaluer_spline_naturelle<2>(const NaturalSplineCoefs<2>&, float);
 extern template std::array<float, 3> evaluer_spline_naturelle<3>(const NaturalSplineCoefs<3>&, float);
 extern template bool points_confondus_spline<2>(const std::array<float, 2>&, const std::array<float, 2>&);

@@ -18,15 +18,25 @@ constexpr float seuil_noyau = 1e-10f;
 
 }  // namespace
 
-T_Spolaire::T_Spolaire(const T_Spolaire& p_source) : t_Spline() { TransfererFrom(p_source); }
+T_Spolaire::T_Spolaire(const T_Spolaire& p_source) : t_Spline() {
+    TransfererFrom(p_source);
+}
 
-float T_Spolaire::Lc() const { return distance_2d(f_PDebut, f_PFin); }
+float T_Spolaire::Lc() const {
+    return distance_2d(f_PDebut, f_PFin);
+}
 
-bool T_Spolaire::EstOk() const { return f_listePoles && f_listePoles->Count() >= 1; }
+bool T_Spolaire::EstOk() const {
+    return f_listePoles && f_listePoles->Count() >= 1;
+}
 
-std::int32_t T_Spolaire::nbPoles() const { return f_listePoles ? f_listePoles->Count() : -1; }
+std::int32_t T_Spolaire::nbPoles() const {
+    return f_listePoles ? f_listePoles->Count() : -1;
+}
 
-std::unique_ptr<t_Spline> T_Spolaire::GetCopie() const { return std::make_unique<T_Spolaire>(*this); }
+std::unique_ptr<t_Spline> T_Spolaire::GetCopie() const {
+    return std::make_unique<T_Spolaire>(*this);
+}
 
 void T_Spolaire::TransfererFrom(const t_Spline& p_source) {
     const auto* source = dynamic_cast<const T_Spolaire*>(&p_source);
@@ -119,7 +129,8 @@ void T_Spolaire::resoudre() const {
     const std::vector<t_vect2>& poles = f_listePoles->points();
     const auto n = static_cast<std::int32_t>(poles.size());
     std::vector<float> Y(static_cast<std::size_t>(n) + 2, 0.0f);
-    for (std::int32_t i = 0; i < n; ++i) Y[static_cast<std::size_t>(i)] = poles[static_cast<std::size_t>(i)][1];
+    for (std::int32_t i = 0; i < n; ++i)
+        Y[static_cast<std::size_t>(i)] = poles[static_cast<std::size_t>(i)][1];
     f_ListeCoefs.reset();
 
     t_matrice M;
@@ -132,7 +143,8 @@ void T_Spolaire::resoudre() const {
         for (std::int32_t j = i + 1; j < n; ++j) {
             const float dx = xi - poles[static_cast<std::size_t>(j)][0];
             const float s = dx * dx;
-            const float k = s >= seuil_noyau ? F(static_cast<double>(s) * std::log(static_cast<double>(s))) : 0.0f;
+            const float k =
+                s >= seuil_noyau ? F(static_cast<double>(s) * std::log(static_cast<double>(s))) : 0.0f;
             M.SET_valeur(i, j, k);
             M.SET_valeur(j, i, k);
         }
@@ -174,12 +186,15 @@ float T_Spolaire::SplineCreux_a(float p_t) const {
     for (std::int32_t i = 0; i < n; ++i) {
         const float dx = poles[static_cast<std::size_t>(i)][0] - p_t;
         const float s = dx * dx;
-        if (s > seuil_noyau) somme += static_cast<double>(c.GET_valeur(i)) * s * std::log(static_cast<double>(s));
+        if (s > seuil_noyau)
+            somme += static_cast<double>(c.GET_valeur(i)) * s * std::log(static_cast<double>(s));
     }
     return F(somme);
 }
 
-float T_Spolaire::SplineCreux_a_t(float p_t) const { return SplineCreux_a(p_t); }
+float T_Spolaire::SplineCreux_a_t(float p_t) const {
+    return SplineCreux_a(p_t);
+}
 
 t_vect2 T_Spolaire::SplinePoint_a(float p_t) const {
     const double d = SplineCreux_a(p_t);
@@ -198,7 +213,8 @@ t_vect2 T_Spolaire::ListePoints(std::int32_t idPoint) const {
     const t_vect2 normale = perpendiculaire_2d(corde, true);
     t_vect2 p{};
     for (std::size_t k = 0; k < 2; ++k)
-        p[k] = F(f_PDebut[k] + static_cast<double>(pole[0]) * corde[k] + static_cast<double>(pole[1]) * normale[k]);
+        p[k] = F(f_PDebut[k] + static_cast<double>(pole[0]) * corde[k] +
+                 static_cast<double>(pole[1]) * normale[k]);
     return p;
 }
 

@@ -24,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool HasXmlExtension(const fs::path& name) { return tv::SameTextIgnoringCase(name.extension().string(), ".xml"); }
+bool HasXmlExtension(const fs::path& name) {
+    return tv::SameTextIgnoringCase(name.extension().string(), ".xml");
+}
 
 // A boat file holds a few cameras: anything larger is not one.
 constexpr std::uint64_t kMaxBoatFileBytes = 64 << 20;
@@ -40,10 +42,14 @@ std::string ReadWholeFile(const fs::path& file) {
 }
 
 // Reals in the boat file: 6 decimals, fewer for large magnitudes.
-std::string RealText(float v) { return formater_reel(v, 6, false, 0, 0.0f, 0.0f, false, false); }
+std::string RealText(float v) {
+    return formater_reel(v, 6, false, 0, 0.0f, 0.0f, false, false);
+}
 
 // Pixel positions in the text file: 2 decimals, fewer for large magnitudes.
-std::string PixelText(float v) { return formater_reel(v, 2, false, 0, 0.0f, 0.0f, false, false); }
+std::string PixelText(float v) {
+    return formater_reel(v, 2, false, 0, 0.0f, 0.0f, false, false);
+}
 
 std::int32_t StrictInteger(const std::string& text, const fs::path& file, const char* what,
                            std::optional<std::uint64_t> line = std::nullopt) {
@@ -64,7 +70,8 @@ std::int32_t StrictInteger(const std::string& text, const fs::path& file, const 
 std::string AttributeText(pugi::xml_node node, const char* name, bool ignoreCase = false) {
     std::string value;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
-        const bool match = ignoreCase ? tv::SameTextIgnoringCase(a.name(), name) : std::string_view(a.name()) == name;
+        const bool match =
+            ignoreCase ? tv::SameTextIgnoringCase(a.name(), name) : std::string_view(a.name()) == name;
         if (match) value = a.value();
     }
     return value;
@@ -120,8 +127,8 @@ std::string XmlText(const std::string& text) {
 
 pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default,
-                                                          pugi::encoding_auto);
+    const pugi::xml_parse_result result =
+        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result)
         throw tv::BoatFileError("Invalid boat file " + file.string() + ": " + result.description() +
                                     " at byte " + std::to_string(result.offset),
@@ -168,7 +175,8 @@ public:
             while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
             std::size_t e = i;
             while (e < text.size() && text[e] != ' ' && text[e] != '\t') ++e;
-            if (e > i) out.push_back(texte_vers_single_def(std::string_view(text).substr(i, e - i), true, 0.0f));
+            if (e > i)
+                out.push_back(texte_vers_single_def(std::string_view(text).substr(i, e - i), true, 0.0f));
             i = e;
         }
         return out;
@@ -226,7 +234,8 @@ void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
 
     const pugi::xml_node general = root.child("GeneralInformation");
     if (const pugi::xml_node n = general.child("MastBall-Pos")) read.f_MastBall = NodeVect3(n);
-    if (const pugi::xml_node n = general.child("Mast-RotAxis-Top-Pos")) read.f_MastRotAxisTopPos = NodeVect3(n);
+    if (const pugi::xml_node n = general.child("Mast-RotAxis-Top-Pos"))
+        read.f_MastRotAxisTopPos = NodeVect3(n);
     if (const pugi::xml_node n = general.child("MastTracks-Distance"))
         read.f_MastTracksDistance = AttributeReal(n, "Distance", true);
 
@@ -235,7 +244,8 @@ void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
         read.AddSailCategory(AttributeText(cat, "ID"), AttributeInteger(cat, "SailType", p_filename),
                              NodeVect3(cat.child("Tack-Pos")), NodeVect3(cat.child("Head-Pos")));
 
-    for (pugi::xml_node node = root.child("Cameras").child("Camera"); node; node = node.next_sibling("Camera")) {
+    for (pugi::xml_node node = root.child("Cameras").child("Camera"); node;
+         node = node.next_sibling("Camera")) {
         auto cam = std::make_unique<t_TWPicking3DSettingsCam>();
         cam->f_comment = AttributeText(node, "ID");
         cam->f_CamType = AttributeInteger(node, "CamType", p_filename);
@@ -294,7 +304,8 @@ void t_TWPicking3DSettings::LoadFromTXTBoatFile(const fs::path& p_filename) {
             {"Main", 0, 8, 1}, {"Jib", 1, 12, 2}, {"J2", 1, 16, 3}, {"J3", 1, 20, 3}, {"MH", 1, 24, 3}};
         for (const Fixed& f : fixedCategories)
             if (version >= f.fromVersion)
-                read.AddSailCategory(f.id, f.type, lines.Vect3(f.firstLine + 1), lines.Vect3(f.firstLine + 3));
+                read.AddSailCategory(f.id, f.type, lines.Vect3(f.firstLine + 1),
+                                     lines.Vect3(f.firstLine + 3));
         countLine = version == 1 ? 13 : version == 2 ? 17 : 29;
     }
     std::int32_t cameras = 0;
@@ -337,7 +348,8 @@ bool t_TWPicking3DSettings::SaveToXMLBoatFile(const fs::path& p_filename) const 
     pugi::xml_node general = root.append_child("GeneralInformation");
     SetVect3(general.append_child("MastBall-Pos"), f_MastBall);
     SetVect3(general.append_child("Mast-RotAxis-Top-Pos"), f_MastRotAxisTopPos);
-    general.append_child("MastTracks-Distance").append_attribute("Distance") = RealText(f_MastTracksDistance).c_str();
+    general.append_child("MastTracks-Distance").append_attribute("Distance") =
+        RealText(f_MastTracksDistance).c_str();
     pugi::xml_node cats = root.append_child("SailCategories");
     cats.append_child(pugi::node_comment).set_value("SailType: 0=main 1=foresail");
     for (std::size_t k = 0; k < f_listeSailCat.size(); ++k) {
@@ -437,15 +449,18 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToTXTBoatFile(const fs::path& p_f
             return false;
         }
         lines[static_cast<std::size_t>(18 + base)] = cam.f_imageFilenameForCalibration;
-        lines[static_cast<std::size_t>(28 + base)] = PixelText(cam.f_RefPtA_Image[0]) + " " + PixelText(cam.f_RefPtA_Image[1]);
-        lines[static_cast<std::size_t>(30 + base)] = PixelText(cam.f_RefPtB_Image[0]) + " " + PixelText(cam.f_RefPtB_Image[1]);
+        lines[static_cast<std::size_t>(28 + base)] =
+            PixelText(cam.f_RefPtA_Image[0]) + " " + PixelText(cam.f_RefPtA_Image[1]);
+        lines[static_cast<std::size_t>(30 + base)] =
+            PixelText(cam.f_RefPtB_Image[0]) + " " + PixelText(cam.f_RefPtB_Image[1]);
     }
     // Keep the file's own line ends and final line break.
     const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out += lines[i];
-        if (i + 1 < lines.size() || (!text.empty() && (text.back() == '\n' || text.back() == '\r'))) out += eol;
+        if (i + 1 < lines.size() || (!text.empty() && (text.back() == '\n' || text.back() == '\r')))
+            out += eol;
     }
     tv::WriteFileAtomically(p_filename, out);
     return true;

@@ -56,7 +56,8 @@ void t_TWPicking3DSettings::CommitFrom(t_TWPicking3DSettings& p_read) {
     f_MastTracksDistance = p_read.f_MastTracksDistance;
     f_CamSettingsList = std::move(p_read.f_CamSettingsList);
     f_listeSailCat = std::move(p_read.f_listeSailCat);
-    for (int k = 0; k < p_read.f_listeSailType.Count(); ++k) f_listeSailType.ajouter(p_read.f_listeSailType[k]);
+    for (int k = 0; k < p_read.f_listeSailType.Count(); ++k)
+        f_listeSailType.ajouter(p_read.f_listeSailType[k]);
     f_listeSailTackAncPos.transfererFrom(p_read.f_listeSailTackAncPos);
     f_listeSailHeadAncPos.transfererFrom(p_read.f_listeSailHeadAncPos);
 }

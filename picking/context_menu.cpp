@@ -72,8 +72,9 @@ void FillHeightProposals(HeightProposals& pv_proposals, const ProposalSource& p_
         float height = stripe.f_LuffHeight;
         if (UpperAscii(stripe.f_StripeID) == "HEADANC") {
             // Without a luff between the margins the file's own height stays.
-            height = HeadAnchorLuffHeight(luff, sail.f_Measurements_TackMargin, sail.f_Measurements_HeadMargin)
-                         .value_or(height);
+            height =
+                HeadAnchorLuffHeight(luff, sail.f_Measurements_TackMargin, sail.f_Measurements_HeadMargin)
+                    .value_or(height);
         }
         pv_proposals.heights.push_back(height);
         pv_proposals.names.push_back(stripe.f_StripeID);

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kFileName = "GlobalParameters.xml";
 // A list of parameter names: anything larger is not one.
 constexpr std::uint64_t kMaxParametersFileBytes = 64 << 20;
-}
+}  // namespace
 
 std::filesystem::path GlobalParametersPath(const std::filesystem::path& documents,
                                            const std::string& applicationFolder) {
@@ -40,7 +40,8 @@ std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& docum
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed || !doc.document_element())
-        throw EReadError("The parameters file \"" + path.string() + "\" is malformed: " + parsed.description());
+        throw EReadError("The parameters file \"" + path.string() +
+                         "\" is malformed: " + parsed.description());
     std::vector<std::string> names;
     for (pugi::xml_node child : doc.document_element().children())
         if (child.type() == pugi::node_element) names.emplace_back(child.attribute("ParameterName").value());
@@ -57,7 +58,8 @@ void SaveGlobalParameters(const std::filesystem::path& documents, const std::str
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("Tervane-Vision");
-    for (const std::string& n : names) root.append_child("Param").append_attribute("ParameterName") = n.c_str();
+    for (const std::string& n : names)
+        root.append_child("Param").append_attribute("ParameterName") = n.c_str();
     // Written whole or not at all: a failed write leaves the previous list.
     try {
         WriteFileAtomically(path, XmlDocumentText(doc, "  ", pugi::format_default));

@@ -33,11 +33,21 @@ std::string sans_blancs_aux_bouts(const std::string& p_texte) {
     return p_texte.substr(debut, fin - debut + 1);
 }
 
-t_vect2 plus(const t_vect2& a, const t_vect2& b) { return {a[0] + b[0], a[1] + b[1]}; }
-t_vect2 moins(const t_vect2& a, const t_vect2& b) { return {a[0] - b[0], a[1] - b[1]}; }
-t_vect2 fois(const t_vect2& a, float k) { return {a[0] * k, a[1] * k}; }
-float scalaire(const t_vect2& a, const t_vect2& b) { return a[0] * b[0] + a[1] * b[1]; }
-float norme(const t_vect2& a) { return std::sqrt(scalaire(a, a)); }
+t_vect2 plus(const t_vect2& a, const t_vect2& b) {
+    return {a[0] + b[0], a[1] + b[1]};
+}
+t_vect2 moins(const t_vect2& a, const t_vect2& b) {
+    return {a[0] - b[0], a[1] - b[1]};
+}
+t_vect2 fois(const t_vect2& a, float k) {
+    return {a[0] * k, a[1] * k};
+}
+float scalaire(const t_vect2& a, const t_vect2& b) {
+    return a[0] * b[0] + a[1] * b[1];
+}
+float norme(const t_vect2& a) {
+    return std::sqrt(scalaire(a, a));
+}
 // Unit vector, or the null vector when a is (almost) null.
 t_vect2 unitaire(const t_vect2& a) {
     const float n = norme(a);
@@ -58,9 +68,12 @@ std::unique_ptr<t_Spline> CreateSplineForMode(std::int32_t p_splineMode) {
 
 std::string GetSplineModeName(std::int32_t p_splineMode) {
     switch (p_splineMode) {
-        case 0: return "Polar spline";
-        case 1: return "Natural spline";
-        default: return "Undefined";
+        case 0:
+            return "Polar spline";
+        case 1:
+            return "Natural spline";
+        default:
+            return "Undefined";
     }
 }
 
@@ -69,8 +82,9 @@ void RefillSplineFromPoly(const t_polygone_2d& p_poly, t_Spline& p_spline) {
     p_spline.RemplirAvec(p_poly);
 }
 
-void t_outilMesure::AjouterValeur(const std::string& p_nom, const std::string& p_unit, float p_valeur, bool p_ok,
-                                  const std::string& p_nomExport, float p_target, bool p_targetOk) {
+void t_outilMesure::AjouterValeur(const std::string& p_nom, const std::string& p_unit, float p_valeur,
+                                  bool p_ok, const std::string& p_nomExport, float p_target,
+                                  bool p_targetOk) {
     f_listeNomValeurs.push_back(p_nom);
     f_listeValeurs.ajouter(p_valeur);
     f_listeUnitValeurs.push_back(p_unit);
@@ -139,8 +153,9 @@ void t_outilMesure::AnalyserMesureur(std::vector<std::string>& pv_exports) {
         const t_vect2 dMes = moins(M1, M0);
         const t_vect2 midMes = fois(plus(M0, M1), 0.5f);
         t_vect2 I = vect2_nul;
-        if (cordeOk && norme(dMes) >= tolerance_corde && intersection_droites_vecteurs_2d(R0, dRef, M0, dMes, I) &&
-            std::isfinite(I[0]) && std::isfinite(I[1])) {
+        if (cordeOk && norme(dMes) >= tolerance_corde &&
+            intersection_droites_vecteurs_2d(R0, dRef, M0, dMes, I) && std::isfinite(I[0]) &&
+            std::isfinite(I[1])) {
             angle = angle_signe_2d(dRef, dMes);
             float L = std::max(f_PolyRef.longueur_dev(), f_PolyMesure.longueur_dev());
             float D = std::max(norme(moins(I, midRef)), norme(moins(I, midMes)));
@@ -165,7 +180,8 @@ void t_outilMesure::AnalyserMesureur(std::vector<std::string>& pv_exports) {
                     symbole.Ajouter(rotation_autour_point_2d(I, S, -angle));
                 } else {
                     for (int k = 0; k <= 20; ++k)
-                        symbole.Ajouter(rotation_autour_point_2d(I, S, -angle * static_cast<float>(k) / 20.0f));
+                        symbole.Ajouter(
+                            rotation_autour_point_2d(I, S, -angle * static_cast<float>(k) / 20.0f));
                 }
                 if (L >= D) symbole.Ajouter(I);
                 f_ListPolyCotes.push_back(std::move(symbole));
@@ -196,7 +212,8 @@ void t_outilMesure::AnalyserMesureur(std::vector<std::string>& pv_exports) {
     AjouterValeur("Length", "%", longueur, true, nom_export(pv_exports, 0), 0.0f, false);
     AjouterValeur("Pos", "%", pos, true, nom_export(pv_exports, 1), 0.0f, false);
     AjouterValeur("Angle", "\xC2\xB0", angle, true, nom_export(pv_exports, 2), 0.0f, false);
-    AjouterValeur("AbsLength", "", longueur * f_RefLength / 100.0f, true, nom_export(pv_exports, 3), 0.0f, false);
+    AjouterValeur("AbsLength", "", longueur * f_RefLength / 100.0f, true, nom_export(pv_exports, 3), 0.0f,
+                  false);
     AjouterValeur("RefLength", "", f_RefLength, true, nom_export(pv_exports, 4), 0.0f, false);
 }
 
@@ -231,12 +248,13 @@ float t_outilMesure::GetValeur(const std::string& p_nom, bool p_recherchePartiel
 
 bool t_outilMesure::IsSimilar(const t_outilMesure& p_outil, bool p_testValeursEtNomsValeurs) const {
     if (f_typeOutil != p_outil.f_typeOutil || f_NomOutil != p_outil.f_NomOutil) return false;
-    if (!f_PolyRef.IsSimilar(p_outil.f_PolyRef, 0.001f) || !f_PolyMesure.IsSimilar(p_outil.f_PolyMesure, 0.001f) ||
-        !f_poly.IsSimilar(p_outil.f_poly, 0.001f))
+    if (!f_PolyRef.IsSimilar(p_outil.f_PolyRef, 0.001f) ||
+        !f_PolyMesure.IsSimilar(p_outil.f_PolyMesure, 0.001f) || !f_poly.IsSimilar(p_outil.f_poly, 0.001f))
         return false;
     if (f_Perpendicular != p_outil.f_Perpendicular || f_bluePtOnRef != p_outil.f_bluePtOnRef) return false;
     if (!(std::fabs(f_RefLength - p_outil.f_RefLength) < 0.001f) ||
-        !(std::fabs(f_hauteur - p_outil.f_hauteur) < 0.001f) || !(std::fabs(f_tiltRd - p_outil.f_tiltRd) < 1e-6f))
+        !(std::fabs(f_hauteur - p_outil.f_hauteur) < 0.001f) ||
+        !(std::fabs(f_tiltRd - p_outil.f_tiltRd) < 1e-6f))
         return false;
     if (f_autoCalcTilt != p_outil.f_autoCalcTilt) return false;
     if (p_testValeursEtNomsValeurs) {

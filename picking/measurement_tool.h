@@ -27,7 +27,7 @@ class StudyLineCursor;
 // than from the tool itself.
 struct t_AnalyseOutilEntrees {
     t_vect2 dirTwistRef{1.0f, 0.0f};  // chord direction of the twist reference
-    float twistRefValueDeg = 0.0f;     // twist given by the user to that reference
+    float twistRefValueDeg = 0.0f;    // twist given by the user to that reference
     bool isStarboardTack = true;
     bool isViewPointFromDeck = true;
 };
@@ -96,7 +96,8 @@ public:
     // The tool block of the study file. Reading stops silently at the end of
     // the lines (what was read stays) and raises tv::StudyFormatError on a
     // value line that does not parse.
-    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version);
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                            const std::string& p_version);
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 

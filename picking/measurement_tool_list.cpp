@@ -42,13 +42,15 @@ void t_outilMesureList::TransfererFrom(const t_outilMesureList& p_source) {
     f_couleurOutilMesure = p_source.f_couleurOutilMesure;
     f_couleurProfileNonSelectionneSansNom = p_source.f_couleurProfileNonSelectionneSansNom;
     f_couleurProfileNonSelectionneAvecNom = p_source.f_couleurProfileNonSelectionneAvecNom;
-    f_couleurProfileNonSelectionneAvecErreurAutoTilt = p_source.f_couleurProfileNonSelectionneAvecErreurAutoTilt;
+    f_couleurProfileNonSelectionneAvecErreurAutoTilt =
+        p_source.f_couleurProfileNonSelectionneAvecErreurAutoTilt;
     f_couleurProfileSelectionneAvecErreurAutoTilt = p_source.f_couleurProfileSelectionneAvecErreurAutoTilt;
     f_couleurProfileSelectionneStd = p_source.f_couleurProfileSelectionneStd;
     f_labelBackgroundTransparent = p_source.f_labelBackgroundTransparent;
 }
 
-bool t_outilMesureList::IsSimilar(const t_outilMesureList& p_listeOutils, bool p_testValeursEtNomsValeurs) const {
+bool t_outilMesureList::IsSimilar(const t_outilMesureList& p_listeOutils,
+                                  bool p_testValeursEtNomsValeurs) const {
     if (Count() != p_listeOutils.Count()) return false;
     for (std::size_t i = 0; i < f_outils.size(); ++i)
         if (!f_outils[i]->IsSimilar(*p_listeOutils.f_outils[i], p_testValeursEtNomsValeurs)) return false;
@@ -62,9 +64,8 @@ int CompareProfilesByHeight(const t_outilMesure& p_a, const t_outilMesure& p_b) 
 }
 
 void t_outilMesureList::trierProfilesBottomToTop() {
-    std::stable_sort(f_outils.begin(), f_outils.end(), [](const auto& a, const auto& b) {
-        return CompareProfilesByHeight(*a, *b) < 0;
-    });
+    std::stable_sort(f_outils.begin(), f_outils.end(),
+                     [](const auto& a, const auto& b) { return CompareProfilesByHeight(*a, *b) < 0; });
 }
 
 std::int32_t t_outilMesureList::MoveOutilInList(bool p_MoveUp, std::int32_t p_index) {
@@ -85,8 +86,10 @@ void t_outilMesureList::Echanger(t_outilMesureList& p_autre) noexcept {
     std::swap(f_couleurOutilMesure, p_autre.f_couleurOutilMesure);
     std::swap(f_couleurProfileNonSelectionneSansNom, p_autre.f_couleurProfileNonSelectionneSansNom);
     std::swap(f_couleurProfileNonSelectionneAvecNom, p_autre.f_couleurProfileNonSelectionneAvecNom);
-    std::swap(f_couleurProfileNonSelectionneAvecErreurAutoTilt, p_autre.f_couleurProfileNonSelectionneAvecErreurAutoTilt);
-    std::swap(f_couleurProfileSelectionneAvecErreurAutoTilt, p_autre.f_couleurProfileSelectionneAvecErreurAutoTilt);
+    std::swap(f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+              p_autre.f_couleurProfileNonSelectionneAvecErreurAutoTilt);
+    std::swap(f_couleurProfileSelectionneAvecErreurAutoTilt,
+              p_autre.f_couleurProfileSelectionneAvecErreurAutoTilt);
     std::swap(f_couleurProfileSelectionneStd, p_autre.f_couleurProfileSelectionneStd);
     std::swap(f_labelBackgroundTransparent, p_autre.f_labelBackgroundTransparent);
 }

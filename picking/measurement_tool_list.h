@@ -44,7 +44,8 @@ public:
     void Echanger(t_outilMesureList& p_autre) noexcept;
 
     // The tool list block of the study file (same rules as the tool block).
-    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version);
+    void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
+                            const std::string& p_version);
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
 

@@ -170,7 +170,8 @@ void t_SailConfigLibrary::RAZ() {
 
 std::int32_t t_SailConfigLibrary::GetIndiceSail(const std::string& p_SailID) const {
     for (std::int32_t i = 0; i < Count(); ++i)
-        if (tv::SameTextIgnoringCase(f_sails[static_cast<std::size_t>(i)]->f_Identificateur, p_SailID)) return i;
+        if (tv::SameTextIgnoringCase(f_sails[static_cast<std::size_t>(i)]->f_Identificateur, p_SailID))
+            return i;
     return -1;
 }
 

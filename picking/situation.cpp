@@ -158,8 +158,9 @@ int t_TWVSailDataList::FindSailData(const std::string& p_SailCat, const std::str
                                     const std::string& p_Tack, const std::string& p_Camera) const {
     for (int i = 0; i < Count(); ++i) {
         const t_TWVSailData& s = *items_[static_cast<std::size_t>(i)];
-        if (tv::SameTextIgnoringCase(s.f_SailCat, p_SailCat) && tv::SameTextIgnoringCase(s.f_SailID, p_SailID) &&
-            tv::SameTextIgnoringCase(s.f_Tack, p_Tack) && tv::SameTextIgnoringCase(s.f_Camera, p_Camera))
+        if (tv::SameTextIgnoringCase(s.f_SailCat, p_SailCat) &&
+            tv::SameTextIgnoringCase(s.f_SailID, p_SailID) && tv::SameTextIgnoringCase(s.f_Tack, p_Tack) &&
+            tv::SameTextIgnoringCase(s.f_Camera, p_Camera))
             return i;
     }
     return -1;
@@ -238,22 +239,25 @@ void t_TWVSituation::TransfererFrom(const t_TWVSituation& p_source) {
     f_CSVDataValuesList.transfererFrom(p_source.f_CSVDataValuesList);
     f_CSVDataStringValues = p_source.f_CSVDataStringValues;
     f_CSVDataTypes.vider();
-    for (int i = 0; i < p_source.f_CSVDataTypes.Count(); ++i) f_CSVDataTypes.ajouter(p_source.f_CSVDataTypes.At(i));
+    for (int i = 0; i < p_source.f_CSVDataTypes.Count(); ++i)
+        f_CSVDataTypes.ajouter(p_source.f_CSVDataTypes.At(i));
     f_Comment = p_source.f_Comment;
     f_TWVSailDataList.TransfererFrom(p_source.f_TWVSailDataList);
 }
 
 void FillStripeQuantityNames(std::vector<std::string>& p_list) {
-    for (const char* n : {"CAMBER", "DRAFT", "TWIST", "FRONT", "BACK", "ENTRY", "EXIT"}) p_list.emplace_back(n);
+    for (const char* n : {"CAMBER", "DRAFT", "TWIST", "FRONT", "BACK", "ENTRY", "EXIT"})
+        p_list.emplace_back(n);
 }
 
-int FindCSVStripeRow(const std::vector<std::string>& p_keys, t_TWVSailType p_type, const std::string& p_height,
-                     bool p_starboard) {
+int FindCSVStripeRow(const std::vector<std::string>& p_keys, t_TWVSailType p_type,
+                     const std::string& p_height, bool p_starboard) {
     std::string key;
     if (p_type == TWVST_Jib) {
         key = "JIB" + p_height;
     } else {
-        const bool stbd = (p_type == TWVST_MainWwd && p_starboard) || (p_type == TWVST_MainLwd && !p_starboard);
+        const bool stbd =
+            (p_type == TWVST_MainWwd && p_starboard) || (p_type == TWVST_MainLwd && !p_starboard);
         key = "MAINSAIL" + p_height + (stbd ? "STBD" : "PORT");
     }
     for (std::size_t i = 0; i < p_keys.size(); ++i)

@@ -148,8 +148,8 @@ void FillStripeQuantityNames(std::vector<std::string>& p_list);
 
 // Index of the row key for the sail type, height text and tack in the
 // collected keys; -1 when absent.
-int FindCSVStripeRow(const std::vector<std::string>& p_keys, t_TWVSailType p_type, const std::string& p_height,
-                     bool p_starboard);
+int FindCSVStripeRow(const std::vector<std::string>& p_keys, t_TWVSailType p_type,
+                     const std::string& p_height, bool p_starboard);
 
 namespace tv {
 

@@ -14,7 +14,9 @@ namespace tv {
 
 namespace {
 
-bool IsTrimmed(unsigned char c) { return c <= ' ' || c == 0x7F; }
+bool IsTrimmed(unsigned char c) {
+    return c <= ' ' || c == 0x7F;
+}
 
 std::string Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -96,14 +98,16 @@ SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::stri
         const std::string_view line = lines[li];
         const std::size_t comma = line.find(',');
         const std::string name = Trim(comma == std::string_view::npos ? line : line.substr(0, comma));
-        const std::string value = comma == std::string_view::npos ? std::string() : Trim(line.substr(comma + 1));
+        const std::string value =
+            comma == std::string_view::npos ? std::string() : Trim(line.substr(comma + 1));
         const std::string upper = UpperAscii(name);
 
         if (upper == "TIME") {
             int code = 0;
             const DateTime moment = lire_date_heure(value, code);
             fresh.f_CSVDateTime = moment;
-            if (code != 0 && report.unreadableTimeLine == 0) report.unreadableTimeLine = static_cast<int>(li) + 1;
+            if (code != 0 && report.unreadableTimeLine == 0)
+                report.unreadableTimeLine = static_cast<int>(li) + 1;
             continue;
         }
         if (upper.rfind("TELLTALE", 0) == 0) {
@@ -177,8 +181,8 @@ SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::stri
             stripe.f_exit = v[6];
             if (starboard) {
                 stripe.f_camber = 0.0f - stripe.f_camber;  // no negative zero
-                stripe.f_entry = 0.0f - stripe.f_entry;  // no negative zero
-                stripe.f_exit = 0.0f - stripe.f_exit;  // no negative zero
+                stripe.f_entry = 0.0f - stripe.f_entry;    // no negative zero
+                stripe.f_exit = 0.0f - stripe.f_exit;      // no negative zero
             } else {
                 stripe.f_twist = 0.0f - stripe.f_twist;  // no negative zero
             }

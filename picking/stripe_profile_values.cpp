@@ -16,7 +16,8 @@ const std::string& nom_export(const std::vector<std::string>& p_exports, std::si
 }
 }  // namespace
 
-void t_outilMesure::AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports) {
+void t_outilMesure::AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees,
+                                     std::vector<std::string>& pv_exports) {
     float camber = 0.0f, draft = 0.0f, front = 0.0f, back = 0.0f, entry = 0.0f, exit = 0.0f, twist = 0.0f;
     const float hauteur = f_hauteur * 100.0f;
     const bool ok = f_poly.Count() >= 2;

@@ -39,7 +39,8 @@ std::vector<uint8_t> ReadPictureFileBytes(const std::filesystem::path& file) {
 
 void WritePictureFileBytes(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
     try {
-        WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        WriteFileAtomically(file,
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } catch (const FileWriteError& e) {
         throw PictureError(file.string(), e.what());
     }

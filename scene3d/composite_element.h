@@ -168,9 +168,10 @@ public:
                                    bool p_selectionLockedElements, bool p_parentUnlocked,
                                    std::int32_t p_indiceFont) override;
     void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
-                           t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
-                           bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
-                           bool p_UseTexture, std::int32_t p_TextureMode) override;
+                           t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire,
+                           bool p_DessinNormales, bool p_DessinVolume, bool p_DessinMailles,
+                           bool p_DessinPoints, bool p_parentUnlocked, bool p_UseTexture,
+                           std::int32_t p_TextureMode) override;
     void glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgram, const t_mat44& p_repere,
                        t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
                        bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,
@@ -216,11 +217,12 @@ public:
                                 bool p_onlyVisibleElems) override;
     void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
                          bool p_onlyVisibleElements) override;
-    void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs, const t_mat44& p_repere,
-                       bool p_onlyVisibleElements) override;
+    void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs,
+                       const t_mat44& p_repere, bool p_onlyVisibleElements) override;
     // Mass-weighted barycentre of the children (a hidden composite weighs 0).
-    void CalculeMasseEtBarycentre(const t_mat44& p_repere, std::int32_t p_IncludeMode, t_elt3d_complexe* p_root,
-                                  float& pv_MasseKG, t_vect3& pv_BaryCentre) override;
+    void CalculeMasseEtBarycentre(const t_mat44& p_repere, std::int32_t p_IncludeMode,
+                                  t_elt3d_complexe* p_root, float& pv_MasseKG,
+                                  t_vect3& pv_BaryCentre) override;
     // Ray against the meshes of the tree (facets only, perspective, margin
     // 0.005), frames composed down the tree from p_rep; hits behind the eye
     // are ignored. Nearest mode keeps the nearest hit; otherwise the mesh
@@ -228,21 +230,23 @@ public:
     bool intersection3dCplx(const t_vect3& p_A, const t_vect3& p_dir, t_vect3& pv_resIntersection,
                             t_3dFilaire*& pv_3dfilaireOut, bool p_findInterSectionPlusProcheA,
                             bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep);
-    void FillIntersectionAvecDroite(const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
-                                    bool p_selectionLockedElements, bool p_parentUnlocked,
-                                    t_liste_elements_3d& p_listeElemsAvecIntersection,
+    void FillIntersectionAvecDroite(const t_mat44& p_repere, const t_vect3& p_PtDroite,
+                                    const t_vect3& p_VecDroite, bool p_selectionLockedElements,
+                                    bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
                                     t_liste_vect3& p_listeIntersections,
                                     t_liste_reels& p_listeDistIntersectionsPtDroite, float p_epsilon,
-                                    bool p_modeOrtho, float p_marge, bool p_useClipPlans, float p_NearClipPlan,
-                                    float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
-                                    bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales) override;
+                                    bool p_modeOrtho, float p_marge, bool p_useClipPlans,
+                                    float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
+                                    bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles,
+                                    bool p_DessinNormales) override;
     void FillIntersectionAvecConeBaseRect(
         const t_mat44& p_repere, const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA,
         const t_vect3& p_MousePos3dB, const t_vect3& p_NormPlanB, const t_vect3& p_MousePos3dC,
         const t_vect3& p_NormPlanC, const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD,
-        bool p_selectionLockedElements, bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
-        bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
-        bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
+        bool p_selectionLockedElements, bool p_parentUnlocked,
+        t_liste_elements_3d& p_listeElemsAvecIntersection, bool p_modeOrtho, bool p_useClipPlans,
+        float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
+        bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
         float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) override;
 
     // ---- DES block steps (new virtual operations) ----

@@ -185,7 +185,9 @@ public:
     std::uint32_t MeshType() const { return f_MeshType; }
     float LayoutOffset() const { return f_LayoutOffset; }
     const t_RenduSurTexture& InfosPourRenduSurTexture() const { return f_InfosPourRenduSurTexture; }
-    void SetInfosPourRenduSurTexture(const t_RenduSurTexture& p_value) { f_InfosPourRenduSurTexture = p_value; }
+    void SetInfosPourRenduSurTexture(const t_RenduSurTexture& p_value) {
+        f_InfosPourRenduSurTexture = p_value;
+    }
     bool estSelectionnable() const { return f_estSelectionnable; }
     void set_estSelectionnable(bool p_value) { f_estSelectionnable = p_value; }
     bool DessinGroupe() const { return f_DessinGroupe; }

@@ -211,12 +211,12 @@ public:
     // The outer contour of the triangles projected on the plane (p_orig,
     // p_normProj) in the axes p_uProj, p_vProj: the outer path of largest
     // area of their union, closed. Empty without triangles.
-    void ContourProjete3DFilaire(t_polygone_2d& p_contourProjete, const t_vect3& p_orig, const t_vect3& p_uProj,
-                                 const t_vect3& p_vProj, const t_vect3& p_normProj);
+    void ContourProjete3DFilaire(t_polygone_2d& p_contourProjete, const t_vect3& p_orig,
+                                 const t_vect3& p_uProj, const t_vect3& p_vProj, const t_vect3& p_normProj);
     void FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p_repere,
                          bool p_onlyVisibleElements) override;
-    void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs, const t_mat44& p_repere,
-                       bool p_onlyVisibleElements) override;
+    void FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color* p_liste_couleurs,
+                       const t_mat44& p_repere, bool p_onlyVisibleElements) override;
 
     // ---- Intersections ----
     // Ray (p_A, p_dir) against the facets, then, when no facet is hit, the
@@ -225,39 +225,43 @@ public:
     // frame. True on a hit; the point and its distance from p_A written then.
     bool intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir, t_vect3& pv_resIntersection,
                                float& pv_distInterPtRef, bool p_findInterSectionPlusProcheA,
-                               bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep, float p_epsilon,
-                               bool p_TestFacettes, bool p_TestMailles, bool p_modeOrtho, float p_marge,
-                               bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan);
+                               bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep,
+                               float p_epsilon, bool p_TestFacettes, bool p_TestMailles, bool p_modeOrtho,
+                               float p_marge, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan);
     // The rubber-band cone (four base points, four inward plane normals)
     // against the facet edges, then the polylines.
-    bool intersection3dFilaireAvecConeBaseRect(
-        const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA, const t_vect3& p_MousePos3dB,
-        const t_vect3& p_NormPlanB, const t_vect3& p_MousePos3dC, const t_vect3& p_NormPlanC,
-        const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD, bool p_takePositionAndRotationIntoAccount,
-        const t_mat44& p_rep, bool p_TestFacettes, bool p_TestMailles, bool p_modeOrtho, bool p_useClipPlans,
-        float p_NearClipPlan, float p_FarClipPlan, float p_averageDiscretisationDistance,
-        std::int32_t& pv_DebugCount);
+    bool intersection3dFilaireAvecConeBaseRect(const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA,
+                                               const t_vect3& p_MousePos3dB, const t_vect3& p_NormPlanB,
+                                               const t_vect3& p_MousePos3dC, const t_vect3& p_NormPlanC,
+                                               const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD,
+                                               bool p_takePositionAndRotationIntoAccount,
+                                               const t_mat44& p_rep, bool p_TestFacettes, bool p_TestMailles,
+                                               bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan,
+                                               float p_FarClipPlan, float p_averageDiscretisationDistance,
+                                               std::int32_t& pv_DebugCount);
     // Whether the triangle meets a facet of this mesh placed by p_repere x
     // position; each tested facet is appended closed to p_liste_polyDebug.
     bool TriangleIntersecteFacettes(const t_mat44& p_repere, const t_vect3& p_A1, const t_vect3& p_A2,
                                     const t_vect3& p_A3, t_liste_polygone_3d* p_liste_polyDebug);
     bool FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3dFilaire& p_elem,
                                            const t_mat44& p_repereElem);
-    void FillIntersectionAvecDroite(const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
-                                    bool p_selectionLockedElements, bool p_parentUnlocked,
-                                    t_liste_elements_3d& p_listeElemsAvecIntersection,
+    void FillIntersectionAvecDroite(const t_mat44& p_repere, const t_vect3& p_PtDroite,
+                                    const t_vect3& p_VecDroite, bool p_selectionLockedElements,
+                                    bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
                                     t_liste_vect3& p_listeIntersections,
                                     t_liste_reels& p_listeDistIntersectionsPtDroite, float p_epsilon,
-                                    bool p_modeOrtho, float p_marge, bool p_useClipPlans, float p_NearClipPlan,
-                                    float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
-                                    bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales) override;
+                                    bool p_modeOrtho, float p_marge, bool p_useClipPlans,
+                                    float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
+                                    bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles,
+                                    bool p_DessinNormales) override;
     void FillIntersectionAvecConeBaseRect(
         const t_mat44& p_repere, const t_vect3& p_MousePos3dA, const t_vect3& p_NormPlanA,
         const t_vect3& p_MousePos3dB, const t_vect3& p_NormPlanB, const t_vect3& p_MousePos3dC,
         const t_vect3& p_NormPlanC, const t_vect3& p_MousePos3dD, const t_vect3& p_NormPlanD,
-        bool p_selectionLockedElements, bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
-        bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
-        bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
+        bool p_selectionLockedElements, bool p_parentUnlocked,
+        t_liste_elements_3d& p_listeElemsAvecIntersection, bool p_modeOrtho, bool p_useClipPlans,
+        float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire, bool p_DessinVolume,
+        bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
         float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) override;
 
     // ---- Explode ----
@@ -268,8 +272,9 @@ public:
     // EclatementBorne() answers true.
     void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,
                  const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) override;
-    void DecallerNoeudsPourEclatement(const t_mat44& p_repere, const TFunctionVect3Parameter& p_FuncFindNormale,
-                                      float p_PasEclatement, t_liste_vect3& p_listeNormales);
+    void DecallerNoeudsPourEclatement(const t_mat44& p_repere,
+                                      const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement,
+                                      t_liste_vect3& p_listeNormales);
     // Whether the last Eclater stopped at the push bound.
     bool EclatementBorne() const { return f_eclatementBorne; }
     static constexpr int k_nbMaxPoussesEclatement = 1000;
@@ -302,9 +307,10 @@ public:
                                    bool p_selectionLockedElements, bool p_parentUnlocked,
                                    std::int32_t p_indiceFont) override;
     void glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, bool p_selectionLockedElements,
-                           t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
-                           bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_parentUnlocked,
-                           bool p_UseTexture, std::int32_t p_TextureMode) override;
+                           t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire,
+                           bool p_DessinNormales, bool p_DessinVolume, bool p_DessinMailles,
+                           bool p_DessinPoints, bool p_parentUnlocked, bool p_UseTexture,
+                           std::int32_t p_TextureMode) override;
     void glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgram, const t_mat44& p_repere,
                        t_ensemble_a_dessiner p_ensembleADessiner, bool p_dessinFilaire, bool p_DessinNormales,
                        bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,

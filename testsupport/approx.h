@@ -10,8 +10,8 @@
 namespace tv::test {
 
 // Tolerances used across the geometry tests, stated once.
-inline constexpr double kSingleEps = 1e-6;   // relative, single-precision results
-inline constexpr double kGeomEps = 1e-5;     // absolute, coordinates
+inline constexpr double kSingleEps = 1e-6;  // relative, single-precision results
+inline constexpr double kGeomEps = 1e-5;    // absolute, coordinates
 
 // True when |a - b| <= eps * max(1, |a|, |b|).
 inline bool NearRel(double a, double b, double eps = kSingleEps) {

@@ -53,9 +53,9 @@ int ReplayCorpus(const std::string& corpus, FuzzEntry entry);
 
 // Defines the libFuzzer entry point when the harness is built as a fuzzer.
 #ifdef TV_FUZZ_BUILD
-#define TV_FUZZ_ENTRY(fn)                                                   \
+#define TV_FUZZ_ENTRY(fn)                                                     \
     extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
-        return fn(data, size);                                              \
+        return fn(data, size);                                                \
     }
 #else
 #define TV_FUZZ_ENTRY(fn)

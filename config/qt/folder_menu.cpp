@@ -17,7 +17,9 @@ std::string Lower(std::string s) {
     return s;
 }
 
-bool LessIgnoringCase(const fs::path& a, const fs::path& b) { return Lower(a.string()) < Lower(b.string()); }
+bool LessIgnoringCase(const fs::path& a, const fs::path& b) {
+    return Lower(a.string()) < Lower(b.string());
+}
 
 // The folder of `folder` ("/a/b" -> "/a"); empty when it has none: the root,
 // or a folder given with a trailing separator.
@@ -69,8 +71,8 @@ void FillMenuWithFoldersAndFiles(const std::string& folder, QMenu* submenu, cons
     wantedExtension += Lower(settings.f_MenuExt);
     std::vector<fs::path> folders, files;
     std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
+         !ec && it != end; it.increment(ec)) {
         std::error_code kindError;
         if (it->is_directory(kindError))
             folders.push_back(it->path());

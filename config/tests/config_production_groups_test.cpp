@@ -127,13 +127,34 @@ const struct Difference {
 };
 
 // The groups of this test, compared one by one for readable failures.
-#define TV_PRODUCTION_GROUPS(X)                                                                            \
-    X(FabrikSheet)                                                                                         \
-    X(Recent) X(ExcelSettings) X(Tolixa) X(TervaneRemoteDataBase) X(EmailSettings) X(TWWizard) X(FormRig)  \
-        X(FormMaterialLibrary) X(GPSScene) X(FSI) X(OFSI) X(SunPosParams) X(ImageMappingCalc)              \
-            X(PersonalInformation) X(VorlaqConnection) X(VorlaqDefaultValues) X(VorlaqMobile) X(TWActions) \
-                X(HV) X(ZOBRN) X(FSIResultReportSettings) X(PositionnementCamAdvanced) X(VDN)              \
-                    X(ThirdPartiesModules)
+// clang-format off
+#define TV_PRODUCTION_GROUPS(X)  \
+    X(FabrikSheet)               \
+    X(Recent)                    \
+    X(ExcelSettings)             \
+    X(Tolixa)                    \
+    X(TervaneRemoteDataBase)     \
+    X(EmailSettings)             \
+    X(TWWizard)                  \
+    X(FormRig)                   \
+    X(FormMaterialLibrary)       \
+    X(GPSScene)                  \
+    X(FSI)                       \
+    X(OFSI)                      \
+    X(SunPosParams)              \
+    X(ImageMappingCalc)          \
+    X(PersonalInformation)       \
+    X(VorlaqConnection)          \
+    X(VorlaqDefaultValues)       \
+    X(VorlaqMobile)              \
+    X(TWActions)                 \
+    X(HV)                        \
+    X(ZOBRN)                     \
+    X(FSIResultReportSettings)   \
+    X(PositionnementCamAdvanced) \
+    X(VDN)                       \
+    X(ThirdPartiesModules)
+// clang-format on
 
 bool SameGroups(const t_configRecord& a, const t_configRecord& b) {
 #define TV_SAME(Group) &&a.Group == b.Group

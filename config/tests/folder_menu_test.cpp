@@ -21,7 +21,8 @@ void EnsureApplication() {
     static char name[] = "tv_config_tests";
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static std::unique_ptr<QApplication> app(QApplication::instance() ? nullptr : new QApplication(argc, argv));
+    static std::unique_ptr<QApplication> app(QApplication::instance() ? nullptr
+                                                                      : new QApplication(argc, argv));
 }
 
 std::vector<std::string> Captions(const QMenu& menu) {

@@ -60,7 +60,7 @@ TEST(SolveByElimination, SmallExactAndSingularSystems) {
     const Case cases[] = {
         {{{4}}, {1}, 0, {0.25f}},
         {{{1e-11f}}, {1}, 2, {0}},
-        {{{0, 1}, {1, 0}}, {2, 3}, 0, {3, 2}},  // row exchange
+        {{{0, 1}, {1, 0}}, {2, 3}, 0, {3, 2}},     // row exchange
         {{{2, 0}, {0, 0.5f}}, {1}, 0, {0.5f, 0}},  // short right-hand side padded with 0
         {{{1, 2}, {2, 4}}, {1, 1}, 2, {0, 0}},
         {{{0, 0}, {0, 1}}, {1, 1}, 2, {0, 0}},

@@ -110,7 +110,9 @@ TEST(TextCodec, Utf8ToWindows1252RoundTripsAndMarksTheRest) {
     const std::string back = tv::Utf8ToWindows1252(tv::Windows1252ToUtf8(all));
     // Every byte comes back except the C1 controls Windows-1252 replaces.
     int differences = 0;
-    for (int b = 0; b < 256; ++b) differences += back[static_cast<std::size_t>(b)] != all[static_cast<std::size_t>(b)];
+    for (int b = 0; b < 256; ++b)
+        differences += back[static_cast<std::size_t>(b)] != all[static_cast<std::size_t>(b)];
     EXPECT_EQ(differences, 0);
-    EXPECT_EQ(tv::Utf8ToWindows1252("M\xC3\xA2t \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80 \xC2\x80 \xFF"), "M\xE2t \x80 ? ? ? ?");
+    EXPECT_EQ(tv::Utf8ToWindows1252("M\xC3\xA2t \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80 \xC2\x80 \xFF"),
+              "M\xE2t \x80 ? ? ? ?");
 }

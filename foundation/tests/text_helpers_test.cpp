@@ -118,9 +118,12 @@ TEST(TextHelpers, PartsComparedIgnoringCase) {
         bool starts, ends, contains;
     };
     const Case cases[] = {
-        {"TwsUnits", "twsunits", true, true, true}, {"TwsUnits", "UNITS", false, true, true},
-        {"Profile_1_Camber", "profile", true, false, true}, {"Profile_1_Camber", "_1_", false, false, true},
-        {"Tws", "TwsQuality", false, false, false},  {"Tws", "", true, true, true},
+        {"TwsUnits", "twsunits", true, true, true},
+        {"TwsUnits", "UNITS", false, true, true},
+        {"Profile_1_Camber", "profile", true, false, true},
+        {"Profile_1_Camber", "_1_", false, false, true},
+        {"Tws", "TwsQuality", false, false, false},
+        {"Tws", "", true, true, true},
         {"", "a", false, false, false},
         // Latin-1 letters fold: "été" begins with "ÉT".
         {"\xC3\xA9t\xC3\xA9", "\xC3\x89T", true, false, true},

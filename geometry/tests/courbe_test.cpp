@@ -13,7 +13,9 @@ namespace {
 
 using tv::test::ObjectNear;
 
-t_courbe_parabolik Droite() { return t_courbe_parabolik({0, 0, 0}, {1, 0, 0}, {0, 1, 0}); }
+t_courbe_parabolik Droite() {
+    return t_courbe_parabolik({0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+}
 
 TEST(CourbeBase, CachesSamplesAndRebuildsThemAfterAChange) {
     t_courbe_parabolik c = Droite();
@@ -127,8 +129,9 @@ TEST(CourbeParabolik, StreamLayoutsByTagAndWidth) {
         t_ReelTypeEnum type;
         std::size_t taille;
     };
-    for (const Cas& k : {Cas{"01012009", rtSingle, 8}, Cas{"03092009", rtSingle, 9}, Cas{"01012009", rtExtended, 20},
-                         Cas{"03092009", rtExtended, 21}, Cas{"03092009", rtDouble, 17}}) {
+    for (const Cas& k :
+         {Cas{"01012009", rtSingle, 8}, Cas{"03092009", rtSingle, 9}, Cas{"01012009", rtExtended, 20},
+          Cas{"03092009", rtExtended, 21}, Cas{"03092009", rtDouble, 17}}) {
         t_courbe_parabolik c({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
         c.set_vapo(0.1f, 0.4f);
         c.SetCourbeParametree(true);
@@ -147,7 +150,8 @@ TEST(CourbeParabolik, StreamLayoutsByTagAndWidth) {
         for (std::size_t n = 0; n < k.taille; ++n) {
             std::vector<std::uint8_t> court(s.Bytes().begin(), s.Bytes().begin() + static_cast<long>(n));
             tv::MemoryStream sc(court);
-            EXPECT_THROW(t_courbe_parabolik::loadfromStream_pse(sc, {0, 0, 0}, {2, 0, 0}, tag, k.type), EReadError);
+            EXPECT_THROW(t_courbe_parabolik::loadfromStream_pse(sc, {0, 0, 0}, {2, 0, 0}, tag, k.type),
+                         EReadError);
         }
     }
     t_courbe_parabolik c = Droite();

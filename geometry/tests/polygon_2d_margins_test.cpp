@@ -32,7 +32,8 @@ void ExpectPoints(const std::vector<t_vect2>& attendus, const t_polygone_2d& p, 
 
 double DistanceAuContour(const t_vect2& v, const t_polygone_2d& p) {
     double d = 1e30;
-    for (std::int32_t i = 0; i + 1 < p.Count(); ++i) d = std::min<double>(d, distance_point_segment_2d(v, p[i], p[i + 1]));
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        d = std::min<double>(d, distance_point_segment_2d(v, p[i], p[i + 1]));
     return d;
 }
 
@@ -69,14 +70,16 @@ double AireClipper(const t_polygone_2d& p, double marge, ClipperLib::JoinType jo
 
 TEST(PolygonMargin, UnitSquareOutwardAndInward) {
     const auto dehors = CarreTrigo().get_polygone_marge(0.1f, false, true);
-    ExpectPoints({{1.1f, -0.1f}, {1.1f, 1.1f}, {-0.1f, 1.1f}, {-0.1f, -0.1f}, {0.5f, -0.1f}, {1.1f, -0.1f}}, *dehors);
+    ExpectPoints({{1.1f, -0.1f}, {1.1f, 1.1f}, {-0.1f, 1.1f}, {-0.1f, -0.1f}, {0.5f, -0.1f}, {1.1f, -0.1f}},
+                 *dehors);
 
     const auto dedans = CarreTrigo().get_polygone_marge(0.1f, true, true);
     ASSERT_TRUE(dedans->IsFerme(1e-5f));
     for (const t_vect2& coin : std::vector<t_vect2>{{0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}}) {
         bool trouve = false;
         for (std::int32_t i = 0; i < dedans->Count(); ++i)
-            trouve |= std::fabs((*dedans)[i][0] - coin[0]) < 1e-5f && std::fabs((*dedans)[i][1] - coin[1]) < 1e-5f;
+            trouve |=
+                std::fabs((*dedans)[i][0] - coin[0]) < 1e-5f && std::fabs((*dedans)[i][1] - coin[1]) < 1e-5f;
         EXPECT_TRUE(trouve) << coin[0] << "," << coin[1] << ": " << dedans->ToText(true);
     }
     EXPECT_NEAR(dedans->surface(), 0.64f, 1e-5f);
@@ -98,7 +101,8 @@ TEST(PolygonMargin, UnitSquareOutwardAndInward) {
 
 TEST(PolygonMargin, NarrowSlotIsNotEnteredByAWideInnerMargin) {
     // A U shape whose slot is 0.2 wide; an inner margin of 0.3 cannot go in.
-    const t_polygone_2d u = Poly({{0, 0}, {3, 0}, {3, 3}, {1.6f, 3}, {1.6f, 1}, {1.4f, 1}, {1.4f, 3}, {0, 3}, {0, 0}});
+    const t_polygone_2d u =
+        Poly({{0, 0}, {3, 0}, {3, 3}, {1.6f, 3}, {1.6f, 1}, {1.4f, 1}, {1.4f, 3}, {0, 3}, {0, 0}});
     const auto m = u.get_polygone_marge(0.3f, true, true);
     ASSERT_GT(m->Count(), 3);
     for (std::int32_t i = 0; i < m->Count(); ++i) {
@@ -146,7 +150,8 @@ TEST(PolygonMargin, ArcSegmentCountsAreBounded) {
     };
     for (const Cas c : {Cas{0.0f, 0.1f, 16}, Cas{0.01f, 0.0f, 16}, Cas{0.0f, 0.0f, 1}, Cas{0.01f, -1.0f, 16},
                         Cas{1e-12f, 1e-12f, 3600}, Cas{10.0f, 10.0f, 1}}) {
-        const auto m = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, c.distance, c.angle);
+        const auto m =
+            CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, c.distance, c.angle);
         // The start offset, four arcs of `segments` segments with both ends, closed.
         EXPECT_EQ(m->Count(), 1 + 4 * (c.segments + 1) + 1) << c.distance << " " << c.angle;
     }
@@ -160,7 +165,8 @@ TEST(PolygonMargin, OpenPolylineAndEmptySource) {
     EXPECT_FLOAT_EQ(m->premier()[0], 0.0f);
     EXPECT_FLOAT_EQ(m->dernier()[0], 10.0f);
     for (std::int32_t i = 0; i < m->Count(); ++i) EXPECT_FLOAT_EQ((*m)[i][1], -1.0f);
-    EXPECT_EQ(t_polygone_2d().get_polygone_marge2(1.0f, false, true, false, false, 0, 0, 0.1f, 0.1f)->Count(), 0);
+    EXPECT_EQ(t_polygone_2d().get_polygone_marge2(1.0f, false, true, false, false, 0, 0, 0.1f, 0.1f)->Count(),
+              0);
     EXPECT_EQ(t_polygone_2d().get_polygone_marge(1.0f, false, true)->Count(), 0);
     const auto nulle = CarreTrigo().get_polygone_marge(0.0f, false, true);
     EXPECT_TRUE(nulle->IsSimilar(CarreTrigo(), 1e-7f));
@@ -172,8 +178,8 @@ TEST(PolygonMargin, RandomStarsKeepTheirDistanceAndMatchClipper) {
     for (int essai = 0; essai < 200; ++essai) {
         const t_polygone_2d etoile = Etoile(alea, 12 + essai % 20);
         const double marge = 4.0;
-        const auto arrondie = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false, 0, 0,
-                                                         0.05f, 0.05f);
+        const auto arrondie = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false,
+                                                         0, 0, 0.05f, 0.05f);
         ASSERT_GT(arrondie->Count(), 3) << essai;
         for (std::int32_t i = 0; i < arrondie->Count(); ++i)
             ASSERT_NEAR(DistanceAuContour((*arrondie)[i], etoile), marge, 1e-3 * marge)
@@ -182,13 +188,15 @@ TEST(PolygonMargin, RandomStarsKeepTheirDistanceAndMatchClipper) {
         EXPECT_NEAR(arrondie->surface(), reference, 0.02 * reference) << essai;
         // Mitred corners, both constructions, against Clipper's mitred offset.
         const double mitre = AireClipper(etoile, marge, ClipperLib::jtMiter);
-        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), false, true)->surface(), mitre, 0.02 * mitre)
+        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), false, true)->surface(), mitre,
+                    0.02 * mitre)
             << essai;
-        const auto vive = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false, 0, 0,
-                                                     -1.0f, 0.05f);
+        const auto vive = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false, 0,
+                                                     0, -1.0f, 0.05f);
         EXPECT_NEAR(vive->surface(), mitre, 0.02 * mitre) << essai;
         const double dedans = AireClipper(etoile, -marge, ClipperLib::jtMiter);
-        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), true, true)->surface(), dedans, 0.02 * dedans)
+        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), true, true)->surface(), dedans,
+                    0.02 * dedans)
             << essai;
         ++compares;
     }
@@ -201,7 +209,8 @@ TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
     ASSERT_EQ(c->Count(), 7);
     EXPECT_TRUE(c->IsFerme(1e-6f));
     // First point, one side, last point, the other side back, first point.
-    for (const auto& [i, x, y] : std::vector<std::tuple<int, float, float>>{{0, 0, 0}, {3, 10, 0}, {6, 0, 0}}) {
+    for (const auto& [i, x, y] :
+         std::vector<std::tuple<int, float, float>>{{0, 0, 0}, {3, 10, 0}, {6, 0, 0}}) {
         EXPECT_FLOAT_EQ((*c)[i][0], x);
         EXPECT_FLOAT_EQ((*c)[i][1], y);
     }

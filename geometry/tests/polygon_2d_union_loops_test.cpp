@@ -25,7 +25,8 @@ void ExpectPoint(const t_vect2& attendu, const t_vect2& obtenu, float tol = 1e-5
 
 void ExpectPoints(const std::vector<t_vect2>& attendus, const t_polygone_2d& p, float tol = 1e-5f) {
     ASSERT_EQ(static_cast<std::int32_t>(attendus.size()), p.Count()) << p.ToText(true);
-    for (std::size_t i = 0; i < attendus.size(); ++i) ExpectPoint(attendus[i], p[static_cast<std::int32_t>(i)], tol);
+    for (std::size_t i = 0; i < attendus.size(); ++i)
+        ExpectPoint(attendus[i], p[static_cast<std::int32_t>(i)], tol);
 }
 
 // Corners of a closed outline, as a set, ignoring the start point.
@@ -47,7 +48,8 @@ TEST(PolygonUnion, OverlappingSquaresGiveTheEightVertexOutline) {
         EXPECT_EQ(u->Count(), 9);  // eight vertices, closed
         EXPECT_TRUE(u->IsFerme(1e-5f));
         EXPECT_NEAR(u->surface(), 7.0f * echelle * echelle, 1e-4f * echelle * echelle);
-        for (const t_vect2& v : std::vector<t_vect2>{{0, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 2}, {0, 2}})
+        for (const t_vect2& v :
+             std::vector<t_vect2>{{0, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 2}, {0, 2}})
             EXPECT_TRUE(ContientSommet(*u, {v[0] * echelle, v[1] * echelle}, 1e-4f * echelle))
                 << v[0] << "," << v[1];
     }

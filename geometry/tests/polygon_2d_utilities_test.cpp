@@ -36,7 +36,7 @@ TEST(Polygon2dUtilities, ClosureAndIndexRanges) {
         int indice, i1, i2;
         bool sens, attendu;
     };
-    const Cas cas[] = {{0, 8, 2, true, true},  {5, 8, 2, true, false}, {3, 2, 5, true, true},
+    const Cas cas[] = {{0, 8, 2, true, true},  {5, 8, 2, true, false},  {3, 2, 5, true, true},
                        {6, 2, 5, true, false}, {3, 2, 5, false, false}, {6, 2, 5, false, true},
                        {4, 5, 2, false, true}, {6, 5, 2, false, false}};
     for (const Cas& c : cas)

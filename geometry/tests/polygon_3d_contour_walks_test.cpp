@@ -70,7 +70,8 @@ TEST(Polygon3dContourWalks, PointAtAStraightLineDistance) {
     };
     for (const Case& c : cases) {
         t_vect3 got{-1, -1, -1};
-        ASSERT_TRUE(TrouvePtDistantSurContour(c.poly, c.ref, c.distance, c.start, c.forwards, c.closed, c.closed, got))
+        ASSERT_TRUE(TrouvePtDistantSurContour(c.poly, c.ref, c.distance, c.start, c.forwards, c.closed,
+                                              c.closed, got))
             << c.what;
         EXPECT_TRUE(ObjectNear(got, c.want, 1e-5)) << c.what;
         EXPECT_NEAR(std::hypot(got[0] - c.ref[0], got[1] - c.ref[1], got[2] - c.ref[2]), c.distance, 1e-4)
@@ -82,8 +83,10 @@ TEST(Polygon3dContourWalks, PointAtAStraightLineDistance) {
     t_vect3 untouched{7, 7, 7};
     EXPECT_FALSE(TrouvePtDistantSurContour(shortLine, {0, 0, 0}, 5, 0, true, false, false, untouched));
     EXPECT_EQ(untouched, (t_vect3{7, 7, 7}));
-    EXPECT_FALSE(TrouvePtDistantSurContour(SquareOutline(1), {0.5f, 0.5f, 0}, 3, 2, true, true, true, untouched));
-    EXPECT_THROW(TrouvePtDistantSurContour(shortLine, {0, 0, 0}, 1, 3, true, false, false, untouched), EListError);
+    EXPECT_FALSE(
+        TrouvePtDistantSurContour(SquareOutline(1), {0.5f, 0.5f, 0}, 3, 2, true, true, true, untouched));
+    EXPECT_THROW(TrouvePtDistantSurContour(shortLine, {0, 0, 0}, 1, 3, true, false, false, untouched),
+                 EListError);
 }
 
 TEST(Polygon3dContourWalks, SharpestVertex) {
@@ -130,12 +133,9 @@ TEST(Polygon3dContourWalks, WayRoundAClosedOutlineAvoidsAPoint) {
         std::vector<t_vect3> want;
     };
     const std::vector<Case> cases = {
-        {near0, near2, near1, {near0, {0, 1, 0}, near2}},
-        {near0, near2, near3, {near0, {1, 0, 0}, near2}},
-        {near2, near0, near3, {near2, {1, 0, 0}, near0}},
-        {near2, near0, near1, {near2, {0, 1, 0}, near0}},
-        {near3, near1, near2, {near3, {0, 0, 0}, near1}},
-        {near1, near1, near2, {near1, near1}},
+        {near0, near2, near1, {near0, {0, 1, 0}, near2}}, {near0, near2, near3, {near0, {1, 0, 0}, near2}},
+        {near2, near0, near3, {near2, {1, 0, 0}, near0}}, {near2, near0, near1, {near2, {0, 1, 0}, near0}},
+        {near3, near1, near2, {near3, {0, 0, 0}, near1}}, {near1, near1, near2, {near1, near1}},
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
         t_liste_vect3 out;

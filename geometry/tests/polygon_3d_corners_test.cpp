@@ -103,7 +103,8 @@ TEST(Polygon3dCorners, EvenReductionKeepsTheNearestSourcePoints) {
         p.reduireNbPointsEnConservantRepartitionLaPlusUniformePossible(c.nb, &kept);
         EXPECT_EQ(Values(kept), c.kept) << c.what;
         ASSERT_EQ(p.Count(), int(c.kept.size())) << c.what;
-        for (std::size_t k = 0; k < c.kept.size(); ++k) EXPECT_EQ(p.points()[k][0], c.xs[std::size_t(c.kept[k])]);
+        for (std::size_t k = 0; k < c.kept.size(); ++k)
+            EXPECT_EQ(p.points()[k][0], c.xs[std::size_t(c.kept[k])]);
     }
 }
 

@@ -27,7 +27,8 @@ std::vector<std::vector<int>> Sides(const t_polygone_3d& p, int nbCote, float se
         const t_liste_indice& l = indices.get_liste(s);
         out.emplace_back(l.begin(), l.end());
         EXPECT_EQ(sides[s]->Count(), l.Count());
-        for (int k = 0; k < l.Count(); ++k) EXPECT_EQ(sides[s]->points()[std::size_t(k)], p.points()[std::size_t(l[k])]);
+        for (int k = 0; k < l.Count(); ++k)
+            EXPECT_EQ(sides[s]->points()[std::size_t(k)], p.points()[std::size_t(l[k])]);
     }
     return out;
 }

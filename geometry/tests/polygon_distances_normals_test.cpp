@@ -67,28 +67,31 @@ TEST(PolygonDistances, PointToPolyline) {
         int indice;
     };
     const Case cases[] = {
-        {{5, -2, 0}, 0, -1, 2, 0},    {{12, 5, 0}, 0, -1, 2, 1},  {{5, 11, 0}, 0, -1, 1, 2},
+        {{5, -2, 0}, 0, -1, 2, 0},
+        {{12, 5, 0}, 0, -1, 2, 1},
+        {{5, 11, 0}, 0, -1, 1, 2},
         {{5, 5, 3}, 0, -1, 5.83095f, 0},  // equally near four sides... the first wins
-        {{5, 11, 0}, 0, 1, 11, 0},    // range limited to the first segment
+        {{5, 11, 0}, 0, 1, 11, 0},        // range limited to the first segment
         {{-1, -1, 0}, 0, -1, std::sqrt(2.0f), 0},
     };
     for (const Case& c : cases) {
         int indice = -7;
-        EXPECT_NEAR(p.calculerDistanceMinPtPolyEtRetourneIndiceProche(c.pt, indice, c.deb, c.fin, false), c.dist,
-                    1e-5)
+        EXPECT_NEAR(p.calculerDistanceMinPtPolyEtRetourneIndiceProche(c.pt, indice, c.deb, c.fin, false),
+                    c.dist, 1e-5)
             << c.pt[0] << "," << c.pt[1];
         EXPECT_EQ(indice, c.indice);
         EXPECT_NEAR(p.calculerDistanceMinPtPolyEtRetourneIndiceProche(c.pt, indice, c.deb, c.fin, true),
                     c.dist * c.dist, 1e-4);
     }
     int indice = -1;
-    EXPECT_FLOAT_EQ(Poly3({{1, 1, 1}}).calculerDistanceMinPtPolyEtRetourneIndiceProche({1, 1, 3}, indice, 0, -1,
-                                                                                        false),
-                    2);
+    EXPECT_FLOAT_EQ(
+        Poly3({{1, 1, 1}}).calculerDistanceMinPtPolyEtRetourneIndiceProche({1, 1, 3}, indice, 0, -1, false),
+        2);
     EXPECT_EQ(indice, 0);
     EXPECT_FLOAT_EQ(t_polygone_3d().calculerDistanceMinPtPoly({0, 0, 0}, true), 1e20f);
     EXPECT_FLOAT_EQ(p.calculerDistanceMinPtPoly({5, -3, 4}, false), 5);
-    EXPECT_THROW(p.calculerDistanceMinPtPolyEtRetourneIndiceProche({0, 0, 0}, indice, 0, 9, false), EListError);
+    EXPECT_THROW(p.calculerDistanceMinPtPolyEtRetourneIndiceProche({0, 0, 0}, indice, 0, 9, false),
+                 EListError);
 }
 
 TEST(PolygonDistances, PolylineToPolylineAndLists) {
@@ -170,7 +173,8 @@ TEST(PolygonNormals, MeanPlane) {
     const t_polygone_3d rect = Poly3({{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {0, 1, 0}, {0, 0, 0}});
     for (int axis = 0; axis < 7; ++axis) {
         rect.GetPlanMoyen(bary, u, v, n, true, 1, axis);
-        const t_vect3 ref[7] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-1, 0, 0}, {0, -1, 0}, {0, 0, -1}, {1, 0, 0}};
+        const t_vect3 ref[7] = {{1, 0, 0},  {0, 1, 0},  {0, 0, 1}, {-1, 0, 0},
+                                {0, -1, 0}, {0, 0, -1}, {1, 0, 0}};
         EXPECT_GE(u[0] * ref[axis][0] + u[1] * ref[axis][1] + u[2] * ref[axis][2], -1e-6) << axis;
         EXPECT_NEAR(u[0] * n[0] + u[1] * n[1] + u[2] * n[2], 0, 1e-6);
     }
@@ -188,7 +192,10 @@ TEST(PolygonNormals, MeanNormal) {
     };
     const std::vector<Case> cases = {
         {"circle in z = 0", Circle(40, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3), true, {0, 0, 1}, {0, 0, 1}},
-        {"turned towards the reference", Circle(40, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3), true, {0, 0, -1},
+        {"turned towards the reference",
+         Circle(40, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3),
+         true,
+         {0, 0, -1},
          {0, 0, -1}},
         {"old method", Circle(40, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 3), false, {0, 0, 1}, {0, 0, 1}},
         {"tilted plane", Circle(25, {5, 5, 5}, {1, 0, 0}, {0, s, s}, 100), true, {0, 0, 1}, {0, -s, s}},

@@ -53,28 +53,37 @@ TEST(DouglasPeucker, ThresholdsSplitAtTheFarthestPoint) {
         {"distance equal to the threshold is dropped", {{0, 0}, {1, 1}, {2, 0}}, 1.0f, {0, 2}},
         // (1, 0.3) lies 0.495 from the chord (0,0)-(3,3) found on the second split.
         {"nested splits", {{0, 0}, {1, 0.3f}, {2, 0}, {3, 3}, {4, 0}}, 0.5f, {0, 2, 3, 4}},
-        {"nested splits, lower threshold", {{0, 0}, {1, 0.3f}, {2, 0}, {3, 3}, {4, 0}}, 0.25f, {0, 1, 2, 3, 4}},
+        {"nested splits, lower threshold",
+         {{0, 0}, {1, 0.3f}, {2, 0}, {3, 3}, {4, 0}},
+         0.25f,
+         {0, 1, 2, 3, 4}},
         // The distance is to the segment, not to its line: a point past the
         // end is kept although it lies on the line.
         {"point beyond the segment end", {{0, 0}, {5, 0}, {4, 0}}, 0.5f, {0, 1, 2}},
-        {"closed outline measures from the shared end", {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}, 1.2f, {0, 2, 4}},
+        {"closed outline measures from the shared end",
+         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}},
+         1.2f,
+         {0, 2, 4}},
     };
     for (const Case& c : cases) {
         const t_polygone_2d src = Poly2(c.pts);
         t_polygone_2d dest;
         t_liste_entiers indices;
-        EXPECT_EQ(src.simplifier_douglas_peucker(dest, false, &indices, nullptr, 0, c.seuil), int(c.kept.size()))
+        EXPECT_EQ(src.simplifier_douglas_peucker(dest, false, &indices, nullptr, 0, c.seuil),
+                  int(c.kept.size()))
             << c.what;
         EXPECT_EQ(Values(indices), c.kept) << c.what;
         ASSERT_EQ(dest.Count(), int(c.kept.size())) << c.what;
-        for (std::size_t k = 0; k < c.kept.size(); ++k) EXPECT_EQ(dest.points()[k], c.pts[std::size_t(c.kept[k])]);
+        for (std::size_t k = 0; k < c.kept.size(); ++k)
+            EXPECT_EQ(dest.points()[k], c.pts[std::size_t(c.kept[k])]);
 
         // The 3D form gives the same answer on the same points in z = 0.
         t_polygone_3d src3;
         for (const t_vect2& v : c.pts) src3.ajouter({v[0], v[1], 0});
         t_polygone_3d dest3;
         t_liste_entiers indices3;
-        EXPECT_EQ(src3.simplifier_douglas_peucker_3d(dest3, &indices3, false, 0, c.seuil), int(c.kept.size()));
+        EXPECT_EQ(src3.simplifier_douglas_peucker_3d(dest3, &indices3, false, 0, c.seuil),
+                  int(c.kept.size()));
         EXPECT_EQ(Values(indices3), c.kept) << c.what;
     }
 }
@@ -98,8 +107,8 @@ TEST(DouglasPeucker, StraightPolylineReducesToItsEnds) {
 TEST(DouglasPeucker, KeptCornersAndForcedPoints) {
     // A closed square with a point in the middle of each side; the threshold
     // is larger than the square.
-    const std::vector<t_vect2> square = {{0, 0}, {0.5f, 0}, {1, 0},    {1, 0.5f}, {1, 1},
-                                         {0.5f, 1}, {0, 1}, {0, 0.5f}, {0, 0}};
+    const std::vector<t_vect2> square = {{0, 0},    {0.5f, 0}, {1, 0},    {1, 0.5f}, {1, 1},
+                                         {0.5f, 1}, {0, 1},    {0, 0.5f}, {0, 0}};
     t_polygone_2d poly = Poly2(square);
     t_polygone_2d dest;
     t_liste_entiers indices;

@@ -10,9 +10,9 @@
 
 #if __has_include(<boost/geometry.hpp>)
 #include <boost/geometry.hpp>
+#include <boost/geometry/geometries/multi_point.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/geometries/multi_point.hpp>
 #define TV_HAVE_BOOST_GEOMETRY 1
 #endif
 
@@ -48,7 +48,9 @@ TEST(ConvexHull, TableOfPointSets) {
          {{0, 2}, {0, 1}, {0, 0}, {1, 0}, {2, 0}, {1, 1}},
          {{0, 2}, {0, 0}, {2, 0}, {0, 2}}},
         {"all collinear", {{0, 0}, {1, -1}, {2, -2}, {0.5f, -0.5f}}, {{0, 0}, {2, -2}, {0, 0}}},
-        {"duplicates of the pivot", {{0, 1}, {0, 1}, {1, 0}, {-1, 0}, {0, 1}}, {{0, 1}, {-1, 0}, {1, 0}, {0, 1}}},
+        {"duplicates of the pivot",
+         {{0, 1}, {0, 1}, {1, 0}, {-1, 0}, {0, 1}},
+         {{0, 1}, {-1, 0}, {1, 0}, {0, 1}}},
     };
     for (const Case& c : cases) {
         t_polygone_2d p = Poly2(c.pts);
@@ -69,7 +71,8 @@ TEST(ConvexHull, ListHullGathersEveryPolygon) {
     list.Ajouter(std::make_unique<t_polygone_2d>(Poly2({{0, 0}, {1, 0}})));
     list.Ajouter(nullptr);
     list.Ajouter(std::make_unique<t_polygone_2d>(Poly2({{1, 1}, {0, 1}, {0.5f, 0.5f}})));
-    EXPECT_EQ(list.enveloppeGraham()->points(), (std::vector<t_vect2>{{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}));
+    EXPECT_EQ(list.enveloppeGraham()->points(),
+              (std::vector<t_vect2>{{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}));
     EXPECT_EQ(list[0]->points(), (std::vector<t_vect2>{{0, 0}, {1, 0}}));  // unchanged
     EXPECT_EQ(t_liste_polygone_2d().enveloppeGraham()->Count(), 0);
 }

@@ -35,7 +35,8 @@ testing::AssertionResult Near2(const std::vector<t_vect2>& got, const std::vecto
         return testing::AssertionFailure() << "counts differ: " << got.size() << " vs " << want.size();
     for (std::size_t i = 0; i < got.size(); ++i)
         if (std::fabs(got[i][0] - want[i][0]) > 1e-5 || std::fabs(got[i][1] - want[i][1]) > 1e-5)
-            return testing::AssertionFailure() << "point " << i << ": (" << got[i][0] << ", " << got[i][1] << ")";
+            return testing::AssertionFailure()
+                   << "point " << i << ": (" << got[i][0] << ", " << got[i][1] << ")";
     return testing::AssertionSuccess();
 }
 
@@ -178,7 +179,8 @@ TEST(PolygonListOperations, LierPolyJointifs) {
         for (const auto& p : c.polys) list.Ajouter(New2(p));
         list.LierPolyJointifs();
         ASSERT_EQ(list.Count(), int(c.want.size())) << c.what;
-        for (std::size_t i = 0; i < c.want.size(); ++i) EXPECT_EQ(list[int(i)]->points(), c.want[i]) << c.what;
+        for (std::size_t i = 0; i < c.want.size(); ++i)
+            EXPECT_EQ(list[int(i)]->points(), c.want[i]) << c.what;
     }
 }
 

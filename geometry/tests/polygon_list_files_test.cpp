@@ -17,7 +17,9 @@ using tv::test::TempDir;
 
 namespace {
 
-std::filesystem::path Golden(const char* name) { return tv::test::TestDataDir() / "geometry" / name; }
+std::filesystem::path Golden(const char* name) {
+    return tv::test::TestDataDir() / "geometry" / name;
+}
 
 std::unique_ptr<t_polygone_3d> Poly3(std::vector<t_vect3> pts) {
     auto p = std::make_unique<t_polygone_3d>();
@@ -61,10 +63,11 @@ TEST(PolygonListDxf, Export3DMatchesGoldenAndIndependentReader) {
     if (!std::filesystem::exists("/usr/bin/python3") ||
         std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3-ezdxf not installed";
-    const std::string cmd = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                            "b=d.blocks.get('polys_test'); "
-                            "sys.exit(0 if len(b)==3 and len(d.modelspace())==1 else 1)\" " +
-                            file.string();
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+        "b=d.blocks.get('polys_test'); "
+        "sys.exit(0 if len(b)==3 and len(d.modelspace())==1 else 1)\" " +
+        file.string();
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
@@ -93,9 +96,9 @@ TEST(PolygonListDxf, ScientificFormForNegativePrecisionAndHugeValues) {
         const char* want;
     };
     const Case cases[] = {
-        {1.5, -1, " 1.5E+0000"},      {-1234.5, -1, "-1.2E+0003"}, {0.00015, -1, " 1.5E-0004"},
-        {0.0, -1, " 0.0E+0000"},      {9.96, -1, " 1.0E+0001"},    {2e36, 6, " 2.0E+0036"},
-        {-3.5e37, 2, "-3.5E+0037"},   {1e35, -3, " 1.0E+0035"},
+        {1.5, -1, " 1.5E+0000"},    {-1234.5, -1, "-1.2E+0003"}, {0.00015, -1, " 1.5E-0004"},
+        {0.0, -1, " 0.0E+0000"},    {9.96, -1, " 1.0E+0001"},    {2e36, 6, " 2.0E+0036"},
+        {-3.5e37, 2, "-3.5E+0037"}, {1e35, -3, " 1.0E+0035"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tv::DxfCoordinate(c.value, c.precision), c.want) << c.value << " " << c.precision;
@@ -149,20 +152,20 @@ TEST(PolygonListTecplot, ZonesNodesAndParameters) {
     t_liste_vect7 params;
     params.ajouter(t_vect7{1, 2, 3, 4, 5, 6, 7});
     const auto lines = tv::TecplotLines(flat, 1, &params, nullptr);
-    const std::vector<std::string> expected{
-        "TITLE = \"Multi-poly export\"",
-        "VARIABLES = \"X\", \"Y\", \"Z\", \"Param1\", \"Param2\", \"Param3\", \"Param4\", \"Param5\", \"Param6\", "
-        "\"Param7\"",
-        "ZONE T=\"poly0\", F=FEPOINT, N=3, E=1, ET=TRIANGLE",
-        "1.0 2.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
-        "1.0 2.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
-        "1.0 2.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
-        "   3   2   1",
-        "ZONE T=\"poly1\", F=FEPOINT, N=3, E=1, ET=TRIANGLE",
-        "0.0 0.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
-        "0.0 0.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
-        "0.0 0.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
-        "   3   2   1"};
+    const std::vector<std::string> expected{"TITLE = \"Multi-poly export\"",
+                                            "VARIABLES = \"X\", \"Y\", \"Z\", \"Param1\", \"Param2\", "
+                                            "\"Param3\", \"Param4\", \"Param5\", \"Param6\", "
+                                            "\"Param7\"",
+                                            "ZONE T=\"poly0\", F=FEPOINT, N=3, E=1, ET=TRIANGLE",
+                                            "1.0 2.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
+                                            "1.0 2.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
+                                            "1.0 2.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
+                                            "   3   2   1",
+                                            "ZONE T=\"poly1\", F=FEPOINT, N=3, E=1, ET=TRIANGLE",
+                                            "0.0 0.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
+                                            "0.0 0.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
+                                            "0.0 0.0 0.0 1.0 2.0 3.0 4.0 5.0 6.0 7.0",
+                                            "   3   2   1"};
     EXPECT_EQ(lines, expected);
 
     t_liste_polygone_3d lines3;
@@ -200,7 +203,8 @@ TEST(PolygonListXyz, ReaderSkipsCommentsAndBadLinesAndAcceptsBothLineEnds) {
     t_liste_polygone_2d list;
     list.Ajouter(Poly2({{9, 9}}));  // kept: the reader appends
     const std::string text =
-        "#Nb element\r\n2\r\n1\t2\t0.0\r\n  3.5\t-4\t0\r\nabc\tdef\r\n\r\n\n5\t6\n\t7\n1e400\t1\n8\t9\textra\n";
+        "#Nb element\r\n2\r\n1\t2\t0.0\r\n  "
+        "3.5\t-4\t0\r\nabc\tdef\r\n\r\n\n5\t6\n\t7\n1e400\t1\n8\t9\textra\n";
     EXPECT_EQ(tv::ReadXYZText(list, text), 5);
     ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list[1]->points(), (std::vector<t_vect2>{{1, 2}, {3.5f, -4}}));
@@ -246,8 +250,15 @@ TEST(Polygon3dSearches, LimitByAnotherPolylineCutsOnlyTheEndThirds) {
     const auto limitAt = [](float x) { return Poly3({{x, -1, 0.05f}, {x, 1, 0.05f}}); };
     auto end = Poly3(line);
     LimiterPolyALimite(*end, *limitAt(7.5f), 0.1f);
-    EXPECT_EQ(end->points(), (std::vector<t_vect3>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0},
-                                                    {5, 0, 0}, {6, 0, 0}, {7, 0, 0}, {7.5f, 0, 0.05f}}));
+    EXPECT_EQ(end->points(), (std::vector<t_vect3>{{0, 0, 0},
+                                                   {1, 0, 0},
+                                                   {2, 0, 0},
+                                                   {3, 0, 0},
+                                                   {4, 0, 0},
+                                                   {5, 0, 0},
+                                                   {6, 0, 0},
+                                                   {7, 0, 0},
+                                                   {7.5f, 0, 0.05f}}));
     auto start = Poly3(line);
     LimiterPolyALimite(*start, *limitAt(1.5f), 0.1f);
     ASSERT_EQ(start->Count(), 9);

@@ -152,7 +152,8 @@ TEST(PolygonStream, NullFlagsOnlyUnderLaterTags) {
 
     // The old layout cannot flag a missing entry: refused, nothing written.
     tv::MemoryStream old;
-    EXPECT_THROW(ecrire_liste_polygone_2d_sur_stream(list, old, "01112015", rtSingle), tv::ENullPolygonStreamError);
+    EXPECT_THROW(ecrire_liste_polygone_2d_sur_stream(list, old, "01112015", rtSingle),
+                 tv::ENullPolygonStreamError);
     EXPECT_EQ(old.Size(), 0);
     list.supprimer(1);
     ecrire_liste_polygone_2d_sur_stream(list, old, "01112015", rtSingle);
@@ -183,7 +184,8 @@ TEST(PolygonStream, MalformedInputGivesAClearErrorAndNoHalfList) {
         tv::MemoryStream truncated(bytes.data(), cut);
         t_liste_polygone_2d target;
         target.Ajouter(Poly2({{9, 9}}));
-        EXPECT_THROW(lire_liste_polygone_2d_stream(target, truncated, "02112015", rtSingle), EReadError) << cut;
+        EXPECT_THROW(lire_liste_polygone_2d_stream(target, truncated, "02112015", rtSingle), EReadError)
+            << cut;
         EXPECT_EQ(target.Count(), 0);
     }
     // A huge count is refused before anything is allocated; a negative one
@@ -201,4 +203,6 @@ TEST(PolygonStream, MalformedInputGivesAClearErrorAndNoHalfList) {
     }
 }
 
-TEST(PolygonStream, FuzzCorpusReplays) { EXPECT_GE(tv::test::ReplayCorpus("polygon_stream", tv_fuzz_polygon_stream), 3); }
+TEST(PolygonStream, FuzzCorpusReplays) {
+    EXPECT_GE(tv::test::ReplayCorpus("polygon_stream", tv_fuzz_polygon_stream), 3);
+}

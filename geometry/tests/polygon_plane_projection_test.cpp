@@ -29,7 +29,9 @@ TEST(PlaneProjection, PointsTakeTheFrameCoordinatesOfTheirFoot) {
     EXPECT_TRUE(ObjectNear(incline->get_element(0), t_vect2{std::sqrt(2.0f), 8}, 1e-5));
 
     t_polygone_3d vide;
-    EXPECT_EQ(ProjetePoly_Ortho_Sur_Repere_Retourne2D(vide, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1})->Count(), 0);
+    EXPECT_EQ(
+        ProjetePoly_Ortho_Sur_Repere_Retourne2D(vide, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1})->Count(),
+        0);
 }
 
 }  // namespace

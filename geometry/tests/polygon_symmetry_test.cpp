@@ -23,7 +23,8 @@ testing::AssertionResult Near2(const std::vector<t_vect2>& got, const std::vecto
         return testing::AssertionFailure() << "counts differ: " << got.size() << " vs " << want.size();
     for (std::size_t i = 0; i < got.size(); ++i)
         if (std::fabs(got[i][0] - want[i][0]) > 1e-5 || std::fabs(got[i][1] - want[i][1]) > 1e-5)
-            return testing::AssertionFailure() << "point " << i << ": (" << got[i][0] << ", " << got[i][1] << ")";
+            return testing::AssertionFailure()
+                   << "point " << i << ": (" << got[i][0] << ", " << got[i][1] << ")";
     return testing::AssertionSuccess();
 }
 
@@ -56,12 +57,13 @@ TEST(PolygonSymmetry, SymmetriseAboutTheXAxis) {
     // x = 0, lopsided below: rebuilt from the first crossing upwards.
     t_polygone_2d p = Poly2({{0, -1}, {2, -3}, {4, -1}, {4, 1}, {2, 2}, {0, 1}, {0, -1}});
     ASSERT_TRUE(p.SymetriseAxeX(0.01f));
-    EXPECT_TRUE(Near2(p.points(), {{4, 0}, {4, 1}, {2, 2}, {0, 1}, {0, 0}, {0, -1}, {2, -2}, {4, -1}, {4, 0}}));
+    EXPECT_TRUE(
+        Near2(p.points(), {{4, 0}, {4, 1}, {2, 2}, {0, 1}, {0, 0}, {0, -1}, {2, -2}, {4, -1}, {4, 0}}));
     EXPECT_TRUE(p.CheckSymetrieAxeX(1e-4f));
 
     // Crossing once or not at all: false, unchanged.
-    for (const std::vector<t_vect2>& pts : {std::vector<t_vect2>{{0, 1}, {1, 2}, {2, 1}, {0, 1}},
-                                            std::vector<t_vect2>{{0, 1}, {1, -1}}}) {
+    for (const std::vector<t_vect2>& pts :
+         {std::vector<t_vect2>{{0, 1}, {1, 2}, {2, 1}, {0, 1}}, std::vector<t_vect2>{{0, 1}, {1, -1}}}) {
         t_polygone_2d q = Poly2(pts);
         EXPECT_FALSE(q.SymetriseAxeX(0.01f));
         EXPECT_EQ(q.points(), pts);
@@ -75,7 +77,8 @@ TEST(PolygonSymmetry, ChordCoordinates) {
         t_vect2 want;
     };
     const Case cases[] = {{0, {0, 0}}, {1, {1, 0}}, {2, {0, 1}}, {3, {0.5f, 0.25f}}};
-    for (const Case& c : cases) EXPECT_TRUE(ObjectNear(p.PosAdim(c.indice, {1, 1}, {3, 1}), c.want)) << c.indice;
+    for (const Case& c : cases)
+        EXPECT_TRUE(ObjectNear(p.PosAdim(c.indice, {1, 1}, {3, 1}), c.want)) << c.indice;
     EXPECT_EQ(p.PosAdim(2, {1, 1}, {1, 1}), (t_vect2{0, 0}));
     EXPECT_EQ(Poly2({{5, 5}}).PosAdim(0, {0, 0}, {1, 0}), (t_vect2{0, 0}));
     EXPECT_THROW(p.PosAdim(4, {0, 0}, {1, 0}), EListError);
@@ -92,8 +95,10 @@ TEST(PolygonSymmetry, ChordCoordinates) {
 }
 
 TEST(PolygonSymmetry, NonDimensionalProfiles) {
-    EXPECT_TRUE(Poly2({{0, 0}, {0.25f, 0.1f}, {0.5f, 0.2f}, {0.75f, 0.1f}, {1, 0}}).checkSymetryPolyAdim(1e-5f));
-    EXPECT_FALSE(Poly2({{0, 0}, {0.25f, 0.1f}, {0.6f, 0.2f}, {0.75f, 0.1f}, {1, 0}}).checkSymetryPolyAdim(1e-5f));
+    EXPECT_TRUE(
+        Poly2({{0, 0}, {0.25f, 0.1f}, {0.5f, 0.2f}, {0.75f, 0.1f}, {1, 0}}).checkSymetryPolyAdim(1e-5f));
+    EXPECT_FALSE(
+        Poly2({{0, 0}, {0.25f, 0.1f}, {0.6f, 0.2f}, {0.75f, 0.1f}, {1, 0}}).checkSymetryPolyAdim(1e-5f));
     EXPECT_TRUE(Poly2({{0, 0}, {0.3f, 0.1f}, {0.7f, 0.1f}, {1, 0}}).checkSymetryPolyAdim(1e-5f));
     EXPECT_FALSE(Poly2({{0, 0}, {0.3f, 0.1f}, {0.7f, 0.12f}, {1, 0}}).checkSymetryPolyAdim(1e-5f));
     EXPECT_TRUE(t_polygone_2d().checkSymetryPolyAdim(0));

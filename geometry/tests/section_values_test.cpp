@@ -21,8 +21,8 @@ struct Valeurs {
 Valeurs Mesurer(const t_polygone_2d& p, std::int32_t methode, bool fixe = false, float draft = 0) {
     Valeurs v;
     v.draft = draft;
-    EXPECT_TRUE(SortirValeurPreciseComplet(p, v.front, v.draft, v.camber, v.back, v.entry, v.exit, v.c50, v.front2,
-                                           v.back2, fixe, methode));
+    EXPECT_TRUE(SortirValeurPreciseComplet(p, v.front, v.draft, v.camber, v.back, v.entry, v.exit, v.c50,
+                                           v.front2, v.back2, fixe, methode));
     return v;
 }
 
@@ -57,7 +57,8 @@ TEST(SectionValues, PolylineValuesOfASingleLobe) {
 }
 
 TEST(SectionValues, DegenerateInputsGiveZeros) {
-    for (const t_polygone_2d& p : {Poly({}), Poly({{1, 1}}), Poly({{0, 0}, {1, 0}}), Poly({{1, 1}, {2, 2}, {1, 1}})}) {
+    for (const t_polygone_2d& p :
+         {Poly({}), Poly({{1, 1}}), Poly({{0, 0}, {1, 0}}), Poly({{1, 1}, {2, 2}, {1, 1}})}) {
         Valeurs v = Mesurer(p, 0);
         for (float x : {v.front, v.draft, v.camber, v.back, v.entry, v.exit, v.c50, v.front2, v.back2})
             EXPECT_EQ(x, 0.0f);
@@ -66,8 +67,8 @@ TEST(SectionValues, DegenerateInputsGiveZeros) {
 
 TEST(SectionValues, MethodOneStaysOnTheMidChordLobe) {
     // A shallow lobe over the middle of the chord, a deeper opposite lobe near the end.
-    const t_polygone_2d p = Poly({{0, 0}, {0.3f, 0.04f}, {0.5f, 0.05f}, {0.6f, 0.03f}, {0.7f, 0.0f},
-                                  {0.85f, -0.12f}, {1, 0}});
+    const t_polygone_2d p =
+        Poly({{0, 0}, {0.3f, 0.04f}, {0.5f, 0.05f}, {0.6f, 0.03f}, {0.7f, 0.0f}, {0.85f, -0.12f}, {1, 0}});
     const Valeurs v1 = Mesurer(p, 1);
     EXPECT_NEAR(v1.camber, 0.05f, 1e-6);
     EXPECT_NEAR(v1.draft, 0.5f, 1e-6);

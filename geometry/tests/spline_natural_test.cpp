@@ -74,7 +74,8 @@ TEST(NaturalSpline2d, ClosedSplineClosesSmoothlyThroughEveryPoint) {
     s.RemplirAvec(Points({{1, 0}, {0, 1}, {-1, 0}, {0, -1}}));
     ASSERT_EQ(s.nbPoles(), 5);
     const auto& k = s.coefficients();
-    for (int i = 0; i < 4; ++i) EXPECT_TRUE(ObjectNear(s.SplinePoint_a(i / 4.0f), k.A[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(ObjectNear(s.SplinePoint_a(i / 4.0f), k.A[static_cast<std::size_t>(i)]));
     EXPECT_TRUE(ObjectNear(s.SplinePoint_a(1.0f), t_vect2{1, 0}));
     // First and second derivatives agree at the join.
     const std::size_t m = k.B.size();
@@ -154,7 +155,9 @@ TEST(NaturalSpline3d, ClosedSplineIsPeriodic) {
 // ---- Cross-check against SciPy's CubicSpline ----
 
 // Debian's interpreter, where python3-scipy installs, before any other on PATH.
-std::string Python() { return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+std::string Python() {
+    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
 
 bool ScipyDisponible() {
     return std::system((Python() + " -c 'import scipy.interpolate' >/dev/null 2>&1").c_str()) == 0;

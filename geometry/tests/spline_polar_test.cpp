@@ -5,8 +5,8 @@
 
 #include "foundation/errors.h"
 #include "foundation/external_inversion.h"
-#include "foundation/matrice.h"
 #include "foundation/liste_vect2.h"
+#include "foundation/matrice.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/spline_polar.h"
 #include "testsupport/approx.h"
@@ -119,7 +119,10 @@ TEST(SplinePolar, DirectSolveGivesTheCurveOfTheInverse) {
                 for (int j = 0; j < n; ++j) {
                     const float dx = xi - poles[static_cast<std::size_t>(j)][0];
                     const float d2 = dx * dx;
-                    m.SET_valeur(i, j, i == j ? rho : d2 >= 1e-10f ? static_cast<float>(d2 * std::log(double(d2))) : 0.0f);
+                    m.SET_valeur(i, j,
+                                 i == j         ? rho
+                                 : d2 >= 1e-10f ? static_cast<float>(d2 * std::log(double(d2)))
+                                                : 0.0f);
                 }
                 m.SET_valeur(i, n, 1.0f);
                 m.SET_valeur(n, i, 1.0f);
@@ -131,16 +134,20 @@ TEST(SplinePolar, DirectSolveGivesTheCurveOfTheInverse) {
             ASSERT_EQ(error, 0);
             for (int k = 0; k <= 100; ++k) {
                 const float t = static_cast<float>(k / 100.0);
-                double depth = static_cast<double>(c[static_cast<std::size_t>(n) + 1]) * t + c[static_cast<std::size_t>(n)];
+                double depth = static_cast<double>(c[static_cast<std::size_t>(n) + 1]) * t +
+                               c[static_cast<std::size_t>(n)];
                 for (int i = 0; i < n; ++i) {
                     const float dx = poles[static_cast<std::size_t>(i)][0] - t;
                     const float d2 = dx * dx;
-                    if (d2 > 1e-10f) depth += static_cast<double>(c[static_cast<std::size_t>(i)]) * d2 * std::log(double(d2));
+                    if (d2 > 1e-10f)
+                        depth +=
+                            static_cast<double>(c[static_cast<std::size_t>(i)]) * d2 * std::log(double(d2));
                 }
                 EXPECT_NEAR(s.SplineCreux_a(t), depth, 5e-5) << count << " poles, rho " << rho << ", t " << t;
             }
             if (rho == 0.0f) {
-                for (const t_vect2& p : poles) EXPECT_NEAR(s.SplineCreux_a(p[0]), p[1], 2e-5) << count << " poles";
+                for (const t_vect2& p : poles)
+                    EXPECT_NEAR(s.SplineCreux_a(p[0]), p[1], 2e-5) << count << " poles";
             }
         }
     }
@@ -181,7 +188,8 @@ TEST(SplinePolar, DxfHoldsOneHundredSamples) {
     const std::string texte = tv::test::ReadFileBytes(fichier);
     EXPECT_NE(texte.find("POLYLINE"), std::string::npos);
     std::size_t sommets = 0;
-    for (std::size_t p = texte.find("VERTEX"); p != std::string::npos; p = texte.find("VERTEX", p + 1)) ++sommets;
+    for (std::size_t p = texte.find("VERTEX"); p != std::string::npos; p = texte.find("VERTEX", p + 1))
+        ++sommets;
     EXPECT_EQ(sommets, 100u);
 }
 

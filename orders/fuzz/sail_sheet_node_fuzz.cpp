@@ -32,8 +32,8 @@ void Exercise(pugi::xml_node node) {
     t_liste_vect3 face;
     face.ajouter({0.0f, 1.0f, 0.0f});
     face.ajouter({-0.2f, 15.0f, 0.0f});
-    sheet.MAJInfoPositionnementGeometry(1, 0.4f, 1.5f, 14, 4.5f, 0.2f, 15, 6, face, face, 12, 3.5f, 1, 1.1f, 1.2f,
-                                        1.3f, 0.9f, 0.1f, 0.5f, 2);
+    sheet.MAJInfoPositionnementGeometry(1, 0.4f, 1.5f, 14, 4.5f, 0.2f, 15, 6, face, face, 12, 3.5f, 1, 1.1f,
+                                        1.2f, 1.3f, 0.9f, 0.1f, 0.5f, 2);
     std::string errors;
     sheet.IsValid(errors);
     std::vector<std::string> lines;

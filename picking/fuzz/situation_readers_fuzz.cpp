@@ -19,7 +19,8 @@
 int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // Decoded as the files are (byte-order mark, UTF-8, else Windows-1252).
-    const std::string text = tv::DecodeTextToUtf8(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    const std::string text =
+        tv::DecodeTextToUtf8(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
     t_TWVSituation situation;
     situation.f_CSVDateTime = 45000.5;
     try {

@@ -25,7 +25,8 @@ using tv::test::MessageCatcher;
 std::string LegacyFile(int version, int categories, int cameras, const std::string& eol = "\r\n") {
     std::vector<std::string> l = {"#", std::to_string(version), "#", "old comment"};
     if (version == 4) {
-        l.insert(l.end(), {"#", "#", "0.1 0.2 0.3", "#", "0.4\t15.5 0.6", "#", "#", std::to_string(categories)});
+        l.insert(l.end(),
+                 {"#", "#", "0.1 0.2 0.3", "#", "0.4\t15.5 0.6", "#", "#", std::to_string(categories)});
         for (int k = 0; k < categories; ++k)
             l.insert(l.end(), {"#", "Cat" + std::to_string(k), "#", std::to_string(k % 2), "#",
                                std::to_string(k) + " 1 2", "#", std::to_string(k) + " 20 2"});
@@ -37,10 +38,11 @@ std::string LegacyFile(int version, int categories, int cameras, const std::stri
         l.insert(l.end(), {"#", std::to_string(cameras)});
     }
     for (int j = 0; j < cameras; ++j) {
-        l.insert(l.end(), {"#", "Cam" + std::to_string(j), "#", "C:\\pics\\cal" + std::to_string(j) + ".jpg", "#"});
+        l.insert(l.end(),
+                 {"#", "Cam" + std::to_string(j), "#", "C:\\pics\\cal" + std::to_string(j) + ".jpg", "#"});
         if (version >= 2) l.insert(l.end(), {"1", "#"});
-        l.insert(l.end(), {"1 2 3", "#", "4 5 6", "#", "7 8 9", "#", "100.5 200.25", "#", "300 400",
-                           "#", "4000", "#", "3000"});
+        l.insert(l.end(), {"1 2 3", "#", "4 5 6", "#", "7 8 9", "#", "100.5 200.25", "#", "300 400", "#",
+                           "4000", "#", "3000"});
     }
     std::string out;
     for (const std::string& s : l) out += s + eol;
@@ -102,7 +104,8 @@ TEST(BoatFile, XmlRoundTripKeepsEveryFieldButVersionAndComment) {
 
     // Reals: 6 decimals, fewer by magnitude; the order of elements is fixed.
     const std::string xml = ReadFileBytes(file);
-    EXPECT_NE(xml.find(R"(<MastBall-Pos X="0.123457" Y="-1.500000" Z="2.000000" />)"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(<MastBall-Pos X="0.123457" Y="-1.500000" Z="2.000000" />)"), std::string::npos)
+        << xml;
     EXPECT_NE(xml.find(R"(X="12.346" Y="123.46" Z="1234.5")"), std::string::npos);
     EXPECT_LT(xml.find("<!--SailType: 0=main 1=foresail-->"), xml.find("<SailCategory "));
     EXPECT_LT(xml.find("<!--CamType: 0=main 1=foresail-->"), xml.find("<Camera "));
@@ -145,7 +148,9 @@ TEST(BoatFile, LegacyTextVersionsGiveTheirCategoriesAndCameras) {
         std::vector<std::string> categories;
         int camType;
     };
-    const Case cases[] = {{1, {"Main"}, 0}, {2, {"Main", "Jib"}, 1}, {3, {"Main", "Jib", "J2", "J3", "MH"}, 1},
+    const Case cases[] = {{1, {"Main"}, 0},
+                          {2, {"Main", "Jib"}, 1},
+                          {3, {"Main", "Jib", "J2", "J3", "MH"}, 1},
                           {4, {"Cat0", "Cat1", "Cat2"}, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -200,7 +205,8 @@ TEST(BoatFile, MalformedFilesRaiseAndLeaveTheSettingsAsTheyWere) {
         {"boat.xml", ""},
         {"boat.xml", "<R><FileInformation><Version>five</Version></FileInformation></R>"},
         {"boat.xml",
-         "<R><FileInformation><Version>5</Version></FileInformation><Cameras><Camera ID='a' CamType='x'/></Cameras></R>"},
+         "<R><FileInformation><Version>5</Version></FileInformation><Cameras><Camera ID='a' "
+         "CamType='x'/></Cameras></R>"},
         {"boat.txt", ""},
         {"boat.txt", "#\nversion\n"},
         {"boat.txt", "#\n0\n"},
@@ -255,12 +261,13 @@ TEST(BoatFile, MalformedFileErrorsNameTheFileAndThePlace) {
 
 TEST(BoatFile, XmlAttributeRulesAndMissingParts) {
     tv::test::TempDir dir;
-    WriteFileBytes(dir / "b.xml",
-                   "<Other><FileInformation><Version> 7 </Version></FileInformation>"
-                   "<GeneralInformation><MastTracks-Distance distance='1.5' DISTANCE='2.5'/>"
-                   "<MastBall-Pos X='1' X='nan' Y='abc' Z='1e2'/></GeneralInformation>"
-                   "<Cameras><camera ID='skipped'/><Camera ID='C' CamType='1'><ImageSize Width='12.5' Height='9'/>"
-                   "</Camera></Cameras></Other>");
+    WriteFileBytes(
+        dir / "b.xml",
+        "<Other><FileInformation><Version> 7 </Version></FileInformation>"
+        "<GeneralInformation><MastTracks-Distance distance='1.5' DISTANCE='2.5'/>"
+        "<MastBall-Pos X='1' X='nan' Y='abc' Z='1e2'/></GeneralInformation>"
+        "<Cameras><camera ID='skipped'/><Camera ID='C' CamType='1'><ImageSize Width='12.5' Height='9'/>"
+        "</Camera></Cameras></Other>");
     t_TWPicking3DSettings s;
     s.f_MastRotAxisTopPos = {9, 9, 9};
     s.LoadFromBoatFile((dir / "b.xml").string());
@@ -299,7 +306,8 @@ TEST(BoatFile, XmlCalibrationSaveTouchesOnlyPictureAndPixelPoints) {
     EXPECT_STREQ(c.child("PtRefB-Pos2d").attribute("X").value(), "1234.5");
     EXPECT_FALSE(c.child("PtRefB-Pos2d").attribute("W"));
     EXPECT_STREQ(c.child("Cam-Pos").attribute("X").value(), "1");
-    EXPECT_TRUE(doc.child("TolixaBoatConfigFile").child("Cameras").find_child_by_attribute("Camera", "ID", "extra"));
+    EXPECT_TRUE(
+        doc.child("TolixaBoatConfigFile").child("Cameras").find_child_by_attribute("Camera", "ID", "extra"));
 
     // An ID that does not match: message, file unchanged.
     WriteFileBytes(file, before);
@@ -307,8 +315,9 @@ TEST(BoatFile, XmlCalibrationSaveTouchesOnlyPictureAndPixelPoints) {
     EXPECT_FALSE(s.SaveCalibrationDataToBoatFile(file.string()));
     EXPECT_EQ(ReadFileBytes(file), before);
     EXPECT_FALSE(s.SaveCalibrationDataToBoatFile((dir / "none.xml").string()));
-    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Error saving boat file",
-                                                        "Error! file not found: " + (dir / "none.xml").string()}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<std::string>{"Error saving boat file",
+                                        "Error! file not found: " + (dir / "none.xml").string()}));
 }
 
 TEST(BoatFile, TextCalibrationSaveRewritesOnlyItsLines) {
@@ -344,7 +353,8 @@ TEST(BoatFile, TextCalibrationSaveRewritesOnlyItsLines) {
     WriteFileBytes(file, shortFile);
     EXPECT_FALSE(s.SaveCalibrationDataToBoatFile(file.string()));
     EXPECT_EQ(ReadFileBytes(file), shortFile);
-    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Error! invalid file version", "Error saving boat file"}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<std::string>{"Error! invalid file version", "Error saving boat file"}));
 }
 
 }  // namespace

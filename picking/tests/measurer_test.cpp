@@ -26,7 +26,8 @@ TEST(Measurer, LengthPositionAngleAndAbsoluteLength) {
     ligne(o.f_PolyRef, {0, 0}, {100, 0});
     ligne(o.f_PolyMesure, {50, -10}, {50, 30});
     o.MajOutils({});
-    ASSERT_EQ(o.f_listeNomValeurs, (std::vector<std::string>{"Length", "Pos", "Angle", "AbsLength", "RefLength"}));
+    ASSERT_EQ(o.f_listeNomValeurs,
+              (std::vector<std::string>{"Length", "Pos", "Angle", "AbsLength", "RefLength"}));
     EXPECT_NEAR(valeur(o, "Length"), 40.0f, 1e-4);
     EXPECT_NEAR(valeur(o, "Pos"), 50.0f, 1e-4);
     EXPECT_NEAR(valeur(o, "Angle"), 90.0f, 1e-4);
@@ -84,7 +85,7 @@ TEST(Measurer, DegenerateInputNeverStoresNaN) {
         bool perp, blue;
     };
     const Case cases[] = {
-        {{10, 10}, {10, 10}, {0, 0}, {5, 5}, true, true},     // zero reference chord
+        {{10, 10}, {10, 10}, {0, 0}, {5, 5}, true, true},  // zero reference chord
         {{10, 10}, {10, 10}, {0, 0}, {5, 5}, false, false},
         {{0, 0}, {100, 0}, {0, 10}, {100, 10}, false, false},  // parallel lines
         {{0, 0}, {100, 0}, {5, 5}, {5, 5}, true, true},        // zero measure line

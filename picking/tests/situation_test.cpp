@@ -21,7 +21,8 @@ namespace {
 
 t_TWVSituation FixtureSituation() {
     t_TWVSituation s;
-    const auto report = tv::LoadDataFromCSVFile(s, (tv::test::TestDataDir() / "picking" / "situation.csv").string());
+    const auto report =
+        tv::LoadDataFromCSVFile(s, (tv::test::TestDataDir() / "picking" / "situation.csv").string());
     EXPECT_EQ(report.unreadableTimeLine, 0);
     return s;
 }
@@ -103,7 +104,8 @@ TEST(SituationJson, ReaderRules) {
     EXPECT_EQ(s.f_CSVDataTypes.At(0), -1);
     EXPECT_EQ(s.f_CSVDataTypes.At(1), 0);
     EXPECT_EQ(s.GetJSONFilename(), "20250313_142205.json");
-    EXPECT_THROW(tv::LoadDataFromJSONString(s, R"({"comment":"z","date":"2025x313"})", true, true), EConvertError);
+    EXPECT_THROW(tv::LoadDataFromJSONString(s, R"({"comment":"z","date":"2025x313"})", true, true),
+                 EConvertError);
     EXPECT_EQ(s.f_Comment, "c1");
 }
 

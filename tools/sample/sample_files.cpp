@@ -109,7 +109,8 @@ std::string SituationCsvText() {
 
 std::string TruthJsonText(const SampleScene& scene) {
     nlohmann::ordered_json j;
-    j["picture"] = {{"width", scene.camera.width}, {"height", scene.camera.height}, {"seed", scene.options.seed}};
+    j["picture"] = {
+        {"width", scene.camera.width}, {"height", scene.camera.height}, {"seed", scene.options.seed}};
     j["camera"] = {{"position", Json(scene.camera.position)},
                    {"forward", Json(scene.camera.forward)},
                    {"up", Json(scene.camera.up)},
@@ -170,7 +171,8 @@ void WriteSampleSet(const SampleScene& scene, const std::filesystem::path& folde
         if (orientation == 6) turned.RotateCounterClockwise();
         if (orientation == 8) turned.RotateClockwise();
         const auto bytes = WithExifOrientation(EncodeJpeg(turned, 92), orientation);
-        Write(folder / ("sail_exif" + std::to_string(orientation) + ".jpg"), std::string(bytes.begin(), bytes.end()));
+        Write(folder / ("sail_exif" + std::to_string(orientation) + ".jpg"),
+              std::string(bytes.begin(), bytes.end()));
     }
     t_TWPicking3DSettings boat;
     FillBoatSettings(scene, boat);

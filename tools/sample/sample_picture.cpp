@@ -60,9 +60,11 @@ Bitmap32 RenderPhotograph(const SampleScene& scene) {
     const int horizon = static_cast<int>(0.62 * H);
     const Rgb skyHigh{150, 185, 230}, skyLow{205, 222, 242}, waterNear{30, 60, 100}, waterFar{60, 95, 135};
     for (int j = 0; j < H; ++j) {
-        const Rgb c = j < horizon ? Mix(skyHigh, skyLow, static_cast<double>(j) / horizon)
-                                  : Mix(waterFar, waterNear, static_cast<double>(j - horizon) / (H - horizon));
-        std::fill(base.begin() + static_cast<std::ptrdiff_t>(j) * W, base.begin() + static_cast<std::ptrdiff_t>(j + 1) * W, c);
+        const Rgb c = j < horizon
+                          ? Mix(skyHigh, skyLow, static_cast<double>(j) / horizon)
+                          : Mix(waterFar, waterNear, static_cast<double>(j - horizon) / (H - horizon));
+        std::fill(base.begin() + static_cast<std::ptrdiff_t>(j) * W,
+                  base.begin() + static_cast<std::ptrdiff_t>(j + 1) * W, c);
     }
 
     // The sail, lightly shaded from luff to leech.
@@ -74,7 +76,8 @@ Bitmap32 RenderPhotograph(const SampleScene& scene) {
             const int i0 = std::max(0, static_cast<int>(std::ceil(crossings[k])));
             const int i1 = std::min(W - 1, static_cast<int>(std::floor(crossings[k + 1])));
             for (int i = i0; i <= i1; ++i)
-                base[static_cast<std::size_t>(j) * W + i] = Mix(sailLight, sailShade, static_cast<double>(i) / W);
+                base[static_cast<std::size_t>(j) * W + i] =
+                    Mix(sailLight, sailShade, static_cast<double>(i) / W);
         }
     }
 
@@ -136,10 +139,10 @@ std::vector<std::uint8_t> WithExifOrientation(const std::vector<std::uint8_t>& j
     // APP1 "Exif\0\0", little-endian TIFF header, one directory with the
     // orientation tag (SHORT, count 1), no next directory.
     const std::vector<std::uint8_t> tiff = {
-        'I', 'I', 42, 0, 8, 0, 0, 0,                                        // header, directory at 8
-        1, 0,                                                               // one entry
-        0x12, 0x01, 3, 0, 1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0, 0, 0,  // orientation
-        0, 0, 0, 0};                                                        // no next directory
+        'I',  'I',  42, 0, 8, 0, 0, 0,  // header, directory at 8
+        1,    0,                        // one entry
+        0x12, 0x01, 3,  0, 1, 0, 0, 0, static_cast<std::uint8_t>(orientation), 0, 0, 0,  // orientation
+        0,    0,    0,  0};                                                              // no next directory
     std::vector<std::uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
     app1.insert(app1.end(), tiff.begin(), tiff.end());
     const std::size_t length = app1.size() + 2;

@@ -20,7 +20,7 @@ struct Design {
 
 // The sail's stripes, bottom up; the last one is the narrow head stripe.
 constexpr Design kStripes[] = {
-    {"20", 0.2, 0.095, 0.46}, {"40", 0.4, 0.12, 0.45}, {"60", 0.6, 0.125, 0.44},
+    {"20", 0.2, 0.095, 0.46}, {"40", 0.4, 0.12, 0.45},   {"60", 0.6, 0.125, 0.44},
     {"80", 0.8, 0.115, 0.43}, {"Head", 1.0, 0.06, 0.40},
 };
 
@@ -190,7 +190,7 @@ SampleScene BuildScene(const SampleOptions& options) {
     s.headAnchor = {0.0, 15.2, 0.0};
     s.tackMargin = 0.3;
     s.headMargin = 0.0;
-    s.refA = {0.0, 13.5, 0.0};   // a mark high on the mast
+    s.refA = {0.0, 13.5, 0.0};  // a mark high on the mast
     s.refB = {-4.6, 1.6, 0.0};  // the boom end
     s.camera = PinholeCamera::LookingAt({-6.0, 1.2, -10.0}, {-2.0, 8.5, 0.0}, 2.0, 70.0, options.width,
                                         options.height);

@@ -40,17 +40,17 @@ struct Point2 {
 // pixels, no distortion.
 struct PinholeCamera {
     Vec3 position;
-    Vec3 forward;  // unit viewing direction
-    Vec3 up;       // unit, perpendicular to forward: the picture's upward axis
-    Vec3 right;    // forward x up
+    Vec3 forward;        // unit viewing direction
+    Vec3 up;             // unit, perpendicular to forward: the picture's upward axis
+    Vec3 right;          // forward x up
     double focal = 0.0;  // pixels
     int width = 0;
     int height = 0;
 
     // Looking from `position` at `target`, turned by `rollDeg` about the
     // viewing axis, with the vertical view angle `viewAngleDeg`.
-    static PinholeCamera LookingAt(const Vec3& position, const Vec3& target, double rollDeg, double viewAngleDeg,
-                                   int width, int height);
+    static PinholeCamera LookingAt(const Vec3& position, const Vec3& target, double rollDeg,
+                                   double viewAngleDeg, int width, int height);
     // Picture point of X (y up); false when X is not in front of the camera.
     bool Project(const Vec3& X, Point2& p) const;
     // Calibration pixel of X: column from the left, row from the top.
@@ -58,13 +58,13 @@ struct PinholeCamera {
 };
 
 struct StripeDesign {
-    std::string id;        // the sails file's stripe ID and the profile's name
-    double height = 0.0;   // fraction of the luff, tack point to head point
-    double chord = 0.0;    // metres
-    double camber = 0.0;   // fraction of the chord
-    double draft = 0.0;    // fraction of the chord from the luff
-    double twistDeg = 0.0; // chord direction from dead aft in the stripe's plane before the tilt
-    double tiltDeg = 0.0;  // about the z axis
+    std::string id;         // the sails file's stripe ID and the profile's name
+    double height = 0.0;    // fraction of the luff, tack point to head point
+    double chord = 0.0;     // metres
+    double camber = 0.0;    // fraction of the chord
+    double draft = 0.0;     // fraction of the chord from the luff
+    double twistDeg = 0.0;  // chord direction from dead aft in the stripe's plane before the tilt
+    double tiltDeg = 0.0;   // about the z axis
 };
 
 // What the program must find for one stripe.
@@ -77,12 +77,12 @@ struct StripeTruth {
     double devLength = 0.0;  // metres
     Vec3 luff;               // the stripe's luff end
     double tiltDeg = 0.0;
-    double camber2d = 0.0;  // percent, of the projected stripe on the picture
-    double draft2d = 0.0;   // percent
-    Point2 start, middle, end;        // suggested picks for the tracker
-    std::vector<Point2> handPicks;    // points on the stripe for a hand-picked profile
-    std::vector<Vec3> curve;          // dense 3D stripe, luff end first
-    std::vector<Point2> projected;    // the same on the picture
+    double camber2d = 0.0;          // percent, of the projected stripe on the picture
+    double draft2d = 0.0;           // percent
+    Point2 start, middle, end;      // suggested picks for the tracker
+    std::vector<Point2> handPicks;  // points on the stripe for a hand-picked profile
+    std::vector<Vec3> curve;        // dense 3D stripe, luff end first
+    std::vector<Point2> projected;  // the same on the picture
 };
 
 struct SampleOptions {

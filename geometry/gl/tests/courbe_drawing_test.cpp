@@ -95,9 +95,9 @@ TEST_F(CourbeDrawingTest, ControlPointsFollowTheDrawingMode) {
     const std::array<float, 3> poleSelected{0, 1, 1};
     const std::array<float, 3> blue{0, 0, 1};
     const std::vector<ControlPointCase> cases = {
-        {tout, -1, {white, pole, blue}},          {tout, 11, {white, poleSelected, blue}},
-        {tout, 10, {white, pole, blue}},          {pas_ext, -1, {pole}},
-        {pas_ext_2, 11, {white, poleSelected}},   {pas_points, 11, {}},
+        {tout, -1, {white, pole, blue}},           {tout, 11, {white, poleSelected, blue}},
+        {tout, 10, {white, pole, blue}},           {pas_ext, -1, {pole}},
+        {pas_ext_2, 11, {white, poleSelected}},    {pas_points, 11, {}},
         {que_les_autres, -1, {white, pole, blue}}, {pas_les_autres, -1, {white, pole, blue}},
     };
     for (const auto& tc : cases) {
@@ -128,7 +128,8 @@ TEST_F(CourbeDrawingTest, ControlPointPositions) {
     const t_mat44 m = translation(2.0f, -3.0f);
     const auto placed = record(GL_2D, [&] { glDessinerPoints_vuePlan(c, m, 0, tout, -1); });
     const t_vect3 p = c.Creux_to_point(c.Po(), c.Va());
-    const std::vector<std::array<float, 2>> expected = {{10.0f, 17.0f}, {p[0] + 2.0f, p[1] - 3.0f}, {58.0f, 17.0f}};
+    const std::vector<std::array<float, 2>> expected = {
+        {10.0f, 17.0f}, {p[0] + 2.0f, p[1] - 3.0f}, {58.0f, 17.0f}};
     ASSERT_EQ(placed.size(), expected.size());
     for (std::size_t k = 0; k < expected.size(); ++k) {
         EXPECT_NEAR(placed[k].values[0], expected[k][0], 1e-3f);

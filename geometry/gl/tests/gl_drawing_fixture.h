@@ -16,8 +16,8 @@
 namespace tv::test {
 
 struct FeedbackPrimitive {
-    GLfloat token = 0;             // GL_POINT_TOKEN, GL_LINE_TOKEN or GL_LINE_RESET_TOKEN
-    std::vector<GLfloat> values;   // the vertices' values of the feedback type
+    GLfloat token = 0;            // GL_POINT_TOKEN, GL_LINE_TOKEN or GL_LINE_RESET_TOKEN
+    std::vector<GLfloat> values;  // the vertices' values of the feedback type
 };
 
 class GlDrawingTest : public testing::Test {

@@ -16,8 +16,12 @@ namespace {
 
 using PolygonDrawingTest = GlDrawingTest;
 
-bool isRed(const std::array<std::uint8_t, 4>& p) { return p[0] > 200 && p[1] < 50 && p[2] < 50; }
-bool isBlack(const std::array<std::uint8_t, 4>& p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+bool isRed(const std::array<std::uint8_t, 4>& p) {
+    return p[0] > 200 && p[1] < 50 && p[2] < 50;
+}
+bool isBlack(const std::array<std::uint8_t, 4>& p) {
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+}
 
 // Outline of the square with pixel-centre corners (10, 10) and (50, 50): the
 // 160 pixels of its edges, nothing off them.
@@ -84,10 +88,11 @@ TEST_F(PolygonDrawingTest, Slanted3dTriangleStaysOnItsEdges) {
         for (int x = 0; x < kSize; ++x) {
             const float cx = static_cast<float>(x) + 0.5f;
             const float cy = static_cast<float>(y) + 0.5f;
-            const float d = std::min({distToSegment(cx, cy, a, b), distToSegment(cx, cy, b, c),
-                                      distToSegment(cx, cy, c, a)});
+            const float d = std::min(
+                {distToSegment(cx, cy, a, b), distToSegment(cx, cy, b, c), distToSegment(cx, cy, c, a)});
             if (d > 1.5f) {
-                EXPECT_TRUE(isBlack(f_gl->pixel(pixels, x, y))) << "pixel (" << x << ", " << y << ") off the edges";
+                EXPECT_TRUE(isBlack(f_gl->pixel(pixels, x, y)))
+                    << "pixel (" << x << ", " << y << ") off the edges";
             }
         }
     }

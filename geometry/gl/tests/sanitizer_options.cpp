@@ -3,4 +3,6 @@
 // frame that a suppression could name. Leak checking is off in this binary
 // only; the drawing code itself allocates nothing.
 extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}

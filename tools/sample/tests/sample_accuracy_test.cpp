@@ -50,7 +50,8 @@ struct Measured {
             p->f_hauteur = static_cast<float>(t.height);
             p->f_NomOutil = t.id;
             p->f_autoCalcTilt = autoTilt && t.tiltDeg != 0.0;
-            for (const Point2& q : t.handPicks) p->f_poly.Ajouter({static_cast<float>(q.x), static_cast<float>(q.y)});
+            for (const Point2& q : t.handPicks)
+                p->f_poly.Ajouter({static_cast<float>(q.x), static_cast<float>(q.y)});
             profils.ajouter(std::move(p));
         }
         tv::MeasurementUpdateInputs in;
@@ -91,10 +92,11 @@ TEST(SampleAccuracy, HandPicksMeasuredIn3D) {
         const double twist = Value(p, "3D-Twist", ok);
         const double length = Value(p, "3D-Dev-Length", ok);
         const double tilt = Value(p, "3D-Tilt", ok);
-        std::printf("stripe %-4s camber %+6.3f (true %6.3f)  draft %6.2f (%6.2f)  twist %6.3f (%6.3f)  "
-                    "length %7.4f (%7.4f)  tilt %5.2f (%5.2f)\n",
-                    t.id.c_str(), camber, t.camber3d, draft, t.draft3d, twist, t.twist3dDeg, length, t.devLength,
-                    tilt, t.tiltDeg);
+        std::printf(
+            "stripe %-4s camber %+6.3f (true %6.3f)  draft %6.2f (%6.2f)  twist %6.3f (%6.3f)  "
+            "length %7.4f (%7.4f)  tilt %5.2f (%5.2f)\n",
+            t.id.c_str(), camber, t.camber3d, draft, t.draft3d, twist, t.twist3dDeg, length, t.devLength,
+            tilt, t.tiltDeg);
         EXPECT_NEAR(camber, t.camber3d, 0.5);
         // The section values sample the chord at 1 % steps: the draft is a
         // whole percent, so "within 1 point" includes a whole step.

@@ -77,8 +77,8 @@ TEST(SampleFindStripe, TrackedProfilesMeasureTheProjectedCamber) {
         ASSERT_EQ(profile.f_poly.Count(), 6);
         ASSERT_NE(profile.f_spline, nullptr);
         const double found = FoundCamber(profile);
-        std::printf("stripe %-3s chord %6.1f px  2D camber %.3f (projected %.3f)\n", t.id.c_str(), chord, found,
-                    t.camber2d);
+        std::printf("stripe %-3s chord %6.1f px  2D camber %.3f (projected %.3f)\n", t.id.c_str(), chord,
+                    found, t.camber2d);
         // A 0.3-point bound needs a stripe of some length on the picture; the
         // shorter upper stripes are printed for the record.
         if (chord >= 400.0) {

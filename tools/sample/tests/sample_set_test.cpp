@@ -91,7 +91,8 @@ TEST(SampleSet, TheProgramsCameraModelSeesTheSceneThroughTheCalibration) {
     for (const StripeTruth& t : s.truth)
         for (std::size_t i = 0; i < t.curve.size(); i += 100) {
             const t_vect2 p{static_cast<float>(t.projected[i].x), static_cast<float>(t.projected[i].y)};
-            EXPECT_LT(DistanceToRay(camera.position, camera.ImagePoint(p), t.curve[i]), 0.005) << t.id << " " << i;
+            EXPECT_LT(DistanceToRay(camera.position, camera.ImagePoint(p), t.curve[i]), 0.005)
+                << t.id << " " << i;
         }
 }
 
@@ -139,7 +140,8 @@ TEST(SampleSet, TurnedJpegsLoadUpright) {
         double difference = 0.0;
         for (int y = 0; y < png.Height(); ++y)
             for (int x = 0; x < png.Width(); ++x)
-                difference += std::abs(static_cast<int>(jpg.Pixel(x, y) & 0xFF) - static_cast<int>(png.Pixel(x, y) & 0xFF));
+                difference += std::abs(static_cast<int>(jpg.Pixel(x, y) & 0xFF) -
+                                       static_cast<int>(png.Pixel(x, y) & 0xFF));
         EXPECT_LT(difference / png.PixelCount(), 3.0) << name;  // upright: only the compression differs
     }
 }
