@@ -21,6 +21,7 @@
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/sample_files.h"
 #include "tools/sample/sample_scene.h"
+#include "tools/sample/tests/sample_window_support.h"
 
 namespace {
 
@@ -29,17 +30,10 @@ using namespace tv::sample;
 
 TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     tv::test::WindowEnvironment env;
-    SampleOptions options;
-    options.width = 800;
-    options.height = 600;
-    const SampleScene scene = BuildScene(options);
-    const fs::path folder = env.temp.path() / "sample";
-    WriteSampleSet(scene, folder);
-    const fs::path photo = folder / "sail.jpg";
-
-    env.prompter.messageAnswers = {tv::ModalResult::Yes};  // load the associated boat and sails files
-    tv::TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
-    TFormTWPicking* main = program.MainWindow();
+    const OpenedSample opened = OpenSmallSample(env);  // Yes: the associated boat and sails files
+    const SampleScene& scene = opened.scene;
+    const fs::path& photo = opened.photo;
+    TFormTWPicking* main = opened.program->MainWindow();
     main->TBXItem3DModeSwitch->trigger();
     main->ButtonLoad3DSettings->click();
     ASSERT_TRUE(main->f_measurementReport.measured3D);

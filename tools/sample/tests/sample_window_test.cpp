@@ -15,6 +15,7 @@
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/sample_files.h"
 #include "tools/sample/sample_scene.h"
+#include "tools/sample/tests/sample_window_support.h"
 
 namespace {
 
@@ -23,17 +24,10 @@ using namespace tv::sample;
 
 TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     tv::test::WindowEnvironment env;
-    SampleOptions options;
-    options.width = 800;
-    options.height = 600;
-    const SampleScene scene = BuildScene(options);
-    const fs::path folder = env.temp.path() / "sample";
-    WriteSampleSet(scene, folder);
-    const fs::path photo = folder / "sail.jpg";
-
-    env.prompter.messageAnswers = {tv::ModalResult::Yes};  // load the associated boat and sails files
-    tv::TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
-    TFormTWPicking* main = program.MainWindow();
+    const OpenedSample opened = OpenSmallSample(env);  // Yes: the associated boat and sails files
+    const SampleScene& scene = opened.scene;
+    const fs::path& photo = opened.photo;
+    TFormTWPicking* main = opened.program->MainWindow();
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     EXPECT_EQ(main->f_imageFileName, photo.string());
     EXPECT_EQ(main->f_Bitmap->Width(), 800);
