@@ -31,6 +31,7 @@
 #include "picking/global_parameters.h"
 #include "picking/qt/built_in_pictures.h"
 #include "picking/qt/desktop_services.h"
+#include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/qt/prompter.h"
 #include "picking/qt/window_placement_qt.h"
@@ -96,6 +97,16 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         TBXItemToolRefLengthClick(f_picking->Controller().f_selectionPermanente.GraphicElement.Tag2);
     };
     f_picking->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
+    // A right click on an element's row selects it and opens its menu; the
+    // row's values are copied first, since the refresh rebuilds the rows.
+    MeasurementsList->OnElementContextMenu = [this](const tv::MeasurementRow& p_row, QPoint p_globalPos) {
+        const bool profile = p_row.elementIsProfile;
+        const std::int32_t index = p_row.elementIndex;
+        if (index < 0) return;
+        f_picking->SelectElement(profile, index);
+        const QPoint at = MeasurementsList->mapFromGlobal(p_globalPos);
+        f_picking->PopupContextMenu(MeasurementsList, at.x(), at.y());
+    };
 }
 
 TFormTWPicking::~TFormTWPicking() {

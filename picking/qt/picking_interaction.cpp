@@ -543,6 +543,15 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
     TBXPopupMenu->popup(p_control->mapToGlobal(QPoint(p_x, p_y)));
 }
 
+void PickingInteraction::SelectElement(bool p_profile, std::int32_t p_index) {
+    SyncInputs();
+    pick_.ClearPermanentSelection();
+    pick_.f_indiceSelectedProfile = p_profile ? p_index : -1;
+    pick_.f_selectionPermanente.GraphicElement.Tag1 = p_profile ? kTagProfileSpline : kTagToolMeasure;
+    pick_.f_selectionPermanente.GraphicElement.Tag2 = p_index;
+    RefreshDisplay(false);
+}
+
 bool PickingInteraction::AskText(const std::string& p_title, const std::string& p_prompt,
                                  std::string& pv_value) {
     return demander_valeur(prompter_, p_title, p_prompt, pv_value, 180, nullptr, true, std::string());

@@ -47,6 +47,9 @@ public:
     // (x, y) of the control, unless there is nothing to offer.
     void PopupContextMenu(QWidget* p_control, int p_x, int p_y);
     void FlipBackgroundImage(bool p_inX, bool p_inY);
+    // Selects a profile or a measurer tool by its index in its list, as a
+    // click on it in the picture does, and refreshes the display.
+    void SelectElement(bool p_profile, std::int32_t p_index);
 
     // Hooks to the parts of the window built elsewhere.
     std::function<void()> FillMeasurementsList;

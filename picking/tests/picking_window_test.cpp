@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "picking/qt/main_window.h"
+#include "picking/qt/measurements_list.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -115,6 +116,31 @@ TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
     EXPECT_EQ(w.Pick().f_PickStep, 0);
     QTest::keyClick(w.View(), Qt::Key_Delete);  // the new profile is still selected
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 0);
+}
+
+TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu) {
+    PickingWindow w;
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+    w.AddProfile({{50, 50}, {350, 50}});
+    w.window->RefreshDisplay(false);
+    TMeasurementsList* list = w.window->MeasurementsList;
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* second = nullptr;
+    for (int i = 0; i < list->topLevelItemCount() && second == nullptr; ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        const tv::MeasurementRow& row =
+            list->Rows()[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+        if (row.element != nullptr && row.elementIsProfile && row.elementIndex == 1) second = item;
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, -1);
+
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(second).center());
+    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
+    EXPECT_EQ(w.window->f_indiceSelectedProfile, 1);
+    ASSERT_TRUE(w.Picking().TBXPopupMenu->isVisible());
+    EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
+    w.Picking().TBXPopupMenu->hide();
 }
 
 TEST(PickingWindow, RightClickMenuForProfilesAndNoMenuOnAnEmptyStudy) {
