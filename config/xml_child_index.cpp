@@ -28,7 +28,7 @@ pugi::xml_node_struct* XmlChildIndex::Names::Find(std::string_view name, std::ui
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (!slot.node) return nullptr;
-        if (slot.hash == hash && slot.name == name) return slot.node;
+        if (slot.hash == hash && NameOf(slot.node) == name) return slot.node;
     }
 }
 
@@ -39,11 +39,11 @@ pugi::xml_node_struct* XmlChildIndex::Names::Insert(pugi::xml_node_struct* node,
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
         if (!slot.node) {
-            slot = {hash, node, name};
+            slot = {hash, node};
             ++count_;
             return nullptr;
         }
-        if (slot.hash == hash && slot.name == name) {
+        if (slot.hash == hash && NameOf(slot.node) == name) {
             if (slot.node != node) duplicates_ = true;
             return slot.node;
         }

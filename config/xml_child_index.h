@@ -6,11 +6,12 @@
 // and kept right as children are appended or removed. The first
 // child of a name wins, as a scan in document order finds it.
 //
-// The tables hold the child nodes and point at their names in the tree, so
-// no name is copied: a child's "Name" must not change while it is filed (a
-// child renamed is one removed, then added under its new name). Every node a
-// table refers to is alive: the owner tells the index of each removal before
-// it is made, and clears it when the whole tree is replaced.
+// The tables hold the child nodes with the hash of their names (read from
+// the tree when compared), so no name is copied; a child's "Name" must not
+// change while it is filed (a child renamed is one removed, then added under
+// its new name). Every node a table refers to is alive: the owner tells the
+// index of each removal before it is made, and clears it when the whole tree
+// is replaced.
 
 #include <pugixml.hpp>
 
@@ -86,7 +87,6 @@ private:
         struct Slot {
             std::uint64_t hash = 0;
             pugi::xml_node_struct* node = nullptr;
-            std::string_view name;  // the child's "Name", in the tree
         };
         void Grow();
         std::vector<Slot> slots_;  // a power of two in size, at most half full
