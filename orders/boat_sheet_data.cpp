@@ -18,8 +18,8 @@ constexpr auto R = &tv::RealKey<B>;
 constexpr auto I = &tv::IntegerKey<B>;
 constexpr auto T = &tv::TextKey<B>;
 
-// The node's keys before "RequiredDeliveryDate", in the order written.
-const tv::SheetKey<B> kKeysBeforeDate[] = {
+// The node's boat keys, written first, in this order.
+const tv::SheetKey<B> kBoatKeys[] = {
     I("ISBOATMEASUREMENT", &B::f_ISBOATMEASUREMENT),
     T("COMMENT", &B::f_COMMENT),
     T("NOMBATEAU", &B::f_nomBateau),
@@ -86,6 +86,12 @@ const tv::SheetKey<B> kKeysBeforeDate[] = {
     R("HullMaxBeam", &B::f_HullMaxBeam),
     R("HullForestayToBow", &B::f_HullForestayToBow),
     I("ModeIJPE", &B::f_ModeIJPE),
+};
+
+// The customer and order texts: written next (just before
+// "RequiredDeliveryDate"), and the spreadsheet's first variables under the
+// same names. A measurement-app project carries none of them.
+const tv::SheetKey<B> kCustomerKeys[] = {
     T("CustomerName", &B::f_customerName),
     T("CustomerAddress1", &B::f_customerAddress1),
     T("CustomerAddress2", &B::f_customerAddress2),
@@ -112,25 +118,9 @@ const tv::SheetKey<B> kKeysAfterDate[] = {
     R("HullCataSeagullStrikerHeight", &B::f_HullCataSeagullStrikerHeight),
 };
 
-// Spreadsheet variables before "RequiredDeliveryDate" (positions 0 to 13)
-// and after it (15 to 79); "BoatNumber" is given apart as Unicode text.
-const tv::SheetKey<B> kExcelBeforeDate[] = {
-    T("CustomerName", &B::f_customerName),
-    T("CustomerAddress1", &B::f_customerAddress1),
-    T("CustomerAddress2", &B::f_customerAddress2),
-    T("CustomerAddress3", &B::f_customerAddress3),
-    T("CustomerCity", &B::f_customerCity),
-    T("CustomerZipCode", &B::f_customerZipCode),
-    T("CustomerState", &B::f_customerState),
-    T("CustomerCountry", &B::f_customerCountry),
-    T("CustomerEmail", &B::f_customerEmail),
-    T("CustomerPhone", &B::f_customerPhone),
-    T("AgentName", &B::f_AgentName),
-    T("OrderRef", &B::f_OrderRef),
-    T("OrderState", &B::f_OrderState),
-    T("OrderComment", &B::f_OrderComment),
-};
-
+// Spreadsheet variables after "RequiredDeliveryDate" (positions 15 to 78);
+// the customer texts come before it (0 to 13) and "BoatNumber" is given
+// apart, last, as Unicode text.
 const tv::SheetKey<B> kExcelAfterDate[] = {
     T("BoatName", &B::f_nomBateau),
     T("BoatType", &B::f_type),
@@ -205,7 +195,8 @@ constexpr int kBoatNumberExcelIndex = 79;
 
 void t_BoatGenOD::SaveToNodeXML(pugi::xml_node p_Node) const {
     tv::ClearSheetNode(p_Node);
-    tv::WriteSheetKeys<B>(p_Node, *this, kKeysBeforeDate);
+    tv::WriteSheetKeys<B>(p_Node, *this, kBoatKeys);
+    tv::WriteSheetKeys<B>(p_Node, *this, kCustomerKeys);
     tv::AddSheetInfo(p_Node, "RequiredDeliveryDate", date_vers_texte(f_RequiredDeliveryDate));
     tv::WriteSheetKeys<B>(p_Node, *this, kKeysAfterDate);
 }
@@ -223,7 +214,8 @@ void t_BoatGenOD::LoadFromNodeXML(pugi::xml_node p_Node) {
             }
         } else if (name == "MASTBDFANGLE") {
             tv::ReadSheetReal(data, tv::MalformedNumber::ReadsZero, spreaderAngleDeg);
-        } else if (!tv::ReadSheetKey<B>(*this, kKeysBeforeDate, name, data)) {
+        } else if (!tv::ReadSheetKey<B>(*this, kBoatKeys, name, data) &&
+                   !tv::ReadSheetKey<B>(*this, kCustomerKeys, name, data)) {
             tv::ReadSheetKey<B>(*this, kKeysAfterDate, name, data);
         }
     });
@@ -241,7 +233,8 @@ void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     t_PriseCotesOD::TransfererFrom(p_source);
     const auto* src = dynamic_cast<const t_BoatGenOD*>(&p_source);
     if (src == nullptr || src == this) return;
-    tv::CopySheetKeys<B>(*this, *src, kKeysBeforeDate);
+    tv::CopySheetKeys<B>(*this, *src, kBoatKeys);
+    tv::CopySheetKeys<B>(*this, *src, kCustomerKeys);
     tv::CopySheetKeys<B>(*this, *src, kKeysAfterDate);
     f_RequiredDeliveryDate = src->f_RequiredDeliveryDate;
     f_VorlaqModelFilename = src->f_VorlaqModelFilename;
@@ -250,27 +243,25 @@ void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
 }
 
 bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
-    return tv::SameSheetKeys<B>(
-               *this, p_PCBoat, kKeysBeforeDate,
-               {"ISBOATMEASUREMENT", "MASTSTEP", "CustomerName", "CustomerAddress1", "CustomerAddress2",
-                "CustomerAddress3", "CustomerCity", "CustomerZipCode", "CustomerState", "CustomerCountry",
-                "CustomerEmail", "CustomerPhone", "AgentName", "OrderRef", "OrderState", "OrderComment"}) &&
+    // The customer texts are not the boat's: two sheets of one boat compare
+    // the same whoever ordered them.
+    return tv::SameSheetKeys<B>(*this, p_PCBoat, kBoatKeys, {"ISBOATMEASUREMENT", "MASTSTEP"}) &&
            tv::SameSheetKeys<B>(*this, p_PCBoat, kKeysAfterDate);
 }
 
 void t_BoatGenOD::FillListeExcelVarsPriseCotes(std::vector<std::string>& p_stringList) const {
-    for (const auto& k : kExcelBeforeDate) p_stringList.emplace_back(k.name);
+    for (const auto& k : kCustomerKeys) p_stringList.emplace_back(k.name);
     p_stringList.emplace_back("RequiredDeliveryDate");
     for (const auto& k : kExcelAfterDate) p_stringList.emplace_back(k.name);
     p_stringList.emplace_back("BoatNumber");
 }
 
 tv::SheetValue t_BoatGenOD::GetExcelVarsPriseCotesValue(int p_indexVar) const {
-    constexpr int before = static_cast<int>(std::size(kExcelBeforeDate));
+    constexpr int before = static_cast<int>(std::size(kCustomerKeys));
     constexpr int after = static_cast<int>(std::size(kExcelAfterDate));
     static_assert(before == kDateExcelIndex && kDateExcelIndex + 1 + after == kBoatNumberExcelIndex);
     if (p_indexVar < 0) return tv::AnsiText{};
-    if (p_indexVar < before) return tv::SheetKeyValue(*this, kExcelBeforeDate[p_indexVar]);
+    if (p_indexVar < before) return tv::SheetKeyValue(*this, kCustomerKeys[p_indexVar]);
     if (p_indexVar == kDateExcelIndex) return tv::AnsiText{date_vers_texte(f_RequiredDeliveryDate)};
     if (p_indexVar < kBoatNumberExcelIndex)
         return tv::SheetKeyValue(*this, kExcelAfterDate[p_indexVar - kDateExcelIndex - 1]);
@@ -364,11 +355,9 @@ void t_BoatGenOD::FillWithAppProject(const t_AppProject& p_AppProject, const t_A
 
     f_ISBOATMEASUREMENT = 1;
     f_ModeIJPE = -1;
+    for (const auto& k : kCustomerKeys) (this->*k.text).clear();
     for (std::string* empty :
-         {&f_customerName, &f_customerAddress1, &f_customerAddress2, &f_customerAddress3, &f_customerCity,
-          &f_customerZipCode, &f_customerState, &f_customerCountry, &f_customerEmail, &f_customerPhone,
-          &f_AgentName, &f_OrderRef, &f_OrderState, &f_OrderComment, &f_mast_MastStiffness,
-          &f_mast_MastMounting, &f_mast_MastStep, &f_etai_Description, &f_jauge})
+         {&f_mast_MastStiffness, &f_mast_MastMounting, &f_mast_MastStep, &f_etai_Description, &f_jauge})
         empty->clear();
     for (float* zero : {&f_LP, &f_LP1, &f_etai_CintreMax, &f_etai_CintreMaxPos}) *zero = 0.0f;
     for (int k = 1; k <= 6; ++k) SpreaderHeight(k) = SpreaderLength(k) = 0.0f;
