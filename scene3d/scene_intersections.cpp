@@ -15,6 +15,7 @@
 #include "foundation/real_list.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_3d.h"
+#include "geometry/polygon_3d_math.h"
 #include "geometry/polygon_lists.h"
 #include "scene3d/composite_element.h"
 #include "scene3d/mesh_element.h"
@@ -22,21 +23,10 @@
 
 namespace {
 
-struct V3d {
-    double x, y, z;
-};
-V3d D3(const t_vect3& v) {
-    return {v[0], v[1], v[2]};
-}
-V3d Moins(const V3d& a, const V3d& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-double Scal(const V3d& a, const V3d& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3d Vect(const V3d& a, const V3d& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using tv::poly3d::cross;
+using tv::poly3d::D3;
+using tv::poly3d::d3;
+using tv::poly3d::dot;
 
 t_vect3 Placer(const t_mat44& M, const t_vect3& v) {
     t_vect3 p{};
@@ -217,10 +207,10 @@ bool t_3dFilaire::intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir
         d = Tourner(R, d);
     }
     const double m2 = double(p_marge) * p_marge;
-    const V3d a = D3(A), dd = D3(d);
+    const D3 a = d3(A), dd = d3(d);
     const auto dansClip = [&](const t_vect3& X) {
         if (!p_useClipPlans) return true;
-        const double s = Scal(Moins(D3(X), a), dd);
+        const double s = dot(d3(X) - a, dd);
         return s >= p_NearClipPlan && s <= p_FarClipPlan;
     };
     bool trouve = false;
@@ -239,19 +229,19 @@ bool t_3dFilaire::intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir
                     if (ligneCourante >= 0 && trouve && !p_findInterSectionPlusProcheA) return false;
                     ligneCourante = row;
                 }
-                const V3d v0 = D3(pts[std::size_t(i0)]);
-                const V3d e1 = Moins(D3(pts[std::size_t(i1)]), v0), e2 = Moins(D3(pts[std::size_t(i2)]), v0);
-                const V3d P = Vect(dd, e2);
-                const double det = Scal(e1, P);
+                const D3 v0 = d3(pts[std::size_t(i0)]);
+                const D3 e1 = d3(pts[std::size_t(i1)]) - v0, e2 = d3(pts[std::size_t(i2)]) - v0;
+                const D3 P = cross(dd, e2);
+                const double det = dot(e1, P);
                 if (det > -double(p_epsilon) && det < double(p_epsilon)) return true;
-                const V3d T = Moins(a, v0);
-                const double u = Scal(T, P) / det;
+                const D3 T = a - v0;
+                const double u = dot(T, P) / det;
                 if (u < 0.0 || u > 1.0) return true;
-                const V3d Q = Vect(T, e1);
-                const double v = Scal(dd, Q) / det;
+                const D3 Q = cross(T, e1);
+                const double v = dot(dd, Q) / det;
                 if (v < 0.0 || u + v > 1.0) return true;
                 // The hit point from the solution itself: A + t d.
-                const double t = Scal(e2, Q) / det;
+                const double t = dot(e2, Q) / det;
                 const t_vect3 X{static_cast<float>(a.x + t * dd.x), static_cast<float>(a.y + t * dd.y),
                                 static_cast<float>(a.z + t * dd.z)};
                 if (!dansClip(X)) return true;
