@@ -404,6 +404,30 @@ bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3
 
 // ---- Collectors ----
 
+namespace {
+
+// A shown mesh is picked when its parent is unlocked, or when locked elements
+// may be picked and it is selectable.
+bool Pickable(const t_3dFilaire& p_mesh, bool p_selectionLockedElements, bool p_parentUnlocked) {
+    return p_mesh.aDessiner() &&
+           (p_parentUnlocked || (p_selectionLockedElements && p_mesh.estSelectionnable()));
+}
+// The facets are tested when the mesh shows them (filled or as wires) and the
+// view draws wires or volumes.
+bool FacetsTested(const t_3dFilaire& p_mesh, bool p_DessinFilaire, bool p_DessinVolume) {
+    const t_ensemble_a_dessiner parts = p_mesh.ensemble_a_dessiner();
+    return (parts.contient(DFACETTE) || parts.contient(DFACETTESFILAIRES)) &&
+           (p_DessinFilaire || p_DessinVolume);
+}
+// The polylines are tested when the mesh shows them and the view draws them,
+// or draws volumes with their outline.
+bool PolylinesTested(const t_3dFilaire& p_mesh, bool p_DessinVolume, bool p_DessinMailles) {
+    return p_mesh.ensemble_a_dessiner().contient(DMAILLAGE) &&
+           (p_DessinMailles || (p_DessinVolume && p_mesh.Draw3dOutline()));
+}
+
+}  // namespace
+
 void t_3dFilaire::FillIntersectionAvecDroite(
     const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
     bool p_selectionLockedElements, bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
@@ -411,14 +435,10 @@ void t_3dFilaire::FillIntersectionAvecDroite(
     bool p_modeOrtho, float p_marge, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan,
     bool p_DessinFilaire, bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles,
     bool /*p_DessinNormales*/) {
-    if (!f_aDessiner) return;
-    if (!(p_parentUnlocked || (p_selectionLockedElements && f_estSelectionnable))) return;
+    if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
     const t_mat44 repere = RepereNoeuds(p_repere);
-    const bool facettes =
-        (f_ensemble_a_dessiner.contient(DFACETTE) || f_ensemble_a_dessiner.contient(DFACETTESFILAIRES)) &&
-        (p_DessinFilaire || p_DessinVolume);
-    const bool mailles =
-        f_ensemble_a_dessiner.contient(DMAILLAGE) && (p_DessinMailles || (p_DessinVolume && f_Draw3dOutline));
+    const bool facettes = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
+    const bool mailles = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     t_vect3 point{};
     float distance = 0.0f;
     if (!intersection3dFilaire(p_PtDroite, p_VecDroite, point, distance, false, true, repere, p_epsilon,
@@ -438,14 +458,10 @@ void t_3dFilaire::FillIntersectionAvecConeBaseRect(
     bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
     bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles, bool /*p_DessinNormales*/,
     float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) {
-    if (!f_aDessiner) return;
-    if (!(p_parentUnlocked || (p_selectionLockedElements && f_estSelectionnable))) return;
+    if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
     const t_mat44 repere = RepereNoeuds(p_repere);
-    const bool facettes =
-        (f_ensemble_a_dessiner.contient(DFACETTE) || f_ensemble_a_dessiner.contient(DFACETTESFILAIRES)) &&
-        (p_DessinFilaire || p_DessinVolume);
-    const bool mailles =
-        f_ensemble_a_dessiner.contient(DMAILLAGE) && (p_DessinMailles || (p_DessinVolume && f_Draw3dOutline));
+    const bool facettes = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
+    const bool mailles = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     if (intersection3dFilaireAvecConeBaseRect(
             p_MousePos3dA, p_NormPlanA, p_MousePos3dB, p_NormPlanB, p_MousePos3dC, p_NormPlanC, p_MousePos3dD,
             p_NormPlanD, true, repere, facettes, mailles, p_modeOrtho, p_useClipPlans, p_NearClipPlan,
