@@ -68,8 +68,8 @@ namespace {
 // when there are one or two; otherwise the two that p_choisir(indices,
 // points) puts in p_res. ok when two were kept.
 template <class Choisir>
-void deux_intersections_avec_droite(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,
-                                    t_intersection_poly_2d& p_res, Choisir p_choisir) {
+void TwoLineCrossings(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,
+                      t_intersection_poly_2d& p_res, Choisir p_choisir) {
     if (p_poly.Count() < 2) return;
     t_liste_indice indices;
     t_liste_vect2 points;
@@ -92,22 +92,21 @@ void deux_intersections_avec_droite(const t_polygone_2d& p_poly, const t_vect2& 
 void t_polygone_2d::IntersectionsExtremesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
                                                     t_intersection_poly_2d& p_res) const {
     // The first and the last along the line, the smaller segment index first.
-    deux_intersections_avec_droite(
-        *this, p_point, p_dir, p_res, [&](t_liste_indice& indices, t_liste_vect2& points) {
-            points.trierPointsAlignes(indices);
-            const t_vect2 premier = points.points().front(), dernier = points.points().back();
-            const std::int32_t ip = indices.premier(), id = indices.dernier();
-            if (ip < id) {
-                p_res.Pt1 = premier, p_res.idSeg1 = ip, p_res.Pt2 = dernier, p_res.idSeg2 = id;
-            } else {
-                p_res.Pt1 = dernier, p_res.idSeg1 = id, p_res.Pt2 = premier, p_res.idSeg2 = ip;
-            }
-        });
+    TwoLineCrossings(*this, p_point, p_dir, p_res, [&](t_liste_indice& indices, t_liste_vect2& points) {
+        points.trierPointsAlignes(indices);
+        const t_vect2 premier = points.points().front(), dernier = points.points().back();
+        const std::int32_t ip = indices.premier(), id = indices.dernier();
+        if (ip < id) {
+            p_res.Pt1 = premier, p_res.idSeg1 = ip, p_res.Pt2 = dernier, p_res.idSeg2 = id;
+        } else {
+            p_res.Pt1 = dernier, p_res.idSeg1 = id, p_res.Pt2 = premier, p_res.idSeg2 = ip;
+        }
+    });
 }
 
 void t_polygone_2d::IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
                                                        t_intersection_poly_2d& p_res) const {
-    deux_intersections_avec_droite(
+    TwoLineCrossings(
         *this, p_point, p_dir, p_res, [&](const t_liste_indice& indices, const t_liste_vect2& points) {
             const std::int32_t nb = points.Count();
             std::vector<bool> pris(static_cast<std::size_t>(nb), false);

@@ -31,7 +31,7 @@ std::string Propre(std::string p_texte) {
 }
 // The values separated by commas and put in parentheses: one value group of
 // a DES line.
-std::string Groupe(const std::vector<std::string>& p_valeurs) {
+std::string ValueGroup(const std::vector<std::string>& p_valeurs) {
     std::string groupe = "(";
     for (std::size_t i = 0; i < p_valeurs.size(); ++i) {
         if (i > 0) groupe += ",";
@@ -40,7 +40,7 @@ std::string Groupe(const std::vector<std::string>& p_valeurs) {
     return groupe + ")";
 }
 // Appends ",x,y" for every point of the outline.
-void AjouterPoints(std::string& p_ligne, const t_polygone_2d& p_poly) {
+void AppendOutlinePoints(std::string& p_ligne, const t_polygone_2d& p_poly) {
     for (std::int32_t k = 0; k < p_poly.Count(); ++k) {
         const t_vect2 pt = p_poly.get_element(k);
         p_ligne += "," + Rf(pt[0]) + "," + Rf(pt[1]);
@@ -57,8 +57,8 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     L.push_back("[MAT");
     t_ElementRig::Ecrire_DansStringList(L, p_destPath, p_ListeGenreNotSaved, p_SaveOnlyVisibleElements,
                                         p_includeHiddenMeshes);
-    L.push_back("couleur=" + Groupe({I(p.teinte.R), I(p.teinte.G), I(p.teinte.B), I(p.alpha)}));
-    L.push_back("position=" + Groupe({Rf(p.posi[0]), Rf(p.posi[1]), Rf(p.posi[2])}));
+    L.push_back("couleur=" + ValueGroup({I(p.teinte.R), I(p.teinte.G), I(p.teinte.B), I(p.alpha)}));
+    L.push_back("position=" + ValueGroup({Rf(p.posi[0]), Rf(p.posi[1]), Rf(p.posi[2])}));
     L.push_back(StrAnglesDES(p.angles));
     if (p.intersections)
         L.push_back("code=intersections");
@@ -68,7 +68,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
         L.push_back("code=Ecrire3DP");
     else if (p.Symetrique)
         L.push_back("code=Symetrique");
-    L.push_back("cintre=" + Groupe({Rf(100.0f * p.f_vaCintre), Rf(100.0f * p.f_poCintre)}));
+    L.push_back("cintre=" + ValueGroup({Rf(100.0f * p.f_vaCintre), Rf(100.0f * p.f_poCintre)}));
     L.push_back("tailleancragesinduits=" + Rf(p.diago));
 
     const std::int32_t nbSections = p.f_sectionsTube.Count();
@@ -78,7 +78,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             const t_vect3 s = p.f_sectionsTube.get_element(i);
             const t_vect2 o =
                 i < p.f_OffsetSectionsTube.Count() ? p.f_OffsetSectionsTube.get_element(i) : vect2_nul;
-            ligne += Groupe({Rf(s[0]), Rf(s[1]), Rf(s[2]), Rf(o[0]), Rf(o[1])});
+            ligne += ValueGroup({Rf(s[0]), Rf(s[1]), Rf(s[2]), Rf(o[0]), Rf(o[1])});
         }
         L.push_back(ligne);
 
@@ -91,14 +91,14 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
                 continue;
             }
             ligne += "(" + I(c->Count());
-            AjouterPoints(ligne, *c);
+            AppendOutlinePoints(ligne, *c);
             ligne += ")";
         }
         L.push_back(ligne);
 
         ligne = "propsectionscustom=";
         for (std::int32_t i = 0; i < nbSections && i < p.f_listeRediscretiseSections.Count(); ++i) {
-            ligne += Groupe({B(p.f_listeRediscretiseSections.get_valeur(i)), "0", "0"});
+            ligne += ValueGroup({B(p.f_listeRediscretiseSections.get_valeur(i)), "0", "0"});
         }
         L.push_back(ligne);
 
@@ -108,7 +108,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             std::string nomSection = p.f_listeRefSections[i];
             for (char& c : nomSection)
                 if (c == '(' || c == ')' || c == ',') c = '_';
-            ligne += Groupe({nomSection});
+            ligne += ValueGroup({nomSection});
         }
         L.push_back(ligne);
 
@@ -125,7 +125,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             for (std::int32_t j = 0; j < internes->Count(); ++j) {
                 const t_polygone_2d* c = internes->get_element(j);
                 ligne += "," + I(c ? c->Count() : 0);
-                if (c != nullptr) AjouterPoints(ligne, *c);
+                if (c != nullptr) AppendOutlinePoints(ligne, *c);
             }
             ligne += ")";
         }
@@ -148,13 +148,13 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
                                                                                 f_couleur.B, f_couleurAlpha};
                 valeurs.insert(valeurs.end(), {"0", I(c[0]), I(c[1]), I(c[2]), I(c[3])});
             }
-            ligne += Groupe(valeurs);
+            ligne += ValueGroup(valeurs);
         }
         L.push_back(ligne);
     }
     const t_infos_dossier& d = p.infos_dossier;
-    L.push_back("dossier=" + Groupe({Propre(d.id), Propre(d.id_OF), Propre(d.id_client),
-                                     Propre(d.description_client), Propre(d.date), Propre(d.notes)}));
+    L.push_back("dossier=" + ValueGroup({Propre(d.id), Propre(d.id_OF), Propre(d.id_client),
+                                         Propre(d.description_client), Propre(d.date), Propre(d.notes)}));
 
     // The description: positional values, the per-record groups inline.
     const std::vector<t_sectionProperties>& records = p.f_sectionsProperties.items();
@@ -227,12 +227,12 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     v.push_back(Rf(p.f_StructureAttachmentTranslationStiffnessCoeff));
     v.push_back(I(p.f_StructureBendMeasurementCurve));
     v.push_back(I(p.f_StructureBendMeasurementCurveCustomGenID));
-    L.push_back("description=" + Groupe(v));
+    L.push_back("description=" + ValueGroup(v));
 
     std::string listePts = "listepts=";
     for (std::int32_t i = 0; i < p.f_polylineCintre3d.Count(); ++i) {
         const t_vect3 pt = p.f_polylineCintre3d.get_element(i);
-        listePts += Groupe({Rf(pt[0]), Rf(pt[1]), Rf(pt[2])});
+        listePts += ValueGroup({Rf(pt[0]), Rf(pt[1]), Rf(pt[2])});
     }
     L.push_back(listePts);
     L.push_back("]");
