@@ -376,7 +376,8 @@ void t_BoatGenOD::FillWithAppProject(const t_AppProject& p_AppProject, const t_A
 
     f_ISBOATMEASUREMENT = 1;
     f_ModeIJPE = -1;
-    for (const auto& k : kCustomerKeys) (this->*k.text).clear();
+    for (const auto& k : kCustomerKeys)
+        if (k.kind == tv::SheetKeyKind::Text) (this->*k.text).clear();
     for (std::string* empty :
          {&f_mast_MastStiffness, &f_mast_MastMounting, &f_mast_MastStep, &f_etai_Description, &f_jauge})
         empty->clear();
