@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kKey = "Key";
 constexpr const char* kValue = "Value";
+// Room for the sections of a large settings file (direct-mapped, so some
+// times more than the paths in use keeps them from evicting one another).
+constexpr std::size_t kResolvedPaths = 512;
 // Their numbers in the name index (made with the tags in this order).
 constexpr std::size_t kKeyTag = 0;
 constexpr std::size_t kValueTag = 1;
@@ -108,8 +111,9 @@ pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_
     if (path.empty()) return start;
     pugi::xml_node_struct* const from = path[0] == '\\' ? Root().internal_object() : start.internal_object();
     if (!from) return WalkKeyPath(path, start, create);
+    if (f_resolved.empty()) f_resolved.resize(kResolvedPaths);
     const std::uint64_t hash = tv::TextHash(path) ^ (reinterpret_cast<std::uintptr_t>(from) >> 4);
-    ResolvedPath& resolved = f_resolved[hash % f_resolved.size()];
+    ResolvedPath& resolved = f_resolved[hash % kResolvedPaths];
     if (resolved.key && resolved.start == from && resolved.path == path) return pugi::xml_node(resolved.key);
     const pugi::xml_node key = WalkKeyPath(path, start, create);
     if (key) {

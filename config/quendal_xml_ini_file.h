@@ -6,8 +6,8 @@
 
 #include <pugixml.hpp>
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "config/quendal_ini_file.h"
 #include "config/xml_child_index.h"
@@ -83,7 +83,7 @@ private:
         std::string path;
         pugi::xml_node_struct* key = nullptr;
     };
-    std::array<ResolvedPath, 128> f_resolved;
+    std::vector<ResolvedPath> f_resolved;  // made on first use, then of kResolvedPaths
     void ForgetResolvedPaths();
     mutable std::size_t f_textSizeHint = 0;  // expected size of the save text
 };
