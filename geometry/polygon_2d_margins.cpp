@@ -136,45 +136,52 @@ struct Bande1 {
                  (vc > vMax && vd > vMax));
     }
 
-    // A travel below which contact_marge_segment cannot place its contact
-    // with [c, d] (minus infinity when none can be given). In the edge's
-    // frame (u along U from A, v towards the margin; the centre runs on
-    // v = r), the contact it returns is never earlier than one of:
-    // - the travel at which the disk first covers an end point P (u_P less
-    //   r sqrt(1 - k^2), k = |v_P - r| / r, capped at 1), when it settles on
+    // The neighbouring edge can only be met when it turns towards the margin:
+    // true for a segment from (or to) B that turns away.
+    bool voisin_refuse(const t_vect2& C, const t_vect2& D) const {
+        const bool BenC = !distincts(B, C), BenD = !distincts(B, D);
+        if (!BenC && !BenD) return false;
+        const t_vect2& Y = BenC ? C : D;
+        const t_vect2& Z = BenC ? D : C;
+        const float delta = distance_signee_point_droite_2d(Y, A, Z);
+        return !(S != (delta <= 0.0f));
+    }
+
+    // Whether the contact contact_marge_segment can give with [c, d] (unit
+    // direction V, length l) surely lies beyond the travel `seuil`. In the
+    // edge's frame (u along U from A, v towards the margin; the centre runs
+    // on v = r), that contact is never earlier than one of:
+    // - the travel at which the disk first covers an end point P, u_P less
+    //   sqrt(v_P (2r - v_P)) when 0 < v_P < 2r, else u_P: when it settles on
     //   an end point or the segment is parallel to the edge;
     // - u_T - r sin(alpha), T the point where the disk meets the segment's
     //   line, alpha the angle between the lines, when T lies on the segment.
     // T is only considered where rounding could put it on the segment; the
     // allowances are far above the rounding of the test's single-precision
-    // steps (the crossing point, the angle).
-    double parcours_plancher(const D2& c, const D2& d) const {
-        constexpr double kAucun = -std::numeric_limits<double>::infinity();
+    // steps (the crossing point, the angle). False when no bound is given.
+    bool au_dela(const D2& c, const D2& d, const D2& V, double l, double seuil) const {
         const double G =
             std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
             r;
-        if (!repere || !std::isfinite(G)) return kAucun;
+        if (!repere || !std::isfinite(G)) return false;
+        const double vn = dot(V, N), vu = dot(V, U);
+        const double sinus = std::fabs(vn);
+        if (!(sinus > 1e-9)) return false;
+        const double inverse = 1.0 / sinus;
+        // The allowance bounds 1e-5 G + 1e-6 sqrt(r (G + r / sin)) + 1e-6.
+        const double T = seuil + 1e-5 * G + 1e-6 * (0.5 * (r + G) + r * std::max(1.0, inverse)) + 1e-6;
         const D2 ac = c - a, ad = d - a;
         const double uc = dot(ac, U), vc = dot(ac, N), ud = dot(ad, U), vd = dot(ad, N);
-        const auto couvre = [this](double u, double v) {
-            const double k = (v - r) / r;
-            return std::fabs(k) >= 1.0 ? u : u - r * std::sqrt(1.0 - k * k);
+        const auto couvre_apres = [&](double u, double v) {
+            const double x = u - T;
+            return x > 0.0 && !(v > 0.0 && v < 2 * r && x * x <= v * (2 * r - v));
         };
-        double plancher = std::min(couvre(uc, vc), couvre(ud, vd));
-        // The segment's direction (vu, vn) in the edge's frame.
-        const D2 cd = d - c;
-        const double du = dot(cd, U), dv = dot(cd, N);
-        const double l = std::sqrt(du * du + dv * dv);
-        const double sinus = std::fabs(dv) / l;
-        if (!(sinus > 1e-9)) return kAucun;
-        const double inverse = 1.0 / sinus;
-        const double lx = (r - vc) * l / dv;          // where the line meets v = r, from c
-        const double lt = lx - r * du * inverse / l;  // where the disk meets the line, from c
+        if (!couvre_apres(uc, vc) || !couvre_apres(ud, vd)) return false;
+        const double lx = (r - vc) / vn;          // where the line meets v = r, from c
+        const double lt = lx - r * vu * inverse;  // where the disk meets the line, from c
         const double ecartT = (2e-6 * (2 * G + std::fabs(lx)) + 4e-6 * r * inverse) * inverse;
-        if (!(lt < -ecartT || lt > l + ecartT))
-            plancher = std::min(plancher, std::min(uc, ud) - r * sinus - 1e-6 * r * inverse);
-        // The allowance bounds 1e-5 G + 1e-6 sqrt(r (G + r / sin)) + 1e-6.
-        return plancher - (1e-5 * G + 1e-6 * (0.5 * (r + G) + r * std::max(1.0, inverse)) + 1e-6);
+        if (!(lt < -ecartT || lt > l + ecartT)) return std::min(uc, ud) - r * sinus - 1e-6 * r * inverse > T;
+        return true;
     }
 };
 
@@ -227,22 +234,12 @@ bool croisements_bande(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect
 // offset s: where it first touches [C, D].
 Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& D, bool p_correctionFin) {
     Contact res;
-    const t_vect2& A = w.A;
-    const t_vect2& B = w.B;
-    const bool S = w.S;
     const double r = w.r, s = w.s, L = w.L;
     const D2 a = w.a, c = d2(C), d = d2(D);
     const D2 U = w.U, N = w.N, O = w.O;
     const D2 V = unit(d - c);
     if (nul(V)) return res;
-    // The neighbouring edge can only be met when it turns towards the margin.
-    const bool BenC = !distincts(B, C), BenD = !distincts(B, D);
-    if (BenC || BenD) {
-        const t_vect2& Y = BenC ? C : D;
-        const t_vect2& Z = BenC ? D : C;
-        const float delta = distance_signee_point_droite_2d(Y, A, Z);
-        if (!(S != (delta <= 0.0f))) return res;
-    }
+    if (w.voisin_refuse(C, D)) return res;
     if (!w.peut_croiser(c, d)) return res;
     D2 X1, X2;
     if (!croisements_bande(w.coins, C, f2(V), X1, X2)) return res;
@@ -315,26 +312,62 @@ struct Roulement1 {
     double r;
     bool sigma;
     D2 t0, t1, t2, uIn, uOut, X0, X1;
-    double q;
     bool possible;        // q turns the way a contact must lie: else no contact is taken
     bool borne = false;   // the arc is short enough for the distance bound
     double portee = 0.0;  // r plus the arc's sagitta
+    mutable double q = 0.0;
+    mutable bool qConnu = false;
+    D2 M;  // the chord's middle
+    double demiCorde = 0.0;
 
-    Roulement1(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, double p_r, bool p_sigma)
+    // uEntree and uSortie are unit(T1 - T0) and unit(T2 - T1).
+    Roulement1(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& uEntree,
+               const D2& uSortie, double p_r, bool p_sigma)
         : T0(p_T0), T1(p_T1), T2(p_T2), r(p_r), sigma(p_sigma) {
         t0 = d2(T0), t1 = d2(T1), t2 = d2(T2);
-        uIn = unit(t1 - t0);
-        uOut = unit(t2 - t1);
-        q = ramener(angle(uIn, uOut));
-        possible = sigma ? q > 0 : q < 0;
+        uIn = uEntree;
+        uOut = uSortie;
+        // Where the angle between the edges is below a right angle and not
+        // vanishing, its sign is that of the cross product and its size at
+        // most the tangent's (as angle_signe_2d finds it): q itself is only
+        // computed when a contact test needs it.
+        double qMax = 0.0;
+        const t_vect2 fa = f2(uIn), fb = f2(uOut);
+        const auto presque_nul = [](const t_vect2& v) {
+            return std::fabs(v[0]) < tv::geom::kZeroComponent && std::fabs(v[1]) < tv::geom::kZeroComponent;
+        };
+        const double pScalaire = double(fa[0]) * fb[0] + double(fa[1]) * fb[1];
+        const double pVectoriel = double(fa[0]) * fb[1] - double(fa[1]) * fb[0];
+        if (!presque_nul(fa) && !presque_nul(fb) && pScalaire > 0.0 &&
+            std::fabs(pVectoriel) > 1e-30 * pScalaire) {
+            possible = sigma ? pVectoriel > 0 : pVectoriel < 0;
+            qMax = std::fabs(pVectoriel) / pScalaire * (1.0 + 1e-6);
+        } else {
+            possible = sigma ? angle_q() > 0 : angle_q() < 0;
+            qMax = std::fabs(angle_q());
+        }
         X0 = t1 + perp(uIn, !sigma) * r;
         X1 = t1 + perp(uOut, !sigma) * r;
         // An arc of at most 2 radians lies within its sagitta, r (1 - cos(q/2))
         // <= r q^2 / 8, of its chord.
-        borne = std::fabs(q) <= 2.0 && std::isfinite(X0.x) && std::isfinite(X0.y) && std::isfinite(X1.x) &&
+        borne = qMax <= 2.0 && std::isfinite(X0.x) && std::isfinite(X0.y) && std::isfinite(X1.x) &&
                 std::isfinite(X1.y);
-        portee = r + r * q * q / 8;
+        portee = r + r * qMax * qMax / 8;
+        M = (X0 + X1) * 0.5;
+        demiCorde = 0.5 * norm(X1 - X0);
     }
+
+    // The roll angle from the first edge's normal to the second's.
+    double angle_q() const {
+        if (!qConnu) {
+            q = ramener(angle(uIn, uOut));
+            qConnu = true;
+        }
+        return q;
+    }
+
+    // The allowance for rounding of peut_toucher at coordinates up to G.
+    static double jeu(double G) { return 1e-5 * G + 1e-6; }
 
     // False for a segment [c, d] no contact of the roll can be taken on: a
     // contact's centre lies on the arc (up to rounding) and within r of the
@@ -344,7 +377,18 @@ struct Roulement1 {
         const double G = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
                                    std::fabs(d.x), std::fabs(d.y)}) +
                          r;
-        return !(distance_segments(c, d, X0, X1) > portee + 1e-5 * G + 1e-6);
+        const double limite = portee + jeu(G);
+        // Farther than that plus half the chord from its middle: farther than
+        // that from the chord.
+        {
+            const D2 cd = d - c;
+            const double l2 = dot(cd, cd);
+            const double k = l2 > 0.0 ? std::clamp(dot(M - c, cd) / l2, 0.0, 1.0) : 0.0;
+            const D2 e = M - (c + cd * k);
+            const double loin = limite + demiCorde;
+            if (dot(e, e) > loin * loin) return false;
+        }
+        return !(distance_segments(c, d, X0, X1) > limite);
     }
 };
 
@@ -378,7 +422,7 @@ Contact contact_arrondi_sommet(const Roulement1& o, const t_vect2& C, const t_ve
     bool accepte = false;
     D2 meilleur{};
     bool surCote = false;
-    const double q = o.q;
+    const double q = o.angle_q();
     const auto retenir = [&](const D2& X, bool cote) {
         const D2 z = unit(perp(X - t1, sigma));
         const double p = ramener(angle(uIn, z));
@@ -405,6 +449,17 @@ Contact contact_arrondi_sommet(const Roulement1& o, const t_vect2& C, const t_ve
     res.parcours = -angle(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
     res.position = surCote ? norm(projete(meilleur, c, d - c) - c) : 0.0;
     return res;
+}
+
+// True when the segment [A, B] lies wholly beyond the disk of centre M and
+// radius rayon along an axis, by more than rounding: then
+// segment_coupe_cercle_2d(M, A, B, rayon, ...) is false.
+bool loin_du_disque(const t_vect2& M, float rayon, const t_vect2& A, const t_vect2& B) {
+    const double G = std::max<double>({std::fabs(M[0]), std::fabs(M[1]), std::fabs(A[0]), std::fabs(A[1]),
+                                       std::fabs(B[0]), std::fabs(B[1])});
+    const double e = rayon + 1e-5 * G + 1e-6;
+    return std::min(A[0], B[0]) > M[0] + e || std::max(A[0], B[0]) < M[0] - e ||
+           std::min(A[1], B[1]) > M[1] + e || std::max(A[1], B[1]) < M[1] - e;
 }
 
 // Working state of get_polygone_marge: the source copy, the signed margin m,
@@ -447,7 +502,8 @@ struct Marge1 {
                 k = suivant(k);
                 if (k == i) break;
                 if (!distincts(P[k], P[avant])) continue;
-                if (segment_coupe_cercle_2d(M, P[avant], P[k], rayon, 0.001f)) {
+                if (!loin_du_disque(M, rayon, P[avant], P[k]) &&
+                    segment_coupe_cercle_2d(M, P[avant], P[k], rayon, 0.001f)) {
                     rejete = true;
                     break;
                 }
@@ -472,7 +528,8 @@ struct Marge1 {
         const D2 a = unit(d2(E) - p), b = unit(d2(F) - p);
         double theta = angle(a, b);
         if (theta < 0) theta = 2 * kPi - theta;
-        if (std::tan(theta) == 0.0) return f2(p + unit(perp(a, !g)) * m);
+        // tan(theta) is exactly zero for theta zero only.
+        if (theta == 0.0) return f2(p + unit(perp(a, !g)) * m);
         const bool h = point_a_droite_2d(E, F, Pk);
         const D2 nrm = unit(perp(a, !h));
         D2 point = p + nrm * m + a * (m / std::tan(theta / 2));
@@ -743,16 +800,24 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // exact contact test when its frame meets the search's frame and a bound
     // on its contact does not rule it out.
     const std::int32_t n = w.n();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n));
+    std::vector<D2> directions(static_cast<std::size_t>(n));
+    std::vector<double> longueurs(static_cast<std::size_t>(n));
     double grand = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
+        const D2 cd = d2(D) - d2(C);
+        longueurs[static_cast<std::size_t>(j)] = norm(cd);
+        directions[static_cast<std::size_t>(j)] = unit(cd);
         tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
         b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
              std::max<double>(C[1], D[1])};
         if (boite_finie(b))
             grand =
                 std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        else  // never ruled out by its frame
+            b = {kNaN, kNaN, kNaN, kNaN};
     }
     // False when segment j's frame lies wholly beyond one side of q (a frame
     // with a coordinate that is not a number is never ruled out).
@@ -816,12 +881,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             if (j == i || hors(j, cadreBande)) continue;
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            if (!distincts(D, A)) continue;
+            if (!distincts(D, A) || glisse.voisin_refuse(C, D)) continue;
             // A contact beyond the edge's end is refused; once a contact is
             // held, one beyond it by more than the tie allowance could not
             // replace it.
-            const double plancher = glisse.parcours_plancher(d2(C), d2(D));
-            if (plancher > glisse.L || (meilleurIdx >= 0 && plancher > meilleur + 1e-5)) continue;
+            if (glisse.au_dela(d2(C), d2(D), directions[static_cast<std::size_t>(j)],
+                               longueurs[static_cast<std::size_t>(j)],
+                               meilleurIdx >= 0 ? std::min(glisse.L, meilleur + 1e-5) : glisse.L))
+                continue;
             const Contact k1 = contact_marge_segment(glisse, C, D, true);
             if (k1.trouve &&
                 !reels_egaux_defaut(static_cast<float>(k1.parcours), static_cast<float>(meilleur)) &&
@@ -846,7 +913,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const std::int32_t k0 = w.suivant(iT2);
         double meilleurRoule = -1.0, positionRoule = 0.0;
         std::int32_t roule = -1;
-        const Roulement1 roulement(T0, T1, T2, r, !w.S);
+        const Roulement1 roulement(
+            T0, T1, T2, U,
+            iT2 == w.suivant(iT1) ? directions[static_cast<std::size_t>(iT1)] : unit(d2(T2) - d2(T1)), r,
+            !w.S);
         // A roll turning the wrong way takes no contact.
         if (k0 != c && roulement.possible) {
             // Up to the segment before the start, at most the usual count.
@@ -855,7 +925,15 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const double portee = 2 * r +
                                   1e-5 * (r + std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])})) +
                                   1e-5 + 1e-6;
-            const tv::SegmentBox cadreRoule{T1[0] - portee, T1[1] - portee, T1[0] + portee, T1[1] + portee};
+            tv::SegmentBox cadreRoule{T1[0] - portee, T1[1] - portee, T1[0] + portee, T1[1] + portee};
+            if (roulement.borne) {
+                // Within the reach of the arc's chord (see Roulement1::peut_toucher).
+                const double loin =
+                    roulement.portee + roulement.demiCorde +
+                    Roulement1::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}) + r);
+                cadreRoule = {roulement.M.x - loin, roulement.M.y - loin, roulement.M.x + loin,
+                              roulement.M.y + loin};
+            }
             const std::int32_t compteRoule = std::min(kSegmentsExamines, jusqua + 1);
             const bool cadreFini = boite_finie(cadreRoule);
             for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
@@ -864,9 +942,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                     j += kPaquet - 1;
                     continue;
                 }
-                if (j == i ||
-                    (cadreFini && boite_finie(boites[static_cast<std::size_t>(j)]) && hors(j, cadreRoule)))
-                    continue;
+                if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
                 const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
                 if (nul(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
                 const Contact k1 = contact_arrondi_sommet(roulement, C, D);
