@@ -93,11 +93,13 @@ struct Bande1 {
     double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
     t_vect2 coins[5];     // the strip's polygon, closed
 
-    Bande1(const t_vect2& p_A, const t_vect2& p_B, bool p_S, double p_r, double p_s)
+    // p_L and p_U are norm(B - A) and unit(B - A).
+    Bande1(const t_vect2& p_A, const t_vect2& p_B, double p_L, const D2& p_U, bool p_S, double p_r,
+           double p_s)
         : A(p_A), B(p_B), S(p_S), r(p_r), s(p_s) {
         a = d2(A), b = d2(B);
-        L = norm(b - a);
-        U = unit(b - a);
+        L = p_L;
+        U = p_U;
         N = unit(perp(U, S));
         O = a + N * r + U * s;
         // The strip swept by the disk.
@@ -247,7 +249,11 @@ Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& 
     if ((e1 > 0 && e2 > 0 && e3 > 0 && e4 > 0) || (e1 < 0 && e2 < 0 && e3 < 0 && e4 < 0)) return res;
 
     double t = 0.0;
-    const bool parallele = egaux_2d(f2(U), f2(V), kTolerance) || egaux_2d(f2(U), f2(-V), kTolerance);
+    const t_vect2 fU = f2(U), fV = f2(V), fW = f2(-V);
+    const auto egaux = [](const t_vect2& x, const t_vect2& y) {  // egaux_2d(x, y, kTolerance)
+        return std::fabs(double(x[0]) - y[0]) < kTolerance && std::fabs(double(x[1]) - y[1]) < kTolerance;
+    };
+    const bool parallele = egaux(fU, fV) || egaux(fU, fW);
     if (parallele) {
         const D2 Pc = projete(c, O, U), Pd = projete(d, O, U);
         const bool refC = Pd.x > Pc.x;
@@ -518,14 +524,20 @@ struct Marge1 {
     }
 
     // Where the offset lines of the two edges meeting at vertex k cross.
-    t_vect2 point_coin(std::int32_t k) const {
+    // directions[j] is unit(P[j + 1] - P[j]) (the last back to P[0]).
+    t_vect2 point_coin(std::int32_t k, const std::vector<D2>& directions) const {
         const t_vect2 Pk = P[k];
         std::int32_t ie = k, jf = k;
         for (std::int32_t pas = 0; pas < n() && !distincts(P[ie], Pk); ++pas) ie = precedent(ie);
         for (std::int32_t pas = 0; pas < n() && !distincts(P[jf], Pk); ++pas) jf = suivant(jf);
         const t_vect2 E = P[ie], F = P[jf];
         const D2 p = d2(Pk);
-        const D2 a = unit(d2(E) - p), b = unit(d2(F) - p);
+        // unit(E - p) is exactly the opposite of the edge's direction (a
+        // direction that is not a number is recomputed: its sign would differ).
+        const D2& avant = directions[static_cast<std::size_t>(ie)];
+        const D2 a =
+            suivant(ie) == k && std::isfinite(avant.x) && std::isfinite(avant.y) ? -avant : unit(d2(E) - p);
+        const D2 b = jf == suivant(k) ? directions[static_cast<std::size_t>(k)] : unit(d2(F) - p);
         double theta = angle(a, b);
         if (theta < 0) theta = 2 * kPi - theta;
         // tan(theta) is exactly zero for theta zero only.
@@ -863,11 +875,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             i = w.suivant(i);
             continue;
         }
-        U = unit(U);
+        U = directions[static_cast<std::size_t>(i)];
         const D2 N = w.normale(U);
 
         // First contact of the sliding disk with another edge.
-        const Bande1 glisse(A, B, w.S, r, s);
+        const Bande1 glisse(A, B, longueurs[static_cast<std::size_t>(i)], U, w.S, r, s);
         const tv::SegmentBox cadreBande{glisse.minX - glisse.jeu, glisse.minY - glisse.jeu,
                                         glisse.maxX + glisse.jeu, glisse.maxY + glisse.jeu};
         double meilleur = -1.0, position = 0.0;
@@ -955,7 +967,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 }
             }
         }
-        resultat->Ajouter(w.point_coin(iT1));
+        resultat->Ajouter(w.point_coin(iT1, directions));
         s = 0.0;
         if (roule < 0) {
             i = iT1;
