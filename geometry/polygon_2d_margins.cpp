@@ -621,6 +621,16 @@ struct Bande2 {
                  (vc > vMax && vd > vMax));
     }
 
+    // True when [c, d] lies farther than r from the centre's path [Ps, Pe]
+    // (by more than rounding): it then meets neither the band nor the disk
+    // at the end, which both lie within r of that path.
+    bool loin_du_trajet(const D2& c, const D2& d) const {
+        const double G =
+            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
+            r;
+        return distance_segments(c, d, Ps, Pe) > r + 1e-5 * G + 1e-6;
+    }
+
     // A travel below which the disk cannot touch [c, d]: its centre is then
     // more than r behind the segment's nearest point along U (less an
     // allowance for rounding).
@@ -635,7 +645,7 @@ struct Bande2 {
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
-    if (!w.peut_toucher(c, d)) return res;
+    if (!w.peut_toucher(c, d) || w.loin_du_trajet(c, d)) return res;
     const double L = w.L, r = w.r;
     const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
     const double Lw = norm(d - c);
@@ -705,10 +715,12 @@ struct Marge2 {
             const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
             std::int32_t avant = i + 1, k = i + 1;
+            const std::vector<t_vect2>& q = Q.points();
             for (std::int32_t pas = 0; pas <= n; ++pas) {
                 k = k + 1 > n - 1 ? 0 : k + 1;
-                if (k != i && !distincts(Q[k], Q[avant])) continue;
-                if (segment_coupe_cercle_2d(M, Q[avant], Q[k], rayon, 0.0f)) {
+                const t_vect2 &Qk = q[static_cast<std::size_t>(k)], &Qa = q[static_cast<std::size_t>(avant)];
+                if (k != i && !distincts(Qk, Qa)) continue;
+                if (!loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f)) {
                     rejete = true;
                     break;
                 }
