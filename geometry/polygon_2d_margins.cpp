@@ -30,8 +30,9 @@ constexpr float kTolerance = 1e-5f;
 constexpr std::int32_t kSegmentsExamines = 51;
 constexpr double kPi = 3.14159265358979323846;
 
-bool distincts(const t_vect2& a, const t_vect2& b) {
-    return !egaux_2d(a, b, kTolerance);
+// !egaux_2d(a, b, kTolerance), inline: it runs for every segment examined.
+inline bool distincts(const t_vect2& a, const t_vect2& b) {
+    return !(std::fabs(double(a[0]) - b[0]) < kTolerance && std::fabs(double(a[1]) - b[1]) < kTolerance);
 }
 bool nul(const D2& v) {
     return std::fabs(v.x) < kTolerance && std::fabs(v.y) < kTolerance;
