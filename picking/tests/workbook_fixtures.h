@@ -210,7 +210,7 @@ inline bool HaveSoffice() {
 inline std::string RunPython(const TempDir& dir, const std::string& script,
                              const std::vector<std::string>& args) {
     WriteFileBytes(dir / "script.py", script);
-    std::string command = std::string(kSystemPython) + " '" + (dir / "script.py").string() + "'";
+    std::string command = std::string(kSystemPython) + " -W ignore '" + (dir / "script.py").string() + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " > '" + (dir / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
