@@ -43,7 +43,11 @@ void SetRepeat(pugi::xml_node node, const char* attribute, std::int64_t n) {
 
 // The text of a paragraph: spans and links read through, text:s as blanks,
 // tabs and line breaks as themselves; notes and annotations left out.
-void AppendParagraphText(pugi::xml_node node, std::string& out) {
+// Nesting deeper than any real paragraph is not read (the recursion stays bounded).
+constexpr int kMaxNesting = 64;
+
+void AppendParagraphText(pugi::xml_node node, std::string& out, int depth = 0) {
+    if (depth > kMaxNesting) return;
     for (pugi::xml_node child : node.children()) {
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
             out += child.value();
@@ -58,7 +62,7 @@ void AppendParagraphText(pugi::xml_node node, std::string& out) {
         } else if (name == "text:line-break") {
             out += '\n';
         } else if (name != "office:annotation" && name != "text:note") {
-            AppendParagraphText(child, out);
+            AppendParagraphText(child, out, depth + 1);
         }
     }
 }
@@ -280,12 +284,13 @@ private:
     }
 
     // The row runs of a table in order, through header rows and groups.
-    static void CollectRows(pugi::xml_node parent, std::vector<pugi::xml_node>& rows) {
+    static void CollectRows(pugi::xml_node parent, std::vector<pugi::xml_node>& rows, int depth = 0) {
+        if (depth > kMaxNesting) return;
         for (pugi::xml_node child : parent.children()) {
             if (Name(child) == "table:table-row")
                 rows.push_back(child);
             else if (IsRowContainer(child))
-                CollectRows(child, rows);
+                CollectRows(child, rows, depth + 1);
         }
     }
     static std::vector<pugi::xml_node> RowRuns(pugi::xml_node table) {
@@ -413,12 +418,17 @@ private:
         }
     }
 
-    static void StripStyles(pugi::xml_node node) {
-        node.remove_attribute("table:style-name");
-        node.remove_attribute("table:default-cell-style-name");
-        node.remove_attribute("text:style-name");
-        for (pugi::xml_node child : node.children())
-            if (child.type() == pugi::node_element) StripStyles(child);
+    static void StripStyles(pugi::xml_node table) {
+        struct Stripper : pugi::xml_tree_walker {
+            bool for_each(pugi::xml_node& node) override {
+                node.remove_attribute("table:style-name");
+                node.remove_attribute("table:default-cell-style-name");
+                node.remove_attribute("text:style-name");
+                return true;
+            }
+        } stripper;
+        table.remove_attribute("table:style-name");
+        table.traverse(stripper);
     }
 
     pugi::xml_node spreadsheet_;

@@ -10,7 +10,10 @@
 #include "picking/tests/workbook_fixtures.h"
 #include "picking/workbook_archive.h"
 #include "platform/error.h"
+#include "testsupport/fuzz_replay.h"
 #include "testsupport/message_catcher.h"
+
+int tv_fuzz_spreadsheet_workbook(const uint8_t* data, size_t size);
 
 namespace tv {
 namespace {
@@ -265,6 +268,10 @@ TEST(WorkbookFile, MalformedWorkbooksAreRefusedAndLeftUntouched) {
                          test::ZipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                       {"content.xml", "<office:document-content/>"}}));
     EXPECT_THROW(OpenWorkbookFile(dir / "bad.ods"), FileFormatError);
+}
+
+TEST(WorkbookFile, FuzzSeedsReplay) {
+    EXPECT_GE(test::ReplayCorpus("spreadsheet_workbook", tv_fuzz_spreadsheet_workbook), 4);
 }
 
 TEST(WorkbookFile, AFailedSaveChangesNothing) {
