@@ -156,5 +156,51 @@ TEST(SpreadsheetExport, IntoAnOpenDocumentWorkbook) {
               "Camber 25,TWS,,Twist 25\n33.2999992370605,14,,12.5\n33.2999992370605,14,,12.5\n");
 }
 
+// A workbook as a spreadsheet application writes it (styles, a formula on
+// the exported column, a second sheet, a defined name): the export keeps it
+// readable by openpyxl and by LibreOffice, and the formula follows the
+// values when the workbook is opened.
+TEST(SpreadsheetExport, IntoAWorkbookMadeByAnotherProgram) {
+    if (!test::HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl not installed";
+    TempDir dir;
+    StudyFixture study;
+    const std::filesystem::path file = dir / "made.xlsx";
+    test::RunPython(dir,
+                    "import sys, openpyxl\n"
+                    "from openpyxl.styles import Font\n"
+                    "from openpyxl.workbook.defined_name import DefinedName\n"
+                    "wb = openpyxl.Workbook()\n"
+                    "ws = wb.active\n"
+                    "ws.title = 'Log'\n"
+                    "ws['A1'] = 'Camber 25'; ws['A1'].font = Font(bold=True)\n"
+                    "ws['B1'] = 'TWS'\n"
+                    "ws['C1'] = 'Double'\n"
+                    "ws['C2'] = '=B2*2'\n"
+                    "wb.create_sheet('Notes')['A1'] = 'keep'\n"
+                    "wb.defined_names.append(DefinedName('Wind', attr_text='Log!$B$2'))\n"
+                    "wb.save(sys.argv[1])\n",
+                    {file.string()});
+    ASSERT_TRUE(std::filesystem::exists(file));
+    {
+        t_Tableur tableur(file.string(), t_Tableur::type_fichier_classeur, false, "");
+        EXPECT_EQ(tableur.FindCorrespondingField("Wind"), "=Log!$B$2");
+        const SpreadsheetExportResult result = ExportToSpreadsheet(tableur, study.inputs);
+        EXPECT_EQ(result.written, 2);
+        EXPECT_EQ(result.row, 2);
+        ASSERT_TRUE(tableur.enregistrerFichier());
+    }
+    const std::string out =
+        test::RunPython(dir,
+                        "import sys, openpyxl\n"
+                        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                        "ws = wb['Log']\n"
+                        "print(wb.sheetnames, ws['A1'].font.b, ws['A2'].value, ws['B2'].value, "
+                        "ws['C2'].value, wb['Notes']['A1'].value)\n",
+                        {file.string()});
+    EXPECT_EQ(out, "['Log', 'Notes'] True 33.2999992370605 14 =B2*2 keep\n");
+    if (!test::HaveSoffice()) GTEST_SKIP() << "LibreOffice not installed";
+    EXPECT_EQ(test::SofficeCsv(dir, file), "Camber 25,TWS,Double\n33.2999992370605,14,28\n");
+}
+
 }  // namespace
 }  // namespace tv
