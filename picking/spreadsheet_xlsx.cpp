@@ -112,13 +112,24 @@ std::string QuotedSheet(const std::string& name) {
     return quoted + "'";
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
-    if (from.empty()) return text;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
+// Where a formula names the sheet: "Name!" not preceded by a character of
+// a longer name ("Results!" is not in "OldResults!").
+std::vector<std::size_t> SheetMentions(const std::string& text, const std::string& prefix) {
+    std::vector<std::size_t> found;
+    for (std::size_t pos = text.find(prefix); pos != std::string::npos; pos = text.find(prefix, pos + 1)) {
+        const char before = pos == 0 ? ' ' : text[pos - 1];
+        const bool partOfName = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z') ||
+                                (before >= '0' && before <= '9') || before == '_' || before == '.' ||
+                                (prefix.front() == '\'' && before == '\'') ||
+                                static_cast<unsigned char>(before) >= 0x80;
+        if (!partOfName) found.push_back(pos);
     }
+    return found;
+}
+
+std::string ReplaceSheetMentions(std::string text, const std::string& from, const std::string& to) {
+    const std::vector<std::size_t> found = SheetMentions(text, from);
+    for (auto pos = found.rbegin(); pos != found.rend(); ++pos) text.replace(*pos, from.size(), to);
     return text;
 }
 
@@ -261,7 +272,7 @@ public:
         for (pugi::xml_node defined :
              Xml(workbook_).child("workbook").child("definedNames").children("definedName")) {
             std::string text = defined.text().get();
-            text = ReplaceAll(text, QuotedSheet(oldName) + "!", QuotedSheet(newName) + "!");
+            text = ReplaceSheetMentions(text, QuotedSheet(oldName) + "!", QuotedSheet(newName) + "!");
             defined.text().set(text.c_str());
         }
         MarkChanged(workbook_);
@@ -296,7 +307,7 @@ public:
                 pugi::xml_attribute local = defined.attribute("localSheetId");
                 const std::string text = defined.text().get();
                 if ((local && local.as_int() == index - 1) ||
-                    text.find(QuotedSheet(name) + "!") != std::string::npos)
+                    !SheetMentions(text, QuotedSheet(name) + "!").empty())
                     names.remove_child(defined);
                 else if (local && local.as_int() > index - 1)
                     local.set_value(local.as_int() - 1);

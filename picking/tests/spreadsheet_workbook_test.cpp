@@ -102,7 +102,8 @@ TEST(XlsxWorkbook, DefinedNamesAndSheets) {
     TempDir dir;
     const std::filesystem::path file =
         WriteXlsx(dir, {{"B3", "first"}},
-                  "<definedNames><definedName name=\"Total\">Results!$B$3</definedName></definedNames>");
+                  "<definedNames><definedName name=\"Total\">Results!$B$3</definedName>"
+                  "<definedName name=\"Far\">MyResults!$A$1</definedName></definedNames>");
     test::MessageCatcher messages;
     {
         t_Tableur tableur(file.string(), t_Tableur::type_fichier_classeur, false, "");
@@ -116,6 +117,7 @@ TEST(XlsxWorkbook, DefinedNamesAndSheets) {
         tableur.selectWorksheetByIndex(1);
         tableur.RenameActiveWorksheet("Main");
         EXPECT_EQ(tableur.FindCorrespondingField("Total"), "=Main!$B$3");
+        EXPECT_EQ(tableur.FindCorrespondingField("Far"), "=MyResults!$A$1");  // another sheet's name
         EXPECT_THROW(tableur.RenameActiveWorksheet("Copy 2"), SpreadsheetError);
         EXPECT_THROW(tableur.RenameActiveWorksheet("a/b"), SpreadsheetError);
         const std::filesystem::path other = WriteXlsx(dir, {{"A1", "imported"}}, "", "other.xlsx");
