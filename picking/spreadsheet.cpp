@@ -157,6 +157,32 @@ std::string t_Tableur::searchValue(const std::string& p_value, const std::string
     return {};
 }
 
+std::vector<std::string> t_Tableur::searchValues(const std::vector<std::string>& p_values,
+                                                 const std::string& p_spreadSheet) {
+    std::vector<std::string> found(p_values.size());
+    if (p_values.empty() || !CheckType("err : unknown document type ")) return found;
+    SelectSheet(p_spreadSheet);
+    std::vector<std::string> cells;
+    try {
+        for (std::int32_t row = 1; row <= kHeaderRows; ++row)
+            for (std::int32_t column = 1; column <= kHeaderColumns; ++column)
+                cells.push_back(ReadSilently(tv::CellName(column, row)));
+    } catch (const tv::SpreadsheetError&) {
+        tv::ShowUserMessage("Error: field " + Quoted(p_values.front()) + " not found.");
+        return found;
+    }
+    for (std::size_t v = 0; v < p_values.size(); ++v) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (tv::SameTextIgnoringCase(cells[i], p_values[v])) {
+                const auto index = static_cast<std::int32_t>(i);
+                found[v] = tv::CellName(index % kHeaderColumns + 1, index / kHeaderColumns + 1);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 std::string t_Tableur::FindCorrespondingField(const std::string& p_field) {
     if (!CheckType("err : unknown document type ")) return p_field;
     try {

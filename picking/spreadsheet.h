@@ -64,6 +64,11 @@ public:
     // The reference ("C1") of the first cell of rows 1 and 2, columns A to
     // IU, whose text equals p_value without regard to case; empty when none.
     std::string searchValue(const std::string& p_value, const std::string& p_spreadSheet);
+    // searchValue of each text, the header cells read once (every cell is a
+    // round trip to a spreadsheet application). A cell that cannot be read
+    // leaves every result empty, with one message for the first text.
+    std::vector<std::string> searchValues(const std::vector<std::string>& p_values,
+                                          const std::string& p_spreadSheet);
     // The reference of the defined name p_field, p_field itself when the
     // workbook has no such name.
     std::string FindCorrespondingField(const std::string& p_field);

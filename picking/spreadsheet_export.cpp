@@ -81,10 +81,13 @@ SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const Spreadsh
     std::vector<Planned> planned;
     std::set<std::string> columns;
     std::int32_t lastHeaderRow = 0;
-    for (const SpreadsheetExportValue& value : values) {
-        const std::string reference = p_tableur.searchValue(value.header, "");
+    std::vector<std::string> headers;
+    for (const SpreadsheetExportValue& value : values) headers.push_back(value.header);
+    const std::vector<std::string> references = p_tableur.searchValues(headers, "");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& reference = references[i];
         if (!IsCellReference(reference)) continue;
-        planned.push_back({&value, KeepNonDigits(reference)});
+        planned.push_back({&values[i], KeepNonDigits(reference)});
         columns.insert(planned.back().column);
         lastHeaderRow = std::max(lastHeaderRow, texte_vers_entier_def(KeepDigits(reference), 0));
     }

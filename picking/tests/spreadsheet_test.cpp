@@ -183,6 +183,23 @@ TEST_F(TableurFixture, HeaderSearchLooksInRowsOneAndTwoWithoutCase) {
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: field \"Camber\" not found."});
 }
 
+TEST_F(TableurFixture, SeveralHeadersAreSearchedInOneReading) {
+    Put("C2", "CAMBER");
+    Put("E2", "camber");
+    Put("B1", "TWS");
+    Put("D3", "Draft");
+    const std::vector<std::string> texts{"Camber", "tws", "Draft", "Twist"};
+    std::vector<std::string> one;
+    for (const std::string& text : texts) one.push_back(tableur->searchValue(text, ""));
+    backend->reads = 0;
+    EXPECT_EQ(tableur->searchValues(texts, ""), one);
+    EXPECT_EQ(one, (std::vector<std::string>{"C2", "B1", "", ""}));
+    EXPECT_EQ(backend->reads, 510);
+    backend->failing.insert("B2");
+    EXPECT_EQ(tableur->searchValues(texts, ""), std::vector<std::string>(4));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: field \"Camber\" not found."});
+}
+
 TEST_F(TableurFixture, NamedFieldsStepToTheirFirstEmptyCell) {
     backend->names["Total"] = "=Data!$B$3";
     Put("B3", "1");
