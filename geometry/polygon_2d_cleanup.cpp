@@ -32,6 +32,17 @@ float angle_pointe(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
     return angle_signe_2d(moins(A, B), moins(C, B));
 }
 
+// True when |angle_pointe(A, B, C)| is at least a right angle, read without
+// the arc tangent: both arms are non-zero (a zero arm gives angle 0) and
+// point into opposite half-planes (negative dot product).
+bool pointe_ouverte(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
+    const t_vect2 u = moins(A, B), v = moins(C, B);
+    const auto nul = [](const t_vect2& w) {
+        return std::fabs(w[0]) < tv::geom::kZeroComponent && std::fabs(w[1]) < tv::geom::kZeroComponent;
+    };
+    return !nul(u) && !nul(v) && double(u[0]) * v[0] + double(u[1]) * v[1] < 0.0;
+}
+
 // A polyline being walked while points are dropped: the points kept so far
 // (`garde`), the vertex under test, and the input not reached yet. Dropping
 // the vertex and stepping back never moves the input.
@@ -188,7 +199,10 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
     t_vect2 A = f_points[0];
     for (std::int32_t i = 1; i <= n - 2; ++i) {
         const t_vect2 B = f_points[static_cast<std::size_t>(i)];
-        if (std::fabs(angle_pointe(A, B, f_points[static_cast<std::size_t>(i + 1)])) < p_angleRadMin)
+        const t_vect2& C = f_points[static_cast<std::size_t>(i + 1)];
+        // Most points are far from a spike: their angle is not computed.
+        if (!(p_angleRadMin <= 1.5f && pointe_ouverte(A, B, C)) &&
+            std::fabs(angle_pointe(A, B, C)) < p_angleRadMin)
             pointes.push_back(i);
         else
             A = B;

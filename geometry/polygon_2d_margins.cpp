@@ -30,8 +30,9 @@ constexpr float kTolerance = 1e-5f;
 constexpr std::int32_t kSegmentsExamines = 51;
 constexpr double kPi = 3.14159265358979323846;
 
-bool distincts(const t_vect2& a, const t_vect2& b) {
-    return !egaux_2d(a, b, kTolerance);
+// !egaux_2d(a, b, kTolerance), inline: it runs for every segment examined.
+inline bool distincts(const t_vect2& a, const t_vect2& b) {
+    return !(std::fabs(double(a[0]) - b[0]) < kTolerance && std::fabs(double(a[1]) - b[1]) < kTolerance);
 }
 bool nul(const D2& v) {
     return std::fabs(v.x) < kTolerance && std::fabs(v.y) < kTolerance;
@@ -91,32 +92,32 @@ struct Bande1 {
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, jeu = 0.0;
     bool repere = false;  // the edge's frame is usable (non-zero finite length)
     double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
-    t_polygone_2d* poly = nullptr;
+    t_vect2 coins[5];     // the strip's polygon, closed
 
-    Bande1(const t_vect2& p_A, const t_vect2& p_B, bool p_S, double p_r, double p_s)
+    // p_L and p_U are norm(B - A) and unit(B - A).
+    Bande1(const t_vect2& p_A, const t_vect2& p_B, double p_L, const D2& p_U, bool p_S, double p_r,
+           double p_s)
         : A(p_A), B(p_B), S(p_S), r(p_r), s(p_s) {
         a = d2(A), b = d2(B);
-        L = norm(b - a);
-        U = unit(b - a);
+        L = p_L;
+        U = p_U;
         N = unit(perp(U, S));
         O = a + N * r + U * s;
         // The strip swept by the disk.
         const D2 Q0 = O - N * r, Q1 = O + N * r;
         const double w = r + (L - s);
-        const D2 coins[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
+        const D2 sommets[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
         double g = 0.0;
-        for (const D2& q : coins) {
+        for (std::int32_t k = 0; k < 5; ++k) {
+            const D2& q = sommets[k];
             minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
             minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
             g = std::max({g, std::fabs(q.x), std::fabs(q.y)});
+            coins[k] = f2(q);
         }
         jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * g + 1e-6;
         repere = L > 0.0 && std::isfinite(L);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
-        // One strip polygon per thread, rewritten in place: no allocation.
-        thread_local t_polygone_2d bande;
-        for (std::int32_t k = 0; k < 5; ++k) bande.set_element(k, f2(coins[k]));
-        poly = &bande;
     }
 
     // False for a segment [c, d] that cannot cross the strip: clear of the
@@ -138,49 +139,122 @@ struct Bande1 {
                  (vc > vMax && vd > vMax));
     }
 
-    // A travel below which the disk cannot touch [c, d]: its front, r ahead
-    // of its centre, has not reached the segment's nearest point along U
-    // (less an allowance for rounding).
-    double parcours_minimal(const D2& c, const D2& d) const {
-        const double e =
-            1e-3 * r +
-            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
-        return std::min(dot(c - a, U), dot(d - a, U)) - r - e;
+    // The neighbouring edge can only be met when it turns towards the margin:
+    // true for a segment from (or to) B that turns away.
+    bool voisin_refuse(const t_vect2& C, const t_vect2& D) const {
+        const bool BenC = !distincts(B, C), BenD = !distincts(B, D);
+        if (!BenC && !BenD) return false;
+        const t_vect2& Y = BenC ? C : D;
+        const t_vect2& Z = BenC ? D : C;
+        const float delta = distance_signee_point_droite_2d(Y, A, Z);
+        return !(S != (delta <= 0.0f));
+    }
+
+    // Whether the contact contact_marge_segment can give with [c, d] (unit
+    // direction V, length l) surely lies beyond the travel `seuil`. In the
+    // edge's frame (u along U from A, v towards the margin; the centre runs
+    // on v = r), that contact is never earlier than one of:
+    // - the travel at which the disk first covers an end point P, u_P less
+    //   sqrt(v_P (2r - v_P)) when 0 < v_P < 2r, else u_P: when it settles on
+    //   an end point or the segment is parallel to the edge;
+    // - u_T - r sin(alpha), T the point where the disk meets the segment's
+    //   line, alpha the angle between the lines, when T lies on the segment.
+    // T is only considered where rounding could put it on the segment; the
+    // allowances are far above the rounding of the test's single-precision
+    // steps (the crossing point, the angle). False when no bound is given.
+    bool au_dela(const D2& c, const D2& d, const D2& V, double l, double seuil) const {
+        const double G =
+            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
+            r;
+        if (!repere || !std::isfinite(G)) return false;
+        const double vn = dot(V, N), vu = dot(V, U);
+        const double sinus = std::fabs(vn);
+        if (!(sinus > 1e-9)) return false;
+        const double inverse = 1.0 / sinus;
+        // The allowance bounds 1e-5 G + 1e-6 sqrt(r (G + r / sin)) + 1e-6.
+        const double T = seuil + 1e-5 * G + 1e-6 * (0.5 * (r + G) + r * std::max(1.0, inverse)) + 1e-6;
+        const D2 ac = c - a, ad = d - a;
+        const double uc = dot(ac, U), vc = dot(ac, N), ud = dot(ad, U), vd = dot(ad, N);
+        const auto couvre_apres = [&](double u, double v) {
+            const double x = u - T;
+            return x > 0.0 && !(v > 0.0 && v < 2 * r && x * x <= v * (2 * r - v));
+        };
+        if (!couvre_apres(uc, vc) || !couvre_apres(ud, vd)) return false;
+        const double lx = (r - vc) / vn;          // where the line meets v = r, from c
+        const double lt = lx - r * vu * inverse;  // where the disk meets the line, from c
+        const double ecartT = (2e-6 * (2 * G + std::fabs(lx)) + 4e-6 * r * inverse) * inverse;
+        if (!(lt < -ecartT || lt > l + ecartT)) return std::min(uc, ud) - r * sinus - 1e-6 * r * inverse > T;
+        return true;
     }
 };
+
+// Crossings of the line through P along V with the strip's polygon, as
+// t_polygone_2d::IntersectionAvecDroite finds them: true with the two
+// crossings when there are at least two (the extreme ones when more).
+bool croisements_bande(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V, D2& X1, D2& X2) {
+    const double mx = P[0], my = P[1], dx = V[0], dy = V[1];
+    const auto vectoriel = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    t_vect2 points[4];
+    std::int32_t nb = 0;
+    for (std::size_t i = 1; i < 5; ++i) {
+        const t_vect2& a = coins[i - 1];
+        const t_vect2& b = coins[i];
+        const double c = vectoriel(a[0] - mx, a[1] - my, dx, dy);
+        const double h = vectoriel(b[0] - mx, b[1] - my, dx, dy);
+        // A point lying on the line counts for the segment ending there.
+        if (!((c > 0.0 && h <= 0.0) || (c < 0.0 && h >= 0.0))) continue;
+        if (tv::dist2(a, b) < 1e-12) continue;
+        const double ex = static_cast<double>(b[0]) - a[0], ey = static_cast<double>(b[1]) - a[1];
+        const double o = vectoriel(ex, ey, dx, dy);
+        t_vect2 croisement{};
+        if (o == 0.0) {
+            if (vectoriel(mx - a[0], my - a[1], dx, dy) != 0.0) continue;
+            croisement = milieu_2d(a, b);
+        } else {
+            const double m = vectoriel(dx, dy, a[0] - mx, a[1] - my) / o;
+            if (m < 0.0) continue;
+            croisement = m <= 1.0 ? t_vect2{tv::F(a[0] + m * ex), tv::F(a[1] + m * ey)} : b;
+        }
+        points[nb++] = croisement;
+    }
+    if (nb < 2) return false;
+    if (nb == 2) {
+        X1 = d2(points[0]), X2 = d2(points[1]);
+        return true;
+    }
+    // More than two (a strip flattened by rounding): the polygon's own
+    // ordering along the line picks the extreme ones.
+    t_polygone_2d bande;
+    for (const t_vect2& q : coins) bande.Ajouter(q);
+    t_intersection_poly_2d croisements;
+    bande.IntersectionAvecDroite(P, V, croisements);
+    if (croisements.nb < 2) return false;
+    X1 = d2(croisements.Pt1), X2 = d2(croisements.Pt2);
+    return true;
+}
 
 // Disk of radius r sliding along the offset of [A, B] on side S, from start
 // offset s: where it first touches [C, D].
 Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& D, bool p_correctionFin) {
     Contact res;
-    const t_vect2& A = w.A;
-    const t_vect2& B = w.B;
-    const bool S = w.S;
     const double r = w.r, s = w.s, L = w.L;
     const D2 a = w.a, c = d2(C), d = d2(D);
     const D2 U = w.U, N = w.N, O = w.O;
     const D2 V = unit(d - c);
     if (nul(V)) return res;
+    if (w.voisin_refuse(C, D)) return res;
     if (!w.peut_croiser(c, d)) return res;
-    t_polygone_2d& bande = *w.poly;
-    t_intersection_poly_2d croisements;
-    bande.IntersectionAvecDroite(C, f2(V), croisements);
-    if (croisements.nb < 2) return res;
-    const D2 X1 = d2(croisements.Pt1), X2 = d2(croisements.Pt2);
+    D2 X1, X2;
+    if (!croisements_bande(w.coins, C, f2(V), X1, X2)) return res;
     const double e1 = dot(c - X1, V), e2 = dot(d - X1, V), e3 = dot(c - X2, V), e4 = dot(d - X2, V);
     if ((e1 > 0 && e2 > 0 && e3 > 0 && e4 > 0) || (e1 < 0 && e2 < 0 && e3 < 0 && e4 < 0)) return res;
 
-    // The neighbouring edge can only be met when it turns towards the margin.
-    const bool BenC = !distincts(B, C), BenD = !distincts(B, D);
-    if (BenC || BenD) {
-        const t_vect2& Y = BenC ? C : D;
-        const t_vect2& Z = BenC ? D : C;
-        const float delta = distance_signee_point_droite_2d(Y, A, Z);
-        if (!(S != (delta <= 0.0f))) return res;
-    }
-
     double t = 0.0;
-    const bool parallele = egaux_2d(f2(U), f2(V), kTolerance) || egaux_2d(f2(U), f2(-V), kTolerance);
+    const t_vect2 fU = f2(U), fV = f2(V), fW = f2(-V);
+    const auto egaux = [](const t_vect2& x, const t_vect2& y) {  // egaux_2d(x, y, kTolerance)
+        return std::fabs(double(x[0]) - y[0]) < kTolerance && std::fabs(double(x[1]) - y[1]) < kTolerance;
+    };
+    const bool parallele = egaux(fU, fV) || egaux(fU, fW);
     if (parallele) {
         const D2 Pc = projete(c, O, U), Pd = projete(d, O, U);
         const bool refC = Pd.x > Pc.x;
@@ -219,12 +293,118 @@ Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& 
     return res;
 }
 
-// Disk of radius r rolling about T1 from edge [T0, T1] towards [T1, T2]:
-// the roll angle at which it first touches [C, D]. sigma is the opposite of
-// the margin side.
-Contact contact_arrondi_sommet(const t_vect2& T0, const t_vect2& T1, const t_vect2& T2, const t_vect2& C,
-                               const t_vect2& D, double r, bool sigma) {
+// Distance from the segment [a, b] to the segment [c, d].
+double distance_segments(const D2& a, const D2& b, const D2& c, const D2& d) {
+    const auto au_segment = [](const D2& p, const D2& e, const D2& f) {
+        const D2 ef = f - e;
+        const double l2 = dot(ef, ef);
+        const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
+        return norm(p - (e + ef * k));
+    };
+    const double o1 = cross(b - a, c - a), o2 = cross(b - a, d - a);
+    const double o3 = cross(d - c, a - c), o4 = cross(d - c, b - c);
+    if (((o1 < 0 && o2 > 0) || (o1 > 0 && o2 < 0)) && ((o3 < 0 && o4 > 0) || (o3 > 0 && o4 < 0))) return 0.0;
+    return std::min({au_segment(a, c, d), au_segment(b, c, d), au_segment(c, a, b), au_segment(d, a, b)});
+}
+
+// The disk of radius r rolling about T1 from edge [T0, T1] towards
+// [T1, T2], sigma the opposite of the margin side: what the contact tests of
+// one roll share. The disk's centre runs on the arc of radius r about T1 from
+// X0 (touching the first edge) to X1 (touching the second), through the
+// angle q.
+struct Roulement1 {
+    const t_vect2& T0;
+    const t_vect2& T1;
+    const t_vect2& T2;
+    double r;
+    bool sigma;
+    D2 t0, t1, t2, uIn, uOut, X0, X1;
+    bool possible;        // q turns the way a contact must lie: else no contact is taken
+    bool borne = false;   // the arc is short enough for the distance bound
+    double portee = 0.0;  // r plus the arc's sagitta
+    mutable double q = 0.0;
+    mutable bool qConnu = false;
+    D2 M;  // the chord's middle
+    double demiCorde = 0.0;
+
+    // uEntree and uSortie are unit(T1 - T0) and unit(T2 - T1).
+    Roulement1(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& uEntree,
+               const D2& uSortie, double p_r, bool p_sigma)
+        : T0(p_T0), T1(p_T1), T2(p_T2), r(p_r), sigma(p_sigma) {
+        t0 = d2(T0), t1 = d2(T1), t2 = d2(T2);
+        uIn = uEntree;
+        uOut = uSortie;
+        // Where the angle between the edges is below a right angle and not
+        // vanishing, its sign is that of the cross product and its size at
+        // most the tangent's (as angle_signe_2d finds it): q itself is only
+        // computed when a contact test needs it.
+        double qMax = 0.0;
+        const t_vect2 fa = f2(uIn), fb = f2(uOut);
+        const auto presque_nul = [](const t_vect2& v) {
+            return std::fabs(v[0]) < tv::geom::kZeroComponent && std::fabs(v[1]) < tv::geom::kZeroComponent;
+        };
+        const double pScalaire = double(fa[0]) * fb[0] + double(fa[1]) * fb[1];
+        const double pVectoriel = double(fa[0]) * fb[1] - double(fa[1]) * fb[0];
+        if (!presque_nul(fa) && !presque_nul(fb) && pScalaire > 0.0 &&
+            std::fabs(pVectoriel) > 1e-30 * pScalaire) {
+            possible = sigma ? pVectoriel > 0 : pVectoriel < 0;
+            qMax = std::fabs(pVectoriel) / pScalaire * (1.0 + 1e-6);
+        } else {
+            possible = sigma ? angle_q() > 0 : angle_q() < 0;
+            qMax = std::fabs(angle_q());
+        }
+        X0 = t1 + perp(uIn, !sigma) * r;
+        X1 = t1 + perp(uOut, !sigma) * r;
+        // An arc of at most 2 radians lies within its sagitta, r (1 - cos(q/2))
+        // <= r q^2 / 8, of its chord.
+        borne = qMax <= 2.0 && std::isfinite(X0.x) && std::isfinite(X0.y) && std::isfinite(X1.x) &&
+                std::isfinite(X1.y);
+        portee = r + r * qMax * qMax / 8;
+        M = (X0 + X1) * 0.5;
+        demiCorde = 0.5 * norm(X1 - X0);
+    }
+
+    // The roll angle from the first edge's normal to the second's.
+    double angle_q() const {
+        if (!qConnu) {
+            q = ramener(angle(uIn, uOut));
+            qConnu = true;
+        }
+        return q;
+    }
+
+    // The allowance for rounding of peut_toucher at coordinates up to G.
+    static double jeu(double G) { return 1e-5 * G + 1e-6; }
+
+    // False for a segment [c, d] no contact of the roll can be taken on: a
+    // contact's centre lies on the arc (up to rounding) and within r of the
+    // segment, so the segment comes within r plus the sagitta of the chord.
+    bool peut_toucher(const D2& c, const D2& d) const {
+        if (!borne) return true;
+        const double G = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
+                                   std::fabs(d.x), std::fabs(d.y)}) +
+                         r;
+        const double limite = portee + jeu(G);
+        // Farther than that plus half the chord from its middle: farther than
+        // that from the chord.
+        {
+            const D2 cd = d - c;
+            const double l2 = dot(cd, cd);
+            const double k = l2 > 0.0 ? std::clamp(dot(M - c, cd) / l2, 0.0, 1.0) : 0.0;
+            const D2 e = M - (c + cd * k);
+            const double loin = limite + demiCorde;
+            if (dot(e, e) > loin * loin) return false;
+        }
+        return !(distance_segments(c, d, X0, X1) > limite);
+    }
+};
+
+// The roll angle at which the rolling disk first touches [C, D].
+Contact contact_arrondi_sommet(const Roulement1& o, const t_vect2& C, const t_vect2& D) {
     Contact res;
+    const t_vect2& T1 = o.T1;
+    const double r = o.r;
+    const bool sigma = o.sigma;
     // A segment whose frame lies farther than 2r from T1 along an axis is
     // farther than 2r from it: the test below would refuse it.
     {
@@ -238,10 +418,9 @@ Contact contact_arrondi_sommet(const t_vect2& T0, const t_vect2& T1, const t_vec
     }
     const float rf = static_cast<float>(r);
     if (!segment_coupe_cercle_2d(T1, C, D, 2 * rf, 0.001f)) return res;
-    const D2 t0 = d2(T0), t1 = d2(T1), t2 = d2(T2), c = d2(C), d = d2(D);
-    const D2 uIn = unit(t1 - t0);
-    if (segment_coupe_cercle_2d(f2(t1 + perp(uIn, !sigma) * r), C, D, rf, 0.001f)) return res;
-    const D2 uOut = unit(t2 - t1);
+    const D2 t0 = o.t0, t1 = o.t1, c = d2(C), d = d2(D);
+    const D2 uIn = o.uIn;
+    if (segment_coupe_cercle_2d(f2(o.X0), C, D, rf, 0.001f)) return res;
     const D2 F = projete(t1, c, d - c);
     const double h = norm(F - t1);
     const D2 w = unit(F - t1);
@@ -250,10 +429,10 @@ Contact contact_arrondi_sommet(const t_vect2& T0, const t_vect2& T1, const t_vec
     bool accepte = false;
     D2 meilleur{};
     bool surCote = false;
+    const double q = o.angle_q();
     const auto retenir = [&](const D2& X, bool cote) {
         const D2 z = unit(perp(X - t1, sigma));
         const double p = ramener(angle(uIn, z));
-        const double q = ramener(angle(uIn, uOut));
         if ((!sigma && q < p && p <= 0) || (sigma && 0 <= p && p < q)) {
             accepte = true;
             meilleur = X;
@@ -277,6 +456,17 @@ Contact contact_arrondi_sommet(const t_vect2& T0, const t_vect2& T1, const t_vec
     res.parcours = -angle(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
     res.position = surCote ? norm(projete(meilleur, c, d - c) - c) : 0.0;
     return res;
+}
+
+// True when the segment [A, B] lies wholly beyond the disk of centre M and
+// radius rayon along an axis, by more than rounding: then
+// segment_coupe_cercle_2d(M, A, B, rayon, ...) is false.
+bool loin_du_disque(const t_vect2& M, float rayon, const t_vect2& A, const t_vect2& B) {
+    const double G = std::max<double>({std::fabs(M[0]), std::fabs(M[1]), std::fabs(A[0]), std::fabs(A[1]),
+                                       std::fabs(B[0]), std::fabs(B[1])});
+    const double e = rayon + 1e-5 * G + 1e-6;
+    return std::min(A[0], B[0]) > M[0] + e || std::max(A[0], B[0]) < M[0] - e ||
+           std::min(A[1], B[1]) > M[1] + e || std::max(A[1], B[1]) < M[1] - e;
 }
 
 // Working state of get_polygone_marge: the source copy, the signed margin m,
@@ -319,7 +509,8 @@ struct Marge1 {
                 k = suivant(k);
                 if (k == i) break;
                 if (!distincts(P[k], P[avant])) continue;
-                if (segment_coupe_cercle_2d(M, P[avant], P[k], rayon, 0.001f)) {
+                if (!loin_du_disque(M, rayon, P[avant], P[k]) &&
+                    segment_coupe_cercle_2d(M, P[avant], P[k], rayon, 0.001f)) {
                     rejete = true;
                     break;
                 }
@@ -334,17 +525,24 @@ struct Marge1 {
     }
 
     // Where the offset lines of the two edges meeting at vertex k cross.
-    t_vect2 point_coin(std::int32_t k) const {
+    // directions[j] is unit(P[j + 1] - P[j]) (the last back to P[0]).
+    t_vect2 point_coin(std::int32_t k, const std::vector<D2>& directions) const {
         const t_vect2 Pk = P[k];
         std::int32_t ie = k, jf = k;
         for (std::int32_t pas = 0; pas < n() && !distincts(P[ie], Pk); ++pas) ie = precedent(ie);
         for (std::int32_t pas = 0; pas < n() && !distincts(P[jf], Pk); ++pas) jf = suivant(jf);
         const t_vect2 E = P[ie], F = P[jf];
         const D2 p = d2(Pk);
-        const D2 a = unit(d2(E) - p), b = unit(d2(F) - p);
+        // unit(E - p) is exactly the opposite of the edge's direction (a
+        // direction that is not a number is recomputed: its sign would differ).
+        const D2& avant = directions[static_cast<std::size_t>(ie)];
+        const D2 a =
+            suivant(ie) == k && std::isfinite(avant.x) && std::isfinite(avant.y) ? -avant : unit(d2(E) - p);
+        const D2 b = jf == suivant(k) ? directions[static_cast<std::size_t>(k)] : unit(d2(F) - p);
         double theta = angle(a, b);
         if (theta < 0) theta = 2 * kPi - theta;
-        if (std::tan(theta) == 0.0) return f2(p + unit(perp(a, !g)) * m);
+        // tan(theta) is exactly zero for theta zero only.
+        if (theta == 0.0) return f2(p + unit(perp(a, !g)) * m);
         const bool h = point_a_droite_2d(E, F, Pk);
         const D2 nrm = unit(perp(a, !h));
         D2 point = p + nrm * m + a * (m / std::tan(theta / 2));
@@ -424,6 +622,16 @@ struct Bande2 {
                  (vc > vMax && vd > vMax));
     }
 
+    // True when [c, d] lies farther than r from the centre's path [Ps, Pe]
+    // (by more than rounding): it then meets neither the band nor the disk
+    // at the end, which both lie within r of that path.
+    bool loin_du_trajet(const D2& c, const D2& d) const {
+        const double G =
+            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
+            r;
+        return distance_segments(c, d, Ps, Pe) > r + 1e-5 * G + 1e-6;
+    }
+
     // A travel below which the disk cannot touch [c, d]: its centre is then
     // more than r behind the segment's nearest point along U (less an
     // allowance for rounding).
@@ -438,7 +646,7 @@ struct Bande2 {
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
-    if (!w.peut_toucher(c, d)) return res;
+    if (!w.peut_toucher(c, d) || w.loin_du_trajet(c, d)) return res;
     const double L = w.L, r = w.r;
     const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
     const double Lw = norm(d - c);
@@ -508,10 +716,12 @@ struct Marge2 {
             const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
             std::int32_t avant = i + 1, k = i + 1;
+            const std::vector<t_vect2>& q = Q.points();
             for (std::int32_t pas = 0; pas <= n; ++pas) {
                 k = k + 1 > n - 1 ? 0 : k + 1;
-                if (k != i && !distincts(Q[k], Q[avant])) continue;
-                if (segment_coupe_cercle_2d(M, Q[avant], Q[k], rayon, 0.0f)) {
+                const t_vect2 &Qk = q[static_cast<std::size_t>(k)], &Qa = q[static_cast<std::size_t>(avant)];
+                if (k != i && !distincts(Qk, Qa)) continue;
+                if (!loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f)) {
                     rejete = true;
                     break;
                 }
@@ -608,49 +818,65 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     const std::int32_t cStop = w.precedent(c);
     std::vector<bool> visite(static_cast<std::size_t>(w.n()), false);
 
-    // The contact searches look at a window of segments after the current
-    // one (segment j runs from P[j] to P[j + 1], the last back to P[0]) and
-    // keep the first of equal contacts in window order. A grid of the
-    // segments' frames gives those of the window a search can touch; they are
-    // then tested in window order, as the full walk would. Segments with a
-    // coordinate that is not a number are always tested.
+    // The contact searches look at a window of at most kSegmentsExamines
+    // segments after the current one (segment j runs from P[j] to P[j + 1],
+    // the last back to P[0]) and keep the first of equal contacts in window
+    // order. The window is walked in that order; a segment is only given the
+    // exact contact test when its frame meets the search's frame and a bound
+    // on its contact does not rule it out.
     const std::int32_t n = w.n();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n));
-    std::vector<std::int32_t> nonFinis;
-    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+    std::vector<D2> directions(static_cast<std::size_t>(n));
+    std::vector<double> longueurs(static_cast<std::size_t>(n));
     double grand = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
+        const D2 cd = d2(D) - d2(C);
+        longueurs[static_cast<std::size_t>(j)] = norm(cd);
+        directions[static_cast<std::size_t>(j)] = unit(cd);
         tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
         b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
              std::max<double>(C[1], D[1])};
-        if (!boite_finie(b)) {
-            nonFinis.push_back(j);
-            continue;
-        }
-        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY), std::max(tout.maxX, b.maxX),
-                std::max(tout.maxY, b.maxY)};
-        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        if (boite_finie(b))
+            grand =
+                std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        else  // never ruled out by its frame
+            b = {kNaN, kNaN, kNaN, kNaN};
     }
-    constexpr std::int32_t kGrilleDes = 64;  // below, the window is walked whole
-    tv::SegmentGrid grille(n > kGrilleDes ? boites : std::vector<tv::SegmentBox>{}, tout);
-    std::vector<std::int32_t> candidats;
-    const auto fenetre = [&](std::int32_t debut, std::int32_t compte, const tv::SegmentBox& q) {
-        candidats.clear();
-        const auto rang = [&](std::int32_t j) { return j >= debut ? j - debut : j + n - debut; };
-        if (n <= kGrilleDes || !boite_finie(q)) {
-            for (std::int32_t k = 0; k < compte; ++k)
-                candidats.push_back(debut + k < n ? debut + k : debut + k - n);
-            return;
-        }
-        grille.pourChaque(q, [&](std::int32_t j) {
-            if (rang(j) < compte) candidats.push_back(j);
-        });
-        for (const std::int32_t j : nonFinis)
-            if (rang(j) < compte) candidats.push_back(j);
-        std::sort(candidats.begin(), candidats.end(),
-                  [&](std::int32_t x, std::int32_t y) { return rang(x) < rang(y); });
+    // False when segment j's frame lies wholly beyond one side of q (a frame
+    // with a coordinate that is not a number is never ruled out).
+    const auto hors = [&](std::int32_t j, const tv::SegmentBox& q) {
+        const tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+        return b.maxX < q.minX || b.minX > q.maxX || b.maxY < q.minY || b.minY > q.maxY;
     };
+    // The frames of runs of kPaquet consecutive segments (from a multiple of
+    // kPaquet), when all of theirs are finite: a run whose frame misses the
+    // search's frame is passed over whole.
+    constexpr std::int32_t kPaquet = 8;
+    const std::int32_t nbPaquets = n / kPaquet;
+    std::vector<tv::SegmentBox> paquets(static_cast<std::size_t>(nbPaquets));
+    std::vector<char> paquetFini(static_cast<std::size_t>(nbPaquets), 1);
+    for (std::int32_t m = 0; m < nbPaquets; ++m) {
+        tv::SegmentBox u{1e300, 1e300, -1e300, -1e300};
+        for (std::int32_t j = m * kPaquet; j < (m + 1) * kPaquet; ++j) {
+            const tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+            if (!boite_finie(b)) paquetFini[static_cast<std::size_t>(m)] = 0;
+            u = {std::min(u.minX, b.minX), std::min(u.minY, b.minY), std::max(u.maxX, b.maxX),
+                 std::max(u.maxY, b.maxY)};
+        }
+        paquets[static_cast<std::size_t>(m)] = u;
+    }
+    // Whether the run starting at segment j (a multiple of kPaquet) lies
+    // wholly within the remaining `reste` segments of the window and can be
+    // passed over for the frame q.
+    const auto sauter = [&](std::int32_t j, std::int32_t reste, const tv::SegmentBox& q) {
+        if (j % kPaquet != 0 || reste < kPaquet || j / kPaquet >= nbPaquets) return false;
+        const std::size_t m = static_cast<std::size_t>(j / kPaquet);
+        const tv::SegmentBox& u = paquets[m];
+        return paquetFini[m] && (u.maxX < q.minX || u.minX > q.maxX || u.maxY < q.minY || u.minY > q.maxY);
+    };
+    resultat->reserver(n + 8);
 
     std::int32_t i = c;
     double s = 0.0;
@@ -662,31 +888,39 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             i = w.suivant(i);
             continue;
         }
-        U = unit(U);
+        U = directions[static_cast<std::size_t>(i)];
         const D2 N = w.normale(U);
 
         // First contact of the sliding disk with another edge.
-        const Bande1 glisse(A, B, w.S, r, s);
+        const Bande1 glisse(A, B, longueurs[static_cast<std::size_t>(i)], U, w.S, r, s);
+        const tv::SegmentBox cadreBande{glisse.minX - glisse.jeu, glisse.minY - glisse.jeu,
+                                        glisse.maxX + glisse.jeu, glisse.maxY + glisse.jeu};
         double meilleur = -1.0, position = 0.0;
         std::int32_t meilleurIdx = -1;
-        fenetre(w.suivant(i), std::min(kSegmentsExamines, n),
-                {glisse.minX - glisse.jeu, glisse.minY - glisse.jeu, glisse.maxX + glisse.jeu,
-                 glisse.maxY + glisse.jeu});
-        for (const std::int32_t j : candidats) {
+        const std::int32_t compte = std::min(kSegmentsExamines, n);
+        for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
+            if (sauter(j, compte - k, cadreBande)) {
+                k += kPaquet - 1;
+                j += kPaquet - 1;
+                continue;
+            }
+            if (j == i || hors(j, cadreBande)) continue;
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            // Once a contact is held, a segment the disk cannot reach before
-            // a travel beyond it could not replace it: not tested.
-            if (distincts(D, A) && j != i &&
-                !(meilleurIdx >= 0 && glisse.repere &&
-                  glisse.parcours_minimal(d2(C), d2(D)) > meilleur + 1e-5)) {
-                const Contact k = contact_marge_segment(glisse, C, D, true);
-                if (k.trouve &&
-                    !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(meilleur)) &&
-                    (k.parcours < meilleur + 1e-5 || meilleurIdx < 0)) {
-                    meilleur = k.parcours;
-                    position = k.position;
-                    meilleurIdx = j;
-                }
+            if (!distincts(D, A) || glisse.voisin_refuse(C, D)) continue;
+            // A contact beyond the edge's end is refused; once a contact is
+            // held, one beyond it by more than the tie allowance could not
+            // replace it.
+            if (glisse.au_dela(d2(C), d2(D), directions[static_cast<std::size_t>(j)],
+                               longueurs[static_cast<std::size_t>(j)],
+                               meilleurIdx >= 0 ? std::min(glisse.L, meilleur + 1e-5) : glisse.L))
+                continue;
+            const Contact k1 = contact_marge_segment(glisse, C, D, true);
+            if (k1.trouve &&
+                !reels_egaux_defaut(static_cast<float>(k1.parcours), static_cast<float>(meilleur)) &&
+                (k1.parcours < meilleur + 1e-5 || meilleurIdx < 0)) {
+                meilleur = k1.parcours;
+                position = k1.position;
+                meilleurIdx = j;
             }
         }
         if (meilleurIdx >= 0) {
@@ -704,28 +938,49 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const std::int32_t k0 = w.suivant(iT2);
         double meilleurRoule = -1.0, positionRoule = 0.0;
         std::int32_t roule = -1;
-        if (k0 != c) {
+        const Roulement1 roulement(
+            T0, T1, T2, U,
+            iT2 == w.suivant(iT1) ? directions[static_cast<std::size_t>(iT1)] : unit(d2(T2) - d2(T1)), r,
+            !w.S);
+        // A roll turning the wrong way takes no contact.
+        if (k0 != c && roulement.possible) {
             // Up to the segment before the start, at most the usual count.
             const std::int32_t jusqua = cStop >= k0 ? cStop - k0 : cStop + n - k0;
-            const double portee = 2 * r + 1e-5 * (r + grand) + 1e-5 + 1e-6;
-            fenetre(k0, std::min(kSegmentsExamines, jusqua + 1),
-                    {T1[0] - portee, T1[1] - portee, T1[0] + portee, T1[1] + portee});
-            for (const std::int32_t j : candidats) {
+            // Wider than the frame contact_arrondi_sommet refuses beyond.
+            const double portee = 2 * r +
+                                  1e-5 * (r + std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])})) +
+                                  1e-5 + 1e-6;
+            tv::SegmentBox cadreRoule{T1[0] - portee, T1[1] - portee, T1[0] + portee, T1[1] + portee};
+            if (roulement.borne) {
+                // Within the reach of the arc's chord (see Roulement1::peut_toucher).
+                const double loin =
+                    roulement.portee + roulement.demiCorde +
+                    Roulement1::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}) + r);
+                cadreRoule = {roulement.M.x - loin, roulement.M.y - loin, roulement.M.x + loin,
+                              roulement.M.y + loin};
+            }
+            const std::int32_t compteRoule = std::min(kSegmentsExamines, jusqua + 1);
+            const bool cadreFini = boite_finie(cadreRoule);
+            for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
+                if (cadreFini && sauter(j, compteRoule - k, cadreRoule)) {
+                    k += kPaquet - 1;
+                    j += kPaquet - 1;
+                    continue;
+                }
+                if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
                 const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-                if (!nul(d2(D) - d2(C)) && j != i) {
-                    const Contact k = contact_arrondi_sommet(T0, T1, T2, C, D, r, !w.S);
-                    if (k.trouve &&
-                        !reels_egaux_defaut(static_cast<float>(k.parcours),
-                                            static_cast<float>(meilleurRoule)) &&
-                        (k.parcours < meilleurRoule + 1e-5 || roule < 0)) {
-                        meilleurRoule = k.parcours;
-                        positionRoule = k.position;
-                        roule = j;
-                    }
+                if (nul(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
+                const Contact k1 = contact_arrondi_sommet(roulement, C, D);
+                if (k1.trouve &&
+                    !reels_egaux_defaut(static_cast<float>(k1.parcours), static_cast<float>(meilleurRoule)) &&
+                    (k1.parcours < meilleurRoule + 1e-5 || roule < 0)) {
+                    meilleurRoule = k1.parcours;
+                    positionRoule = k1.position;
+                    roule = j;
                 }
             }
         }
-        resultat->Ajouter(w.point_coin(iT1));
+        resultat->Ajouter(w.point_coin(iT1, directions));
         s = 0.0;
         if (roule < 0) {
             i = iT1;

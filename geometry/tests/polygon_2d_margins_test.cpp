@@ -224,8 +224,8 @@ TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
 }
 
 // Dense wavy outlines (hundreds of vertices, so that the contact searches go
-// through their grids of segment frames): the same distance and the same
-// areas as Clipper's offsets.
+// through their segment indexes and the bounds that pass over segments): the
+// same distance and the same areas as Clipper's offsets.
 TEST(PolygonMargin, DenseWavyOutlinesKeepTheirDistanceAndMatchClipper) {
     std::mt19937 alea(35);
     std::uniform_real_distribution<double> bruit(-0.05, 0.05);
