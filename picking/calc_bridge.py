@@ -66,6 +66,15 @@ def is_headless(pipe_name):
     return False
 
 
+def is_spreadsheet(component):
+    """True for a Calc document (not the Start Center, a chart or one being
+    disposed)."""
+    try:
+        return component is not None and bool(component.supportsService(SPREADSHEET))
+    except Exception:
+        return False
+
+
 def prop(name, value):
     p = PropertyValue()
     p.Name = name
@@ -123,11 +132,8 @@ class Bridge:
         components = self.desktop.Components.createEnumeration()
         while components.hasMoreElements():
             c = components.nextElement()
-            try:
-                if c.supportsService(SPREADSHEET):
-                    docs.append(c)
-            except Exception:
-                pass  # a component being disposed
+            if is_spreadsheet(c):
+                docs.append(c)
         return docs
 
     def op_list(self, _):
@@ -148,7 +154,7 @@ class Bridge:
         doc = self.load(url, self.headless)
         if doc is None:
             raise BridgeError("LibreOffice Calc could not open \"%s\"." % path)
-        if not doc.supportsService(SPREADSHEET):
+        if not is_spreadsheet(doc):
             doc.close(True)  # ours, just loaded: nothing of the user's is lost
             raise BridgeError("\"%s\" is not a spreadsheet." % path)
         return doc
@@ -169,7 +175,7 @@ class Bridge:
                     raise BridgeError("The workbook \"%s\" is not open in LibreOffice Calc." % book)
             else:
                 current = self.desktop.getCurrentComponent()
-                if current is not None and current.supportsService(SPREADSHEET):
+                if is_spreadsheet(current):
                     self.doc = current
                 elif docs:
                     self.doc = docs[0]
@@ -295,7 +301,7 @@ class Bridge:
         opened = source is None
         if opened:
             source = self.load(url, True)
-            if source is None or not source.supportsService(SPREADSHEET):
+            if not is_spreadsheet(source):
                 if source is not None:
                     source.close(True)
                 raise BridgeError("LibreOffice Calc could not open \"%s\"." % path)
@@ -487,7 +493,8 @@ def main():
         answer(False, "LibreOffice Calc cannot be reached: %s" % e)
         return
     answer(True, bridge.headless)
-    for line in sys.stdin:
+    for raw in sys.stdin.buffer:
+        line = raw.decode("utf-8", "replace")
         if not line.strip():
             continue
         try:

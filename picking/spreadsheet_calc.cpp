@@ -100,7 +100,9 @@ public:
 
     Json Request(Json request, std::chrono::milliseconds limit = kRequestLimit) {
         if (!process_) throw SpreadsheetError("The connection to LibreOffice Calc was lost.");
-        if (!process_.WriteLine(request.dump())) {
+        // Texts that are not UTF-8 (a file name in another encoding) go with
+        // replacement characters rather than failing the request.
+        if (!process_.WriteLine(request.dump(-1, ' ', false, Json::error_handler_t::replace))) {
             process_.Stop(0ms);
             throw SpreadsheetError("The connection to LibreOffice Calc was lost.");
         }

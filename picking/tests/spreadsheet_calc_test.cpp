@@ -324,8 +324,11 @@ TEST_F(CalcBackend, ReadsWritesAndFormatsCellsOfTheOpenWorkbook) {
         book->WriteCell("A3", "8.75");
         book->WriteCell("B3", "-1.5e-3");
         book->WriteCell("C3", "3D-Camber 25");
+        book->WriteCell("D3", "Génois \xC3\xA9t\xC3\xA9 \"1\"");
         EXPECT_EQ(book->ReadCell("A3"), "8.75");
         EXPECT_EQ(book->ReadCell("C3"), "3D-Camber 25");
+        EXPECT_EQ(book->ReadCell("D3"), "Génois été \"1\"");
+        EXPECT_THROW(book->ReadCell("Nowhere\xFF!A1"), SpreadsheetError);  // not UTF-8
         book->SetFontColor("A3", 0x0000FF);  // red as the program keeps it
         for (const char* bad : {"A1:B2", "Nowhere!A1", "not a cell"})
             EXPECT_THROW(book->ReadCell(bad), SpreadsheetError) << bad;
