@@ -51,7 +51,7 @@ TEST(PipedProcess, GivesTheLastLineThenEnded) {
 }
 
 TEST(PipedProcess, WritingToAChildThatEndedFailsWithoutASignal) {
-    PipedProcess child = PipedProcess::Start("sh", {"-c", "exec 0<&- 1>&-; sleep 5"});
+    PipedProcess child = PipedProcess::Start("sh", {"-c", "exec 0<&- 1>&-; exec sleep 5"});
     ASSERT_TRUE(child);
     // The default action of SIGPIPE would end this test program.
     bool failed = false;
