@@ -24,10 +24,11 @@ using namespace std::chrono_literals;
 
 constexpr const char* kDefaultPipe = "tervane_vision";
 
-// Time limits of the helper's answers: starting Python and connecting, a
-// workbook being opened or a file imported, every other request.
+// Time limits of the helper's answers: starting Python and connecting; the
+// list of open workbooks (asked on every export, so kept short); a workbook
+// being opened, a file imported or a macro run; every other request.
 constexpr std::chrono::milliseconds kConnectLimit = 20s;
-constexpr std::chrono::milliseconds kListLimit = 5s;  // asked on every export
+constexpr std::chrono::milliseconds kListLimit = 5s;
 constexpr std::chrono::milliseconds kLoadLimit = 60s;
 constexpr std::chrono::milliseconds kRequestLimit = 20s;
 
