@@ -175,14 +175,7 @@ std::string formater_reel(double valeur, int decimales, bool sans_reduction, int
     int n = decimales;
     if (!sans_reduction) {
         if (!paliers_fins) {
-            if (h > 10000)
-                n = std::min(n, 0);
-            else if (h > 1000)
-                n = std::min(n, 1);
-            else if (h > 100)
-                n = std::min(n, 2);
-            else if (h > 10)
-                n = std::min(n, 3);
+            n = tv::CoarseCappedDecimals(h, n);
         } else {
             int cap = 9;
             for (double limit = 10; cap > 0 && h >= limit; limit *= 10) --cap;

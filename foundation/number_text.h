@@ -58,6 +58,14 @@ std::int32_t texte_vers_entier_def(std::string_view texte, std::int32_t defaut);
 
 namespace tv {
 
+// The decimals formater_reel keeps under its coarse caps for a value of
+// magnitude p_magnitude: at most 3 above 10, 2 above 100, 1 above 1000 and
+// none above 10000.
+inline int CoarseCappedDecimals(double p_magnitude, int p_decimals) {
+    const int cap = p_magnitude > 10000 ? 0 : p_magnitude > 1000 ? 1 : p_magnitude > 100 ? 2 : 3;
+    return p_magnitude > 10 && p_decimals > cap ? cap : p_decimals;
+}
+
 // The plain numeric scan on its own: 0 when the whole text is a number
 // (stored in value), else the 1-based position of the first bad character
 // (value untouched). Leading spaces are skipped.

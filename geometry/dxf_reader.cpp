@@ -326,6 +326,20 @@ private:
         f_replay = true;
     }
     std::int64_t ValueLine() const { return f_cursor.MarkedLine() + 2; }
+    // Reads a record's groups up to the 0 group that starts the next one
+    // (stepped back over, for the caller's loop), each through
+    // p_group(code, value).
+    template <class Group>
+    void ReadGroups(Group&& p_group) {
+        std::int32_t code = 0;
+        std::string_view value;
+        for (;;) {
+            Pair(code, value);
+            if (code <= 0) break;
+            p_group(code, value);
+        }
+        Unread();
+    }
 
     float Real(std::string_view value) const;
     std::int32_t Integer(std::string_view value) const;
@@ -749,16 +763,10 @@ void DxfReader::ReadLine() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_LINE2005;
     SharedGroups shared;
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
-        if (!SharedGroup(code, value, *e, shared)) {
-            if (!PointGroup(code, value, 10, e->f_pt1)) PointGroup(code, value, 11, e->f_pt2);
-        }
-    }
-    Unread();
+    ReadGroups([&](std::int32_t code, std::string_view value) {
+        if (!SharedGroup(code, value, *e, shared) && !PointGroup(code, value, 10, e->f_pt1))
+            PointGroup(code, value, 11, e->f_pt2);
+    });
     AddElement(std::move(e), shared.colour);
 }
 
@@ -766,14 +774,9 @@ void DxfReader::ReadPoint() {
     auto e = std::make_unique<t_elementDxf2005>();
     e->f_fonction = F_POINT2005;
     SharedGroups shared;
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
         if (!SharedGroup(code, value, *e, shared)) PointGroup(code, value, 10, e->f_pt1);
-    }
-    Unread();
+    });
     AddElement(std::move(e), shared.colour);
 }
 
@@ -783,12 +786,8 @@ void DxfReader::ReadText() {
     e->f_layer = f_lastLayer;
     SharedGroups shared;
     t_vect3 n{0.0f, 0.0f, 1.0f};
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
-        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, e->f_pt1)) continue;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
+        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, e->f_pt1)) return;
         switch (code) {
             case 40:
                 e->f_textHeight = Real(value);
@@ -802,8 +801,7 @@ void DxfReader::ReadText() {
             default:
                 break;
         }
-    }
-    Unread();
+    });
     // The insertion point is in the object coordinates of the extrusion.
     if (n[0] != 0.0f || n[1] != 0.0f || n[2] != 1.0f) e->f_pt1 = PointObjetVersMonde(n, e->f_pt1);
     AddElement(std::move(e), shared.colour);
@@ -815,12 +813,8 @@ void DxfReader::ReadCircleOrArc(bool arc) {
     SharedGroups shared;
     t_vect3 centre{}, n{0.0f, 0.0f, 1.0f};
     float r = 0.0f, a0 = 0.0f, a1 = 0.0f;
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
-        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, centre)) continue;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
+        if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, centre)) return;
         switch (code) {
             case 40:
                 r = Real(value);
@@ -834,8 +828,7 @@ void DxfReader::ReadCircleOrArc(bool arc) {
             default:
                 break;
         }
-    }
-    Unread();
+    });
     const double s = double(a0) / 180.0 * tv::geom::kPi, t = double(a1) / 180.0 * tv::geom::kPi;
     const auto onCircle = [&](double angle) {
         return PointObjetVersMonde(n, {static_cast<float>(centre[0] + r * std::cos(angle)),
@@ -858,14 +851,10 @@ void DxfReader::ReadEllipse() {
     SharedGroups shared;
     t_vect3 centre{}, major{}, n{0.0f, 0.0f, 1.0f};
     float ratio = 1.0f, start = 0.0f, end = kTwoPiSingle;
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
         if (SharedGroup(code, value, *e, shared, &n) || PointGroup(code, value, 10, centre) ||
             PointGroup(code, value, 11, major))
-            continue;
+            return;
         switch (code) {
             case 40:
                 ratio = Real(value);
@@ -879,8 +868,7 @@ void DxfReader::ReadEllipse() {
             default:
                 break;
         }
-    }
-    Unread();
+    });
     e->f_pt1 = centre;
     e->f_pt2 = e->f_pt3 = somme_3d(centre, major);
     e->f_pt4 = n;
@@ -895,16 +883,11 @@ void DxfReader::Read3DFace() {
     e->f_fonction = F_POLYLINE2005;
     SharedGroups shared;
     t_vect3 corners[4]{};
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
-        if (SharedGroup(code, value, *e, shared)) continue;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
+        if (SharedGroup(code, value, *e, shared)) return;
         for (std::int32_t k = 0; k < 4; ++k)
             if (PointGroup(code, value, 10 + k, corners[k])) break;
-    }
-    Unread();
+    });
     e->f_listePoint = std::make_unique<t_liste_vect3>();
     for (const t_vect3& p : corners) e->f_listePoint->ajouter(p);
     e->f_listeFacette = std::make_unique<t_liste_facette>();
@@ -935,12 +918,8 @@ void DxfReader::ReadLWPolyline() {
         bool hasZ = false;
     };
     std::vector<Vertex> vertices;
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
-        if (SharedGroup(code, value, *e, shared, &n)) continue;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
+        if (SharedGroup(code, value, *e, shared, &n)) return;
         switch (code) {
             case 70: {
                 std::int32_t flags = 0;
@@ -971,8 +950,7 @@ void DxfReader::ReadLWPolyline() {
             default:
                 break;
         }
-    }
-    Unread();
+    });
     // The vertices are object coordinates at the elevation; arcs are built
     // there, then everything goes to world coordinates with the extrusion,
     // wherever the file placed the extrusion and elevation groups.
@@ -1005,11 +983,7 @@ bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
         return static_cast<std::int32_t>(
             std::min<std::int64_t>(id, std::numeric_limits<std::int32_t>::max()));
     };
-    std::int32_t code = 0;
-    std::string_view value;
-    for (;;) {
-        Pair(code, value);
-        if (code <= 0) break;
+    ReadGroups([&](std::int32_t code, std::string_view value) {
         switch (code) {
             case 70: {
                 std::int32_t flags = 0;
@@ -1042,8 +1016,7 @@ bool DxfReader::ReadVertex(t_vect3& point, t_facette& facet, float& bulge) {
             default:
                 break;
         }
-    }
-    Unread();
+    });
     return face;
 }
 

@@ -570,17 +570,7 @@ void tv::AppendDxfReal(std::string& p_out, double p_value, int p_decimals, bool 
         return;
     }
     int n = std::max(p_decimals, 0);
-    if (!p_forceDefaultDigits) {
-        const double h = std::fabs(p_value);
-        if (h > 10000)
-            n = 0;
-        else if (h > 1000)
-            n = std::min(n, 1);
-        else if (h > 100)
-            n = std::min(n, 2);
-        else if (h > 10)
-            n = std::min(n, 3);
-    }
+    if (!p_forceDefaultDigits) n = tv::CoarseCappedDecimals(std::fabs(p_value), n);
     char text[400];  // the largest double has 309 integer digits
     const auto r = std::to_chars(text, text + sizeof text, p_value, std::chars_format::fixed, n);
     if (r.ec == std::errc()) p_out.append(text, r.ptr);

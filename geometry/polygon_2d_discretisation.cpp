@@ -246,22 +246,29 @@ std::vector<t_vect2> reduire_par_score(const std::vector<t_vect2>& pts, std::siz
     return res;
 }
 
+// Drops consecutive duplicates, then halves the longest segment until the
+// polyline has p_cible points. False when there is nothing more to do: fewer
+// than two points are left, or no segment has a length to split.
+bool FillWithMidpoints(t_polygone_2d& p_poly, std::size_t p_cible) {
+    p_poly.retirer_doublons_consecutif(1e-6f, false, false);
+    if (p_poly.Count() < 2) return false;
+    while (static_cast<std::size_t>(p_poly.Count()) < p_cible) {
+        const std::int32_t i = p_poly.trouveIndiceDepSegmentPlusLong();
+        if (i < 0) return false;
+        const std::vector<t_vect2>& pts = p_poly.points();
+        p_poly.inserer(
+            tv::poly2d::milieu(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i + 1)]),
+            i + 1);
+    }
+    return true;
+}
+
 }  // namespace
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::int32_t p_nbSecs) {
     if (f_points.size() < 2 || p_nbSecs <= 0) return;
-    retirer_doublons_consecutif(1e-6f, false, false);
-    if (f_points.size() < 2) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
-    while (f_points.size() < cible) {
-        // No longest segment when every length is undefined: nothing to split.
-        const std::int32_t i = trouveIndiceDepSegmentPlusLong();
-        if (i < 0) return;
-        inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)],
-                                   f_points[static_cast<std::size_t>(i + 1)]),
-                i + 1);
-    }
-    if (f_points.size() == cible) return;
+    if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     // The largest radius is the flattest point; three points in a line have
     // no circle and go first.
     auto res = reduire_par_score(
@@ -278,18 +285,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs,
                                                                     bool p_calculFlechesRelatives) {
     if (f_points.size() < 2 || p_nbSecs <= 0) return;
-    retirer_doublons_consecutif(1e-6f, false, false);
-    if (f_points.size() < 2) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
-    while (f_points.size() < cible) {
-        // No longest segment when every length is undefined: nothing to split.
-        const std::int32_t i = trouveIndiceDepSegmentPlusLong();
-        if (i < 0) return;
-        inserer(tv::poly2d::milieu(f_points[static_cast<std::size_t>(i)],
-                                   f_points[static_cast<std::size_t>(i + 1)]),
-                i + 1);
-    }
-    if (f_points.size() == cible) return;
+    if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     auto res = reduire_par_score(
         f_points, cible,
         [p_calculFlechesRelatives](const t_vect2& a, const t_vect2& p, const t_vect2& c) {

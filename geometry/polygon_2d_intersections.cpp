@@ -62,24 +62,23 @@ void t_polygone_2d::ToutesIntersectionsAvecDroite(const t_vect2& p_point, const 
     }
 }
 
-void t_polygone_2d::IntersectionsExtremesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
-                                                    t_intersection_poly_2d& p_res) const {
-    if (Count() < 2) return;
+namespace {
+
+// The line's crossings with the polyline, two of them kept in p_res: as found
+// when there are one or two; otherwise the two that p_choisir(indices,
+// points) puts in p_res. ok when two were kept.
+template <class Choisir>
+void TwoLineCrossings(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,
+                      t_intersection_poly_2d& p_res, Choisir p_choisir) {
+    if (p_poly.Count() < 2) return;
     t_liste_indice indices;
     t_liste_vect2 points;
-    ToutesIntersectionsAvecDroite(p_point, p_dir, indices, points);
+    p_poly.ToutesIntersectionsAvecDroite(p_point, p_dir, indices, points);
     const std::int32_t nb = points.Count();
     p_res.nb = nb;
     p_res.reserve = 0.0f;
     if (nb > 2) {
-        points.trierPointsAlignes(indices);
-        const t_vect2 premier = points.points().front(), dernier = points.points().back();
-        const std::int32_t ip = indices.premier(), id = indices.dernier();
-        if (ip < id) {
-            p_res.Pt1 = premier, p_res.idSeg1 = ip, p_res.Pt2 = dernier, p_res.idSeg2 = id;
-        } else {
-            p_res.Pt1 = dernier, p_res.idSeg1 = id, p_res.Pt2 = premier, p_res.idSeg2 = ip;
-        }
+        p_choisir(indices, points);
         p_res.nb = 2;
     } else {
         if (nb >= 1) p_res.Pt1 = points.points()[0], p_res.idSeg1 = indices[0];
@@ -88,44 +87,51 @@ void t_polygone_2d::IntersectionsExtremesAvecDroite(const t_vect2& p_point, cons
     p_res.ok = p_res.nb == 2;
 }
 
+}  // namespace
+
+void t_polygone_2d::IntersectionsExtremesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
+                                                    t_intersection_poly_2d& p_res) const {
+    // The first and the last along the line, the smaller segment index first.
+    TwoLineCrossings(*this, p_point, p_dir, p_res, [&](t_liste_indice& indices, t_liste_vect2& points) {
+        points.trierPointsAlignes(indices);
+        const t_vect2 premier = points.points().front(), dernier = points.points().back();
+        const std::int32_t ip = indices.premier(), id = indices.dernier();
+        if (ip < id) {
+            p_res.Pt1 = premier, p_res.idSeg1 = ip, p_res.Pt2 = dernier, p_res.idSeg2 = id;
+        } else {
+            p_res.Pt1 = dernier, p_res.idSeg1 = id, p_res.Pt2 = premier, p_res.idSeg2 = ip;
+        }
+    });
+}
+
 void t_polygone_2d::IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, const t_vect2& p_dir,
                                                        t_intersection_poly_2d& p_res) const {
-    if (Count() < 2) return;
-    t_liste_indice indices;
-    t_liste_vect2 points;
-    ToutesIntersectionsAvecDroite(p_point, p_dir, indices, points);
-    const std::int32_t nb = points.Count();
-    p_res.nb = nb;
-    p_res.reserve = 0.0f;
-    if (nb > 2) {
-        std::vector<bool> pris(static_cast<std::size_t>(nb), false);
-        auto plus_proche = [&]() {
-            std::int32_t meilleur = -1;
-            double best = std::numeric_limits<double>::infinity();
-            for (std::int32_t k = 0; k < nb; ++k) {
-                if (pris[static_cast<std::size_t>(k)]) continue;
-                const double d = dist2(points.points()[static_cast<std::size_t>(k)], p_point);
-                if (meilleur < 0 || d < best) {
-                    best = d;
-                    meilleur = k;
+    TwoLineCrossings(
+        *this, p_point, p_dir, p_res, [&](const t_liste_indice& indices, const t_liste_vect2& points) {
+            const std::int32_t nb = points.Count();
+            std::vector<bool> pris(static_cast<std::size_t>(nb), false);
+            auto plus_proche = [&]() {
+                std::int32_t meilleur = -1;
+                double best = std::numeric_limits<double>::infinity();
+                for (std::int32_t k = 0; k < nb; ++k) {
+                    if (pris[static_cast<std::size_t>(k)]) continue;
+                    const double d = dist2(points.points()[static_cast<std::size_t>(k)], p_point);
+                    if (meilleur < 0 || d < best) {
+                        best = d;
+                        meilleur = k;
+                    }
                 }
-            }
-            pris[static_cast<std::size_t>(meilleur)] = true;
-            return meilleur;
-        };
-        const std::int32_t k1 = plus_proche();
-        const std::int32_t k2 = plus_proche();
-        // The smaller segment index first; the nearer one on equal indices.
-        const bool ordre = indices[k1] <= indices[k2];
-        const std::int32_t a = ordre ? k1 : k2, b = ordre ? k2 : k1;
-        p_res.Pt1 = points.points()[static_cast<std::size_t>(a)], p_res.idSeg1 = indices[a];
-        p_res.Pt2 = points.points()[static_cast<std::size_t>(b)], p_res.idSeg2 = indices[b];
-        p_res.nb = 2;
-    } else {
-        if (nb >= 1) p_res.Pt1 = points.points()[0], p_res.idSeg1 = indices[0];
-        if (nb == 2) p_res.Pt2 = points.points()[1], p_res.idSeg2 = indices[1];
-    }
-    p_res.ok = p_res.nb == 2;
+                pris[static_cast<std::size_t>(meilleur)] = true;
+                return meilleur;
+            };
+            const std::int32_t k1 = plus_proche();
+            const std::int32_t k2 = plus_proche();
+            // The smaller segment index first; the nearer one on equal indices.
+            const bool ordre = indices[k1] <= indices[k2];
+            const std::int32_t a = ordre ? k1 : k2, b = ordre ? k2 : k1;
+            p_res.Pt1 = points.points()[static_cast<std::size_t>(a)], p_res.idSeg1 = indices[a];
+            p_res.Pt2 = points.points()[static_cast<std::size_t>(b)], p_res.idSeg2 = indices[b];
+        });
 }
 
 namespace {

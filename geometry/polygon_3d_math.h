@@ -1,7 +1,8 @@
 #pragma once
-// Double-precision helpers shared by the t_polygone_3d sources: points are
-// stored in single precision, the arithmetic between them runs in double and
-// each result is rounded once when stored.
+// Double-precision helpers shared by the t_polygone_3d sources and the
+// triangle and mesh intersection tests: points are stored in single
+// precision, the arithmetic between them runs in double and each result is
+// rounded once when stored.
 
 #include <cmath>
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
@@ -18,8 +19,8 @@ constexpr auto R = &tv::RealKey<B>;
 constexpr auto I = &tv::IntegerKey<B>;
 constexpr auto T = &tv::TextKey<B>;
 
-// The node's keys before "RequiredDeliveryDate", in the order written.
-const tv::SheetKey<B> kKeysBeforeDate[] = {
+// The node's boat keys, written first, in this order.
+const tv::SheetKey<B> kBoatKeys[] = {
     I("ISBOATMEASUREMENT", &B::f_ISBOATMEASUREMENT),
     T("COMMENT", &B::f_COMMENT),
     T("NOMBATEAU", &B::f_nomBateau),
@@ -72,6 +73,11 @@ const tv::SheetKey<B> kKeysBeforeDate[] = {
     R("Spreader4Length", &B::f_Spreader4Length),
     R("Spreader5Length", &B::f_Spreader5Length),
     R("Spreader6Length", &B::f_Spreader6Length),
+};
+
+// The deck and hull heights and sizes: written after the boat keys, and
+// spreadsheet variables under the same names.
+const tv::SheetKey<B> kDeckAndHullKeys[] = {
     R("WaterlineToDeckAtMastPos", &B::f_WaterlineToDeckAtMastPos),
     R("WaterlineToDeckAtForestayPos", &B::f_WaterlineToDeckAtForestayPos),
     R("WaterlineToDeckAtInnerstayPos", &B::f_WaterlineToDeckAtInnerstayPos),
@@ -85,7 +91,16 @@ const tv::SheetKey<B> kKeysBeforeDate[] = {
     R("HullLengthOverAll", &B::f_HullLengthOverAll),
     R("HullMaxBeam", &B::f_HullMaxBeam),
     R("HullForestayToBow", &B::f_HullForestayToBow),
+};
+
+const tv::SheetKey<B> kModeKeys[] = {
     I("ModeIJPE", &B::f_ModeIJPE),
+};
+
+// The customer and order texts: written next (just before
+// "RequiredDeliveryDate"), and the spreadsheet's first variables under the
+// same names. A measurement-app project carries none of them.
+const tv::SheetKey<B> kCustomerKeys[] = {
     T("CustomerName", &B::f_customerName),
     T("CustomerAddress1", &B::f_customerAddress1),
     T("CustomerAddress2", &B::f_customerAddress2),
@@ -112,26 +127,9 @@ const tv::SheetKey<B> kKeysAfterDate[] = {
     R("HullCataSeagullStrikerHeight", &B::f_HullCataSeagullStrikerHeight),
 };
 
-// Spreadsheet variables before "RequiredDeliveryDate" (positions 0 to 13)
-// and after it (15 to 79); "BoatNumber" is given apart as Unicode text.
-const tv::SheetKey<B> kExcelBeforeDate[] = {
-    T("CustomerName", &B::f_customerName),
-    T("CustomerAddress1", &B::f_customerAddress1),
-    T("CustomerAddress2", &B::f_customerAddress2),
-    T("CustomerAddress3", &B::f_customerAddress3),
-    T("CustomerCity", &B::f_customerCity),
-    T("CustomerZipCode", &B::f_customerZipCode),
-    T("CustomerState", &B::f_customerState),
-    T("CustomerCountry", &B::f_customerCountry),
-    T("CustomerEmail", &B::f_customerEmail),
-    T("CustomerPhone", &B::f_customerPhone),
-    T("AgentName", &B::f_AgentName),
-    T("OrderRef", &B::f_OrderRef),
-    T("OrderState", &B::f_OrderState),
-    T("OrderComment", &B::f_OrderComment),
-};
-
-const tv::SheetKey<B> kExcelAfterDate[] = {
+// Spreadsheet variables of their own names, before and after the deck and
+// hull ones.
+const tv::SheetKey<B> kExcelRigKeys[] = {
     T("BoatName", &B::f_nomBateau),
     T("BoatType", &B::f_type),
     T("RigType", &B::f_greement),
@@ -175,19 +173,9 @@ const tv::SheetKey<B> kExcelAfterDate[] = {
     R("Spreader4_Length", &B::f_Spreader4Length),
     R("Spreader5_Length", &B::f_Spreader5Length),
     R("Spreader6_Length", &B::f_Spreader6Length),
-    R("WaterlineToDeckAtMastPos", &B::f_WaterlineToDeckAtMastPos),
-    R("WaterlineToDeckAtForestayPos", &B::f_WaterlineToDeckAtForestayPos),
-    R("WaterlineToDeckAtInnerstayPos", &B::f_WaterlineToDeckAtInnerstayPos),
-    R("WaterlineToDeckAtBowspritPos", &B::f_WaterlineToDeckAtBowspritPos),
-    R("WaterlineToDeckAtStern", &B::f_WaterlineToDeckAtStern),
-    R("RoofToDeckAtMastPos", &B::f_RoofToDeckAtMastPos),
-    R("RoofFrontToMastFront", &B::f_RoofFrontToMastFront),
-    R("RoofBackToMastBack", &B::f_RoofBackToMastBack),
-    R("RoofMaxWidth", &B::f_RoofMaxWidth),
-    I("HullType", &B::f_HullType),
-    R("HullLengthOverAll", &B::f_HullLengthOverAll),
-    R("HullMaxBeam", &B::f_HullMaxBeam),
-    R("HullForestayToBow", &B::f_HullForestayToBow),
+};
+
+const tv::SheetKey<B> kExcelLastKeys[] = {
     R("HullCataFrontBeamHeight", &B::f_HullCataFrontBeamHeight),
     R("HullCataSeagullStrikerHeight", &B::f_HullCataSeagullStrikerHeight),
     T("Comment", &B::f_COMMENT),
@@ -198,14 +186,37 @@ const tv::SheetKey<B> kExcelAfterDate[] = {
     R("BackStayContactMeasurementPtPosOnMast", &B::f_BSContactMesPtPosOnMast),
 };
 
+using KeyTable = std::span<const tv::SheetKey<B>>;
+
+// The node's tables before "RequiredDeliveryDate", in the order written.
+const KeyTable kNodeTablesBeforeDate[] = {kBoatKeys, kDeckAndHullKeys, kModeKeys, kCustomerKeys};
+
+// The spreadsheet variables: the customer texts (positions 0 to 13),
+// "RequiredDeliveryDate" (14), these tables (15 to 78), and "BoatNumber"
+// (79) given apart as Unicode text.
+const KeyTable kExcelTablesAfterDate[] = {kExcelRigKeys, kDeckAndHullKeys, kExcelLastKeys};
+
 constexpr int kDateExcelIndex = 14;
 constexpr int kBoatNumberExcelIndex = 79;
+static_assert(std::size(kCustomerKeys) == kDateExcelIndex);
+static_assert(kDateExcelIndex + 1 + std::size(kExcelRigKeys) + std::size(kDeckAndHullKeys) +
+                  std::size(kExcelLastKeys) ==
+              kBoatNumberExcelIndex);
+
+// The key at a position counted through the tables; null past their end.
+const tv::SheetKey<B>* KeyAt(std::span<const KeyTable> p_tables, std::size_t p_index) {
+    for (const KeyTable table : p_tables) {
+        if (p_index < table.size()) return &table[p_index];
+        p_index -= table.size();
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 void t_BoatGenOD::SaveToNodeXML(pugi::xml_node p_Node) const {
     tv::ClearSheetNode(p_Node);
-    tv::WriteSheetKeys<B>(p_Node, *this, kKeysBeforeDate);
+    for (const KeyTable table : kNodeTablesBeforeDate) tv::WriteSheetKeys<B>(p_Node, *this, table);
     tv::AddSheetInfo(p_Node, "RequiredDeliveryDate", date_vers_texte(f_RequiredDeliveryDate));
     tv::WriteSheetKeys<B>(p_Node, *this, kKeysAfterDate);
 }
@@ -223,7 +234,9 @@ void t_BoatGenOD::LoadFromNodeXML(pugi::xml_node p_Node) {
             }
         } else if (name == "MASTBDFANGLE") {
             tv::ReadSheetReal(data, tv::MalformedNumber::ReadsZero, spreaderAngleDeg);
-        } else if (!tv::ReadSheetKey<B>(*this, kKeysBeforeDate, name, data)) {
+        } else {
+            for (const KeyTable table : kNodeTablesBeforeDate)
+                if (tv::ReadSheetKey<B>(*this, table, name, data)) return;
             tv::ReadSheetKey<B>(*this, kKeysAfterDate, name, data);
         }
     });
@@ -241,7 +254,7 @@ void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     t_PriseCotesOD::TransfererFrom(p_source);
     const auto* src = dynamic_cast<const t_BoatGenOD*>(&p_source);
     if (src == nullptr || src == this) return;
-    tv::CopySheetKeys<B>(*this, *src, kKeysBeforeDate);
+    for (const KeyTable table : kNodeTablesBeforeDate) tv::CopySheetKeys<B>(*this, *src, table);
     tv::CopySheetKeys<B>(*this, *src, kKeysAfterDate);
     f_RequiredDeliveryDate = src->f_RequiredDeliveryDate;
     f_VorlaqModelFilename = src->f_VorlaqModelFilename;
@@ -250,30 +263,29 @@ void t_BoatGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {
 }
 
 bool t_BoatGenOD::isIdentique(const t_BoatGenOD& p_PCBoat) const {
-    return tv::SameSheetKeys<B>(
-               *this, p_PCBoat, kKeysBeforeDate,
-               {"ISBOATMEASUREMENT", "MASTSTEP", "CustomerName", "CustomerAddress1", "CustomerAddress2",
-                "CustomerAddress3", "CustomerCity", "CustomerZipCode", "CustomerState", "CustomerCountry",
-                "CustomerEmail", "CustomerPhone", "AgentName", "OrderRef", "OrderState", "OrderComment"}) &&
+    // The customer texts are not the boat's: two sheets of one boat compare
+    // the same whoever ordered them.
+    return tv::SameSheetKeys<B>(*this, p_PCBoat, kBoatKeys, {"ISBOATMEASUREMENT", "MASTSTEP"}) &&
+           tv::SameSheetKeys<B>(*this, p_PCBoat, kDeckAndHullKeys) &&
+           tv::SameSheetKeys<B>(*this, p_PCBoat, kModeKeys) &&
            tv::SameSheetKeys<B>(*this, p_PCBoat, kKeysAfterDate);
 }
 
 void t_BoatGenOD::FillListeExcelVarsPriseCotes(std::vector<std::string>& p_stringList) const {
-    for (const auto& k : kExcelBeforeDate) p_stringList.emplace_back(k.name);
+    for (const auto& k : kCustomerKeys) p_stringList.emplace_back(k.name);
     p_stringList.emplace_back("RequiredDeliveryDate");
-    for (const auto& k : kExcelAfterDate) p_stringList.emplace_back(k.name);
+    for (const KeyTable table : kExcelTablesAfterDate)
+        for (const auto& k : table) p_stringList.emplace_back(k.name);
     p_stringList.emplace_back("BoatNumber");
 }
 
 tv::SheetValue t_BoatGenOD::GetExcelVarsPriseCotesValue(int p_indexVar) const {
-    constexpr int before = static_cast<int>(std::size(kExcelBeforeDate));
-    constexpr int after = static_cast<int>(std::size(kExcelAfterDate));
-    static_assert(before == kDateExcelIndex && kDateExcelIndex + 1 + after == kBoatNumberExcelIndex);
     if (p_indexVar < 0) return tv::AnsiText{};
-    if (p_indexVar < before) return tv::SheetKeyValue(*this, kExcelBeforeDate[p_indexVar]);
+    if (p_indexVar < kDateExcelIndex) return tv::SheetKeyValue(*this, kCustomerKeys[p_indexVar]);
     if (p_indexVar == kDateExcelIndex) return tv::AnsiText{date_vers_texte(f_RequiredDeliveryDate)};
     if (p_indexVar < kBoatNumberExcelIndex)
-        return tv::SheetKeyValue(*this, kExcelAfterDate[p_indexVar - kDateExcelIndex - 1]);
+        return tv::SheetKeyValue(
+            *this, *KeyAt(kExcelTablesAfterDate, static_cast<std::size_t>(p_indexVar - kDateExcelIndex - 1)));
     if (p_indexVar == kBoatNumberExcelIndex) return tv::UnicodeText{f_BoatNumber};
     return tv::AnsiText{};
 }
@@ -364,11 +376,10 @@ void t_BoatGenOD::FillWithAppProject(const t_AppProject& p_AppProject, const t_A
 
     f_ISBOATMEASUREMENT = 1;
     f_ModeIJPE = -1;
+    for (const auto& k : kCustomerKeys)
+        if (k.kind == tv::SheetKeyKind::Text) (this->*k.text).clear();
     for (std::string* empty :
-         {&f_customerName, &f_customerAddress1, &f_customerAddress2, &f_customerAddress3, &f_customerCity,
-          &f_customerZipCode, &f_customerState, &f_customerCountry, &f_customerEmail, &f_customerPhone,
-          &f_AgentName, &f_OrderRef, &f_OrderState, &f_OrderComment, &f_mast_MastStiffness,
-          &f_mast_MastMounting, &f_mast_MastStep, &f_etai_Description, &f_jauge})
+         {&f_mast_MastStiffness, &f_mast_MastMounting, &f_mast_MastStep, &f_etai_Description, &f_jauge})
         empty->clear();
     for (float* zero : {&f_LP, &f_LP1, &f_etai_CintreMax, &f_etai_CintreMaxPos}) *zero = 0.0f;
     for (int k = 1; k <= 6; ++k) SpreaderHeight(k) = SpreaderLength(k) = 0.0f;

@@ -132,52 +132,6 @@ void t_GvQuendalOD::SetAnglesTetiere(float p_angleDeg, float p_twistDeg) {
     f_TetiereTwist = p_twistDeg;
 }
 
-void t_GvQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
-    t_PriseCotesOD::TransfererFrom(p_source);
-    const auto* src = dynamic_cast<const t_GvQuendalOD*>(&p_source);
-    if (src == nullptr || src == this) return;
-    CopySailSheetHeader(*src);
-    f_B_MAXLUFF = src->f_B_MAXLUFF;
-    f_B_MAXFOOT = src->f_B_MAXFOOT;
-    f_B_MAXLEECH = src->f_B_MAXLEECH;
-    f_B_BOOMANGLE = src->f_B_BOOMANGLE;
-    f_B_MeasurementMethod = src->f_B_MeasurementMethod;
-    f_B_CLEWMARGIN = src->f_B_CLEWMARGIN;
-    f_B_HEADMARGIN = src->f_B_HEADMARGIN;
-    f_B_SLIDESOFFSET = src->f_B_SLIDESOFFSET;
-    f_B_CRANE = src->f_B_CRANE;
-    f_B_TACKBACKSTAY = src->f_B_TACKBACKSTAY;
-    f_B_MAXLUFFTOTOPMAST = src->f_B_MAXLUFFTOTOPMAST;
-    f_B_HEAD = src->f_B_HEAD;
-    f_B_SHEETINGANGLE = src->f_B_SHEETINGANGLE;
-    f_S_LUFF = src->f_S_LUFF;
-    f_S_LEECH = src->f_S_LEECH;
-    f_S_FOOT = src->f_S_FOOT;
-    f_S_HEAD = src->f_S_HEAD;
-    f_BS_LEECHROACHCAMBER = src->f_BS_LEECHROACHCAMBER;
-    f_BS_LEECHROACHCAMBERPOS = src->f_BS_LEECHROACHCAMBERPOS;
-    f_NomJauge = src->f_NomJauge;
-    f_M_88 = src->f_M_88;
-    f_M_78 = src->f_M_78;
-    f_M_34 = src->f_M_34;
-    f_M_12 = src->f_M_12;
-    f_M_14 = src->f_M_14;
-    f_M_P = src->f_M_P;
-    f_M_E = src->f_M_E;
-    f_BASRoof = src->f_BASRoof;
-    f_RoofHeight = src->f_RoofHeight;
-    f_MastRakeDegre = src->f_MastRakeDegre;
-    f_MastWidth = src->f_MastWidth;
-    f_poly3dFaceArriereMat =
-        src->f_poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceArriereMat) : nullptr;
-    f_WaterlineToDeckAtMastPos = src->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = src->f_WaterlineToDeckAtStern;
-    f_MastBend = src->f_MastBend;
-    f_MastBendPos = src->f_MastBendPos;
-    f_TetiereAngle = src->f_TetiereAngle;
-    f_TetiereTwist = src->f_TetiereTwist;
-}
-
 bool t_GvQuendalOD::CalculateAncPoints(t_vect3& pv_AncAmure, t_vect3& pv_AncDrisse, t_vect3& pv_AncEcoute,
                                        t_vect3& pv_BasePotence, t_vect3& pv_Extpotence,
                                        t_vect3& pv_BasePataras, bool p_WithSheetingAngle,

@@ -1,5 +1,5 @@
-// The mainsail sheet's stored values: XML keys, spreadsheet variables,
-// description lines, edges, validation and the measurement-app fill.
+// The mainsail sheet's stored values: XML keys, the copy, spreadsheet
+// variables, description lines, edges, validation and the measurement-app fill.
 
 #include <cmath>
 #include <numbers>
@@ -55,6 +55,26 @@ void t_GvQuendalOD::SaveSheetKeys(pugi::xml_node p_Node) const {
 
 bool t_GvQuendalOD::LoadSheetKey(std::string_view p_name, std::string_view p_data) {
     return tv::ReadSheetKey<G>(*this, kKeys, p_name, p_data);
+}
+
+void t_GvQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
+    t_PriseCotesOD::TransfererFrom(p_source);
+    const auto* src = dynamic_cast<const t_GvQuendalOD*>(&p_source);
+    if (src == nullptr || src == this) return;
+    CopySailSheetHeader(*src);
+    tv::CopySheetKeys<G>(*this, *src, kKeys);
+    f_BASRoof = src->f_BASRoof;
+    f_RoofHeight = src->f_RoofHeight;
+    f_MastRakeDegre = src->f_MastRakeDegre;
+    f_MastWidth = src->f_MastWidth;
+    f_poly3dFaceArriereMat =
+        src->f_poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceArriereMat) : nullptr;
+    f_WaterlineToDeckAtMastPos = src->f_WaterlineToDeckAtMastPos;
+    f_WaterlineToDeckAtStern = src->f_WaterlineToDeckAtStern;
+    f_MastBend = src->f_MastBend;
+    f_MastBendPos = src->f_MastBendPos;
+    f_TetiereAngle = src->f_TetiereAngle;
+    f_TetiereTwist = src->f_TetiereTwist;
 }
 
 void t_GvQuendalOD::SaveInfoComplementaires(std::vector<std::string>& p_dest) const {

@@ -22,6 +22,35 @@ bool IsSelected(bool p_isProfileList, std::int32_t p_index, std::int32_t p_tag1,
     return tagged && p_tag2 == p_index;
 }
 
+// A tool's picked points as the user edits them: yellow, the first one blue,
+// tagged so that a click finds the tool, and framed with the picture.
+t_GraphicElement PickedPointsElement(t_liste_vect2* p_points, float p_pointSize, std::int32_t p_tag1,
+                                     std::int32_t p_index) {
+    t_GraphicElement e = GraphicElementParDefaut;
+    e.Tag1 = p_tag1;
+    e.Tag2 = p_index;
+    e.ListePoints = p_points;
+    e.TaillePoint = p_pointSize;
+    e.CouleurPoints = kColorYellow;
+    e.CouleurDebut = kColorBlue;
+    e.CouleurFin = kColorYellow;
+    e.UtilisePourCadrage = true;
+    return e;
+}
+
+// A title beside its anchor: left-aligned and starting p_gap pixels to its
+// right, or right-aligned and ending p_gap pixels to its left.
+void PlaceTitleHoriz(t_GraphicElement& e, bool p_leftAligned, std::int32_t p_gap) {
+    e.CentrageTitreHoriz = p_leftAligned ? CTH_Left : CTH_Right;
+    e.DecTitreHoriz = p_leftAligned ? p_gap : -p_gap;
+}
+
+// A title above its anchor (bottom-aligned, p_gap pixels up) or below it.
+void PlaceTitleVerti(t_GraphicElement& e, bool p_bottomAligned, std::int32_t p_gap) {
+    e.CentrageTitreVerti = p_bottomAligned ? CTV_Bottom : CTV_Top;
+    e.DecTitreVerti = p_bottomAligned ? -p_gap : p_gap;
+}
+
 void AddProfileElements(const t_outilMesureList& p_liste, t_outilMesure& p_outil, std::int32_t p_index,
                         t_liste_GraphicElement& pv_elements, float p_pointSize, bool p_selected,
                         bool p_mode3d, float p_twistRefDeg, std::int32_t p_indexTwistRef,
@@ -60,26 +89,13 @@ void AddProfileElements(const t_outilMesureList& p_liste, t_outilMesure& p_outil
     spline.PosTitre = p_outil.f_poly[0];
     if (p_outil.f_poly.Count() >= 2) {
         spline.CentrageTitreVerti = CTV_Center;
-        if (p_outil.f_poly[0][0] < p_outil.f_poly[1][0]) {
-            spline.CentrageTitreHoriz = CTH_Right;
-            spline.DecTitreHoriz = -5;
-        } else {
-            spline.CentrageTitreHoriz = CTH_Left;
-            spline.DecTitreHoriz = 5;
-        }
+        // On the side away from the profile.
+        PlaceTitleHoriz(spline, !(p_outil.f_poly[0][0] < p_outil.f_poly[1][0]), 5);
     }
     pv_elements.ajouter(spline);
 
-    t_GraphicElement points = GraphicElementParDefaut;
-    points.Tag1 = kTagProfilePoints;
-    points.Tag2 = p_index;
-    points.ListePoints = &p_outil.f_poly;
-    points.TaillePoint = p_pointSize;
+    t_GraphicElement points = PickedPointsElement(&p_outil.f_poly, p_pointSize, kTagProfilePoints, p_index);
     points.RelierPoints = false;
-    points.CouleurPoints = kColorYellow;
-    points.CouleurDebut = kColorBlue;
-    points.CouleurFin = kColorYellow;
-    points.UtilisePourCadrage = true;
     pv_elements.ajouter(points);
 }
 
@@ -117,45 +133,24 @@ void AddMeasurerElements(const t_outilMesureList& p_liste, t_outilMesure& p_outi
         const t_vect2 pos = p_outil.f_listPosText[k];
         const t_vect2 dir = k < p_outil.f_listDirText.Count() ? p_outil.f_listDirText[k] : pos;
         e.PosTitre = pos;
-        if (pos[0] > dir[0]) {
-            e.CentrageTitreHoriz = CTH_Left;
-            e.DecTitreHoriz = 3;
-        } else {
-            e.CentrageTitreHoriz = CTH_Right;
-            e.DecTitreHoriz = -3;
-        }
-        if (pos[1] > dir[1]) {
-            e.CentrageTitreVerti = CTV_Bottom;
-            e.DecTitreVerti = -1;
-        } else {
-            e.CentrageTitreVerti = CTV_Top;
-            e.DecTitreVerti = 1;
-        }
+        PlaceTitleHoriz(e, pos[0] > dir[0], 3);
+        PlaceTitleVerti(e, pos[1] > dir[1], 1);
         pv_elements.ajouter(e);
     }
 
-    t_GraphicElement reference = GraphicElementParDefaut;
-    reference.TaillePoint = p_pointSize;
+    t_GraphicElement reference =
+        PickedPointsElement(&p_outil.f_PolyRef, p_pointSize, kTagToolReference, p_index);
     reference.TailleCourbe = p_stripeWidth;
     reference.FillFondTitre = !p_liste.f_labelBackgroundTransparent;
     reference.RelierPoints = true;
-    reference.CouleurPoints = kColorYellow;
-    reference.CouleurDebut = kColorBlue;
-    reference.CouleurFin = kColorYellow;
     reference.CouleurCourbe = kColorBlue;
-    reference.UtilisePourCadrage = true;
-    reference.Tag1 = kTagToolReference;
-    reference.Tag2 = p_index;
-    reference.ListePoints = &p_outil.f_PolyRef;
     if (p_outil.f_PolyRef.Count() > 0 && p_outil.f_PolyRef.longueur_dev() > 0.0f) {
         reference.Titre = p_outil.GetNomOutil(false, p_index);
         reference.TitreCouleurCourbe = false;
         reference.CouleurTitre = kColorBlue;
         reference.PosTitre = p_outil.f_PolyRef[0];
-        reference.CentrageTitreHoriz = CTH_Left;
-        reference.CentrageTitreVerti = CTV_Bottom;
-        reference.DecTitreHoriz = 3;
-        reference.DecTitreVerti = -1;
+        PlaceTitleHoriz(reference, true, 3);
+        PlaceTitleVerti(reference, true, 1);
         reference.DessinerTitre = true;
         reference.TailleTitre = 12.0f;
     }
@@ -290,18 +285,18 @@ void BuildDisplayElements(const DisplayInputs& p_inputs, DisplayOutlines& pv_out
         mark.CouleurPoints = kColorRed;
         mark.CouleurDebut = kColorRed;
         mark.CouleurFin = kColorRed;
-        t_GraphicElement under = mark;
-        under.TaillePoint = 5.0f;
-        under.TailleCourbe = 3.0f;
-        under.TransparenceContour = 80;
-        under.CouleurCourbe = kColorPurple;
-        pv_elements.ajouter(under);
-        t_GraphicElement over = mark;
-        over.TaillePoint = 2.0f;
-        over.TailleCourbe = 1.0f;
-        over.TransparenceContour = 255;
-        over.CouleurCourbe = kColorYellow;
-        pv_elements.ajouter(over);
+        // A wide faint purple stroke under a thin yellow one.
+        const auto addStroke = [&](float p_pointSize, float p_width, std::int32_t p_opacity,
+                                   TColor p_colour) {
+            t_GraphicElement e = mark;
+            e.TaillePoint = p_pointSize;
+            e.TailleCourbe = p_width;
+            e.TransparenceContour = p_opacity;
+            e.CouleurCourbe = p_colour;
+            pv_elements.ajouter(e);
+        };
+        addStroke(5.0f, 3.0f, 80, kColorPurple);
+        addStroke(2.0f, 1.0f, 255, kColorYellow);
     }
 
     AddToolListGraphicElements(study->f_liste_profil, pv_elements, p_inputs.pointSize, p_inputs.selectionTag1,

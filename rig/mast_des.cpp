@@ -29,6 +29,23 @@ std::string Propre(std::string p_texte) {
     NettoyerTexteDES(p_texte);
     return p_texte;
 }
+// The values separated by commas and put in parentheses: one value group of
+// a DES line.
+std::string ValueGroup(const std::vector<std::string>& p_valeurs) {
+    std::string groupe = "(";
+    for (std::size_t i = 0; i < p_valeurs.size(); ++i) {
+        if (i > 0) groupe += ",";
+        groupe += p_valeurs[i];
+    }
+    return groupe + ")";
+}
+// Appends ",x,y" for every point of the outline.
+void AppendOutlinePoints(std::string& p_ligne, const t_polygone_2d& p_poly) {
+    for (std::int32_t k = 0; k < p_poly.Count(); ++k) {
+        const t_vect2 pt = p_poly.get_element(k);
+        p_ligne += "," + Rf(pt[0]) + "," + Rf(pt[1]);
+    }
+}
 
 }  // namespace
 
@@ -40,9 +57,8 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     L.push_back("[MAT");
     t_ElementRig::Ecrire_DansStringList(L, p_destPath, p_ListeGenreNotSaved, p_SaveOnlyVisibleElements,
                                         p_includeHiddenMeshes);
-    L.push_back("couleur=(" + I(p.teinte.R) + "," + I(p.teinte.G) + "," + I(p.teinte.B) + "," + I(p.alpha) +
-                ")");
-    L.push_back("position=(" + Rf(p.posi[0]) + "," + Rf(p.posi[1]) + "," + Rf(p.posi[2]) + ")");
+    L.push_back("couleur=" + ValueGroup({I(p.teinte.R), I(p.teinte.G), I(p.teinte.B), I(p.alpha)}));
+    L.push_back("position=" + ValueGroup({Rf(p.posi[0]), Rf(p.posi[1]), Rf(p.posi[2])}));
     L.push_back(StrAnglesDES(p.angles));
     if (p.intersections)
         L.push_back("code=intersections");
@@ -52,7 +68,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
         L.push_back("code=Ecrire3DP");
     else if (p.Symetrique)
         L.push_back("code=Symetrique");
-    L.push_back("cintre=(" + Rf(100.0f * p.f_vaCintre) + "," + Rf(100.0f * p.f_poCintre) + ")");
+    L.push_back("cintre=" + ValueGroup({Rf(100.0f * p.f_vaCintre), Rf(100.0f * p.f_poCintre)}));
     L.push_back("tailleancragesinduits=" + Rf(p.diago));
 
     const std::int32_t nbSections = p.f_sectionsTube.Count();
@@ -62,19 +78,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             const t_vect3 s = p.f_sectionsTube.get_element(i);
             const t_vect2 o =
                 i < p.f_OffsetSectionsTube.Count() ? p.f_OffsetSectionsTube.get_element(i) : vect2_nul;
-            {
-                ligne += "(";
-                ligne += Rf(s[0]);
-                ligne += ",";
-                ligne += Rf(s[1]);
-                ligne += ",";
-                ligne += Rf(s[2]);
-                ligne += ",";
-                ligne += Rf(o[0]);
-                ligne += ",";
-                ligne += Rf(o[1]);
-                ligne += ")";
-            }
+            ligne += ValueGroup({Rf(s[0]), Rf(s[1]), Rf(s[2]), Rf(o[0]), Rf(o[1])});
         }
         L.push_back(ligne);
 
@@ -86,25 +90,15 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
                 ligne += "(0)";
                 continue;
             }
-            {
-                ligne += "(";
-                ligne += I(c->Count());
-            }
-            for (std::int32_t k = 0; k < c->Count(); ++k) {
-                ligne += ",";
-                ligne += Rf(c->get_element(k)[0]);
-                ligne += ",";
-                ligne += Rf(c->get_element(k)[1]);
-            }
+            ligne += "(" + I(c->Count());
+            AppendOutlinePoints(ligne, *c);
             ligne += ")";
         }
         L.push_back(ligne);
 
         ligne = "propsectionscustom=";
         for (std::int32_t i = 0; i < nbSections && i < p.f_listeRediscretiseSections.Count(); ++i) {
-            ligne += "(";
-            ligne += B(p.f_listeRediscretiseSections.get_valeur(i));
-            ligne += ",0,0)";
+            ligne += ValueGroup({B(p.f_listeRediscretiseSections.get_valeur(i)), "0", "0"});
         }
         L.push_back(ligne);
 
@@ -114,11 +108,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             std::string nomSection = p.f_listeRefSections[i];
             for (char& c : nomSection)
                 if (c == '(' || c == ')' || c == ',') c = '_';
-            {
-                ligne += "(";
-                ligne += nomSection;
-                ligne += ")";
-            }
+            ligne += ValueGroup({nomSection});
         }
         L.push_back(ligne);
 
@@ -131,23 +121,11 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
                 ligne += "(0)";
                 continue;
             }
-            {
-                ligne += "(";
-                ligne += I(internes->Count());
-            }
+            ligne += "(" + I(internes->Count());
             for (std::int32_t j = 0; j < internes->Count(); ++j) {
                 const t_polygone_2d* c = internes->get_element(j);
-                const std::int32_t n = c ? c->Count() : 0;
-                {
-                    ligne += ",";
-                    ligne += I(n);
-                }
-                for (std::int32_t k = 0; k < n; ++k) {
-                    ligne += ",";
-                    ligne += Rf(c->get_element(k)[0]);
-                    ligne += ",";
-                    ligne += Rf(c->get_element(k)[1]);
-                }
+                ligne += "," + I(c ? c->Count() : 0);
+                if (c != nullptr) AppendOutlinePoints(ligne, *c);
             }
             ligne += ")";
         }
@@ -161,31 +139,22 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
             const t_vect3 pt = p.listePoints.get_element(i);
             const std::string nomAncrage =
                 i < std::int32_t(p.listeNoms.size()) ? p.listeNoms[std::size_t(i)] : "";
-            {
-                ligne += "(";
-                ligne += Propre(nomAncrage);
-                ligne += ",";
-                ligne += Rf(pt[0]);
-                ligne += ",";
-                ligne += Rf(pt[1]);
-                ligne += ",";
-                ligne += Rf(pt[2]);
-            }
+            std::vector<std::string> valeurs{Propre(nomAncrage), Rf(pt[0]), Rf(pt[1]), Rf(pt[2])};
             const bool defaut =
                 i < p.listeCouleursDefault.Count() ? p.listeCouleursDefault.get_valeur(i) : true;
             if (!defaut) {
                 const t_coul4Byte c = i < p.listeCouleurs.Count() ? p.listeCouleurs.get_element(i)
                                                                   : t_coul4Byte{f_couleur.R, f_couleur.G,
                                                                                 f_couleur.B, f_couleurAlpha};
-                ligne += ",0," + I(c[0]) + "," + I(c[1]) + "," + I(c[2]) + "," + I(c[3]);
+                valeurs.insert(valeurs.end(), {"0", I(c[0]), I(c[1]), I(c[2]), I(c[3])});
             }
-            ligne += ")";
+            ligne += ValueGroup(valeurs);
         }
         L.push_back(ligne);
     }
     const t_infos_dossier& d = p.infos_dossier;
-    L.push_back("dossier=(" + Propre(d.id) + "," + Propre(d.id_OF) + "," + Propre(d.id_client) + "," +
-                Propre(d.description_client) + "," + Propre(d.date) + "," + Propre(d.notes) + ")");
+    L.push_back("dossier=" + ValueGroup({Propre(d.id), Propre(d.id_OF), Propre(d.id_client),
+                                         Propre(d.description_client), Propre(d.date), Propre(d.notes)}));
 
     // The description: positional values, the per-record groups inline.
     const std::vector<t_sectionProperties>& records = p.f_sectionsProperties.items();
@@ -258,22 +227,12 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     v.push_back(Rf(p.f_StructureAttachmentTranslationStiffnessCoeff));
     v.push_back(I(p.f_StructureBendMeasurementCurve));
     v.push_back(I(p.f_StructureBendMeasurementCurveCustomGenID));
-    std::string description = "description=(";
-    for (std::size_t i = 0; i < v.size(); ++i) description += (i ? "," : "") + v[i];
-    L.push_back(description + ")");
+    L.push_back("description=" + ValueGroup(v));
 
     std::string listePts = "listepts=";
     for (std::int32_t i = 0; i < p.f_polylineCintre3d.Count(); ++i) {
         const t_vect3 pt = p.f_polylineCintre3d.get_element(i);
-        {
-            listePts += "(";
-            listePts += Rf(pt[0]);
-            listePts += ",";
-            listePts += Rf(pt[1]);
-            listePts += ",";
-            listePts += Rf(pt[2]);
-            listePts += ")";
-        }
+        listePts += ValueGroup({Rf(pt[0]), Rf(pt[1]), Rf(pt[2])});
     }
     L.push_back(listePts);
     L.push_back("]");
@@ -293,28 +252,26 @@ void t_Mat::ScaleElemExceptSections(float p_facteur, t_element3D* p_elemPosFixe)
 
 void t_Mat::MettreAEchelleParamsTube(float k, t_element3D* p_elemPosFixe, bool p_exceptSections) {
     t_pMat& p = *f_pMat;
-    for (std::int32_t i = 0; i < p.f_sectionsTube.Count(); ++i) {
-        t_vect3 s = p.f_sectionsTube.get_element(i);
-        if (p_exceptSections)
-            s[2] *= k;
-        else
-            for (float& c : s) c *= k;
-        p.f_sectionsTube.set_element(i, s);
-    }
+    // Sections and induced anchorages: only their height along the tube
+    // when the sections keep their size.
+    const auto echelle3 = [k, p_exceptSections](auto& liste) {
+        for (std::int32_t i = 0; i < liste.Count(); ++i) {
+            t_vect3 v = liste.get_element(i);
+            if (p_exceptSections)
+                v[2] *= k;
+            else
+                for (float& c : v) c *= k;
+            liste.set_element(i, v);
+        }
+    };
+    echelle3(p.f_sectionsTube);
     if (!p_exceptSections)
         for (std::int32_t i = 0; i < p.f_OffsetSectionsTube.Count(); ++i) {
             const t_vect2 o = p.f_OffsetSectionsTube.get_element(i);
             p.f_OffsetSectionsTube.set_element(i, {o[0] * k, o[1] * k});
         }
     p.diago *= k;
-    for (std::int32_t i = 0; i < p.listePoints.Count(); ++i) {
-        t_vect3 pt = p.listePoints.get_element(i);
-        if (p_exceptSections)
-            pt[2] *= k;
-        else
-            for (float& c : pt) c *= k;
-        p.listePoints.set_element(i, pt);
-    }
+    echelle3(p.listePoints);
     for (t_vect3* v : {&p.f_LowerConnection, &p.f_UpperConnection, &p.f_pt1})
         for (float& c : *v) c *= k;
     p.f_polylineCintre3d.Scale(k);

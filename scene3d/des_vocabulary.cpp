@@ -254,6 +254,20 @@ t_vect3 ReadVect3(std::string& p_ligne) {
     return v;
 }
 
+// Appends one record per "(" group of the line, each read by p_lire from
+// the group's start; a "/" at the end says the list goes on next line.
+template <class Record, class Lire>
+void ReadGroupRecords(std::string& p_ligne, bool& p_suiteSaisie, std::vector<Record>& p_records,
+                      Lire p_lire) {
+    p_suiteSaisie = finit_par_caractere('/', p_ligne);
+    const int n = compter_parentheses_ouvrantes(p_ligne);
+    p_records.reserve(p_records.size() + static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        aller_a_parenthese_ligne(p_ligne);
+        p_records.push_back(p_lire(p_ligne));
+    }
+}
+
 // The text of a degree value held in single precision.
 std::string DegreeText(float p_radians) {
     const double degrees = static_cast<double>(p_radians) * 180.0 / std::numbers::pi;
@@ -341,38 +355,28 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             infos_dossier.date = lire_valeur_parenthesee_ligne(p_ligne);
             infos_dossier.notes = lire_valeur_parenthesee_ligne(p_ligne);
             return true;
-        case pa_deplaPoints: {
-            p_suiteSaisie = finit_par_caractere('/', p_ligne);
-            const int n = compter_parentheses_ouvrantes(p_ligne);
-            deplaPoints.reserve(deplaPoints.size() + static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                aller_a_parenthese_ligne(p_ligne);
+        case pa_deplaPoints:
+            ReadGroupRecords(p_ligne, p_suiteSaisie, deplaPoints, [](std::string& ligne) {
                 t_deplaPoint d;
-                d.indice = lire_entier_ligne(p_ligne, false, 0, true);
-                d.decX = lire_single_ligne(p_ligne, true, true, 0.0f);
-                d.decY = lire_single_ligne(p_ligne, true, true, 0.0f);
-                d.decZ = lire_single_ligne(p_ligne, true, true, 0.0f);
-                deplaPoints.push_back(d);
-            }
+                d.indice = lire_entier_ligne(ligne, false, 0, true);
+                d.decX = lire_single_ligne(ligne, true, true, 0.0f);
+                d.decY = lire_single_ligne(ligne, true, true, 0.0f);
+                d.decZ = lire_single_ligne(ligne, true, true, 0.0f);
+                return d;
+            });
             return true;
-        }
-        case pa_PansCoupes: {
-            p_suiteSaisie = finit_par_caractere('/', p_ligne);
-            const int n = compter_parentheses_ouvrantes(p_ligne);
-            PansCoupes.reserve(PansCoupes.size() + static_cast<std::size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                aller_a_parenthese_ligne(p_ligne);
+        case pa_PansCoupes:
+            ReadGroupRecords(p_ligne, p_suiteSaisie, PansCoupes, [](std::string& ligne) {
                 t_panCoupe p;
-                p.indiceNoeud = lire_entier_ligne(p_ligne, false, 0, true);
-                p.Dx = lire_single_ligne(p_ligne, true, true, 0.0f);
-                p.Dy = lire_single_ligne(p_ligne, true, true, 0.0f);
-                p.Dz = lire_single_ligne(p_ligne, true, true, 0.0f);
-                p.rayon = lire_single_ligne(p_ligne, true, true, 0.0f);
-                p.nb_Pans = lire_entier_ligne(p_ligne, false, 0, true);
-                PansCoupes.push_back(p);
-            }
+                p.indiceNoeud = lire_entier_ligne(ligne, false, 0, true);
+                p.Dx = lire_single_ligne(ligne, true, true, 0.0f);
+                p.Dy = lire_single_ligne(ligne, true, true, 0.0f);
+                p.Dz = lire_single_ligne(ligne, true, true, 0.0f);
+                p.rayon = lire_single_ligne(ligne, true, true, 0.0f);
+                p.nb_Pans = lire_entier_ligne(ligne, false, 0, true);
+                return p;
+            });
             return true;
-        }
         case pa_visible:
             visible = texte_vers_booleen(lire_fin_ligne(p_ligne, true), false);
             return true;

@@ -15,6 +15,7 @@
 #include "foundation/real_list.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_3d.h"
+#include "geometry/polygon_3d_math.h"
 #include "geometry/polygon_lists.h"
 #include "scene3d/composite_element.h"
 #include "scene3d/mesh_element.h"
@@ -22,21 +23,10 @@
 
 namespace {
 
-struct V3d {
-    double x, y, z;
-};
-V3d D3(const t_vect3& v) {
-    return {v[0], v[1], v[2]};
-}
-V3d Moins(const V3d& a, const V3d& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-double Scal(const V3d& a, const V3d& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3d Vect(const V3d& a, const V3d& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using tv::poly3d::cross;
+using tv::poly3d::D3;
+using tv::poly3d::d3;
+using tv::poly3d::dot;
 
 t_vect3 Placer(const t_mat44& M, const t_vect3& v) {
     t_vect3 p{};
@@ -217,10 +207,10 @@ bool t_3dFilaire::intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir
         d = Tourner(R, d);
     }
     const double m2 = double(p_marge) * p_marge;
-    const V3d a = D3(A), dd = D3(d);
+    const D3 a = d3(A), dd = d3(d);
     const auto dansClip = [&](const t_vect3& X) {
         if (!p_useClipPlans) return true;
-        const double s = Scal(Moins(D3(X), a), dd);
+        const double s = dot(d3(X) - a, dd);
         return s >= p_NearClipPlan && s <= p_FarClipPlan;
     };
     bool trouve = false;
@@ -239,19 +229,19 @@ bool t_3dFilaire::intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir
                     if (ligneCourante >= 0 && trouve && !p_findInterSectionPlusProcheA) return false;
                     ligneCourante = row;
                 }
-                const V3d v0 = D3(pts[std::size_t(i0)]);
-                const V3d e1 = Moins(D3(pts[std::size_t(i1)]), v0), e2 = Moins(D3(pts[std::size_t(i2)]), v0);
-                const V3d P = Vect(dd, e2);
-                const double det = Scal(e1, P);
+                const D3 v0 = d3(pts[std::size_t(i0)]);
+                const D3 e1 = d3(pts[std::size_t(i1)]) - v0, e2 = d3(pts[std::size_t(i2)]) - v0;
+                const D3 P = cross(dd, e2);
+                const double det = dot(e1, P);
                 if (det > -double(p_epsilon) && det < double(p_epsilon)) return true;
-                const V3d T = Moins(a, v0);
-                const double u = Scal(T, P) / det;
+                const D3 T = a - v0;
+                const double u = dot(T, P) / det;
                 if (u < 0.0 || u > 1.0) return true;
-                const V3d Q = Vect(T, e1);
-                const double v = Scal(dd, Q) / det;
+                const D3 Q = cross(T, e1);
+                const double v = dot(dd, Q) / det;
                 if (v < 0.0 || u + v > 1.0) return true;
                 // The hit point from the solution itself: A + t d.
-                const double t = Scal(e2, Q) / det;
+                const double t = dot(e2, Q) / det;
                 const t_vect3 X{static_cast<float>(a.x + t * dd.x), static_cast<float>(a.y + t * dd.y),
                                 static_cast<float>(a.z + t * dd.z)};
                 if (!dansClip(X)) return true;
@@ -414,6 +404,30 @@ bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3
 
 // ---- Collectors ----
 
+namespace {
+
+// A shown mesh is picked when its parent is unlocked, or when locked elements
+// may be picked and it is selectable.
+bool Pickable(const t_3dFilaire& p_mesh, bool p_selectionLockedElements, bool p_parentUnlocked) {
+    return p_mesh.aDessiner() &&
+           (p_parentUnlocked || (p_selectionLockedElements && p_mesh.estSelectionnable()));
+}
+// The facets are tested when the mesh shows them (filled or as wires) and the
+// view draws wires or volumes.
+bool FacetsTested(const t_3dFilaire& p_mesh, bool p_DessinFilaire, bool p_DessinVolume) {
+    const t_ensemble_a_dessiner parts = p_mesh.ensemble_a_dessiner();
+    return (parts.contient(DFACETTE) || parts.contient(DFACETTESFILAIRES)) &&
+           (p_DessinFilaire || p_DessinVolume);
+}
+// The polylines are tested when the mesh shows them and the view draws them,
+// or draws volumes with their outline.
+bool PolylinesTested(const t_3dFilaire& p_mesh, bool p_DessinVolume, bool p_DessinMailles) {
+    return p_mesh.ensemble_a_dessiner().contient(DMAILLAGE) &&
+           (p_DessinMailles || (p_DessinVolume && p_mesh.Draw3dOutline()));
+}
+
+}  // namespace
+
 void t_3dFilaire::FillIntersectionAvecDroite(
     const t_mat44& p_repere, const t_vect3& p_PtDroite, const t_vect3& p_VecDroite,
     bool p_selectionLockedElements, bool p_parentUnlocked, t_liste_elements_3d& p_listeElemsAvecIntersection,
@@ -421,14 +435,10 @@ void t_3dFilaire::FillIntersectionAvecDroite(
     bool p_modeOrtho, float p_marge, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan,
     bool p_DessinFilaire, bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles,
     bool /*p_DessinNormales*/) {
-    if (!f_aDessiner) return;
-    if (!(p_parentUnlocked || (p_selectionLockedElements && f_estSelectionnable))) return;
+    if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
     const t_mat44 repere = RepereNoeuds(p_repere);
-    const bool facettes =
-        (f_ensemble_a_dessiner.contient(DFACETTE) || f_ensemble_a_dessiner.contient(DFACETTESFILAIRES)) &&
-        (p_DessinFilaire || p_DessinVolume);
-    const bool mailles =
-        f_ensemble_a_dessiner.contient(DMAILLAGE) && (p_DessinMailles || (p_DessinVolume && f_Draw3dOutline));
+    const bool facettes = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
+    const bool mailles = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     t_vect3 point{};
     float distance = 0.0f;
     if (!intersection3dFilaire(p_PtDroite, p_VecDroite, point, distance, false, true, repere, p_epsilon,
@@ -448,14 +458,10 @@ void t_3dFilaire::FillIntersectionAvecConeBaseRect(
     bool p_modeOrtho, bool p_useClipPlans, float p_NearClipPlan, float p_FarClipPlan, bool p_DessinFilaire,
     bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles, bool /*p_DessinNormales*/,
     float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) {
-    if (!f_aDessiner) return;
-    if (!(p_parentUnlocked || (p_selectionLockedElements && f_estSelectionnable))) return;
+    if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
     const t_mat44 repere = RepereNoeuds(p_repere);
-    const bool facettes =
-        (f_ensemble_a_dessiner.contient(DFACETTE) || f_ensemble_a_dessiner.contient(DFACETTESFILAIRES)) &&
-        (p_DessinFilaire || p_DessinVolume);
-    const bool mailles =
-        f_ensemble_a_dessiner.contient(DMAILLAGE) && (p_DessinMailles || (p_DessinVolume && f_Draw3dOutline));
+    const bool facettes = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
+    const bool mailles = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     if (intersection3dFilaireAvecConeBaseRect(
             p_MousePos3dA, p_NormPlanA, p_MousePos3dB, p_NormPlanB, p_MousePos3dC, p_NormPlanC, p_MousePos3dD,
             p_NormPlanD, true, repere, facettes, mailles, p_modeOrtho, p_useClipPlans, p_NearClipPlan,

@@ -2,23 +2,14 @@
 
 #include <algorithm>
 
+#include "geometry/polygon_3d_math.h"
+
 namespace {
 
-struct V3d {
-    double x, y, z;
-};
-V3d D3(const t_vect3& v) {
-    return {v[0], v[1], v[2]};
-}
-V3d Moins(const V3d& a, const V3d& b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-double Scal(const V3d& a, const V3d& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V3d Vect(const V3d& a, const V3d& b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+using tv::poly3d::cross;
+using tv::poly3d::D3;
+using tv::poly3d::d3;
+using tv::poly3d::dot;
 
 constexpr double kDetParallele = 1e-7;
 constexpr double kBarycentre = 1e-9;
@@ -27,23 +18,23 @@ constexpr double kBarycentre = 1e-9;
 
 bool IntersectionDroiteTriangle3d(const t_vect3& P, const t_vect3& D, const t_vect3& A, t_vect3& I,
                                   const t_vect3& B, const t_vect3& C) {
-    const V3d a = D3(A), d = D3(D), p = D3(P);
-    const V3d e1 = Moins(D3(B), a), e2 = Moins(D3(C), a), t = Moins(p, a);
-    const V3d h = Vect(d, e1);
-    const double det = Scal(e2, h);
+    const D3 a = d3(A), d = d3(D), p = d3(P);
+    const D3 e1 = d3(B) - a, e2 = d3(C) - a, t = p - a;
+    const D3 h = cross(d, e1);
+    const double det = dot(e2, h);
     if (det >= -kDetParallele && det <= kDetParallele) return false;
-    const double s1 = Scal(t, h);
-    const double s2 = Scal(d, Vect(t, e2));
+    const double s1 = dot(t, h);
+    const double s2 = dot(d, cross(t, e2));
     bool dedans = false;
     if (det > kDetParallele)
         dedans = s1 >= -kBarycentre && s2 >= -kBarycentre && s1 <= det && s1 + s2 <= det;
     else
         dedans = s1 <= kBarycentre && s2 <= kBarycentre && s1 >= det && s1 + s2 >= det;
     if (!dedans) return false;
-    const V3d n = Vect(e2, e1);
-    const double nd = Scal(n, d);
+    const D3 n = cross(e2, e1);
+    const double nd = dot(n, d);
     if (nd == 0.0) return false;
-    const double k = Scal(n, Moins(a, p)) / nd;
+    const double k = dot(n, a - p) / nd;
     I = {static_cast<float>(p.x + k * d.x), static_cast<float>(p.y + k * d.y),
          static_cast<float>(p.z + k * d.z)};
     return true;
@@ -54,8 +45,8 @@ bool IntersectionSegmentTriangle3d(const t_vect3& P, const t_vect3& Q, const t_v
     const t_vect3 D{Q[0] - P[0], Q[1] - P[1], Q[2] - P[2]};
     t_vect3 I{};
     if (!IntersectionDroiteTriangle3d(P, D, A, I, B, C)) return false;
-    const V3d p = D3(P), q = D3(Q), i = D3(I);
-    return Scal(Moins(q, p), Moins(i, p)) >= 0.0 && Scal(Moins(p, q), Moins(i, q)) >= 0.0;
+    const D3 p = d3(P), q = d3(Q), i = d3(I);
+    return dot(q - p, i - p) >= 0.0 && dot(p - q, i - q) >= 0.0;
 }
 
 void BoiteEnglobanteTriangle3d(const t_vect3& A, const t_vect3& B, const t_vect3& C, t_vect3& Max,
