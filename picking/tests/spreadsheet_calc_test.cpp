@@ -61,10 +61,28 @@ std::string SocketPath(const std::string& pipe) {
     return "/tmp/OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe;
 }
 
-bool Listens(const std::string& path) {
+sockaddr_un AddressOf(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    return address;
+}
+
+// A socket bound where Calc's pipe would be, listening with `backlog` or,
+// with a negative one, not listening (as an ended instance leaves it).
+int BindCalcSocket(const std::string& pipe, int backlog) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const sockaddr_un address = AddressOf(SocketPath(pipe));
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        (backlog >= 0 && ::listen(fd, backlog) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool Listens(const std::string& path) {
+    const sockaddr_un address = AddressOf(path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
@@ -94,11 +112,8 @@ TEST(CalcUnreachable, ListsNothingAndRefusesToConnect) {
     ScopedEnv env("TERVANE_CALC_PIPE", pipe);
     for (const bool staleFile : {false, true}) {
         if (staleFile) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::strncpy(address.sun_path, SocketPath(pipe).c_str(), sizeof address.sun_path - 1);
-            ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            const int fd = BindCalcSocket(pipe, -1);
+            ASSERT_GE(fd, 0);
             ::close(fd);
         }
         EXPECT_TRUE(tv::OpenCalcSpreadsheets().empty());
@@ -115,12 +130,9 @@ TEST(CalcUnreachable, ListsNothingAndRefusesToConnect) {
 
     // A hung instance that accepts nobody: its backlog fills, and asking must
     // not block the program.
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, SocketPath(pipe).c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 0), 0);
+    const int listener = BindCalcSocket(pipe, 0);
+    ASSERT_GE(listener, 0);
+    const sockaddr_un address = AddressOf(SocketPath(pipe));
     std::vector<int> waiting;
     for (int i = 0; i < 64; ++i) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
@@ -140,12 +152,8 @@ TEST(CalcUnreachable, ListsNothingAndRefusesToConnect) {
 TEST(CalcBridgeFailures, BecomeClearErrors) {
     const std::string pipe = "tv_calc_fake_" + std::to_string(::getpid());
     ScopedEnv env("TERVANE_CALC_PIPE", pipe);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, SocketPath(pipe).c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(listener, 8), 0);
+    const int listener = BindCalcSocket(pipe, 8);
+    ASSERT_GE(listener, 0);
     ::fcntl(listener, F_SETFL, O_NONBLOCK);
 
     struct Case {
@@ -329,7 +337,7 @@ TEST_F(CalcBackend, ReadsWritesAndFormatsCellsOfTheOpenWorkbook) {
         EXPECT_EQ(book->ReadCell("C3"), "3D-Camber 25");
         EXPECT_EQ(book->ReadCell("D3"), "Génois été \"1\"");
         EXPECT_THROW(book->ReadCell("Nowhere\xFF!A1"), SpreadsheetError);  // not UTF-8
-        book->SetFontColor("A3", 0x0000FF);  // red as the program keeps it
+        book->SetFontColor("A3", 0x0000FF);                                // red as the program keeps it
         for (const char* bad : {"A1:B2", "Nowhere!A1", "not a cell"})
             EXPECT_THROW(book->ReadCell(bad), SpreadsheetError) << bad;
         EXPECT_THROW(book->WriteCell("Nowhere!A1", "x"), SpreadsheetError);
