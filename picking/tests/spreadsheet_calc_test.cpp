@@ -21,6 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "picking/measurement_tool.h"
+#include "picking/measurement_tool_list.h"
+#include "picking/spreadsheet.h"
+#include "picking/spreadsheet_export.h"
 #include "platform/piped_process.h"
 #include "platform/process.h"
 #include "testsupport/temp_dir.h"
@@ -481,6 +485,52 @@ TEST_F(CalcBackend, OpensAFileBesideTheOpenWorkbooksAndClosesOnlyWhatIsSaved) {
     } catch (const SpreadsheetError& e) {
         EXPECT_NE(std::string(e.what()).find("no_bridge.py\" is missing"), std::string::npos) << e.what();
     }
+}
+
+// The study's line goes into the workbook open in Calc the way it goes into a
+// workbook file: under the matching headers of the first sheet, below what is
+// already there, one line per export; the workbook stays open and unsaved and
+// the user's other workbook is left alone.
+TEST_F(CalcBackend, TheStudysLineGoesIntoTheOpenWorkbook) {
+    t_outilMesureList profiles;
+    t_outilMesure& profile = profiles.ajouter(std::make_unique<t_outilMesure>());
+    profile.f_typeOutil = t_outilMesure::type_profil;
+    profile.AjouterValeur("Camber", "%", 33.3f, true, "", 0, false);
+    profile.AjouterValeur("Height", "%", 25.0f, true, "", 0, false);
+    profile.AjouterValeur("Angle", "\xC2\xB0", 12.5f, true, "", 0, false);
+    t_outilMesureList tools;
+    tools.ajouter(std::make_unique<t_outilMesure>())
+        .AjouterValeur("Length", "m", 14.0f, true, "TWS", 0, false);
+    tv::SpreadsheetExportInputs inputs;
+    inputs.profiles = &profiles;
+    inputs.tools = &tools;
+
+    std::int32_t firstRow = 0;
+    for (int round = 0; round < 2; ++round) {
+        t_Tableur tableur(tv::ConnectToCalc("", true, "measures.ods"), t_Tableur::type_libre_office);
+        const tv::SpreadsheetExportResult result = tv::ExportToSpreadsheet(tableur, inputs);
+        EXPECT_EQ(result.written, 3);
+        EXPECT_TRUE(result.failed.empty());
+        if (round == 0) {
+            firstRow = result.row;
+            EXPECT_GE(firstRow, 3);  // row 2 holds a value in column A
+        } else {
+            EXPECT_EQ(result.row, firstRow + 1);
+        }
+    }
+    auto book = tv::ConnectToCalc("", true, "measures.ods");
+    book->SelectSheet(1);
+    EXPECT_EQ(book->ReadCell("A1"), "Camber 25");
+    EXPECT_EQ(book->ReadCell("A2"), "8.5");
+    for (const std::int32_t row : {firstRow, firstRow + 1}) {
+        const std::string r = std::to_string(row);
+        EXPECT_EQ(book->ReadCell("A" + r), "33.2999992370605") << r;
+        EXPECT_EQ(book->ReadCell("B" + r), "12.5") << r;
+        EXPECT_EQ(book->ReadCell("C" + r), "14") << r;
+    }
+    EXPECT_EQ(Probe("measures.ods", "Data", "A" + std::to_string(firstRow))["modified"], true);
+    EXPECT_TRUE(Contains(tv::OpenCalcSpreadsheets(), "other.ods"));
+    EXPECT_EQ(Probe("other.ods", "Sheet1", "A1")["string"], "keep me");
 }
 
 }  // namespace
