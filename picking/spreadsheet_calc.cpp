@@ -1,13 +1,269 @@
 #include "picking/spreadsheet_calc.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/piped_process.h"
+#include "platform/process.h"
+#include "platform/special_folders.h"
+
 namespace tv {
 
-std::vector<std::string> OpenCalcSpreadsheets() {
-    return {};
+namespace {
+
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+constexpr const char* kDefaultPipe = "tervane_vision";
+
+// Time limits of the helper's answers: starting Python and connecting; the
+// list of open workbooks (asked on every export, so kept short); a workbook
+// being opened, a file imported or a macro run; every other request.
+constexpr std::chrono::milliseconds kConnectLimit = 20s;
+constexpr std::chrono::milliseconds kListLimit = 5s;
+constexpr std::chrono::milliseconds kLoadLimit = 60s;
+constexpr std::chrono::milliseconds kRequestLimit = 20s;
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
-std::unique_ptr<SpreadsheetBackend> ConnectToCalc(const std::string&, bool, const std::string&) {
-    throw SpreadsheetError("LibreOffice Calc cannot be reached.");
+std::string PipeName() {
+    return EnvOr("TERVANE_CALC_PIPE", kDefaultPipe);
+}
+
+// True when something accepts connections on the pipe Calc listens on (a
+// local socket /tmp/OSL_PIPE_<uid>_<name>, /var/tmp when /tmp is unusable).
+// A file left by an instance that has gone refuses the connection.
+bool SomethingListens(const std::string& pipe) {
+    const std::string leaf = "OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe;
+    for (const char* folder : {"/tmp/", "/var/tmp/"}) {
+        const std::string path = folder + leaf;
+        sockaddr_un address{};
+        if (path.size() >= sizeof address.sun_path) continue;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        // Not blocking: a hung instance whose backlog is full would otherwise
+        // stop the program here; it counts as not reachable.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) return false;
+        const bool connected =
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (connected) return true;
+    }
+    return false;
+}
+
+std::string BridgeScript() {
+    const std::string chosen = EnvOr("TERVANE_CALC_BRIDGE", "");
+    if (!chosen.empty()) return chosen;
+    return (ExecutableFolder() / ".." / "share" / "tervane-vision" / "calc_bridge.py")
+        .lexically_normal()
+        .string();
+}
+
+std::string PythonProgram() {
+    // Debian's interpreter holds python3-uno; another python3 on PATH may not.
+    return IsRunnableProgram("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
+
+SpreadsheetError NotReachable() {
+    return SpreadsheetError(
+        "LibreOffice Calc cannot be reached: start it with soffice --accept=\"pipe,name=" + PipeName() +
+        ";urp;\".");
+}
+
+// The helper process and its request-answer exchange.
+class CalcBridge {
+public:
+    // Starts the helper and waits for its greeting; raises with the helper's
+    // own message when it cannot connect.
+    explicit CalcBridge(std::chrono::milliseconds connectLimit = kConnectLimit) {
+        const std::string script = BridgeScript();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(script, ec))
+            throw SpreadsheetError("The LibreOffice Calc bridge \"" + script + "\" is missing.");
+        process_ = PipedProcess::Start(PythonProgram(), {script, PipeName()});
+        if (!process_)
+            throw SpreadsheetError("Python 3, needed to drive LibreOffice Calc, cannot be started.");
+        Answer(connectLimit);
+    }
+
+    Json Request(Json request, std::chrono::milliseconds limit = kRequestLimit) {
+        if (!process_) throw SpreadsheetError("The connection to LibreOffice Calc was lost.");
+        // Texts that are not UTF-8 (a file name in another encoding) go with
+        // replacement characters rather than failing the request.
+        if (!process_.WriteLine(request.dump(-1, ' ', false, Json::error_handler_t::replace))) {
+            process_.Stop(0ms);
+            throw SpreadsheetError("The connection to LibreOffice Calc was lost.");
+        }
+        return Answer(limit);
+    }
+
+private:
+    Json Answer(std::chrono::milliseconds limit) {
+        std::string line;
+        switch (process_.ReadLine(line, limit)) {
+            case PipedProcess::ReadStatus::TimedOut:
+                // A Calc that hangs (a dialog waiting for the user) must not
+                // hang the program: the helper goes, the back end with it.
+                process_.Stop(0ms);
+                throw SpreadsheetError("LibreOffice Calc did not answer in time.");
+            case PipedProcess::ReadStatus::Ended:
+                process_.Stop(0ms);
+                throw SpreadsheetError("The connection to LibreOffice Calc was lost.");
+            case PipedProcess::ReadStatus::Line:
+                break;
+        }
+        Json answer = Json::parse(line, nullptr, false);
+        if (!answer.is_object() || !answer.contains("ok")) {
+            process_.Stop(0ms);
+            throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+        }
+        if (answer["ok"] != true) {
+            const Json& error = answer["error"];
+            throw SpreadsheetError(error.is_string() ? error.get<std::string>() : "LibreOffice Calc failed.");
+        }
+        return answer.contains("result") ? answer["result"] : Json();
+    }
+
+    PipedProcess process_;
+};
+
+std::string TextOf(const Json& value) {
+    if (!value.is_string()) throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+    return value.get<std::string>();
+}
+
+int IntOf(const Json& value) {
+    if (!value.is_number_integer())
+        throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+    return value.get<int>();
+}
+
+double RealOf(const Json& value) {
+    if (!value.is_number()) throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+    return value.get<double>();
+}
+
+class CalcSpreadsheet final : public SpreadsheetBackend {
+public:
+    CalcSpreadsheet(const std::string& fileName, bool exportInOpenedFile, const std::string& workBookName) {
+        bridge_.Request({{"op", "open"},
+                         {"fileName", fileName},
+                         {"exportInOpenedFile", exportInOpenedFile},
+                         {"workBookName", workBookName}},
+                        kLoadLimit);
+    }
+
+    std::string DocumentName() override { return TextOf(Do({{"op", "documentName"}})); }
+
+    int SheetCount() override { return IntOf(Do({{"op", "sheetCount"}})); }
+    std::string SheetName(int index) override { return TextOf(Do({{"op", "sheetName"}, {"index", index}})); }
+    void SelectSheet(int index) override { Do({{"op", "selectSheet"}, {"index", index}}); }
+    int ActiveSheet() override { return IntOf(Do({{"op", "activeSheet"}})); }
+    void RenameActiveSheet(const std::string& newName) override {
+        Do({{"op", "renameActiveSheet"}, {"name", newName}});
+    }
+    void CopyActiveSheet(const std::string& afterName, const std::string& destName) override {
+        Do({{"op", "copyActiveSheet"}, {"afterName", afterName}, {"destName", destName}});
+    }
+    void DeleteSheet(int index) override { Do({{"op", "deleteSheet"}, {"index", index}}); }
+    void ImportFirstSheet(const std::string& fileName, const std::string& newName) override {
+        bridge_.Request({{"op", "importFirstSheet"}, {"fileName", fileName}, {"newName", newName}},
+                        kLoadLimit);
+    }
+
+    std::string ReadCell(const std::string& reference) override {
+        return TextOf(Do({{"op", "readCell"}, {"reference", reference}}));
+    }
+    void WriteCell(const std::string& reference, const std::string& text) override {
+        Do({{"op", "writeCell"}, {"reference", reference}, {"text", text}});
+    }
+    void SetFontColor(const std::string& reference, std::uint32_t color) override {
+        Do({{"op", "setFontColor"}, {"reference", reference}, {"color", ToCalcCharColor(color)}});
+    }
+    void SetFontStyle(const std::string& reference, bool bold, bool underline, bool italic,
+                      std::uint32_t color) override {
+        Do({{"op", "setFontStyle"},
+            {"reference", reference},
+            {"bold", bold},
+            {"underline", underline},
+            {"italic", italic},
+            {"color", ToCalcCharColor(color)}});
+    }
+    std::string NamedFieldReference(const std::string& name) override {
+        return TextOf(Do({{"op", "namedFieldReference"}, {"name", name}}));
+    }
+    void InsertPageBreak(const std::string& reference) override {
+        Do({{"op", "insertPageBreak"}, {"reference", reference}});
+    }
+    double RangeHeightPoints(const std::string& reference) override {
+        return RealOf(Do({{"op", "rangeHeight"}, {"reference", reference}}));
+    }
+    double RangeWidthPoints(const std::string& reference) override {
+        return RealOf(Do({{"op", "rangeWidth"}, {"reference", reference}}));
+    }
+    void SelectCell(const std::string& reference) override {
+        Do({{"op", "selectCell"}, {"reference", reference}});
+    }
+    void PasteClipboard(const std::string& reference) override {
+        Do({{"op", "paste"}, {"reference", reference}});
+    }
+    void RunMacro(const std::string& name) override { Do({{"op", "runMacro"}, {"name", name}}, kLoadLimit); }
+
+    // Calc keeps the workbook: the user saves it.
+    void Save() override {}
+    // Closes this workbook only, and only when it holds no unsaved change.
+    void Close() override { Do({{"op", "close"}}); }
+    // The user's Calc is never quit by the program.
+    void QuitIfNoDocumentOpen() override {}
+
+private:
+    Json Do(Json request, std::chrono::milliseconds limit = kRequestLimit) {
+        return bridge_.Request(std::move(request), limit);
+    }
+
+    CalcBridge bridge_;
+};
+
+}  // namespace
+
+std::uint32_t ToCalcCharColor(std::uint32_t color) {
+    return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+std::vector<std::string> OpenCalcSpreadsheets() {
+    // Asked on every export: when nothing listens, answer at once without
+    // starting the helper.
+    if (!SomethingListens(PipeName())) return {};
+    try {
+        CalcBridge bridge(kListLimit);
+        const Json names = bridge.Request({{"op", "list"}}, kListLimit);
+        std::vector<std::string> result;
+        if (names.is_array())
+            for (const Json& name : names)
+                if (name.is_string()) result.push_back(name.get<std::string>());
+        return result;
+    } catch (const SpreadsheetError&) {
+        return {};
+    }
+}
+
+std::unique_ptr<SpreadsheetBackend> ConnectToCalc(const std::string& fileName, bool exportInOpenedFile,
+                                                  const std::string& workBookName) {
+    if (!SomethingListens(PipeName())) throw NotReachable();
+    return std::make_unique<CalcSpreadsheet>(fileName, exportInOpenedFile, workBookName);
 }
 
 }  // namespace tv

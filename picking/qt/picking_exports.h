@@ -1,5 +1,6 @@
 #pragma once
-// The main window's export commands and tool windows: "Html export", the 3D
+// The main window's export commands and tool windows: "Html export", "Excel
+// export", the 3D
 // DXF exports, "Export jpeg (admin)", "Export curve to DXF", the JSON
 // export, the filter toolbox, the parameter list editor and grid, and
 // "Manage variables". Each handler reads the window's state through
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "picking/qt/window_services.h"
 #include "picking/sail_id_assignment.h"
 #include "picking/situation_export_entry.h"
+#include "picking/spreadsheet_backend.h"
 
 class QAction;
 class TFiltersToolbox;
@@ -79,6 +82,10 @@ public:
     tv::DialogRunner runDialog = tv::ExecDialog;
     // The smart-batten sail ID picker; empty: the "Select Sail ID" window.
     tv::SailIdPicker pickSailId;
+    // The running LibreOffice Calc: its open spreadsheets and the connection
+    // to its current one (replaced in tests).
+    std::function<std::vector<std::string>()> openCalcSpreadsheets;
+    std::function<std::unique_ptr<tv::SpreadsheetBackend>()> connectToCurrentCalcDocument;
 
     QAction* TBXItemExportHtml = nullptr;
     QAction* TBXItemExport3DRebuildElements = nullptr;
@@ -99,6 +106,12 @@ public:
     void TBXItemExportCurveToDXFClick();
     void ExportJSON();
     void TBXItemParametersListClick();
+    // "Excel export": the study's line into the spreadsheet open in Calc
+    // (when the user says so; left open and unsaved there) or into a
+    // workbook file the user chooses (saved). Says how many values were
+    // written, or that nothing was and why. False when nothing was written.
+    void TBXItemExcelOneSailClick();
+    bool ExportExcel();
 
 private:
     // The sources read from the main window's own fields and controls.

@@ -1,0 +1,45 @@
+#pragma once
+// The zip container of a workbook file (.xlsx, .ods), held in memory: its
+// members are read on demand, with bounds on their number and size so a
+// hostile file cannot take unbounded memory; a rewrite keeps every member it
+// is not told to change byte for byte (compressed data copied as it is, in
+// the same order, so an .ods keeps its stored "mimetype" first).
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tv {
+
+// Bounds of what a workbook may hold.
+inline constexpr std::size_t kWorkbookMaxMembers = 10000;
+inline constexpr std::uint64_t kWorkbookMaxMemberBytes = std::uint64_t{256} << 20;
+inline constexpr std::uint64_t kWorkbookMaxFileBytes = std::uint64_t{512} << 20;
+
+class WorkbookArchive {
+public:
+    // Raises FileFormatError naming `fileName` when the bytes are not a zip
+    // archive within the bounds.
+    WorkbookArchive(std::string bytes, std::string fileName);
+
+    bool Has(const std::string& member) const;
+    const std::vector<std::string>& Members() const { return members_; }
+    // The member's bytes; raises FileFormatError when it is missing, too
+    // large, encrypted or damaged.
+    std::string Read(const std::string& member) const;
+
+    // The archive's bytes with the changes made: a member mapped to content
+    // replaces (or, new, is appended as) that member, compressed; a member
+    // mapped to none is removed. Every other member is kept as it is.
+    std::string Rewritten(const std::map<std::string, std::optional<std::string>>& changes) const;
+
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+    std::string fileName_;
+    std::vector<std::string> members_;
+};
+
+}  // namespace tv
