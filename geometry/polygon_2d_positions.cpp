@@ -322,68 +322,125 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
 
 // ---- Duplicates and closing ----
 
+namespace {
+
+// The open-address table of occupied grid cells behind retirer_doublons:
+// each occupied cell holds the head of the chain of its survivors, beside its
+// key (one memory access per probe). The storage is kept per thread between
+// calls (up to a size), so a call neither allocates nor touches fresh pages.
+struct TableCellules {
+    static constexpr std::uint32_t kAucun = 0xffffffffu;
+    struct Case {
+        std::uint64_t cle;
+        std::uint32_t tete;
+    };
+    std::vector<Case> cases;
+    std::vector<std::uint32_t> suivants;  // next survivor of the same cell
+    std::size_t masque = 0;
+    int decalage = 0;
+
+    void preparer(std::size_t n) {
+        std::size_t taille = 16;
+        int bits = 4;
+        while (taille < 2 * n) taille *= 2, ++bits;
+        if (cases.size() < taille) cases.resize(taille);
+        std::fill(cases.begin(), cases.begin() + static_cast<std::ptrdiff_t>(taille), Case{0, kAucun});
+        suivants.clear();
+        suivants.reserve(n);
+        masque = taille - 1;
+        decalage = 64 - bits;
+    }
+    static std::uint64_t cle(std::int64_t cx, std::int64_t cy) {
+        return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xffffffffu);
+    }
+    // The slot of key k: its own, or the free one where it would go. The
+    // high bits of the multiplicative hash mix both cell indices.
+    std::size_t place(std::uint64_t k) const {
+        std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> decalage);
+        while (cases[h].tete != kAucun && cases[h].cle != k) h = (h + 1) & masque;
+        return h;
+    }
+    std::uint32_t tete(std::uint64_t k) const { return cases[place(k)].tete; }
+    void ajouter(std::uint64_t k, std::uint32_t survivant) {
+        Case& c = cases[place(k)];
+        c.cle = k;
+        suivants.push_back(c.tete);
+        c.tete = survivant;
+    }
+};
+
+}  // namespace
+
 void t_polygone_2d::retirer_doublons(float p_seuil) {
     const std::size_t n = f_points.size();
     if (n > 2 && p_seuil > 0.0f) {
         // A point survives when it equals no earlier survivor; the last point
-        // always stays (it closes a closed polygon). Survivors are found
-        // through a grid of cells of the threshold's size, so the pass stays
-        // linear for points that are far apart. The grid is an open-address
-        // table of the occupied cells, each holding the chain of its
-        // survivors: no allocation per cell.
+        // always stays (it closes a closed polygon). Survivors are compacted
+        // at the front of the list and filed in a grid of square cells
+        // kCellule thresholds wide, so the pass stays linear for points that are far
+        // apart. A point can only equal a survivor lying strictly within the
+        // threshold of it on both axes: the cells that square meets (one or
+        // two per axis) are found from its rounded bounds, which rounding
+        // keeps monotonic, so no such survivor is missed.
+        // Cells several thresholds wide: most points then look in one cell
+        // only, while a cell holds at most about kCellule^2 survivors.
+        constexpr double kCellule = 8.0;
+        constexpr std::size_t kTailleGardee = std::size_t{1} << 17;
+        thread_local TableCellules partagee;
+        TableCellules locale;
+        TableCellules& table = n <= kTailleGardee ? partagee : locale;
+        table.preparer(n);
         const double s = p_seuil;
-        const bool grille = std::isfinite(s);
-        auto cle = [](std::int64_t cx, std::int64_t cy) {
-            return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xffffffffu);
+        const double inverse = 1.0 / (kCellule * s);
+        const bool grille = std::isfinite(inverse) && inverse > 0.0;
+        constexpr double kLimite = 1e9;  // cell indices must fit the key's 32-bit halves
+        // Any cell numbering that never decreases along an axis keeps the
+        // search complete; this one is a rounded product and a floor.
+        const auto cellule = [inverse](double x) {
+            const double v = x * inverse;
+            if (!(std::fabs(v) < kLimite)) return v;  // not indexable: left as is
+            const double t = static_cast<double>(static_cast<std::int64_t>(v));
+            return t > v ? t - 1.0 : t;
         };
-        constexpr std::uint32_t kAucun = 0xffffffffu;
-        std::size_t taille = 16;
-        while (taille < 2 * n) taille *= 2;
-        std::vector<std::uint64_t> cles(taille);
-        std::vector<std::uint32_t> tetes(taille, kAucun);
-        auto place = [&](std::uint64_t k) {
-            std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 20) & (taille - 1);
-            while (tetes[h] != kAucun && cles[h] != k) h = (h + 1) & (taille - 1);
-            return h;
-        };
-        std::vector<t_vect2> gardes;
-        gardes.reserve(n);
-        std::vector<std::uint32_t> suivants;  // next survivor of the same cell
-        suivants.reserve(n);
+        // Survivors outside the grid that some point could still equal:
+        // finite coordinates whose cells are beyond the grid's indices.
+        std::vector<std::uint32_t> horsGrille;
+        std::size_t k = 0;  // survivors so far, in f_points[0, k)
         for (std::size_t j = 0; j + 1 < n; ++j) {
-            const t_vect2& p = f_points[j];
-            const double gx = std::floor(p[0] / s), gy = std::floor(p[1] / s);
-            const bool indexable = grille && std::fabs(gx) < 1e9 && std::fabs(gy) < 1e9;
+            const t_vect2 p = f_points[j];
+            const double x = p[0], y = p[1];
+            const double x0 = cellule(x - s), x1 = cellule(x + s), y0 = cellule(y - s), y1 = cellule(y + s);
+            const bool indexable = grille && std::fabs(x0) < kLimite && std::fabs(x1) < kLimite &&
+                                   std::fabs(y0) < kLimite && std::fabs(y1) < kLimite;
             bool doublon = false;
             if (indexable) {
-                const auto cx = static_cast<std::int64_t>(gx), cy = static_cast<std::int64_t>(gy);
-                for (std::int64_t dx = -1; dx <= 1 && !doublon; ++dx)
-                    for (std::int64_t dy = -1; dy <= 1 && !doublon; ++dy)
-                        for (std::uint32_t g = tetes[place(cle(cx + dx, cy + dy))]; g != kAucun;
-                             g = suivants[g])
-                            if (egaux(gardes[g], p, p_seuil)) {
+                for (double cx = x0; cx <= x1 && !doublon; ++cx)
+                    for (double cy = y0; cy <= y1 && !doublon; ++cy)
+                        for (std::uint32_t g = table.tete(TableCellules::cle(static_cast<std::int64_t>(cx),
+                                                                             static_cast<std::int64_t>(cy)));
+                             g != TableCellules::kAucun; g = table.suivants[g])
+                            if (egaux(f_points[g], p, p_seuil)) {
                                 doublon = true;
                                 break;
                             }
-                if (!doublon) {
-                    const std::size_t h = place(cle(cx, cy));
-                    cles[h] = cle(cx, cy);
-                    suivants.push_back(tetes[h]);
-                    tetes[h] = static_cast<std::uint32_t>(gardes.size());
-                }
+                for (std::size_t m = 0; m < horsGrille.size() && !doublon; ++m)
+                    doublon = egaux(f_points[horsGrille[m]], p, p_seuil);
+                if (!doublon)
+                    table.ajouter(TableCellules::cle(static_cast<std::int64_t>(cellule(x)),
+                                                     static_cast<std::int64_t>(cellule(y))),
+                                  static_cast<std::uint32_t>(k));
             } else {
                 // Huge threshold or coordinates: compare with every survivor.
-                for (const t_vect2& g : gardes)
-                    if (egaux(g, p, p_seuil)) {
-                        doublon = true;
-                        break;
-                    }
-                if (!doublon) suivants.push_back(kAucun);
+                for (std::size_t g = 0; g < k && !doublon; ++g) doublon = egaux(f_points[g], p, p_seuil);
+                // A point with a coordinate that is not finite equals nothing.
+                if (!doublon && grille && std::isfinite(x) && std::isfinite(y))
+                    horsGrille.push_back(static_cast<std::uint32_t>(k));
+                if (!doublon) table.suivants.push_back(TableCellules::kAucun);
             }
-            if (!doublon) gardes.push_back(p);
+            if (!doublon) f_points[k++] = p;
         }
-        gardes.push_back(f_points.back());
-        f_points.swap(gardes);
+        f_points[k] = f_points[n - 1];
+        f_points.resize(k + 1);
     }
     invalider();
 }

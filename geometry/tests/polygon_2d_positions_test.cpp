@@ -3,6 +3,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "geometry/polygon_2d.h"
@@ -236,6 +239,76 @@ TEST(Polygon2dPositions, DuplicateRemovalStaysLinearOnLargePolylines) {
     p.retirer_doublons(0.5f);
     EXPECT_EQ(p.Count(), 200001);
     EXPECT_TRUE(ObjectNear(p.dernier(), t_vect2{999.9f, 199.9f}));
+}
+
+namespace {
+
+// The rule applied directly: a point stays when it equals no earlier kept
+// point (both coordinate differences below the threshold); the last stays.
+std::vector<t_vect2> SansDoublonsDirect(const std::vector<t_vect2>& p, float s) {
+    std::vector<t_vect2> gardes;
+    for (std::size_t j = 0; j + 1 < p.size(); ++j) {
+        bool doublon = false;
+        for (const t_vect2& g : gardes)
+            doublon =
+                doublon || (std::fabs(double(g[0]) - p[j][0]) < s && std::fabs(double(g[1]) - p[j][1]) < s);
+        if (!doublon) gardes.push_back(p[j]);
+    }
+    gardes.push_back(p.back());
+    return gardes;
+}
+
+}  // namespace
+
+// The grid behind duplicate removal must find every earlier equal point:
+// near-copies just inside and exactly at the threshold, points on cell
+// borders (multiples of the threshold), coordinates beyond the grid's reach
+// mixed with ordinary ones, and values that are not numbers. A small list
+// after a large one checks that the table kept between calls starts empty.
+TEST(Polygon2dPositions, DuplicateRemovalFindsEveryEarlierEqualPoint) {
+    std::mt19937 alea(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const float s : {1e-5f, 0.25f, 3.0f, 1e-30f, 1e30f}) {
+        for (const int n : {5000, 40}) {
+            std::vector<t_vect2> p;
+            for (int i = 0; i < n; ++i) {
+                const double d = s;
+                t_vect2 v{};
+                switch (i % 5) {
+                    case 0:
+                        v = {float((u(alea) - 0.5) * 50 * d), float((u(alea) - 0.5) * 50 * d)};
+                        break;
+                    case 1:  // on cell borders, or a float step beside them
+                        v = {float(std::floor(u(alea) * 40 - 20) * d),
+                             float(std::floor(u(alea) * 40 - 20) * d)};
+                        if (i % 3 == 0) v[0] = std::nextafter(v[0], inf);
+                        break;
+                    case 2: {  // an earlier point moved by the threshold, or by a step less
+                        const t_vect2 q =
+                            p[static_cast<std::size_t>(u(alea) * static_cast<double>(p.size()))];
+                        const double e[] = {d, -d, std::nextafter(s, 0.0f), 0.5 * d, 0.0};
+                        v = {float(q[0] + e[i % 5]), float(q[1] + e[(i / 5) % 5])};
+                        break;
+                    }
+                    case 3:  // far beyond the grid's cell indices
+                        v = {float((4e10 + std::floor(u(alea) * 4)) * d), float(std::floor(u(alea) * 4) * d)};
+                        break;
+                    default:
+                        v = i % 50 == 4 ? t_vect2{nan, 1.0f} : (i % 50 == 9 ? t_vect2{inf, inf} : p.back());
+                }
+                p.push_back(v);
+            }
+            t_polygone_2d poly;
+            for (const t_vect2& v : p) poly.Ajouter(v);
+            poly.retirer_doublons(s);
+            const std::vector<t_vect2> attendu = SansDoublonsDirect(p, s);
+            ASSERT_EQ(poly.Count(), static_cast<std::int32_t>(attendu.size()))
+                << "threshold " << s << ", n " << n;
+            for (std::size_t k = 0; k < attendu.size(); ++k)
+                ASSERT_EQ(std::memcmp(&poly.points()[k], &attendu[k], sizeof(t_vect2)), 0) << k;
+        }
+    }
 }
 
 TEST(Polygon2dPositions, Closing) {
