@@ -6,17 +6,18 @@
 //   Save:  SaveData / pugixml's save_file of the same document, then fsync
 //          (the store's save is atomic and durable: temporary, fsync, rename).
 // The outputs are checked equal once per size.
+// Both sides build and free their trees in every iteration. Where page faults
+// are dear (virtual machines), glibc handing the freed heap back to the
+// system between iterations can weigh on both timings more than the work
+// measured; GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 keeps it.
 #include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <pugixml.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
 #include "config/quendal_xml_ini_file.h"
 #include "platform/file_bytes.h"
@@ -24,10 +25,6 @@
 namespace {
 
 constexpr int kSections = 50;
-
-std::filesystem::path BenchFile(const char* name) {
-    return std::filesystem::temp_directory_path() / name;
-}
 
 std::string Section(int i) {
     return "\\Software\\qzm\\Bench\\S" + std::to_string(i % kSections);
@@ -86,8 +83,8 @@ void BM_SettingsWrite(benchmark::State& state) {
 
 void BM_SettingsLoadSave(benchmark::State& state, bool load) {
     const int n = static_cast<int>(state.range(0));
-    const std::string file = BenchFile("tv_settings_bench.xml").string();
-    const std::string peerFile = BenchFile("tv_settings_bench_peer.xml").string();
+    const std::string file = tv::bench::TempBenchFile("tv_settings_bench.xml").string();
+    const std::string peerFile = tv::bench::TempBenchFile("tv_settings_bench_peer.xml").string();
     t_QuendalXMLIniFile source(file);
     FillStore(source, n);
     source.SaveData();
@@ -113,10 +110,7 @@ void BM_SettingsLoadSave(benchmark::State& state, bool load) {
             state, [&] { source.SaveData(); },
             [&] {
                 peerDoc.save_file(peerFile.c_str(), "  ", pugi::format_indent | pugi::format_no_declaration);
-                // Flushed to disk as the store's atomic save is.
-                const int fd = open(peerFile.c_str(), O_RDONLY);
-                fsync(fd);
-                close(fd);
+                tv::bench::FlushToDisk(peerFile);  // as the store's atomic save is
             });
     }
     std::filesystem::remove(file);

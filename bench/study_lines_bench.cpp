@@ -8,14 +8,12 @@
 //          renamed) / writing the same bytes to a file and flushing it.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
 #include "foundation/text_streams.h"
 #include "picking/study_file.h"
@@ -90,9 +88,8 @@ void BM_StudySplitLines(benchmark::State& state) {
 
 void BM_StudySaveFile(benchmark::State& state) {
     const auto study = Study(static_cast<int>(state.range(0)));
-    const auto dir = std::filesystem::temp_directory_path();
-    const auto file = dir / "tv_study_bench.twv";
-    const auto peerFile = dir / "tv_study_bench_peer.twv";
+    const auto file = tv::bench::TempBenchFile("tv_study_bench.twv");
+    const auto peerFile = tv::bench::TempBenchFile("tv_study_bench_peer.twv");
     tv::SaveStudyFile(file, *study, 0);
     t_liste_lignes reference;
     study->SaveStudyToStringList(reference, 0);
@@ -101,13 +98,7 @@ void BM_StudySaveFile(benchmark::State& state) {
     if (std::filesystem::file_size(file) != bytes.size()) state.SkipWithError("sizes differ");
     tv::bench::RunAgainstPeer(
         state, [&] { tv::SaveStudyFile(file, *study, 0); },
-        [&] {
-            std::FILE* f = std::fopen(peerFile.c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), f);
-            std::fflush(f);
-            fsync(fileno(f));
-            std::fclose(f);
-        });
+        [&] { tv::bench::WriteBytesToDisk(peerFile, bytes); });
     std::filesystem::remove(file);
     std::filesystem::remove(peerFile);
 }

@@ -20,15 +20,14 @@ namespace {
 
 constexpr const char* kKey = "Key";
 constexpr const char* kValue = "Value";
+// Room for the sections of a large settings file (direct-mapped, so some
+// times more than the paths in use keeps them from evicting one another).
+constexpr std::size_t kResolvedPaths = 512;
+// Their numbers in the name index (made with the tags in this order).
+constexpr std::size_t kKeyTag = 0;
+constexpr std::size_t kValueTag = 1;
 constexpr const char* kName = "Name";
 constexpr const char* kVal = "Val";
-
-pugi::xml_node FindChild(pugi::xml_node parent, const char* element, std::string_view name) {
-    if (!parent) return {};
-    for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element))
-        if (name == child.attribute(kName).value()) return child;
-    return {};
-}
 
 // True when `node` is `ancestor` or lies below it.
 bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
@@ -39,24 +38,26 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
 
 // Copies the values and keys of `source` into `target`: a value replaces the
 // "Val" of a same-named value, a key merges into a same-named key.
-void MergeKey(pugi::xml_node target, pugi::xml_node source) {
+void MergeKey(tv::XmlChildIndex& index, pugi::xml_node target, pugi::xml_node source) {
     for (pugi::xml_node child : source.children()) {
         const std::string_view tag = child.name();
         const char* name = child.attribute(kName).value();
         if (tag == kValue) {
-            if (pugi::xml_node existing = FindChild(target, kValue, name)) {
+            if (pugi::xml_node existing = index.Find(target, kValueTag, name)) {
                 existing.remove_attribute(kVal);
                 if (pugi::xml_attribute val = child.attribute(kVal))
                     existing.append_attribute(kVal) = val.value();
                 continue;
             }
         } else if (tag == kKey) {
-            if (pugi::xml_node existing = FindChild(target, kKey, name)) {
-                MergeKey(existing, child);
+            if (pugi::xml_node existing = index.Find(target, kKeyTag, name)) {
+                MergeKey(index, existing, child);
                 continue;
             }
         }
-        target.append_copy(child);
+        const pugi::xml_node copy = target.append_copy(child);
+        if (copy && tag == kValue) index.Added(target, kValueTag, copy);
+        if (copy && tag == kKey) index.Added(target, kKeyTag, copy);
     }
 }
 
@@ -100,12 +101,39 @@ std::string UpperExtension(const std::string& path) {
 
 }  // namespace
 
-t_QuendalXMLIniFile::t_QuendalXMLIniFile(std::string p_param) : t_QuendalIniFile(std::move(p_param)) {
+t_QuendalXMLIniFile::t_QuendalXMLIniFile(std::string p_param)
+    : t_QuendalIniFile(std::move(p_param)), f_childIndex{kKey, kValue} {
     f_XMLDoc.append_child("TWCnf");
     f_CurrentKey = Root();
 }
 
 pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_node start, bool create) {
+    if (path.empty()) return start;
+    pugi::xml_node_struct* const from = path[0] == '\\' ? Root().internal_object() : start.internal_object();
+    if (!from) return WalkKeyPath(path, start, create);
+    if (f_resolved.empty()) f_resolved.resize(kResolvedPaths);
+    const std::uint64_t hash = tv::TextHash(path) ^ (reinterpret_cast<std::uintptr_t>(from) >> 4);
+    ResolvedPath& resolved = f_resolved[hash % kResolvedPaths];
+    if (resolved.key && resolved.start == from && resolved.path == path) return pugi::xml_node(resolved.key);
+    const pugi::xml_node key = WalkKeyPath(path, start, create);
+    if (key) {
+        resolved.start = from;
+        resolved.path.assign(path);
+        resolved.key = key.internal_object();
+    }
+    return key;
+}
+
+void t_QuendalXMLIniFile::ForgetResolvedPaths() {
+    for (ResolvedPath& resolved : f_resolved) resolved.key = nullptr;
+}
+
+void t_QuendalXMLIniFile::RemovingNode(pugi::xml_node parent, pugi::xml_node child) {
+    f_childIndex.Removing(parent, child);
+    ForgetResolvedPaths();
+}
+
+pugi::xml_node t_QuendalXMLIniFile::WalkKeyPath(std::string_view path, pugi::xml_node start, bool create) {
     for (;;) {
         if (path.empty()) return start;
         if (path[0] == '\\') {
@@ -118,12 +146,13 @@ pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_
         const std::size_t cut = path.find('\\');
         const std::string_view head = path.substr(0, cut);
         path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
-        pugi::xml_node child = f_childIndex.Find(start, kKey, head);
+        pugi::xml_node child = f_childIndex.Find(start, kKeyTag, head);
         if (!child) {
             if (!create) return {};
             child = start.append_child(kKey);
-            child.append_attribute(kName) = std::string(head).c_str();
-            f_childIndex.Added(start, kKey, child);
+            // Up to a NUL, as a C string of the name would hold it.
+            child.append_attribute(kName).set_value(head.data(), std::min(head.size(), head.find('\0')));
+            f_childIndex.Added(start, kKeyTag, child);
             f_modified = true;
         }
         start = child;
@@ -131,7 +160,7 @@ pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_
 }
 
 pugi::xml_node t_QuendalXMLIniFile::FindValue(pugi::xml_node key, std::string_view name) {
-    return f_childIndex.Find(key, kValue, name);
+    return f_childIndex.Find(key, kValueTag, name);
 }
 
 bool t_QuendalXMLIniFile::ReadBool(const std::string& Section, const std::string& Ident, bool Default) {
@@ -172,11 +201,15 @@ void t_QuendalXMLIniFile::WriteValueText(const std::string& Section, const std::
     if (!value) {
         value = key.append_child(kValue);
         value.append_attribute(kName) = Ident.c_str();
-        f_childIndex.Added(key, kValue, value);
+        value.append_attribute(kVal) = text.c_str();
+        f_childIndex.Added(key, kValueTag, value);
+    } else if (pugi::xml_attribute val = value.attribute(kVal); val && !val.next_attribute()) {
+        val = text.c_str();  // already the last attribute
+    } else {
+        // Removed and appended again, so "Val" is always the last attribute.
+        value.remove_attribute(kVal);
+        value.append_attribute(kVal) = text.c_str();
     }
-    // Removed and appended again, so "Val" is always the last attribute.
-    value.remove_attribute(kVal);
-    value.append_attribute(kVal) = text.c_str();
     f_modified = true;
 }
 
@@ -220,11 +253,11 @@ bool t_QuendalXMLIniFile::KeyExists(const std::string& Key) {
 
 void t_QuendalXMLIniFile::EraseSection(const std::string& Section) {
     const auto [parentPath, last] = tv::SplitKeyPathAtLast(Section);
-    const pugi::xml_node key = FindChild(ResolveKey(parentPath, f_CurrentKey, false), kKey, last);
+    const pugi::xml_node key = f_childIndex.Find(ResolveKey(parentPath, f_CurrentKey, false), kKeyTag, last);
     if (!key) return;
     // Removing the open key (or a key above it) leaves no open key.
     if (IsWithin(f_CurrentKey, key)) f_CurrentKey = pugi::xml_node();
-    f_childIndex.Clear();
+    RemovingNode(key.parent(), key);
     key.parent().remove_child(key);
     f_modified = true;
 }
@@ -232,17 +265,17 @@ void t_QuendalXMLIniFile::EraseSection(const std::string& Section) {
 bool t_QuendalXMLIniFile::DeleteValue(const std::string& Name) {
     const pugi::xml_node value = FindValue(f_CurrentKey, Name);
     if (!value) return false;
-    f_childIndex.Clear();
+    RemovingNode(f_CurrentKey, value);
     f_CurrentKey.remove_child(value);
     f_modified = true;
     return true;
 }
 
 void t_QuendalXMLIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
-    const pugi::xml_node key = FindChild(ResolveKey(Section, f_CurrentKey, false), kKey, Ident);
+    const pugi::xml_node key = f_childIndex.Find(ResolveKey(Section, f_CurrentKey, false), kKeyTag, Ident);
     if (!key) return;
     if (IsWithin(f_CurrentKey, key)) f_CurrentKey = pugi::xml_node();
-    f_childIndex.Clear();
+    RemovingNode(key.parent(), key);
     key.parent().remove_child(key);
     f_modified = true;
 }
@@ -257,18 +290,21 @@ void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string&
     copy.append_copy(source);
     pugi::xml_node parent = ResolveKey(parentPath, f_CurrentKey, true);
     if (!parent) return;
-    f_childIndex.Clear();  // copies are appended and renamed below
-    pugi::xml_node target = FindChild(parent, kKey, last);
+    pugi::xml_node target = f_childIndex.Find(parent, kKeyTag, last);
     if (target) {
-        MergeKey(target, copy.first_child());
+        MergeKey(f_childIndex, target, copy.first_child());
     } else {
         target = parent.append_copy(copy.first_child());
+        // Named before the index hears of it: it is the last child, so an
+        // earlier key of that name would stay first (none was found above).
         target.attribute(kName) = last.c_str();
+        if (target) f_childIndex.Added(parent, kKeyTag, target);
     }
     f_modified = true;
     // A destination inside the source would go with it: keep the source then.
     if (Delete && !IsWithin(target, source)) {
         if (IsWithin(f_CurrentKey, source)) f_CurrentKey = pugi::xml_node();
+        RemovingNode(source.parent(), source);
         source.parent().remove_child(source);
     }
 }
@@ -328,6 +364,7 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
             source);
     }
     f_childIndex.Clear();
+    ForgetResolvedPaths();
     f_XMLDoc = std::move(fresh);
     f_textSizeHint = text.bytes.size() + text.bytes.size() / 8;
     f_CurrentKey = Root();

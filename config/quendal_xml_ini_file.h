@@ -6,6 +6,9 @@
 
 #include <pugixml.hpp>
 
+#include <string>
+#include <vector>
+
 #include "config/quendal_ini_file.h"
 #include "config/xml_child_index.h"
 
@@ -58,6 +61,9 @@ public:
 private:
     pugi::xml_node Root() const { return f_XMLDoc.document_element(); }
     pugi::xml_node ResolveKey(std::string_view path, pugi::xml_node start, bool create);
+    pugi::xml_node WalkKeyPath(std::string_view path, pugi::xml_node start, bool create);
+    // Tells the name index that `child` is about to be removed from `parent`.
+    void RemovingNode(pugi::xml_node parent, pugi::xml_node child);
     pugi::xml_node FindValue(pugi::xml_node key, std::string_view name);
     void WriteValueText(const std::string& Section, const std::string& Ident, const std::string& text);
     bool IsZipped() const;
@@ -67,5 +73,17 @@ private:
     pugi::xml_node f_CurrentKey;
     bool f_modified = false;
     tv::XmlChildIndex f_childIndex;
+    // Key paths resolved lately, by the key they start from: a section
+    // written value after value is found without walking its path again.
+    // Keys added never change where a path leads (they come after any key
+    // of the same name); the entries go when a key is removed or the tree
+    // is replaced.
+    struct ResolvedPath {
+        pugi::xml_node_struct* start = nullptr;
+        std::string path;
+        pugi::xml_node_struct* key = nullptr;
+    };
+    std::vector<ResolvedPath> f_resolved;  // made on first use, then of kResolvedPaths
+    void ForgetResolvedPaths();
     mutable std::size_t f_textSizeHint = 0;  // expected size of the save text
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "foundation/binary_stream.h"
@@ -19,11 +20,14 @@ namespace tv {
 std::string StringListText(const t_liste_lignes& liste) {
     std::size_t size = 0;
     for (const auto& line : liste) size += line.size() + 2;
-    std::string text;
-    text.reserve(size);
+    // Sized once and filled through a cursor: no capacity check per line.
+    std::string text(size, '\0');
+    char* out = text.data();
     for (const auto& line : liste) {
-        text += line;
-        text += "\r\n";
+        std::memcpy(out, line.data(), line.size());
+        out += line.size();
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return text;
 }

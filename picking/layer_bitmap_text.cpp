@@ -113,23 +113,23 @@ void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::
 void t_LayerBitmap::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
     p_stringlist.emplace_back("#Bitmap Layer");
     p_stringlist.emplace_back("#Path");
-    p_stringlist.push_back(tv::OneLine(f_filename));
+    tv::AddTextLine(p_stringlist, f_filename);
     p_stringlist.emplace_back("#Angle");
-    p_stringlist.push_back(tv::RealE6Text(f_angle));
+    tv::AddRealE6Line(p_stringlist, f_angle);
     p_stringlist.emplace_back("#Translation");
-    p_stringlist.push_back(tv::RealE6Text(f_translation[0]));
-    p_stringlist.push_back(tv::RealE6Text(f_translation[1]));
+    tv::AddRealE6Line(p_stringlist, f_translation[0]);
+    tv::AddRealE6Line(p_stringlist, f_translation[1]);
     p_stringlist.emplace_back("#Scale");
-    p_stringlist.push_back(tv::RealE6Text(f_scaleX));
+    tv::AddRealE6Line(p_stringlist, f_scaleX);
     p_stringlist.emplace_back("#Alpha");
-    p_stringlist.push_back(std::to_string(AlphaEcrit()));
+    tv::AddIntegerLine(p_stringlist, AlphaEcrit());
     if (est_version_posterieure("16092012", p_version)) {
         p_stringlist.emplace_back("#Bitmap orientation");
-        p_stringlist.push_back(std::to_string(f_orientation));
+        tv::AddIntegerLine(p_stringlist, f_orientation);
     }
     if (tv::CarriesScaleY(p_version)) {
         p_stringlist.emplace_back("#ScaleY");
-        p_stringlist.push_back(tv::RealE6Text(f_scaleY));
+        tv::AddRealE6Line(p_stringlist, f_scaleY);
     }
 }
 
@@ -159,6 +159,6 @@ void t_LayerBitmapList::loadFromStringList(const t_liste_lignes& p_stringlist, s
 void t_LayerBitmapList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
     p_stringlist.emplace_back("#Bitmap Layer List");
     p_stringlist.emplace_back("#Nb Layers");
-    p_stringlist.push_back(std::to_string(Count()));
+    tv::AddIntegerLine(p_stringlist, Count());
     for (const auto& layer : f_layers) layer->SaveToStringList(p_stringlist, p_version);
 }

@@ -28,10 +28,10 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly)
 
 void WritePolygonToLines(t_liste_lignes& p_lignes, const char* p_cle, const t_polygone_2d& p_poly) {
     p_lignes.emplace_back(p_cle);
-    p_lignes.push_back(std::to_string(p_poly.Count()));
+    tv::AddIntegerLine(p_lignes, p_poly.Count());
     for (const t_vect2& p : p_poly.points()) {
-        p_lignes.push_back(tv::RealE6Text(p[0]));
-        p_lignes.push_back(tv::RealE6Text(p[1]));
+        tv::AddRealE6Line(p_lignes, p[0]);
+        tv::AddRealE6Line(p_lignes, p[1]);
     }
 }
 
@@ -129,29 +129,29 @@ void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::st
     p_stringlist.emplace_back(f_typeOutil != type_mesureur ? "#ProfilTool" : "#MesureTool");
     if (depuis("01032009")) {
         p_stringlist.emplace_back("#Nom tool");
-        p_stringlist.push_back(tv::OneLine(f_NomOutil));
+        tv::AddTextLine(p_stringlist, f_NomOutil);
     }
     p_stringlist.emplace_back("#type");
-    p_stringlist.push_back(std::to_string(f_typeOutil));
+    tv::AddIntegerLine(p_stringlist, f_typeOutil);
     if (f_typeOutil == type_mesureur) {
         WritePolygonToLines(p_stringlist, "#PolyRef", f_PolyRef);
         WritePolygonToLines(p_stringlist, "#PolyMesure", f_PolyMesure);
         if (depuis("28042009")) {
             p_stringlist.emplace_back("#Perp");
-            p_stringlist.push_back(tv::FlagB10(f_Perpendicular));
+            p_stringlist.emplace_back(tv::FlagB10(f_Perpendicular));
         }
         if (depuis("06052009")) {
             p_stringlist.emplace_back("#BluePtOnRef");
-            p_stringlist.push_back(tv::FlagB10(f_bluePtOnRef));
+            p_stringlist.emplace_back(tv::FlagB10(f_bluePtOnRef));
         }
         if (depuis("14052009")) {
             p_stringlist.emplace_back("#RefLength");
-            p_stringlist.push_back(tv::RealE6Text(f_RefLength));
+            tv::AddRealE6Line(p_stringlist, f_RefLength);
         }
     } else if (f_typeOutil == type_profil) {
         WritePolygonToLines(p_stringlist, "#Poly", f_poly);
         p_stringlist.emplace_back("#hauteur");
-        p_stringlist.push_back(tv::RealE6Text(f_hauteur));
+        tv::AddRealE6Line(p_stringlist, f_hauteur);
     }
     if (depuis("06052009")) {
         const std::size_t n =
@@ -159,27 +159,27 @@ void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::st
                       f_listeUnitValeurs.size(), static_cast<std::size_t>(f_listeValeursOk.Count()),
                       f_listeNomExport.size()});
         p_stringlist.emplace_back("#ExportedValues");
-        p_stringlist.push_back(std::to_string(n));
+        tv::AddIntegerLine(p_stringlist, n);
         for (std::size_t i = 0; i < n; ++i) {
             const int k = static_cast<int>(i);
-            p_stringlist.push_back(tv::OneLine(f_listeNomValeurs[i]));
-            p_stringlist.push_back(tv::RealE6Text(f_listeValeurs[k]));
-            p_stringlist.push_back(tv::OneLine(f_listeUnitValeurs[i]));
-            p_stringlist.push_back(tv::FlagB10(f_listeValeursOk[k]));
+            tv::AddTextLine(p_stringlist, f_listeNomValeurs[i]);
+            tv::AddRealE6Line(p_stringlist, f_listeValeurs[k]);
+            tv::AddTextLine(p_stringlist, f_listeUnitValeurs[i]);
+            p_stringlist.emplace_back(tv::FlagB10(f_listeValeursOk[k]));
             // The group has the export name line exactly when the reader of
             // that version takes one.
-            if (depuis("11052009")) p_stringlist.push_back(tv::OneLine(f_listeNomExport[i]));
+            if (depuis("11052009")) tv::AddTextLine(p_stringlist, f_listeNomExport[i]);
         }
     }
     if (depuis("22052019")) {
         p_stringlist.emplace_back("#splinemode");
-        p_stringlist.push_back(std::to_string(f_splineMode));
+        tv::AddIntegerLine(p_stringlist, f_splineMode);
     }
     if (depuis("30092019")) {
         p_stringlist.emplace_back("#tiltRd");
-        p_stringlist.push_back(tv::RealE6Text(f_tiltRd));
+        tv::AddRealE6Line(p_stringlist, f_tiltRd);
         p_stringlist.emplace_back("#auto-tilt");
-        p_stringlist.push_back(tv::FlagB10(f_autoCalcTilt));
+        p_stringlist.emplace_back(tv::FlagB10(f_autoCalcTilt));
     }
 }
 
@@ -224,7 +224,7 @@ void t_outilMesureList::loadFromStringList(const t_liste_lignes& p_stringlist, s
 void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
     p_stringlist.emplace_back("#Tools List");
     p_stringlist.emplace_back("#Nb Tools");
-    p_stringlist.push_back(std::to_string(Count()));
+    tv::AddIntegerLine(p_stringlist, Count());
     for (const auto& outil : f_outils) outil->SaveToStringList(p_stringlist, p_version);
     if (est_version_posterieure("03102019", p_version)) {
         const t_coulRGB couleurs[] = {f_couleurOutilMesure,
@@ -235,11 +235,11 @@ void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std
                                       f_couleurProfileSelectionneStd};
         for (int i = 0; i < 6; ++i) {
             p_stringlist.push_back("#Color" + std::to_string(i + 1));
-            p_stringlist.push_back(std::to_string(coulRGB_vers_tcolor(couleurs[i])));
+            tv::AddIntegerLine(p_stringlist, coulRGB_vers_tcolor(couleurs[i]));
         }
     }
     if (est_version_posterieure("04102019", p_version)) {
         p_stringlist.emplace_back("#LabelBackgroundTransparent");
-        p_stringlist.push_back(tv::FlagB10(f_labelBackgroundTransparent));
+        p_stringlist.emplace_back(tv::FlagB10(f_labelBackgroundTransparent));
     }
 }

@@ -132,11 +132,4 @@ std::string RealE6Text(float p_value) {
     return std::to_string(RealToE6(p_value));
 }
 
-std::string OneLine(std::string_view p_text) {
-    std::string line(p_text);
-    for (char& c : line)
-        if (c == '\r' || c == '\n') c = ' ';
-    return line;
-}
-
 }  // namespace tv

@@ -11,10 +11,12 @@
 // the study reader makes the whole file invalid, so nothing is half-applied
 // and no later block is read out of step.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "foundation/errors.h"
 #include "foundation/text_streams.h"
@@ -92,14 +94,29 @@ bool ParseStrictBoolean(std::string_view p_text, bool& pv_value);
 std::int64_t RealToE6(float p_value);
 std::string RealE6Text(float p_value);
 // Flags written 1/0 and -1/0.
-inline std::string FlagB10(bool p_value) {
+inline std::string_view FlagB10(bool p_value) {
     return p_value ? "1" : "0";
 }
-inline std::string FlagBMinus1(bool p_value) {
+inline std::string_view FlagBMinus1(bool p_value) {
     return p_value ? "-1" : "0";
+}
+// The writers' lines, each made once in its place at the end of the list: a
+// number is formatted into a small buffer, never into a string of its own.
+template <class Int>
+void AddIntegerLine(t_liste_lignes& p_lines, Int p_value) {
+    static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
+    char text[24];
+    const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
+    p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
+}
+inline void AddRealE6Line(t_liste_lignes& p_lines, float p_value) {
+    AddIntegerLine(p_lines, RealToE6(p_value));
 }
 // A text written on a line of its own: line breaks inside it would shift
 // every line after it, so they become spaces.
-std::string OneLine(std::string_view p_text);
+inline void AddTextLine(t_liste_lignes& p_lines, std::string_view p_text) {
+    for (char& c : p_lines.emplace_back(p_text))
+        if (c == '\r' || c == '\n') c = ' ';
+}
 
 }  // namespace tv

@@ -179,55 +179,57 @@ void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int3
     f_liste_outils.SaveToStringList(l, version);
     f_liste_profil.SaveToStringList(l, version);
     l.emplace_back("#TwistRef");
-    l.push_back(std::to_string(f_indexProfileTwistRef));
-    l.push_back(tv::RealE6Text(f_twistRefDeg));
+    tv::AddIntegerLine(l, f_indexProfileTwistRef);
+    tv::AddRealE6Line(l, f_twistRefDeg);
     if (depuis("28042009")) {
         l.emplace_back("#GeneralToolsColor");
-        l.push_back(std::to_string(p_genColor));
+        tv::AddIntegerLine(l, p_genColor);
     }
     if (depuis("31052011")) {
         l.emplace_back("#Locked");
-        l.push_back(tv::FlagBMinus1(f_Locked));
+        l.emplace_back(tv::FlagBMinus1(f_Locked));
     }
     if (depuis("20112011")) {
         l.emplace_back("#Comments");
-        l.push_back(std::to_string(f_Comments.size()));
-        for (const std::string& c : f_Comments) l.push_back(tv::OneLine(c));
+        tv::AddIntegerLine(l, f_Comments.size());
+        for (const std::string& c : f_Comments) tv::AddTextLine(l, c);
     }
     if (depuis("21112011")) {
         l.emplace_back("#Parameters");
-        l.push_back(std::to_string(f_GlobalParameters.size()));
+        tv::AddIntegerLine(l, f_GlobalParameters.size());
         for (std::size_t i = 0; i < f_GlobalParameters.size(); ++i) {
-            l.push_back(tv::OneLine(f_GlobalParameters[i]));
-            l.push_back(i < f_GlobalParametersValues.size() ? tv::OneLine(f_GlobalParametersValues[i])
-                                                            : std::string());
+            tv::AddTextLine(l, f_GlobalParameters[i]);
+            if (i < f_GlobalParametersValues.size())
+                tv::AddTextLine(l, f_GlobalParametersValues[i]);
+            else
+                l.emplace_back();
         }
     }
     if (depuis("22112011")) {
         l.emplace_back("#PTag");
-        l.push_back(std::to_string(f_PrivacyTag));
+        tv::AddIntegerLine(l, f_PrivacyTag);
     }
     if (depuis("16092012")) {
         l.emplace_back("#Background image orientation");
-        l.push_back(std::to_string(f_BackgroundImageOrientation));
+        tv::AddIntegerLine(l, f_BackgroundImageOrientation);
     }
     if (depuis("09052019")) {
         l.emplace_back("#Tack");
-        l.push_back(std::to_string(f_Tack));
+        tv::AddIntegerLine(l, f_Tack);
         l.emplace_back("#ViewPointMode");
-        l.push_back(std::to_string(f_ViewPointMode));
+        tv::AddIntegerLine(l, f_ViewPointMode);
         l.emplace_back("#IdCam");
-        l.push_back(std::to_string(f_IdCam));
+        tv::AddIntegerLine(l, f_IdCam);
         l.emplace_back("#Profiles3DMode");
-        l.push_back(std::to_string(f_Profiles3DMode));
+        tv::AddIntegerLine(l, f_Profiles3DMode);
     }
     if (depuis("12052019")) {
         l.emplace_back("#SailCategory");
-        l.push_back(tv::OneLine(f_SailCategory));
+        tv::AddTextLine(l, f_SailCategory);
     }
     if (depuis("16062019")) {
         l.emplace_back("#SailID");
-        l.push_back(tv::OneLine(f_SailID));
+        tv::AddTextLine(l, f_SailID);
     }
     if (depuis("25092019")) {
         // A tilt that is not a number would be written "NAN" and refused on reading.
@@ -238,7 +240,7 @@ void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int3
     }
     if (depuis("12112024")) {
         l.emplace_back("#BackgroundImageFlip");
-        l.push_back(tv::FlagBMinus1(f_BackgroundImageFlipVsX));
-        l.push_back(tv::FlagBMinus1(f_BackgroundImageFlipVsY));
+        l.emplace_back(tv::FlagBMinus1(f_BackgroundImageFlipVsX));
+        l.emplace_back(tv::FlagBMinus1(f_BackgroundImageFlipVsY));
     }
 }
