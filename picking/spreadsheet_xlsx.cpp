@@ -517,22 +517,22 @@ private:
         if (!dimension) return;
         const std::string ref = dimension.attribute("ref").value();
         const std::size_t colon = ref.find(':');
-        std::optional<CellAddress> first = ParseCellAddress(ref.substr(0, colon));
-        std::optional<CellAddress> last =
-            colon == std::string::npos ? first : ParseCellAddress(ref.substr(colon + 1));
-        if (!first || !last) {
-            first = last = cell;
-        } else if (sheet.rows.size() == 1 && sheet.rows.begin()->first == cell.row &&
-                   !sheet.rows.begin()->second.child("c").next_sibling("c")) {
-            first = last = cell;  // the sheet was empty ("A1")
+        const std::optional<CellAddress> from = ParseCellAddress(ref.substr(0, colon));
+        const std::optional<CellAddress> to =
+            colon == std::string::npos ? from : ParseCellAddress(ref.substr(colon + 1));
+        CellAddress first = cell;
+        CellAddress last = cell;
+        const bool wasEmpty = sheet.rows.size() == 1 && sheet.rows.begin()->first == cell.row &&
+                              !sheet.rows.begin()->second.child("c").next_sibling("c");  // "A1"
+        if (from && to && !wasEmpty) {
+            first.column = std::min(from->column, cell.column);
+            first.row = std::min(from->row, cell.row);
+            last.column = std::max(to->column, cell.column);
+            last.row = std::max(to->row, cell.row);
         }
-        first->column = std::min(first->column, cell.column);
-        first->row = std::min(first->row, cell.row);
-        last->column = std::max(last->column, cell.column);
-        last->row = std::max(last->row, cell.row);
-        std::string text = CellName(first->column, first->row);
-        if (first->column != last->column || first->row != last->row)
-            text += ":" + CellName(last->column, last->row);
+        std::string text = CellName(first.column, first.row);
+        if (first.column != last.column || first.row != last.row)
+            text += ":" + CellName(last.column, last.row);
         if (!dimension.attribute("ref")) dimension.append_attribute("ref");
         dimension.attribute("ref").set_value(text.c_str());
     }
