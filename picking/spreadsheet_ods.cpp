@@ -243,15 +243,7 @@ public:
     void ImportFirstSheet(const std::string& fileName, const std::string& newName) override {
         CheckNewSheetName(newName, 0);
         const std::filesystem::path path(fileName);
-        if (!SameTextIgnoringCase(path.extension().string(), ".ods"))
-            throw SpreadsheetError("Only the first sheet of another .ods workbook can be imported into \"" +
-                                   DocumentName() + "\".");
-        std::string bytes;
-        try {
-            bytes = ReadFileBytes(path, kWorkbookMaxFileBytes);
-        } catch (const FileReadError& error) {
-            throw SpreadsheetError(error.what());
-        }
+        std::string bytes = ReadWorkbookToImport(path, {".ods"});
         OdsWorkbook other(std::move(bytes), path);
         pugi::xml_node copy = spreadsheet_.insert_copy_after(other.Table(1), Table(SheetCount()));
         copy.attribute("table:name").set_value(newName.c_str());

@@ -346,16 +346,7 @@ public:
     void ImportFirstSheet(const std::string& fileName, const std::string& newName) override {
         CheckNewSheetName(newName, 0);
         const std::filesystem::path path(fileName);
-        if (!SameTextIgnoringCase(path.extension().string(), ".xlsx") &&
-            !SameTextIgnoringCase(path.extension().string(), ".xlsm"))
-            throw SpreadsheetError("Only the first sheet of another .xlsx workbook can be imported into \"" +
-                                   DocumentName() + "\".");
-        std::string bytes;
-        try {
-            bytes = ReadFileBytes(path, kWorkbookMaxFileBytes);
-        } catch (const FileReadError& error) {
-            throw SpreadsheetError(error.what());
-        }
+        std::string bytes = ReadWorkbookToImport(path, {".xlsx", ".xlsm"});
         XlsxWorkbook other(std::move(bytes), path);
         AddSheet(SheetCount(), newName, other.PortableFirstSheet());
     }

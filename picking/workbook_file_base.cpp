@@ -159,6 +159,21 @@ int WorkbookFileBase::SheetOf(const std::string& reference, CellAddress& address
     return 1;
 }
 
+std::string WorkbookFileBase::ReadWorkbookToImport(const std::filesystem::path& path,
+                                                   std::initializer_list<const char*> extensions) {
+    bool known = false;
+    for (const char* extension : extensions)
+        known = known || SameTextIgnoringCase(path.extension().string(), extension);
+    if (!known)
+        throw SpreadsheetError("Only the first sheet of another " + std::string(*extensions.begin()) +
+                               " workbook can be imported into \"" + DocumentName() + "\".");
+    try {
+        return ReadFileBytes(path, kWorkbookMaxFileBytes);
+    } catch (const FileReadError& error) {
+        throw SpreadsheetError(error.what());
+    }
+}
+
 void WorkbookFileBase::CheckNewSheetName(const std::string& name, int except) {
     if (name.empty() || name.size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
         name.front() == '\'' || name.back() == '\'')

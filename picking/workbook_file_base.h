@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,11 @@ protected:
     // forbidden characters, already used by another sheet than `except`).
     void CheckNewSheetName(const std::string& name, int except);
     [[noreturn]] void NotSupported(const std::string& what) const;
+    // The bytes of another workbook whose first sheet is imported: its
+    // extension must be one of `extensions` (the first names the format in
+    // the message); a file that cannot be read raises SpreadsheetError.
+    std::string ReadWorkbookToImport(const std::filesystem::path& path,
+                                     std::initializer_list<const char*> extensions);
     const std::string& FileName() const { return fileName_; }
 
     int active_ = 0;
