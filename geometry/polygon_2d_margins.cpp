@@ -10,6 +10,7 @@
 // never changed. Contact searches look at most 51 segments ahead.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -757,31 +758,98 @@ struct Marge2 {
 
     // The margin disk at the middle of an edge touching no other segment;
     // that middle becomes a point of Q. -1 when there is none.
+    //
+    // The disk of edge i is tested against the segments joining each point
+    // of the ring (from i + 2 round to i) to the last one before it that is
+    // not equal to it. When consecutive points are all distinct (and the
+    // last point is distinct from the first or is the same value), those are
+    // the segments [j, j + 1] but segment i, and the closing segment from
+    // the last point to the first when that is distinct or i is 0. After a
+    // first edge is refused, the disks of the next edges are then tested
+    // only against the segments a grid of their frames lists near the disk
+    // (a segment refused by its frame cannot touch it) and those with a
+    // coordinate that is not finite.
     std::int32_t trouve_depart() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
         const float rayon = static_cast<float>(d);
+        const std::vector<t_vect2>& q = Q.points();
+        const auto touche = [&](const t_vect2& M, const t_vect2& Qa, const t_vect2& Qk) {
+            return !loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f);
+        };
+        // Built when a first edge is refused, on rings of distinct points.
+        std::unique_ptr<tv::SegmentGrid> grille;
+        std::vector<std::int32_t> nonFinis;
+        double grand = 0.0;
+        bool simple = true;
         for (std::int32_t i = 0; i < n - 2; ++i) {
             const D2 e = d2(Q[i + 1]) - d2(Q[i]);
             if (nul(e)) continue;
             const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
-            std::int32_t avant = i + 1, k = i + 1;
-            const std::vector<t_vect2>& q = Q.points();
-            for (std::int32_t pas = 0; pas <= n; ++pas) {
-                k = k + 1 > n - 1 ? 0 : k + 1;
-                const t_vect2 &Qk = q[static_cast<std::size_t>(k)], &Qa = q[static_cast<std::size_t>(avant)];
-                if (k != i && !distincts(Qk, Qa)) continue;
-                if (!loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f)) {
+            const double portee = static_cast<double>(rayon) +
+                                  1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
+                                                   std::fabs(static_cast<double>(M[1]))}) +
+                                  1e-6;
+            const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
+            if (grille && boite_finie(autour)) {
+                grille->pourChaque(autour, [&](std::int32_t j) {
+                    if (!rejete && j != i &&
+                        touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]))
+                        rejete = true;
+                });
+                for (const std::int32_t j : nonFinis)
+                    if (!rejete && j != i &&
+                        touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]))
+                        rejete = true;
+                if (!rejete && (i == 0 || distincts(q[0], q[static_cast<std::size_t>(n) - 1])) &&
+                    touche(M, q[static_cast<std::size_t>(n) - 1], q[0]))
                     rejete = true;
-                    break;
+            } else {
+                std::int32_t avant = i + 1, k = i + 1;
+                for (std::int32_t pas = 0; pas <= n; ++pas) {
+                    k = k + 1 > n - 1 ? 0 : k + 1;
+                    const t_vect2 &Qk = q[static_cast<std::size_t>(k)],
+                                  &Qa = q[static_cast<std::size_t>(avant)];
+                    if (k != i && !distincts(Qk, Qa)) continue;
+                    if (touche(M, Qa, Qk)) {
+                        rejete = true;
+                        break;
+                    }
+                    if (k == i) break;
+                    avant = k;
                 }
-                if (k == i) break;
-                avant = k;
             }
             if (!rejete) {
                 Q.inserer(f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5), i + 1);
                 return i + 1;
+            }
+            if (!grille && simple) {
+                for (std::int32_t j = 0; j + 1 < n && simple; ++j)
+                    simple = distincts(q[static_cast<std::size_t>(j) + 1], q[static_cast<std::size_t>(j)]);
+                const t_vect2 &premier = q[0], &dernier = q[static_cast<std::size_t>(n) - 1];
+                simple = simple && (distincts(premier, dernier) ||
+                                    std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
+                if (simple) {
+                    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
+                    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                    for (std::int32_t j = 0; j + 1 < n; ++j) {
+                        const t_vect2 &c = q[static_cast<std::size_t>(j)],
+                                      &f = q[static_cast<std::size_t>(j) + 1];
+                        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                             std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                        if (!boite_finie(b)) {
+                            nonFinis.push_back(j);
+                            continue;
+                        }
+                        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                                std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
+                                          std::fabs(b.maxY)});
+                    }
+                    grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                }
             }
         }
         return -1;
