@@ -695,6 +695,22 @@ struct Bande2 {
     }
 };
 
+// Whether [C, D] meets the band swept by the disk along the edge or the
+// disk at the edge's end, or lies inside the band: a contact is only taken
+// on such a segment.
+bool atteint_bande(const Bande2& w, const t_vect2& C, const t_vect2& D) {
+    t_polygone_2d& bande = *w.poly;
+    bool trouve = false;
+    t_vect2 I{};
+    std::int32_t seg = -1;
+    bande.IntersectionAvecSegmentDepuisIndice(C, D, 0.0f, 0, trouve, I, seg);
+    return trouve || segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f) ||
+           bande.est_interieur(C) || bande.est_interieur(D);
+}
+
+// The first contact of the disk sliding along the edge with [C, D], before
+// the edge's end; the caller takes it only when atteint_bande holds too
+// (tested last, as it costs most and matters only for a contact kept).
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
@@ -704,17 +720,6 @@ Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2&
     const double Lw = norm(d - c);
     const D2 W = unit(d - c);
     const D2 Nw = perp(W, true) * r;
-    t_polygone_2d& bande = *w.poly;
-    bool proche = false;
-    {
-        bool trouve = false;
-        t_vect2 I{};
-        std::int32_t seg = -1;
-        bande.IntersectionAvecSegmentDepuisIndice(C, D, 0.0f, 0, trouve, I, seg);
-        proche = trouve || segment_coupe_cercle_2d(f2(Pe), C, D, static_cast<float>(r), 0.0f) ||
-                 bande.est_interieur(C) || bande.est_interieur(D);
-    }
-    if (!proche) return res;
 
     double meilleur = L;
     const auto candidat = [&](const D2& X, int genre, double position) {
@@ -1256,10 +1261,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         for (const Candidat& x : candidats) {
             if (x.plancher > std::min(meilleur, contacts.L)) break;
             const std::int32_t j = x.j;
-            const Contact k = contact_marge_segment2(contacts, q[static_cast<std::size_t>(j)],
-                                                     q[static_cast<std::size_t>(j) + 1]);
+            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
+            const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve &&
-                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ))) {
+                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
+                atteint_bande(contacts, C, D)) {
                 meilleur = k.parcours;
                 position = k.genre == 3 ? 0.0 : k.position;
                 meilleurIdx = k.genre == 3 ? j + 1 : j;
