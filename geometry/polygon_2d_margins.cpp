@@ -1158,16 +1158,17 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     w.ajouter_point_decale(0, true, 0.0);
     const std::int32_t n = w.Q.Count();
 
-    // The contact search of an edge walks the later segments in index order
-    // (the first of equal travels wins) over a binary hierarchy of the
-    // frames of runs of consecutive segments: node k (from 1) holds the
-    // union of its children 2k and 2k + 1, leaf feuilles + j segment j's
-    // frame. A run is passed over whole when its frame misses the band's
-    // widened frame (then each of its segments fails that same test in
-    // contact_marge_segment2) or when Bande2::hors_portee shows that none of
-    // its segments can give a contact at or before the held one (the edge's
-    // end when none is held). Runs holding a coordinate that is not finite
-    // are never passed over.
+    // The contact search of an edge looks at the later segments through a
+    // binary hierarchy of the frames of runs of consecutive segments: node
+    // k (from 1) holds the union of its children 2k and 2k + 1, leaf
+    // feuilles + j segment j's frame. A run is passed over whole when its
+    // frame misses the band's widened frame (then each of its segments fails
+    // that same test in contact_marge_segment2) or when Bande2::hors_portee
+    // shows that none of its segments can give a contact before the edge's
+    // end. Runs holding a coordinate that is not finite are never passed
+    // over. The segments kept are then tested nearest travel bound first;
+    // the contact taken is the one a walk in index order keeping only
+    // strictly nearer contacts would take (the first of equal travels wins).
     const std::vector<t_vect2>& q = w.Q.points();
     const std::int32_t nbSegments = n - 1;
     std::int32_t feuilles = 1;
@@ -1221,6 +1222,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             if (borne && finis[static_cast<std::size_t>(feuilles + j)]) {
                 plancher = contacts.parcours_plancher(d2(C), d2(D));
                 if (plancher > contacts.L) return;
+                if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
             }
             candidats.push_back({plancher, j});
         };
@@ -1251,8 +1253,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             }
         }
         // Tested nearest bound first, so that a held contact rules out the
-        // rest early. The result is that of a walk in index order keeping a
-        // contact only when strictly nearer: the least travel, and of equal
+        // rest early: the contact kept has the least travel, and of equal
         // travels the lowest index.
         std::sort(candidats.begin(), candidats.end(), [](const Candidat& x, const Candidat& y) {
             return x.plancher < y.plancher || (x.plancher == y.plancher && x.j < y.j);
