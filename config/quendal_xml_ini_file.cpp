@@ -67,26 +67,46 @@ constexpr std::size_t kMaxSettingsElements = 4'000'000;
 constexpr int kMaxSettingsDepth = 256;
 
 // Raises SettingsFormatError when an element lies deeper than the limit.
+// (Each step asks the tree once: a large file holds millions of nodes.)
 void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source) {
     int depth = 0;
     pugi::xml_node node = doc.first_child();
     while (node) {
-        if (node.type() == pugi::node_element && depth >= kMaxSettingsDepth)
+        if (depth >= kMaxSettingsDepth && node.type() == pugi::node_element)
             throw tv::SettingsFormatError("Settings file \"" + source + "\" nests keys deeper than " +
                                               std::to_string(kMaxSettingsDepth) + " levels",
                                           source);
-        if (node.first_child()) {
-            node = node.first_child();
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
             ++depth;
             continue;
         }
-        while (node && !node.next_sibling()) {
+        pugi::xml_node next = node.next_sibling();
+        while (!next) {
             node = node.parent();
             --depth;
             if (node == doc) return;
+            next = node.next_sibling();
         }
-        if (node) node = node.next_sibling();
+        node = next;
     }
+}
+
+// How many times `byte` occurs in `text`: counted in blocks a byte-wide
+// counter cannot overflow in, which the compiler turns into vector compares
+// and adds (a count kept in 64 bits would widen every lane).
+std::size_t CountByte(std::string_view text, char byte) {
+    constexpr std::size_t kBlock = 128;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; text.size() - i >= kBlock; i += kBlock) {
+        unsigned char block = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            block = static_cast<unsigned char>(block + (text[i + k] == byte));
+        count += block;
+    }
+    for (; i < text.size(); ++i) count += text[i] == byte;
+    return count;
 }
 
 std::string UpperExtension(const std::string& path) {
@@ -106,7 +126,8 @@ t_QuendalXMLIniFile::t_QuendalXMLIniFile(std::string p_param)
 
 pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_node start, bool create) {
     if (path.empty()) return start;
-    const pugi::xml_node_struct* const from = path[0] == '\\' ? f_root.internal_object() : start.internal_object();
+    const pugi::xml_node_struct* const from =
+        path[0] == '\\' ? f_root.internal_object() : start.internal_object();
     if (!from) return WalkKeyPath(path, start, create);
     if (pugi::xml_node_struct* const known = f_resolved.Find(from, path)) return pugi::xml_node(known);
     const pugi::xml_node key = WalkKeyPath(path, start, create);
@@ -334,8 +355,7 @@ bool t_QuendalXMLIniFile::IsZipped() const {
 void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& source) {
     const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);
     // Every element takes a "<": counting them bounds the tree before it is built.
-    if (static_cast<std::size_t>(std::count(text.bytes.begin(), text.bytes.end(), '<')) >
-        kMaxSettingsElements)
+    if (CountByte(text.bytes, '<') > kMaxSettingsElements)
         throw tv::SettingsFormatError("Settings file \"" + source + "\" holds more than " +
                                           std::to_string(kMaxSettingsElements) + " elements",
                                       source);
