@@ -164,8 +164,10 @@ pugi::xml_node t_QuendalXMLIniFile::WalkKeyPath(std::string_view path, pugi::xml
         if (!child) {
             child = start.append_child(kKey);
             // Up to a NUL, as a C string of the name would hold it.
-            child.append_attribute(kName).set_value(head.data(), std::min(head.size(), head.find('\0')));
-            f_childIndex.Added(start, kKeyTag, child, place);
+            if (child.append_attribute(kName).set_value(head.data(), std::min(head.size(), head.find('\0'))))
+                f_childIndex.Added(start, kKeyTag, child, place);
+            else
+                f_childIndex.Added(start, kKeyTag, child);
             f_modified = true;
         }
         start = child;
@@ -214,9 +216,12 @@ void t_QuendalXMLIniFile::WriteValueText(const std::string& Section, const std::
     pugi::xml_node value = f_childIndex.Find(key, kValueTag, Ident, place);
     if (!value) {
         value = key.append_child(kValue);
-        value.append_attribute(kName) = Ident.c_str();
+        const bool named = value.append_attribute(kName).set_value(Ident.c_str());
         value.append_attribute(kVal) = text.c_str();
-        f_childIndex.Added(key, kValueTag, value, place);
+        if (named)
+            f_childIndex.Added(key, kValueTag, value, place);
+        else
+            f_childIndex.Added(key, kValueTag, value);  // out of memory: filed under the name it has
     } else if (pugi::xml_attribute val = value.attribute(kVal); val && !val.next_attribute()) {
         val = text.c_str();  // already the last attribute
     } else {

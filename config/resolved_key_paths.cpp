@@ -8,6 +8,13 @@ std::uint64_t ResolvedKeyPaths::HashOf(const pugi::xml_node_struct* start, std::
     return TextHash(path) ^ (reinterpret_cast<std::uintptr_t>(start) * 0x9E3779B97F4A7C15ULL);
 }
 
+bool ResolvedKeyPaths::Holds(const Entry& entry, std::uint64_t hash, const pugi::xml_node_struct* start,
+                             std::string_view path) const {
+    if (entry.hash != hash || entry.start != start || entry.size != path.size()) return false;
+    const char* text = entry.size <= kInline ? entry.text : texts_.data() + entry.offset;
+    return std::string_view(text, entry.size) == path;
+}
+
 pugi::xml_node_struct* ResolvedKeyPaths::Find(const pugi::xml_node_struct* start,
                                               std::string_view path) const {
     if (count_ == 0) return nullptr;
@@ -16,9 +23,7 @@ pugi::xml_node_struct* ResolvedKeyPaths::Find(const pugi::xml_node_struct* start
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const Entry& entry = entries_[i];
         if (!entry.key) return nullptr;
-        if (entry.hash == hash && entry.start == start &&
-            std::string_view(texts_).substr(entry.offset, entry.size) == path)
-            return entry.key;
+        if (Holds(entry, hash, start, path)) return entry.key;
     }
 }
 
@@ -42,15 +47,22 @@ void ResolvedKeyPaths::Remember(const pugi::xml_node_struct* start, std::string_
     std::size_t i = hash & mask;
     for (; entries_[i].key; i = (i + 1) & mask) {
         Entry& entry = entries_[i];
-        if (entry.hash == hash && entry.start == start &&
-            std::string_view(texts_).substr(entry.offset, entry.size) == path) {
+        if (Holds(entry, hash, start, path)) {
             entry.key = key;
             return;
         }
     }
-    entries_[i] = {hash, start, key, static_cast<std::uint32_t>(texts_.size()),
-                   static_cast<std::uint32_t>(path.size())};
-    texts_.append(path);
+    Entry& entry = entries_[i];
+    entry.hash = hash;
+    entry.start = start;
+    entry.key = key;
+    entry.size = static_cast<std::uint32_t>(path.size());
+    if (path.size() <= kInline) {
+        path.copy(entry.text, path.size());
+    } else {
+        entry.offset = static_cast<std::uint32_t>(texts_.size());
+        texts_.append(path);
+    }
     ++count_;
 }
 

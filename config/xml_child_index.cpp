@@ -246,7 +246,7 @@ void XmlChildIndex::Added(pugi::xml_node parent, std::size_t tag, pugi::xml_node
 }
 
 void XmlChildIndex::Added(pugi::xml_node parent, std::size_t tag, pugi::xml_node child, const Place& place) {
-    if (!place.usable || !child.first_attribute()) {
+    if (!place.usable) {
         Added(parent, tag, child);
         return;
     }

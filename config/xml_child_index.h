@@ -87,7 +87,8 @@ public:
     // The same, noting in `place` where a child of that name would be filed.
     // When nothing is found and a child named `name` is appended to `parent`
     // next, Added(parent, tag, child, place) files it there; the index must
-    // not be told of anything else in between.
+    // not be told of anything else in between. (A child that could not be
+    // given its name is told of by Added without a place.)
     pugi::xml_node Find(pugi::xml_node parent, std::size_t tag, std::string_view name, Place& place);
     // Tells the index of a child with tag number `tag` appended (as the last
     // child) to `parent`, once it has its name.
