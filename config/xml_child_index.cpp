@@ -24,8 +24,14 @@ std::string_view NameOf(pugi::xml_node node) {
     return NameText(node);
 }
 
-// True when the node's name is `name` (which may hold NULs, then it is no
-// node's name), compared without measuring the name first.
+// A child's name is stored up to its first NUL, so it is looked up so too:
+// a name going on past a NUL finds the child it was written under.
+std::string_view StoredName(std::string_view name) {
+    return name.substr(0, name.find('\0'));
+}
+
+// True when the node's name is `name`, compared without measuring the name
+// first.
 bool NameIs(pugi::xml_node_struct* node, std::string_view name) {
     const char* text = NameText(pugi::xml_node(node));
     for (const char c : name) {
@@ -209,6 +215,7 @@ XmlChildIndex::Names* XmlChildIndex::TableFor(pugi::xml_node parent, std::size_t
 
 pugi::xml_node XmlChildIndex::Find(pugi::xml_node parent, std::size_t tag, std::string_view name) {
     if (!parent || tag >= tags_.size()) return {};
+    name = StoredName(name);
     pugi::xml_node scanned;
     if (const Names* names = TableFor(parent, tag, name, scanned))
         return pugi::xml_node(names->Find(name, Hash(name)));
@@ -219,6 +226,7 @@ pugi::xml_node XmlChildIndex::Find(pugi::xml_node parent, std::size_t tag, std::
                                    Place& place) {
     place = Place{};
     if (!parent || tag >= tags_.size()) return {};
+    name = StoredName(name);
     pugi::xml_node scanned;
     Names* const names = TableFor(parent, tag, name, scanned);
     if (!names) {
@@ -226,8 +234,6 @@ pugi::xml_node XmlChildIndex::Find(pugi::xml_node parent, std::size_t tag, std::
         return scanned;
     }
     const std::uint32_t hash = Hash(name);
-    // A child is named up to a NUL: a name holding one is filed by Added.
-    if (name.find('\0') != std::string_view::npos) return pugi::xml_node(names->Find(name, hash));
     const auto [slot, found] = names->Probe(name, hash);
     if (!found) {
         place.names = names;

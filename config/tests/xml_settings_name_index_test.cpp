@@ -184,7 +184,7 @@ TEST(XmlSettingsNameIndex, AKeyMovedIntoALargeKeyIsFoundUnderItsNewName) {
     }
 }
 
-TEST(XmlSettingsNameIndex, ANameGoingOnPastANulIsWrittenUnderItsPartBeforeTheNul) {
+TEST(XmlSettingsNameIndex, ANameGoingOnPastANulIsWrittenAndReadUnderItsPartBeforeTheNul) {
     // Large keys and small ones: their children are found by a table or by a scan.
     for (const int children : {3, 30}) {
         SCOPED_TRACE(children);
@@ -193,22 +193,23 @@ TEST(XmlSettingsNameIndex, ANameGoingOnPastANulIsWrittenUnderItsPartBeforeTheNul
             store.WriteInteger("\\K", "n" + std::to_string(i), i);
             store.WriteInteger("\\K\\k" + std::to_string(i), "v", i);
         }
-        // A name there already: another child of that name comes after it.
+        // A name there already: its value is replaced, no second child made.
         const std::string nul(1, '\0');
         store.WriteInteger("\\K", "n1" + nul + "x", 100);
-        EXPECT_EQ(store.ReadInteger("\\K", "n1", -1), 1);
-        // A new name: the child written is found under its name.
+        EXPECT_EQ(store.ReadInteger("\\K", "n1", -1), 100);
+        // A new name: the child written is found under either spelling.
         store.WriteInteger("\\K", "fresh" + nul + "x", 101);
         EXPECT_EQ(store.ReadInteger("\\K", "fresh", -1), 101);
+        EXPECT_EQ(store.ReadInteger("\\K", "fresh" + nul + "x", -1), 101);
+        store.WriteInteger("\\K", "fresh" + nul + "z", 103);
+        EXPECT_EQ(store.ReadInteger("\\K", "fresh", -1), 103);
         store.WriteInteger("\\K\\made" + nul + "y\\below", "v", 102);
         EXPECT_EQ(store.ReadInteger("\\K\\made\\below", "v", -1), 102);
-        // Nothing is read under a name holding a NUL.
-        EXPECT_EQ(store.ReadInteger("\\K", "fresh" + nul + "x", -1), -1);
-        EXPECT_FALSE(store.KeyExists("\\K\\made" + nul + "y"));
+        EXPECT_TRUE(store.KeyExists("\\K\\made" + nul + "y"));
         std::vector<std::string> names;
         ASSERT_TRUE(store.OpenKey("\\K", false));
         store.GetValueNames(names);
-        EXPECT_EQ(names.size(), static_cast<std::size_t>(children) + 2);
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(children) + 1);
     }
 }
 
