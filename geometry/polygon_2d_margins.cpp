@@ -10,6 +10,7 @@
 // never changed. Contact searches look at most 51 segments ahead.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -632,17 +633,84 @@ struct Bande2 {
         return distance_segments(c, d, Ps, Pe) > r + 1e-5 * G + 1e-6;
     }
 
-    // A travel below which the disk cannot touch [c, d]: its centre is then
-    // more than r behind the segment's nearest point along U (less an
-    // allowance for rounding).
-    double parcours_minimal(const D2& c, const D2& d) const {
-        const double jeu =
-            1e-3 * r +
-            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
-        return std::min(dot(c - a, U), dot(d - a, U)) - r - jeu;
+    // Whether no contact contact_marge_segment2 can find with a segment whose
+    // points all lie in u in [uMin, uMax], v in [vMin, vMax] (the edge's
+    // frame: u along U from A, v towards the margin side), their coordinates
+    // at most g in size, could have a travel at or below `seuil`. Only for
+    // finite bounds and a usable frame with a finite start offset.
+    //
+    // Every contact found has its centre X (a single-precision point: a
+    // crossing of the centre's path with a side line of the segment, or of
+    // that path with the circle of radius r about an end) within e of the
+    // path [Ps, Pe] (v_X within e of r, u_X at least min(s, L) - e) and
+    // within r + e of a point P of the segment, e = 1e-5 G + 1e-6 with G the
+    // largest coordinate plus r: the rounding of those steps stays below
+    // 3e-6 G. Its travel |X - P0| is at least u_X, so at least
+    // u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X| allows. A
+    // segment beyond the disk's reach on either side of the path, or behind
+    // its start, gives none.
+    bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double seuil) const {
+        const double e = 1e-5 * (std::max(grand, g) + r) + 1e-6;
+        const double R = r + e;
+        const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
+        if (dv > R || uMax < std::min(s, L) - R - 2 * e) return true;
+        const double x = uMin - 2 * e - seuil;
+        return x > 0.0 && x * x > R * R - dv * dv;
+    }
+
+    // For the segment [c, d] (finite end points): a travel below which no
+    // contact with it is found (see hors_portee), or +infinity when it gives
+    // none: beyond the disk's reach or behind its start, or nearer than
+    // r - 3e to every point of the path (the farthest points of two
+    // segments are end points), so that no point of it comes within e of
+    // the distance r from a point within e of the path.
+    double parcours_plancher(const D2& c, const D2& d) const {
+        constexpr double kJamais = std::numeric_limits<double>::infinity();
+        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
+        const double g = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
+        const double e = 1e-5 * (std::max(grand, g) + r) + 1e-6;
+        const double R = r + e;
+        const double dv = std::max({0.0, std::min(vc, vd) - (r + e), (r - e) - std::max(vc, vd)});
+        if (dv > R || std::max(uc, ud) < std::min(s, L) - R - 2 * e) return kJamais;
+        const double dedans = r - 3 * e;
+        if (dedans > 0.0) {
+            const auto d2max = [&](const D2& p) {
+                return std::max(dot(p - Ps, p - Ps), dot(p - Pe, p - Pe));
+            };
+            if (std::max(d2max(c), d2max(d)) < dedans * dedans) return kJamais;
+        }
+        return std::min(uc, ud) - 2 * e - std::sqrt(R * R - dv * dv);
+    }
+
+    // hors_portee for every segment lying in the finite frame b.
+    bool cadre_hors_portee(const tv::SegmentBox& b, double seuil) const {
+        const D2 centre{0.5 * (b.minX + b.maxX), 0.5 * (b.minY + b.maxY)};
+        const double hx = 0.5 * (b.maxX - b.minX), hy = 0.5 * (b.maxY - b.minY);
+        const double u = dot(centre - a, U), v = dot(centre - a, n);
+        const double eu = hx * std::fabs(U.x) + hy * std::fabs(U.y),
+                     ev = hx * std::fabs(n.x) + hy * std::fabs(n.y);
+        const double g =
+            std::max({std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        return hors_portee(u - eu, u + eu, v - ev, v + ev, g, seuil);
     }
 };
 
+// Whether [C, D] meets the band swept by the disk along the edge or the
+// disk at the edge's end, or lies inside the band: a contact is only taken
+// on such a segment.
+bool atteint_bande(const Bande2& w, const t_vect2& C, const t_vect2& D) {
+    t_polygone_2d& bande = *w.poly;
+    bool trouve = false;
+    t_vect2 I{};
+    std::int32_t seg = -1;
+    bande.IntersectionAvecSegmentDepuisIndice(C, D, 0.0f, 0, trouve, I, seg);
+    return trouve || segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f) ||
+           bande.est_interieur(C) || bande.est_interieur(D);
+}
+
+// The first contact of the disk sliding along the edge with [C, D], before
+// the edge's end; the caller takes it only when atteint_bande holds too
+// (tested last, as it costs most and matters only for a contact kept).
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
@@ -652,17 +720,6 @@ Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2&
     const double Lw = norm(d - c);
     const D2 W = unit(d - c);
     const D2 Nw = perp(W, true) * r;
-    t_polygone_2d& bande = *w.poly;
-    bool proche = false;
-    {
-        bool trouve = false;
-        t_vect2 I{};
-        std::int32_t seg = -1;
-        bande.IntersectionAvecSegmentDepuisIndice(C, D, 0.0f, 0, trouve, I, seg);
-        proche = trouve || segment_coupe_cercle_2d(f2(Pe), C, D, static_cast<float>(r), 0.0f) ||
-                 bande.est_interieur(C) || bande.est_interieur(D);
-    }
-    if (!proche) return res;
 
     double meilleur = L;
     const auto candidat = [&](const D2& X, int genre, double position) {
@@ -706,31 +763,98 @@ struct Marge2 {
 
     // The margin disk at the middle of an edge touching no other segment;
     // that middle becomes a point of Q. -1 when there is none.
+    //
+    // The disk of edge i is tested against the segments joining each point
+    // of the ring (from i + 2 round to i) to the last one before it that is
+    // not equal to it. When consecutive points are all distinct (and the
+    // last point is distinct from the first or is the same value), those are
+    // the segments [j, j + 1] but segment i, and the closing segment from
+    // the last point to the first when that is distinct or i is 0. After a
+    // first edge is refused, the disks of the next edges are then tested
+    // only against the segments a grid of their frames lists near the disk
+    // (a segment refused by its frame cannot touch it) and those with a
+    // coordinate that is not finite.
     std::int32_t trouve_depart() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
         const float rayon = static_cast<float>(d);
+        const std::vector<t_vect2>& q = Q.points();
+        const auto touche = [&](const t_vect2& M, const t_vect2& Qa, const t_vect2& Qk) {
+            return !loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f);
+        };
+        // Built when a first edge is refused, on rings of distinct points.
+        std::unique_ptr<tv::SegmentGrid> grille;
+        std::vector<std::int32_t> nonFinis;
+        double grand = 0.0;
+        bool simple = true;
         for (std::int32_t i = 0; i < n - 2; ++i) {
             const D2 e = d2(Q[i + 1]) - d2(Q[i]);
             if (nul(e)) continue;
             const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
-            std::int32_t avant = i + 1, k = i + 1;
-            const std::vector<t_vect2>& q = Q.points();
-            for (std::int32_t pas = 0; pas <= n; ++pas) {
-                k = k + 1 > n - 1 ? 0 : k + 1;
-                const t_vect2 &Qk = q[static_cast<std::size_t>(k)], &Qa = q[static_cast<std::size_t>(avant)];
-                if (k != i && !distincts(Qk, Qa)) continue;
-                if (!loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f)) {
+            const double portee = static_cast<double>(rayon) +
+                                  1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
+                                                   std::fabs(static_cast<double>(M[1]))}) +
+                                  1e-6;
+            const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
+            if (grille && boite_finie(autour)) {
+                grille->pourChaque(autour, [&](std::int32_t j) {
+                    if (!rejete && j != i &&
+                        touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]))
+                        rejete = true;
+                });
+                for (const std::int32_t j : nonFinis)
+                    if (!rejete && j != i &&
+                        touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]))
+                        rejete = true;
+                if (!rejete && (i == 0 || distincts(q[0], q[static_cast<std::size_t>(n) - 1])) &&
+                    touche(M, q[static_cast<std::size_t>(n) - 1], q[0]))
                     rejete = true;
-                    break;
+            } else {
+                std::int32_t avant = i + 1, k = i + 1;
+                for (std::int32_t pas = 0; pas <= n; ++pas) {
+                    k = k + 1 > n - 1 ? 0 : k + 1;
+                    const t_vect2 &Qk = q[static_cast<std::size_t>(k)],
+                                  &Qa = q[static_cast<std::size_t>(avant)];
+                    if (k != i && !distincts(Qk, Qa)) continue;
+                    if (touche(M, Qa, Qk)) {
+                        rejete = true;
+                        break;
+                    }
+                    if (k == i) break;
+                    avant = k;
                 }
-                if (k == i) break;
-                avant = k;
             }
             if (!rejete) {
                 Q.inserer(f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5), i + 1);
                 return i + 1;
+            }
+            if (!grille && simple) {
+                for (std::int32_t j = 0; j + 1 < n && simple; ++j)
+                    simple = distincts(q[static_cast<std::size_t>(j) + 1], q[static_cast<std::size_t>(j)]);
+                const t_vect2 &premier = q[0], &dernier = q[static_cast<std::size_t>(n) - 1];
+                simple = simple && (distincts(premier, dernier) ||
+                                    std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
+                if (simple) {
+                    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
+                    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                    for (std::int32_t j = 0; j + 1 < n; ++j) {
+                        const t_vect2 &c = q[static_cast<std::size_t>(j)],
+                                      &f = q[static_cast<std::size_t>(j) + 1];
+                        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                             std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                        if (!boite_finie(b)) {
+                            nonFinis.push_back(j);
+                            continue;
+                        }
+                        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                                std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
+                                          std::fabs(b.maxY)});
+                    }
+                    grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                }
             }
         }
         return -1;
@@ -1034,70 +1158,119 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     w.ajouter_point_decale(0, true, 0.0);
     const std::int32_t n = w.Q.Count();
 
-    // The contact tests only look at segments whose frames meet the band's
-    // widened frame: a grid of the segments' frames gives those, then they
-    // are tested in index order as the full scan would (the first of equal
-    // travels wins). Segments with a coordinate that is not a number are
-    // always tested, as the frame test would not reject them.
+    // The contact search of an edge looks at the later segments through a
+    // binary hierarchy of the frames of runs of consecutive segments: node
+    // k (from 1) holds the union of its children 2k and 2k + 1, leaf
+    // feuilles + j segment j's frame. A run is passed over whole when its
+    // frame misses the band's widened frame (then each of its segments fails
+    // that same test in contact_marge_segment2) or when Bande2::hors_portee
+    // shows that none of its segments can give a contact before the edge's
+    // end. Runs holding a coordinate that is not finite are never passed
+    // over. The segments kept are then tested nearest travel bound first;
+    // the contact taken is the one a walk in index order keeping only
+    // strictly nearer contacts would take (the first of equal travels wins).
     const std::vector<t_vect2>& q = w.Q.points();
-    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n - 1));
-    std::vector<std::int32_t> nonFinis;
-    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
-    for (std::int32_t j = 0; j + 1 < n; ++j) {
+    const std::int32_t nbSegments = n - 1;
+    std::int32_t feuilles = 1;
+    while (feuilles < nbSegments) feuilles *= 2;
+    constexpr tv::SegmentBox kVide{1e300, 1e300, -1e300, -1e300};
+    std::vector<tv::SegmentBox> cadres(2 * static_cast<std::size_t>(feuilles), kVide);
+    std::vector<char> finis(2 * static_cast<std::size_t>(feuilles), 1);
+    for (std::int32_t j = 0; j < nbSegments; ++j) {
         const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
-        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+        tv::SegmentBox& b = cadres[static_cast<std::size_t>(feuilles + j)];
         b = {std::min<double>(c[0], d[0]), std::min<double>(c[1], d[1]), std::max<double>(c[0], d[0]),
              std::max<double>(c[1], d[1])};
-        if (!boite_finie(b)) {
-            nonFinis.push_back(j);
-            continue;
-        }
-        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY), std::max(tout.maxX, b.maxX),
-                std::max(tout.maxY, b.maxY)};
+        finis[static_cast<std::size_t>(feuilles + j)] = boite_finie(b) ? 1 : 0;
     }
-    tv::SegmentGrid grille(boites, tout);
-    std::vector<std::int32_t> candidats;
-    std::vector<std::int32_t> vu(static_cast<std::size_t>(n - 1), -1);  // last edge that listed a segment
+    for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
+        const tv::SegmentBox &g = cadres[2 * k], &h = cadres[2 * k + 1];
+        cadres[k] = {std::min(g.minX, h.minX), std::min(g.minY, h.minY), std::max(g.maxX, h.maxX),
+                     std::max(g.maxY, h.maxY)};
+        finis[k] = finis[2 * k] && finis[2 * k + 1];
+    }
+    const auto hors = [](const tv::SegmentBox& b, const tv::SegmentBox& f) {
+        return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
+    };
+    struct Noeud {
+        std::int32_t k, debut, taille;  // node, first segment, number of segments
+    };
+    Noeud pile[72];  // a depth-first walk keeps at most one pending node per level
+    struct Candidat {
+        double plancher;
+        std::int32_t j;
+    };
+    std::vector<Candidat> candidats;
 
     for (std::int32_t i = 0;;) {
-        const t_vect2 A = w.Q[i], B = w.Q[i + 1];
+        const t_vect2 A = q[static_cast<std::size_t>(i)], B = q[static_cast<std::size_t>(i) + 1];
         double meilleur = 1e10, position = 0.0;
         std::int32_t meilleurIdx = -1;
         const std::int32_t dernier = n - 2 + (i > 0 ? 1 : 0);
-        candidats.clear();
         const Bande2 contacts(A, B, w.S, w.d, s);
-        if (boite_finie(contacts.boite)) {
-            // Only segments that can touch the band are kept, each once
-            // (a segment may lie in several cells).
-            grille.pourChaque(contacts.boite, [&](std::int32_t j) {
-                if (j > i && j < dernier && vu[static_cast<std::size_t>(j)] != i &&
-                    contacts.peut_toucher(d2(q[static_cast<std::size_t>(j)]),
-                                          d2(q[static_cast<std::size_t>(j) + 1]))) {
-                    vu[static_cast<std::size_t>(j)] = i;
-                    candidats.push_back(j);
+        // Frames can only rule segments out against a finite band; the travel
+        // bound needs a usable frame as well.
+        const bool cadre = boite_finie(contacts.boite);
+        const bool borne = cadre && contacts.repere && std::isfinite(contacts.s);
+        // The segments that may give a contact before the edge's end, with a
+        // travel below which theirs cannot lie.
+        candidats.clear();
+        const auto retenir = [&](std::int32_t j) {
+            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
+            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) return;
+            double plancher = -std::numeric_limits<double>::infinity();
+            if (borne && finis[static_cast<std::size_t>(feuilles + j)]) {
+                plancher = contacts.parcours_plancher(d2(C), d2(D));
+                if (plancher > contacts.L) return;
+                if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
+            }
+            candidats.push_back({plancher, j});
+        };
+        std::size_t premier = static_cast<std::size_t>(feuilles + i + 1);
+        std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
+        for (std::int32_t taille = 1; premier < fin; premier >>= 1, fin >>= 1, taille *= 2) {
+            if ((premier & 1) == 0) continue;
+            std::int32_t haut = 0;
+            pile[haut++] = {static_cast<std::int32_t>(premier),
+                            static_cast<std::int32_t>(premier * static_cast<std::size_t>(taille)) - feuilles,
+                            taille};
+            ++premier;
+            while (haut > 0) {
+                const Noeud x = pile[--haut];
+                if (x.debut >= dernier) continue;
+                const std::size_t k = static_cast<std::size_t>(x.k);
+                if (cadre && finis[k] &&
+                    (hors(cadres[k], contacts.boite) ||
+                     (borne && x.taille > 1 && contacts.cadre_hors_portee(cadres[k], contacts.L))))
+                    continue;
+                if (x.taille == 1) {
+                    retenir(x.debut);
+                    continue;
                 }
-            });
-            for (const std::int32_t j : nonFinis)
-                if (j > i && j < dernier) candidats.push_back(j);
-            // The neighbouring segment is always examined (its side test).
-            if (i + 1 < dernier) candidats.push_back(i + 1);
-            std::sort(candidats.begin(), candidats.end());
-            candidats.erase(std::unique(candidats.begin(), candidats.end()), candidats.end());
-        } else {
-            for (std::int32_t j = i + 1; j < dernier; ++j) candidats.push_back(j);
+                const std::int32_t moitie = x.taille / 2;
+                pile[haut++] = {2 * x.k + 1, x.debut + moitie, moitie};
+                pile[haut++] = {2 * x.k, x.debut, moitie};
+            }
         }
-        for (const std::int32_t j : candidats) {
-            const t_vect2 C = w.Q[j], D = w.Q[j + 1];
-            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) continue;
-            // Once a contact is held, a segment the disk cannot reach before
-            // a travel beyond it could not replace it: not tested.
-            if (meilleurIdx >= 0 && contacts.repere && contacts.parcours_minimal(d2(C), d2(D)) > meilleur)
-                continue;
+        // Tested nearest bound first, so that a held contact rules out the
+        // rest early: the contact kept has the least travel, and of equal
+        // travels the lowest index.
+        std::sort(candidats.begin(), candidats.end(), [](const Candidat& x, const Candidat& y) {
+            return x.plancher < y.plancher || (x.plancher == y.plancher && x.j < y.j);
+        });
+        std::int32_t meilleurJ = -1;
+        for (const Candidat& x : candidats) {
+            if (x.plancher > std::min(meilleur, contacts.L)) break;
+            const std::int32_t j = x.j;
+            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
             const Contact k = contact_marge_segment2(contacts, C, D);
-            if (k.trouve && k.parcours < meilleur) {
+            if (k.trouve &&
+                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
+                atteint_bande(contacts, C, D)) {
                 meilleur = k.parcours;
                 position = k.genre == 3 ? 0.0 : k.position;
                 meilleurIdx = k.genre == 3 ? j + 1 : j;
+                meilleurJ = j;
             }
         }
         std::int32_t suivant = i + 1;
