@@ -112,6 +112,41 @@ TEST(PolygonMargin, NarrowSlotIsNotEnteredByAWideInnerMargin) {
     }
 }
 
+// The outline with each edge cut into pieces of at most `pas`.
+t_polygone_2d Raffine(const t_polygone_2d& p, float pas) {
+    t_polygone_2d r;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i) {
+        const int morceaux = std::max(1, static_cast<int>(std::ceil(distance_2d(p[i], p[i + 1]) / pas)));
+        for (int k = 0; k < morceaux; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(morceaux);
+            r.Ajouter({p[i][0] + t * (p[i + 1][0] - p[i][0]), p[i][1] + t * (p[i + 1][1] - p[i][1])});
+        }
+    }
+    r.Ajouter(p[p.Count() - 1]);
+    return r;
+}
+
+TEST(PolygonMargin, RoundedInnerMarginJumpsAcrossASlotNarrowerThanItsDisk) {
+    // A U whose slot is 0.2 wide, which a disk of 0.3 cannot enter; cut into
+    // short pieces, its walls are hundreds of segments, and the one the disk
+    // meets first lies far along the walk.
+    const t_polygone_2d u =
+        Poly({{0, 0}, {3, 0}, {3, 3}, {1.6f, 3}, {1.6f, 1}, {1.4f, 1}, {1.4f, 3}, {0, 3}, {0, 0}});
+    for (const float pas : {10.0f, 0.01f, 0.002f}) {
+        SCOPED_TRACE(pas);
+        const t_polygone_2d contour = Raffine(u, pas);
+        const auto m = contour.get_polygone_marge2(0.3f, true, true, false, false, 0, 0, 0.002f, 0.05f);
+        ASSERT_GT(m->Count(), 3);
+        for (std::int32_t i = 0; i < m->Count(); ++i) {
+            const t_vect2 v = (*m)[i];
+            ASSERT_FALSE(v[0] > 1.3f && v[0] < 1.7f && v[1] > 1.2f) << i << ": " << v[0] << " " << v[1];
+            ASSERT_GE(DistanceAuContour(v, u), 0.3 - 1e-4) << i << ": " << v[0] << " " << v[1];
+        }
+        const double ronde = AireClipper(u, -0.3, ClipperLib::jtRound);
+        EXPECT_NEAR(m->surface(), ronde, 0.01 * ronde);
+    }
+}
+
 TEST(PolygonMargin, RoundedCornersAreArcsAboutTheVertices) {
     const auto m = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, 0.01f, 0.1f);
     ASSERT_TRUE(m->IsFerme(1e-6f));
@@ -246,6 +281,14 @@ TEST(PolygonMargin, DenseWavyOutlinesKeepTheirDistanceAndMatchClipper) {
         for (std::int32_t i = 0; i < arrondie->Count(); ++i)
             ASSERT_NEAR(DistanceAuContour((*arrondie)[i], contour), marge, 1e-3 * marge)
                 << "outline " << essai << " point " << i;
+        // Inside, the disk rolls along hollows narrower than itself: no point
+        // of the margin comes nearer the outline than the margin.
+        const auto interieure = contour.get_polygone_marge2(static_cast<float>(marge), true, true, false,
+                                                            false, 0, 0, 0.05f, 0.05f);
+        ASSERT_GT(interieure->Count(), sommets / 2) << essai;
+        for (std::int32_t i = 0; i < interieure->Count(); ++i)
+            ASSERT_NEAR(DistanceAuContour((*interieure)[i], contour), marge, 1e-3 * marge)
+                << "inner outline " << essai << " point " << i;
         const double ronde = AireClipper(contour, marge, ClipperLib::jtRound);
         EXPECT_NEAR(arrondie->surface(), ronde, 0.01 * ronde) << essai;
         for (const bool dedans : {false, true}) {
