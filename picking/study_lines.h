@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -100,14 +101,26 @@ inline std::string_view FlagB10(bool p_value) {
 inline std::string_view FlagBMinus1(bool p_value) {
     return p_value ? "-1" : "0";
 }
+// The decimal text of the value (as std::to_chars writes it) at p_out, which
+// has room for 20 characters; returns the end. The writers format several
+// numbers per point, so values of up to 16 digits go through 32-bit steps
+// whose halves do not wait on each other.
+char* WriteDecimal(char* p_out, std::int64_t p_value);
 // The writers' lines, each made once in its place at the end of the list: a
 // number is formatted into a small buffer, never into a string of its own.
+void AddDecimalLine(t_liste_lignes& p_lines, std::int64_t p_value);
 template <class Int>
 void AddIntegerLine(t_liste_lignes& p_lines, Int p_value) {
     static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
-    char text[24];
-    const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
-    p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
+    if constexpr (std::is_unsigned_v<Int> && sizeof(Int) >= sizeof(std::int64_t)) {
+        if (p_value > static_cast<Int>(std::numeric_limits<std::int64_t>::max())) {
+            char text[24];
+            const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
+            p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
+            return;
+        }
+    }
+    AddDecimalLine(p_lines, static_cast<std::int64_t>(p_value));
 }
 inline void AddRealE6Line(t_liste_lignes& p_lines, float p_value) {
     AddIntegerLine(p_lines, RealToE6(p_value));

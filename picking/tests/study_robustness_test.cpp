@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <set>
@@ -261,4 +263,69 @@ int tv_fuzz_study_reader(const uint8_t* data, size_t size);
 
 TEST(StudyRobustness, FuzzCorpusReplays) {
     EXPECT_GE(tv::test::ReplayCorpus("study_reader", tv_fuzz_study_reader), 8);
+}
+
+TEST(StudyRobustness, IntegerLinesAreWrittenAndReadAtTheirLimits) {
+    using Limits = std::numeric_limits<std::int64_t>;
+    const std::int64_t values[] = {0,
+                                   1,
+                                   -1,
+                                   9,
+                                   -10,
+                                   99,
+                                   100,
+                                   99999999,
+                                   100000000,
+                                   -100000001,
+                                   1000000000,
+                                   1234567890123,
+                                   99999999999999,
+                                   -99999999999999,
+                                   100000000000000,
+                                   -100000000000000,
+                                   9999999999999999,
+                                   10000000000000000,
+                                   999999999999999999,
+                                   -1000000000000000000,
+                                   Limits::max(),
+                                   Limits::min(),
+                                   Limits::min() + 1};
+    for (const std::int64_t v : values) {
+        char expected[24];
+        const char* const end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+        t_liste_lignes lignes;
+        tv::AddIntegerLine(lignes, v);
+        ASSERT_EQ(lignes.size(), 1u);
+        EXPECT_EQ(lignes[0], std::string_view(expected, static_cast<std::size_t>(end - expected)));
+        std::int64_t lu = 0;
+        EXPECT_TRUE(tv::ParseInt64(lignes[0], lu)) << lignes[0];
+        EXPECT_EQ(lu, v);
+    }
+    // Unsigned counts beyond the signed range are still written in full.
+    t_liste_lignes lignes;
+    tv::AddIntegerLine(lignes, std::numeric_limits<std::uint64_t>::max());
+    tv::AddIntegerLine(lignes, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(lignes, (t_liste_lignes{"18446744073709551615", "-2147483648"}));
+
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } lus[] = {
+        {" \t+12", 12},
+        {"-0", 0},
+        {"000000000000000000000042", 42},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"12a", std::nullopt},
+        {"123456789012345678x", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1 ", std::nullopt},
+    };
+    for (const auto& c : lus) {
+        std::int64_t lu = -7;
+        EXPECT_EQ(tv::ParseInt64(c.text, lu), c.value.has_value()) << c.text;
+        EXPECT_EQ(lu, c.value.value_or(-7)) << c.text;
+    }
 }
