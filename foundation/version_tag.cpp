@@ -36,6 +36,10 @@ std::int64_t TagNumber(std::string_view tag) {
 
 }  // namespace
 
+std::int64_t tv::VersionTagNumber(std::string_view tag) {
+    return TagNumber(tag);
+}
+
 bool est_version_posterieure(std::string_view tag_reference, std::string_view tag_fichier) {
     return TagNumber(tag_reference) < TagNumber(tag_fichier);
 }

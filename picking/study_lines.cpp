@@ -27,19 +27,36 @@ StudyFormatError::StudyFormatError(std::size_t p_line, std::string_view p_text)
                       {}, p_line + 1) {}
 
 StudyLineCursor::StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version)
-    : lines_(p_lines), position_(p_position), version_(std::move(p_version)) {}
+    : lines_(&p_lines), position_(p_position), version_(std::move(p_version)) {}
+
+StudyLineCursor::StudyLineCursor(std::string_view p_text, std::size_t p_offset, std::size_t p_position,
+                                 std::string p_version)
+    : text_(p_text), offset_(p_offset), position_(p_position), version_(std::move(p_version)) {}
 
 bool StudyLineCursor::Since(std::string_view p_date) const {
-    return est_version_posterieure(p_date, version_);
+    const std::int64_t date = VersionTagNumber(p_date);
+    if (!versionNumber_) versionNumber_ = VersionTagNumber(version_);
+    return date < *versionNumber_;
 }
 
-const std::string& StudyLineCursor::Next() {
-    if (position_ >= lines_.size()) throw EndOfLines{};
-    return lines_[position_++];
+std::string_view StudyLineCursor::Next() {
+    if (AtEnd()) throw EndOfLines{};
+    ++position_;
+    if (lines_) return last_ = (*lines_)[position_ - 1];
+    // As SplitLines cuts them: "\r\n", "\r" or "\n" ends the line.
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* q = begin;
+    while (q < end && *q != '\r' && *q != '\n') ++q;
+    last_ = std::string_view(begin, static_cast<std::size_t>(q - begin));
+    if (q < end && *q == '\r') ++q;
+    if (q < end && *q == '\n') ++q;
+    offset_ = static_cast<std::size_t>(q - text_.data());
+    return last_;
 }
 
 void StudyLineCursor::Malformed() const {
-    throw StudyFormatError(position_ - 1, lines_[position_ - 1]);
+    throw StudyFormatError(position_ - 1, last_);
 }
 
 std::int32_t StudyLineCursor::Int32() {

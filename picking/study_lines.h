@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,10 +51,19 @@ public:
     // Raised when a line is needed past the last one.
     struct EndOfLines {};
 
+    // Over a list of lines, from the line numbered p_position (from 0).
     StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version);
+    // Over a decoded text, whose lines are those SplitLines would make, taken
+    // one at a time where they lie, without the list being built: from the
+    // byte p_offset, which begins the line numbered p_position. The text
+    // must outlive the cursor.
+    StudyLineCursor(std::string_view p_text, std::size_t p_offset, std::size_t p_position,
+                    std::string p_version);
 
-    bool AtEnd() const { return position_ >= lines_.size(); }
+    bool AtEnd() const { return lines_ ? position_ >= lines_->size() : offset_ >= text_.size(); }
     std::size_t Position() const { return position_; }
+    // Over a text: the byte where the next line begins.
+    std::size_t Offset() const { return offset_; }
     const std::string& Version() const { return version_; }
     // True when the file's tag is strictly later than the date the section
     // was introduced.
@@ -61,7 +71,7 @@ public:
 
     // Consumes a key line without looking at it.
     void SkipKey() { Next(); }
-    std::string Text() { return Next(); }
+    std::string Text() { return std::string(Next()); }
     std::int32_t Int32();
     std::int64_t Int64();
     // A 64-bit integer divided by 1,000,000, in single precision.
@@ -74,12 +84,16 @@ public:
     bool IsOne() { return Next() == "1"; }
 
 private:
-    const std::string& Next();
+    std::string_view Next();
     [[noreturn]] void Malformed() const;
 
-    const t_liste_lignes& lines_;
+    const t_liste_lignes* lines_ = nullptr;
+    std::string_view text_;
+    std::size_t offset_ = 0;
     std::size_t position_;
+    std::string_view last_;  // the line Next gave last
     std::string version_;
+    mutable std::optional<std::int64_t> versionNumber_;  // read at the first Since
 };
 
 // The platform's integer parsing: leading blanks, an optional sign, decimal

@@ -329,3 +329,55 @@ TEST(StudyRobustness, IntegerLinesAreWrittenAndReadAtTheirLimits) {
         EXPECT_EQ(lu, c.value.value_or(-7)) << c.text;
     }
 }
+
+// Reading the text where its lines lie gives what its list of lines gives:
+// cut anywhere in a line or its break, with each line ending, and with a value spoiled on every
+// line, the same study, error and error line.
+TEST(StudyRobustness, TextReadInPlaceMatchesItsLines) {
+    Etude e;
+    const auto same = [](const std::string& p_text) {
+        SCOPED_TRACE(testing::PrintToString(p_text.substr(p_text.size() > 40 ? p_text.size() - 40 : 0)));
+        t_TWVProject parLignes, parTexte;
+        parLignes.f_LayerBitmapList.f_loadBitmap = false;
+        parTexte.f_LayerBitmapList.f_loadBitmap = false;
+        std::int32_t couleurLignes = -1, couleurTexte = -1;
+        std::string erreurLignes, erreurTexte;
+        std::size_t ligneLignes = 99, ligneTexte = 99;
+        parLignes.LoadStudyFromStringList(tv::SplitLines(p_text), couleurLignes, erreurLignes, &ligneLignes);
+        parTexte.LoadStudyFromText(p_text, couleurTexte, erreurTexte, &ligneTexte);
+        EXPECT_EQ(erreurTexte, erreurLignes);
+        EXPECT_EQ(ligneTexte, ligneLignes);
+        EXPECT_EQ(couleurTexte, couleurLignes);
+        t_liste_lignes ecritesLignes, ecritesTexte;
+        parLignes.SaveStudyToStringList(ecritesLignes, 0);
+        parTexte.SaveStudyToStringList(ecritesTexte, 0);
+        EXPECT_EQ(ecritesTexte, ecritesLignes);
+        return erreurTexte;
+    };
+    for (const std::string fin : {"\r\n", "\n", "\r"}) {
+        // Cut inside a line, just before its break, inside "\r\n" and just
+        // after the break: at every line for the file's own "\r\n", at every
+        // tenth for the others.
+        std::string texte;
+        for (std::size_t i = 0; i < e.lignes.size(); ++i) {
+            const std::string& ligne = e.lignes[i];
+            if (fin.size() > 1 || i % 10 == 0) {
+                if (!ligne.empty()) same(texte + ligne.substr(0, 1));
+                same(texte + ligne);
+                if (fin.size() > 1) same(texte + ligne + fin.substr(0, 1));
+            }
+            texte += ligne + fin;
+        }
+        same(texte);
+    }
+    int invalides = 0;
+    for (std::size_t i = 0; i < e.lignes.size(); ++i) {
+        if (!EstNombre(e.lignes[i])) continue;
+        t_liste_lignes lignes = e.lignes;
+        lignes[i] = "12a";
+        invalides += same(tv::StringListText(lignes)) == "Error: invalid file!";
+    }
+    EXPECT_GT(invalides, 0);
+    EXPECT_EQ(same(""), "Error: empty file!");
+    EXPECT_EQ(same("\r\n"), "Error: invalid file!");
+}
