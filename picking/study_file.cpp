@@ -78,13 +78,22 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {
     if (!IsScrambledStudyFileName(p_file)) {
-        // The lines go to the file as they are, each with its "\r\n": the
-        // joined text is never built.
+        // The lines go to the file as they are, each with its "\r\n", in
+        // pieces of about 64 KB: the joined text is never built, and the
+        // writer is called once per piece, not twice per line.
         WriteFileAtomically(p_file, [&p_lines](const ByteSink& sink) {
+            constexpr std::size_t kPiece = std::size_t{1} << 16;
+            std::string piece;
+            piece.reserve(kPiece);
             for (const std::string& line : p_lines) {
-                sink(line);
-                sink("\r\n");
+                if (piece.size() + line.size() + 2 > kPiece && !piece.empty()) {
+                    sink(piece);
+                    piece.clear();
+                }
+                piece.append(line);
+                piece.append("\r\n", 2);
             }
+            if (!piece.empty()) sink(piece);
         });
         return;
     }
