@@ -1,7 +1,8 @@
 // Reading and writing DXF files of polylines at three sizes a factor 10
 // apart (about 0.6, 6 and 60 MB), each against the byte-copy limit in the
 // same run: writing the same bytes with to_chars into one buffer and one
-// fwrite, and reading the file with one fread and from_chars of every
+// fwrite, flushed to disk and renamed over the target as the program's save
+// does, and reading the file with one fread and from_chars of every
 // coordinate. Each prints the medians, their ratio and the peak memory of one
 // run (resident set growth). python3-ezdxf reading and writing the largest
 // file is measured too when it is installed.
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "geometry/dxf_model.h"
 
 namespace {
@@ -98,7 +100,8 @@ void AppendReal(std::string& out, float v) {
 }
 
 // The limit: the same bytes (the fixed head copied, the entities formatted
-// with to_chars) in one reserved buffer, written with one fwrite.
+// with to_chars) in one reserved buffer, written with one fwrite and
+// flushed to disk before the rename, the same durability as the save.
 void WriteLimit(const t_fichierDxf2005& dxf, const std::string& head, const std::filesystem::path& file) {
     std::size_t points = 0;
     for (const auto& e : dxf.blocDefaut().elements()) points += e->f_listePoint->points().size();
@@ -126,10 +129,7 @@ void WriteLimit(const t_fichierDxf2005& dxf, const std::string& head, const std:
     }
     Append(out, "  0\r\nENDSEC\r\n  0\r\nEOF\r\n");
     const std::filesystem::path temporary = file.string() + ".tmp";
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f) return;
-    std::fwrite(out.data(), 1, out.size(), f);
-    std::fclose(f);
+    tv::bench::WriteBytesToDisk(temporary, out);
     std::filesystem::rename(temporary, file);
 }
 
