@@ -19,6 +19,12 @@ namespace {
 void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly) {
     p_lignes.SkipKey();
     const std::int64_t n = p_lignes.Int64();
+    // Room made once for the points the lines can still hold (two lines
+    // each), up to a bound: a damaged count never reserves more than that.
+    constexpr std::int64_t kMaxReserved = 1 << 16;
+    const auto left =
+        static_cast<std::int64_t>(std::min<std::size_t>(p_lignes.LinesLeftAtMost() / 2, kMaxReserved));
+    pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
     for (std::int64_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
         const float x = p_lignes.RealE6();
         const float y = p_lignes.RealE6();

@@ -61,6 +61,11 @@ public:
                     std::string p_version);
 
     bool AtEnd() const { return lines_ ? position_ >= lines_->size() : offset_ >= text_.size(); }
+    // The most lines that can be left: each takes at least one byte of a text.
+    std::size_t LinesLeftAtMost() const {
+        if (lines_) return position_ >= lines_->size() ? 0 : lines_->size() - position_;
+        return text_.size() - offset_;
+    }
     std::size_t Position() const { return position_; }
     // Over a text: the byte where the next line begins.
     std::size_t Offset() const { return offset_; }
