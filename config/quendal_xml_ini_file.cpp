@@ -20,9 +20,6 @@ namespace {
 
 constexpr const char* kKey = "Key";
 constexpr const char* kValue = "Value";
-// Room for the sections of a large settings file (direct-mapped, so some
-// times more than the paths in use keeps them from evicting one another).
-constexpr std::size_t kResolvedPaths = 512;
 // Their numbers in the name index (made with the tags in this order).
 constexpr std::size_t kKeyTag = 0;
 constexpr std::size_t kValueTag = 1;
@@ -70,26 +67,46 @@ constexpr std::size_t kMaxSettingsElements = 4'000'000;
 constexpr int kMaxSettingsDepth = 256;
 
 // Raises SettingsFormatError when an element lies deeper than the limit.
+// (Each step asks the tree once: a large file holds millions of nodes.)
 void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source) {
     int depth = 0;
     pugi::xml_node node = doc.first_child();
     while (node) {
-        if (node.type() == pugi::node_element && depth >= kMaxSettingsDepth)
+        if (depth >= kMaxSettingsDepth && node.type() == pugi::node_element)
             throw tv::SettingsFormatError("Settings file \"" + source + "\" nests keys deeper than " +
                                               std::to_string(kMaxSettingsDepth) + " levels",
                                           source);
-        if (node.first_child()) {
-            node = node.first_child();
+        if (const pugi::xml_node child = node.first_child()) {
+            node = child;
             ++depth;
             continue;
         }
-        while (node && !node.next_sibling()) {
+        pugi::xml_node next = node.next_sibling();
+        while (!next) {
             node = node.parent();
             --depth;
             if (node == doc) return;
+            next = node.next_sibling();
         }
-        if (node) node = node.next_sibling();
+        node = next;
     }
+}
+
+// How many times `byte` occurs in `text`: counted in blocks a byte-wide
+// counter cannot overflow in, which the compiler turns into vector compares
+// and adds (a count kept in 64 bits would widen every lane).
+std::size_t CountByte(std::string_view text, char byte) {
+    constexpr std::size_t kBlock = 128;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; text.size() - i >= kBlock; i += kBlock) {
+        unsigned char block = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            block = static_cast<unsigned char>(block + (text[i + k] == byte));
+        count += block;
+    }
+    for (; i < text.size(); ++i) count += text[i] == byte;
+    return count;
 }
 
 std::string UpperExtension(const std::string& path) {
@@ -103,34 +120,25 @@ std::string UpperExtension(const std::string& path) {
 
 t_QuendalXMLIniFile::t_QuendalXMLIniFile(std::string p_param)
     : t_QuendalIniFile(std::move(p_param)), f_childIndex{kKey, kValue} {
-    f_XMLDoc.append_child("TWCnf");
+    f_root = f_XMLDoc.append_child("TWCnf");
     f_CurrentKey = Root();
 }
 
 pugi::xml_node t_QuendalXMLIniFile::ResolveKey(std::string_view path, pugi::xml_node start, bool create) {
     if (path.empty()) return start;
-    pugi::xml_node_struct* const from = path[0] == '\\' ? Root().internal_object() : start.internal_object();
+    const pugi::xml_node_struct* const from =
+        path[0] == '\\' ? f_root.internal_object() : start.internal_object();
     if (!from) return WalkKeyPath(path, start, create);
-    if (f_resolved.empty()) f_resolved.resize(kResolvedPaths);
-    const std::uint64_t hash = tv::TextHash(path) ^ (reinterpret_cast<std::uintptr_t>(from) >> 4);
-    ResolvedPath& resolved = f_resolved[hash % kResolvedPaths];
-    if (resolved.key && resolved.start == from && resolved.path == path) return pugi::xml_node(resolved.key);
+    if (pugi::xml_node_struct* const known = f_resolved.Find(from, path)) return pugi::xml_node(known);
     const pugi::xml_node key = WalkKeyPath(path, start, create);
-    if (key) {
-        resolved.start = from;
-        resolved.path.assign(path);
-        resolved.key = key.internal_object();
-    }
+    if (key) f_resolved.Remember(from, path, key.internal_object());
     return key;
-}
-
-void t_QuendalXMLIniFile::ForgetResolvedPaths() {
-    for (ResolvedPath& resolved : f_resolved) resolved.key = nullptr;
 }
 
 void t_QuendalXMLIniFile::RemovingNode(pugi::xml_node parent, pugi::xml_node child) {
     f_childIndex.Removing(parent, child);
-    ForgetResolvedPaths();
+    // Only keys are on paths: a value removed leaves every path as it was.
+    if (std::string_view(child.name()) != kValue) f_resolved.Clear();
 }
 
 pugi::xml_node t_QuendalXMLIniFile::WalkKeyPath(std::string_view path, pugi::xml_node start, bool create) {
@@ -146,13 +154,20 @@ pugi::xml_node t_QuendalXMLIniFile::WalkKeyPath(std::string_view path, pugi::xml
         const std::size_t cut = path.find('\\');
         const std::string_view head = path.substr(0, cut);
         path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
-        pugi::xml_node child = f_childIndex.Find(start, kKeyTag, head);
+        if (!create) {
+            start = f_childIndex.Find(start, kKeyTag, head);
+            if (!start) return {};
+            continue;
+        }
+        tv::XmlChildIndex::Place place;
+        pugi::xml_node child = f_childIndex.Find(start, kKeyTag, head, place);
         if (!child) {
-            if (!create) return {};
             child = start.append_child(kKey);
             // Up to a NUL, as a C string of the name would hold it.
-            child.append_attribute(kName).set_value(head.data(), std::min(head.size(), head.find('\0')));
-            f_childIndex.Added(start, kKeyTag, child);
+            if (child.append_attribute(kName).set_value(head.data(), std::min(head.size(), head.find('\0'))))
+                f_childIndex.Added(start, kKeyTag, child, place);
+            else
+                f_childIndex.Added(start, kKeyTag, child);
             f_modified = true;
         }
         start = child;
@@ -197,12 +212,16 @@ void t_QuendalXMLIniFile::WriteValueText(const std::string& Section, const std::
                                          const std::string& text) {
     pugi::xml_node key = ResolveKey(Section, f_CurrentKey, true);
     if (!key) return;  // after a failed OpenKey: dropped, never written into the root
-    pugi::xml_node value = FindValue(key, Ident);
+    tv::XmlChildIndex::Place place;
+    pugi::xml_node value = f_childIndex.Find(key, kValueTag, Ident, place);
     if (!value) {
         value = key.append_child(kValue);
-        value.append_attribute(kName) = Ident.c_str();
+        const bool named = value.append_attribute(kName).set_value(Ident.c_str());
         value.append_attribute(kVal) = text.c_str();
-        f_childIndex.Added(key, kValueTag, value);
+        if (named)
+            f_childIndex.Added(key, kValueTag, value, place);
+        else
+            f_childIndex.Added(key, kValueTag, value);  // out of memory: filed under the name it has
     } else if (pugi::xml_attribute val = value.attribute(kVal); val && !val.next_attribute()) {
         val = text.c_str();  // already the last attribute
     } else {
@@ -341,8 +360,7 @@ bool t_QuendalXMLIniFile::IsZipped() const {
 void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& source) {
     const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);
     // Every element takes a "<": counting them bounds the tree before it is built.
-    if (static_cast<std::size_t>(std::count(text.bytes.begin(), text.bytes.end(), '<')) >
-        kMaxSettingsElements)
+    if (CountByte(text.bytes, '<') > kMaxSettingsElements)
         throw tv::SettingsFormatError("Settings file \"" + source + "\" holds more than " +
                                           std::to_string(kMaxSettingsElements) + " elements",
                                       source);
@@ -364,8 +382,9 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
             source);
     }
     f_childIndex.Clear();
-    ForgetResolvedPaths();
+    f_resolved.Clear();
     f_XMLDoc = std::move(fresh);
+    f_root = f_XMLDoc.document_element();
     f_textSizeHint = text.bytes.size() + text.bytes.size() / 8;
     f_CurrentKey = Root();
 }

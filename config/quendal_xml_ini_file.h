@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/quendal_ini_file.h"
+#include "config/resolved_key_paths.h"
 #include "config/xml_child_index.h"
 
 class t_QuendalXMLIniFile : public t_QuendalIniFile {
@@ -59,7 +60,7 @@ public:
     void LoadFromBytes(std::string bytes, const std::string& source);
 
 private:
-    pugi::xml_node Root() const { return f_XMLDoc.document_element(); }
+    pugi::xml_node Root() const { return f_root; }
     pugi::xml_node ResolveKey(std::string_view path, pugi::xml_node start, bool create);
     pugi::xml_node WalkKeyPath(std::string_view path, pugi::xml_node start, bool create);
     // Tells the name index that `child` is about to be removed from `parent`.
@@ -73,17 +74,8 @@ private:
     pugi::xml_node f_CurrentKey;
     bool f_modified = false;
     tv::XmlChildIndex f_childIndex;
-    // Key paths resolved lately, by the key they start from: a section
-    // written value after value is found without walking its path again.
-    // Keys added never change where a path leads (they come after any key
-    // of the same name); the entries go when a key is removed or the tree
-    // is replaced.
-    struct ResolvedPath {
-        pugi::xml_node_struct* start = nullptr;
-        std::string path;
-        pugi::xml_node_struct* key = nullptr;
-    };
-    std::vector<ResolvedPath> f_resolved;  // made on first use, then of kResolvedPaths
-    void ForgetResolvedPaths();
+    tv::ResolvedKeyPaths f_resolved;
+    // The root element: the same node until the tree is replaced.
+    pugi::xml_node f_root;
     mutable std::size_t f_textSizeHint = 0;  // expected size of the save text
 };

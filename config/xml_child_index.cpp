@@ -6,82 +6,160 @@ namespace {
 
 constexpr const char* kName = "Name";
 // Below this many children of a tag a scan is as quick as the table.
-constexpr std::size_t kScanLimit = 16;
+constexpr std::size_t kScanLimit = 8;
 
-std::string_view NameOf(pugi::xml_node node) {
+bool IsNameAttribute(const char* name) {
+    return name[0] == 'N' && name[1] == 'a' && name[2] == 'm' && name[3] == 'e' && name[4] == '\0';
+}
+
+// The "Name" of a node, found at once where it is the first attribute (as
+// the store writes it).
+const char* NameText(pugi::xml_node node) {
+    const pugi::xml_attribute first = node.first_attribute();
+    if (first && IsNameAttribute(first.name())) return first.value();
     return node.attribute(kName).value();
 }
 
-std::string_view NameOf(pugi::xml_node_struct* node) {
-    return NameOf(pugi::xml_node(node));
+std::string_view NameOf(pugi::xml_node node) {
+    return NameText(node);
 }
 
-std::uint64_t Hash(std::string_view name) {
-    return TextHash(name);
+// A child's name is stored up to its first NUL, so it is looked up so too:
+// a name going on past a NUL finds the child it was written under.
+std::string_view StoredName(std::string_view name) {
+    return name.substr(0, name.find('\0'));
+}
+
+// True when the node's name is `name`, compared without measuring the name
+// first.
+bool NameIs(pugi::xml_node_struct* node, std::string_view name) {
+    const char* text = NameText(pugi::xml_node(node));
+    for (const char c : name) {
+        if (*text == '\0' || *text != c) return false;
+        ++text;
+    }
+    return *text == '\0';
+}
+
+std::uint32_t Hash(std::string_view name) {
+    return static_cast<std::uint32_t>(TextHash(name));
+}
+
+// Growing at 3/4 keeps the slots few while linear probes stay short.
+bool NeedsRoom(std::size_t count, std::size_t slots) {
+    return 4 * (count + 1) > 3 * slots;
 }
 
 }  // namespace
 
-pugi::xml_node_struct* XmlChildIndex::Names::Find(std::string_view name, std::uint64_t hash) const {
-    if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
+pugi::xml_node_struct* XmlChildIndex::Names::Find(std::string_view name, std::uint32_t hash) const {
+    if (tags_.empty()) return nullptr;
+    const std::size_t mask = Mask();
+    const std::uint8_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (!slot.node) return nullptr;
-        if (slot.hash == hash && NameOf(slot.node) == name) return slot.node;
+        const std::uint8_t at = tags_[i];
+        if (at == 0) return nullptr;
+        if (at != tag) continue;
+        const Entry& entry = entries_[slots_[i]];
+        if (entry.hash == hash && NameIs(entry.node, name)) return entry.node;
     }
 }
 
-pugi::xml_node_struct* XmlChildIndex::Names::Insert(pugi::xml_node_struct* node, std::uint64_t hash) {
-    if (2 * (count_ + 1) > slots_.size()) Grow();
-    const std::size_t mask = slots_.size() - 1;
-    const std::string_view name = NameOf(node);
+std::pair<std::size_t, pugi::xml_node_struct*> XmlChildIndex::Names::Probe(std::string_view name,
+                                                                           std::uint32_t hash) {
+    if (NeedsRoom(entries_.size(), tags_.size())) Grow();
+    const std::size_t mask = Mask();
+    const std::uint8_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        Slot& slot = slots_[i];
-        if (!slot.node) {
-            slot = {hash, node};
-            ++count_;
+        const std::uint8_t at = tags_[i];
+        if (at == 0) return {i, nullptr};
+        if (at != tag) continue;
+        const Entry& entry = entries_[slots_[i]];
+        if (entry.hash == hash && NameIs(entry.node, name)) return {i, entry.node};
+    }
+}
+
+void XmlChildIndex::Names::Fill(std::size_t slot, pugi::xml_node_struct* node, std::uint32_t hash) {
+    tags_[slot] = Tag(hash);
+    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back({node, hash});
+}
+
+pugi::xml_node_struct* XmlChildIndex::Names::Insert(pugi::xml_node_struct* node, std::uint32_t hash) {
+    if (NeedsRoom(entries_.size(), tags_.size())) Grow();
+    const std::size_t mask = Mask();
+    const std::uint8_t tag = Tag(hash);
+    std::string_view name;
+    bool named = false;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint8_t at = tags_[i];
+        if (at == 0) {
+            Fill(i, node, hash);
             return nullptr;
         }
-        if (slot.hash == hash && NameOf(slot.node) == name) {
-            if (slot.node != node) duplicates_ = true;
-            return slot.node;
+        if (at != tag) continue;
+        const Entry& entry = entries_[slots_[i]];
+        if (entry.hash != hash) continue;
+        if (!named) {
+            name = NameOf(pugi::xml_node(node));
+            named = true;
+        }
+        if (NameIs(entry.node, name)) {
+            if (entry.node != node) duplicates_ = true;
+            return entry.node;
         }
     }
 }
 
-bool XmlChildIndex::Names::Erase(pugi::xml_node_struct* node, std::uint64_t hash) {
-    if (slots_.empty()) return false;
-    const std::size_t mask = slots_.size() - 1;
+std::size_t XmlChildIndex::Names::SlotOf(std::uint32_t entry, std::uint32_t hash) const {
+    const std::size_t mask = Mask();
+    std::size_t i = hash & mask;
+    while (tags_[i] == 0 || slots_[i] != entry) i = (i + 1) & mask;
+    return i;
+}
+
+bool XmlChildIndex::Names::Erase(pugi::xml_node_struct* node, std::uint32_t hash) {
+    if (tags_.empty()) return false;
+    const std::size_t mask = Mask();
+    const std::uint8_t tag = Tag(hash);
     std::size_t hole = hash & mask;
-    while (slots_[hole].node != node) {
-        if (!slots_[hole].node) return false;
-        hole = (hole + 1) & mask;
+    for (;; hole = (hole + 1) & mask) {
+        if (tags_[hole] == 0) return false;
+        if (tags_[hole] == tag && entries_[slots_[hole]].node == node) break;
     }
+    const std::uint32_t removed = slots_[hole];
     // Backward shift: every later entry of the run whose home lies at or
     // before the hole (cyclically) moves into it, so no probe stops early.
-    for (std::size_t j = (hole + 1) & mask; slots_[j].node; j = (j + 1) & mask) {
-        const std::size_t home = slots_[j].hash & mask;
+    for (std::size_t j = (hole + 1) & mask; tags_[j] != 0; j = (j + 1) & mask) {
+        const std::size_t home = entries_[slots_[j]].hash & mask;
         const bool stays = hole < j ? (home > hole && home <= j) : (home > hole || home <= j);
         if (!stays) {
+            tags_[hole] = tags_[j];
             slots_[hole] = slots_[j];
             hole = j;
         }
     }
-    slots_[hole] = Slot{};
-    --count_;
+    tags_[hole] = 0;
+    // The last entry takes the place of the removed one in the list.
+    const auto last = static_cast<std::uint32_t>(entries_.size() - 1);
+    if (removed != last) {
+        slots_[SlotOf(last, entries_[last].hash)] = removed;
+        entries_[removed] = entries_[last];
+    }
+    entries_.pop_back();
     return true;
 }
 
 void XmlChildIndex::Names::Grow() {
-    std::vector<Slot> old(slots_.empty() ? 32 : 2 * slots_.size());
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (!slot.node) continue;
-        std::size_t i = slot.hash & mask;
-        while (slots_[i].node) i = (i + 1) & mask;
-        slots_[i] = slot;
+    const std::size_t size = tags_.empty() ? 32 : 2 * tags_.size();
+    tags_.assign(size, 0);
+    slots_.resize(size);
+    const std::size_t mask = Mask();
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+        std::size_t i = entries_[e].hash & mask;
+        while (tags_[i] != 0) i = (i + 1) & mask;
+        tags_[i] = Tag(entries_[e].hash);
+        slots_[i] = static_cast<std::uint32_t>(e);
     }
 }
 
@@ -116,31 +194,69 @@ pugi::xml_node XmlChildIndex::Scan(pugi::xml_node parent, const char* element, s
     return {};
 }
 
-pugi::xml_node XmlChildIndex::Find(pugi::xml_node parent, std::size_t tag, std::string_view name) {
-    if (!parent || tag >= tags_.size()) return {};
-    const char* element = tags_[tag].c_str();
+XmlChildIndex::Names* XmlChildIndex::TableFor(pugi::xml_node parent, std::size_t tag, std::string_view name,
+                                              pugi::xml_node& scanned) {
     const std::uintptr_t key = ParentKey(parent, tag);
-    if (const Names* names = TableOf(key)) return pugi::xml_node(names->Find(name, Hash(name)));
-    pugi::xml_node first;
+    if (Names* names = TableOf(key)) return names;
+    const char* element = tags_[tag].c_str();
+    scanned = {};
     std::size_t count = 0;
     for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element)) {
-        if (!first && NameOf(child) == name) first = child;
+        if (!scanned && NameOf(child) == name) scanned = child;
         ++count;
     }
-    if (count >= kScanLimit) {
-        Names& names = parents_[key];
-        for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element))
-            names.Insert(child.internal_object(), Hash(NameOf(child)));
-        CacheSlot(key) = {key, &names};  // it may have been known to have none
+    if (count < kScanLimit) return nullptr;
+    Names& names = parents_[key];
+    for (pugi::xml_node child = parent.child(element); child; child = child.next_sibling(element))
+        names.Insert(child.internal_object(), Hash(NameOf(child)));
+    CacheSlot(key) = {key, &names};  // it may have been known to have none
+    return &names;
+}
+
+pugi::xml_node XmlChildIndex::Find(pugi::xml_node parent, std::size_t tag, std::string_view name) {
+    if (!parent || tag >= tags_.size()) return {};
+    name = StoredName(name);
+    pugi::xml_node scanned;
+    if (const Names* names = TableFor(parent, tag, name, scanned))
+        return pugi::xml_node(names->Find(name, Hash(name)));
+    return scanned;
+}
+
+pugi::xml_node XmlChildIndex::Find(pugi::xml_node parent, std::size_t tag, std::string_view name,
+                                   Place& place) {
+    place = Place{};
+    if (!parent || tag >= tags_.size()) return {};
+    name = StoredName(name);
+    pugi::xml_node scanned;
+    Names* const names = TableFor(parent, tag, name, scanned);
+    if (!names) {
+        place.usable = !scanned;  // nothing to file: the parent stays scanned
+        return scanned;
     }
-    return first;
+    const std::uint32_t hash = Hash(name);
+    const auto [slot, found] = names->Probe(name, hash);
+    if (!found) {
+        place.names = names;
+        place.slot = slot;
+        place.hash = hash;
+        place.usable = true;
+    }
+    return pugi::xml_node(found);
 }
 
 void XmlChildIndex::Added(pugi::xml_node parent, std::size_t tag, pugi::xml_node child) {
-    if (parents_.empty()) return;
+    if (parents_.empty() || !child) return;
     // Appended last: a child of the same name before it stays the first.
     if (Names* names = TableOf(ParentKey(parent, tag)))
         names->Insert(child.internal_object(), Hash(NameOf(child)));
+}
+
+void XmlChildIndex::Added(pugi::xml_node parent, std::size_t tag, pugi::xml_node child, const Place& place) {
+    if (!place.usable) {
+        Added(parent, tag, child);
+        return;
+    }
+    if (place.names) place.names->Fill(place.slot, child.internal_object(), place.hash);
 }
 
 void XmlChildIndex::Removing(pugi::xml_node parent, pugi::xml_node child) {
@@ -149,7 +265,7 @@ void XmlChildIndex::Removing(pugi::xml_node parent, pugi::xml_node child) {
     if (tag < kMaxTags) {
         if (Names* names = TableOf(ParentKey(parent, tag))) {
             const std::string_view name = NameOf(child);
-            const std::size_t hash = Hash(name);
+            const std::uint32_t hash = Hash(name);
             if (names->Erase(child.internal_object(), hash) && names->HasDuplicates())
                 if (const pugi::xml_node next = Scan(parent, tags_[tag].c_str(), name, child))
                     names->Insert(next.internal_object(), hash);

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tv {
@@ -40,8 +41,21 @@ inline std::uint64_t TextHash(std::string_view text) {
         h ^= h >> 32;
     }
     if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
+        // The last bytes in whole loads (a copy of n bytes would go byte by
+        // byte through memory): overlapping what was hashed, or each other.
+        std::uint64_t word;
+        if (text.size() >= 8) {
+            std::memcpy(&word, p + n - 8, 8);
+            word >>= 8 * (8 - n);
+        } else if (n >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = low | (std::uint64_t{high} << 32);
+        } else {
+            word = static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[n / 2]) << 8) |
+                   (static_cast<unsigned char>(p[n - 1]) << 16);
+        }
         h = (h ^ word) * kMul;
     }
     h ^= h >> 29;
@@ -50,16 +64,36 @@ inline std::uint64_t TextHash(std::string_view text) {
 }
 
 class XmlChildIndex {
+    class Names;
+
 public:
+    // Where a lookup that found nothing stopped, so that a child of that name
+    // appended next is filed there without hashing and probing again.
+    class Place {
+    private:
+        friend class XmlChildIndex;
+        Names* names = nullptr;  // the parent's table; null when it is scanned
+        std::size_t slot = 0;
+        std::uint32_t hash = 0;
+        bool usable = false;
+    };
+
     // Indexes children of these tags, numbered in this order (at most 8).
     XmlChildIndex(std::initializer_list<const char*> tags);
 
     // The first child of `parent` with tag number `tag` whose "Name" is
     // `name` (a child without one has the empty name); empty when none.
     pugi::xml_node Find(pugi::xml_node parent, std::size_t tag, std::string_view name);
+    // The same, noting in `place` where a child of that name would be filed.
+    // When nothing is found and a child named `name` is appended to `parent`
+    // next, Added(parent, tag, child, place) files it there; the index must
+    // not be told of anything else in between. (A child that could not be
+    // given its name is told of by Added without a place.)
+    pugi::xml_node Find(pugi::xml_node parent, std::size_t tag, std::string_view name, Place& place);
     // Tells the index of a child with tag number `tag` appended (as the last
     // child) to `parent`, once it has its name.
     void Added(pugi::xml_node parent, std::size_t tag, pugi::xml_node child);
+    void Added(pugi::xml_node parent, std::size_t tag, pugi::xml_node child, const Place& place);
     // Tells the index that `child` (and everything below it) is about to be
     // removed from `parent` (called while the nodes are still there).
     void Removing(pugi::xml_node parent, pugi::xml_node child);
@@ -69,28 +103,45 @@ public:
     std::size_t TableCount() const { return parents_.size(); }
 
 private:
-    // Open addressing with linear probing over the children's nodes, each
-    // slot keeping the hash of the child's name.
+    // The children filed, in the order they were filed, with their names'
+    // hashes; and over them open addressing with linear probing, each slot a
+    // byte (empty, or 7 bits of the hash) in one array and the child's number
+    // in another. A name not there (as when a new value is written) is told
+    // by the bytes alone, which stay few cache lines even for keys of many
+    // children; filing a child writes one slot far away and appends to the
+    // list; growing reads the list in order, never the names.
     class Names {
     public:
-        pugi::xml_node_struct* Find(std::string_view name, std::uint64_t hash) const;
+        pugi::xml_node_struct* Find(std::string_view name, std::uint32_t hash) const;
+        // Where `name` is filed, or the empty slot where it would be, with
+        // room made first for one more entry. The node is null when empty.
+        std::pair<std::size_t, pugi::xml_node_struct*> Probe(std::string_view name, std::uint32_t hash);
+        // Files `node` in the empty slot Probe gave.
+        void Fill(std::size_t slot, pugi::xml_node_struct* node, std::uint32_t hash);
         // Files `node` under its name (whose hash is `hash`) unless a child of
         // that name is there already: that one is returned and stays, and the
         // table is marked as holding duplicates. Null when `node` was filed.
-        pugi::xml_node_struct* Insert(pugi::xml_node_struct* node, std::uint64_t hash);
+        pugi::xml_node_struct* Insert(pugi::xml_node_struct* node, std::uint32_t hash);
         // Removes the entry of `node` (filed under `hash`) if it is there;
         // true when it was.
-        bool Erase(pugi::xml_node_struct* node, std::uint64_t hash);
+        bool Erase(pugi::xml_node_struct* node, std::uint32_t hash);
         bool HasDuplicates() const { return duplicates_; }
 
     private:
-        struct Slot {
-            std::uint64_t hash = 0;
-            pugi::xml_node_struct* node = nullptr;
+        struct Entry {
+            pugi::xml_node_struct* node;
+            std::uint32_t hash;
         };
+        static std::uint8_t Tag(std::uint32_t hash) { return static_cast<std::uint8_t>(0x80 | (hash >> 25)); }
+        std::size_t Mask() const { return tags_.size() - 1; }
+        // The slot holding entry number `entry` (which is filed under `hash`).
+        std::size_t SlotOf(std::uint32_t entry, std::uint32_t hash) const;
         void Grow();
-        std::vector<Slot> slots_;  // a power of two in size, at most half full
-        std::size_t count_ = 0;
+        // The slots: a power of two of them, at most 3/4 full; a tag of 0
+        // marks an empty one.
+        std::vector<std::uint8_t> tags_;
+        std::vector<std::uint32_t> slots_;  // numbers in entries_
+        std::vector<Entry> entries_;
         bool duplicates_ = false;
     };
 
@@ -104,6 +155,10 @@ private:
     std::size_t TagNumber(std::string_view element) const;
     // The table of a parent and tag; null when it has none.
     Names* TableOf(std::uintptr_t key);
+    // The table of a parent and tag, made when the parent has enough
+    // children of the tag to need one. Null when it is scanned: `scanned`
+    // then holds the first child named `name`.
+    Names* TableFor(pugi::xml_node parent, std::size_t tag, std::string_view name, pugi::xml_node& scanned);
     // Drops the tables of `node` and of every element below it.
     void ForgetSubtree(pugi::xml_node node);
     // The first child of `parent` with the tag and name, other than `skip`.

@@ -26,8 +26,9 @@ using tv::test::ReadFileBytes;
 using tv::test::TempDir;
 using tv::test::WriteFileBytes;
 
-std::string NestedKeys(int depth) {
-    std::string text = "<TWCnf>";
+// `depth` keys each in the one before, after the keys and values of `before`.
+std::string NestedKeys(int depth, const std::string& before = "") {
+    std::string text = "<TWCnf>" + before;
     for (int i = 0; i < depth; ++i) text += "<Key Name=\"k\">";
     for (int i = 0; i < depth; ++i) text += "</Key>";
     return text + "</TWCnf>";
@@ -57,6 +58,9 @@ TEST(XmlSettingsLimits, HostileFilesGiveAClearErrorAndLeaveTheTree) {
     // 40,000 nested keys in 800 KB: their save text would grow with the
     // square of the depth.
     WriteFileBytes(dir / "deep.xml", NestedKeys(40000));
+    // One level too deep, in a key coming after others.
+    WriteFileBytes(dir / "deeper.xml",
+                   NestedKeys(256, "<Key Name=\"a\"><Key Name=\"b\"><Value/></Key><Value/></Key><Value/>"));
     // A 16 MB flood of empty elements zipped into some 20 KB.
     {
         std::string flood = "<TWCnf>";
@@ -73,6 +77,7 @@ TEST(XmlSettingsLimits, HostileFilesGiveAClearErrorAndLeaveTheTree) {
         const char* error;
     } cases[] = {
         {"deep.xml", "nests keys deeper than 256 levels"},
+        {"deeper.xml", "nests keys deeper than 256 levels"},
         {"flood.zip", "holds more than 4000000 elements"},
         {"fifo.xml", "not a regular file"},
         {"zero.xml", "not a regular file"},
@@ -85,7 +90,7 @@ TEST(XmlSettingsLimits, HostileFilesGiveAClearErrorAndLeaveTheTree) {
     }
 
     // At the limits a file loads.
-    WriteFileBytes(dir / "ok.xml", NestedKeys(255));
+    WriteFileBytes(dir / "ok.xml", NestedKeys(255, "<Key Name=\"a\"><Value/></Key>"));
     EXPECT_EQ(ErrorOfLoading((dir / "ok.xml").string()), "loaded");
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,8 +98,13 @@ TEST(XmlSettingsNameIndex, LookupsMatchAScanThroughWritesRemovalsMovesAndReloads
         std::string what;
         const int op = pick(100);
         if (op < 55) {
-            const std::string path = somePath();
-            const std::string name = ValueName(pick(kValueNames));
+            std::string path = somePath();
+            std::string name = ValueName(pick(kValueNames));
+            // Now and then a name going on past a NUL: it is stored cut there.
+            if (pick(10) == 0) name += std::string("\0x", 2);
+            if (pick(10) == 0)
+                path.insert(path.find('\\') == std::string::npos ? path.size() : path.find('\\'),
+                            std::string("\0y", 2));
             what = "write " + path + " " + name;
             if (pick(2)) {
                 store.WriteString(path, name, "w" + std::to_string(step));
@@ -176,6 +182,63 @@ TEST(XmlSettingsNameIndex, AKeyMovedIntoALargeKeyIsFoundUnderItsNewName) {
         for (int i = 0; i < 30; ++i) store.WriteInteger("\\Big\\K" + std::to_string(i), "v", round);
         EXPECT_EQ(store.ReadInteger("\\Big\\K7", "v", -7), round);
     }
+}
+
+TEST(XmlSettingsNameIndex, ANameGoingOnPastANulIsWrittenAndReadUnderItsPartBeforeTheNul) {
+    // Large keys and small ones: their children are found by a table or by a scan.
+    for (const int children : {3, 30}) {
+        SCOPED_TRACE(children);
+        t_QuendalXMLIniFile store("unused.xml");
+        for (int i = 0; i < children; ++i) {
+            store.WriteInteger("\\K", "n" + std::to_string(i), i);
+            store.WriteInteger("\\K\\k" + std::to_string(i), "v", i);
+        }
+        // A name there already: its value is replaced, no second child made.
+        const std::string nul(1, '\0');
+        store.WriteInteger("\\K", "n1" + nul + "x", 100);
+        EXPECT_EQ(store.ReadInteger("\\K", "n1", -1), 100);
+        // A new name: the child written is found under either spelling.
+        store.WriteInteger("\\K", "fresh" + nul + "x", 101);
+        EXPECT_EQ(store.ReadInteger("\\K", "fresh", -1), 101);
+        EXPECT_EQ(store.ReadInteger("\\K", "fresh" + nul + "x", -1), 101);
+        store.WriteInteger("\\K", "fresh" + nul + "z", 103);
+        EXPECT_EQ(store.ReadInteger("\\K", "fresh", -1), 103);
+        store.WriteInteger("\\K\\made" + nul + "y\\below", "v", 102);
+        EXPECT_EQ(store.ReadInteger("\\K\\made\\below", "v", -1), 102);
+        EXPECT_TRUE(store.KeyExists("\\K\\made" + nul + "y"));
+        std::vector<std::string> names;
+        ASSERT_TRUE(store.OpenKey("\\K", false));
+        store.GetValueNames(names);
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(children) + 1);
+    }
+}
+
+TEST(XmlSettingsNameIndex, KeysStayRightThroughManyPathsAndRemovals) {
+    // More paths than are remembered at once, and keys removed and made again
+    // among them: every read goes to the key there now.
+    t_QuendalXMLIniFile store("unused.xml");
+    const auto path = [](int i) { return "\\P" + std::to_string(i % 7) + "\\S" + std::to_string(i); };
+    constexpr int kPaths = 6000;
+    for (int i = 0; i < kPaths; ++i) store.WriteInteger(path(i), "v", i);
+    for (int i = 0; i < kPaths; i += 3) store.EraseSection(path(i));
+    store.DeleteKey("\\P1", "S1");
+    for (int i = 0; i < kPaths; i += 6) store.WriteInteger(path(i), "w", -i);
+    for (int i = 0; i < kPaths; ++i) {
+        const bool erased = i % 3 == 0 || i == 1;
+        ASSERT_EQ(store.ReadInteger(path(i), "v", -1), erased ? -1 : i) << path(i);
+        ASSERT_EQ(store.KeyExists(path(i)), !erased || i % 6 == 0) << path(i);
+        ASSERT_EQ(store.ReadInteger(path(i), "w", 1), i % 6 == 0 ? -i : 1) << path(i);
+    }
+    // Values removed leave the paths to their keys as they were.
+    ASSERT_TRUE(store.OpenKey(path(2), false));
+    ASSERT_TRUE(store.DeleteValue("v"));
+    store.CloseKey();
+    store.WriteInteger(path(2), "v", 7);
+    ASSERT_TRUE(store.OpenKey("\\P2", false));
+    std::vector<std::string> keys;
+    store.GetKeyNames(keys);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "S2"), 1);
+    EXPECT_EQ(store.ReadInteger(path(2), "v", -1), 7);
 }
 
 }  // namespace
