@@ -1,17 +1,34 @@
 // The study file's text at three sizes a factor 10 apart (1k, 10k and 100k
 // stripe profiles of 12 points each), against the byte-copy limit of the
 // same text:
-//   Save:  SaveStudyToStringList and the joined text / copying the text's bytes.
-//   Split: SplitLines of the text / one pass over its bytes finding the line
-//          ends (memchr) and copying them.
-//   File:  SaveStudyFile (lines made, streamed to a temporary, flushed to disk,
-//          renamed) / writing the same bytes to a file and flushing it.
+//   Lines:      SaveStudyToStringList into a new list / copying the text's
+//               bytes into a new buffer.
+//   LinesFloor: the same number of lines, of the same sizes, made from the
+//               text's bytes already laid out (no formatting at all) into a
+//               list reserved once / the same copy. What any builder of a
+//               t_liste_lignes pays at least.
+//   Split:      SplitLines of the text / one pass over its bytes finding the
+//               line ends (memchr) and copying them.
+//   LoadFile:   LoadStudyFile (read, decoded, split, parsed into a study) /
+//               reading the file's bytes into a new buffer.
+//   SaveFile:   SaveStudyFile (lines made, streamed to a temporary, flushed
+//               to disk, renamed) / writing the same bytes to a file and
+//               flushing it.
+// The second argument is the heap at the start of each side: 1 cold (free
+// memory handed back first, so both sides pay for the first touch of every
+// page they write, as a program building a study's lines once does), 0 as
+// the allocator left it (small sizes then reuse warm pages on both sides;
+// blocks above the allocator's mapping threshold are fresh every time unless
+// the program runs with GLIBC_TUNABLES=glibc.malloc.mmap_max=0).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
@@ -36,25 +53,61 @@ std::unique_ptr<t_TWVProject> Study(int profiles) {
     return study;
 }
 
-void BM_StudySave(benchmark::State& state) {
+tv::bench::Heap HeapOf(const benchmark::State& state) {
+    return state.range(1) != 0 ? tv::bench::Heap::Cold : tv::bench::Heap::AsLeft;
+}
+
+// The peer of the in-memory sides: the text's bytes copied into a new buffer.
+void CopyBytes(const std::string& bytes) {
+    std::string copy(bytes.size(), '\0');
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(copy.data());
+}
+
+std::string TextOf(const t_TWVProject& study) {
+    t_liste_lignes lines;
+    study.SaveStudyToStringList(lines, 0);
+    return tv::StringListText(lines);
+}
+
+void BM_StudyLines(benchmark::State& state) {
     const auto study = Study(static_cast<int>(state.range(0)));
     t_liste_lignes reference;
     study->SaveStudyToStringList(reference, 0);
     const std::string bytes = tv::StringListText(reference);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    state.counters["lines"] = static_cast<double>(reference.size());
+    reference = {};
     tv::bench::RunAgainstPeer(
         state,
         [&] {
             t_liste_lignes lines;
             study->SaveStudyToStringList(lines, 0);
-            const std::string text = tv::StringListText(lines);
-            benchmark::DoNotOptimize(text.data());
+            benchmark::DoNotOptimize(lines.data());
         },
+        [&] { CopyBytes(bytes); }, HeapOf(state));
+}
+
+void BM_StudyLinesFloor(benchmark::State& state) {
+    const auto study = Study(static_cast<int>(state.range(0)));
+    const std::string bytes = TextOf(*study);
+    // Where each line starts and how long it is, found beforehand.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t p = 0; p < bytes.size();) {
+        const std::size_t e = bytes.find("\r\n", p);
+        spans.emplace_back(p, e - p);
+        p = e + 2;
+    }
+    state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
+    tv::bench::RunAgainstPeer(
+        state,
         [&] {
-            std::string copy(bytes.size(), '\0');
-            std::memcpy(copy.data(), bytes.data(), bytes.size());
-            benchmark::DoNotOptimize(copy.data());
-        });
+            t_liste_lignes lines;
+            lines.reserve(spans.size());
+            for (const auto& [at, size] : spans) lines.emplace_back(bytes.data() + at, size);
+            benchmark::DoNotOptimize(lines.data());
+        },
+        [&] { CopyBytes(bytes); }, HeapOf(state));
 }
 
 void BM_StudySplitLines(benchmark::State& state) {
@@ -63,6 +116,7 @@ void BM_StudySplitLines(benchmark::State& state) {
     study->SaveStudyToStringList(reference, 0);
     const std::string bytes = tv::StringListText(reference);
     if (tv::SplitLines(bytes) != reference) state.SkipWithError("lines differ");
+    reference = {};
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     tv::bench::RunAgainstPeer(
         state,
@@ -83,7 +137,42 @@ void BM_StudySplitLines(benchmark::State& state) {
             std::memcpy(copy.data(), bytes.data(), bytes.size());
             benchmark::DoNotOptimize(copy.data());
             benchmark::DoNotOptimize(ends);
-        });
+        },
+        HeapOf(state));
+}
+
+void BM_StudyLoadFile(benchmark::State& state) {
+    const auto study = Study(static_cast<int>(state.range(0)));
+    const auto file = tv::bench::TempBenchFile("tv_study_bench_load.twv");
+    tv::SaveStudyFile(file, *study, 0);
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+    {
+        t_TWVProject loaded;
+        std::int32_t colour = 0;
+        std::string error;
+        tv::LoadStudyFile(file, loaded, colour, error);
+        if (!error.empty() || TextOf(loaded) != TextOf(*study)) state.SkipWithError("study differs");
+    }
+    tv::bench::RunAgainstPeer(
+        state,
+        [&] {
+            t_TWVProject loaded;
+            std::int32_t colour = 0;
+            std::string error;
+            tv::LoadStudyFile(file, loaded, colour, error);
+            benchmark::DoNotOptimize(loaded.f_liste_profil.Count());
+        },
+        [&] {
+            std::string bytes(size, '\0');
+            if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+                benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
+                std::fclose(f);
+            }
+            benchmark::DoNotOptimize(bytes.data());
+        },
+        HeapOf(state));
+    std::filesystem::remove(file);
 }
 
 void BM_StudySaveFile(benchmark::State& state) {
@@ -91,35 +180,26 @@ void BM_StudySaveFile(benchmark::State& state) {
     const auto file = tv::bench::TempBenchFile("tv_study_bench.twv");
     const auto peerFile = tv::bench::TempBenchFile("tv_study_bench_peer.twv");
     tv::SaveStudyFile(file, *study, 0);
-    t_liste_lignes reference;
-    study->SaveStudyToStringList(reference, 0);
-    const std::string bytes = tv::StringListText(reference);
+    const std::string bytes = TextOf(*study);
     state.counters["MB"] = static_cast<double>(bytes.size()) / 1e6;
     if (std::filesystem::file_size(file) != bytes.size()) state.SkipWithError("sizes differ");
     tv::bench::RunAgainstPeer(
         state, [&] { tv::SaveStudyFile(file, *study, 0); },
-        [&] { tv::bench::WriteBytesToDisk(peerFile, bytes); });
+        [&] { tv::bench::WriteBytesToDisk(peerFile, bytes); }, HeapOf(state));
     std::filesystem::remove(file);
     std::filesystem::remove(peerFile);
 }
 
+void Sizes(benchmark::internal::Benchmark* b) {
+    for (const int heap : {1, 0})
+        for (const int profiles : {1'000, 10'000, 100'000}) b->Args({profiles, heap});
+    b->ArgNames({"profiles", "cold"})->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
-BENCHMARK(BM_StudySaveFile)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StudySave)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StudySplitLines)
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StudySaveFile)->Apply(Sizes);
+BENCHMARK(BM_StudyLoadFile)->Apply(Sizes);
+BENCHMARK(BM_StudyLines)->Apply(Sizes);
+BENCHMARK(BM_StudyLinesFloor)->Apply(Sizes);
+BENCHMARK(BM_StudySplitLines)->Apply(Sizes);

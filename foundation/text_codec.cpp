@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace tv {
 namespace {
@@ -125,7 +127,16 @@ bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     bool ok = true;
     while (i < bytes.size()) {
-        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {  // fast path for ASCII
+        if (bytes.size() - i >= 8) {
+            // Eight ASCII bytes at a time: most text holds nothing else.
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, bytes.data() + i, 8);
+            if ((eight & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
@@ -216,6 +227,14 @@ DecodedText DecodeFileBytes(std::string_view bytes) {
 
 std::string DecodeTextToUtf8(std::string_view bytes) {
     return DecodeFileBytes(bytes).utf8;
+}
+
+std::string DecodeTextToUtf8(std::string&& bytes) {
+    const std::string_view view = bytes;
+    if (view.starts_with("\xEF\xBB\xBF") || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF"))
+        return DecodeFileBytes(view).utf8;
+    if (IsValidUtf8(view)) return std::move(bytes);
+    return Windows1252ToUtf8(view);
 }
 
 }  // namespace tv

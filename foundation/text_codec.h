@@ -26,6 +26,12 @@ DecodedText DecodeFileBytes(std::string_view bytes);
 
 // Same as DecodeFileBytes, the text only.
 std::string DecodeTextToUtf8(std::string_view bytes);
+// The same for bytes the caller gives up: UTF-8 without a byte-order mark,
+// the usual case, is handed back as it is, without a copy.
+std::string DecodeTextToUtf8(std::string&& bytes);
+inline std::string DecodeTextToUtf8(const char* bytes) {
+    return DecodeTextToUtf8(std::string_view(bytes));
+}
 
 // True when the bytes are well-formed UTF-8 (no overlong forms, no
 // surrogates, nothing above U+10FFFF).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "foundation/binary_stream.h"
 #include "foundation/errors.h"
@@ -34,17 +35,28 @@ std::string StringListText(const t_liste_lignes& liste) {
 
 t_liste_lignes SplitLines(std::string_view text) {
     const char* p = text.data();
-    const char* const end = p + text.size();
-    // Lines end at "\r\n", "\r" or "\n"; counted first so the list grows once.
+    const std::size_t n = text.size();
+    // Lines end at "\r\n", "\r" or "\n"; counted first so the list grows
+    // once. The test has no branch, so the count goes over many bytes at once.
     std::size_t count = 0;
-    for (const char* q = p; q < end; ++q)
-        count += *q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'));
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        count += static_cast<std::size_t>((p[i] == '\n') | ((p[i] == '\r') & (p[i + 1] != '\n')));
+    if (n > 0) count += p[n - 1] == '\n' || p[n - 1] == '\r';
     t_liste_lignes lines;
     lines.reserve(count + 1);
+    // A short line is made by copying a fixed 15 bytes (the string's own
+    // inner buffer in every standard library) and trimming it: a few moves,
+    // where a copy of the exact size is a call per line.
+    constexpr std::size_t kInner = 15;
+    const char* const end = p + n;
     while (p < end) {
         const char* q = p;
         while (q < end && *q != '\r' && *q != '\n') ++q;
-        lines.emplace_back(p, static_cast<std::size_t>(q - p));
+        const auto size = static_cast<std::size_t>(q - p);
+        if (size <= kInner && static_cast<std::size_t>(end - p) >= kInner)
+            lines.emplace_back(p, kInner).resize(size);
+        else
+            lines.emplace_back(p, size);
         p = q;
         if (p < end && *p == '\r') ++p;
         if (p < end && *p == '\n') ++p;
@@ -92,7 +104,7 @@ void lire_stringlist_stream(t_liste_lignes& liste, tv::Stream& stream) {
     std::string bytes(static_cast<std::size_t>(count), '\0');
     for (std::size_t done = 0; done < bytes.size(); done += kBlock)
         stream.ReadBuffer(bytes.data() + done, std::min(kBlock, bytes.size() - done));
-    liste = tv::SplitLines(tv::DecodeTextToUtf8(bytes));
+    liste = tv::SplitLines(tv::DecodeTextToUtf8(std::move(bytes)));
 }
 
 void charger_stringlist_fichier(t_liste_lignes& liste, const std::filesystem::path& nom_fichier) {

@@ -4,6 +4,7 @@
 // was introduced, the version read from the file): the field is present only
 // when the file is strictly newer; a file of the very day has not got it.
 
+#include <cstdint>
 #include <string_view>
 
 #include "foundation/value_types.h"
@@ -16,3 +17,12 @@ bool est_version_posterieure(std::string_view tag_reference, std::string_view ta
 // (characters 1..length byte). A tag whose first byte is itself a digit is
 // read as digits up to the first zero byte.
 bool est_version_posterieure_chaine8(std::string_view tag_reference, const t_chaine8& tag_fichier);
+
+namespace tv {
+
+// A tag as the number YYYYMMDD it stands for, the one est_version_posterieure
+// compares: a reader testing many dates against one file's tag reads that
+// tag once. EConvertError as there.
+std::int64_t VersionTagNumber(std::string_view tag);
+
+}  // namespace tv

@@ -19,6 +19,12 @@ namespace {
 void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly) {
     p_lignes.SkipKey();
     const std::int64_t n = p_lignes.Int64();
+    // Room made once for the points the lines can still hold (two lines
+    // each), up to a bound: a damaged count never reserves more than that.
+    constexpr std::int64_t kMaxReserved = 1 << 16;
+    const auto left =
+        static_cast<std::int64_t>(std::min<std::size_t>(p_lignes.LinesLeftAtMost() / 2, kMaxReserved));
+    pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
     for (std::int64_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
         const float x = p_lignes.RealE6();
         const float y = p_lignes.RealE6();
@@ -122,65 +128,88 @@ void t_outilMesure::loadFromStringList(const t_liste_lignes& p_stringlist, std::
     LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
 }
 
-void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    const auto depuis = [&p_version](const char* p_date) {
-        return est_version_posterieure(p_date, p_version);
-    };
-    p_stringlist.emplace_back(f_typeOutil != type_mesureur ? "#ProfilTool" : "#MesureTool");
-    if (depuis("01032009")) {
+namespace {
+
+// Which of the tool block's later sections a version tag holds, found once
+// for a whole list rather than for every tool.
+struct ToolSections {
+    explicit ToolSections(const std::string& p_version)
+        : nom(est_version_posterieure("01032009", p_version)),
+          perp(est_version_posterieure("28042009", p_version)),
+          bluePtOnRef(est_version_posterieure("06052009", p_version)),
+          refLength(est_version_posterieure("14052009", p_version)),
+          exportedValues(est_version_posterieure("06052009", p_version)),
+          exportName(est_version_posterieure("11052009", p_version)),
+          splineMode(est_version_posterieure("22052019", p_version)),
+          tilt(est_version_posterieure("30092019", p_version)) {}
+
+    bool nom, perp, bluePtOnRef, refLength, exportedValues, exportName, splineMode, tilt;
+};
+
+void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis,
+                      t_liste_lignes& p_stringlist) {
+    p_stringlist.emplace_back(p_outil.f_typeOutil != t_outilMesure::type_mesureur ? "#ProfilTool"
+                                                                                  : "#MesureTool");
+    if (p_depuis.nom) {
         p_stringlist.emplace_back("#Nom tool");
-        tv::AddTextLine(p_stringlist, f_NomOutil);
+        tv::AddTextLine(p_stringlist, p_outil.f_NomOutil);
     }
     p_stringlist.emplace_back("#type");
-    tv::AddIntegerLine(p_stringlist, f_typeOutil);
-    if (f_typeOutil == type_mesureur) {
-        WritePolygonToLines(p_stringlist, "#PolyRef", f_PolyRef);
-        WritePolygonToLines(p_stringlist, "#PolyMesure", f_PolyMesure);
-        if (depuis("28042009")) {
+    tv::AddIntegerLine(p_stringlist, p_outil.f_typeOutil);
+    if (p_outil.f_typeOutil == t_outilMesure::type_mesureur) {
+        WritePolygonToLines(p_stringlist, "#PolyRef", p_outil.f_PolyRef);
+        WritePolygonToLines(p_stringlist, "#PolyMesure", p_outil.f_PolyMesure);
+        if (p_depuis.perp) {
             p_stringlist.emplace_back("#Perp");
-            p_stringlist.emplace_back(tv::FlagB10(f_Perpendicular));
+            p_stringlist.emplace_back(tv::FlagB10(p_outil.f_Perpendicular));
         }
-        if (depuis("06052009")) {
+        if (p_depuis.bluePtOnRef) {
             p_stringlist.emplace_back("#BluePtOnRef");
-            p_stringlist.emplace_back(tv::FlagB10(f_bluePtOnRef));
+            p_stringlist.emplace_back(tv::FlagB10(p_outil.f_bluePtOnRef));
         }
-        if (depuis("14052009")) {
+        if (p_depuis.refLength) {
             p_stringlist.emplace_back("#RefLength");
-            tv::AddRealE6Line(p_stringlist, f_RefLength);
+            tv::AddRealE6Line(p_stringlist, p_outil.f_RefLength);
         }
-    } else if (f_typeOutil == type_profil) {
-        WritePolygonToLines(p_stringlist, "#Poly", f_poly);
+    } else if (p_outil.f_typeOutil == t_outilMesure::type_profil) {
+        WritePolygonToLines(p_stringlist, "#Poly", p_outil.f_poly);
         p_stringlist.emplace_back("#hauteur");
-        tv::AddRealE6Line(p_stringlist, f_hauteur);
+        tv::AddRealE6Line(p_stringlist, p_outil.f_hauteur);
     }
-    if (depuis("06052009")) {
-        const std::size_t n =
-            std::min({f_listeNomValeurs.size(), static_cast<std::size_t>(f_listeValeurs.Count()),
-                      f_listeUnitValeurs.size(), static_cast<std::size_t>(f_listeValeursOk.Count()),
-                      f_listeNomExport.size()});
+    if (p_depuis.exportedValues) {
+        const std::size_t n = std::min(
+            {p_outil.f_listeNomValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeurs.Count()),
+             p_outil.f_listeUnitValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeursOk.Count()),
+             p_outil.f_listeNomExport.size()});
         p_stringlist.emplace_back("#ExportedValues");
         tv::AddIntegerLine(p_stringlist, n);
         for (std::size_t i = 0; i < n; ++i) {
             const int k = static_cast<int>(i);
-            tv::AddTextLine(p_stringlist, f_listeNomValeurs[i]);
-            tv::AddRealE6Line(p_stringlist, f_listeValeurs[k]);
-            tv::AddTextLine(p_stringlist, f_listeUnitValeurs[i]);
-            p_stringlist.emplace_back(tv::FlagB10(f_listeValeursOk[k]));
+            tv::AddTextLine(p_stringlist, p_outil.f_listeNomValeurs[i]);
+            tv::AddRealE6Line(p_stringlist, p_outil.f_listeValeurs[k]);
+            tv::AddTextLine(p_stringlist, p_outil.f_listeUnitValeurs[i]);
+            p_stringlist.emplace_back(tv::FlagB10(p_outil.f_listeValeursOk[k]));
             // The group has the export name line exactly when the reader of
             // that version takes one.
-            if (depuis("11052009")) tv::AddTextLine(p_stringlist, f_listeNomExport[i]);
+            if (p_depuis.exportName) tv::AddTextLine(p_stringlist, p_outil.f_listeNomExport[i]);
         }
     }
-    if (depuis("22052019")) {
+    if (p_depuis.splineMode) {
         p_stringlist.emplace_back("#splinemode");
-        tv::AddIntegerLine(p_stringlist, f_splineMode);
+        tv::AddIntegerLine(p_stringlist, p_outil.f_splineMode);
     }
-    if (depuis("30092019")) {
+    if (p_depuis.tilt) {
         p_stringlist.emplace_back("#tiltRd");
-        tv::AddRealE6Line(p_stringlist, f_tiltRd);
+        tv::AddRealE6Line(p_stringlist, p_outil.f_tiltRd);
         p_stringlist.emplace_back("#auto-tilt");
-        p_stringlist.emplace_back(tv::FlagB10(f_autoCalcTilt));
+        p_stringlist.emplace_back(tv::FlagB10(p_outil.f_autoCalcTilt));
     }
+}
+
+}  // namespace
+
+void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
+    WriteToolToLines(*this, ToolSections(p_version), p_stringlist);
 }
 
 void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
@@ -225,7 +254,8 @@ void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std
     p_stringlist.emplace_back("#Tools List");
     p_stringlist.emplace_back("#Nb Tools");
     tv::AddIntegerLine(p_stringlist, Count());
-    for (const auto& outil : f_outils) outil->SaveToStringList(p_stringlist, p_version);
+    const ToolSections sections(p_version);
+    for (const auto& outil : f_outils) WriteToolToLines(*outil, sections, p_stringlist);
     if (est_version_posterieure("03102019", p_version)) {
         const t_coulRGB couleurs[] = {f_couleurOutilMesure,
                                       f_couleurProfileNonSelectionneSansNom,

@@ -9,6 +9,7 @@
 #include "foundation/errors.h"
 #include "foundation/quendal_cipher.h"
 #include "foundation/stream.h"
+#include "foundation/text_codec.h"
 #include "platform/atomic_file.h"
 
 namespace tv {
@@ -77,13 +78,22 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {
     if (!IsScrambledStudyFileName(p_file)) {
-        // The lines go to the file as they are, each with its "\r\n": the
-        // joined text is never built.
+        // The lines go to the file as they are, each with its "\r\n", in
+        // pieces of about 64 KB: the joined text is never built, and the
+        // writer is called once per piece, not twice per line.
         WriteFileAtomically(p_file, [&p_lines](const ByteSink& sink) {
+            constexpr std::size_t kPiece = std::size_t{1} << 16;
+            std::string piece;
+            piece.reserve(kPiece);
             for (const std::string& line : p_lines) {
-                sink(line);
-                sink("\r\n");
+                if (piece.size() + line.size() + 2 > kPiece && !piece.empty()) {
+                    sink(piece);
+                    piece.clear();
+                }
+                piece.append(line);
+                piece.append("\r\n", 2);
             }
+            if (!piece.empty()) sink(piece);
         });
         return;
     }
@@ -104,9 +114,16 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
         }
         pv_failure->emplace(message + ": " + pv_error, p_file.string(), line);
     };
+    // A plain file's text is read where its lines lie; a scrambled one
+    // gives its lines.
+    const bool scrambled = IsScrambledStudyFileName(p_file);
+    std::string text;
     t_liste_lignes lines;
     try {
-        ReadStudyFile(p_file, lines);
+        if (scrambled)
+            ReadStudyFile(p_file, lines);
+        else
+            text = DecodeTextToUtf8(ReadFileBytesOrRaise(p_file));
     } catch (const InvalidStudyFileError&) {
         // As for any file that is not a study: cleared, photograph upright.
         p_project.vider();
@@ -117,7 +134,10 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
     }
     p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
     std::size_t stoppedAt = 0;
-    p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt);
+    if (scrambled)
+        p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt);
+    else
+        p_project.LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt);
     report(stoppedAt);
 }
 

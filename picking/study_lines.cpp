@@ -1,6 +1,7 @@
 #include "picking/study_lines.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -26,19 +27,36 @@ StudyFormatError::StudyFormatError(std::size_t p_line, std::string_view p_text)
                       {}, p_line + 1) {}
 
 StudyLineCursor::StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version)
-    : lines_(p_lines), position_(p_position), version_(std::move(p_version)) {}
+    : lines_(&p_lines), position_(p_position), version_(std::move(p_version)) {}
+
+StudyLineCursor::StudyLineCursor(std::string_view p_text, std::size_t p_offset, std::size_t p_position,
+                                 std::string p_version)
+    : text_(p_text), offset_(p_offset), position_(p_position), version_(std::move(p_version)) {}
 
 bool StudyLineCursor::Since(std::string_view p_date) const {
-    return est_version_posterieure(p_date, version_);
+    const std::int64_t date = VersionTagNumber(p_date);
+    if (!versionNumber_) versionNumber_ = VersionTagNumber(version_);
+    return date < *versionNumber_;
 }
 
-const std::string& StudyLineCursor::Next() {
-    if (position_ >= lines_.size()) throw EndOfLines{};
-    return lines_[position_++];
+std::string_view StudyLineCursor::Next() {
+    if (AtEnd()) throw EndOfLines{};
+    ++position_;
+    if (lines_) return last_ = (*lines_)[position_ - 1];
+    // As SplitLines cuts them: "\r\n", "\r" or "\n" ends the line.
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* q = begin;
+    while (q < end && *q != '\r' && *q != '\n') ++q;
+    last_ = std::string_view(begin, static_cast<std::size_t>(q - begin));
+    if (q < end && *q == '\r') ++q;
+    if (q < end && *q == '\n') ++q;
+    offset_ = static_cast<std::size_t>(q - text_.data());
+    return last_;
 }
 
 void StudyLineCursor::Malformed() const {
-    throw StudyFormatError(position_ - 1, lines_[position_ - 1]);
+    throw StudyFormatError(position_ - 1, last_);
 }
 
 std::int32_t StudyLineCursor::Int32() {
@@ -76,6 +94,17 @@ bool ParseInt64(std::string_view p_text, std::int64_t& pv_value) {
     bool negative = false;
     if (i < p_text.size() && (p_text[i] == '-' || p_text[i] == '+')) negative = p_text[i++] == '-';
     if (i >= p_text.size()) return false;
+    // Up to 18 digits always fit: no overflow test per digit.
+    if (p_text.size() - i <= 18) {
+        std::int64_t v = 0;
+        for (; i < p_text.size(); ++i) {
+            const char c = p_text[i];
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        pv_value = negative ? -v : v;
+        return true;
+    }
     // Accumulated as a negative number so that the most negative value fits.
     const std::int64_t limit =
         negative ? std::numeric_limits<std::int64_t>::min() : -std::numeric_limits<std::int64_t>::max();
@@ -126,6 +155,70 @@ std::int64_t RealToE6(float p_value) {
     if (scaled >= kTwo63) return std::numeric_limits<std::int64_t>::max();
     if (scaled < -kTwo63) return std::numeric_limits<std::int64_t>::min();
     return static_cast<std::int64_t>(scaled);
+}
+
+namespace {
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Exactly eight digits, leading zeros included: two independent halves of four.
+char* WriteEightDigits(char* p_out, std::uint32_t p_value) {
+    const std::uint32_t high = p_value / 10000;
+    const std::uint32_t low = p_value % 10000;
+    std::memcpy(p_out, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(p_out + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(p_out + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(p_out + 6, kDigitPairs + 2 * (low % 100), 2);
+    return p_out + 8;
+}
+
+}  // namespace
+
+char* WriteDecimal(char* p_out, std::int64_t p_value) {
+    constexpr std::uint64_t kE8 = 100000000;
+    // The magnitude in unsigned arithmetic, so the most negative value has one.
+    std::uint64_t magnitude = static_cast<std::uint64_t>(p_value);
+    if (p_value < 0) {
+        *p_out++ = '-';
+        magnitude = 0 - magnitude;
+    }
+    if (magnitude < kE8) return std::to_chars(p_out, p_out + 8, static_cast<std::uint32_t>(magnitude)).ptr;
+    if (magnitude < kE8 * kE8) {
+        // Coordinates in pixels x 1,000,000 mostly have 9 or 10 digits.
+        const auto high = static_cast<std::uint32_t>(magnitude / kE8);
+        if (high < 10) {
+            *p_out++ = static_cast<char>('0' + high);
+        } else if (high < 100) {
+            std::memcpy(p_out, kDigitPairs + 2 * high, 2);
+            p_out += 2;
+        } else {
+            p_out = std::to_chars(p_out, p_out + 8, high).ptr;
+        }
+        return WriteEightDigits(p_out, static_cast<std::uint32_t>(magnitude % kE8));
+    }
+    return std::to_chars(p_out, p_out + 20, magnitude).ptr;
+}
+
+void AddDecimalLine(t_liste_lignes& p_lines, std::int64_t p_value) {
+    // Up to 14 digits and a sign fit the string's own inner buffer (15
+    // characters in every standard library). The line is made that long by a
+    // copy of a fixed size, the digits are written into it and it is trimmed:
+    // formatting into a buffer first and copying from it costs a call per
+    // line and a stall on reading back bytes just written one by one.
+    constexpr std::size_t kInner = 15;
+    constexpr std::int64_t kInnerLimit = 100000000000000;  // 10^14
+    static constexpr char kBlank[kInner] = {};
+    if (p_value > -kInnerLimit && p_value < kInnerLimit) {
+        std::string& line = p_lines.emplace_back(kBlank, kInner);
+        line.resize(static_cast<std::size_t>(WriteDecimal(line.data(), p_value) - line.data()));
+        return;
+    }
+    char text[24];
+    const char* const end = WriteDecimal(text, p_value);
+    p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
 }
 
 std::string RealE6Text(float p_value) {

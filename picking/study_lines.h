@@ -14,6 +14,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,10 +51,24 @@ public:
     // Raised when a line is needed past the last one.
     struct EndOfLines {};
 
+    // Over a list of lines, from the line numbered p_position (from 0).
     StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version);
+    // Over a decoded text, whose lines are those SplitLines would make, taken
+    // one at a time where they lie, without the list being built: from the
+    // byte p_offset, which begins the line numbered p_position. The text
+    // must outlive the cursor.
+    StudyLineCursor(std::string_view p_text, std::size_t p_offset, std::size_t p_position,
+                    std::string p_version);
 
-    bool AtEnd() const { return position_ >= lines_.size(); }
+    bool AtEnd() const { return lines_ ? position_ >= lines_->size() : offset_ >= text_.size(); }
+    // The most lines that can be left: each takes at least one byte of a text.
+    std::size_t LinesLeftAtMost() const {
+        if (lines_) return position_ >= lines_->size() ? 0 : lines_->size() - position_;
+        return text_.size() - offset_;
+    }
     std::size_t Position() const { return position_; }
+    // Over a text: the byte where the next line begins.
+    std::size_t Offset() const { return offset_; }
     const std::string& Version() const { return version_; }
     // True when the file's tag is strictly later than the date the section
     // was introduced.
@@ -60,7 +76,7 @@ public:
 
     // Consumes a key line without looking at it.
     void SkipKey() { Next(); }
-    std::string Text() { return Next(); }
+    std::string Text() { return std::string(Next()); }
     std::int32_t Int32();
     std::int64_t Int64();
     // A 64-bit integer divided by 1,000,000, in single precision.
@@ -73,12 +89,16 @@ public:
     bool IsOne() { return Next() == "1"; }
 
 private:
-    const std::string& Next();
+    std::string_view Next();
     [[noreturn]] void Malformed() const;
 
-    const t_liste_lignes& lines_;
+    const t_liste_lignes* lines_ = nullptr;
+    std::string_view text_;
+    std::size_t offset_ = 0;
     std::size_t position_;
+    std::string_view last_;  // the line Next gave last
     std::string version_;
+    mutable std::optional<std::int64_t> versionNumber_;  // read at the first Since
 };
 
 // The platform's integer parsing: leading blanks, an optional sign, decimal
@@ -100,14 +120,26 @@ inline std::string_view FlagB10(bool p_value) {
 inline std::string_view FlagBMinus1(bool p_value) {
     return p_value ? "-1" : "0";
 }
+// The decimal text of the value (as std::to_chars writes it) at p_out, which
+// has room for 20 characters; returns the end. The writers format several
+// numbers per point, so values of up to 16 digits go through 32-bit steps
+// whose halves do not wait on each other.
+char* WriteDecimal(char* p_out, std::int64_t p_value);
 // The writers' lines, each made once in its place at the end of the list: a
 // number is formatted into a small buffer, never into a string of its own.
+void AddDecimalLine(t_liste_lignes& p_lines, std::int64_t p_value);
 template <class Int>
 void AddIntegerLine(t_liste_lignes& p_lines, Int p_value) {
     static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
-    char text[24];
-    const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
-    p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
+    if constexpr (std::is_unsigned_v<Int> && sizeof(Int) >= sizeof(std::int64_t)) {
+        if (p_value > static_cast<Int>(std::numeric_limits<std::int64_t>::max())) {
+            char text[24];
+            const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
+            p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
+            return;
+        }
+    }
+    AddDecimalLine(p_lines, static_cast<std::int64_t>(p_value));
 }
 inline void AddRealE6Line(t_liste_lignes& p_lines, float p_value) {
     AddIntegerLine(p_lines, RealToE6(p_value));

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/text_streams.h"
@@ -61,6 +62,11 @@ public:
     // or the version line; 0 for an empty file.
     void LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
                                  std::string& pv_error, std::size_t* pv_errorLine = nullptr);
+    // The same from the study's decoded text, whose lines are those
+    // tv::SplitLines makes of it; they are read where they lie, without the
+    // list of lines being built.
+    void LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
+                           std::size_t* pv_errorLine = nullptr);
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
@@ -72,6 +78,10 @@ public:
 private:
     void Echanger(t_TWVProject& p_autre) noexcept;
     void Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue);
+    // p_lignes stands on the line after the version tag, whose tag it
+    // carries; without one (p_lignes null) the lines held only p_count < 2 lines.
+    void Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
+                 std::string& pv_error, std::size_t* pv_errorLine);
 };
 
 namespace tv {

@@ -3,6 +3,7 @@
 // the file's tag is strictly later than that date.
 
 #include <cmath>
+#include <utility>
 
 #include "foundation/number_text.h"
 #include "foundation/version_tag.h"
@@ -108,6 +109,29 @@ void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor
 
 void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
                                            std::string& pv_error, std::size_t* pv_errorLine) {
+    if (p_stringList.size() < 2)
+        return Charger(nullptr, p_stringList.size(), p_genColor, pv_error, pv_errorLine);
+    tv::StudyLineCursor lignes(p_stringList, 2, p_stringList[1]);
+    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine);
+}
+
+void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
+                                     std::size_t* pv_errorLine) {
+    // The first two lines: the heading, then the version tag.
+    tv::StudyLineCursor tete(p_text, 0, 0, {});
+    std::string version;
+    try {
+        tete.SkipKey();
+        version = tete.Text();
+    } catch (const tv::StudyLineCursor::EndOfLines&) {
+        return Charger(nullptr, tete.Position(), p_genColor, pv_error, pv_errorLine);
+    }
+    tv::StudyLineCursor lignes(p_text, tete.Offset(), 2, std::move(version));
+    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine);
+}
+
+void t_TWVProject::Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
+                           std::string& pv_error, std::size_t* pv_errorLine) {
     pv_error.clear();
     if (pv_errorLine) *pv_errorLine = 0;
     const auto echec = [this, &pv_error, pv_errorLine](const char* p_message, std::size_t p_line) {
@@ -118,9 +142,9 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
     };
     // The version tag stands on the second line.
     constexpr std::size_t kVersionLine = 2;
-    if (p_stringList.empty()) return echec(tv::kStudyErrorEmpty, 0);
-    if (p_stringList.size() == 1) return echec(tv::kStudyErrorInvalid, kVersionLine);
-    const std::string& version = p_stringList[1];
+    if (p_count == 0) return echec(tv::kStudyErrorEmpty, 0);
+    if (!p_lignes) return echec(tv::kStudyErrorInvalid, kVersionLine);
+    const std::string& version = p_lignes->Version();
     if (!IsVersionTag(version)) return echec(tv::kStudyErrorInvalid, kVersionLine);
     // Tags up to the usual one, and the vertical-scale tag; any other later
     // tag may hold lines this program would misread or drop.
@@ -135,9 +159,8 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
     lu.f_BackgroundImageOrientation = 1;
     std::int32_t couleur = 0;
     bool couleurLue = false;
-    tv::StudyLineCursor lignes(p_stringList, 2, version);
     try {
-        lu.Lire(lignes, couleur, couleurLue);
+        lu.Lire(*p_lignes, couleur, couleurLue);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
         // A file that ends early keeps what it holds.
     } catch (const tv::StudyFormatError& e) {

@@ -116,3 +116,40 @@ TEST(TextCodec, Utf8ToWindows1252RoundTripsAndMarksTheRest) {
     EXPECT_EQ(tv::Utf8ToWindows1252("M\xC3\xA2t \xE2\x82\xAC \xE4\xB8\xAD \xF0\x9F\x98\x80 \xC2\x80 \xFF"),
               "M\xE2t \x80 ? ? ? ?");
 }
+
+TEST(TextCodec, Utf8ValidityWhereverASequenceFalls) {
+    // ASCII runs of every length before and after, so a sequence falls at
+    // every place within the eight-byte steps of the ASCII scan.
+    const struct {
+        std::string sequence;
+        bool valid;
+    } cases[] = {
+        {"\xC3\xA9", true}, {"\xE2\x82\xAC", true},  {"\xF0\x9F\x98\x80", true},  {"\x80", false},
+        {"\xC3", false},    {"\xED\xA0\x80", false}, {"\xF4\x90\x80\x80", false},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t before = 0; before < 17; ++before) {
+            for (const std::size_t after : {0, 1, 7, 8, 9}) {
+                const std::string text = std::string(before, 'a') + c.sequence + std::string(after, 'b');
+                EXPECT_EQ(tv::IsValidUtf8(text), c.valid) << before << " " << after << " " << c.sequence;
+            }
+        }
+    }
+}
+
+TEST(TextCodec, DecodingBytesGivenUpMatchesDecodingAView) {
+    const std::string cases[] = {
+        "",
+        "plain text over more than eight bytes",
+        "\xC3\xA9t\xC3\xA9",
+        "\xEF\xBB\xBF\xC3\xA9",
+        "\xEF\xBB\xBF"
+        "a\xE9",
+        "\xFF\xFE\xE9\x00\xAC\x20"s,
+        "\xFE\xFF\x00\xE9\x20\xAC"s,
+        "caf\xE9 \x80 \x93x\x94 \x81",
+        "a\0b"s,
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tv::DecodeTextToUtf8(std::string(c)), tv::DecodeTextToUtf8(std::string_view(c))) << c;
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,4 +153,29 @@ TEST(TextStreams, SplitLinesEndsLinesAtCrLfCrOrLf) {
         {std::string("x\0y\nz", 5), {std::string("x\0y", 3), "z"}},
     };
     for (const auto& c : cases) EXPECT_EQ(tv::SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
+TEST(TextStreams, SplitLinesOfEveryShortLengthUpToTheLastByte) {
+    // Lines of 0 to 20 characters, each ended in one of the three ways, the
+    // text in a buffer of exactly its size so a read past its end is caught.
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    for (int finalBreak = 0; finalBreak < 2; ++finalBreak) {
+        for (std::size_t length = 0; length <= 20; ++length) {
+            std::vector<std::string> expected;
+            std::string text;
+            for (std::size_t k = 0; k <= 20; ++k) {
+                const std::size_t size = (length + k) % 21;
+                expected.push_back(std::string(size, static_cast<char>('a' + k % 26)));
+                text += expected.back();
+                if (k < 20 || finalBreak) text += ends[(k + length) % 3];
+            }
+            // Without a final break the last line reaches the end of the
+            // buffer; empty, it is no line at all.
+            if (!finalBreak && expected.back().empty()) expected.pop_back();
+            const auto exact = std::make_unique<char[]>(text.size());
+            std::copy(text.begin(), text.end(), exact.get());
+            EXPECT_EQ(tv::SplitLines(std::string_view(exact.get(), text.size())), expected)
+                << testing::PrintToString(text);
+        }
+    }
 }

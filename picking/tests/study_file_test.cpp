@@ -469,3 +469,20 @@ TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
 }
 
 }  // namespace
+
+// A plain file holds exactly the lines' text, whatever the pieces it is
+// written in: many short lines, and lines longer than a piece.
+TEST(StudyFile, PlainFileHoldsExactlyTheLinesText) {
+    TempDir dir;
+    t_liste_lignes lignes;
+    for (int i = 0; i < 30000; ++i) lignes.push_back(std::to_string(i * 7919));
+    lignes.insert(lignes.begin() + 5, std::string(70000, 'a'));
+    lignes.push_back(std::string(200000, 'b'));
+    lignes.emplace_back();
+    lignes.push_back("end");
+    tv::WriteStudyFile(dir / "many.twv", lignes);
+    EXPECT_EQ(tv::test::ReadFileBytes(dir / "many.twv"), tv::StringListText(lignes));
+    t_liste_lignes lues;
+    tv::ReadStudyFile(dir / "many.twv", lues);
+    EXPECT_EQ(lues, lignes);
+}

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <set>
@@ -261,4 +263,121 @@ int tv_fuzz_study_reader(const uint8_t* data, size_t size);
 
 TEST(StudyRobustness, FuzzCorpusReplays) {
     EXPECT_GE(tv::test::ReplayCorpus("study_reader", tv_fuzz_study_reader), 8);
+}
+
+TEST(StudyRobustness, IntegerLinesAreWrittenAndReadAtTheirLimits) {
+    using Limits = std::numeric_limits<std::int64_t>;
+    const std::int64_t values[] = {0,
+                                   1,
+                                   -1,
+                                   9,
+                                   -10,
+                                   99,
+                                   100,
+                                   99999999,
+                                   100000000,
+                                   -100000001,
+                                   1000000000,
+                                   1234567890123,
+                                   99999999999999,
+                                   -99999999999999,
+                                   100000000000000,
+                                   -100000000000000,
+                                   9999999999999999,
+                                   10000000000000000,
+                                   999999999999999999,
+                                   -1000000000000000000,
+                                   Limits::max(),
+                                   Limits::min(),
+                                   Limits::min() + 1};
+    for (const std::int64_t v : values) {
+        char expected[24];
+        const char* const end = std::to_chars(expected, expected + sizeof expected, v).ptr;
+        t_liste_lignes lignes;
+        tv::AddIntegerLine(lignes, v);
+        ASSERT_EQ(lignes.size(), 1u);
+        EXPECT_EQ(lignes[0], std::string_view(expected, static_cast<std::size_t>(end - expected)));
+        std::int64_t lu = 0;
+        EXPECT_TRUE(tv::ParseInt64(lignes[0], lu)) << lignes[0];
+        EXPECT_EQ(lu, v);
+    }
+    // Unsigned counts beyond the signed range are still written in full.
+    t_liste_lignes lignes;
+    tv::AddIntegerLine(lignes, std::numeric_limits<std::uint64_t>::max());
+    tv::AddIntegerLine(lignes, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(lignes, (t_liste_lignes{"18446744073709551615", "-2147483648"}));
+
+    const struct {
+        const char* text;
+        std::optional<std::int64_t> value;
+    } lus[] = {
+        {" \t+12", 12},
+        {"-0", 0},
+        {"000000000000000000000042", 42},
+        {"9223372036854775808", std::nullopt},
+        {"-9223372036854775809", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"12a", std::nullopt},
+        {"123456789012345678x", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"1 ", std::nullopt},
+    };
+    for (const auto& c : lus) {
+        std::int64_t lu = -7;
+        EXPECT_EQ(tv::ParseInt64(c.text, lu), c.value.has_value()) << c.text;
+        EXPECT_EQ(lu, c.value.value_or(-7)) << c.text;
+    }
+}
+
+// Reading the text where its lines lie gives what its list of lines gives:
+// cut anywhere in a line or its break, with each line ending, and with a value spoiled on every
+// line, the same study, error and error line.
+TEST(StudyRobustness, TextReadInPlaceMatchesItsLines) {
+    Etude e;
+    const auto same = [](const std::string& p_text) {
+        SCOPED_TRACE(testing::PrintToString(p_text.substr(p_text.size() > 40 ? p_text.size() - 40 : 0)));
+        t_TWVProject parLignes, parTexte;
+        parLignes.f_LayerBitmapList.f_loadBitmap = false;
+        parTexte.f_LayerBitmapList.f_loadBitmap = false;
+        std::int32_t couleurLignes = -1, couleurTexte = -1;
+        std::string erreurLignes, erreurTexte;
+        std::size_t ligneLignes = 99, ligneTexte = 99;
+        parLignes.LoadStudyFromStringList(tv::SplitLines(p_text), couleurLignes, erreurLignes, &ligneLignes);
+        parTexte.LoadStudyFromText(p_text, couleurTexte, erreurTexte, &ligneTexte);
+        EXPECT_EQ(erreurTexte, erreurLignes);
+        EXPECT_EQ(ligneTexte, ligneLignes);
+        EXPECT_EQ(couleurTexte, couleurLignes);
+        t_liste_lignes ecritesLignes, ecritesTexte;
+        parLignes.SaveStudyToStringList(ecritesLignes, 0);
+        parTexte.SaveStudyToStringList(ecritesTexte, 0);
+        EXPECT_EQ(ecritesTexte, ecritesLignes);
+        return erreurTexte;
+    };
+    for (const std::string fin : {"\r\n", "\n", "\r"}) {
+        // Cut inside a line, just before its break, inside "\r\n" and just
+        // after the break: at every line for the file's own "\r\n", at every
+        // tenth for the others.
+        std::string texte;
+        for (std::size_t i = 0; i < e.lignes.size(); ++i) {
+            const std::string& ligne = e.lignes[i];
+            if (fin.size() > 1 || i % 10 == 0) {
+                if (!ligne.empty()) same(texte + ligne.substr(0, 1));
+                same(texte + ligne);
+                if (fin.size() > 1) same(texte + ligne + fin.substr(0, 1));
+            }
+            texte += ligne + fin;
+        }
+        same(texte);
+    }
+    int invalides = 0;
+    for (std::size_t i = 0; i < e.lignes.size(); ++i) {
+        if (!EstNombre(e.lignes[i])) continue;
+        t_liste_lignes lignes = e.lignes;
+        lignes[i] = "12a";
+        invalides += same(tv::StringListText(lignes)) == "Error: invalid file!";
+    }
+    EXPECT_GT(invalides, 0);
+    EXPECT_EQ(same(""), "Error: empty file!");
+    EXPECT_EQ(same("\r\n"), "Error: invalid file!");
 }
