@@ -47,6 +47,15 @@ std::string SheetOfPrefix(std::string_view prefix) {
 
 }  // namespace
 
+std::string QuotedSheetName(std::string_view p_name) {
+    std::string quoted = "'";
+    for (char c : p_name) {
+        quoted.push_back(c);
+        if (c == '\'') quoted.push_back('\'');
+    }
+    return quoted + "'";
+}
+
 std::optional<CellAddress> ParseCellAddress(std::string_view p_reference) {
     std::string_view ref = TrimBlanksView(p_reference);
     CellAddress address;

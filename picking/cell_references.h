@@ -29,6 +29,9 @@ struct CellAddress {
 std::optional<CellAddress> ParseCellAddress(std::string_view p_reference);
 // "B3" for column 2, row 3.
 std::string CellName(std::int32_t p_column, std::int32_t p_row);
+// The sheet name between quotes, each quote in it doubled ("My sheet" gives
+// "'My sheet'"): how a reference writes a name that is not plain.
+std::string QuotedSheetName(std::string_view p_name);
 
 // The reference one row down (p_incRow) and/or one column right (p_incCol),
 // upper-cased, with every "$" and the sheet prefix kept where they were:

@@ -91,13 +91,7 @@ std::string OdsQuotedSheet(const std::string& name) {
     for (char c : name)
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
             plain = false;
-    if (plain) return name;
-    std::string quoted = "'";
-    for (char c : name) {
-        quoted.push_back(c);
-        if (c == '\'') quoted.push_back('\'');
-    }
-    return quoted + "'";
+    return plain ? name : QuotedSheetName(name);
 }
 
 // "$Sheet1.$B$3" (or "'My sheet'.B3") as the defined name of a workbook

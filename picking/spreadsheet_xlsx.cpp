@@ -103,13 +103,7 @@ std::string QuotedSheet(const std::string& name) {
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
               c == '.'))
             plain = false;
-    if (plain) return name;
-    std::string quoted = "'";
-    for (char c : name) {
-        quoted.push_back(c);
-        if (c == '\'') quoted.push_back('\'');
-    }
-    return quoted + "'";
+    return plain ? name : QuotedSheetName(name);
 }
 
 // Where a formula names the sheet: "Name!" not preceded by a character of
