@@ -78,6 +78,23 @@ struct Contact {
     int genre = 0;          // contact_marge_segment2: 1 side, 2 at C, 3 at D
 };
 
+// The contact a search of get_polygone_marge keeps: the least travel, and
+// of two travels within 1e-5 of each other the one met first.
+struct ContactRetenu {
+    double parcours = -1.0;
+    double position = 0.0;
+    std::int32_t indice = -1;  // of the segment; -1 while none is kept
+
+    void proposer(const Contact& k, std::int32_t j) {
+        if (k.trouve && !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(parcours)) &&
+            (k.parcours < parcours + 1e-5 || indice < 0)) {
+            parcours = k.parcours;
+            position = k.position;
+            indice = j;
+        }
+    }
+};
+
 // ---- get_polygone_marge ----
 
 // What the contact tests of the disk sliding along the offset of [A, B]
@@ -1019,8 +1036,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const Bande1 glisse(A, B, longueurs[static_cast<std::size_t>(i)], U, w.S, r, s);
         const tv::SegmentBox cadreBande{glisse.minX - glisse.jeu, glisse.minY - glisse.jeu,
                                         glisse.maxX + glisse.jeu, glisse.maxY + glisse.jeu};
-        double meilleur = -1.0, position = 0.0;
-        std::int32_t meilleurIdx = -1;
+        ContactRetenu contact;
         const std::int32_t compte = std::min(kSegmentsExamines, n);
         for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
             if (sauter(j, compte - k, cadreBande)) {
@@ -1036,21 +1052,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             // replace it.
             if (glisse.au_dela(d2(C), d2(D), directions[static_cast<std::size_t>(j)],
                                longueurs[static_cast<std::size_t>(j)],
-                               meilleurIdx >= 0 ? std::min(glisse.L, meilleur + 1e-5) : glisse.L))
+                               contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L))
                 continue;
-            const Contact k1 = contact_marge_segment(glisse, C, D, true);
-            if (k1.trouve &&
-                !reels_egaux_defaut(static_cast<float>(k1.parcours), static_cast<float>(meilleur)) &&
-                (k1.parcours < meilleur + 1e-5 || meilleurIdx < 0)) {
-                meilleur = k1.parcours;
-                position = k1.position;
-                meilleurIdx = j;
-            }
+            contact.proposer(contact_marge_segment(glisse, C, D, true), j);
         }
-        if (meilleurIdx >= 0) {
-            resultat->Ajouter(f2(d2(A) + U * meilleur + N));
-            i = meilleurIdx;
-            s = position;
+        if (contact.indice >= 0) {
+            resultat->Ajouter(f2(d2(A) + U * contact.parcours + N));
+            i = contact.indice;
+            s = contact.position;
             continue;
         }
 
@@ -1060,8 +1069,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         for (std::int32_t pas = 0; pas < w.n() && !distincts(w.P[iT2], w.P[iT1]); ++pas) iT2 = w.suivant(iT2);
         const t_vect2 T0 = w.P[i], T1 = w.P[iT1], T2 = w.P[iT2];
         const std::int32_t k0 = w.suivant(iT2);
-        double meilleurRoule = -1.0, positionRoule = 0.0;
-        std::int32_t roule = -1;
+        ContactRetenu contactRoule;
         const Roulement1 roulement(
             T0, T1, T2, U,
             iT2 == w.suivant(iT1) ? directions[static_cast<std::size_t>(iT1)] : unit(d2(T2) - d2(T1)), r,
@@ -1094,30 +1102,23 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
                 const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
                 if (nul(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
-                const Contact k1 = contact_arrondi_sommet(roulement, C, D);
-                if (k1.trouve &&
-                    !reels_egaux_defaut(static_cast<float>(k1.parcours), static_cast<float>(meilleurRoule)) &&
-                    (k1.parcours < meilleurRoule + 1e-5 || roule < 0)) {
-                    meilleurRoule = k1.parcours;
-                    positionRoule = k1.position;
-                    roule = j;
-                }
+                contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
             }
         }
         resultat->Ajouter(w.point_coin(iT1, directions));
         s = 0.0;
-        if (roule < 0) {
+        if (contactRoule.indice < 0) {
             i = iT1;
             continue;
         }
         const t_vect2 L = resultat->dernier();
         const D2 D2v = unit(d2(T2) - d2(T1));
-        const D2 D3 = unit(d2(w.P[w.suivant(roule)]) - d2(w.P[roule]));
-        const D2 O = d2(w.P[roule]) + unit(perp(D3, !w.g)) * w.m;
+        const D2 D3 = unit(d2(w.P[w.suivant(contactRoule.indice)]) - d2(w.P[contactRoule.indice]));
+        const D2 O = d2(w.P[contactRoule.indice]) + unit(perp(D3, !w.g)) * w.m;
         t_vect2 I{};
         if (intersection_droites_vecteurs_2d(L, f2(D2v), f2(O), f2(D3), I)) resultat->Ajouter(I);
-        i = roule;
-        s = positionRoule;
+        i = contactRoule.indice;
+        s = contactRoule.position;
     } while (i != c && !visite[static_cast<std::size_t>(i)]);
 
     if (resultat->Count() > 0) {
