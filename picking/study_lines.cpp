@@ -238,7 +238,7 @@ void StudyTextPieces::Finish() {
 void StudyTextPieces::Put(std::string_view p_text, bool p_breaksToSpaces) {
     // A line that does not fit the piece's rest is cut where the piece ends:
     // only the joined bytes matter.
-    while (true) {
+    while (!p_text.empty()) {
         const std::size_t n = std::min(p_text.size(), kPieceSize - used_);
         char* const out = piece_.get() + used_;
         std::memcpy(out, p_text.data(), n);
@@ -247,8 +247,7 @@ void StudyTextPieces::Put(std::string_view p_text, bool p_breaksToSpaces) {
                 if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
         used_ += n;
         p_text.remove_prefix(n);
-        if (p_text.empty()) break;
-        Hand();
+        if (!p_text.empty()) Hand();
     }
     if (kPieceSize - used_ < 2) Hand();
     piece_[used_] = '\r';
