@@ -148,7 +148,7 @@ public:
     StudyLineSink& operator=(const StudyLineSink&) = delete;
     virtual ~StudyLineSink() = default;
 
-    // A line as it stands: keys, flags and tags, which hold no line break.
+    // A line written as it is: keys, flags, tags, ready-made lines.
     virtual void Line(std::string_view p_text) = 0;
     // A text on a line of its own, its line breaks made spaces (as AddTextLine).
     virtual void TextLine(std::string_view p_text) = 0;
