@@ -7,11 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <random>
 #include <vector>
 
+#include "bench/bench_ratio.h"
+#include "bench/wavy_outline.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/spline_natural_solver.h"
 
@@ -24,47 +24,9 @@
 
 namespace {
 
-using Horloge = std::chrono::steady_clock;
-
-double Secondes(Horloge::time_point a, Horloge::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
-// A wavy closed outline of n vertices (a dense tracked outline), counter-
-// clockwise, about 1000 units across.
+// A dense tracked outline: its noise stays small beside the wave.
 t_polygone_2d Contour(int n, double dx = 0.0) {
-    std::mt19937 alea(17);
-    std::uniform_real_distribution<double> bruit(-0.02, 0.02);
-    t_polygone_2d p;
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * pi * i / n;
-        const double r = 500.0 + 40.0 * std::sin(7 * a) + bruit(alea);
-        p.Ajouter({static_cast<float>(dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
-    }
-    p.Ajouter(p[0]);
-    return p;
-}
-
-// Times `nous` and `pair` alternately over the benchmark's iterations and
-// reports the two means and their ratio.
-template <class Nous, class Pair>
-void Comparer(benchmark::State& state, const char* nomPair, Nous&& nous, Pair&& pair) {
-    double tNous = 0.0, tPair = 0.0;
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        const auto t0 = Horloge::now();
-        nous();
-        const auto t1 = Horloge::now();
-        pair();
-        const auto t2 = Horloge::now();
-        tNous += Secondes(t0, t1);
-        tPair += Secondes(t1, t2);
-        ++n;
-    }
-    state.counters["ours_ms"] = 1e3 * tNous / static_cast<double>(n);
-    state.counters[std::string(nomPair) + "_ms"] = 1e3 * tPair / static_cast<double>(n);
-    state.counters["ratio"] = tNous / tPair;
+    return tv::bench::WavyOutline(n, 0.02, dx);
 }
 
 #ifdef TV_HAVE_GEOS
@@ -82,24 +44,14 @@ struct Geos {
 };
 #endif
 
-#ifdef TV_HAVE_CLIPPER
-ClipperLib::Path Chemin(const t_polygone_2d& p) {
-    ClipperLib::Path c;
-    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
-        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * 1000.0)),
-                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * 1000.0)));
-    return c;
-}
-#endif
-
 // ---- Rounded margin (get_polygone_marge2) against GEOS buffer ----
 #ifdef TV_HAVE_GEOS
 void BM_MargeArrondieVsGeos(benchmark::State& state) {
     const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
     Geos g;
     GEOSGeometry* gp = g.Polygone(p);
-    Comparer(
-        state, "geos",
+    tv::bench::RunAgainstPeer(
+        state,
         [&] {
             benchmark::DoNotOptimize(
                 p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f));
@@ -111,15 +63,20 @@ void BM_MargeArrondieVsGeos(benchmark::State& state) {
         });
     GEOSGeom_destroy_r(g.h, gp);
 }
-BENCHMARK(BM_MargeArrondieVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MargeArrondieVsGeos)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Mitred margin (get_polygone_marge) against GEOS buffer ----
 void BM_MargeOngletVsGeos(benchmark::State& state) {
     const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
     Geos g;
     GEOSGeometry* gp = g.Polygone(p);
-    Comparer(
-        state, "geos", [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
+    tv::bench::RunAgainstPeer(
+        state, [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
         [&] {
             GEOSGeometry* r =
                 GEOSBufferWithStyle_r(g.h, gp, 5.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10.0);
@@ -128,7 +85,12 @@ void BM_MargeOngletVsGeos(benchmark::State& state) {
         });
     GEOSGeom_destroy_r(g.h, gp);
 }
-BENCHMARK(BM_MargeOngletVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MargeOngletVsGeos)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // ---- Union (sommePoly) against GEOS ----
 void BM_UnionVsGeos(benchmark::State& state) {
@@ -137,8 +99,8 @@ void BM_UnionVsGeos(benchmark::State& state) {
     Geos g;
     GEOSGeometry* ga = g.Polygone(a);
     GEOSGeometry* gb = g.Polygone(b);
-    Comparer(
-        state, "geos", [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
+    tv::bench::RunAgainstPeer(
+        state, [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
         [&] {
             GEOSGeometry* r = GEOSUnion_r(g.h, ga, gb);
             benchmark::DoNotOptimize(r);
@@ -147,16 +109,16 @@ void BM_UnionVsGeos(benchmark::State& state) {
     GEOSGeom_destroy_r(g.h, ga);
     GEOSGeom_destroy_r(g.h, gb);
 }
-BENCHMARK(BM_UnionVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnionVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef TV_HAVE_CLIPPER
 // ---- Margins and union against Clipper ----
 void BM_MargeArrondieVsClipper(benchmark::State& state) {
     const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
-    const ClipperLib::Path c = Chemin(p);
-    Comparer(
-        state, "clipper",
+    const ClipperLib::Path c = tv::bench::ClipperPath(p);
+    tv::bench::RunAgainstPeer(
+        state,
         [&] {
             benchmark::DoNotOptimize(
                 p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f));
@@ -169,13 +131,18 @@ void BM_MargeArrondieVsClipper(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
         });
 }
-BENCHMARK(BM_MargeArrondieVsClipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MargeArrondieVsClipper)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MargeOngletVsClipper(benchmark::State& state) {
     const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
-    const ClipperLib::Path c = Chemin(p);
-    Comparer(
-        state, "clipper", [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
+    const ClipperLib::Path c = tv::bench::ClipperPath(p);
+    tv::bench::RunAgainstPeer(
+        state, [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
         [&] {
             ClipperLib::ClipperOffset o(10.0);
             o.AddPath(c, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
@@ -184,14 +151,19 @@ void BM_MargeOngletVsClipper(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
         });
 }
-BENCHMARK(BM_MargeOngletVsClipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MargeOngletVsClipper)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_UnionVsClipper(benchmark::State& state) {
     const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
     const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
-    const ClipperLib::Path ca = Chemin(a), cb = Chemin(b);
-    Comparer(
-        state, "clipper", [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
+    const ClipperLib::Path ca = tv::bench::ClipperPath(a), cb = tv::bench::ClipperPath(b);
+    tv::bench::RunAgainstPeer(
+        state, [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
         [&] {
             ClipperLib::Clipper c;
             c.AddPath(ca, ClipperLib::ptSubject, true);
@@ -201,7 +173,12 @@ void BM_UnionVsClipper(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
         });
 }
-BENCHMARK(BM_UnionVsClipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnionVsClipper)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 // ---- Natural spline: fit and evaluation against a direct solve ----
@@ -265,8 +242,8 @@ void BM_SplineNaturelleAjustement(benchmark::State& state) {
     const auto p = PointsSpline(state.range(0));
     tv::NaturalSplineCoefs<2> coefs;
     SplineDirecte directe;
-    Comparer(
-        state, "direct",
+    tv::bench::RunAgainstPeer(
+        state,
         [&] {
             tv::ajuster_spline_naturelle<2>(p, tv::NaturalSplineBoundary::Free, coefs);
             benchmark::DoNotOptimize(coefs.C.data());
@@ -276,7 +253,13 @@ void BM_SplineNaturelleAjustement(benchmark::State& state) {
             benchmark::DoNotOptimize(directe.c[0].data());
         });
 }
-BENCHMARK(BM_SplineNaturelleAjustement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SplineNaturelleAjustement)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime();
 
 // 1,000 evaluations spread over the parameter, on splines of 1e3 to 1e5
 // points: the cost should not grow with the spline.
@@ -287,8 +270,8 @@ void BM_SplineNaturelleEvaluation(benchmark::State& state) {
     SplineDirecte directe;
     directe.ajuster(p);
     constexpr int kPoints = 1000;
-    Comparer(
-        state, "direct",
+    tv::bench::RunAgainstPeer(
+        state,
         [&] {
             for (int i = 0; i < kPoints; ++i)
                 benchmark::DoNotOptimize(
@@ -299,6 +282,11 @@ void BM_SplineNaturelleEvaluation(benchmark::State& state) {
                 benchmark::DoNotOptimize(directe.point(static_cast<float>(i) / kPoints));
         });
 }
-BENCHMARK(BM_SplineNaturelleEvaluation)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SplineNaturelleEvaluation)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <random>
 
+#include "bench/wavy_outline.h"
 #include "foundation/intersections.h"
 #include "geometry/polygon_2d.h"
 
@@ -14,20 +14,9 @@
 
 namespace {
 
-// A wavy closed outline of n vertices (a tracked sail outline is of this
-// kind), counter-clockwise, about 1000 units across.
+// A noisy tracked outline: its noise is a fair part of the vertex spacing.
 t_polygone_2d Contour(int n, double dx = 0.0) {
-    std::mt19937 alea(17);
-    std::uniform_real_distribution<double> bruit(-2.0, 2.0);
-    t_polygone_2d p;
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * pi * i / n;
-        const double r = 500.0 + 40.0 * std::sin(7 * a) + bruit(alea);
-        p.Ajouter({static_cast<float>(dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
-    }
-    p.Ajouter(p[0]);
-    return p;
+    return tv::bench::WavyOutline(n, 2.0, dx);
 }
 
 // Number of pairs of non-adjacent crossing segments of a closed outline
@@ -50,10 +39,7 @@ int AutoCroisements(const t_polygone_2d& p) {
 #ifdef TV_HAVE_CLIPPER
 // Our margin's area over Clipper's offset area of the same outline.
 double RapportAireClipper(const t_polygone_2d& p, const t_polygone_2d& marge, bool arrondi) {
-    ClipperLib::Path c;
-    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
-        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * 1000.0)),
-                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * 1000.0)));
+    const ClipperLib::Path c = tv::bench::ClipperPath(p);
     ClipperLib::ClipperOffset o(1e6, 500.0);
     o.AddPath(c, arrondi ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
     ClipperLib::Paths r;
@@ -106,16 +92,8 @@ void BM_Union(benchmark::State& state) {
 BENCHMARK(BM_Union)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 #ifdef TV_HAVE_CLIPPER
-ClipperLib::Path Chemin(const t_polygone_2d& p) {
-    ClipperLib::Path c;
-    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
-        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * 1000.0)),
-                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * 1000.0)));
-    return c;
-}
-
 void BM_ClipperOffsetMitre(benchmark::State& state) {
-    const ClipperLib::Path c = Chemin(Contour(static_cast<int>(state.range(0))));
+    const ClipperLib::Path c = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         ClipperLib::ClipperOffset o(1e6);
         o.AddPath(c, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
@@ -127,7 +105,7 @@ void BM_ClipperOffsetMitre(benchmark::State& state) {
 BENCHMARK(BM_ClipperOffsetMitre)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ClipperOffsetRound(benchmark::State& state) {
-    const ClipperLib::Path c = Chemin(Contour(static_cast<int>(state.range(0))));
+    const ClipperLib::Path c = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         ClipperLib::ClipperOffset o(2.0, 500.0);
         o.AddPath(c, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
@@ -139,8 +117,8 @@ void BM_ClipperOffsetRound(benchmark::State& state) {
 BENCHMARK(BM_ClipperOffsetRound)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ClipperUnion(benchmark::State& state) {
-    const ClipperLib::Path a = Chemin(Contour(static_cast<int>(state.range(0))));
-    const ClipperLib::Path b = Chemin(Contour(static_cast<int>(state.range(0)), 600.0));
+    const ClipperLib::Path a = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0))));
+    const ClipperLib::Path b = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0)), 600.0));
     for (auto _ : state) {
         ClipperLib::Clipper c;
         c.AddPath(a, ClipperLib::ptSubject, true);

@@ -1,0 +1,46 @@
+#pragma once
+// The outline the geometry benchmarks work on, and its copy for Clipper.
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "geometry/polygon_2d.h"
+
+#ifdef TV_HAVE_CLIPPER
+#include <clipper.hpp>
+#endif
+
+namespace tv::bench {
+
+// A wavy closed outline of n vertices (a tracked sail outline is of this
+// kind), counter-clockwise, about 1000 units across, shifted by p_dx along
+// x. Each radius carries a uniform noise of +-p_noise units from a fixed
+// seed, so a size gives the same outline in every run.
+inline t_polygone_2d WavyOutline(int p_n, double p_noise, double p_dx = 0.0) {
+    std::mt19937 alea(17);
+    std::uniform_real_distribution<double> bruit(-p_noise, p_noise);
+    t_polygone_2d p;
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < p_n; ++i) {
+        const double a = 2 * pi * i / p_n;
+        const double r = 500.0 + 40.0 * std::sin(7 * a) + bruit(alea);
+        p.Ajouter({static_cast<float>(p_dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+    }
+    p.Ajouter(p[0]);
+    return p;
+}
+
+#ifdef TV_HAVE_CLIPPER
+// The closed outline as a Clipper path in thousandths of a unit, without the
+// copy of its first point at the end.
+inline ClipperLib::Path ClipperPath(const t_polygone_2d& p_outline) {
+    ClipperLib::Path c;
+    for (std::int32_t i = 0; i + 1 < p_outline.Count(); ++i)
+        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p_outline[i][0] * 1000.0)),
+                       static_cast<ClipperLib::cInt>(std::llround(p_outline[i][1] * 1000.0)));
+    return c;
+}
+#endif
+
+}  // namespace tv::bench
