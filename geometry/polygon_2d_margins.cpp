@@ -790,7 +790,9 @@ struct Marge2 {
     // first edge is refused, the disks of the next edges are then tested
     // only against the segments a grid of their frames lists near the disk
     // (a segment refused by its frame cannot touch it) and those with a
-    // coordinate that is not finite.
+    // coordinate that is not finite. On such rings the segments next to the
+    // edge are tested first: a disk is mostly refused by one of them, and
+    // whether it is refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
@@ -799,16 +801,33 @@ struct Marge2 {
         const auto touche = [&](const t_vect2& M, const t_vect2& Qa, const t_vect2& Qk) {
             return !loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f);
         };
-        // Built when a first edge is refused, on rings of distinct points.
+        // Built when a first edge is refused by a segment away from it, on
+        // rings of distinct points.
         std::unique_ptr<tv::SegmentGrid> grille;
         std::vector<std::int32_t> nonFinis;
         double grand = 0.0;
         bool simple = true;
+        for (std::int32_t j = 0; j + 1 < n && simple; ++j)
+            simple = distincts(q[static_cast<std::size_t>(j) + 1], q[static_cast<std::size_t>(j)]);
+        const t_vect2 &premier = q[0], &dernier = q[static_cast<std::size_t>(n) - 1];
+        simple = simple && (distincts(premier, dernier) ||
+                            std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
+        constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
         for (std::int32_t i = 0; i < n - 2; ++i) {
             const D2 e = d2(Q[i + 1]) - d2(Q[i]);
             if (nul(e)) continue;
             const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
+            if (simple) {
+                // Segments [j, j + 1], j from 0 to n - 2, taken round the ring.
+                const std::int32_t m = n - 1, cote = std::min(kVoisins, (m - 1) / 2);
+                for (std::int32_t k = -cote; k <= cote && !rejete; ++k) {
+                    const std::int32_t j = ((i + k) % m + m) % m;
+                    rejete = j != i &&
+                             touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]);
+                }
+                if (rejete) continue;
+            }
             const double portee = static_cast<double>(rayon) +
                                   1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
                                                    std::fabs(static_cast<double>(M[1]))}) +
@@ -847,31 +866,24 @@ struct Marge2 {
                 return i + 1;
             }
             if (!grille && simple) {
-                for (std::int32_t j = 0; j + 1 < n && simple; ++j)
-                    simple = distincts(q[static_cast<std::size_t>(j) + 1], q[static_cast<std::size_t>(j)]);
-                const t_vect2 &premier = q[0], &dernier = q[static_cast<std::size_t>(n) - 1];
-                simple = simple && (distincts(premier, dernier) ||
-                                    std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
-                if (simple) {
-                    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
-                    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
-                    for (std::int32_t j = 0; j + 1 < n; ++j) {
-                        const t_vect2 &c = q[static_cast<std::size_t>(j)],
-                                      &f = q[static_cast<std::size_t>(j) + 1];
-                        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
-                        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
-                             std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
-                        if (!boite_finie(b)) {
-                            nonFinis.push_back(j);
-                            continue;
-                        }
-                        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
-                                std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
-                        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
-                                          std::fabs(b.maxY)});
+                std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
+                tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                for (std::int32_t j = 0; j + 1 < n; ++j) {
+                    const t_vect2 &c = q[static_cast<std::size_t>(j)],
+                                  &f = q[static_cast<std::size_t>(j) + 1];
+                    tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                    b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                         std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                    if (!boite_finie(b)) {
+                        nonFinis.push_back(j);
+                        continue;
                     }
-                    grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                    tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                            std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                    grand = std::max(
+                        {grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
                 }
+                grille = std::make_unique<tv::SegmentGrid>(boites, tout);
             }
         }
         return -1;
