@@ -699,6 +699,21 @@ struct Bande2 {
         return std::min(uc, ud) - 2 * e - std::sqrt(R * R - dv * dv);
     }
 
+    // True when parcours_plancher surely gives the segment [c, d] (finite end
+    // points) a bound above `seuil`: the same bound taken with the allowance
+    // E of the largest coordinates the outline holds (at least that of any
+    // one segment, so the bound is lower), compared without the square root,
+    // with room for the rounding of both.
+    bool plancher_au_dela(const D2& c, const D2& d, double E, double seuil) const {
+        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
+        const double R = r + E;
+        const double dv = std::max({0.0, std::min(vc, vd) - (r + E), (r - E) - std::max(vc, vd)});
+        const double jeu = 1e-9 * (std::fabs(uc) + std::fabs(ud) + R + std::fabs(seuil));
+        if (dv > R + jeu) return true;
+        const double x = std::min(uc, ud) - 2 * E - seuil - jeu;
+        return x > 0.0 && x * x > (R * R - dv * dv) * (1.0 + 1e-9) + 1e-9 * R * R;
+    }
+
     // hors_portee for every segment lying in the finite frame b.
     bool cadre_hors_portee(const tv::SegmentBox& b, double seuil) const {
         const D2 centre{0.5 * (b.minX + b.maxX), 0.5 * (b.minY + b.maxY)};
@@ -889,7 +904,11 @@ struct Marge2 {
         return -1;
     }
 
-    void ajouter_point_decale(std::int32_t k, bool avant, double x) {
+    // The methods that append points are kept out of line: what they give
+    // for input that is not finite (the signs of not-a-number results, set
+    // by the order of the operands) then does not depend on how the code
+    // around their calls is compiled.
+    [[gnu::noinline]] void ajouter_point_decale(std::int32_t k, bool avant, double x) {
         const D2 U = avant ? unit(d2(Q[k + 1]) - d2(Q[k])) : unit(d2(Q[k]) - d2(Q[k - 1]));
         ajouter(d2(Q[k]) + U * x + perp(U, S) * d);
     }
@@ -926,7 +945,7 @@ struct Marge2 {
         ajouter(G);
     }
 
-    void ajouter_coin(std::int32_t k, bool premier) {
+    [[gnu::noinline]] void ajouter_coin(std::int32_t k, bool premier) {
         const D2 P = d2(Q[k]);
         const D2 E = d2(Q.PointPrecedentNonConfondu(k, ferme, ferme));
         const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
@@ -939,7 +958,7 @@ struct Marge2 {
             ajouter(P - unit(u) * (d * std::tan(std::fabs(c) / 2)) + N1);
     }
 
-    void raccorder_cote(std::int32_t k, const t_vect2& L) {
+    [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {
         const D2 P = d2(Q[k]);
         const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
         ajouter_arc(P, d2(L), P + unit(perp(F - P, S)) * d, false);
@@ -1189,12 +1208,16 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     constexpr tv::SegmentBox kVide{1e300, 1e300, -1e300, -1e300};
     std::vector<tv::SegmentBox> cadres(2 * static_cast<std::size_t>(feuilles), kVide);
     std::vector<char> finis(2 * static_cast<std::size_t>(feuilles), 1);
+    double grandTout = 0.0;  // the largest finite coordinate of the segments
     for (std::int32_t j = 0; j < nbSegments; ++j) {
         const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
         tv::SegmentBox& b = cadres[static_cast<std::size_t>(feuilles + j)];
         b = {std::min<double>(c[0], d[0]), std::min<double>(c[1], d[1]), std::max<double>(c[0], d[0]),
              std::max<double>(c[1], d[1])};
         finis[static_cast<std::size_t>(feuilles + j)] = boite_finie(b) ? 1 : 0;
+        if (finis[static_cast<std::size_t>(feuilles + j)])
+            grandTout = std::max(
+                {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
     }
     for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
         const tv::SegmentBox &g = cadres[2 * k], &h = cadres[2 * k + 1];
@@ -1208,7 +1231,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     struct Noeud {
         std::int32_t k, debut, taille;  // node, first segment, number of segments
     };
-    Noeud pile[72];  // a depth-first walk keeps at most one pending node per level
+    Noeud pile[72];                         // a depth-first walk keeps at most one pending node per level
+    constexpr std::int32_t kBalayage = 64;  // segments walked in order before the hierarchy
     struct Candidat {
         double plancher;
         std::int32_t j;
@@ -1239,7 +1263,25 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             }
             candidats.push_back({plancher, j});
         };
-        std::size_t premier = static_cast<std::size_t>(feuilles + i + 1);
+        // The segments right after the edge are walked in order while their
+        // frames meet the band's (most contacts lie there, and the walk reads
+        // consecutive frames instead of descending the hierarchy for each);
+        // the hierarchy covers the rest from the first one whose frame misses.
+        // A segment whose bound surely lies beyond the edge's end is passed
+        // over without computing that bound.
+        const double eTout = 1e-5 * (std::max(contacts.grand, grandTout) + contacts.r) + 1e-6;
+        std::int32_t j0 = i + 1;
+        for (const std::int32_t fin = std::min(dernier, i + 1 + kBalayage); j0 < fin;) {
+            const std::size_t f = static_cast<std::size_t>(feuilles + j0);
+            const std::int32_t j = j0++;
+            if (cadre && finis[f] && hors(cadres[f], contacts.boite)) break;
+            if (borne && finis[f] &&
+                contacts.plancher_au_dela(d2(q[static_cast<std::size_t>(j)]),
+                                          d2(q[static_cast<std::size_t>(j) + 1]), eTout, contacts.L))
+                continue;
+            retenir(j);
+        }
+        std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
         for (std::int32_t taille = 1; premier < fin; premier >>= 1, fin >>= 1, taille *= 2) {
             if ((premier & 1) == 0) continue;
