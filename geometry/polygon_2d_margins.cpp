@@ -699,18 +699,21 @@ struct Bande2 {
         return std::min(uc, ud) - 2 * e - std::sqrt(R * R - dv * dv);
     }
 
-    // True when parcours_plancher surely gives the segment [c, d] (finite end
-    // points) a bound above `seuil`: the same bound taken with the allowance
-    // E of the largest coordinates the outline holds (at least that of any
-    // one segment, so the bound is lower), compared without the square root,
-    // with room for the rounding of both.
-    bool plancher_au_dela(const D2& c, const D2& d, double E, double seuil) const {
-        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
+    // A point's place in the edge's frame: u along U from A, v towards the
+    // margin side.
+    D2 dans_repere(const D2& p) const { return {dot(p - a, U), dot(p - a, n)}; }
+
+    // Whether parcours_plancher surely gives a segment with finite end
+    // points at pc and pd in the edge's frame a bound above `seuil`: the same
+    // bound taken with the allowance E of the largest coordinates the outline
+    // holds (at least that of any one segment, so the bound is lower),
+    // compared without the square root, with room for the rounding of both.
+    bool plancher_au_dela(const D2& pc, const D2& pd, double E, double seuil) const {
         const double R = r + E;
-        const double dv = std::max({0.0, std::min(vc, vd) - (r + E), (r - E) - std::max(vc, vd)});
-        const double jeu = 1e-9 * (std::fabs(uc) + std::fabs(ud) + R + std::fabs(seuil));
+        const double dv = std::max({0.0, std::min(pc.y, pd.y) - (r + E), (r - E) - std::max(pc.y, pd.y)});
+        const double jeu = 1e-9 * (std::fabs(pc.x) + std::fabs(pd.x) + R + std::fabs(seuil));
         if (dv > R + jeu) return true;
-        const double x = std::min(uc, ud) - 2 * E - seuil - jeu;
+        const double x = std::min(pc.x, pd.x) - 2 * E - seuil - jeu;
         return x > 0.0 && x * x > (R * R - dv * dv) * (1.0 + 1e-9) + 1e-9 * R * R;
     }
 
@@ -1271,14 +1274,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // over without computing that bound.
         const double eTout = 1e-5 * (std::max(contacts.grand, grandTout) + contacts.r) + 1e-6;
         std::int32_t j0 = i + 1;
+        D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
         for (const std::int32_t fin = std::min(dernier, i + 1 + kBalayage); j0 < fin;) {
             const std::size_t f = static_cast<std::size_t>(feuilles + j0);
             const std::int32_t j = j0++;
+            const D2 pc = avant;
+            avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
             if (cadre && finis[f] && hors(cadres[f], contacts.boite)) break;
-            if (borne && finis[f] &&
-                contacts.plancher_au_dela(d2(q[static_cast<std::size_t>(j)]),
-                                          d2(q[static_cast<std::size_t>(j) + 1]), eTout, contacts.L))
-                continue;
+            if (borne && finis[f] && contacts.plancher_au_dela(pc, avant, eTout, contacts.L)) continue;
             retenir(j);
         }
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
