@@ -9,6 +9,7 @@
 // can simplify the source and the result. Both work on copies: the source is
 // never changed. Contact searches look at most 51 segments ahead.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -1208,27 +1209,33 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     const std::int32_t nbSegments = n - 1;
     std::int32_t feuilles = 1;
     while (feuilles < nbSegments) feuilles *= 2;
-    constexpr tv::SegmentBox kVide{1e300, 1e300, -1e300, -1e300};
-    std::vector<tv::SegmentBox> cadres(2 * static_cast<std::size_t>(feuilles), kVide);
+    // Frames in single precision, as the points are: the unions are then
+    // exact, and the tree takes half the memory.
+    struct Cadre {
+        float minX, minY, maxX, maxY;
+    };
+    constexpr float kInfini = std::numeric_limits<float>::infinity();
+    constexpr Cadre kVide{kInfini, kInfini, -kInfini, -kInfini};
+    std::vector<Cadre> cadres(2 * static_cast<std::size_t>(feuilles), kVide);
     std::vector<char> finis(2 * static_cast<std::size_t>(feuilles), 1);
     double grandTout = 0.0;  // the largest finite coordinate of the segments
     for (std::int32_t j = 0; j < nbSegments; ++j) {
         const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
-        tv::SegmentBox& b = cadres[static_cast<std::size_t>(feuilles + j)];
-        b = {std::min<double>(c[0], d[0]), std::min<double>(c[1], d[1]), std::max<double>(c[0], d[0]),
-             std::max<double>(c[1], d[1])};
-        finis[static_cast<std::size_t>(feuilles + j)] = boite_finie(b) ? 1 : 0;
+        Cadre& b = cadres[static_cast<std::size_t>(feuilles + j)];
+        b = {std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
+        finis[static_cast<std::size_t>(feuilles + j)] =
+            std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
         if (finis[static_cast<std::size_t>(feuilles + j)])
-            grandTout = std::max(
+            grandTout = std::max<double>(
                 {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
     }
     for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
-        const tv::SegmentBox &g = cadres[2 * k], &h = cadres[2 * k + 1];
+        const Cadre &g = cadres[2 * k], &h = cadres[2 * k + 1];
         cadres[k] = {std::min(g.minX, h.minX), std::min(g.minY, h.minY), std::max(g.maxX, h.maxX),
                      std::max(g.maxY, h.maxY)};
         finis[k] = finis[2 * k] && finis[2 * k + 1];
     }
-    const auto hors = [](const tv::SegmentBox& b, const tv::SegmentBox& f) {
+    const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
     struct Noeud {
@@ -1286,8 +1293,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         }
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
-        for (std::int32_t taille = 1; premier < fin; premier >>= 1, fin >>= 1, taille *= 2) {
-            if ((premier & 1) == 0) continue;
+        for (std::int32_t taille = 1; premier < fin;) {
+            // Up to the next level where the range starts at a right child
+            // (an odd node): that child is the range's next run.
+            const int monte = std::countr_zero(premier);
+            premier >>= monte, fin >>= monte, taille <<= monte;
+            if (premier >= fin) break;
             std::int32_t haut = 0;
             pile[haut++] = {static_cast<std::int32_t>(premier),
                             static_cast<std::int32_t>(premier * static_cast<std::size_t>(taille)) - feuilles,
@@ -1299,7 +1310,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 const std::size_t k = static_cast<std::size_t>(x.k);
                 if (cadre && finis[k] &&
                     (hors(cadres[k], contacts.boite) ||
-                     (borne && x.taille > 1 && contacts.cadre_hors_portee(cadres[k], contacts.L))))
+                     (borne && x.taille > 1 &&
+                      contacts.cadre_hors_portee(
+                          {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))))
                     continue;
                 if (x.taille == 1) {
                     retenir(x.debut);
