@@ -704,17 +704,19 @@ struct Bande2 {
     // margin side.
     D2 dans_repere(const D2& p) const { return {dot(p - a, U), dot(p - a, n)}; }
 
-    // Whether parcours_plancher surely gives a segment with finite end
-    // points at pc and pd in the edge's frame a bound above `seuil`: the same
-    // bound taken with the allowance E of the largest coordinates the outline
-    // holds (at least that of any one segment, so the bound is lower),
-    // compared without the square root, with room for the rounding of both.
-    bool plancher_au_dela(const D2& pc, const D2& pd, double E, double seuil) const {
+    // Whether parcours_plancher surely gives every segment whose finite end
+    // points lie in u >= uMin, v in [vMin, vMax] (the edge's frame) a bound
+    // above `seuil`: the same bound taken with the allowance E of the largest
+    // coordinates the outline holds (at least that of any one segment, so
+    // the bound is lower), compared without the square root, with room for
+    // the rounding of both.
+    bool plancher_au_dela(double uMin, double vMin, double vMax, double E, double seuil) const {
         const double R = r + E;
-        const double dv = std::max({0.0, std::min(pc.y, pd.y) - (r + E), (r - E) - std::max(pc.y, pd.y)});
-        const double jeu = 1e-9 * (std::fabs(pc.x) + std::fabs(pd.x) + R + std::fabs(seuil));
+        const double dv = std::max({0.0, vMin - (r + E), (r - E) - vMax});
+        const double jeu =
+            1e-9 * (std::fabs(uMin) + std::fabs(vMin) + std::fabs(vMax) + R + std::fabs(seuil));
         if (dv > R + jeu) return true;
-        const double x = std::min(pc.x, pd.x) - 2 * E - seuil - jeu;
+        const double x = uMin - 2 * E - seuil - jeu;
         return x > 0.0 && x * x > (R * R - dv * dv) * (1.0 + 1e-9) + 1e-9 * R * R;
     }
 
@@ -1235,6 +1237,27 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                      std::max(g.maxY, h.maxY)};
         finis[k] = finis[2 * k] && finis[2 * k + 1];
     }
+    // Runs of kTroncon segments from a multiple of kTroncon: the largest gap
+    // of their points from the chord joining the run's ends (widened for
+    // rounding), not a number when a point is not finite.
+    constexpr std::int32_t kTroncon = 8;
+    std::vector<double> ecarts(static_cast<std::size_t>(nbSegments / kTroncon));
+    for (std::size_t m = 0; m < ecarts.size(); ++m) {
+        const std::size_t k0 = m * kTroncon;
+        const D2 P = d2(q[k0]), Q = d2(q[k0 + kTroncon]);
+        const D2 PQ = Q - P;
+        const double l2 = dot(PQ, PQ);
+        double ecart = 0.0, g = 0.0;
+        for (std::size_t k = k0; k <= k0 + kTroncon; ++k) {
+            const D2 X = d2(q[k]);
+            const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
+            ecart = std::max(ecart, norm(X - (P + PQ * t)));
+            g = std::max({g, std::fabs(X.x), std::fabs(X.y)});
+        }
+        ecart = ecart * (1.0 + 1e-9) + 1e-12 * g;
+        ecarts[m] =
+            std::isfinite(ecart) && std::isfinite(g) ? ecart : std::numeric_limits<double>::quiet_NaN();
+    }
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
@@ -1280,15 +1303,41 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // A segment whose bound surely lies beyond the edge's end is passed
         // over without computing that bound.
         const double eTout = 1e-5 * (std::max(contacts.grand, grandTout) + contacts.r) + 1e-6;
+        // A whole run of kTroncon segments is passed over in one test when
+        // the bound of its chord's frame widened by the run's gap from its
+        // chord surely lies beyond too.
         std::int32_t j0 = i + 1;
         D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
         for (const std::int32_t fin = std::min(dernier, i + 1 + kBalayage); j0 < fin;) {
+            if (borne && j0 % kTroncon == 0 && j0 + kTroncon <= fin) {
+                // The run is a node of the hierarchy: a frame missing the
+                // band's ends the walk as a segment's does.
+                const std::size_t k = static_cast<std::size_t>(feuilles + j0) / kTroncon;
+                if (finis[k] && hors(cadres[k], contacts.boite)) {
+                    j0 += kTroncon;
+                    break;
+                }
+                const double ecart = ecarts[static_cast<std::size_t>(j0 / kTroncon)];
+                if (std::isfinite(ecart)) {
+                    const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + kTroncon)]));
+                    if (contacts.plancher_au_dela(std::min(avant.x, bout.x) - ecart,
+                                                  std::min(avant.y, bout.y) - ecart,
+                                                  std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
+                        j0 += kTroncon;
+                        avant = bout;
+                        continue;
+                    }
+                }
+            }
             const std::size_t f = static_cast<std::size_t>(feuilles + j0);
             const std::int32_t j = j0++;
             const D2 pc = avant;
             avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
             if (cadre && finis[f] && hors(cadres[f], contacts.boite)) break;
-            if (borne && finis[f] && contacts.plancher_au_dela(pc, avant, eTout, contacts.L)) continue;
+            if (borne && finis[f] &&
+                contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
+                                          std::max(pc.y, avant.y), eTout, contacts.L))
+                continue;
             retenir(j);
         }
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
