@@ -1340,6 +1340,16 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 continue;
             retenir(j);
         }
+        // Whether the run of `taille` segments from `debut` under node k is
+        // passed over whole.
+        const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille) {
+            return debut >= dernier ||
+                   (cadre && finis[k] &&
+                    (hors(cadres[k], contacts.boite) ||
+                     (borne && taille > 1 &&
+                      contacts.cadre_hors_portee(
+                          {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))));
+        };
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
         for (std::int32_t taille = 1; premier < fin;) {
@@ -1348,28 +1358,28 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const int monte = std::countr_zero(premier);
             premier >>= monte, fin >>= monte, taille <<= monte;
             if (premier >= fin) break;
+            const std::int32_t debut =
+                static_cast<std::int32_t>(premier * static_cast<std::size_t>(taille)) - feuilles;
+            if (debut >= dernier) break;  // and so does every later run
+            const std::size_t racine = premier++;
+            if (ecarte(racine, debut, taille)) continue;
+            if (taille == 1) {
+                retenir(debut);
+                continue;
+            }
             std::int32_t haut = 0;
-            pile[haut++] = {static_cast<std::int32_t>(premier),
-                            static_cast<std::int32_t>(premier * static_cast<std::size_t>(taille)) - feuilles,
-                            taille};
-            ++premier;
+            pile[haut++] = {static_cast<std::int32_t>(racine), debut, taille};
             while (haut > 0) {
                 const Noeud x = pile[--haut];
-                if (x.debut >= dernier) continue;
-                const std::size_t k = static_cast<std::size_t>(x.k);
-                if (cadre && finis[k] &&
-                    (hors(cadres[k], contacts.boite) ||
-                     (borne && x.taille > 1 &&
-                      contacts.cadre_hors_portee(
-                          {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))))
-                    continue;
-                if (x.taille == 1) {
-                    retenir(x.debut);
-                    continue;
-                }
                 const std::int32_t moitie = x.taille / 2;
-                pile[haut++] = {2 * x.k + 1, x.debut + moitie, moitie};
-                pile[haut++] = {2 * x.k, x.debut, moitie};
+                for (const Noeud y :
+                     {Noeud{2 * x.k, x.debut, moitie}, Noeud{2 * x.k + 1, x.debut + moitie, moitie}}) {
+                    if (ecarte(static_cast<std::size_t>(y.k), y.debut, moitie)) continue;
+                    if (moitie == 1)
+                        retenir(y.debut);
+                    else
+                        pile[haut++] = y;
+                }
             }
         }
         // Tested nearest bound first, so that a held contact rules out the
