@@ -1212,30 +1212,45 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     std::int32_t feuilles = 1;
     while (feuilles < nbSegments) feuilles *= 2;
     // Frames in single precision, as the points are: the unions are then
-    // exact, and the tree takes half the memory.
+    // exact. Only the nodes above the leaves are stored (a segment's own
+    // frame is read from its end points): the tree takes a quarter of the
+    // memory double-precision leaves took.
     struct Cadre {
         float minX, minY, maxX, maxY;
     };
     constexpr float kInfini = std::numeric_limits<float>::infinity();
     constexpr Cadre kVide{kInfini, kInfini, -kInfini, -kInfini};
-    std::vector<Cadre> cadres(2 * static_cast<std::size_t>(feuilles), kVide);
-    std::vector<char> finis(2 * static_cast<std::size_t>(feuilles), 1);
+    const auto cadre_segment = [&](std::int32_t j) {
+        const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
+        return Cadre{std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
+    };
+    const auto fini = [](const Cadre& b) {
+        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+               std::isfinite(b.maxY);
+    };
+    std::vector<Cadre> cadres(static_cast<std::size_t>(feuilles), kVide);
+    std::vector<char> finis(static_cast<std::size_t>(feuilles), 1);
     double grandTout = 0.0;  // the largest finite coordinate of the segments
     for (std::int32_t j = 0; j < nbSegments; ++j) {
-        const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
-        Cadre& b = cadres[static_cast<std::size_t>(feuilles + j)];
-        b = {std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
-        finis[static_cast<std::size_t>(feuilles + j)] =
-            std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
-        if (finis[static_cast<std::size_t>(feuilles + j)])
+        const Cadre b = cadre_segment(j);
+        if (fini(b))
             grandTout = std::max<double>(
                 {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
     }
     for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
-        const Cadre &g = cadres[2 * k], &h = cadres[2 * k + 1];
+        Cadre g = kVide, h = kVide;
+        char gFini = 1, hFini = 1;
+        if (2 * k < static_cast<std::size_t>(feuilles)) {
+            g = cadres[2 * k], h = cadres[2 * k + 1];
+            gFini = finis[2 * k], hFini = finis[2 * k + 1];
+        } else {
+            const std::int32_t j = static_cast<std::int32_t>(2 * k) - feuilles;
+            if (j < nbSegments) g = cadre_segment(j), gFini = fini(g);
+            if (j + 1 < nbSegments) h = cadre_segment(j + 1), hFini = fini(h);
+        }
         cadres[k] = {std::min(g.minX, h.minX), std::min(g.minY, h.minY), std::max(g.maxX, h.maxX),
                      std::max(g.maxY, h.maxY)};
-        finis[k] = finis[2 * k] && finis[2 * k + 1];
+        finis[k] = gFini && hFini;
     }
     // Runs of kTroncon segments from a multiple of kTroncon: the largest gap
     // of their points from the chord joining the run's ends (widened for
@@ -1289,7 +1304,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
             if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) return;
             double plancher = -std::numeric_limits<double>::infinity();
-            if (borne && finis[static_cast<std::size_t>(feuilles + j)]) {
+            if (borne && fini(cadre_segment(j))) {
                 plancher = contacts.parcours_plancher(d2(C), d2(D));
                 if (plancher > contacts.L) return;
                 if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
@@ -1329,12 +1344,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                     }
                 }
             }
-            const std::size_t f = static_cast<std::size_t>(feuilles + j0);
             const std::int32_t j = j0++;
+            const Cadre b = cadre_segment(j);
+            const bool segmentFini = fini(b);
             const D2 pc = avant;
             avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
-            if (cadre && finis[f] && hors(cadres[f], contacts.boite)) break;
-            if (borne && finis[f] &&
+            if (cadre && segmentFini && hors(b, contacts.boite)) break;
+            if (borne && segmentFini &&
                 contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
                                           std::max(pc.y, avant.y), eTout, contacts.L))
                 continue;
@@ -1343,10 +1359,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // Whether the run of `taille` segments from `debut` under node k is
         // passed over whole.
         const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille) {
-            return debut >= dernier ||
-                   (cadre && finis[k] &&
+            if (debut >= dernier) return true;
+            if (taille == 1) {
+                const Cadre b = cadre_segment(debut);
+                return cadre && fini(b) && hors(b, contacts.boite);
+            }
+            return (cadre && finis[k] &&
                     (hors(cadres[k], contacts.boite) ||
-                     (borne && taille > 1 &&
+                     (borne &&
                       contacts.cadre_hors_portee(
                           {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))));
         };
