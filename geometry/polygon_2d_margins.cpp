@@ -1262,16 +1262,18 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         const D2 P = d2(q[k0]), Q = d2(q[k0 + kTroncon]);
         const D2 PQ = Q - P;
         const double l2 = dot(PQ, PQ);
-        double ecart = 0.0, g = 0.0;
+        double ecart2 = 0.0, g = 0.0;
+        bool finie = true;  // std::max passes over a value that is not a number: tested apart
         for (std::size_t k = k0; k <= k0 + kTroncon; ++k) {
             const D2 X = d2(q[k]);
+            finie = finie && std::isfinite(X.x) && std::isfinite(X.y);
             const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
-            ecart = std::max(ecart, norm(X - (P + PQ * t)));
+            const D2 e = X - (P + PQ * t);
+            ecart2 = std::max(ecart2, dot(e, e));
             g = std::max({g, std::fabs(X.x), std::fabs(X.y)});
         }
-        ecart = ecart * (1.0 + 1e-9) + 1e-12 * g;
-        ecarts[m] =
-            std::isfinite(ecart) && std::isfinite(g) ? ecart : std::numeric_limits<double>::quiet_NaN();
+        const double ecart = std::sqrt(ecart2) * (1.0 + 1e-9) + 1e-12 * g;
+        ecarts[m] = finie && std::isfinite(ecart) ? ecart : std::numeric_limits<double>::quiet_NaN();
     }
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
