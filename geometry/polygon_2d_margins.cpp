@@ -1212,9 +1212,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     std::int32_t feuilles = 1;
     while (feuilles < nbSegments) feuilles *= 2;
     // Frames in single precision, as the points are: the unions are then
-    // exact. Only the nodes above the leaves are stored (a segment's own
-    // frame is read from its end points): the tree takes a quarter of the
-    // memory double-precision leaves took.
+    // exact and take half the room. Only the nodes above the leaves are
+    // stored: a segment's own frame is read from its end points.
     struct Cadre {
         float minX, minY, maxX, maxY;
     };
@@ -1281,7 +1280,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     struct Noeud {
         std::int32_t k, debut, taille;  // node, first segment, number of segments
     };
-    Noeud pile[72];                         // a depth-first walk keeps at most one pending node per level
+    Noeud pile[72];  // a depth-first walk keeps one pending node per level, two at the deepest
     constexpr std::int32_t kBalayage = 64;  // segments walked in order before the hierarchy
     struct Candidat {
         double plancher;
