@@ -11,8 +11,9 @@
 //               line ends (memchr) and copying them.
 //   LoadFile:   LoadStudyFile (read, decoded, split, parsed into a study) /
 //               reading the file's bytes into a new buffer.
-//   SaveFile:   SaveStudyFile (lines made, streamed to a temporary, flushed
-//               to disk, renamed) / writing the same bytes to a file and
+//   SaveFile:   SaveStudyFile (the lines laid straight into 64 KB pieces of
+//               text, no list built, streamed to a temporary, flushed to
+//               disk, renamed) / writing the same bytes to a file and
 //               flushing it.
 // The second argument is the heap at the start of each side: 1 cold (free
 // memory handed back first, so both sides pay for the first touch of every

@@ -19,6 +19,7 @@
 
 namespace tv {
 class StudyLineCursor;
+class StudyLineSink;
 
 // The pictures decoded while one study's layers are read. Layers naming the
 // same file share its decoded pixels (copy-on-write: a layer's own master
@@ -78,6 +79,7 @@ public:
     void loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder,
                             tv::LayerPictureCache* p_pictures = nullptr);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
 
     // Master alpha written for the layer: its picture's, 255 without one.
     std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : 255; }
@@ -115,6 +117,7 @@ public:
                             const std::string& p_version);
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
 
 private:
     std::vector<std::unique_ptr<t_LayerBitmap>> f_layers;

@@ -111,25 +111,30 @@ void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::
 }
 
 void t_LayerBitmap::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    p_stringlist.emplace_back("#Bitmap Layer");
-    p_stringlist.emplace_back("#Path");
-    tv::AddTextLine(p_stringlist, f_filename);
-    p_stringlist.emplace_back("#Angle");
-    tv::AddRealE6Line(p_stringlist, f_angle);
-    p_stringlist.emplace_back("#Translation");
-    tv::AddRealE6Line(p_stringlist, f_translation[0]);
-    tv::AddRealE6Line(p_stringlist, f_translation[1]);
-    p_stringlist.emplace_back("#Scale");
-    tv::AddRealE6Line(p_stringlist, f_scaleX);
-    p_stringlist.emplace_back("#Alpha");
-    tv::AddIntegerLine(p_stringlist, AlphaEcrit());
+    tv::StudyLineList lignes(p_stringlist);
+    SaveToLines(lignes, p_version);
+}
+
+void t_LayerBitmap::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
+    p_lignes.Line("#Bitmap Layer");
+    p_lignes.Line("#Path");
+    p_lignes.TextLine(f_filename);
+    p_lignes.Line("#Angle");
+    p_lignes.RealE6Line(f_angle);
+    p_lignes.Line("#Translation");
+    p_lignes.RealE6Line(f_translation[0]);
+    p_lignes.RealE6Line(f_translation[1]);
+    p_lignes.Line("#Scale");
+    p_lignes.RealE6Line(f_scaleX);
+    p_lignes.Line("#Alpha");
+    p_lignes.IntegerLine(AlphaEcrit());
     if (est_version_posterieure("16092012", p_version)) {
-        p_stringlist.emplace_back("#Bitmap orientation");
-        tv::AddIntegerLine(p_stringlist, f_orientation);
+        p_lignes.Line("#Bitmap orientation");
+        p_lignes.IntegerLine(f_orientation);
     }
     if (tv::CarriesScaleY(p_version)) {
-        p_stringlist.emplace_back("#ScaleY");
-        tv::AddRealE6Line(p_stringlist, f_scaleY);
+        p_lignes.Line("#ScaleY");
+        p_lignes.RealE6Line(f_scaleY);
     }
 }
 
@@ -157,8 +162,13 @@ void t_LayerBitmapList::loadFromStringList(const t_liste_lignes& p_stringlist, s
 }
 
 void t_LayerBitmapList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    p_stringlist.emplace_back("#Bitmap Layer List");
-    p_stringlist.emplace_back("#Nb Layers");
-    tv::AddIntegerLine(p_stringlist, Count());
-    for (const auto& layer : f_layers) layer->SaveToStringList(p_stringlist, p_version);
+    tv::StudyLineList lignes(p_stringlist);
+    SaveToLines(lignes, p_version);
+}
+
+void t_LayerBitmapList::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
+    p_lignes.Line("#Bitmap Layer List");
+    p_lignes.Line("#Nb Layers");
+    p_lignes.IntegerLine(Count());
+    for (const auto& layer : f_layers) layer->SaveToLines(p_lignes, p_version);
 }

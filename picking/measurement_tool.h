@@ -21,6 +21,7 @@
 
 namespace tv {
 class StudyLineCursor;
+class StudyLineSink;
 }
 
 // Inputs of the 2D analysis that come from the study and the picture rather
@@ -100,6 +101,7 @@ public:
                             const std::string& p_version);
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
 
 private:
     void AnalyserMesureur(std::vector<std::string>& pv_exports);

@@ -48,6 +48,7 @@ public:
                             const std::string& p_version);
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
 
 private:
     std::vector<std::unique_ptr<t_outilMesure>> f_outils;

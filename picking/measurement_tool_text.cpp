@@ -32,12 +32,12 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly)
     }
 }
 
-void WritePolygonToLines(t_liste_lignes& p_lignes, const char* p_cle, const t_polygone_2d& p_poly) {
-    p_lignes.emplace_back(p_cle);
-    tv::AddIntegerLine(p_lignes, p_poly.Count());
+void WritePolygonToLines(tv::StudyLineSink& p_lignes, const char* p_cle, const t_polygone_2d& p_poly) {
+    p_lignes.Line(p_cle);
+    p_lignes.IntegerLine(p_poly.Count());
     for (const t_vect2& p : p_poly.points()) {
-        tv::AddRealE6Line(p_lignes, p[0]);
-        tv::AddRealE6Line(p_lignes, p[1]);
+        p_lignes.RealE6Line(p[0]);
+        p_lignes.RealE6Line(p[1]);
     }
 }
 
@@ -147,69 +147,73 @@ struct ToolSections {
 };
 
 void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis,
-                      t_liste_lignes& p_stringlist) {
-    p_stringlist.emplace_back(p_outil.f_typeOutil != t_outilMesure::type_mesureur ? "#ProfilTool"
-                                                                                  : "#MesureTool");
+                      tv::StudyLineSink& p_lignes) {
+    p_lignes.Line(p_outil.f_typeOutil != t_outilMesure::type_mesureur ? "#ProfilTool" : "#MesureTool");
     if (p_depuis.nom) {
-        p_stringlist.emplace_back("#Nom tool");
-        tv::AddTextLine(p_stringlist, p_outil.f_NomOutil);
+        p_lignes.Line("#Nom tool");
+        p_lignes.TextLine(p_outil.f_NomOutil);
     }
-    p_stringlist.emplace_back("#type");
-    tv::AddIntegerLine(p_stringlist, p_outil.f_typeOutil);
+    p_lignes.Line("#type");
+    p_lignes.IntegerLine(p_outil.f_typeOutil);
     if (p_outil.f_typeOutil == t_outilMesure::type_mesureur) {
-        WritePolygonToLines(p_stringlist, "#PolyRef", p_outil.f_PolyRef);
-        WritePolygonToLines(p_stringlist, "#PolyMesure", p_outil.f_PolyMesure);
+        WritePolygonToLines(p_lignes, "#PolyRef", p_outil.f_PolyRef);
+        WritePolygonToLines(p_lignes, "#PolyMesure", p_outil.f_PolyMesure);
         if (p_depuis.perp) {
-            p_stringlist.emplace_back("#Perp");
-            p_stringlist.emplace_back(tv::FlagB10(p_outil.f_Perpendicular));
+            p_lignes.Line("#Perp");
+            p_lignes.Line(tv::FlagB10(p_outil.f_Perpendicular));
         }
         if (p_depuis.bluePtOnRef) {
-            p_stringlist.emplace_back("#BluePtOnRef");
-            p_stringlist.emplace_back(tv::FlagB10(p_outil.f_bluePtOnRef));
+            p_lignes.Line("#BluePtOnRef");
+            p_lignes.Line(tv::FlagB10(p_outil.f_bluePtOnRef));
         }
         if (p_depuis.refLength) {
-            p_stringlist.emplace_back("#RefLength");
-            tv::AddRealE6Line(p_stringlist, p_outil.f_RefLength);
+            p_lignes.Line("#RefLength");
+            p_lignes.RealE6Line(p_outil.f_RefLength);
         }
     } else if (p_outil.f_typeOutil == t_outilMesure::type_profil) {
-        WritePolygonToLines(p_stringlist, "#Poly", p_outil.f_poly);
-        p_stringlist.emplace_back("#hauteur");
-        tv::AddRealE6Line(p_stringlist, p_outil.f_hauteur);
+        WritePolygonToLines(p_lignes, "#Poly", p_outil.f_poly);
+        p_lignes.Line("#hauteur");
+        p_lignes.RealE6Line(p_outil.f_hauteur);
     }
     if (p_depuis.exportedValues) {
         const std::size_t n = std::min(
             {p_outil.f_listeNomValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeurs.Count()),
              p_outil.f_listeUnitValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeursOk.Count()),
              p_outil.f_listeNomExport.size()});
-        p_stringlist.emplace_back("#ExportedValues");
-        tv::AddIntegerLine(p_stringlist, n);
+        p_lignes.Line("#ExportedValues");
+        p_lignes.IntegerLine(n);
         for (std::size_t i = 0; i < n; ++i) {
             const int k = static_cast<int>(i);
-            tv::AddTextLine(p_stringlist, p_outil.f_listeNomValeurs[i]);
-            tv::AddRealE6Line(p_stringlist, p_outil.f_listeValeurs[k]);
-            tv::AddTextLine(p_stringlist, p_outil.f_listeUnitValeurs[i]);
-            p_stringlist.emplace_back(tv::FlagB10(p_outil.f_listeValeursOk[k]));
+            p_lignes.TextLine(p_outil.f_listeNomValeurs[i]);
+            p_lignes.RealE6Line(p_outil.f_listeValeurs[k]);
+            p_lignes.TextLine(p_outil.f_listeUnitValeurs[i]);
+            p_lignes.Line(tv::FlagB10(p_outil.f_listeValeursOk[k]));
             // The group has the export name line exactly when the reader of
             // that version takes one.
-            if (p_depuis.exportName) tv::AddTextLine(p_stringlist, p_outil.f_listeNomExport[i]);
+            if (p_depuis.exportName) p_lignes.TextLine(p_outil.f_listeNomExport[i]);
         }
     }
     if (p_depuis.splineMode) {
-        p_stringlist.emplace_back("#splinemode");
-        tv::AddIntegerLine(p_stringlist, p_outil.f_splineMode);
+        p_lignes.Line("#splinemode");
+        p_lignes.IntegerLine(p_outil.f_splineMode);
     }
     if (p_depuis.tilt) {
-        p_stringlist.emplace_back("#tiltRd");
-        tv::AddRealE6Line(p_stringlist, p_outil.f_tiltRd);
-        p_stringlist.emplace_back("#auto-tilt");
-        p_stringlist.emplace_back(tv::FlagB10(p_outil.f_autoCalcTilt));
+        p_lignes.Line("#tiltRd");
+        p_lignes.RealE6Line(p_outil.f_tiltRd);
+        p_lignes.Line("#auto-tilt");
+        p_lignes.Line(tv::FlagB10(p_outil.f_autoCalcTilt));
     }
 }
 
 }  // namespace
 
 void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    WriteToolToLines(*this, ToolSections(p_version), p_stringlist);
+    tv::StudyLineList lignes(p_stringlist);
+    SaveToLines(lignes, p_version);
+}
+
+void t_outilMesure::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
+    WriteToolToLines(*this, ToolSections(p_version), p_lignes);
 }
 
 void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
@@ -251,11 +255,16 @@ void t_outilMesureList::loadFromStringList(const t_liste_lignes& p_stringlist, s
 }
 
 void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    p_stringlist.emplace_back("#Tools List");
-    p_stringlist.emplace_back("#Nb Tools");
-    tv::AddIntegerLine(p_stringlist, Count());
+    tv::StudyLineList lignes(p_stringlist);
+    SaveToLines(lignes, p_version);
+}
+
+void t_outilMesureList::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
+    p_lignes.Line("#Tools List");
+    p_lignes.Line("#Nb Tools");
+    p_lignes.IntegerLine(Count());
     const ToolSections sections(p_version);
-    for (const auto& outil : f_outils) WriteToolToLines(*outil, sections, p_stringlist);
+    for (const auto& outil : f_outils) WriteToolToLines(*outil, sections, p_lignes);
     if (est_version_posterieure("03102019", p_version)) {
         const t_coulRGB couleurs[] = {f_couleurOutilMesure,
                                       f_couleurProfileNonSelectionneSansNom,
@@ -264,12 +273,12 @@ void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std
                                       f_couleurProfileSelectionneAvecErreurAutoTilt,
                                       f_couleurProfileSelectionneStd};
         for (int i = 0; i < 6; ++i) {
-            p_stringlist.push_back("#Color" + std::to_string(i + 1));
-            tv::AddIntegerLine(p_stringlist, coulRGB_vers_tcolor(couleurs[i]));
+            p_lignes.Line("#Color" + std::to_string(i + 1));
+            p_lignes.IntegerLine(coulRGB_vers_tcolor(couleurs[i]));
         }
     }
     if (est_version_posterieure("04102019", p_version)) {
-        p_stringlist.emplace_back("#LabelBackgroundTransparent");
-        p_stringlist.emplace_back(tv::FlagB10(f_labelBackgroundTransparent));
+        p_lignes.Line("#LabelBackgroundTransparent");
+        p_lignes.Line(tv::FlagB10(f_labelBackgroundTransparent));
     }
 }

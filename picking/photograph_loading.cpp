@@ -204,20 +204,20 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
     return read;
 }
 
-std::vector<std::string> SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv,
-                                        std::int32_t p_genColor, bool p_plain, bool p_scrambled,
-                                        const std::string& p_photograph) {
+std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, std::int32_t p_genColor,
+                           bool p_plain, bool p_scrambled, const std::string& p_photograph) {
     double date = 0.0;
     const bool dated = !p_photograph.empty() && lire_date_fichier(p_photograph, date, 1);
-    t_liste_lignes lines;
-    p_study.SaveStudyToStringList(lines, p_genColor);
+    // One text serves both files and the caller's reload: lighter than a list
+    // of lines, and the scrambled form needs the whole text anyway.
+    const std::string text = StudyText(p_study, p_genColor);
     const auto write = [&](const fs::path& file) {
-        WriteStudyFile(file, lines);
+        WriteStudyText(file, text);
         if (dated) ecrire_date_fichier(file.string(), 1, date);
     };
     if (p_scrambled) write(fs::path(p_twv.string() + "k"));
     if (p_plain) write(p_twv);
-    return lines;
+    return text;
 }
 
 }  // namespace tv

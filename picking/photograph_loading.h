@@ -121,9 +121,10 @@ ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyCo
 // Writes the study's lines to p_twv (plain) and p_twv + "k" (scrambled) as
 // asked, each file replaced whole. When the photograph file has a last-write
 // time, the written files get it; a pasted picture (no file) leaves their
-// time alone. Returns the lines written.
-std::vector<std::string> SaveStudyFiles(const t_TWVProject& p_study, const std::filesystem::path& p_twv,
-                                        std::int32_t p_genColor, bool p_plain, bool p_scrambled,
-                                        const std::string& p_photograph);
+// time alone. Returns the text written (the plain file's bytes), which
+// t_TWVProject::LoadStudyFromText reads back.
+std::string SaveStudyFiles(const t_TWVProject& p_study, const std::filesystem::path& p_twv,
+                           std::int32_t p_genColor, bool p_plain, bool p_scrambled,
+                           const std::string& p_photograph);
 
 }  // namespace tv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/quendal_cipher.h"
 #include "foundation/stream.h"
 #include "foundation/text_codec.h"
+#include "picking/study_lines.h"
 #include "platform/atomic_file.h"
 
 namespace tv {
@@ -22,17 +24,59 @@ constexpr std::u16string_view kXorKey = u"vemtalqorbunx";
 // Scrambles or unscrambles the whole buffer. The cipher restarts both keys at
 // every call, so the buffer goes through in pieces whose size is a multiple
 // of both key lengths (7 x 13).
-void Scramble(std::vector<std::uint8_t>& p_bytes, bool p_encode) {
+void Scramble(std::uint8_t* p_bytes, std::size_t p_size, bool p_encode) {
     T_QuendalCipher cipher;
     cipher.keyXOR = std::u16string(kXorKey);
     constexpr std::size_t kPiece = std::size_t{91} * 1024 * 1024;
-    for (std::size_t done = 0; done < p_bytes.size(); done += kPiece) {
-        const auto size = static_cast<std::uint32_t>(std::min(kPiece, p_bytes.size() - done));
+    for (std::size_t done = 0; done < p_size; done += kPiece) {
+        const auto size = static_cast<std::uint32_t>(std::min(kPiece, p_size - done));
         if (p_encode)
-            cipher.Encode(kAddKey, p_bytes.data() + done, size);
+            cipher.Encode(kAddKey, p_bytes + done, size);
         else
-            cipher.Decode(kAddKey, p_bytes.data() + done, size);
+            cipher.Decode(kAddKey, p_bytes + done, size);
     }
+}
+
+constexpr std::size_t kCountBytes = 8;
+
+// Turns room for the byte count followed by the text into the scrambled
+// stream, where it lies: the count is filled in, then all is scrambled.
+void SealScrambledStream(std::string& pv_stream) {
+    auto count = static_cast<std::uint64_t>(pv_stream.size() - kCountBytes);
+    for (std::size_t k = 0; k < kCountBytes; ++k, count >>= 8) pv_stream[k] = static_cast<char>(count & 0xFF);
+    Scramble(reinterpret_cast<std::uint8_t*>(pv_stream.data()), pv_stream.size(), true);
+}
+
+// The scrambled stream of the text the writer produces, laid after room
+// for its byte count.
+std::string ScrambledStream(const std::function<void(StudyLineSink&)>& p_write) {
+    std::string stream(kCountBytes, '\0');
+    const StudyTextPieces::Consumer append = [&stream](std::string_view p_piece) { stream.append(p_piece); };
+    StudyTextPieces pieces(append);
+    p_write(pieces);
+    pieces.Finish();
+    SealScrambledStream(stream);
+    return stream;
+}
+
+// Replaces the file with the text the writer produces: a plain one streamed
+// to the file in pieces, never held whole; a scrambled one whole, since its
+// count comes first.
+void WriteStudyLines(const std::filesystem::path& p_file,
+                     const std::function<void(StudyLineSink&)>& p_write) {
+    if (IsScrambledStudyFileName(p_file)) {
+        WriteFileAtomically(p_file, ScrambledStream(p_write));
+        return;
+    }
+    WriteFileAtomically(p_file, [&p_write](const ByteSink& p_sink) {
+        StudyTextPieces pieces(p_sink);
+        p_write(pieces);
+        pieces.Finish();
+    });
+}
+
+void PutLines(const t_liste_lignes& p_lines, StudyLineSink& p_sink) {
+    for (const std::string& line : p_lines) p_sink.Line(line);
 }
 
 }  // namespace
@@ -47,7 +91,7 @@ bool IsScrambledStudyFileName(const std::filesystem::path& p_file) {
 t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes) {
     if (p_bytes.empty()) return {};
     if (p_bytes.size() < 8) throw InvalidStudyFileError();
-    Scramble(p_bytes, false);
+    Scramble(p_bytes.data(), p_bytes.size(), false);
     // The count must fit the bytes that follow it; a negative one is no
     // study either.
     std::uint64_t count = 0;
@@ -60,11 +104,9 @@ t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes) {
 }
 
 std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lines) {
-    MemoryStream stream;
-    ecrire_stringlist_stream(p_lines, stream);
-    std::vector<std::uint8_t> bytes = stream.TakeBytes();
-    Scramble(bytes, true);
-    return bytes;
+    const std::string stream =
+        ScrambledStream([&p_lines](StudyLineSink& p_sink) { PutLines(p_lines, p_sink); });
+    return std::vector<std::uint8_t>(stream.begin(), stream.end());
 }
 
 void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines) {
@@ -77,28 +119,29 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
 }
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {
+    WriteStudyLines(p_file, [&p_lines](StudyLineSink& p_sink) { PutLines(p_lines, p_sink); });
+}
+
+void WriteStudyText(const std::filesystem::path& p_file, std::string_view p_text) {
     if (!IsScrambledStudyFileName(p_file)) {
-        // The lines go to the file as they are, each with its "\r\n", in
-        // pieces of about 64 KB: the joined text is never built, and the
-        // writer is called once per piece, not twice per line.
-        WriteFileAtomically(p_file, [&p_lines](const ByteSink& sink) {
-            constexpr std::size_t kPiece = std::size_t{1} << 16;
-            std::string piece;
-            piece.reserve(kPiece);
-            for (const std::string& line : p_lines) {
-                if (piece.size() + line.size() + 2 > kPiece && !piece.empty()) {
-                    sink(piece);
-                    piece.clear();
-                }
-                piece.append(line);
-                piece.append("\r\n", 2);
-            }
-            if (!piece.empty()) sink(piece);
-        });
+        WriteFileAtomically(p_file, p_text);
         return;
     }
-    const std::vector<std::uint8_t> bytes = LinesToScrambledStudyBytes(p_lines);
-    WriteFileAtomically(p_file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    std::string stream;
+    stream.reserve(kCountBytes + p_text.size());
+    stream.append(kCountBytes, '\0');
+    stream.append(p_text);
+    SealScrambledStream(stream);
+    WriteFileAtomically(p_file, stream);
+}
+
+std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
+    std::string text;
+    const StudyTextPieces::Consumer append = [&text](std::string_view p_piece) { text.append(p_piece); };
+    StudyTextPieces pieces(append);
+    p_project.SaveStudyToLines(pieces, p_genColor);
+    pieces.Finish();
+    return text;
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
@@ -143,9 +186,9 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
 
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,
                    std::int32_t p_genColor) {
-    t_liste_lignes lines;
-    p_project.SaveStudyToStringList(lines, p_genColor);
-    WriteStudyFile(p_file, lines);
+    WriteStudyLines(p_file, [&p_project, p_genColor](StudyLineSink& p_sink) {
+        p_project.SaveStudyToLines(p_sink, p_genColor);
+    });
 }
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -40,6 +41,10 @@ void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines
 // Replaces the file all at once (FileWriteError on failure, the old file
 // then left as it was).
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines);
+// The same from the lines' text (each line followed by "\r\n").
+void WriteStudyText(const std::filesystem::path& p_file, std::string_view p_text);
+// The study's lines as the text of a plain file: each line followed by "\r\n".
+std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor);
 
 // Reads a study file into the study: layer pictures are also looked for in
 // the file's folder (the photograph's), which becomes the layer list's
@@ -51,7 +56,8 @@ void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p
 // ("Study file "<path>", line <n>: " and the error's text).
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
                    std::string& pv_error, std::optional<FileFormatError>* pv_failure = nullptr);
-// Writes the study's lines to the file.
+// Writes the study's lines to the file; a plain file's text goes to it as
+// it is made, without the list of lines or the whole text being held.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,
                    std::int32_t p_genColor);
 

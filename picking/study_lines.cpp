@@ -1,5 +1,6 @@
 #include "picking/study_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -219,6 +220,49 @@ void AddDecimalLine(t_liste_lignes& p_lines, std::int64_t p_value) {
     char text[24];
     const char* const end = WriteDecimal(text, p_value);
     p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
+}
+
+StudyTextPieces::StudyTextPieces(const Consumer& p_consumer)
+    : consumer_(p_consumer), piece_(std::make_unique_for_overwrite<char[]>(kPieceSize)) {}
+
+void StudyTextPieces::Hand() {
+    if (used_ == 0) return;
+    consumer_(std::string_view(piece_.get(), used_));
+    used_ = 0;
+}
+
+void StudyTextPieces::Finish() {
+    Hand();
+}
+
+void StudyTextPieces::Put(std::string_view p_text, bool p_breaksToSpaces) {
+    // A line that does not fit the piece's rest is cut where the piece ends:
+    // only the joined bytes matter.
+    while (!p_text.empty()) {
+        const std::size_t n = std::min(p_text.size(), kPieceSize - used_);
+        char* const out = piece_.get() + used_;
+        std::memcpy(out, p_text.data(), n);
+        if (p_breaksToSpaces)
+            for (std::size_t i = 0; i < n; ++i)
+                if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+        used_ += n;
+        p_text.remove_prefix(n);
+        if (!p_text.empty()) Hand();
+    }
+    if (kPieceSize - used_ < 2) Hand();
+    piece_[used_] = '\r';
+    piece_[used_ + 1] = '\n';
+    used_ += 2;
+}
+
+void StudyTextPieces::DecimalLine(std::int64_t p_value) {
+    // A sign, 19 digits and the line end.
+    constexpr std::size_t kLongest = 22;
+    if (kPieceSize - used_ < kLongest) Hand();
+    char* const end = WriteDecimal(piece_.get() + used_, p_value);
+    end[0] = '\r';
+    end[1] = '\n';
+    used_ = static_cast<std::size_t>(end + 2 - piece_.get());
 }
 
 std::string RealE6Text(float p_value) {

@@ -14,7 +14,9 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -128,27 +130,93 @@ char* WriteDecimal(char* p_out, std::int64_t p_value);
 // The writers' lines, each made once in its place at the end of the list: a
 // number is formatted into a small buffer, never into a string of its own.
 void AddDecimalLine(t_liste_lignes& p_lines, std::int64_t p_value);
-template <class Int>
-void AddIntegerLine(t_liste_lignes& p_lines, Int p_value) {
-    static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
-    if constexpr (std::is_unsigned_v<Int> && sizeof(Int) >= sizeof(std::int64_t)) {
-        if (p_value > static_cast<Int>(std::numeric_limits<std::int64_t>::max())) {
-            char text[24];
-            const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
-            p_lines.emplace_back(text, static_cast<std::size_t>(end - text));
-            return;
-        }
-    }
-    AddDecimalLine(p_lines, static_cast<std::int64_t>(p_value));
-}
-inline void AddRealE6Line(t_liste_lignes& p_lines, float p_value) {
-    AddIntegerLine(p_lines, RealToE6(p_value));
-}
 // A text written on a line of its own: line breaks inside it would shift
 // every line after it, so they become spaces.
 inline void AddTextLine(t_liste_lignes& p_lines, std::string_view p_text) {
     for (char& c : p_lines.emplace_back(p_text))
         if (c == '\r' || c == '\n') c = ' ';
 }
+
+// Where the study's writers put their lines, in order. Each block of the
+// study is written once, over this interface; the lines go to a list of
+// lines (StudyLineList) or, as the text of a file, straight into pieces of
+// bytes (StudyTextPieces), so a file is written without the list being built.
+class StudyLineSink {
+public:
+    StudyLineSink() = default;
+    StudyLineSink(const StudyLineSink&) = delete;
+    StudyLineSink& operator=(const StudyLineSink&) = delete;
+    virtual ~StudyLineSink() = default;
+
+    // A line written as it is: keys, flags, tags, ready-made lines.
+    virtual void Line(std::string_view p_text) = 0;
+    // A text on a line of its own, its line breaks made spaces (as AddTextLine).
+    virtual void TextLine(std::string_view p_text) = 0;
+    // The decimal text of the value (as WriteDecimal writes it).
+    virtual void DecimalLine(std::int64_t p_value) = 0;
+
+    template <class Int>
+    void IntegerLine(Int p_value) {
+        static_assert(std::is_integral_v<Int> && !std::is_same_v<Int, bool>);
+        if constexpr (std::is_unsigned_v<Int> && sizeof(Int) >= sizeof(std::int64_t)) {
+            if (p_value > static_cast<Int>(std::numeric_limits<std::int64_t>::max())) {
+                char text[24];
+                const char* const end = std::to_chars(text, text + sizeof text, p_value).ptr;
+                Line(std::string_view(text, static_cast<std::size_t>(end - text)));
+                return;
+            }
+        }
+        DecimalLine(static_cast<std::int64_t>(p_value));
+    }
+    void RealE6Line(float p_value) { DecimalLine(RealToE6(p_value)); }
+};
+
+// Appends the lines to a list.
+class StudyLineList final : public StudyLineSink {
+public:
+    explicit StudyLineList(t_liste_lignes& p_lines) : lines_(p_lines) {}
+    void Line(std::string_view p_text) override { lines_.emplace_back(p_text); }
+    void TextLine(std::string_view p_text) override { AddTextLine(lines_, p_text); }
+    void DecimalLine(std::int64_t p_value) override { AddDecimalLine(lines_, p_value); }
+
+private:
+    t_liste_lignes& lines_;
+};
+
+template <class Int>
+void AddIntegerLine(t_liste_lignes& p_lines, Int p_value) {
+    StudyLineList(p_lines).IntegerLine(p_value);
+}
+inline void AddRealE6Line(t_liste_lignes& p_lines, float p_value) {
+    AddDecimalLine(p_lines, RealToE6(p_value));
+}
+
+// The lines as the text of a study file, each followed by "\r\n", laid into
+// one reusable piece of kPieceSize bytes; each full piece goes to the
+// consumer, and Finish hands over the rest. A line longer than a piece spans
+// several. The bytes the consumer receives, joined, are exactly the lines
+// joined with "\r\n" after each.
+class StudyTextPieces final : public StudyLineSink {
+public:
+    static constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+    using Consumer = std::function<void(std::string_view)>;
+
+    // p_consumer must outlive this object.
+    explicit StudyTextPieces(const Consumer& p_consumer);
+    void Line(std::string_view p_text) override { Put(p_text, false); }
+    void TextLine(std::string_view p_text) override { Put(p_text, true); }
+    void DecimalLine(std::int64_t p_value) override;
+    // Hands the bytes still held to the consumer. Bytes left unfinished (an
+    // exception in the writer) are dropped.
+    void Finish();
+
+private:
+    void Put(std::string_view p_text, bool p_breaksToSpaces);
+    void Hand();
+
+    const Consumer& consumer_;
+    std::unique_ptr<char[]> piece_;
+    std::size_t used_ = 0;
+};
 
 }  // namespace tv

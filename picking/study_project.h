@@ -70,6 +70,8 @@ public:
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
+    // The same lines, handed to the sink in order.
+    void SaveStudyToLines(tv::StudyLineSink& p_lignes, std::int32_t p_genColor) const;
 
     // The version tag SaveStudyToStringList writes: the usual one unless a
     // layer's vertical scale would otherwise be lost.

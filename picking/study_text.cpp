@@ -189,81 +189,85 @@ std::size_t EstimatedLines(const t_outilMesureList& p_list) {
 }  // namespace
 
 void t_TWVProject::SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const {
+    // Reserved once: a large study's list then grows without moving its lines.
+    p_stringList.reserve(p_stringList.size() + 128 +
+                         16 * static_cast<std::size_t>(f_LayerBitmapList.Count()) +
+                         EstimatedLines(f_liste_outils) + EstimatedLines(f_liste_profil) + f_Comments.size() +
+                         2 * f_GlobalParameters.size());
+    tv::StudyLineList lignes(p_stringList);
+    SaveStudyToLines(lignes, p_genColor);
+}
+
+void t_TWVProject::SaveStudyToLines(tv::StudyLineSink& p_lignes, std::int32_t p_genColor) const {
     const std::string version = VersionEcrite();
     const auto depuis = [&version](const char* p_date) { return est_version_posterieure(p_date, version); };
-    t_liste_lignes& l = p_stringList;
-    // Reserved once: a large study's list then grows without moving its lines.
-    l.reserve(l.size() + 128 + 16 * static_cast<std::size_t>(f_LayerBitmapList.Count()) +
-              EstimatedLines(f_liste_outils) + EstimatedLines(f_liste_profil) + f_Comments.size() +
-              2 * f_GlobalParameters.size());
-    l.emplace_back("#Tervane Vision File version");
-    l.push_back(version);
-    f_LayerBitmapList.SaveToStringList(l, version);
-    f_liste_outils.SaveToStringList(l, version);
-    f_liste_profil.SaveToStringList(l, version);
-    l.emplace_back("#TwistRef");
-    tv::AddIntegerLine(l, f_indexProfileTwistRef);
-    tv::AddRealE6Line(l, f_twistRefDeg);
+    tv::StudyLineSink& l = p_lignes;
+    l.Line("#Tervane Vision File version");
+    l.Line(version);
+    f_LayerBitmapList.SaveToLines(l, version);
+    f_liste_outils.SaveToLines(l, version);
+    f_liste_profil.SaveToLines(l, version);
+    l.Line("#TwistRef");
+    l.IntegerLine(f_indexProfileTwistRef);
+    l.RealE6Line(f_twistRefDeg);
     if (depuis("28042009")) {
-        l.emplace_back("#GeneralToolsColor");
-        tv::AddIntegerLine(l, p_genColor);
+        l.Line("#GeneralToolsColor");
+        l.IntegerLine(p_genColor);
     }
     if (depuis("31052011")) {
-        l.emplace_back("#Locked");
-        l.emplace_back(tv::FlagBMinus1(f_Locked));
+        l.Line("#Locked");
+        l.Line(tv::FlagBMinus1(f_Locked));
     }
     if (depuis("20112011")) {
-        l.emplace_back("#Comments");
-        tv::AddIntegerLine(l, f_Comments.size());
-        for (const std::string& c : f_Comments) tv::AddTextLine(l, c);
+        l.Line("#Comments");
+        l.IntegerLine(f_Comments.size());
+        for (const std::string& c : f_Comments) l.TextLine(c);
     }
     if (depuis("21112011")) {
-        l.emplace_back("#Parameters");
-        tv::AddIntegerLine(l, f_GlobalParameters.size());
+        l.Line("#Parameters");
+        l.IntegerLine(f_GlobalParameters.size());
         for (std::size_t i = 0; i < f_GlobalParameters.size(); ++i) {
-            tv::AddTextLine(l, f_GlobalParameters[i]);
-            if (i < f_GlobalParametersValues.size())
-                tv::AddTextLine(l, f_GlobalParametersValues[i]);
-            else
-                l.emplace_back();
+            l.TextLine(f_GlobalParameters[i]);
+            l.TextLine(i < f_GlobalParametersValues.size() ? std::string_view(f_GlobalParametersValues[i])
+                                                           : std::string_view());
         }
     }
     if (depuis("22112011")) {
-        l.emplace_back("#PTag");
-        tv::AddIntegerLine(l, f_PrivacyTag);
+        l.Line("#PTag");
+        l.IntegerLine(f_PrivacyTag);
     }
     if (depuis("16092012")) {
-        l.emplace_back("#Background image orientation");
-        tv::AddIntegerLine(l, f_BackgroundImageOrientation);
+        l.Line("#Background image orientation");
+        l.IntegerLine(f_BackgroundImageOrientation);
     }
     if (depuis("09052019")) {
-        l.emplace_back("#Tack");
-        tv::AddIntegerLine(l, f_Tack);
-        l.emplace_back("#ViewPointMode");
-        tv::AddIntegerLine(l, f_ViewPointMode);
-        l.emplace_back("#IdCam");
-        tv::AddIntegerLine(l, f_IdCam);
-        l.emplace_back("#Profiles3DMode");
-        tv::AddIntegerLine(l, f_Profiles3DMode);
+        l.Line("#Tack");
+        l.IntegerLine(f_Tack);
+        l.Line("#ViewPointMode");
+        l.IntegerLine(f_ViewPointMode);
+        l.Line("#IdCam");
+        l.IntegerLine(f_IdCam);
+        l.Line("#Profiles3DMode");
+        l.IntegerLine(f_Profiles3DMode);
     }
     if (depuis("12052019")) {
-        l.emplace_back("#SailCategory");
-        tv::AddTextLine(l, f_SailCategory);
+        l.Line("#SailCategory");
+        l.TextLine(f_SailCategory);
     }
     if (depuis("16062019")) {
-        l.emplace_back("#SailID");
-        tv::AddTextLine(l, f_SailID);
+        l.Line("#SailID");
+        l.TextLine(f_SailID);
     }
     if (depuis("25092019")) {
         // A tilt that is not a number would be written "NAN" and refused on reading.
         const float tilt =
             std::isfinite(f_Profiles3DModeDefaultTiltRd) ? f_Profiles3DModeDefaultTiltRd : 0.0f;
-        l.emplace_back("#Profiles3DModeDefaultTiltRd");
-        l.push_back(formater_reel(tilt, 8, false, 0, 0.0f, 0.0f, false, false));
+        l.Line("#Profiles3DModeDefaultTiltRd");
+        l.Line(formater_reel(tilt, 8, false, 0, 0.0f, 0.0f, false, false));
     }
     if (depuis("12112024")) {
-        l.emplace_back("#BackgroundImageFlip");
-        l.emplace_back(tv::FlagBMinus1(f_BackgroundImageFlipVsX));
-        l.emplace_back(tv::FlagBMinus1(f_BackgroundImageFlipVsY));
+        l.Line("#BackgroundImageFlip");
+        l.Line(tv::FlagBMinus1(f_BackgroundImageFlipVsX));
+        l.Line(tv::FlagBMinus1(f_BackgroundImageFlipVsY));
     }
 }

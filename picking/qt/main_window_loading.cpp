@@ -400,8 +400,8 @@ void TFormTWPicking::SaveStudy(const std::string& p_twv, bool p_reloadPristine, 
         photograph = tv::PictureForStudyFile(p_twv).string();
     }
     f_TWVProject->f_PrivacyTag = f_PrivacyTag;
-    const std::vector<std::string> lines = tv::SaveStudyFiles(
-        *f_TWVProject, p_twv, TBXColorItems[0]->data().toInt(), p_plain, p_scrambled, photograph);
+    const std::string text = tv::SaveStudyFiles(*f_TWVProject, p_twv, TBXColorItems[0]->data().toInt(),
+                                                p_plain, p_scrambled, photograph);
     if (p_reloadPristine) {
         auto pristine = std::make_unique<t_TWVProject>();
         ApplyColorsToProject(*pristine);
@@ -409,7 +409,7 @@ void TFormTWPicking::SaveStudy(const std::string& p_twv, bool p_reloadPristine, 
         std::int32_t genColor = 0;
         std::string error;
         try {
-            pristine->LoadStudyFromStringList(lines, genColor, error);
+            pristine->LoadStudyFromText(text, genColor, error);
             f_TWVProjectIni = std::move(pristine);
         } catch (const std::exception&) {
             // A layer picture gone since: the pristine copy stays as it was.

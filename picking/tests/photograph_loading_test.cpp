@@ -241,5 +241,46 @@ TEST(StudyFiles, WrittenWithThePhotographsTimeOrLeftAloneWithoutOne) {
     EXPECT_FALSE(fs::exists(dir / "pasted.twvk"));
 }
 
+// The save hands back the text it wrote; the window reloads its pristine
+// copy from it. That copy is the study the list of lines gives, and both
+// files hold what a save of either form alone writes.
+TEST(StudyFiles, SavedTextReloadsAsTheListOfLinesDoes) {
+    TempDir dir;
+    t_TWVProject study;
+    test::FillFullStudy(study, dir.path());
+    study.f_Comments.push_back("broken\r\ncomment");
+    study.f_GlobalParameters.push_back("Crew");  // no value: an empty line
+    study.f_LayerBitmapList.get_LayerBitmap(0)->f_scaleY = 0.5f;
+
+    const std::string text = SaveStudyFiles(study, dir / "sail.twv", 7, true, true, "");
+    t_liste_lignes lines;
+    study.SaveStudyToStringList(lines, 7);
+    EXPECT_EQ(text, StringListText(lines));
+    EXPECT_EQ(ReadFileBytes(dir / "sail.twv"), text);
+    SaveStudyFile(dir / "alone.twvk", study, 7);
+    EXPECT_EQ(ReadFileBytes(dir / "sail.twvk"), ReadFileBytes(dir / "alone.twvk"));
+
+    t_TWVProject fromText, fromLines;
+    for (t_TWVProject* p : {&fromText, &fromLines}) p->f_LayerBitmapList.f_photoFolder = dir.path();
+    std::int32_t colourText = 0, colourLines = 0;
+    std::string errorText = "stale", errorLines = "stale";
+    fromText.LoadStudyFromText(text, colourText, errorText);
+    fromLines.LoadStudyFromStringList(lines, colourLines, errorLines);
+    EXPECT_EQ(errorText, "");
+    EXPECT_EQ(errorLines, "");
+    EXPECT_EQ(colourText, 7);
+    EXPECT_EQ(colourLines, 7);
+    EXPECT_TRUE(fromText.IsSimilar(fromLines, true));
+    EXPECT_TRUE(fromLines.IsSimilar(fromText, true));
+    EXPECT_EQ(fromText.f_Comments, fromLines.f_Comments);
+    EXPECT_EQ(fromText.f_GlobalParametersValues, fromLines.f_GlobalParametersValues);
+    t_liste_lignes again;
+    fromText.SaveStudyToStringList(again, 7);
+    EXPECT_EQ(again, lines);
+    ASSERT_EQ(fromText.f_LayerBitmapList.Count(), 2);
+    ASSERT_NE(fromText.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+    EXPECT_EQ(fromText.f_LayerBitmapList.get_LayerBitmap(0)->f_scaleY, 0.5f);
+}
+
 }  // namespace
 }  // namespace tv

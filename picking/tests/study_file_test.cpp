@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "picking/study_file.h"
@@ -486,3 +491,114 @@ TEST(StudyFile, PlainFileHoldsExactlyTheLinesText) {
     tv::ReadStudyFile(dir / "many.twv", lues);
     EXPECT_EQ(lues, lignes);
 }
+
+namespace {
+
+constexpr std::size_t kPiece = tv::StudyTextPieces::kPieceSize;
+
+// Writes the same lines to a list and as pieces of text: short keys, numbers
+// of every width, texts with line breaks, and lines that end exactly at,
+// just before, just past and far beyond the end of a piece. Piece
+// boundaries then fall at every offset of every kind of line.
+void WriteEveryKindOfLine(tv::StudyLineSink& p_lignes) {
+    const std::int64_t nombres[] = {0,
+                                    -7,
+                                    42,
+                                    123456789,
+                                    -9876543210,
+                                    99999999999999,
+                                    -100000000000000,
+                                    std::numeric_limits<std::int64_t>::max(),
+                                    std::numeric_limits<std::int64_t>::min()};
+    const std::size_t longueurs[] = {kPiece - 2, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5};
+    for (int i = 0; i < 20000; ++i) {
+        p_lignes.Line(i % 3 == 0 ? "#Poly" : "");
+        p_lignes.DecimalLine(nombres[static_cast<std::size_t>(i) % std::size(nombres)]);
+        p_lignes.RealE6Line(0.001f * static_cast<float>(i) - 3.0f);
+        if (i % 7 == 0) p_lignes.TextLine("a\r\nb\rc\nd");
+        if (i % 11 == 0) p_lignes.IntegerLine(std::numeric_limits<std::uint64_t>::max());
+        if (i % 4001 == 0) {
+            std::string longue(longueurs[static_cast<std::size_t>(i / 4001)], 'x');
+            longue[kPiece / 2] = '\n';
+            p_lignes.TextLine(longue);
+            p_lignes.Line(std::string(longueurs[static_cast<std::size_t>(i / 4001)], 'y'));
+        }
+    }
+}
+
+TEST(StudyTextPieces, JoinedPiecesAreTheLinesTextWhereverThePiecesEnd) {
+    t_liste_lignes lignes;
+    tv::StudyLineList liste(lignes);
+    WriteEveryKindOfLine(liste);
+
+    // The consumer is called once per piece, not per line: every piece but
+    // the last is full up to the room of a number and its line end.
+    std::vector<std::size_t> tailles;
+    std::string joint;
+    const tv::StudyTextPieces::Consumer recevoir = [&](std::string_view p_morceau) {
+        tailles.push_back(p_morceau.size());
+        joint.append(p_morceau);
+    };
+    tv::StudyTextPieces pieces(recevoir);
+    WriteEveryKindOfLine(pieces);
+    pieces.Finish();
+
+    const std::string attendu = tv::StringListText(lignes);
+    ASSERT_EQ(joint.size(), attendu.size());
+    EXPECT_TRUE(joint == attendu);
+    ASSERT_GT(tailles.size(), 10u);
+    EXPECT_LE(*std::max_element(tailles.begin(), tailles.end()), kPiece);
+    EXPECT_GE(*std::min_element(tailles.begin(), tailles.end() - 1), kPiece - 21);
+    EXPECT_GT(tailles.back(), 0u);
+}
+
+// A study saved by streaming its lines is byte for byte the text of its list
+// of lines, plain and scrambled, with every block the writers know (layers
+// with a vertical scale of their own, measurers, profiles, exported values,
+// comments, parameters, 3D fields) and a text longer than a piece.
+TEST(StudyFile, StreamedSaveHoldsExactlyTheLinesOfTheList) {
+    TempDir dir;
+    t_TWVProject etude;
+    tv::test::FillFullStudy(etude, dir.path());
+    etude.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 2.5f;  // the later tag and its "#ScaleY"
+    std::string longue(2 * kPiece + 12345, 'c');
+    longue[kPiece - 1] = '\r';
+    longue[kPiece] = '\n';
+    etude.f_Comments.push_back(longue);
+    etude.f_GlobalParameters.push_back("Crew");  // a parameter without a value: an empty line
+    for (int i = 0; i < 300; ++i) {
+        auto o = std::make_unique<t_outilMesure>();
+        o->f_typeOutil = t_outilMesure::type_profil;
+        o->f_hauteur = 0.001f * static_cast<float>(i);
+        for (int k = 0; k < 12; ++k)
+            o->f_poly.Ajouter(
+                {-5000.0f + 37.25f * static_cast<float>(k * i), 1e6f / static_cast<float>(k + 1)});
+        etude.f_liste_profil.ajouter(std::move(o));
+    }
+    const t_liste_lignes lignes = Lines(etude, 0x112233);
+    const std::string texte = tv::StringListText(lignes);
+    ASSERT_EQ(lignes[1], tv::kStudyVersionScaleY);
+    ASSERT_GT(texte.size(), 4 * kPiece);
+    EXPECT_TRUE(tv::StudyText(etude, 0x112233) == texte);
+
+    tv::SaveStudyFile(dir / "photo.twv", etude, 0x112233);
+    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "photo.twv") == texte);
+    tv::WriteStudyText(dir / "texte.twv", texte);
+    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "texte.twv") == texte);
+
+    // The scrambled stream holds the text's byte count and the text: the
+    // reader gives back every line and the file has no byte more.
+    tv::SaveStudyFile(dir / "photo.twvk", etude, 0x112233);
+    const std::string brouille = tv::test::ReadFileBytes(dir / "photo.twvk");
+    EXPECT_EQ(brouille.size(), 8 + texte.size());
+    EXPECT_EQ(tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(brouille.begin(), brouille.end())),
+              lignes);
+    const std::vector<std::uint8_t> depuisLignes = tv::LinesToScrambledStudyBytes(lignes);
+    EXPECT_TRUE(std::string(depuisLignes.begin(), depuisLignes.end()) == brouille);
+    tv::WriteStudyText(dir / "texte.twvk", texte);
+    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "texte.twvk") == brouille);
+    tv::WriteStudyFile(dir / "lignes.twvk", lignes);
+    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "lignes.twvk") == brouille);
+}
+
+}  // namespace
