@@ -314,16 +314,20 @@ Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& 
 
 // Distance from the segment [a, b] to the segment [c, d].
 double distance_segments(const D2& a, const D2& b, const D2& c, const D2& d) {
+    // Squared distances from an end point to the other segment; the least
+    // one's root is the least of the roots (a rounded root never decreases).
     const auto au_segment = [](const D2& p, const D2& e, const D2& f) {
         const D2 ef = f - e;
         const double l2 = dot(ef, ef);
         const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
-        return norm(p - (e + ef * k));
+        const D2 x = p - (e + ef * k);
+        return dot(x, x);
     };
     const double o1 = cross(b - a, c - a), o2 = cross(b - a, d - a);
     const double o3 = cross(d - c, a - c), o4 = cross(d - c, b - c);
     if (((o1 < 0 && o2 > 0) || (o1 > 0 && o2 < 0)) && ((o3 < 0 && o4 > 0) || (o3 > 0 && o4 < 0))) return 0.0;
-    return std::min({au_segment(a, c, d), au_segment(b, c, d), au_segment(c, a, b), au_segment(d, a, b)});
+    return std::sqrt(
+        std::min({au_segment(a, c, d), au_segment(b, c, d), au_segment(c, a, b), au_segment(d, a, b)}));
 }
 
 // The disk of radius r rolling about T1 from edge [T0, T1] towards
