@@ -9,6 +9,7 @@
 // can simplify the source and the result. Both work on copies: the source is
 // never changed. Contact searches look at most 51 segments ahead.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -313,16 +314,20 @@ Contact contact_marge_segment(const Bande1& w, const t_vect2& C, const t_vect2& 
 
 // Distance from the segment [a, b] to the segment [c, d].
 double distance_segments(const D2& a, const D2& b, const D2& c, const D2& d) {
+    // Squared distances from an end point to the other segment; the least
+    // one's root is the least of the roots (a rounded root never decreases).
     const auto au_segment = [](const D2& p, const D2& e, const D2& f) {
         const D2 ef = f - e;
         const double l2 = dot(ef, ef);
         const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
-        return norm(p - (e + ef * k));
+        const D2 x = p - (e + ef * k);
+        return dot(x, x);
     };
     const double o1 = cross(b - a, c - a), o2 = cross(b - a, d - a);
     const double o3 = cross(d - c, a - c), o4 = cross(d - c, b - c);
     if (((o1 < 0 && o2 > 0) || (o1 > 0 && o2 < 0)) && ((o3 < 0 && o4 > 0) || (o3 > 0 && o4 < 0))) return 0.0;
-    return std::min({au_segment(a, c, d), au_segment(b, c, d), au_segment(c, a, b), au_segment(d, a, b)});
+    return std::sqrt(
+        std::min({au_segment(a, c, d), au_segment(b, c, d), au_segment(c, a, b), au_segment(d, a, b)}));
 }
 
 // The disk of radius r rolling about T1 from edge [T0, T1] towards
@@ -699,6 +704,26 @@ struct Bande2 {
         return std::min(uc, ud) - 2 * e - std::sqrt(R * R - dv * dv);
     }
 
+    // A point's place in the edge's frame: u along U from A, v towards the
+    // margin side.
+    D2 dans_repere(const D2& p) const { return {dot(p - a, U), dot(p - a, n)}; }
+
+    // Whether parcours_plancher surely gives every segment whose finite end
+    // points lie in u >= uMin, v in [vMin, vMax] (the edge's frame) a bound
+    // above `seuil`: the same bound taken with the allowance E of the largest
+    // coordinates the outline holds (at least that of any one segment, so
+    // the bound is lower), compared without the square root, with room for
+    // the rounding of both.
+    bool plancher_au_dela(double uMin, double vMin, double vMax, double E, double seuil) const {
+        const double R = r + E;
+        const double dv = std::max({0.0, vMin - (r + E), (r - E) - vMax});
+        const double jeu =
+            1e-9 * (std::fabs(uMin) + std::fabs(vMin) + std::fabs(vMax) + R + std::fabs(seuil));
+        if (dv > R + jeu) return true;
+        const double x = uMin - 2 * E - seuil - jeu;
+        return x > 0.0 && x * x > (R * R - dv * dv) * (1.0 + 1e-9) + 1e-9 * R * R;
+    }
+
     // hors_portee for every segment lying in the finite frame b.
     bool cadre_hors_portee(const tv::SegmentBox& b, double seuil) const {
         const D2 centre{0.5 * (b.minX + b.maxX), 0.5 * (b.minY + b.maxY)};
@@ -790,7 +815,9 @@ struct Marge2 {
     // first edge is refused, the disks of the next edges are then tested
     // only against the segments a grid of their frames lists near the disk
     // (a segment refused by its frame cannot touch it) and those with a
-    // coordinate that is not finite.
+    // coordinate that is not finite. On such rings the segments next to the
+    // edge are tested first: a disk is mostly refused by one of them, and
+    // whether it is refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
@@ -799,16 +826,33 @@ struct Marge2 {
         const auto touche = [&](const t_vect2& M, const t_vect2& Qa, const t_vect2& Qk) {
             return !loin_du_disque(M, rayon, Qa, Qk) && segment_coupe_cercle_2d(M, Qa, Qk, rayon, 0.0f);
         };
-        // Built when a first edge is refused, on rings of distinct points.
+        // Built when a first edge is refused by a segment away from it, on
+        // rings of distinct points.
         std::unique_ptr<tv::SegmentGrid> grille;
         std::vector<std::int32_t> nonFinis;
         double grand = 0.0;
         bool simple = true;
+        for (std::int32_t j = 0; j + 1 < n && simple; ++j)
+            simple = distincts(q[static_cast<std::size_t>(j) + 1], q[static_cast<std::size_t>(j)]);
+        const t_vect2 &premier = q[0], &dernier = q[static_cast<std::size_t>(n) - 1];
+        simple = simple && (distincts(premier, dernier) ||
+                            std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
+        constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
         for (std::int32_t i = 0; i < n - 2; ++i) {
             const D2 e = d2(Q[i + 1]) - d2(Q[i]);
             if (nul(e)) continue;
             const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
+            if (simple) {
+                // Segments [j, j + 1], j from 0 to n - 2, taken round the ring.
+                const std::int32_t m = n - 1, cote = std::min(kVoisins, (m - 1) / 2);
+                for (std::int32_t k = -cote; k <= cote && !rejete; ++k) {
+                    const std::int32_t j = ((i + k) % m + m) % m;
+                    rejete = j != i &&
+                             touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]);
+                }
+                if (rejete) continue;
+            }
             const double portee = static_cast<double>(rayon) +
                                   1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
                                                    std::fabs(static_cast<double>(M[1]))}) +
@@ -847,37 +891,34 @@ struct Marge2 {
                 return i + 1;
             }
             if (!grille && simple) {
-                for (std::int32_t j = 0; j + 1 < n && simple; ++j)
-                    simple = distincts(q[static_cast<std::size_t>(j) + 1], q[static_cast<std::size_t>(j)]);
-                const t_vect2 &premier = q[0], &dernier = q[static_cast<std::size_t>(n) - 1];
-                simple = simple && (distincts(premier, dernier) ||
-                                    std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
-                if (simple) {
-                    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
-                    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
-                    for (std::int32_t j = 0; j + 1 < n; ++j) {
-                        const t_vect2 &c = q[static_cast<std::size_t>(j)],
-                                      &f = q[static_cast<std::size_t>(j) + 1];
-                        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
-                        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
-                             std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
-                        if (!boite_finie(b)) {
-                            nonFinis.push_back(j);
-                            continue;
-                        }
-                        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
-                                std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
-                        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
-                                          std::fabs(b.maxY)});
+                std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
+                tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                for (std::int32_t j = 0; j + 1 < n; ++j) {
+                    const t_vect2 &c = q[static_cast<std::size_t>(j)],
+                                  &f = q[static_cast<std::size_t>(j) + 1];
+                    tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                    b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                         std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                    if (!boite_finie(b)) {
+                        nonFinis.push_back(j);
+                        continue;
                     }
-                    grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                    tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                            std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                    grand = std::max(
+                        {grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
                 }
+                grille = std::make_unique<tv::SegmentGrid>(boites, tout);
             }
         }
         return -1;
     }
 
-    void ajouter_point_decale(std::int32_t k, bool avant, double x) {
+    // The methods that append points are kept out of line: what they give
+    // for input that is not finite (the signs of not-a-number results, set
+    // by the order of the operands) then does not depend on how the code
+    // around their calls is compiled.
+    [[gnu::noinline]] void ajouter_point_decale(std::int32_t k, bool avant, double x) {
         const D2 U = avant ? unit(d2(Q[k + 1]) - d2(Q[k])) : unit(d2(Q[k]) - d2(Q[k - 1]));
         ajouter(d2(Q[k]) + U * x + perp(U, S) * d);
     }
@@ -914,7 +955,7 @@ struct Marge2 {
         ajouter(G);
     }
 
-    void ajouter_coin(std::int32_t k, bool premier) {
+    [[gnu::noinline]] void ajouter_coin(std::int32_t k, bool premier) {
         const D2 P = d2(Q[k]);
         const D2 E = d2(Q.PointPrecedentNonConfondu(k, ferme, ferme));
         const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
@@ -927,7 +968,7 @@ struct Marge2 {
             ajouter(P - unit(u) * (d * std::tan(std::fabs(c) / 2)) + N1);
     }
 
-    void raccorder_cote(std::int32_t k, const t_vect2& L) {
+    [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {
         const D2 P = d2(Q[k]);
         const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
         ajouter_arc(P, d2(L), P + unit(perp(F - P, S)) * d, false);
@@ -1174,29 +1215,77 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     const std::int32_t nbSegments = n - 1;
     std::int32_t feuilles = 1;
     while (feuilles < nbSegments) feuilles *= 2;
-    constexpr tv::SegmentBox kVide{1e300, 1e300, -1e300, -1e300};
-    std::vector<tv::SegmentBox> cadres(2 * static_cast<std::size_t>(feuilles), kVide);
-    std::vector<char> finis(2 * static_cast<std::size_t>(feuilles), 1);
-    for (std::int32_t j = 0; j < nbSegments; ++j) {
+    // Frames in single precision, as the points are: the unions are then
+    // exact and take half the room. Only the nodes above the leaves are
+    // stored: a segment's own frame is read from its end points.
+    struct Cadre {
+        float minX, minY, maxX, maxY;
+    };
+    constexpr float kInfini = std::numeric_limits<float>::infinity();
+    constexpr Cadre kVide{kInfini, kInfini, -kInfini, -kInfini};
+    const auto cadre_segment = [&](std::int32_t j) {
         const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
-        tv::SegmentBox& b = cadres[static_cast<std::size_t>(feuilles + j)];
-        b = {std::min<double>(c[0], d[0]), std::min<double>(c[1], d[1]), std::max<double>(c[0], d[0]),
-             std::max<double>(c[1], d[1])};
-        finis[static_cast<std::size_t>(feuilles + j)] = boite_finie(b) ? 1 : 0;
+        return Cadre{std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
+    };
+    const auto fini = [](const Cadre& b) {
+        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
+               std::isfinite(b.maxY);
+    };
+    std::vector<Cadre> cadres(static_cast<std::size_t>(feuilles), kVide);
+    std::vector<char> finis(static_cast<std::size_t>(feuilles), 1);
+    double grandTout = 0.0;  // the largest finite coordinate of the segments
+    for (std::int32_t j = 0; j < nbSegments; ++j) {
+        const Cadre b = cadre_segment(j);
+        if (fini(b))
+            grandTout = std::max<double>(
+                {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
     }
     for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
-        const tv::SegmentBox &g = cadres[2 * k], &h = cadres[2 * k + 1];
+        Cadre g = kVide, h = kVide;
+        char gFini = 1, hFini = 1;
+        if (2 * k < static_cast<std::size_t>(feuilles)) {
+            g = cadres[2 * k], h = cadres[2 * k + 1];
+            gFini = finis[2 * k], hFini = finis[2 * k + 1];
+        } else {
+            const std::int32_t j = static_cast<std::int32_t>(2 * k) - feuilles;
+            if (j < nbSegments) g = cadre_segment(j), gFini = fini(g);
+            if (j + 1 < nbSegments) h = cadre_segment(j + 1), hFini = fini(h);
+        }
         cadres[k] = {std::min(g.minX, h.minX), std::min(g.minY, h.minY), std::max(g.maxX, h.maxX),
                      std::max(g.maxY, h.maxY)};
-        finis[k] = finis[2 * k] && finis[2 * k + 1];
+        finis[k] = gFini && hFini;
     }
-    const auto hors = [](const tv::SegmentBox& b, const tv::SegmentBox& f) {
+    // Runs of kTroncon segments from a multiple of kTroncon: the largest gap
+    // of their points from the chord joining the run's ends (widened for
+    // rounding), not a number when a point is not finite.
+    constexpr std::int32_t kTroncon = 8;
+    std::vector<double> ecarts(static_cast<std::size_t>(nbSegments / kTroncon));
+    for (std::size_t m = 0; m < ecarts.size(); ++m) {
+        const std::size_t k0 = m * kTroncon;
+        const D2 P = d2(q[k0]), Q = d2(q[k0 + kTroncon]);
+        const D2 PQ = Q - P;
+        const double l2 = dot(PQ, PQ);
+        double ecart2 = 0.0, g = 0.0;
+        bool finie = true;  // std::max passes over a value that is not a number: tested apart
+        for (std::size_t k = k0; k <= k0 + kTroncon; ++k) {
+            const D2 X = d2(q[k]);
+            finie = finie && std::isfinite(X.x) && std::isfinite(X.y);
+            const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
+            const D2 e = X - (P + PQ * t);
+            ecart2 = std::max(ecart2, dot(e, e));
+            g = std::max({g, std::fabs(X.x), std::fabs(X.y)});
+        }
+        const double ecart = std::sqrt(ecart2) * (1.0 + 1e-9) + 1e-12 * g;
+        ecarts[m] = finie && std::isfinite(ecart) ? ecart : std::numeric_limits<double>::quiet_NaN();
+    }
+    const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
     struct Noeud {
         std::int32_t k, debut, taille;  // node, first segment, number of segments
     };
-    Noeud pile[72];  // a depth-first walk keeps at most one pending node per level
+    Noeud pile[72];  // a depth-first walk keeps one pending node per level, two at the deepest
+    constexpr std::int32_t kBalayage = 64;  // segments walked in order before the hierarchy
     struct Candidat {
         double plancher;
         std::int32_t j;
@@ -1220,37 +1309,102 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
             if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) return;
             double plancher = -std::numeric_limits<double>::infinity();
-            if (borne && finis[static_cast<std::size_t>(feuilles + j)]) {
+            if (borne && fini(cadre_segment(j))) {
                 plancher = contacts.parcours_plancher(d2(C), d2(D));
                 if (plancher > contacts.L) return;
                 if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
             }
             candidats.push_back({plancher, j});
         };
-        std::size_t premier = static_cast<std::size_t>(feuilles + i + 1);
+        // The segments right after the edge are walked in order while their
+        // frames meet the band's (most contacts lie there, and the walk reads
+        // consecutive frames instead of descending the hierarchy for each);
+        // the hierarchy covers the rest from the first one whose frame misses.
+        // A segment whose bound surely lies beyond the edge's end is passed
+        // over without computing that bound.
+        const double eTout = 1e-5 * (std::max(contacts.grand, grandTout) + contacts.r) + 1e-6;
+        // A whole run of kTroncon segments is passed over in one test when
+        // the bound of its chord's frame widened by the run's gap from its
+        // chord surely lies beyond too.
+        std::int32_t j0 = i + 1;
+        D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
+        for (const std::int32_t fin = std::min(dernier, i + 1 + kBalayage); j0 < fin;) {
+            if (borne && j0 % kTroncon == 0 && j0 + kTroncon <= fin) {
+                // The run is a node of the hierarchy: a frame missing the
+                // band's ends the walk as a segment's does.
+                const std::size_t k = static_cast<std::size_t>(feuilles + j0) / kTroncon;
+                if (finis[k] && hors(cadres[k], contacts.boite)) {
+                    j0 += kTroncon;
+                    break;
+                }
+                const double ecart = ecarts[static_cast<std::size_t>(j0 / kTroncon)];
+                if (std::isfinite(ecart)) {
+                    const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + kTroncon)]));
+                    if (contacts.plancher_au_dela(std::min(avant.x, bout.x) - ecart,
+                                                  std::min(avant.y, bout.y) - ecart,
+                                                  std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
+                        j0 += kTroncon;
+                        avant = bout;
+                        continue;
+                    }
+                }
+            }
+            const std::int32_t j = j0++;
+            const Cadre b = cadre_segment(j);
+            const bool segmentFini = fini(b);
+            const D2 pc = avant;
+            avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
+            if (cadre && segmentFini && hors(b, contacts.boite)) break;
+            if (borne && segmentFini &&
+                contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
+                                          std::max(pc.y, avant.y), eTout, contacts.L))
+                continue;
+            retenir(j);
+        }
+        // Whether the run of `taille` segments from `debut` under node k is
+        // passed over whole.
+        const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille) {
+            if (debut >= dernier) return true;
+            if (taille == 1) {
+                const Cadre b = cadre_segment(debut);
+                return cadre && fini(b) && hors(b, contacts.boite);
+            }
+            return (cadre && finis[k] &&
+                    (hors(cadres[k], contacts.boite) ||
+                     (borne &&
+                      contacts.cadre_hors_portee(
+                          {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))));
+        };
+        std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
-        for (std::int32_t taille = 1; premier < fin; premier >>= 1, fin >>= 1, taille *= 2) {
-            if ((premier & 1) == 0) continue;
+        for (std::int32_t taille = 1; premier < fin;) {
+            // Up to the next level where the range starts at a right child
+            // (an odd node): that child is the range's next run.
+            const int monte = std::countr_zero(premier);
+            premier >>= monte, fin >>= monte, taille <<= monte;
+            if (premier >= fin) break;
+            const std::int32_t debut =
+                static_cast<std::int32_t>(premier * static_cast<std::size_t>(taille)) - feuilles;
+            if (debut >= dernier) break;  // and so does every later run
+            const std::size_t racine = premier++;
+            if (ecarte(racine, debut, taille)) continue;
+            if (taille == 1) {
+                retenir(debut);
+                continue;
+            }
             std::int32_t haut = 0;
-            pile[haut++] = {static_cast<std::int32_t>(premier),
-                            static_cast<std::int32_t>(premier * static_cast<std::size_t>(taille)) - feuilles,
-                            taille};
-            ++premier;
+            pile[haut++] = {static_cast<std::int32_t>(racine), debut, taille};
             while (haut > 0) {
                 const Noeud x = pile[--haut];
-                if (x.debut >= dernier) continue;
-                const std::size_t k = static_cast<std::size_t>(x.k);
-                if (cadre && finis[k] &&
-                    (hors(cadres[k], contacts.boite) ||
-                     (borne && x.taille > 1 && contacts.cadre_hors_portee(cadres[k], contacts.L))))
-                    continue;
-                if (x.taille == 1) {
-                    retenir(x.debut);
-                    continue;
-                }
                 const std::int32_t moitie = x.taille / 2;
-                pile[haut++] = {2 * x.k + 1, x.debut + moitie, moitie};
-                pile[haut++] = {2 * x.k, x.debut, moitie};
+                for (const Noeud y :
+                     {Noeud{2 * x.k, x.debut, moitie}, Noeud{2 * x.k + 1, x.debut + moitie, moitie}}) {
+                    if (ecarte(static_cast<std::size_t>(y.k), y.debut, moitie)) continue;
+                    if (moitie == 1)
+                        retenir(y.debut);
+                    else
+                        pile[haut++] = y;
+                }
             }
         }
         // Tested nearest bound first, so that a held contact rules out the
