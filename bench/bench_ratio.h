@@ -1,7 +1,7 @@
 #pragma once
 // Timing our code and its peer in the same benchmark, one after the other on
 // the same input, so the ratio printed (ours / peer, "ratio" counter) comes
-// from one run on one machine state. The benchmark's own time is ours.
+// from one run on one machine state.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -19,7 +19,9 @@ namespace tv::bench {
 enum class Heap { AsLeft, Cold };
 
 // Runs `ours` and `peer` once per iteration; `ours_ms`, `peer_ms` and
-// `ratio` are reported. Register the benchmark with UseManualTime().
+// `ratio` are reported. Registered with UseManualTime(), the benchmark's
+// time (and so its iteration count) is ours alone; without it, the pair's,
+// which keeps the run short where the peer is far slower than we are.
 template <typename Ours, typename Peer>
 void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer, Heap heap = Heap::AsLeft) {
     using Clock = std::chrono::steady_clock;

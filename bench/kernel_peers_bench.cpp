@@ -67,7 +67,7 @@ BENCHMARK(BM_MargeArrondieVsGeos)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
+
     ->Unit(benchmark::kMillisecond);
 
 // ---- Mitred margin (get_polygone_marge) against GEOS buffer ----
@@ -89,7 +89,7 @@ BENCHMARK(BM_MargeOngletVsGeos)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
+
     ->Unit(benchmark::kMillisecond);
 
 // ---- Union (sommePoly) against GEOS ----
@@ -109,7 +109,7 @@ void BM_UnionVsGeos(benchmark::State& state) {
     GEOSGeom_destroy_r(g.h, ga);
     GEOSGeom_destroy_r(g.h, gb);
 }
-BENCHMARK(BM_UnionVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnionVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 #endif
 
 #ifdef TV_HAVE_CLIPPER
@@ -135,7 +135,7 @@ BENCHMARK(BM_MargeArrondieVsClipper)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
+
     ->Unit(benchmark::kMillisecond);
 
 void BM_MargeOngletVsClipper(benchmark::State& state) {
@@ -155,7 +155,7 @@ BENCHMARK(BM_MargeOngletVsClipper)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
+
     ->Unit(benchmark::kMillisecond);
 
 void BM_UnionVsClipper(benchmark::State& state) {
@@ -177,7 +177,7 @@ BENCHMARK(BM_UnionVsClipper)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
+
     ->Unit(benchmark::kMillisecond);
 #endif
 
@@ -253,13 +253,7 @@ void BM_SplineNaturelleAjustement(benchmark::State& state) {
             benchmark::DoNotOptimize(directe.c[0].data());
         });
 }
-BENCHMARK(BM_SplineNaturelleAjustement)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime();
+BENCHMARK(BM_SplineNaturelleAjustement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // 1,000 evaluations spread over the parameter, on splines of 1e3 to 1e5
 // points: the cost should not grow with the spline.
@@ -286,7 +280,7 @@ BENCHMARK(BM_SplineNaturelleEvaluation)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
-    ->UseManualTime()
+
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
