@@ -22,7 +22,7 @@
 namespace tv {
 class StudyLineCursor;
 class StudyLineSink;
-}
+}  // namespace tv
 
 // Inputs of the 2D analysis that come from the study and the picture rather
 // than from the tool itself.
