@@ -247,6 +247,9 @@ void TFormTWPicking::CreatePanels() {
     GraphicEditor32Picture->Model().SetDessinerLaGrille(false);
     GraphicEditor32Picture->Model().SetDessinerLesAxes(false);
     GraphicEditor32Picture->Model().SetDessinerUnCadre(false);
+    // A measured photograph is never stretched: equal scales on both axes
+    // whatever the view's size, through zoom and pan.
+    GraphicEditor32Picture->Model().SetOrthonorme(true);
 
     panelSplitter_ = new QSplitter(Qt::Vertical, mainSplitter_);
     auto* tools = new QWidget(panelSplitter_);
