@@ -204,6 +204,17 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
     return read;
 }
 
+std::vector<fs::path> StudyFilesWritten(const fs::path& p_twv, bool p_plain, bool p_scrambled) {
+    std::vector<fs::path> files;
+    if (p_scrambled) files.emplace_back(p_twv.string() + "k");
+    if (p_plain) files.push_back(p_twv);
+    return files;
+}
+
+std::string ReplaceStudyFileQuestion(const fs::path& p_file) {
+    return "\"" + p_file.filename().string() + "\" already exists.\nDo you want to replace it?";
+}
+
 std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, std::int32_t p_genColor,
                            bool p_plain, bool p_scrambled, const std::string& p_photograph) {
     double date = 0.0;
@@ -211,12 +222,10 @@ std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, s
     // One text serves both files and the caller's reload: lighter than a list
     // of lines, and the scrambled form needs the whole text anyway.
     const std::string text = StudyText(p_study, p_genColor);
-    const auto write = [&](const fs::path& file) {
+    for (const fs::path& file : StudyFilesWritten(p_twv, p_plain, p_scrambled)) {
         WriteStudyText(file, text);
         if (dated) ecrire_date_fichier(file.string(), 1, date);
-    };
-    if (p_scrambled) write(fs::path(p_twv.string() + "k"));
-    if (p_plain) write(p_twv);
+    }
     return text;
 }
 

@@ -118,6 +118,14 @@ struct ReadStudy {
 };
 ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyColours& p_colours);
 
+// The files SaveStudyFiles writes for these switches: p_twv + "k" when
+// scrambled, then p_twv when plain.
+std::vector<std::filesystem::path> StudyFilesWritten(const std::filesystem::path& p_twv, bool p_plain,
+                                                     bool p_scrambled);
+// The question asked before an existing study file is replaced; it names
+// the file.
+std::string ReplaceStudyFileQuestion(const std::filesystem::path& p_file);
+
 // Writes the study's lines to p_twv (plain) and p_twv + "k" (scrambled) as
 // asked, each file replaced whole. When the photograph file has a last-write
 // time, the written files get it; a pasted picture (no file) leaves their

@@ -378,9 +378,20 @@ void TFormTWPicking::TBXItemSaveStudyClick() {
     request.folder = services_.software->f_configuration.ExtractLastTWPickingFilePath();
     const std::string base = f_studyFileBase.empty() ? WithoutExtension(f_imageFileName) : f_studyFileBase;
     request.fileName = fs::path(base + ".twv").filename().string();
+    // The dialog would ask about the ".twv" it shows, which may not be the
+    // file written: each file that will be replaced is asked about below.
+    request.confirmOverwrite = false;
     const std::optional<std::string> chosen = services_.prompter->AskFileName(request);
     if (!chosen) return;
     const std::string twv = fs::path(*chosen).replace_extension(".twv").string();
+    for (const fs::path& file : tv::StudyFilesWritten(twv, f_SaveTextFile, f_SaveCompressedFile)) {
+        if (!FileExists(file.string())) continue;
+        if (tv::message_dialogue_boutons(*services_.prompter, tv::ReplaceStudyFileQuestion(file),
+                                         tv::MessageType::Confirmation,
+                                         {tv::MessageButton::Yes, tv::MessageButton::No}, {}, {},
+                                         tv::ModalResult::None, "") != tv::ModalResult::Yes)
+            return;
+    }
     services_.software->f_configuration.SaveLastTWPickingFileName(twv);
     try {
         SaveStudy(twv, true, f_SaveTextFile, f_SaveCompressedFile);

@@ -377,6 +377,84 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
     EXPECT_EQ(saved.f_liste_profil.Count(), 2);
 }
 
+// Save writes "<name>.twvk" (and "<name>.twv" with plain files on) while
+// the dialog shows "<name>.twv": the dialog's own question is off, and each
+// existing file that will be replaced is asked about by its name. No to one
+// of them writes nothing.
+TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
+    struct Case {
+        const char* name;
+        bool plain;
+        std::vector<std::string> existing;
+        std::vector<std::string> asked;
+        ModalResult answer;
+        std::vector<std::string> replaced;
+    };
+    const Case cases[] = {
+        {"scrambled only, both exist",
+         false,
+         {"sail.twv", "sail.twvk"},
+         {"sail.twvk"},
+         ModalResult::Yes,
+         {"sail.twvk"}},
+        {"scrambled only, it exists", false, {"sail.twvk"}, {"sail.twvk"}, ModalResult::Yes, {"sail.twvk"}},
+        {"scrambled only, refused", false, {"sail.twvk"}, {"sail.twvk"}, ModalResult::No, {}},
+        {"plain too, both exist",
+         true,
+         {"sail.twv", "sail.twvk"},
+         {"sail.twvk", "sail.twv"},
+         ModalResult::Yes,
+         {"sail.twvk", "sail.twv"}},
+        {"plain too, only the plain exists",
+         true,
+         {"sail.twv"},
+         {"sail.twv"},
+         ModalResult::Yes,
+         {"sail.twvk", "sail.twv"}},
+        {"nothing there", false, {}, {}, ModalResult::Yes, {"sail.twvk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadingWindow t;
+        WriteJpeg(t.Dir() / "sail.jpg", 16, 16, 1);
+        t.w->LoadImage((t.Dir() / "sail.jpg").string(), true, false);
+        t.w->f_SaveTextFile = c.plain;
+        t.w->f_SaveCompressedFile = true;
+        t.w->Study().f_liste_profil.ajouter(Profile("S1"));
+        for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
+
+        t.env.prompter.messages.clear();
+        t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+        t.env.prompter.messageAnswers = std::deque<ModalResult>(c.asked.size(), c.answer);
+        t.w->TBXItemSaveStudy->trigger();
+        ASSERT_EQ(t.env.prompter.files.size(), 1u);
+        EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
+        EXPECT_FALSE(t.env.prompter.files[0].confirmOverwrite);
+        // Refused at the first question: no second one.
+        const std::size_t questions =
+            c.answer == ModalResult::Yes ? c.asked.size() : std::min<std::size_t>(1, c.asked.size());
+        ASSERT_EQ(t.env.prompter.messages.size(), questions) << Texts(t.env.prompter);
+        for (std::size_t i = 0; i < t.env.prompter.messages.size(); ++i)
+            EXPECT_EQ(t.env.prompter.messages[i].text,
+                      "\"" + c.asked[i] + "\" already exists.\nDo you want to replace it?");
+        for (const char* name : {"sail.twv", "sail.twvk"}) {
+            const bool existed = std::find(c.existing.begin(), c.existing.end(), name) != c.existing.end();
+            const bool replaced = std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end();
+            if (replaced) {
+                t_TWVProject saved;
+                std::int32_t genColor = 0;
+                std::string error;
+                LoadStudyFile(t.Dir() / name, saved, genColor, error);
+                EXPECT_EQ(saved.f_liste_profil.Count(), 1) << name;
+            } else if (existed) {
+                EXPECT_EQ(ReadFileBytes(t.Dir() / name), "old") << name;
+            } else {
+                EXPECT_FALSE(fs::exists(t.Dir() / name)) << name;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv
 
