@@ -348,10 +348,15 @@ void TFormTWPicking::TBXItemLoadStudyClick() {
     AskToSaveStudy();
     services_.software->f_configuration.SaveLastTWPickingFileName(*chosen);
     tv::ReadStudy read = tv::ReadStudyFiles(*chosen, CurrentColours());
+    if (!read.error.empty()) {
+        // A refused or unreadable study changes nothing: the window keeps
+        // its study and the file that study is saved to.
+        ShowError(read.error);
+        return;
+    }
     f_TWVProject = std::move(read.working);
     f_TWVProjectIni = std::move(read.pristine);
     f_studyFileBase = WithoutExtension(*chosen);
-    if (!read.error.empty()) ShowError(read.error);
 
     const fs::path picture = tv::PictureForStudyFile(*chosen);
     if (!picture.empty() && tv::message_dialogue_boutons(

@@ -16,11 +16,13 @@
 #include <QUrl>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "picking/measurement_tool.h"
 #include "picking/qt/main_window.h"
 #include "picking/study_file.h"
+#include "picking/study_lines.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -453,6 +455,74 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
             }
         }
     }
+}
+
+// A study tagged by a later program is refused: the message, and nothing
+// of the window changes. The study shown stays, Save proposes the
+// photograph's study, and the refused file is never written.
+TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    t.env.prompter.messageAnswers = {ModalResult::No};  // not the associated files
+    t.w->LoadImage(photo.string(), true, false);
+    ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+
+    const fs::path later = t.Dir() / "later";
+    fs::create_directories(later);
+    WriteJpeg(later / "later.jpg", 16, 16, 1);
+    t_TWVProject newer;
+    newer.f_liste_profil.ajouter(Profile("N1"));
+    std::string text = StudyText(newer, 0);
+    const std::size_t tag = text.find(std::string(kStudyVersion));
+    ASSERT_NE(tag, std::string::npos);
+    text.replace(tag, kStudyVersion.size(), "99999999");
+    std::map<std::string, std::string> refusedFiles;
+    for (const char* name : {"later.twv", "later.twvk"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "later.twv") {
+            WriteFileBytes(later / name, text);
+        } else {
+            t_liste_lignes lines;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = text.find("\r\n", at);
+                lines.push_back(text.substr(at, end - at));
+                at = end + 2;
+            }
+            WriteStudyFile(later / name, lines);
+        }
+        const std::string refused = ReadFileBytes(later / name);
+        refusedFiles[name] = refused;
+
+        t.env.prompter.messages.clear();
+        t.env.prompter.fileAnswers = {(later / name).string()};
+        t.env.prompter.messageAnswers = {ModalResult::Yes};  // a picture question would load later.jpg
+        t.w->TBXItemLoadStudy->trigger();
+        ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+        EXPECT_EQ(t.env.prompter.messages[0].text, kStudyErrorTooOld);
+        EXPECT_EQ(t.w->f_imageFileName, photo.string());
+        ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.w->Study().f_liste_profil[0]->f_NomOutil, "S1");
+        EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+
+        t.env.prompter.files.clear();
+        t.env.prompter.fileAnswers = {std::nullopt};
+        t.w->TBXItemSaveStudy->trigger();
+        ASSERT_EQ(t.env.prompter.files.size(), 1u);
+        EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
+        EXPECT_EQ(ReadFileBytes(later / name), refused);
+    }
+    t.w->Study().f_liste_profil[0]->f_poly.set_element(0, {1.0f, 2.0f});
+    t.env.prompter.messages.clear();
+    t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    t.Close();
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    std::string error;
+    LoadStudyFile(t.Dir() / "sail.twvk", saved, genColor, error);
+    ASSERT_EQ(saved.f_liste_profil.Count(), 1);
+    EXPECT_EQ(saved.f_liste_profil[0]->f_poly[0], (t_vect2{1.0f, 2.0f}));
+    for (const auto& [name, bytes] : refusedFiles) EXPECT_EQ(ReadFileBytes(later / name), bytes) << name;
 }
 
 }  // namespace
