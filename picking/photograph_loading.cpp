@@ -192,16 +192,23 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         read.working->vider();
         read.pristine->vider();
         read.error = std::move(error);
+        read.endedEarly = false;
     };
     try {
         std::int32_t genColor = 0;
         std::string error;
         LoadStudyFile(p_studyFile, *read.pristine, genColor, error);
-        LoadStudyFile(p_studyFile, *read.working, genColor, read.error);
+        LoadStudyFile(p_studyFile, *read.working, genColor, read.error, nullptr, &read.endedEarly);
     } catch (const std::exception& e) {
         keepOnly(e.what());
     }
     return read;
+}
+
+std::string StudyEndedEarlyMessage(const fs::path& p_studyFile, std::int32_t p_profilesRead) {
+    return std::string(kFileLoadingError) + "\n\"" + p_studyFile.string() +
+           "\" ends early: " + std::to_string(p_profilesRead) +
+           (p_profilesRead == 1 ? " profile was read." : " profiles were read.");
 }
 
 std::vector<fs::path> StudyFilesWritten(const fs::path& p_twv, bool p_plain, bool p_scrambled) {

@@ -253,6 +253,8 @@ void TFormTWPicking::LoadDecodedImage(const std::string& p_filename, tv::Bitmap3
             f_TWVProject = std::move(read.working);
             f_TWVProjectIni = std::move(read.pristine);
             if (!read.error.empty()) ShowError(read.error);
+            if (read.endedEarly)
+                ShowError(tv::StudyEndedEarlyMessage(studyFile, f_TWVProject->f_liste_profil.Count()));
             t_outilMesureList& profiles = f_TWVProject->f_liste_profil;
             if (profiles.Count() > 0 && profiles[0]->f_splineMode != f_SplineMode) {
                 const int profileMode = profiles[0]->f_splineMode;
@@ -357,6 +359,7 @@ void TFormTWPicking::TBXItemLoadStudyClick() {
     f_TWVProject = std::move(read.working);
     f_TWVProjectIni = std::move(read.pristine);
     f_studyFileBase = WithoutExtension(*chosen);
+    if (read.endedEarly) ShowError(tv::StudyEndedEarlyMessage(*chosen, f_TWVProject->f_liste_profil.Count()));
 
     const fs::path picture = tv::PictureForStudyFile(*chosen);
     if (!picture.empty() && tv::message_dialogue_boutons(

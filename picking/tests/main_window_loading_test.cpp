@@ -525,6 +525,47 @@ TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
     for (const auto& [name, bytes] : refusedFiles) EXPECT_EQ(ReadFileBytes(later / name), bytes) << name;
 }
 
+// A study cut inside a profile's block is no success: after the load the
+// window says so, with the file's name and the profiles read, and keeps
+// them; by the load command and beside a photograph alike.
+TEST(MainWindowLoading, AStudyCutShortIsReportedAndWhatWasReadKept) {
+    LoadingWindow t;
+    WriteJpeg(t.Dir() / "sail.jpg", 16, 16, 1);
+    t_TWVProject study;
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) study.f_liste_profil.ajouter(Profile(name));
+    const std::string text = StudyText(study, 0);
+    // Cut inside the fourth profile's block, after its points.
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) at = text.find("#hauteur", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    const std::string cut = text.substr(0, at);
+    WriteFileBytes(t.Dir() / "sail.twv", cut);
+
+    t.env.prompter.messageAnswers = {ModalResult::No};
+    t.w->LoadImage((t.Dir() / "sail.jpg").string(), true, false);
+    const std::int32_t read = t.w->Study().f_liste_profil.Count();
+    EXPECT_GE(read, 3);
+    EXPECT_LT(read, 5);
+    const std::string expected = "Error during file loading\n\"" + (t.Dir() / "sail.twv").string() +
+                                 "\" ends early: " + std::to_string(read) + " profiles were read.";
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[0].text, expected);
+    EXPECT_EQ(t.w->Study().f_liste_profil[2]->f_NomOutil, "P3");
+
+    t.env.prompter.messages.clear();
+    t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+    t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
+    t.w->TBXItemLoadStudy->trigger();
+    ASSERT_GE(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[0].text, expected);
+    EXPECT_EQ(t.w->Study().f_liste_profil.Count(), read);
+    EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+    EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twv"), cut);
+    t.env.prompter.messages.clear();
+    t.w->close();
+    EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);
+}
+
 }  // namespace
 }  // namespace tv
 
