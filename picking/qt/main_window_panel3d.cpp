@@ -114,9 +114,13 @@ void TFormTWPicking::CreatePanel3DControls() {
             TBXItemShowVerticalEvolution = action;
     }
     if (TBXItemShowVerticalEvolution != nullptr) {
+        // The item toggles the floating window, then the chart is redrawn
+        // (it draws only while shown).
         connect(TBXItemShowVerticalEvolution, &QAction::triggered, this, [this] {
-            TBXToolWindowVerticalEvolution->show();
-            TBXToolWindowVerticalEvolution->raise();
+            QDockWidget* tool = TBXToolWindowVerticalEvolution;
+            tool->setFloating(true);
+            tool->setVisible(tool->isHidden());
+            if (tool->isVisible()) tool->raise();
             DrawVerticalEvolution();
         });
     }

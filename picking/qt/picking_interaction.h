@@ -87,7 +87,6 @@ public:
     QAction* TBXItemSetStripeWidth = nullptr;
     QAction* TBXItemFlipVsX = nullptr;
     QAction* TBXItemFlipVsY = nullptr;
-    QAction* TBXItemShowVerticalEvolution = nullptr;
     QAction* TBXItemHelp = nullptr;
     std::array<QAction*, 6> ColourItems{};  // in ToolColourItem order
 

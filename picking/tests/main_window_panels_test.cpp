@@ -1,0 +1,92 @@
+// The main window's panels and tool windows on the real widgets: the items
+// that show and hide them, "Cancel" of the new-profile toolbar, the stored
+// placement of the vertical-evolution window, where the filter toolbox
+// opens, and the room the measurements list gets.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "config/quendal_registry_ini_file.h"
+#include "picking/measurement_tool.h"
+#include "picking/picking_window_settings.h"
+#include "picking/qt/filters_toolbox.h"
+#include "picking/qt/main_window.h"
+#include "picking/qt/measurements_list.h"
+#include "picking/qt/picking_exports.h"
+#include "picking/tests/window_test_support.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace {
+
+struct PanelsWindow {
+    tv::test::WindowEnvironment env;
+    std::unique_ptr<TFormTWPicking> w;
+
+    explicit PanelsWindow(QRect placement = QRect(0, 0, 1100, 720)) { Open(placement); }
+    ~PanelsWindow() { Close(); }
+    void Open(QRect placement = QRect(0, 0, 1100, 720)) {
+        w = std::make_unique<TFormTWPicking>(env.Services());
+        w->setGeometry(placement);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->f_imageFileName = "sail.png";
+        w->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        w->f_Bitmap->Clear(0xFF808080u);
+        w->RefreshDisplay(true);
+    }
+    void Close() {
+        if (!w) return;
+        w->close();
+        w.reset();
+    }
+    void AddProfiles(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<t_outilMesure>();
+            p->f_typeOutil = t_outilMesure::type_profil;
+            p->f_NomOutil = std::to_string(20 * (i + 1));
+            for (const t_vect2 v :
+                 {t_vect2{50, 50.0f + 40 * i}, t_vect2{200, 60.0f + 40 * i}, t_vect2{350, 50.0f + 40 * i}})
+                p->f_poly.Ajouter(v);
+            t_outilMesure& added = w->Study().f_liste_profil.ajouter(std::move(p));
+            FitSelectedProfile(&added, tv::Bitmap32(), false, true, 0);
+        }
+        w->RefreshDisplay(false);
+        QApplication::processEvents();
+    }
+    QAction* Item(QWidget* root, const char* text) {
+        for (QAction* a : root->findChildren<QAction*>())
+            if (a->text() == QString::fromUtf8(text)) return a;
+        ADD_FAILURE() << "no item " << text;
+        return nullptr;
+    }
+    tv::TWPickingSettings Stored() {
+        t_QuendalRegistryIniFile store(tv::kTWPickingSettingsKey, env.hive);
+        return tv::LoadTWPickingSettings(store, tv::kTWPickingSettingsKey);
+    }
+};
+
+TEST(MainWindowPanels, ShowVerticalEvolutionTogglesTheToolWindow) {
+    PanelsWindow t;
+    QDockWidget* tool = t.w->TBXToolWindowVerticalEvolution;
+    ASSERT_TRUE(tool->isHidden());
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(tool->isFloating());
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    EXPECT_TRUE(tool->isHidden());
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    EXPECT_TRUE(tool->isVisible());
+}
+
+}  // namespace
