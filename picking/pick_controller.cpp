@@ -144,6 +144,12 @@ void PickController::FindStripe() {
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
 }
 
+void PickController::CancelPicking() {
+    SetPickMode(0);
+    SetPickStep(0);
+    UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+}
+
 bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
     if (p_memoHasFocus) return false;
     switch (p_key) {
@@ -152,9 +158,7 @@ bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
             UpdatePickModeStatus(true, true, {0.0f, 0.0f});
             return true;
         case PickKey::Escape:
-            SetPickMode(0);
-            SetPickStep(0);
-            UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+            CancelPicking();
             return true;
         case PickKey::N:
             return true;

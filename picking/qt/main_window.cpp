@@ -178,7 +178,7 @@ void TFormTWPicking::CreateActions() {
         AddCheck(mode3d, QStringLiteral("Remove tack margin for luff sag calculation"), true);
     TBXItemRemoveTackMargin->setVisible(false);
     mode3d->addAction(QStringLiteral("Load 3D settings and data files"));
-    AddCheck(mode3d, QStringLiteral("Show 3D settings and data files"), true);
+    TBXItemShow3DSettingsFiles = AddCheck(mode3d, QStringLiteral("Show 3D settings and data files"), true);
     mode3d->addAction(QStringLiteral("Show vertical evolution"));
     TBXItem3DMode = AddSubmenu(ToolbarMain, mode3d);
 
@@ -259,14 +259,28 @@ void TFormTWPicking::CreatePanels() {
     ComboViewPoint->addItems({QStringLiteral("From deck"), QStringLiteral("From top")});
     ComboTack = new QComboBox(tools);
     ComboTack->addItems({QStringLiteral("Starboard tack"), QStringLiteral("Port tack")});
-    EditBoatFile = new QLineEdit(tools);
-    EditSailsFile = new QLineEdit(tools);
-    EditCSVFile = new QLineEdit(tools);
     form->addRow(QStringLiteral("View point"), ComboViewPoint);
     form->addRow(QStringLiteral("Tack"), ComboTack);
-    form->addRow(QStringLiteral("Boat file"), EditBoatFile);
-    form->addRow(QStringLiteral("Sails file"), EditSailsFile);
-    form->addRow(QStringLiteral("CSV file"), EditCSVFile);
+    // The 3D panel (hidden until the 3D mode): the data files panel above
+    // the configuration panel that the loading controls fill.
+    TBXAlignmentPanel3DSettings = new QWidget(tools);
+    TBXAlignmentPanel3DSettings->setObjectName(QStringLiteral("TBXAlignmentPanel3DSettings"));
+    auto* panel3d = new QVBoxLayout(TBXAlignmentPanel3DSettings);
+    panel3d->setContentsMargins(0, 0, 0, 0);
+    panel3d->setSpacing(10);
+    TBXAlignmentPanel3DSettingsFiles = new QWidget(TBXAlignmentPanel3DSettings);
+    TBXAlignmentPanel3DSettingsFiles->setObjectName(QStringLiteral("TBXAlignmentPanel3DSettingsFiles"));
+    auto* files = new QFormLayout(TBXAlignmentPanel3DSettingsFiles);
+    files->setContentsMargins(0, 0, 0, 0);
+    EditBoatFile = new QLineEdit(TBXAlignmentPanel3DSettingsFiles);
+    EditSailsFile = new QLineEdit(TBXAlignmentPanel3DSettingsFiles);
+    EditCSVFile = new QLineEdit(TBXAlignmentPanel3DSettingsFiles);
+    files->addRow(QStringLiteral("Boat file"), EditBoatFile);
+    files->addRow(QStringLiteral("Sails file"), EditSailsFile);
+    files->addRow(QStringLiteral("CSV file"), EditCSVFile);
+    panel3d->addWidget(TBXAlignmentPanel3DSettingsFiles);
+    form->addRow(TBXAlignmentPanel3DSettings);
+    TBXAlignmentPanel3DSettings->hide();
 
     ListViewProperties = new QTreeWidget(panelSplitter_);
     ListViewProperties->setObjectName(QStringLiteral("ListViewProperties"));

@@ -209,7 +209,14 @@ public:
     // Path without extension of the study's own file: where it is saved.
     std::string f_studyFileBase;
     tv::DisplayOutlines f_displayOutlines;
+    // The 3D panel, shown in the 3D mode: the data files panel (boat, sails
+    // and CSV rows, "Load files"), shown while "Show 3D settings and data
+    // files" is ticked, above the configuration panel (camera, profiles,
+    // sail, tilt).
     QWidget* TBXAlignmentPanel3DSettings = nullptr;
+    QWidget* TBXAlignmentPanel3DSettingsFiles = nullptr;
+    QWidget* TBXAlignmentPanel3DConfig = nullptr;
+    QAction* TBXItemShow3DSettingsFiles = nullptr;
     QAction* TBXItem3DModeSwitch = nullptr;
     QAction* TBXItemShowCalibrationMarks = nullptr;
     QAction* TBXItemLabelBackgroundTransparent = nullptr;

@@ -75,7 +75,7 @@ void TFormTWPicking::CreatePanel3DControls() {
     connect(BitBtnEditCSVFile, &QPushButton::clicked, this, [this] { OpenDataFile(EditCSVFile); });
 
     ButtonSelectCalibrationPoints = Button("Calibrate", "ButtonSelectCalibrationPoints");
-    if (auto* config = qobject_cast<QFormLayout*>(TBXAlignmentPanel3DSettings->layout()))
+    if (auto* config = qobject_cast<QFormLayout*>(TBXAlignmentPanel3DConfig->layout()))
         config->insertRow(std::min(2, config->rowCount()), QString(), ButtonSelectCalibrationPoints);
     connect(ButtonSelectCalibrationPoints, &QPushButton::clicked, this,
             [this] { ButtonSelectCalibrationPointsClick(); });

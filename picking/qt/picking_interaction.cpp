@@ -228,6 +228,7 @@ void PickingInteraction::CreateControls() {
     if (TBXItemSetStripeWidth != nullptr) {
         TBXItemSetStripeWidth->setText(QStringLiteral("Set stripes and tools thickness"));
     }
+    TBXItemCancel = FindAction(window_.ToolbarNewProfile, QStringLiteral("Cancel"));
     TBXItemHelp = FindAction(&window_, QStringLiteral("Help"));
     if (QMenu* setup = FindMenu(&window_, QStringLiteral("Setup"))) {
         QMenu* flip = new QMenu(QStringLiteral("Background image flip"), setup);
@@ -302,6 +303,14 @@ void PickingInteraction::ConnectItems() {
             SyncInputs();
             pick_.FindStripe();
             PushState();
+        });
+    }
+    if (TBXItemCancel != nullptr) {
+        QObject::connect(TBXItemCancel, &QAction::triggered, this, [this] {
+            SyncInputs();
+            pick_.CancelPicking();
+            PushState();
+            window_.GraphicEditor32Picture->update();
         });
     }
     QObject::connect(TBXItemAddOutilMesure, &QAction::triggered, this, [this] {

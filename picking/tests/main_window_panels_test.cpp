@@ -89,4 +89,41 @@ TEST(MainWindowPanels, ShowVerticalEvolutionTogglesTheToolWindow) {
     EXPECT_TRUE(tool->isVisible());
 }
 
+TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
+    PanelsWindow t;
+    t.w->TBXItemNewProfile->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(t.w->ToolbarNewProfile->isVisible());
+    ASSERT_EQ(t.w->f_picking->Controller().f_PickStep, 1);
+    QAction* cancel = t.w->f_picking->TBXItemCancel;
+    ASSERT_NE(cancel, nullptr);
+    QWidget* button = t.w->ToolbarNewProfile->widgetForAction(cancel);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(t.w->f_picking->Controller().f_PickStep, 0);
+    EXPECT_FALSE(t.w->ToolbarNewProfile->isVisible());
+    EXPECT_FALSE(t.w->TBXItemNewProfile->isChecked());
+}
+
+// The data files panel (boat, sails and CSV rows, "Load files") follows
+// its item inside the 3D panel; the configuration rows stay.
+TEST(MainWindowPanels, Show3DSettingsAndDataFilesShowsAndHidesTheFilesPanel) {
+    PanelsWindow t;
+    QWidget* files[] = {t.w->EditBoatFile, t.w->EditSailsFile, t.w->EditCSVFile, t.w->ButtonLoad3DSettings};
+    for (QWidget* control : files) EXPECT_FALSE(control->isVisible());  // 2D: no 3D panel
+    t.w->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
+    ASSERT_TRUE(t.w->TBXItemShow3DSettingsFiles->isChecked());
+    t.w->TBXItemShow3DSettingsFiles->trigger();
+    QApplication::processEvents();
+    for (QWidget* control : files) EXPECT_FALSE(control->isVisible());
+    EXPECT_TRUE(t.w->ComboBoxCamera->isVisible());
+    EXPECT_TRUE(t.w->IsProfileMode3d());
+    t.w->TBXItemShow3DSettingsFiles->trigger();
+    QApplication::processEvents();
+    for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
+}
+
 }  // namespace
