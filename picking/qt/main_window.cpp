@@ -59,6 +59,26 @@ QAction* AddSubmenu(QToolBar* bar, QMenu* menu) {
     return a;
 }
 
+// Calls back once, when the watched widget is first shown.
+class FirstShowFilter : public QObject {
+public:
+    FirstShowFilter(QObject* p_parent, std::function<void()> p_shown)
+        : QObject(p_parent), shown_(std::move(p_shown)) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Show && shown_) {
+            std::function<void()> shown = std::move(shown_);
+            shown_ = nullptr;
+            shown();
+        }
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
 // Splitter sizes mean something only once the splitter has been laid out.
 bool LaidOut(const QSplitter* splitter) {
     if (!splitter->isVisible()) return false;
@@ -320,6 +340,14 @@ void TFormTWPicking::CreatePanels() {
     addDockWidget(Qt::RightDockWidgetArea, TBXToolWindowVerticalEvolution);
     TBXToolWindowVerticalEvolution->setFloating(true);
     TBXToolWindowVerticalEvolution->hide();
+    // A hidden floating window placed now would be laid out again by Qt
+    // before it is ever shown: it takes its stored placement when first
+    // shown.
+    TBXToolWindowVerticalEvolution->installEventFilter(
+        new FirstShowFilter(TBXToolWindowVerticalEvolution, [this] {
+            evolutionShown_ = true;
+            TBXToolWindowVerticalEvolution->setGeometry(evolutionPlacement_);
+        }));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
@@ -362,10 +390,8 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
         tv::KeepToolWindowOnScreen(
             placed, tv::WorkArea{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
     }
-    TBXToolWindowVerticalEvolution->setFloating(true);
-    TBXToolWindowVerticalEvolution->setGeometry(placed.verticalEvolutionLeft, placed.verticalEvolutionTop,
-                                                placed.verticalEvolutionWidth,
-                                                placed.verticalEvolutionHeight);
+    evolutionPlacement_ = QRect(placed.verticalEvolutionLeft, placed.verticalEvolutionTop,
+                                placed.verticalEvolutionWidth, placed.verticalEvolutionHeight);
     TBXItemRealignLuffCurves->setChecked(s.realignLuffCurves);
     TrackBarScaleTilt->setValue(s.scaleTilt);
 }
@@ -403,11 +429,14 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
                       &s.colorSelectedProfileWithError,
                       &s.colorUnassignedProfile};
     for (int i = 0; i < 6; ++i) *colors[i] = TBXColorItems[i]->data().toInt();
-    const QRect g = TBXToolWindowVerticalEvolution->geometry();
-    s.verticalEvolutionTop = g.top();
-    s.verticalEvolutionLeft = g.left();
-    s.verticalEvolutionWidth = g.width();
-    s.verticalEvolutionHeight = g.height();
+    // A tool window never shown keeps the placement read.
+    if (evolutionShown_) {
+        const QRect g = TBXToolWindowVerticalEvolution->geometry();
+        s.verticalEvolutionTop = g.top();
+        s.verticalEvolutionLeft = g.left();
+        s.verticalEvolutionWidth = g.width();
+        s.verticalEvolutionHeight = g.height();
+    }
     s.realignLuffCurves = TBXItemRealignLuffCurves->isChecked();
     s.scaleTilt = TrackBarScaleTilt->value();
     return s;

@@ -7,6 +7,7 @@
 // four events the program block connects.
 
 #include <QMainWindow>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <string>
@@ -277,6 +278,10 @@ private:
     // Sizes as loaded; kept until the panels have been laid out on screen.
     tv::TWPickingSettings loaded_;
     bool panelSizesApplied_ = false;
+    // The vertical-evolution window's placement as read (kept on screen),
+    // and whether the window has been shown in this run.
+    QRect evolutionPlacement_;
+    bool evolutionShown_ = false;
 
     void CreateLoadingControls();
     void ConnectLoadingControls();

@@ -126,4 +126,36 @@ TEST(MainWindowPanels, Show3DSettingsAndDataFilesShowsAndHidesTheFilesPanel) {
     for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
 }
 
+// Starts that leave the tool window alone store what they read; once shown
+// and moved, where the user left it.
+TEST(MainWindowPanels, VerticalEvolutionPlacementIsStoredAsTheUserLeftIt) {
+    PanelsWindow t;
+    const tv::TWPickingSettings defaults;
+    for (int start = 0; start < 2; ++start) {
+        t.Close();
+        const tv::TWPickingSettings stored = t.Stored();
+        EXPECT_EQ(stored.verticalEvolutionLeft, defaults.verticalEvolutionLeft);
+        EXPECT_EQ(stored.verticalEvolutionTop, defaults.verticalEvolutionTop);
+        EXPECT_EQ(stored.verticalEvolutionWidth, defaults.verticalEvolutionWidth);
+        EXPECT_EQ(stored.verticalEvolutionHeight, defaults.verticalEvolutionHeight);
+        t.env.Restart();
+        t.Open();
+    }
+    // Shown, it stands where it was stored (at least as wide as its chart).
+    QDockWidget* tool = t.w->TBXToolWindowVerticalEvolution;
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tool->geometry().topLeft(),
+              QPoint(defaults.verticalEvolutionLeft, defaults.verticalEvolutionTop));
+    EXPECT_EQ(tool->geometry().height(), defaults.verticalEvolutionHeight);
+    tool->setGeometry(120, 140, 320, 360);
+    QApplication::processEvents();
+    t.Close();
+    const tv::TWPickingSettings moved = t.Stored();
+    EXPECT_EQ(moved.verticalEvolutionLeft, 120);
+    EXPECT_EQ(moved.verticalEvolutionTop, 140);
+    EXPECT_EQ(moved.verticalEvolutionWidth, 320);
+    EXPECT_EQ(moved.verticalEvolutionHeight, 360);
+}
+
 }  // namespace
