@@ -18,6 +18,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -77,6 +78,23 @@ protected:
 
 private:
     std::function<void()> shown_;
+};
+
+// Calls back when the watched widget's layout is to be done again (its
+// controls changed).
+class LayoutFilter : public QObject {
+public:
+    LayoutFilter(QObject* p_parent, std::function<void()> p_changed)
+        : QObject(p_parent), changed_(std::move(p_changed)) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::LayoutRequest) changed_();
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    std::function<void()> changed_;
 };
 
 // Splitter sizes mean something only once the splitter has been laid out.
@@ -319,9 +337,16 @@ void TFormTWPicking::CreatePanels() {
     setCentralWidget(mainSplitter_);
     mainSplitter_->setStretchFactor(0, 1);
     mainSplitter_->setStretchFactor(1, 0);
-    panelSplitter_->setStretchFactor(0, 1);
+    // The measurements list takes what the window gains; the tools panel
+    // above it keeps the height of its controls.
+    panelSplitter_->setStretchFactor(0, 0);
     panelSplitter_->setStretchFactor(1, 1);
     panelSplitter_->setStretchFactor(2, 0);
+    // Once the tools panel or the splitter has been laid out again (its
+    // controls, or the list's visibility, changed), the room is shared anew.
+    const auto fitLater = [this] { QTimer::singleShot(0, this, [this] { FitToolsPanel(); }); };
+    tools->installEventFilter(new LayoutFilter(tools, fitLater));
+    panelSplitter_->installEventFilter(new LayoutFilter(panelSplitter_, fitLater));
     commentsSplitter_->setStretchFactor(0, 0);
     commentsSplitter_->setStretchFactor(1, 1);
 
@@ -455,10 +480,31 @@ void TFormTWPicking::ApplyPanelSizes() {
     mainSplitter_->setSizes({std::max(across - s.panelToolsWidth, 1), s.panelToolsWidth});
     const int down = total(panelSplitter_);
     const int rest = std::max(down - s.commentsAndParametersHeight, 2);
-    panelSplitter_->setSizes({rest / 2, rest - rest / 2, s.commentsAndParametersHeight});
+    const int tools = std::clamp(panelSplitter_->widget(0)->sizeHint().height(), 1, rest - 1);
+    panelSplitter_->setSizes({tools, rest - tools, s.commentsAndParametersHeight});
+    fittedToolsHeight_ = panelSplitter_->widget(0)->sizeHint().height();
+    fittedListShown_ = !panelSplitter_->widget(1)->isHidden();
     commentsSplitter_->setSizes(
         {s.commentsHeight, std::max(s.commentsAndParametersHeight - s.commentsHeight, 1)});
     panelSizesApplied_ = true;
+}
+
+void TFormTWPicking::FitToolsPanel() {
+    if (!panelSizesApplied_ || !LaidOut(panelSplitter_)) return;
+    // Only a change of the tools panel's controls or of the list's
+    // visibility shares the room anew: a division the user dragged stays.
+    const int wanted = panelSplitter_->widget(0)->sizeHint().height();
+    const bool listShown = !panelSplitter_->widget(1)->isHidden();
+    if (wanted == fittedToolsHeight_ && listShown == fittedListShown_) return;
+    fittedToolsHeight_ = wanted;
+    fittedListShown_ = listShown;
+    // A hidden measurements list leaves the room to the tools panel.
+    if (!listShown) return;
+    QList<int> sizes = panelSplitter_->sizes();
+    const int room = sizes.value(0) + sizes.value(1);
+    sizes[0] = std::clamp(wanted, 1, std::max(room - 1, 1));
+    sizes[1] = room - sizes[0];
+    panelSplitter_->setSizes(sizes);
 }
 
 void TFormTWPicking::showEvent(QShowEvent* event) {

@@ -265,6 +265,9 @@ private:
     void ApplySettings(const tv::TWPickingSettings& settings);
     // The panels' sizes, once the window is laid out on screen.
     void ApplyPanelSizes();
+    // The tools panel keeps the height of its controls, the measurements
+    // list below it the rest.
+    void FitToolsPanel();
     void SetBackgroundPicture(int index);
     void SetLogoPicture(int index);
     void TBXItemWebClick();
@@ -282,6 +285,9 @@ private:
     // and whether the window has been shown in this run.
     QRect evolutionPlacement_;
     bool evolutionShown_ = false;
+    // What the tools panel's height was last fitted to.
+    int fittedToolsHeight_ = -1;
+    bool fittedListShown_ = false;
 
     void CreateLoadingControls();
     void ConnectLoadingControls();

@@ -83,7 +83,9 @@ void TFormTWPicking::CreatePanel3DControls() {
     // The measurements list takes the place of the plain list.
     MeasurementsList = new TMeasurementsList;
     if (auto* splitter = qobject_cast<QSplitter*>(ListViewProperties->parentWidget())) {
-        delete splitter->replaceWidget(splitter->indexOf(ListViewProperties), MeasurementsList);
+        const int at = splitter->indexOf(ListViewProperties);
+        delete splitter->replaceWidget(at, MeasurementsList);
+        splitter->setStretchFactor(at, 1);  // it takes what the window gains
     } else {
         delete ListViewProperties;
     }

@@ -158,4 +158,78 @@ TEST(MainWindowPanels, VerticalEvolutionPlacementIsStoredAsTheUserLeftIt) {
     EXPECT_EQ(moved.verticalEvolutionHeight, 360);
 }
 
+// The filter toolbox opens beside the main window, on its screen: right of
+// it when there is room, else left of it, else kept inside the screen.
+TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect main;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(screen.left(), screen.top() + 20, screen.width() / 2, 300)},
+        {"room on the left",
+         QRect(screen.right() - screen.width() / 2, screen.top() + 20, screen.width() / 2, 300)},
+        {"no room", QRect(screen.left() + 10, screen.top() + 20, screen.width() - 20, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelsWindow t(c.main);
+        t.w->setGeometry(c.main);
+        QApplication::processEvents();
+        t.Item(t.w.get(), "Filter image")->trigger();
+        QApplication::processEvents();
+        TFiltersToolbox* toolbox = t.w->Exports->TBXToolWindowFilters;
+        ASSERT_TRUE(toolbox->isVisible());
+        const QRect box = toolbox->frameGeometry();
+        const QRect main = t.w->frameGeometry();
+        EXPECT_TRUE(screen.adjusted(-4, -4, 4, 4).contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        if (std::string(c.name) == "room on the right") {
+            EXPECT_GE(box.left(), main.right());
+        }
+        if (std::string(c.name) == "room on the left") {
+            EXPECT_LE(box.right(), main.left());
+        }
+        EXPECT_EQ(box.top(), main.top());
+    }
+}
+
+// The measurements list takes what the window gains; the tools panel keeps
+// the height of its controls, also when the 3D panel shows. The columns are
+// at least as wide as their titles and texts.
+TEST(MainWindowPanels, TheMeasurementsListGetsTheRoom) {
+    PanelsWindow t;
+    t.AddProfiles(3);
+    QWidget* tools = t.w->findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
+    TMeasurementsList* list = t.w->MeasurementsList;
+    ASSERT_TRUE(list->isVisible());
+    const int toolsBefore = tools->height();
+    const int listBefore = list->height();
+    EXPECT_LE(toolsBefore, tools->sizeHint().height() + 2);
+
+    t.w->resize(1100, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(tools->height(), toolsBefore);
+    EXPECT_GE(list->height(), listBefore + 170);
+
+    t.w->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    EXPECT_GE(tools->height(), tools->sizeHint().height());
+    EXPECT_LE(tools->height(), tools->sizeHint().height() + 2);
+    t.w->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tools->height(), toolsBefore);
+
+    for (int c = 0; c < list->columnCount(); ++c) {
+        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << c;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            if (list->isFirstColumnSpanned(i, QModelIndex())) continue;
+            EXPECT_GT(list->columnWidth(c), list->fontMetrics().horizontalAdvance(item->text(c)))
+                << item->text(c).toStdString();
+        }
+    }
+}
+
 }  // namespace
