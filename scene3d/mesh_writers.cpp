@@ -113,30 +113,13 @@ void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44
 
 void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
     // Built in one buffer: a large scene gives millions of lines.
-    const t_mat44 M = RepereNoeuds(p_repere);
-    t_liste_lignes entete;
-    if (p_parent) EnTeteDXF(entete, "0", "0");
-    std::string texte = TexteLignes(entete, true);
-    std::size_t nbSommets = 0;
-    for (int i = 0; i < Mailles().Count(); ++i) nbSommets += static_cast<std::size_t>(Mailles().GET_count(i));
-    texte.reserve(texte.size() + nbSommets * 100 + static_cast<std::size_t>(Mailles().Count()) * 120 + 64);
-    for (int i = 0; i < Mailles().Count(); ++i) {
-        const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
-        if (p.empty()) continue;
-        texte +=
-            "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
-            "70\r\n     8\r\n";
-        for (const t_vect3& v : p) {
-            texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
-            tv::AppendF10_6(texte, v[0]);
-            texte += "\r\n 20\r\n";
-            tv::AppendF10_6(texte, v[1]);
-            texte += "\r\n 30\r\n";
-            tv::AppendF10_6(texte, v[2]);
-            texte += "\r\n 70\r\n32\r\n";
-        }
-        texte += "  0\r\nSEQEND\r\n";
+    std::string texte;
+    if (p_parent) {
+        t_liste_lignes entete;
+        EnTeteDXF(entete, "0", "0");
+        texte = TexteLignes(entete, true);
     }
+    AjouterPolylignesDXF(texte, RepereNoeuds(p_repere));
     if (p_parent) {
         t_liste_lignes pied;
         PiedDXF(pied);
@@ -144,6 +127,41 @@ void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44
         ViderStream(p_stream);
     }
     p_stream.WriteBuffer(texte.data(), texte.size());
+}
+
+void t_3dFilaire::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
+    std::string texte;
+    AjouterPolylignesDXF(texte, RepereNoeuds(p_repere));
+    if (!texte.empty()) p_morceaux.push_back(std::move(texte));
+}
+
+void t_3dFilaire::AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M) {
+    const t_Mat_entiers& mailles = Mailles();
+    const t_liste_vect3& noeuds = *f_Noeuds;
+    std::size_t nbSommets = 0;
+    for (int i = 0; i < mailles.Count(); ++i) nbSommets += static_cast<std::size_t>(mailles.GET_count(i));
+    // About 80 bytes a vertex and 90 a polyline with usual coordinates.
+    p_texte.reserve(p_texte.size() + nbSommets * 100 + static_cast<std::size_t>(mailles.Count()) * 120 + 64);
+    for (int i = 0; i < mailles.Count(); ++i) {
+        const t_liste_entiers& rangee = *mailles.Get_liste(i);
+        if (rangee.Count() == 0) continue;
+        p_texte +=
+            "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
+            "70\r\n     8\r\n";
+        for (const std::int32_t idx : rangee) {
+            t_vect3 v;
+            mat44_transformer_point(p_M, noeuds.get_element(idx), v);
+            VerifierCoordonnees(v, f_identificateur);
+            p_texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
+            tv::AppendF10_6(p_texte, v[0]);
+            p_texte += "\r\n 20\r\n";
+            tv::AppendF10_6(p_texte, v[1]);
+            p_texte += "\r\n 30\r\n";
+            tv::AppendF10_6(p_texte, v[2]);
+            p_texte += "\r\n 70\r\n32\r\n";
+        }
+        p_texte += "  0\r\nSEQEND\r\n";
+    }
 }
 
 void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
