@@ -247,6 +247,8 @@ void BM_PlyWriteVsFloor(benchmark::State& state) {
     tv::bench::RunAgainstPeer(
         state, [&] { m.SaveFacettesToPlyFile(ours.string()); }, [&] { PlyPlancher(m, floor); },
         state.range(1) ? tv::bench::Heap::Cold : tv::bench::Heap::AsLeft);
+    std::filesystem::remove(ours);
+    std::filesystem::remove(floor);
 }
 BENCHMARK(BM_PlyWriteVsFloor)
     ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
@@ -376,6 +378,8 @@ void BM_DxfR12CompositeVsFloor(benchmark::State& state) {
     tv::bench::RunAgainstPeer(
         state, [&] { DxfR12Composite(s, ours); }, [&] { DxfR12Plancher(s, floor); },
         state.range(1) ? tv::bench::Heap::Cold : tv::bench::Heap::AsLeft);
+    std::filesystem::remove(ours);
+    std::filesystem::remove(floor);
 }
 BENCHMARK(BM_DxfR12CompositeVsFloor)
     ->ArgsProduct({{100'000, 1'000'000}, {0, 1}})
