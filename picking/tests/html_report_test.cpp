@@ -92,7 +92,7 @@ TEST(HtmlReport, AnHtmlParserReadsTheReportAsUtf8) {
                          "parser = html5lib.HTMLParser()\n"
                          "doc = parser.parse(open(sys.argv[1], 'rb').read())\n"
                          "text = ''.join(doc.itertext())\n"
-                         "print(parser.documentEncoding, '\\u00b0' in text)\n");
+                         "print(parser.documentEncoding, '\\u00b0' in text and '\\u00c2' not in text)\n");
     const std::string command = "/usr/bin/python3 '" + (dir / "read.py").string() + "' '" +
                                 files.report.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
