@@ -1,13 +1,13 @@
 // The situation JSON reader on one object of N distinct members (N = 12.5k,
-// 50k and 100k; 100k members is 1.2 MB), against nlohmann's parse of the same
+// 50k and 100k; 100k members is 2 MB), against nlohmann's parse of the same
 // text into its map-based json value (a search tree per object: n log n):
 //   ours: LoadDataFromJSONString with the recorded entries, the object
 //         becoming one entry whose text is the object written out again in
 //         file order;
 //   peer: nlohmann::json::parse of the text, then dump() of the value.
 // Both read the text whole and write the object back. The time per member
-// should stay flat as N grows (the reader once searched each object's
-// members one by one for every new member: 13 s at 100k).
+// should stay near flat as N grows (the reader once searched each object's
+// members one by one for every new member: 13 s for 100k members).
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
