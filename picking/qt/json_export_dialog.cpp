@@ -169,8 +169,10 @@ void TFormTWVJSONExport::ShowOutcome(bool saved, const std::string& message) {
 
 void TFormTWVJSONExport::ButtonAddSailDataClick() {
     if (!editor_) return;
+    // Whether the file may lose what its read changed, before anything else.
+    const bool lossesAccepted = ConfirmSaveLosingData();
     bool overwrite = false;
-    if (editor_->HasEntryForNewSail()) {
+    if (lossesAccepted && editor_->HasEntryForNewSail()) {
         const tv::ModalResult answer = tv::message_dialogue_boutons(
             prompter_,
             "There are already some sail data for this configuration. Overwrite it or add new data to the "
@@ -179,7 +181,6 @@ void TFormTWVJSONExport::ButtonAddSailDataClick() {
             {"Overwite", "Add"}, {100, 100}, tv::ModalResult::None, "");
         overwrite = answer == tv::ModalResult::Yes;
     }
-    const bool lossesAccepted = ConfirmSaveLosingData();
     const tv::SituationEditOutcome outcome = editor_->AddNewSail(overwrite, lossesAccepted);
     ShowOutcome(outcome.saved, outcome.message);
 }
