@@ -33,6 +33,17 @@ std::string SerialiseWorkbookXml(const pugi::xml_document& doc) {
     return writer.text;
 }
 
+std::uint64_t MarkupCount(std::string_view text) {
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '=')
+            ++count;
+        else if (text[i] == '<' && (i + 1 == text.size() || text[i + 1] != '/'))
+            ++count;
+    }
+    return count;
+}
+
 bool IsPlainNumber(const std::string& text) {
     std::size_t i = 0;
     const std::size_t n = text.size();
@@ -100,8 +111,18 @@ void WorkbookFileBase::RunMacro(const std::string&) {
 pugi::xml_document& WorkbookFileBase::Xml(const std::string& member) {
     auto found = docs_.find(member);
     if (found != docs_.end()) return *found->second;
+    const std::string text = ReadMember(member);
+    // Counted before the tree is built, which takes some hundred bytes for
+    // each: the parts of a workbook hold a bounded number of elements and
+    // attributes between them.
+    markup_ += MarkupCount(text);
+    if (markup_ > kWorkbookMaxMarkup)
+        throw FileFormatError("\"" + fileName_ +
+                                  "\" is not a workbook that can be read: its parts hold more than " +
+                                  std::to_string(kWorkbookMaxMarkup) + " elements and attributes.",
+                              fileName_);
     auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = ParseWorkbookXml(*doc, ReadMember(member));
+    const pugi::xml_parse_result parsed = ParseWorkbookXml(*doc, text);
     if (!parsed)
         throw FileFormatError("\"" + fileName_ + "\" is not a workbook that can be read: the part \"" +
                                   member + "\" is broken at byte " + std::to_string(parsed.offset) + " (" +
@@ -189,6 +210,7 @@ void WorkbookFileBase::Save() {
     std::string bytes = archive_.Rewritten(changes);
     // The new content must read again before it replaces the user's file.
     WorkbookArchive written(bytes, fileName_);
+    written.CountReadsOf(archive_);
     WriteFileAtomically(file_, bytes);
     archive_ = std::move(written);
     changed_.clear();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "picking/cell_references.h"
 #include "picking/spreadsheet_workbook.h"
@@ -78,12 +79,18 @@ private:
     std::map<std::string, std::unique_ptr<pugi::xml_document>> docs_;
     std::set<std::string> changed_;
     std::map<std::string, std::optional<std::string>> raw_;
+    std::uint64_t markup_ = 0;  // elements and attributes of the parts parsed
 };
 
 // Parsing options of the workbook parts: comments, processing instructions
 // and single-blank texts are kept, attribute blanks are not normalised.
 pugi::xml_parse_result ParseWorkbookXml(pugi::xml_document& doc, const std::string& text);
 std::string SerialiseWorkbookXml(const pugi::xml_document& doc);
+
+// An upper bound of the elements and attributes an XML text parses into:
+// its start tags, comments and instructions ("<" not followed by "/") and
+// its "=" signs.
+std::uint64_t MarkupCount(std::string_view text);
 
 // Numbers a workbook stores as numbers rather than text: an optional "-",
 // digits, an optional "." with digits, an optional exponent; finite.
