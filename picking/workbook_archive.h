@@ -14,15 +14,15 @@ namespace tv {
 
 // Bounds of what a workbook may hold and cost. A small hostile file can
 // expand a thousandfold and parse into a tree many times larger still: what
-// its members inflate to in total, and the elements, attributes and shared
-// strings of its parsed parts, are bounded before memory is taken for them.
-// Each is far above what a workbook of measurements holds (a sheet of half a
-// million cells fits).
+// its members inflate to in total, and the nodes (elements, attributes,
+// texts) and shared strings of its parsed parts, are bounded before memory
+// is taken for them. Each is far above what a workbook of measurements
+// holds (a sheet of 400,000 cells fits).
 inline constexpr std::size_t kWorkbookMaxMembers = 10000;
 inline constexpr std::uint64_t kWorkbookMaxMemberBytes = std::uint64_t{256} << 20;
 inline constexpr std::uint64_t kWorkbookMaxFileBytes = std::uint64_t{512} << 20;
 inline constexpr std::uint64_t kWorkbookMaxInflatedBytes = std::uint64_t{64} << 20;
-inline constexpr std::uint64_t kWorkbookMaxMarkup = 2'500'000;
+inline constexpr std::uint64_t kWorkbookMaxNodes = 2'500'000;
 inline constexpr std::size_t kWorkbookMaxSharedStrings = 1'000'000;
 
 class WorkbookArchive {

@@ -323,8 +323,8 @@ TEST(WorkbookFile, MalformedWorkbooksAreRefusedAndLeftUntouched) {
 
 // Small files that expand into gigabytes: the members a workbook reads
 // inflate to 64 MiB at most in all, and its parts parse into a bounded
-// number of elements, attributes and shared strings, counted before the
-// tree is built. Each is refused naming the file and what it exceeds, and
+// number of nodes (elements, attributes, texts) and shared strings, counted
+// before the tree or the list is built. Each is refused naming the file and what it exceeds, and
 // the file is left as it was.
 TEST(WorkbookFile, ExpansionBombsAreRefusedNamingTheFile) {
     TempDir dir;
@@ -356,14 +356,18 @@ TEST(WorkbookFile, ExpansionBombsAreRefusedNamingTheFile) {
          xlsxWith({{"xl/sharedStrings.xml", sst + "<si><t>x</t></si><!--" + big + "--></sst>"},
                    {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><!--" + big + "--></worksheet>"}}),
          "its parts expand to more than 64 MiB"},
-        {"elements",
-         xlsxWith({{"xl/sharedStrings.xml", sst + repeated("<si><t>x</t></si>", 1'300'000) + "</sst>"}}),
-         "more than 2500000 elements and attributes"},
+        {"elements and texts",
+         xlsxWith({{"xl/sharedStrings.xml", sst + repeated("<si><t>x</t></si>", 900'000) + "</sst>"}}),
+         "more than 2500000 elements, attributes and texts"},
+        {"empty elements and texts",
+         xlsxWith({{"xl/worksheets/sheet1.xml",
+                    "<worksheet " + ns + "><sheetData/>" + repeated("<a/>x", 1'300'000) + "</worksheet>"}}),
+         "more than 2500000 elements, attributes and texts"},
         {"attributes",
          xlsxWith({{"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData><row " +
                                                     repeated(" a=\"\"", 2'600'000) +
                                                     "/></sheetData></worksheet>"}}),
-         "more than 2500000 elements and attributes"},
+         "more than 2500000 elements, attributes and texts"},
         {"shared strings",
          xlsxWith({{"xl/sharedStrings.xml", sst + repeated("<si/>", 1'000'001) + "</sst>"}}),
          "the shared strings number more than 1000000"},
@@ -396,16 +400,18 @@ TEST(WorkbookFile, ExpansionBombsAreRefusedNamingTheFile) {
     } catch (const FileFormatError& error) {
         EXPECT_NE(std::string(error.what())
                       .find("bomb.ods\" is not a workbook that can be read: its parts hold more "
-                            "than 2500000 elements and attributes."),
+                            "than 2500000 elements, attributes and texts."),
                   std::string::npos)
             << error.what();
     }
 
-    // What is counted: start tags, comments and instructions, and "=" signs.
-    EXPECT_EQ(MarkupCount("<a b=\"1\" c='2'><d/>text</a>"), 4u);
-    EXPECT_EQ(MarkupCount("<?xml version=\"1.0\"?><!-- x --></a></b>"), 3u);
-    EXPECT_EQ(MarkupCount("plain text <"), 1u);
-    EXPECT_EQ(MarkupCount(""), 0u);
+    // What is counted: start tags, comments and instructions, "=" signs and
+    // the starts of texts.
+    EXPECT_EQ(XmlNodeBound("<a b=\"1\" c='2'><d/>text</a>"), 5u);
+    EXPECT_EQ(XmlNodeBound("<?xml version=\"1.0\"?><!-- x --></a></b>"), 3u);
+    EXPECT_EQ(XmlNodeBound("plain text <"), 2u);
+    EXPECT_EQ(XmlNodeBound(" <a/> \n"), 3u);
+    EXPECT_EQ(XmlNodeBound(""), 0u);
 }
 
 TEST(WorkbookFile, FuzzSeedsReplay) {
