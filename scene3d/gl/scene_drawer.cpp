@@ -745,8 +745,10 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
                     }
                 }
                 if (nouveau) {
+                    // Normals are turned by the frame as the positions are
+                    // placed: the renderer's model matrix stays the identity.
                     const t_vect3 n = (k >= 0 && k < static_cast<int>(normales.size()))
-                                          ? normales[static_cast<std::size_t>(k)]
+                                          ? TournerNormale(m, M, normales[static_cast<std::size_t>(k)])
                                           : t_vect3{0.0f, 1.0f, 0.0f};
                     R.Vertex(w).SetNormal(n[0], n[1], n[2]);
                     t_coul4 a = couleur(MeshColourList::AmbiantesNoeuds, MeshColourList::AmbiantesFacettes, j,
