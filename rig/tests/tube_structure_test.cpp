@@ -555,9 +555,14 @@ TEST(TubeCounts, OversizedPointCountsAreCapped) {
         std::size_t parStation;  // wing points per station
         std::set<std::string> messages;
     } cas[] = {
-        {21, 10000000, 1999, 23, {demi}},    {21, 1500000000, 1999, 23, {demi}},    {21, 1000, 1999, 23, {}},
-        {2000000, 19, 37, 1001, {aile}},     {-2147483648LL, 19, 37, 1001, {aile}}, {-1000, 19, 37, 1001, {}},
+        {21, 10000000, 1999, 23, {demi}},
+        {21, 1500000000, 1999, 23, {demi}},
+        {21, 1000, 1999, 23, {}},
+        {2000000, 19, 37, 1001, {aile}},
+        {-2147483648LL, 19, 37, 1001, {aile}},
+        {-1000, 19, 37, 1001, {}},
         {1000, -2147483648LL, 37, 1001, {}},
+        {2000000, 10000000, 1999, 1001, {demi, aile}},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(std::to_string(c.aile) + " " + std::to_string(c.demi));
