@@ -156,7 +156,13 @@ public:
         return f_i >= f_nom.prefixe.size() && f_zeros >= f_nom.zeros && f_j >= f_nom.suffixe.size();
     }
     char32_t Next() {
-        if (f_i < f_nom.prefixe.size()) return tv::NextFoldedCharacter(f_nom.prefixe, f_i);
+        if (f_i < f_nom.prefixe.size()) {
+            // ASCII folded here: names are mostly ASCII and sorting is hot.
+            const auto c = static_cast<unsigned char>(f_nom.prefixe[f_i]);
+            if (c >= 0x80) return tv::NextFoldedCharacter(f_nom.prefixe, f_i);
+            ++f_i;
+            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        }
         if (f_zeros < f_nom.zeros) {
             ++f_zeros;
             return U'0';
