@@ -1,12 +1,12 @@
-// The DES parameter lines of many groups (cut panels, displaced points),
-// read into a record:
-//   CutPanelsLine:        a line of n groups of six values (n = 10k, 100k:
-//                         0.15 and 1.5 MB), read by LireParamValueFromLigneFichierDES.
-//   CutPanelsVersusFront: the same at n = 1k and 10k against the reading
-//                         that takes each value from the front of the line
-//                         with the line readers, which moves the rest of the
-//                         line at every value and grows with the square of
-//                         its length.
+// A DES parameter line of many groups (cut panels) read into a record:
+//   DesCutPanelsLine:        a line of n groups of six values (n = 10k, 100k:
+//                            0.26 and 2.6 MB), read by
+//                            LireParamValueFromLigneFichierDES.
+//   DesCutPanelsVersusFront: the same at n = 1k and 10k against the reading
+//                            that takes each value from the front of the
+//                            line with the line readers, which moves the
+//                            rest of the line at every value and grows with
+//                            the square of its length.
 #include <benchmark/benchmark.h>
 
 #include <string>
