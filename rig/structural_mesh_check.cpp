@@ -12,6 +12,7 @@
 #include "foundation/mat44.h"
 #include "foundation/user_message.h"
 #include "foundation/vector_geometry.h"
+#include "geometry/dxf_writer.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 #include "platform/atomic_file.h"
@@ -145,7 +146,10 @@ void t_CST_listeObject::CheckMaillage(const std::string& p_ident, const std::str
         const std::filesystem::path dossier(p_dirProject);
         if (std::filesystem::is_directory(dossier, ec)) {
             try {
-                tv::WriteFileAtomically(dossier / (p_ident + "_IsolatedEdges.txt"), details + "\r\n");
+                // The identifier comes from the model: cleaned as the exports
+                // clean names, it can name no other folder.
+                tv::WriteFileAtomically(dossier / (NettoyerNomDXF(p_ident, true) + "_IsolatedEdges.txt"),
+                                        details + "\r\n");
             } catch (const std::exception&) {
                 // The diagnostic file is optional: the check's message is shown all the same.
             }

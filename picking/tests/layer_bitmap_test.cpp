@@ -298,5 +298,5 @@ TEST(LayerBitmap, DecodedSizeOfAStudysLayersIsCapped) {
 int tv_fuzz_layer_pictures(const uint8_t* data, size_t size);
 
 TEST(LayerBitmap, PicturesFuzzCorpusReplays) {
-    EXPECT_GE(tv::test::ReplayCorpus("layer_pictures", tv_fuzz_layer_pictures), 4);
+    EXPECT_GE(tv::test::ReplayCorpus("layer_pictures", tv_fuzz_layer_pictures), 5);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <random>
@@ -346,6 +347,23 @@ TEST_F(Maillage, AsciiStlRefusesNonFiniteCorners) {
         }
         EXPECT_EQ(lignes, t_liste_lignes{"avant"});
     }
+}
+
+TEST_F(Maillage, DiagnosticFileIsNamedFromTheCleanedIdentifier) {
+    Triangle(racine, AjouterPTS(racine, "A", {0, 0, 0}), AjouterPTS(racine, "B", {1, 0, 0}),
+             AjouterPTS(racine, "C", {0, 1, 0}));
+    tv::test::TempDir dir;
+    const std::filesystem::path projet = dir / "project";
+    std::filesystem::create_directory(projet);
+    racine.CheckMaillage("../up/main: jib", projet.string(), true, mat44_identite);
+    // The file stays in the project folder, whatever the identifier holds.
+    std::vector<std::string> fichiers;
+    for (const auto& e : std::filesystem::directory_iterator(projet)) fichiers.push_back(e.path().filename());
+    EXPECT_EQ(fichiers, std::vector<std::string>{".._up_main__jib_IsolatedEdges.txt"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "up"));
+    // The message names the element as it is.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("(../up/main: jib)"), std::string::npos);
 }
 
 }  // namespace
