@@ -523,5 +523,5 @@ TEST(DxfReader, StreamedFilesReadAsFilesLoadedWhole) {
 }
 
 TEST(DxfReader, FuzzCorpusReplays) {
-    EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 12);
+    EXPECT_GE(tv::test::ReplayCorpus("dxf_reader", tv_fuzz_dxf_reader), 13);
 }
