@@ -1,13 +1,16 @@
 // The structural-model build of a tube: the default (50 stations, no fluid
 // wing) and a heavy case (500 stations, 37-point outlines, a 21-point wing
-// per station, 40 anchorages); and the tube's mass, which builds its own
-// model on every call.
+// per station, 40 anchorages); the tube's mass, which builds its own model
+// on every call; and a tube whose point counts were read far too large.
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
 
+#include "foundation/user_message.h"
 #include "rig/mast_element.h"
 #include "rig/structural_entities.h"
 #include "rig/structural_tracker.h"
@@ -82,6 +85,31 @@ void BM_TubeMass(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TubeMass)->Unit(benchmark::kMillisecond);
+
+// A 3-station tube whose line asked for 10,000,000 points per half section
+// and 2,000,000 wing points per station, both used as 1000: a mesh build and
+// the mass. peak_MB is the process's peak resident size, meaningful when the
+// benchmark runs alone (--benchmark_filter=BM_TubeOversizedCounts).
+void BM_TubeOversizedCounts(benchmark::State& state) {
+    auto tube = TubeBench(2, false);
+    t_pMat& p = tube->pMat();
+    p.f_StructureNbPtsToDescribeHalfSection = 10000000;
+    p.f_StructurePlanarMeshForAeroLoadHorizontalDefinition = 2000000;
+    p.f_StructureAeroMode = 0;
+    tv::SetUserMessageHook([](const std::string&) {});
+    for (auto _ : state) {
+        tube->Recalculer3D();
+        float m = 0.0f;
+        t_vect3 G{};
+        tube->CalculeMasseEtBarycentre(mat44_identite, 0, nullptr, m, G);
+        benchmark::DoNotOptimize(m);
+    }
+    tv::SetUserMessageHook(nullptr);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_TubeOversizedCounts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

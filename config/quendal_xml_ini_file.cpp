@@ -1,6 +1,7 @@
 #include "config/quendal_xml_ini_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -33,29 +34,85 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
     return false;
 }
 
+// Gives `node` the attribute `name` = `text`, as its last attribute. pugixml
+// reports a lack of memory only through its results: false then, and the
+// node keeps the value it had.
+bool SetLastAttribute(pugi::xml_node node, const char* name, const char* text) {
+    pugi::xml_attribute ancien = node.attribute(name);
+    if (ancien && !ancien.next_attribute()) return ancien.set_value(text);
+    // The new one is made before the old one goes, so a failure loses nothing.
+    pugi::xml_attribute nouveau = node.append_attribute(name);
+    if (!nouveau.set_value(text)) {
+        if (nouveau) node.remove_attribute(nouveau);
+        return false;
+    }
+    if (ancien) node.remove_attribute(ancien);
+    return true;
+}
+
+// True when `copie` holds everything `source` holds: a copy pugixml has no
+// memory for silently lacks nodes, attributes or texts.
+bool CopieComplete(pugi::xml_node source, pugi::xml_node copie) {
+    const auto memes = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+    const pugi::xml_node racine = source;
+    for (;;) {
+        if (!copie || source.type() != copie.type() || !memes(source.name(), copie.name()) ||
+            !memes(source.value(), copie.value()))
+            return false;
+        pugi::xml_attribute a = source.first_attribute(), b = copie.first_attribute();
+        for (; a && b; a = a.next_attribute(), b = b.next_attribute())
+            if (!memes(a.name(), b.name()) || !memes(a.value(), b.value())) return false;
+        if (a || b) return false;
+        // The next node in document order, in step on both sides.
+        if (source.first_child()) {
+            source = source.first_child();
+            copie = copie.first_child();
+            continue;
+        }
+        if (copie.first_child()) return false;
+        while (source != racine && !source.next_sibling()) {
+            if (copie.next_sibling()) return false;
+            source = source.parent();
+            copie = copie.parent();
+        }
+        if (source == racine) return true;
+        source = source.next_sibling();
+        copie = copie.next_sibling();
+    }
+}
+
 // Copies the values and keys of `source` into `target`: a value replaces the
-// "Val" of a same-named value, a key merges into a same-named key.
-void MergeKey(tv::XmlChildIndex& index, pugi::xml_node target, pugi::xml_node source) {
+// "Val" of a same-named value, a key merges into a same-named key. False when
+// memory ran out and some of it is missing.
+bool MergeKey(tv::XmlChildIndex& index, pugi::xml_node target, pugi::xml_node source) {
+    bool complet = true;
     for (pugi::xml_node child : source.children()) {
         const std::string_view tag = child.name();
         const char* name = child.attribute(kName).value();
         if (tag == kValue) {
             if (pugi::xml_node existing = index.Find(target, kValueTag, name)) {
-                existing.remove_attribute(kVal);
                 if (pugi::xml_attribute val = child.attribute(kVal))
-                    existing.append_attribute(kVal) = val.value();
+                    complet = SetLastAttribute(existing, kVal, val.value()) && complet;
+                else
+                    existing.remove_attribute(kVal);
                 continue;
             }
         } else if (tag == kKey) {
             if (pugi::xml_node existing = index.Find(target, kKeyTag, name)) {
-                MergeKey(index, existing, child);
+                complet = MergeKey(index, existing, child) && complet;
                 continue;
             }
         }
         const pugi::xml_node copy = target.append_copy(child);
-        if (copy && tag == kValue) index.Added(target, kValueTag, copy);
-        if (copy && tag == kKey) index.Added(target, kKeyTag, copy);
+        if (!CopieComplete(child, copy)) {
+            if (copy) target.remove_child(copy);
+            complet = false;
+            continue;
+        }
+        if (tag == kValue) index.Added(target, kValueTag, copy);
+        if (tag == kKey) index.Added(target, kKeyTag, copy);
     }
+    return complet;
 }
 
 // Far above any real settings file (a large one holds some 10^5 values at a
@@ -164,10 +221,15 @@ pugi::xml_node t_QuendalXMLIniFile::WalkKeyPath(std::string_view path, pugi::xml
         if (!child) {
             child = start.append_child(kKey);
             // Up to a NUL, as a C string of the name would hold it.
-            if (child.append_attribute(kName).set_value(head.data(), std::min(head.size(), head.find('\0'))))
-                f_childIndex.Added(start, kKeyTag, child, place);
-            else
-                f_childIndex.Added(start, kKeyTag, child);
+            if (!child.append_attribute(kName).set_value(head.data(),
+                                                         std::min(head.size(), head.find('\0')))) {
+                // Out of memory: no nameless key is left, and the write
+                // that wanted it is lost.
+                if (child) start.remove_child(child);
+                f_changeLost = true;
+                return {};
+            }
+            f_childIndex.Added(start, kKeyTag, child, place);
             f_modified = true;
         }
         start = child;
@@ -214,20 +276,20 @@ void t_QuendalXMLIniFile::WriteValueText(const std::string& Section, const std::
     if (!key) return;  // after a failed OpenKey: dropped, never written into the root
     tv::XmlChildIndex::Place place;
     pugi::xml_node value = f_childIndex.Find(key, kValueTag, Ident, place);
+    // Out of memory, the tree stays as it was and the save is refused: a
+    // file written now would lack this value, or hold it empty.
     if (!value) {
         value = key.append_child(kValue);
-        const bool named = value.append_attribute(kName).set_value(Ident.c_str());
-        value.append_attribute(kVal) = text.c_str();
-        if (named)
-            f_childIndex.Added(key, kValueTag, value, place);
-        else
-            f_childIndex.Added(key, kValueTag, value);  // out of memory: filed under the name it has
-    } else if (pugi::xml_attribute val = value.attribute(kVal); val && !val.next_attribute()) {
-        val = text.c_str();  // already the last attribute
-    } else {
-        // Removed and appended again, so "Val" is always the last attribute.
-        value.remove_attribute(kVal);
-        value.append_attribute(kVal) = text.c_str();
+        if (!value.append_attribute(kName).set_value(Ident.c_str()) ||
+            !value.append_attribute(kVal).set_value(text.c_str())) {
+            if (value) key.remove_child(value);
+            f_changeLost = true;
+            return;
+        }
+        f_childIndex.Added(key, kValueTag, value, place);
+    } else if (!SetLastAttribute(value, kVal, text.c_str())) {
+        f_changeLost = true;
+        return;
     }
     f_modified = true;
 }
@@ -304,22 +366,33 @@ void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string&
     if (!source || source == Root()) return;
     const auto [parentPath, last] = tv::SplitKeyPathAtLast(NewName);
     if (last.empty()) return;
-    // Copy first: the destination may be created inside the source.
+    // Copy first: the destination may be created inside the source. A copy
+    // cut short by a lack of memory moves nothing, and the source stays.
     pugi::xml_document copy;
-    copy.append_copy(source);
+    if (!CopieComplete(source, copy.append_copy(source))) {
+        f_changeLost = true;
+        return;
+    }
     pugi::xml_node parent = ResolveKey(parentPath, f_CurrentKey, true);
     if (!parent) return;
     pugi::xml_node target = f_childIndex.Find(parent, kKeyTag, last);
+    f_modified = true;
     if (target) {
-        MergeKey(f_childIndex, target, copy.first_child());
+        if (!MergeKey(f_childIndex, target, copy.first_child())) {
+            f_changeLost = true;
+            return;
+        }
     } else {
         target = parent.append_copy(copy.first_child());
         // Named before the index hears of it: it is the last child, so an
         // earlier key of that name would stay first (none was found above).
-        target.attribute(kName) = last.c_str();
-        if (target) f_childIndex.Added(parent, kKeyTag, target);
+        if (!CopieComplete(copy.first_child(), target) || !target.attribute(kName).set_value(last.c_str())) {
+            if (target) parent.remove_child(target);
+            f_changeLost = true;
+            return;
+        }
+        f_childIndex.Added(parent, kKeyTag, target);
     }
-    f_modified = true;
     // A destination inside the source would go with it: keep the source then.
     if (Delete && !IsWithin(target, source)) {
         if (IsWithin(f_CurrentKey, source)) f_CurrentKey = pugi::xml_node();
@@ -384,6 +457,7 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     f_childIndex.Clear();
     f_resolved.Clear();
     f_XMLDoc = std::move(fresh);
+    f_changeLost = false;
     f_root = f_XMLDoc.document_element();
     f_textSizeHint = text.bytes.size() + text.bytes.size() / 8;
     f_CurrentKey = Root();
@@ -422,6 +496,12 @@ std::string t_QuendalXMLIniFile::SerializedText() const {
 }
 
 void t_QuendalXMLIniFile::SaveData() {
+    if (f_changeLost) {
+        // The tree lacks a change it was asked for: the previous file stays.
+        const std::string message = "Cannot create file \"" + f_param + "\": out of memory";
+        Logger()->Error("t_QuendalXMLIniFile", "Settings not saved: " + message);
+        throw EFCreateError(message);
+    }
     try {
         if (IsZipped()) {
             std::vector<std::uint8_t> buffer;

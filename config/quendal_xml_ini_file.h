@@ -43,7 +43,8 @@ public:
     void LoadData() override;
     // Writes the file atomically (UTF-8 with an XML declaration); raises
     // EFCreateError, leaving the previous file intact, when it cannot (out
-    // of memory while building the text included).
+    // of memory while building the text included), and when a write or move
+    // since the tree was loaded could not be made for lack of memory.
     void SaveData() override;
 
     // Copies the key OldName with everything below it to the path NewName
@@ -73,6 +74,9 @@ private:
     // The open key; empty after a failed OpenKey, when relative paths lead nowhere.
     pugi::xml_node f_CurrentKey;
     bool f_modified = false;
+    // A write or move could not be made for lack of memory: the tree lacks a
+    // change it was asked for, so it is not saved until it is loaded again.
+    bool f_changeLost = false;
     tv::XmlChildIndex f_childIndex;
     tv::ResolvedKeyPaths f_resolved;
     // The root element: the same node until the tree is replaced.

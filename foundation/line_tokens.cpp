@@ -39,11 +39,22 @@ std::string Upper(std::string s) {
 }  // namespace
 
 std::string extraire_jeton(std::string& ligne) {
-    if (ligne.empty()) return {};
-    SkipSpaces(ligne);
-    ligne.erase(0, std::min(ligne.find_first_not_of(kLeadingMarks), ligne.size()));
-    SkipSpaces(ligne);
-    return TakeFront(ligne, ligne.find_first_of(kTokenEnds));
+    std::string_view reste = ligne;
+    std::string jeton(extraire_jeton(reste));
+    ligne.erase(0, ligne.size() - reste.size());
+    return jeton;
+}
+
+std::string_view extraire_jeton(std::string_view& ligne) {
+    const auto skip = [&ligne](std::string_view marks) {
+        ligne.remove_prefix(std::min(ligne.find_first_not_of(marks), ligne.size()));
+    };
+    skip(" ");
+    skip(kLeadingMarks);
+    skip(" ");
+    const std::string_view jeton = ligne.substr(0, ligne.find_first_of(kTokenEnds));
+    ligne.remove_prefix(jeton.size());
+    return jeton;
 }
 
 std::string extraire_jeton_options(std::string& ligne, bool espace_separateur, bool parenthese_separateur,

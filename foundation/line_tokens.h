@@ -12,6 +12,10 @@
 // Skips spaces, any run of tab, LF, "#", "(", ")", ",", ":", "[", "{", spaces
 // again, then takes the text up to ";", ",", ")", tab, space, CR or LF.
 std::string extraire_jeton(std::string& ligne);
+// The same token taken from a view, which is moved past it: a reader going
+// through a long line this way costs the line's length once, where removing
+// each value from the front of a string moves the rest of the line again.
+std::string_view extraire_jeton(std::string_view& ligne);
 
 // Like extraire_jeton but skips at most one of the leading characters (or one
 // ";" when sauter_point_virgule); a space ends the token only when

@@ -1,9 +1,11 @@
 #include "foundation/special_folders.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 #include "foundation/text_codec.h"
+#include "platform/file_bytes.h"
 #include "platform/special_folders.h"
 
 namespace {
@@ -15,14 +17,19 @@ std::string WithoutTrailingSeparator(std::string path) {
 
 // First line of the override file, trimmed of blanks and control
 // characters; the file may be UTF-8, UTF-16 with its mark, or Windows-1252
-// as written on Windows. Empty when there is none.
+// as written on Windows. Empty when there is none, and when it cannot be
+// read (a FIFO, a folder or a device in its place is never waited on).
 std::string DocFolderOverride(const std::filesystem::path& folder) {
-    std::ifstream in(folder / "DocFolder.txt", std::ios::binary);
-    if (!in) return {};
+    // A path takes a few hundred bytes: a file far beyond that is no override.
+    constexpr std::uint64_t kMaxBytes = 1 << 20;
+    std::string bytes;
+    try {
+        bytes = tv::ReadFileBytes(folder / "DocFolder.txt", kMaxBytes);
+    } catch (const tv::FileReadError&) {
+        return {};
+    }
     // Only the first line matters: a few kilobytes hold any path.
-    std::string bytes(16384, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::min<std::size_t>(bytes.size(), 16384));
     const std::string text = tv::DecodeTextToUtf8(bytes);
     const std::string line = text.substr(0, text.find_first_of("\r\n"));
     std::size_t b = 0;

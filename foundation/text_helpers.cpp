@@ -140,6 +140,32 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+char32_t NextFoldedCharacter(std::string_view text, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+        ++i;
+        return FoldLatin1(b);
+    }
+    const std::size_t debut = i;
+    const char32_t c = NextCodePoint(text, i);
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    if (c == 0xFFFD && text.substr(debut, i - debut) != kReplacement) {
+        i = debut + 1;
+        return 0x110000 + b;
+    }
+    return FoldLatin1(c);
+}
+
+int CompareTextIgnoringCase(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const char32_t ca = NextFoldedCharacter(a, i), cb = NextFoldedCharacter(b, j);
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (i < a.size()) return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
     return text.size() >= start.size() && SameTextIgnoringCase(text.substr(0, start.size()), start);
 }

@@ -42,6 +42,14 @@ std::string_view TrimBlanksView(std::string_view text);
 // sign) equal their small letters. Other characters, and bytes that are not
 // UTF-8, must match exactly.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
+// The character at text[i] folded as SameTextIgnoringCase folds it, i moved
+// past it. A byte of an ill-formed sequence comes alone, as 0x110000 plus the
+// byte (above every character), so that it only equals the same byte.
+char32_t NextFoldedCharacter(std::string_view text, std::size_t& i);
+// Orders UTF-8 texts by their folded characters (NextFoldedCharacter), a text
+// before the longer ones it begins: -1, 0 or 1, and 0 exactly when
+// SameTextIgnoringCase finds them equal.
+int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 // The text begins (ends) with the given part, compared as SameTextIgnoringCase does.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start);
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end);

@@ -10,6 +10,7 @@
 
 #include "foundation/circles_spheres.h"
 #include "foundation/vector_geometry.h"
+#include "geometry/discretisation_limit.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
@@ -32,6 +33,18 @@ bool longueurs_finies(const std::vector<t_vect2>& pts) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         if (!std::isfinite(longueur(pts[i], pts[i + 1]))) return false;
     return true;
+}
+
+// More steps of p_pas along the whole polyline than a discretisation may make.
+bool trop_de_pas(const std::vector<t_vect2>& pts, float p_pas) {
+    double L = 0.0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) L += longueur(pts[i], pts[i + 1]);
+    return L / p_pas > tv::kMaxDiscretisationPoints;
+}
+
+// More sections asked for than a discretisation may make.
+bool trop_de_sections(std::int32_t p_nbSecs) {
+    return p_nbSecs > tv::kMaxDiscretisationPoints;
 }
 
 // The point at distance d from a along the unit direction of a b.
@@ -62,11 +75,22 @@ float angle_sequence(At at, std::size_t taille, std::size_t j) {
 
 }  // namespace
 
+double tv::PointsAddedByMaxLength(const std::vector<t_vect2>& pts, float p_longueur_max) {
+    const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
+    double ajout = 0.0;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+        if (dist2(pts[i], pts[i + 1]) > max2)
+            ajout += std::nearbyint(longueur(pts[i], pts[i + 1]) / p_longueur_max);
+    return ajout;
+}
+
 void t_polygone_2d::discretiser(float p_longueur_max) {
     if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
+    const double ajout = tv::PointsAddedByMaxLength(f_points, p_longueur_max);
+    if (!(ajout <= tv::kMaxDiscretisationPoints)) return;
     const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
     std::vector<t_vect2> res;
-    res.reserve(f_points.size());
+    res.reserve(f_points.size() + static_cast<std::size_t>(ajout));
     for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
         const t_vect2& A = f_points[i];
         const t_vect2& B = f_points[i + 1];
@@ -102,7 +126,8 @@ void t_polygone_2d::discretiserAngle(float p_angleMax) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
-    if (f_points.empty() || !positif(p_pas) || !longueurs_finies(f_points)) return;
+    if (f_points.empty() || !positif(p_pas) || !longueurs_finies(f_points) || trop_de_pas(f_points, p_pas))
+        return;
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
     double t = p_pas;
@@ -125,7 +150,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
-    if (f_points.size() < 2 || p_nbSecs <= 0 || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || trop_de_sections(p_nbSecs) || !longueurs_finies(f_points))
+        return;
     const double L = longueur_dev();
     if (std::fabs(L) >= 1e-10) {
         discretiserSansTenirCompteDesCoinsParPas(F(L / p_nbSecs));
@@ -142,7 +168,9 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
 }
 
 void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd) {
-    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points) ||
+        trop_de_pas(f_points, p_longueur_max))
+        return;
     const t_cadre c = cadre(true);
     const float tolerance =
         F(std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur) /
@@ -266,7 +294,7 @@ bool FillWithMidpoints(t_polygone_2d& p_poly, std::size_t p_cible) {
 }  // namespace
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::int32_t p_nbSecs) {
-    if (f_points.size() < 2 || p_nbSecs <= 0) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || trop_de_sections(p_nbSecs)) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     // The largest radius is the flattest point; three points in a line have
@@ -284,7 +312,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs,
                                                                     bool p_calculFlechesRelatives) {
-    if (f_points.size() < 2 || p_nbSecs <= 0) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || trop_de_sections(p_nbSecs)) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     auto res = reduire_par_score(

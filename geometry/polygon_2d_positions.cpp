@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/vector_geometry.h"
+#include "geometry/discretisation_limit.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
@@ -260,7 +261,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
     if (!(p_longueur > 0.0f) || !std::isfinite(p_longueur)) return resultat;
 
     // A walk that never gains length would never end: measure one full lap
-    // first, and keep the start point alone when it has no length.
+    // first, and keep the start point alone when it has no length, or when
+    // the length asked for takes more laps of it than a piece may hold points
+    // (a lap of 1e-30 walked to 2.5).
     {
         std::int32_t k = i;
         double tour = 0.0;
@@ -269,7 +272,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
             tour += longueur(prec,
                              p_sensCroissant ? Point_suivant(k, p_sauteFin) : Point_precedent(k, p_sauteFin));
         }
-        if (!(tour > 0.0)) return resultat;
+        if (!(tour > 0.0) || !(p_longueur / tour * n <= tv::kMaxDiscretisationPoints)) return resultat;
     }
     double somme = 0.0;
     for (;;) {

@@ -7,6 +7,7 @@
 
 #include "foundation/real_list.h"
 #include "foundation/vector_geometry.h"
+#include "geometry/discretisation_limit.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_3d_math.h"
 
@@ -56,7 +57,7 @@ void t_polygone_3d::Racourcir(float p_margeDeb, float p_margeFin) {
 // the resolution of the running sum) the walk ends there instead of looping.
 void t_polygone_3d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
     const std::int32_t n = Count();
-    if (n < 2 || p_nbSecs < 1) return;
+    if (n < 2 || p_nbSecs < 1 || p_nbSecs > tv::kMaxDiscretisationPoints) return;
     const std::vector<t_vect3> src = f_points;
     const float L = longueur_dev();
     if (!std::isfinite(L)) return;  // no step to walk by

@@ -2,7 +2,10 @@
 // ASCII DXF (R12 entities) output of polygon lists, CR LF line ends. The
 // whole file is built in memory and replaces the target at once; a
 // non-finite coordinate raises tv::NonFiniteCoordinateError naming the
-// polygon, before anything is written.
+// polygon, before anything is written. Layer and block names go out in
+// Windows-1252, the code page a DXF without $DWGCODEPAGE is read in (the
+// HEADER stays empty): a character it lacks becomes "_", a control
+// character a blank.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 // Bounding frames of the polygon lists, and the resampling and point-count
 // reduction applied to every polygon of a planar list.
 #include "geometry/cadre_operations.h"
+#include "geometry/discretisation_limit.h"
 #include "geometry/polygon_lists.h"
 
 t_cadre t_liste_polygone_2d::cadre() const {
@@ -19,6 +20,16 @@ t_cadre t_liste_polygone_2d::cadre() const {
 }
 
 void t_liste_polygone_2d::discretiser(float p_longueur_max) {
+    // One discretisation of the whole list: past the limit in all, no polygon
+    // changes. A polygon past it alone is left as it is and the others go on,
+    // as with a polygon of infinite length.
+    double ajout = 0.0;
+    for (const auto& p : f_items) {
+        if (!p) continue;
+        const double a = tv::PointsAddedByMaxLength(p->points(), p_longueur_max);
+        if (a <= tv::kMaxDiscretisationPoints) ajout += a;
+    }
+    if (ajout > tv::kMaxDiscretisationPoints) return;
     for (const auto& p : f_items)
         if (p) p->discretiser(p_longueur_max);
 }

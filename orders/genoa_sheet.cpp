@@ -15,6 +15,7 @@ namespace {
 
 using G = t_GeQuendalOD;
 constexpr auto R = &tv::RealKey<G>;
+constexpr auto RD = &tv::RealKeyWithReadDefault<G>;
 constexpr auto I = &tv::IntegerKey<G>;
 constexpr auto B = &tv::BooleanKey<G>;
 
@@ -27,7 +28,7 @@ const tv::SheetKey<G> kKeys[] = {
     R("B_TOPROLLERAFT", &G::f_B_TOPROLLERAFT),
     R("B_TOPROLLERFWD", &G::f_B_TOPROLLERFWD),
     R("B_TOPCHAINPLATES", &G::f_B_TOPCHAINPLATES),
-    R("B_TOPMASTSTEPROOF", &G::f_B_TOPMASTSTEPROOF),
+    RD("B_TOPMASTSTEPROOF", &G::f_B_TOPMASTSTEPROOF, -1.0f),
     I("B_TACKREFMODE", &G::f_B_TACKREFMODE),
     R("B_TACKROLLERAFT", &G::f_B_TACKROLLERAFT),
     R("B_TACKROLLERFWD", &G::f_B_TACKROLLERFWD),
@@ -45,22 +46,22 @@ const tv::SheetKey<G> kKeys[] = {
     R("B_ClewDefLP", &G::f_B_ClewDefLP),
     R("B_ClewDefClewHeight", &G::f_B_ClewDefClewHeight),
     R("B_ClewDefSheetDir", &G::f_B_ClewDefSheetDir),
-    R("B_ClewDefSheetDirLat", &G::f_B_ClewDefSheetDirLatDeg),
+    RD("B_ClewDefSheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, 15.0f),
     I("B_ClewAttachmentType", &G::f_B_ClewAttachmentType),
     R("B_HEAD", &G::f_B_HEAD),
-    R("B_BarberBlockPosL", &G::f_B_BarberBlockPosL),
-    R("B_BarberBlockPosV", &G::f_B_BarberBlockPosV),
-    R("B_BarberBlockPosS", &G::f_B_BarberBlockPosS),
-    R("B_InhaulerAncPosL", &G::f_B_InhaulerAncPosL),
-    R("B_InhaulerAncPosV", &G::f_B_InhaulerAncPosV),
-    R("B_InhaulerAncPosS", &G::f_B_InhaulerAncPosS),
-    R("B_WinchPosL", &G::f_B_WinchPosL),
-    R("B_WinchPosV", &G::f_B_WinchPosV),
-    R("B_WinchPosS", &G::f_B_WinchPosS),
+    RD("B_BarberBlockPosL", &G::f_B_BarberBlockPosL, -999.0f),
+    RD("B_BarberBlockPosV", &G::f_B_BarberBlockPosV, -999.0f),
+    RD("B_BarberBlockPosS", &G::f_B_BarberBlockPosS, -999.0f),
+    RD("B_InhaulerAncPosL", &G::f_B_InhaulerAncPosL, -999.0f),
+    RD("B_InhaulerAncPosV", &G::f_B_InhaulerAncPosV, -999.0f),
+    RD("B_InhaulerAncPosS", &G::f_B_InhaulerAncPosS, -999.0f),
+    RD("B_WinchPosL", &G::f_B_WinchPosL, -999.0f),
+    RD("B_WinchPosV", &G::f_B_WinchPosV, -999.0f),
+    RD("B_WinchPosS", &G::f_B_WinchPosS, -999.0f),
     B("B_BarberBlockInHaulerAndWinchPosS_fromCenterline",
       &G::f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline),
     I("B_BarberRingMeasurementMethod", &G::f_B_BarberRingMeasurementMethod),
-    R("B_BarberCarPos", &G::f_B_BarberCarPos),
+    RD("B_BarberCarPos", &G::f_B_BarberCarPos, -999.0f),
     R("LUFF", &G::f_S_LUFF),
     R("LEECH", &G::f_S_LEECH),
     R("FOOT", &G::f_S_FOOT),

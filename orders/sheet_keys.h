@@ -27,11 +27,18 @@ struct SheetKey {
     std::int32_t Sheet::*integer = nullptr;
     bool Sheet::*boolean = nullptr;
     std::string Sheet::*text = nullptr;
+    // The value a real key reads from an empty or malformed text.
+    float readDefault = 0.0f;
 };
 
 template <class Sheet>
 constexpr SheetKey<Sheet> RealKey(const char* name, float Sheet::*field) {
     return {name, SheetKeyKind::Real, field, nullptr, nullptr, nullptr};
+}
+// A real key that reads p_readDefault, not 0, from an empty or malformed text.
+template <class Sheet>
+constexpr SheetKey<Sheet> RealKeyWithReadDefault(const char* name, float Sheet::*field, float p_readDefault) {
+    return {name, SheetKeyKind::Real, field, nullptr, nullptr, nullptr, p_readDefault};
 }
 template <class Sheet>
 constexpr SheetKey<Sheet> IntegerKey(const char* name, std::int32_t Sheet::*field) {
@@ -46,8 +53,9 @@ constexpr SheetKey<Sheet> TextKey(const char* name, std::string Sheet::*field) {
     return {name, SheetKeyKind::Text, nullptr, nullptr, nullptr, field};
 }
 
-// What a reader does with a number that is not one: most sheets read it as
-// 0; some keep the value the field already holds.
+// What a reader does with a number that is not one (or an empty text): most
+// sheets read it as the key's read default (0 unless the key gives one);
+// some keep the value the field already holds.
 enum class MalformedNumber { ReadsZero, KeepsField };
 
 template <class Sheet>
@@ -81,7 +89,9 @@ bool ReadSheetKey(Sheet& sheet, std::span<const SheetKey<Sheet>> keys, std::stri
         if (name != k.name) continue;
         switch (k.kind) {
             case SheetKeyKind::Real:
-                ReadSheetReal(data, malformed, sheet.*k.real);
+                if (!ReadSheetReal(data, MalformedNumber::KeepsField, sheet.*k.real) &&
+                    malformed == MalformedNumber::ReadsZero)
+                    sheet.*k.real = k.readDefault;
                 break;
             case SheetKeyKind::Integer:
                 ReadSheetInteger(data, malformed, sheet.*k.integer);

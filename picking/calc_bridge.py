@@ -13,6 +13,7 @@ import json
 import os
 import re
 import socket
+import stat
 import struct
 import sys
 
@@ -44,26 +45,58 @@ NUMBER = re.compile(r"^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$")
 CELL = re.compile(r"^\$?([A-Za-z]{1,3})\$?(\d+)$")
 
 
-def is_headless(pipe_name):
-    """True when the Calc instance behind the pipe runs without a display.
+FOREIGN_PIPE = "LibreOffice Calc is not reachable: the pipe belongs to another user."
+
+
+def pipe_path(pipe_name):
+    """Where LibreOffice puts the pipe: /tmp, or /var/tmp when /tmp cannot be
+    written."""
+    folder = "/tmp" if os.access("/tmp", os.W_OK) else "/var/tmp"
+    return "%s/OSL_PIPE_%d_%s" % (folder, os.getuid(), pipe_name)
+
+
+def check_pipe(path):
+    """The id of the process listening on the pipe, None when nothing does.
+
+    Raises BridgeError unless the pipe is our user's own: the socket file not
+    a link and ours, the process listening on it running as us. Another local
+    user could otherwise plant a relay under the name and receive what an
+    export writes. (Ours, in a folder whose sticky bit keeps other users from
+    replacing our files, it is still ours when the bridge connects.)
+    """
+    try:
+        info = os.lstat(path)
+    except OSError:
+        return None
+    if stat.S_ISLNK(info.st_mode) or info.st_uid != os.getuid():
+        raise BridgeError(FOREIGN_PIPE)
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+            s.settimeout(2)
+            s.connect(path)
+            creds = s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+    except OSError:
+        return None
+    pid, uid, _ = struct.unpack("3i", creds)
+    if uid != os.getuid():
+        raise BridgeError(FOREIGN_PIPE)
+    return pid
+
+
+def is_headless(pid):
+    """True when the Calc instance of that process runs without a display.
 
     Such an instance shows no window, and this version of Calc fails when it
     is asked to show a document; documents are loaded hidden there instead.
     """
-    for folder in ("/tmp", "/var/tmp"):
-        path = "%s/OSL_PIPE_%d_%s" % (folder, os.getuid(), pipe_name)
-        try:
-            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
-                s.settimeout(2)
-                s.connect(path)
-                creds = s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
-            pid = struct.unpack("3i", creds)[0]
-            with open("/proc/%d/cmdline" % pid, "rb") as f:
-                args = f.read().decode("utf-8", "replace").split("\0")
-            return any(a in ("--headless", "-headless") for a in args)
-        except OSError:
-            continue
-    return False
+    if pid is None:
+        return False
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            args = f.read().decode("utf-8", "replace").split("\0")
+    except OSError:
+        return False
+    return any(a in ("--headless", "-headless") for a in args)
 
 
 def is_spreadsheet(component):
@@ -113,6 +146,7 @@ def quoted_sheet(name):
 class Bridge:
     def __init__(self, pipe_name):
         self.pipe_name = pipe_name
+        listener = check_pipe(pipe_path(pipe_name))
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
         try:
@@ -121,7 +155,7 @@ class Bridge:
             raise BridgeError("LibreOffice Calc does not accept connections on the pipe \"%s\"." % pipe_name)
         self.smgr = self.ctx.ServiceManager
         self.desktop = self.smgr.createInstanceWithContext("com.sun.star.frame.Desktop", self.ctx)
-        self.headless = is_headless(pipe_name)
+        self.headless = is_headless(listener)
         self.doc = None
         self.active = None  # the sheet selected through this bridge
 

@@ -2,7 +2,10 @@
 
 #include "picking/calibration_points.h"
 
+#include <filesystem>
+
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "picking/boat_settings.h"
 #include "picking/camera_model.h"
 
@@ -15,6 +18,13 @@ t_vect2 FlipRow(const t_vect2& p_point, float p_height) {
 std::string CalibrationPointText(const t_vect2& p_world, float p_pictureHeight) {
     const auto text = [](double v) { return formater_reel(v, 3, false, 0, 0.0f, 0.0f, false, false); };
     return text(p_world[0]) + " " + text(static_cast<double>(p_pictureHeight) - p_world[1]);
+}
+
+std::string CalibrationPicturePath(const std::string& p_pictureName, const std::string& p_boatFile) {
+    const std::filesystem::path picture(TrimBlanks(p_pictureName));
+    if (picture.empty() || picture.is_absolute()) return picture.string();
+    const std::filesystem::path boatFolder = std::filesystem::path(TrimBlanks(p_boatFile)).parent_path();
+    return (boatFolder / picture).lexically_normal().string();
 }
 
 void CalibrationPointsForDialog(const t_TWPicking3DSettingsCam& p_cam, t_vect2& pv_point1,

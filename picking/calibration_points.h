@@ -21,6 +21,11 @@ t_vect2 FlipRow(const t_vect2& p_point, float p_height);
 // above 1000 and 0 above 10000 in absolute value.
 std::string CalibrationPointText(const t_vect2& p_world, float p_pictureHeight);
 
+// The full name of a camera's calibration picture: the name as the boat
+// file gives it (blanks around it removed), a relative one taken from the
+// boat file's folder. Empty for an empty name.
+std::string CalibrationPicturePath(const std::string& p_pictureName, const std::string& p_boatFile);
+
 // The dialog's two points for the camera's stored calibration pixels.
 void CalibrationPointsForDialog(const t_TWPicking3DSettingsCam& p_cam, t_vect2& pv_point1,
                                 t_vect2& pv_point2);

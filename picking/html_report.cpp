@@ -220,7 +220,9 @@ HtmlReportFiles WriteHtmlReport(const std::filesystem::path& folder, const std::
         throw EWriteError("Cannot write file \"" + files.snapshot.string() + "\": " + error.what());
     }
 
-    std::string text;
+    // A fragment has no head to declare its encoding in: the byte order mark
+    // tells browsers it is UTF-8 ("°" in the units) without adding a line.
+    std::string text = "\xEF\xBB\xBF";
     for (const std::string& line : HtmlReportLines(content, elementsFolderName, pictureName)) {
         text += line;
         text += "\r\n";

@@ -74,7 +74,8 @@ struct HtmlReportFiles {
 };
 
 // Creates the folder and the elements folder, saves the cropped snapshot as
-// BMP and writes the report (UTF-8, CR LF), each file replaced whole. A
+// BMP and writes the report (UTF-8 with a byte order mark, CR LF), each
+// file replaced whole. A
 // folder or file that cannot be written raises tv::EWriteError naming it;
 // the report is then not written.
 HtmlReportFiles WriteHtmlReport(const std::filesystem::path& folder, const std::string& htmlName,

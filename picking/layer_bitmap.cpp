@@ -104,12 +104,19 @@ std::unique_ptr<t_LayerBitmap> CreateLayerFromFile(const std::filesystem::path& 
 std::filesystem::path FindLayerFile(const std::string& p_storedPath,
                                     const std::filesystem::path& p_photoFolder) {
     if (p_storedPath.empty()) return {};
-    const std::filesystem::path stored(p_storedPath);
+    // A relative name is the study's: it is looked for from the study's
+    // folder (a study moved with its pictures finds them), never from the
+    // program's working folder; without a folder it names no file.
+    auto resolved = [&](const std::filesystem::path& path) -> std::filesystem::path {
+        if (path.is_absolute()) return path;
+        return p_photoFolder.empty() ? std::filesystem::path() : p_photoFolder / path;
+    };
+    const std::filesystem::path stored = resolved(p_storedPath);
     if (IsFile(stored)) return stored;
     std::string slashes = p_storedPath;
     for (char& c : slashes)
         if (c == '\\') c = '/';
-    if (slashes != p_storedPath && IsFile(slashes)) return slashes;
+    if (slashes != p_storedPath && IsFile(resolved(slashes))) return resolved(slashes);
     const std::size_t cut = slashes.find_last_of('/');
     const std::string name = cut == std::string::npos ? slashes : slashes.substr(cut + 1);
     if (!p_photoFolder.empty() && !name.empty() && IsFile(p_photoFolder / name)) return p_photoFolder / name;

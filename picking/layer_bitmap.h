@@ -134,8 +134,10 @@ std::unique_ptr<t_LayerBitmap> CreateLayerFromFile(const std::filesystem::path& 
 std::unique_ptr<t_LayerBitmap> CreateLayerFromPicture(TBitmap32 p_picture, const std::string& p_name);
 
 // The picture file of a layer: the stored path when it names a file, else
-// the same path with backslashes read as separators, else the file of that name in
-// p_photoFolder. Empty when none exists.
+// the same path with backslashes read as separators, else the file of that
+// name in p_photoFolder (the study's folder). A relative stored path is
+// taken from p_photoFolder, and names no file without one. Empty when none
+// exists.
 std::filesystem::path FindLayerFile(const std::string& p_storedPath,
                                     const std::filesystem::path& p_photoFolder);
 

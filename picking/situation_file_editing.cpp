@@ -21,15 +21,26 @@ std::string FindSituationCSVFile(const std::string& folder) {
     return files.empty() ? std::string() : files.front();
 }
 
-void LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath) {
+std::vector<SituationJsonChange> LoadSailsFromJSONFile(t_TWVSituation& situation,
+                                                       const std::string& jsonPath) {
     std::error_code ec;
-    if (!std::filesystem::exists(jsonPath, ec)) return;
+    if (!std::filesystem::exists(jsonPath, ec)) return {};
     const std::string text = DecodeTextToUtf8(ReadFileBytesOrRaise(jsonPath, kMaxSituationFileBytes));
     SituationJsonFailure failure;
-    if (LoadDataFromJSONString(situation, text, true, false, &failure)) return;
+    std::vector<SituationJsonChange> changes;
+    if (LoadDataFromJSONString(situation, text, true, false, &failure, &changes)) return changes;
     std::string message = "Invalid situation file \"" + jsonPath + "\"";
     if (failure.offset) message += " at byte " + std::to_string(*failure.offset);
     throw FileFormatError(message + ": " + failure.reason, jsonPath, std::nullopt, failure.offset);
+}
+
+std::string DescribeJsonChanges(const std::vector<SituationJsonChange>& changes) {
+    std::string text;
+    for (const SituationJsonChange& change : changes) {
+        if (!text.empty()) text += "\n";
+        text += change.path + ": " + change.what;
+    }
+    return text;
 }
 
 void SaveJSONFile(const t_TWVSituation& situation, const std::string& jsonPath) {

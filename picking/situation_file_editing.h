@@ -3,8 +3,10 @@
 // situation JSON file. The editor window only calls these.
 
 #include <string>
+#include <vector>
 
 #include "picking/situation.h"
+#include "picking/situation_json_reader.h"
 
 namespace tv {
 
@@ -15,8 +17,14 @@ std::string FindSituationCSVFile(const std::string& folder);
 // (entries, date-time and comment stay). A file that exists but does not
 // parse raises FileFormatError naming the file and the byte offset where the
 // parser stopped, the sails left untouched: such a file must not be saved
-// over. EFOpenError / EReadError when it cannot be read.
-void LoadSailsFromJSONFile(t_TWVSituation& situation, const std::string& jsonPath);
+// over. EFOpenError / EReadError when it cannot be read. Returns what the
+// read changed or skipped (see LoadDataFromJSONString): saving over the file
+// would lose those members.
+std::vector<SituationJsonChange> LoadSailsFromJSONFile(t_TWVSituation& situation,
+                                                       const std::string& jsonPath);
+
+// The changes of a read, one per line: "<path>: <what>".
+std::string DescribeJsonChanges(const std::vector<SituationJsonChange>& changes);
 
 // Writes the situation, human readable, replacing the file (UTF-8, CR LF);
 // EFCreateError or EWriteError when it cannot be written, the file then

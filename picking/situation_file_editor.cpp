@@ -13,8 +13,9 @@ SituationFileEditor::SituationFileEditor(std::string jsonPath, t_TWVSituation& s
 
 void SituationFileEditor::Reload() {
     fileProblem_.clear();
+    readChanges_.clear();
     try {
-        LoadSailsFromJSONFile(situation_, jsonPath_);
+        readChanges_ = LoadSailsFromJSONFile(situation_, jsonPath_);
     } catch (const tv::Error& e) {
         fileProblem_ = "The file \"" + jsonPath_ +
                        "\" could not be read. It is left as it is and no sail data is "
@@ -29,6 +30,18 @@ void SituationFileEditor::Prepare(const SailLibraryLists& library, const std::st
     Reload();
     situation_.f_Comment = comment;
     CompleteSmartBattenSailIDs(situation_, library, currentSailID, currentSailCat, picker);
+}
+
+std::string SituationFileEditor::ReadChangesNotice() const {
+    if (readChanges_.empty()) return {};
+    return "The file \"" + jsonPath_ + "\" holds members the program does not read as they stand:\n" +
+           DescribeJsonChanges(readChanges_) +
+           "\nSaving sail data into it rewrites it without them, and asks first.";
+}
+
+std::string SituationFileEditor::SaveQuestion() const {
+    return "Saving rewrites the file \"" + jsonPath_ + "\", and these members would be lost or changed:\n" +
+           DescribeJsonChanges(readChanges_) + "\nSave it anyway?";
 }
 
 std::vector<std::string> SituationFileEditor::SailLines() const {
@@ -57,8 +70,15 @@ SituationEditOutcome SituationFileEditor::SaveAfterChange(const t_TWVSailDataLis
     return {true, fileProblem_};
 }
 
-SituationEditOutcome SituationFileEditor::AddNewSail(bool overwrite) {
+namespace {
+SituationEditOutcome NotSaved(const std::string& jsonPath) {
+    return {false, "Nothing was saved: the file \"" + jsonPath + "\" is left as it is."};
+}
+}  // namespace
+
+SituationEditOutcome SituationFileEditor::AddNewSail(bool overwrite, bool p_lossesAccepted) {
     if (!fileProblem_.empty()) return {false, fileProblem_};
+    if (SaveLosesData() && !p_lossesAccepted) return NotSaved(jsonPath_);
     t_TWVSailDataList before;
     before.TransfererFrom(situation_.f_TWVSailDataList);
     AddSailData(situation_, newSail_, overwrite);
@@ -70,9 +90,10 @@ bool SituationFileEditor::RemovalNeedsConfirmation(int index) const {
     return sail != nullptr && sail->f_Camera == kSmartBattensCamera;
 }
 
-SituationEditOutcome SituationFileEditor::RemoveSail(int index) {
+SituationEditOutcome SituationFileEditor::RemoveSail(int index, bool p_lossesAccepted) {
     if (index < 0 || index >= situation_.f_TWVSailDataList.Count()) return {};
     if (!fileProblem_.empty()) return {false, fileProblem_};
+    if (SaveLosesData() && !p_lossesAccepted) return NotSaved(jsonPath_);
     t_TWVSailDataList before;
     before.TransfererFrom(situation_.f_TWVSailDataList);
     situation_.f_TWVSailDataList.supprimer(index);

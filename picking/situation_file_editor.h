@@ -9,6 +9,7 @@
 
 #include "picking/sail_id_assignment.h"
 #include "picking/situation.h"
+#include "picking/situation_json_reader.h"
 
 namespace tv {
 
@@ -33,6 +34,14 @@ public:
     // is left as it is.
     const std::string& FileProblem() const { return fileProblem_; }
 
+    // Whether the file's last read changed or skipped members (see
+    // LoadDataFromJSONString), which saving over it would lose; what it
+    // changed, as a notice naming the file and the members; and the question
+    // asked before such a save.
+    bool SaveLosesData() const { return !readChanges_.empty(); }
+    std::string ReadChangesNotice() const;
+    std::string SaveQuestion() const;
+
     // One line per sail: camera, category, identifier, tack and side
     // joined by " / ".
     std::vector<std::string> SailLines() const;
@@ -40,12 +49,15 @@ public:
     // Whether an entry of the new sail's configuration is stored already
     // (the window then asks "Overwite" or "Add").
     bool HasEntryForNewSail() const;
-    SituationEditOutcome AddNewSail(bool overwrite);
+    // A file whose read changed members is rewritten only with
+    // p_lossesAccepted (the user answered SaveQuestion); otherwise nothing
+    // changes and the outcome says so.
+    SituationEditOutcome AddNewSail(bool overwrite, bool p_lossesAccepted = false);
 
     // Whether removing the entry asks first (smart-batten data).
     bool RemovalNeedsConfirmation(int index) const;
     // An index outside the list does nothing.
-    SituationEditOutcome RemoveSail(int index);
+    SituationEditOutcome RemoveSail(int index, bool p_lossesAccepted = false);
 
 private:
     void Reload();
@@ -55,6 +67,7 @@ private:
     t_TWVSituation& situation_;
     t_TWVSailData newSail_;
     std::string fileProblem_;
+    std::vector<SituationJsonChange> readChanges_;
 };
 
 }  // namespace tv

@@ -1,8 +1,13 @@
 #include "picking/situation_json_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,96 +20,188 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+// What the read changes is noted with the member's path ("SAILS[0].shape[1].camber").
+class ChangeNotes {
+public:
+    explicit ChangeNotes(std::vector<SituationJsonChange>* out) : out_(out) {}
+    void Add(const std::string& path, std::string what) {
+        if (out_ != nullptr) out_->push_back({path, std::move(what)});
+    }
+
+private:
+    std::vector<SituationJsonChange>* out_;
+};
+
+std::string MemberPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "." + name;
+}
+
+std::string ElementPath(const std::string& parent, std::size_t index) {
+    return parent + "[" + std::to_string(index) + "]";
+}
+
+// How a value is named in a note.
+std::string KindOf(const json& v) {
+    switch (v.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a Boolean";
+        case json::value_t::string:
+            return "a text";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array";
+        default:
+            return "a number";
+    }
+}
+
 // The member's value as text: a string's content, otherwise its JSON text.
 std::string ValueText(const json& v) {
     if (v.is_string()) return v.get<std::string>();
     return v.dump();
 }
 
-float NumberOf(const json& v) {
+// A number member's value; anything but a number that fits a single reads
+// as its number when its text is one, else 0, and is noted.
+float NumberOf(const json& v, const std::string& path, ChangeNotes& notes) {
     if (v.is_number()) {
         const double d = v.get<double>();
         const float f = static_cast<float>(d);
-        return std::isfinite(f) ? f : 0.0f;
+        if (std::isfinite(f)) return f;
+        notes.Add(path, "a number out of range, read as 0");
+        return 0.0f;
     }
+    float number = 0.0f;
     if (v.is_string()) {
         double d = 0;
         const std::string t = v.get<std::string>();
         if (!t.empty() && ScanReal(t, d) == 0 && std::isfinite(static_cast<float>(d)))
-            return static_cast<float>(d);
+            number = static_cast<float>(d);
     }
-    return 0.0f;
+    notes.Add(path, KindOf(v) + " where a number stands, read as " +
+                        (number == 0.0f ? std::string("0") : double_vers_texte(number)));
+    return number;
 }
 
-void ReadFloat(const json& object, const char* name, float& field) {
+void ReadFloat(const json& object, const std::string& path, std::string_view name, float& field,
+               ChangeNotes& notes) {
+    const std::string key(name);
+    const auto it = object.find(key);
+    if (it != object.end()) field = NumberOf(*it, MemberPath(path, key), notes);
+}
+
+void ReadText(const json& object, const std::string& path, const char* name, std::string& field,
+              ChangeNotes& notes) {
     const auto it = object.find(name);
-    if (it != object.end()) field = NumberOf(*it);
+    if (it == object.end()) return;
+    field = ValueText(*it);
+    if (!it->is_string())
+        notes.Add(MemberPath(path, name), KindOf(*it) + " where a text stands, read as " + field);
 }
 
-void ReadText(const json& object, const char* name, std::string& field) {
-    const auto it = object.find(name);
-    if (it != object.end()) field = ValueText(*it);
+// Members of an object that the read does not know are noted as skipped.
+template <typename Names>
+void NoteUnknownMembers(const json& object, const std::string& path, const Names& known, ChangeNotes& notes) {
+    for (const auto& [name, value] : object.items())
+        if (std::find(std::begin(known), std::end(known), name) == std::end(known))
+            notes.Add(MemberPath(path, name), "not a member the program reads: skipped");
 }
 
-t_TWVSailData ReadSail(const json& o) {
+constexpr std::string_view kStripeMembers[] = {"stripe", "camber", "draft", "twist",  "front",  "back",
+                                               "entry",  "exit",   "girth", "x_luff", "y_luff", "z_luff"};
+constexpr std::string_view kSailMembers[] = {"sailcat",
+                                             "sailID",
+                                             "tack",
+                                             "camera",
+                                             "side",
+                                             "shape",
+                                             "sag forestay",
+                                             "sag luff",
+                                             "sag Head pt",
+                                             "sag Head anc (ref straight mast)",
+                                             "sag Head anc (ref rotated mast)"};
+
+t_TWVStripeData ReadStripe(const json& e, const std::string& path, ChangeNotes& notes) {
+    t_TWVStripeData s;
+    float* const fields[] = {&s.f_stripeHeightPercent,
+                             &s.f_camber,
+                             &s.f_draft,
+                             &s.f_twist,
+                             &s.f_front,
+                             &s.f_back,
+                             &s.f_entry,
+                             &s.f_exit,
+                             &s.f_girth,
+                             &s.f_x_luff,
+                             &s.f_y_luff,
+                             &s.f_z_luff};
+    for (std::size_t i = 0; i < std::size(kStripeMembers); ++i)
+        ReadFloat(e, path, kStripeMembers[i], *fields[i], notes);
+    NoteUnknownMembers(e, path, kStripeMembers, notes);
+    return s;
+}
+
+t_TWVSailData ReadSail(const json& o, const std::string& path, ChangeNotes& notes) {
     t_TWVSailData sail;
-    ReadText(o, "sailcat", sail.f_SailCat);
-    ReadText(o, "sailID", sail.f_SailID);
-    ReadText(o, "tack", sail.f_Tack);
-    ReadText(o, "camera", sail.f_Camera);
-    ReadText(o, "side", sail.f_Side);
+    ReadText(o, path, "sailcat", sail.f_SailCat, notes);
+    ReadText(o, path, "sailID", sail.f_SailID, notes);
+    ReadText(o, path, "tack", sail.f_Tack, notes);
+    ReadText(o, path, "camera", sail.f_Camera, notes);
+    ReadText(o, path, "side", sail.f_Side, notes);
     const auto shape = o.find("shape");
-    if (shape != o.end() && shape->is_array()) {
-        for (const json& e : *shape) {
-            if (!e.is_object()) continue;
-            t_TWVStripeData s;
-            ReadFloat(e, "stripe", s.f_stripeHeightPercent);
-            ReadFloat(e, "camber", s.f_camber);
-            ReadFloat(e, "draft", s.f_draft);
-            ReadFloat(e, "twist", s.f_twist);
-            ReadFloat(e, "front", s.f_front);
-            ReadFloat(e, "back", s.f_back);
-            ReadFloat(e, "entry", s.f_entry);
-            ReadFloat(e, "exit", s.f_exit);
-            ReadFloat(e, "girth", s.f_girth);
-            ReadFloat(e, "x_luff", s.f_x_luff);
-            ReadFloat(e, "y_luff", s.f_y_luff);
-            ReadFloat(e, "z_luff", s.f_z_luff);
-            sail.f_TWVStripeDataList.ajouter(s);
+    if (shape != o.end()) {
+        const std::string shapePath = MemberPath(path, "shape");
+        if (!shape->is_array()) {
+            notes.Add(shapePath, KindOf(*shape) + ", not an array: skipped");
+        } else {
+            std::size_t index = 0;
+            for (const json& e : *shape) {
+                const std::string stripePath = ElementPath(shapePath, index++);
+                if (!e.is_object()) {
+                    notes.Add(stripePath, KindOf(e) + ", not an object: skipped");
+                    continue;
+                }
+                sail.f_TWVStripeDataList.ajouter(ReadStripe(e, stripePath, notes));
+            }
         }
     }
-    auto sag = [&](const char* name) -> const json* {
+    // Each sag object sets its values; one present is enough for the sags to count.
+    auto sag = [&](const char* name, std::initializer_list<std::pair<std::string_view, float*>> members) {
         const auto it = o.find(name);
-        if (it == o.end() || !it->is_object()) return nullptr;
+        if (it == o.end()) return;
+        const std::string sagPath = MemberPath(path, name);
+        if (!it->is_object()) {
+            notes.Add(sagPath, KindOf(*it) + ", not an object: skipped");
+            return;
+        }
         sail.f_SagDataOk = true;
-        return &*it;
+        std::vector<std::string_view> known;
+        for (const auto& [member, field] : members) {
+            ReadFloat(*it, sagPath, member, *field, notes);
+            known.push_back(member);
+        }
+        NoteUnknownMembers(*it, sagPath, known, notes);
     };
-    if (const json* f = sag("sag forestay")) {
-        ReadFloat(*f, "F/A Camber", sail.f_SagForestayFACamber_Percent);
-        ReadFloat(*f, "F/A Draft", sail.f_SagForestayFADraft_Percent);
-        ReadFloat(*f, "Lat Camber", sail.f_SagForestayLatCamber_Percent);
-        ReadFloat(*f, "Lat Draft", sail.f_SagForestayLatDraft_Percent);
-    }
-    if (const json* f = sag("sag luff")) {
-        ReadFloat(*f, "F/A Camber", sail.f_SagLuffFACamber_Percent);
-        ReadFloat(*f, "F/A Draft", sail.f_SagLuffFADraft_Percent);
-        ReadFloat(*f, "Lat Camber", sail.f_SagLuffLatCamber_Percent);
-        ReadFloat(*f, "Lat Draft", sail.f_SagLuffLatDraft_Percent);
-    }
-    if (const json* f = sag("sag Head pt")) {
-        ReadFloat(*f, "F/A Sag", sail.f_SagHeadPtFA_Percent);
-        ReadFloat(*f, "F/A Sag mm", sail.f_SagHeadPtFA_mm);
-        ReadFloat(*f, "Lat Sag", sail.f_SagHeadPtLat_Percent);
-        ReadFloat(*f, "Lat Sag mm", sail.f_SagHeadPtLat_mm);
-    }
-    if (const json* f = sag("sag Head anc (ref straight mast)")) {
-        ReadFloat(*f, "F/A Sag mm", sail.f_SagHeadAncFA_refStraightMast_mm);
-        ReadFloat(*f, "Lat Sag mm", sail.f_SagHeadAncLat_refStraightMast_mm);
-    }
-    if (const json* f = sag("sag Head anc (ref rotated mast)")) {
-        ReadFloat(*f, "F/A Sag mm", sail.f_SagHeadAncFA_refRotatedMast_mm);
-        ReadFloat(*f, "Lat Sag mm", sail.f_SagHeadAncLat_refRotatedMast_mm);
-    }
+    sag("sag forestay", {{"F/A Camber", &sail.f_SagForestayFACamber_Percent},
+                         {"F/A Draft", &sail.f_SagForestayFADraft_Percent},
+                         {"Lat Camber", &sail.f_SagForestayLatCamber_Percent},
+                         {"Lat Draft", &sail.f_SagForestayLatDraft_Percent}});
+    sag("sag luff", {{"F/A Camber", &sail.f_SagLuffFACamber_Percent},
+                     {"F/A Draft", &sail.f_SagLuffFADraft_Percent},
+                     {"Lat Camber", &sail.f_SagLuffLatCamber_Percent},
+                     {"Lat Draft", &sail.f_SagLuffLatDraft_Percent}});
+    sag("sag Head pt", {{"F/A Sag", &sail.f_SagHeadPtFA_Percent},
+                        {"F/A Sag mm", &sail.f_SagHeadPtFA_mm},
+                        {"Lat Sag", &sail.f_SagHeadPtLat_Percent},
+                        {"Lat Sag mm", &sail.f_SagHeadPtLat_mm}});
+    sag("sag Head anc (ref straight mast)", {{"F/A Sag mm", &sail.f_SagHeadAncFA_refStraightMast_mm},
+                                             {"Lat Sag mm", &sail.f_SagHeadAncLat_refStraightMast_mm}});
+    sag("sag Head anc (ref rotated mast)", {{"F/A Sag mm", &sail.f_SagHeadAncFA_refRotatedMast_mm},
+                                            {"Lat Sag mm", &sail.f_SagHeadAncLat_refRotatedMast_mm}});
+    NoteUnknownMembers(o, path, kSailMembers, notes);
     return sail;
 }
 
@@ -184,9 +281,19 @@ private:
             parent.push_back(std::move(v));
             return &parent.back();
         }
-        json& slot = parent[keys_.back()];
-        slot = std::move(v);
-        return &slot;
+        // The ordered object finds a key by walking its members: each open
+        // object keeps its own index instead, so a wide object reads in
+        // linear time. A repeated key keeps its first place and its last value.
+        json::object_t& members = parent.get_ref<json::object_t&>();
+        auto& index = indexes_.back();
+        const auto [at, added] = index.try_emplace(keys_.back(), members.size());
+        if (!added) {
+            json& slot = members.Container::operator[](at->second).second;
+            slot = std::move(v);
+            return &slot;
+        }
+        members.Container::emplace_back(keys_.back(), std::move(v));
+        return &members.Container::back().second;
     }
     bool Add(json&& v, const std::string& text = std::string()) {
         if (!started_) return false;  // a scalar root
@@ -202,12 +309,14 @@ private:
         json* placed = Place(std::move(container), std::string());
         open_.push_back(placed);
         keys_.emplace_back();
+        indexes_.emplace_back();
         return true;
     }
     bool Close() {
         if (!open_.empty()) {
             open_.pop_back();
             keys_.pop_back();
+            indexes_.pop_back();
         }
         return true;
     }
@@ -221,12 +330,15 @@ private:
     std::vector<RootMember> members_;
     std::vector<json*> open_;  // containers below the root being filled
     std::vector<std::string> keys_;
+    // Per open container: where each key of an object stands among its members.
+    std::vector<std::unordered_map<std::string, std::size_t>> indexes_;
 };
 
 }  // namespace
 
 bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string, bool p_loadSailData,
-                            bool p_loadParamsData, SituationJsonFailure* pv_failure) {
+                            bool p_loadParamsData, SituationJsonFailure* pv_failure,
+                            std::vector<SituationJsonChange>* pv_changes) {
     RootMemberCollector collector;
     if (!nlohmann::ordered_json::sax_parse(p_string.begin(), p_string.end(), &collector,
                                            nlohmann::json::input_format_t::json, true, false) ||
@@ -242,6 +354,8 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
         return false;
     }
 
+    std::vector<SituationJsonChange> changes;
+    ChangeNotes notes(&changes);
     t_TWVSituation fresh;
     fresh.TransfererFrom(situation);
     fresh.vider(p_loadSailData, p_loadParamsData);
@@ -249,15 +363,33 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
     // are the situation's own; a recorded entry of the same name (the writer
     // puts entries between them) stays an ordinary entry.
     bool seenDate = false, seenTime = false, seenComment = false, seenSails = false;
+    // A "SAILS" that is no array is a recorded entry when an array follows
+    // it (the writer puts the entries first); alone, it was the sails.
+    bool hasSailsArray = false;
+    for (const RootMember& member : collector.Members())
+        hasSailsArray = hasSailsArray || (member.key == "SAILS" && member.value.is_array());
     for (const RootMember& member : collector.Members()) {
         const std::string& key = member.key;
         const json& value = member.value;
         if (key == "SAILS" && !seenSails && value.is_array()) {
             seenSails = true;
-            if (p_loadSailData)
-                for (const json& e : value)
-                    if (e.is_object()) fresh.f_TWVSailDataList.ajouter(ReadSail(e));
+            if (p_loadSailData) {
+                std::size_t index = 0;
+                for (const json& e : value) {
+                    const std::string path = ElementPath("SAILS", index++);
+                    if (e.is_object())
+                        fresh.f_TWVSailDataList.ajouter(ReadSail(e, path, notes));
+                    else
+                        notes.Add(path, KindOf(e) + ", not an object: skipped");
+                }
+            }
             continue;
+        }
+        if (key == "SAILS" && p_loadSailData) {
+            if (seenSails && value.is_array())
+                notes.Add("SAILS", "a second sail list: skipped");
+            else if (!hasSailsArray)
+                notes.Add("SAILS", KindOf(value) + ", not an array: its sails were skipped");
         }
         if (!p_loadParamsData) continue;
         if (key == "date" && !seenDate) {
@@ -275,7 +407,8 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
             fresh.f_Comment = ValueText(value);
         } else if (key == "TELLTALE" && value.is_array()) {
             t_liste_reels values;
-            for (const json& e : value) values.ajouter(NumberOf(e));
+            std::size_t index = 0;
+            for (const json& e : value) values.ajouter(NumberOf(e, ElementPath("TELLTALE", index++), notes));
             fresh.AddEntry("TELLTALE", 0.0f, values, "", kSituationEntrySeries);
         } else {
             const std::string text =
@@ -291,6 +424,7 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
         }
     }
     situation.TransfererFrom(fresh);
+    if (pv_changes != nullptr) *pv_changes = std::move(changes);
     return true;
 }
 

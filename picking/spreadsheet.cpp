@@ -12,10 +12,6 @@
 
 namespace {
 
-// Header texts are looked for in these rows and columns (A to IU).
-constexpr std::int32_t kHeaderRows = 2;
-constexpr std::int32_t kHeaderColumns = 255;
-
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -145,8 +141,8 @@ std::string t_Tableur::searchValue(const std::string& p_value, const std::string
     if (!CheckType("err : unknown document type ")) return {};
     SelectSheet(p_spreadSheet);
     try {
-        for (std::int32_t row = 1; row <= kHeaderRows; ++row) {
-            for (std::int32_t column = 1; column <= kHeaderColumns; ++column) {
+        for (std::int32_t row = 1; row <= tv::kHeaderRows; ++row) {
+            for (std::int32_t column = 1; column <= tv::kHeaderColumns; ++column) {
                 const std::string reference = tv::CellName(column, row);
                 if (tv::SameTextIgnoringCase(ReadSilently(reference), p_value)) return reference;
             }
@@ -157,29 +153,38 @@ std::string t_Tableur::searchValue(const std::string& p_value, const std::string
     return {};
 }
 
-std::vector<std::string> t_Tableur::searchValues(const std::vector<std::string>& p_values,
-                                                 const std::string& p_spreadSheet) {
-    std::vector<std::string> found(p_values.size());
-    if (p_values.empty() || !CheckType("err : unknown document type ")) return found;
+std::vector<std::string> t_Tableur::readHeaderCells(const std::string& p_spreadSheet,
+                                                    const std::string& p_valueForMessage) {
+    if (!CheckType("err : unknown document type ")) return {};
     SelectSheet(p_spreadSheet);
     std::vector<std::string> cells;
     try {
-        for (std::int32_t row = 1; row <= kHeaderRows; ++row)
-            for (std::int32_t column = 1; column <= kHeaderColumns; ++column)
+        for (std::int32_t row = 1; row <= tv::kHeaderRows; ++row)
+            for (std::int32_t column = 1; column <= tv::kHeaderColumns; ++column)
                 cells.push_back(ReadSilently(tv::CellName(column, row)));
     } catch (const tv::SpreadsheetError&) {
-        tv::ShowUserMessage("Error: field " + Quoted(p_values.front()) + " not found.");
-        return found;
+        tv::ShowUserMessage("Error: field " + Quoted(p_valueForMessage) + " not found.");
+        return {};
     }
-    for (std::size_t v = 0; v < p_values.size(); ++v) {
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            if (tv::SameTextIgnoringCase(cells[i], p_values[v])) {
-                const auto index = static_cast<std::int32_t>(i);
-                found[v] = tv::CellName(index % kHeaderColumns + 1, index / kHeaderColumns + 1);
-                break;
-            }
+    return cells;
+}
+
+std::string tv::FindHeaderCell(const std::vector<std::string>& p_cells, const std::string& p_value) {
+    for (std::size_t i = 0; i < p_cells.size(); ++i) {
+        if (SameTextIgnoringCase(p_cells[i], p_value)) {
+            const auto index = static_cast<std::int32_t>(i);
+            return CellName(index % kHeaderColumns + 1, index / kHeaderColumns + 1);
         }
     }
+    return {};
+}
+
+std::vector<std::string> t_Tableur::searchValues(const std::vector<std::string>& p_values,
+                                                 const std::string& p_spreadSheet) {
+    std::vector<std::string> found(p_values.size());
+    if (p_values.empty()) return found;
+    const std::vector<std::string> cells = readHeaderCells(p_spreadSheet, p_values.front());
+    for (std::size_t v = 0; v < p_values.size(); ++v) found[v] = tv::FindHeaderCell(cells, p_values[v]);
     return found;
 }
 

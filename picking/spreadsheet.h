@@ -17,6 +17,17 @@
 #include "picking/cell_references.h"
 #include "picking/spreadsheet_backend.h"
 
+namespace tv {
+// The header rows the spreadsheet export searches: rows 1 and 2, columns A
+// to IU.
+inline constexpr std::int32_t kHeaderRows = 2;
+inline constexpr std::int32_t kHeaderColumns = 255;
+// The reference ("C1") of the first of the header cells (as readHeaderCells
+// gives them) whose text equals p_value without regard to case; empty when
+// none.
+std::string FindHeaderCell(const std::vector<std::string>& p_cells, const std::string& p_value);
+}  // namespace tv
+
 class t_Tableur {
 public:
     static constexpr std::int32_t type_fichier_classeur = 0;  // the workbook file
@@ -69,6 +80,12 @@ public:
     // leaves every result empty, with one message for the first text.
     std::vector<std::string> searchValues(const std::vector<std::string>& p_values,
                                           const std::string& p_spreadSheet);
+    // The texts of the header rows 1 and 2, columns A to IU, row by row (the
+    // cell of column c, row r at (r - 1) * tv::kHeaderColumns + c - 1), read
+    // once. A cell that cannot be read leaves the result empty, with
+    // "Error: field "<p_valueForMessage>" not found." shown.
+    std::vector<std::string> readHeaderCells(const std::string& p_spreadSheet,
+                                             const std::string& p_valueForMessage);
     // The reference of the defined name p_field, p_field itself when the
     // workbook has no such name.
     std::string FindCorrespondingField(const std::string& p_field);

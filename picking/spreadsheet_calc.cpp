@@ -1,6 +1,7 @@
 #include "picking/spreadsheet_calc.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -32,6 +33,34 @@ constexpr std::chrono::milliseconds kListLimit = 5s;
 constexpr std::chrono::milliseconds kLoadLimit = 60s;
 constexpr std::chrono::milliseconds kRequestLimit = 20s;
 
+// Bounds of one answer of the helper, checked before it is parsed: far
+// above any real answer (a list of workbook names, a cell's text), and far
+// below what a hostile answer could otherwise cost in memory or in the
+// recursion of copying a deeply nested value.
+constexpr std::size_t kMaxAnswerBytes = std::size_t{1} << 20;
+constexpr int kMaxAnswerDepth = 64;
+
+struct AnswerTooDeep {};
+
+// The answer line parsed; a discarded value when it is too long, too deep
+// or not JSON.
+Json ParseAnswer(const std::string& line) {
+    if (line.size() > kMaxAnswerBytes) return Json(Json::value_t::discarded);
+    // The parser reports the depth of every array and object it opens, so
+    // a deep answer stops at its 65th level without being built.
+    const Json::parser_callback_t depthBound = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxAnswerDepth)
+            throw AnswerTooDeep{};
+        return true;
+    };
+    try {
+        return Json::parse(line, depthBound, false);
+    } catch (const AnswerTooDeep&) {
+        return Json(Json::value_t::discarded);
+    }
+}
+
 std::string EnvOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? std::string(value) : fallback;
@@ -41,27 +70,42 @@ std::string PipeName() {
     return EnvOr("TERVANE_CALC_PIPE", kDefaultPipe);
 }
 
-// True when something accepts connections on the pipe Calc listens on (a
-// local socket /tmp/OSL_PIPE_<uid>_<name>, /var/tmp when /tmp is unusable).
+// Calc's pipe as LibreOffice names it: the local socket
+// /tmp/OSL_PIPE_<uid>_<name>, in /var/tmp when /tmp cannot be written.
+std::string PipePath(const std::string& pipe) {
+    const char* folder = ::access("/tmp", W_OK) == 0 ? "/tmp/" : "/var/tmp/";
+    return folder + ("OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe);
+}
+
+enum class PipeState { NotListening, Ours, OtherUsers };
+
+// Whether something accepts connections on Calc's pipe, and whose it is.
+// The socket must be our user's own file, not reached through a link, and
+// the process listening on it must run as our user: another local user could
+// otherwise plant a relay under the name and receive what an export writes.
 // A file left by an instance that has gone refuses the connection.
-bool SomethingListens(const std::string& pipe) {
-    const std::string leaf = "OSL_PIPE_" + std::to_string(::getuid()) + "_" + pipe;
-    for (const char* folder : {"/tmp/", "/var/tmp/"}) {
-        const std::string path = folder + leaf;
-        sockaddr_un address{};
-        if (path.size() >= sizeof address.sun_path) continue;
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        // Not blocking: a hung instance whose backlog is full would otherwise
-        // stop the program here; it counts as not reachable.
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0) return false;
-        const bool connected =
-            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        if (connected) return true;
+PipeState ProbePipe(const std::string& pipe) {
+    const std::string path = PipePath(pipe);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return PipeState::NotListening;
+    if (S_ISLNK(info.st_mode) || info.st_uid != ::getuid()) return PipeState::OtherUsers;
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return PipeState::NotListening;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    // Not blocking: a hung instance whose backlog is full would otherwise
+    // stop the program here; it counts as not reachable.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return PipeState::NotListening;
+    PipeState state = PipeState::NotListening;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        const bool known = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0;
+        state = known && peer.uid == ::getuid() ? PipeState::Ours : PipeState::OtherUsers;
     }
-    return false;
+    ::close(fd);
+    return state;
 }
 
 std::string BridgeScript() {
@@ -81,6 +125,10 @@ SpreadsheetError NotReachable() {
     return SpreadsheetError(
         "LibreOffice Calc cannot be reached: start it with soffice --accept=\"pipe,name=" + PipeName() +
         ";urp;\".");
+}
+
+SpreadsheetError PipeOfAnotherUser() {
+    return SpreadsheetError("LibreOffice Calc is not reachable: the pipe belongs to another user.");
 }
 
 // The helper process and its request-answer exchange.
@@ -125,7 +173,7 @@ private:
             case PipedProcess::ReadStatus::Line:
                 break;
         }
-        Json answer = Json::parse(line, nullptr, false);
+        Json answer = ParseAnswer(line);
         if (!answer.is_object() || !answer.contains("ok")) {
             process_.Stop(0ms);
             throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
@@ -246,7 +294,7 @@ std::uint32_t ToCalcCharColor(std::uint32_t color) {
 std::vector<std::string> OpenCalcSpreadsheets() {
     // Asked on every export: when nothing listens, answer at once without
     // starting the helper.
-    if (!SomethingListens(PipeName())) return {};
+    if (ProbePipe(PipeName()) != PipeState::Ours) return {};
     try {
         CalcBridge bridge(kListLimit);
         const Json names = bridge.Request({{"op", "list"}}, kListLimit);
@@ -262,7 +310,14 @@ std::vector<std::string> OpenCalcSpreadsheets() {
 
 std::unique_ptr<SpreadsheetBackend> ConnectToCalc(const std::string& fileName, bool exportInOpenedFile,
                                                   const std::string& workBookName) {
-    if (!SomethingListens(PipeName())) throw NotReachable();
+    switch (ProbePipe(PipeName())) {
+        case PipeState::NotListening:
+            throw NotReachable();
+        case PipeState::OtherUsers:
+            throw PipeOfAnotherUser();
+        case PipeState::Ours:
+            break;
+    }
     return std::make_unique<CalcSpreadsheet>(fileName, exportInOpenedFile, workBookName);
 }
 

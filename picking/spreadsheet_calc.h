@@ -24,13 +24,16 @@
 namespace tv {
 
 // The names of the spreadsheet documents open in a reachable Calc instance;
-// empty when none runs, none can be reached or none has a spreadsheet open.
+// empty when none runs, none can be reached (a pipe of another user's is
+// not) or none has a spreadsheet open.
 std::vector<std::string> OpenCalcSpreadsheets();
 
 // Connects to the running Calc instance. With `exportInOpenedFile` the
 // document is the one named `workBookName` (the current one when the name is
 // empty); otherwise `fileName` is opened beside the documents already open.
-// Raises SpreadsheetError when Calc cannot be reached or the document found.
+// Raises SpreadsheetError when Calc cannot be reached, its pipe is not our
+// user's own (the socket file or the process listening on it), or the
+// document cannot be found.
 std::unique_ptr<SpreadsheetBackend> ConnectToCalc(const std::string& fileName, bool exportInOpenedFile,
                                                   const std::string& workBookName);
 

@@ -4,10 +4,12 @@
 #include <set>
 
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "picking/cell_references.h"
 #include "picking/measurement_tool.h"
 #include "picking/measurement_tool_list.h"
 #include "picking/spreadsheet.h"
+#include "picking/stripe_height_text.h"
 
 namespace tv {
 
@@ -20,6 +22,14 @@ int ValueIndex(const t_outilMesure& p_profile, const std::string& p_name) {
             static_cast<int>(i) < p_profile.f_listeValeurs.Count())
             return static_cast<int>(i);
     return -1;
+}
+
+// A cell of row 2 that makes it a header row: a text that does not read as
+// a number.
+bool IsHeaderText(const std::string& p_cell) {
+    const std::string text = TrimBlanks(p_cell);
+    double number = 0;
+    return !text.empty() && ScanReal(text, number) != 0;
 }
 
 }  // namespace
@@ -38,7 +48,7 @@ std::vector<SpreadsheetExportValue> SpreadsheetExportValues(const SpreadsheetExp
             int height = ValueIndex(*profile, "Height");
             if (height < 0) height = ValueIndex(*profile, "3D-Height");
             const std::string heightText =
-                height < 0 ? std::string() : SpreadsheetValueText(profile->f_listeValeurs[height]);
+                height < 0 ? std::string() : StripeHeightText(profile->f_listeValeurs[height]);
             const int count = std::min<int>(static_cast<int>(profile->f_listeNomValeurs.size()),
                                             profile->f_listeValeurs.Count());
             for (int i = 0; i < count; ++i) {
@@ -80,21 +90,22 @@ SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const Spreadsh
     const std::vector<SpreadsheetExportValue> values = SpreadsheetExportValues(p_inputs);
     std::vector<Planned> planned;
     std::set<std::string> columns;
-    std::int32_t lastHeaderRow = 0;
-    std::vector<std::string> headers;
-    for (const SpreadsheetExportValue& value : values) headers.push_back(value.header);
-    const std::vector<std::string> references = p_tableur.searchValues(headers, "");
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string& reference = references[i];
+    const std::vector<std::string> cells =
+        values.empty() ? std::vector<std::string>() : p_tableur.readHeaderCells("", values.front().header);
+    for (const SpreadsheetExportValue& value : values) {
+        const std::string reference = FindHeaderCell(cells, value.header);
         if (!IsCellReference(reference)) continue;
-        planned.push_back({&values[i], KeepNonDigits(reference)});
+        planned.push_back({&value, KeepNonDigits(reference)});
         columns.insert(planned.back().column);
-        lastHeaderRow = std::max(lastHeaderRow, texte_vers_entier_def(KeepDigits(reference), 0));
     }
     if (planned.empty()) return result;
 
-    // The first row below the headers that is empty in every column written.
-    std::int32_t row = lastHeaderRow + 1;
+    // Row 1 holds headers; row 2 too when any of its cells holds a text (a
+    // number is a value written there). The line goes into the first row
+    // below them that is empty in every column written.
+    std::int32_t row = 2;
+    for (std::size_t i = kHeaderColumns; i < cells.size(); ++i)
+        if (IsHeaderText(cells[i])) row = 3;
     auto rowIsFree = [&](std::int32_t r) {
         for (const std::string& column : columns)
             if (!p_tableur.getValue(column + std::to_string(r), "").empty()) return false;

@@ -3,14 +3,17 @@
 // first sheet of a workbook the user prepared with header texts in its rows
 // 1 and 2 (columns A to IU). A header is matched without regard to case:
 // - a profile value: its name (with "Angle" made "Twist"), a blank and the
-//   profile's height ("Camber 25"); a profile analysed in 3D takes its
-//   height from "3D-Height" and keeps its value names ("3D-Camber 25");
+//   profile's height as the shortest decimal of its single-precision value
+//   ("Camber 60", "Camber 27.5"); a profile analysed in 3D takes its height
+//   from "3D-Height" and keeps its value names ("3D-Camber 60");
 // - a measuring tool's value: its export name;
 // - a study parameter: its name.
 // Values are written as the general text of the single-precision value with
-// up to 15 significant digits (33.3 gives 33.2999992370605). The line goes
-// into the first row below the last header row whose cells are empty in every
-// column written, so an export never overwrites a header or an earlier line.
+// up to 15 significant digits (33.3 gives 33.2999992370605). Row 1 holds
+// headers, and row 2 too when any of its cells holds a text that is not a
+// number. The line goes into the first row below the header rows whose cells
+// are empty in every column written, so an export never overwrites a header
+// or an earlier line.
 
 #include <cstdint>
 #include <string>

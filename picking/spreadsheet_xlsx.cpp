@@ -162,8 +162,14 @@ public:
                 if (EndsWith(rel.attribute("Type").value(), "/sharedStrings")) {
                     const std::string member =
                         ResolveTarget(FolderOf(workbook_), rel.attribute("Target").value());
-                    for (pugi::xml_node si : Xml(member).child("sst").children("si"))
-                        shared_.push_back(StringItemText(si));
+                    const pugi::xml_node sst = Xml(member).child("sst");
+                    std::size_t count = 0;
+                    for (pugi::xml_node si = sst.child("si"); si; si = si.next_sibling("si")) ++count;
+                    if (count > kWorkbookMaxSharedStrings)
+                        Broken("the shared strings number more than " +
+                               std::to_string(kWorkbookMaxSharedStrings));
+                    shared_.reserve(count);
+                    for (pugi::xml_node si : sst.children("si")) shared_.push_back(StringItemText(si));
                 }
             }
         }

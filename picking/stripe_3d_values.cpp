@@ -11,6 +11,7 @@
 #include "geometry/polygon_plane_projection.h"
 #include "picking/boat_settings.h"
 #include "picking/sails_file.h"
+#include "picking/stripe_height_text.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void AppendValues3D(t_outilMesure& o, const t_vect3& n, bool starboard, float ta
         camber = 0.0f - camber;  // no negative zero
         twist = 0.0f - twist;
     }
-    const float height = o.f_hauteur * 100.0f;
+    const float height = tv::StripeHeightPercent(o.f_hauteur);
     const t_vect3 luff = P.premier();
     o.AjouterValeur("3D-Camber", "%", camber * 100.0f, true, ExportName(E, 0), 0.0f, false);
     o.AjouterValeur("3D-Draft", "%", draft * 100.0f, true, ExportName(E, 1), 0.0f, false);
@@ -124,7 +125,7 @@ void AppendInvalidValues3D(t_outilMesure& o, float target, bool hasTarget,
                  {"3D-Tilt", "\xC2\xB0"}};
     for (std::size_t i = 0; i < std::size(names); ++i) {
         float value = 0.0f;
-        if (i == 2) value = o.f_hauteur * 100.0f;
+        if (i == 2) value = tv::StripeHeightPercent(o.f_hauteur);
         if (i == 12) value = o.f_tiltRd * kRadToDeg;
         o.AjouterValeur(names[i].name, names[i].unit, value, false, ExportName(E, i), i == 8 ? target : 0.0f,
                         i == 8 && hasTarget && target > 0.001f);

@@ -6,6 +6,7 @@
 
 #include "foundation/vector_geometry.h"
 #include "picking/measurement_tool.h"
+#include "picking/stripe_height_text.h"
 
 namespace {
 constexpr float kRadToDeg = 180.0f / 3.14159265358979323846f;
@@ -19,7 +20,7 @@ const std::string& nom_export(const std::vector<std::string>& p_exports, std::si
 void t_outilMesure::AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees,
                                      std::vector<std::string>& pv_exports) {
     float camber = 0.0f, draft = 0.0f, front = 0.0f, back = 0.0f, entry = 0.0f, exit = 0.0f, twist = 0.0f;
-    const float hauteur = f_hauteur * 100.0f;
+    const float hauteur = tv::StripeHeightPercent(f_hauteur);
     const bool ok = f_poly.Count() >= 2;
     if (!ok) {
         f_polySpline.transfererFrom(f_poly);

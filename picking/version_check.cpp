@@ -29,6 +29,15 @@ bool IsBlankOrControl(unsigned char c) {
     return c <= ' ' || c == 127;
 }
 
+// True when a UTF-8 text holds more than `limit` characters (every byte
+// but the continuation bytes starts one); reads no further than it needs.
+bool LongerThan(const std::string& text, std::size_t limit) {
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80 && ++count > limit) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string NormalisedSiteAddress(const std::string& base) {
@@ -50,6 +59,9 @@ VersionPageTitle ReadVersionPageTitle(const std::string& title, const std::strin
     VersionPageTitle answer;
     const std::string key = shell::kOnlineTitle;
     if (title.compare(0, key.size(), key) != 0) return answer;
+    // A date text is short: a title past the bound is no version title, and
+    // its text is kept nowhere (it would go into the updater's data file).
+    if (LongerThan(title, kMaxVersionTitleCharacters)) return answer;
     answer.recognised = true;
     // One separator character after the key is skipped.
     std::string rest = title.size() > key.size() + 1 ? title.substr(key.size() + 1) : std::string();

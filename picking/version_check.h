@@ -2,6 +2,8 @@
 // The version check's rules without the network: the request address, the
 // reading of the answer page's title, and the online page's address.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tv {
@@ -16,6 +18,12 @@ std::string VersionRequestAddress(const std::string& base, const std::string& al
 // base + "TervaneVisionOnline.php?alea=" + alea.
 std::string OnlinePageAddress(const std::string& base, const std::string& alea);
 
+// The most of an answer the version check reads: the page is a few hundred
+// bytes; a larger answer is not the version page and is given up.
+inline constexpr std::int64_t kMaxVersionAnswerBytes = std::int64_t{1} << 20;
+// The longest title read as a version title, in characters.
+inline constexpr std::size_t kMaxVersionTitleCharacters = 1000;
+
 // What a title of the version page says.
 struct VersionPageTitle {
     bool recognised = false;  // it starts with "Tervane-Vision Online"
@@ -23,7 +31,8 @@ struct VersionPageTitle {
     bool newVersion = false;  // a date text other than the build date
 };
 
-// A title is recognised when it begins with "Tervane-Vision Online"; the
+// A title is recognised when it begins with "Tervane-Vision Online" and is
+// no longer than kMaxVersionTitleCharacters (UTF-8 characters); the
 // date text is what follows one separator character, trimmed of blanks and
 // control characters. Any date text other than the build date counts as a
 // new version (plain text comparison, older dates included); a title that

@@ -3,6 +3,8 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/error.h"
@@ -29,14 +31,25 @@ struct FileCloser {
     throw FileFormatError("\"" + fileName + "\" is not a workbook that can be read: " + what + ".", fileName);
 }
 
-// The archive over a buffer that stays alive as long as it does. With
-// `keepSource` the source outlives the archive (for reading back what a
-// rewrite produced).
+// The archive over the bytes. Read only, it reads them in place (they stay
+// alive as long as the archive does). With `keepSource` the archive is to be
+// written and the source outlives it (for reading back what the rewrite
+// produced): libzip then gets a malloc'd copy it owns and frees itself.
+// (libzip 1.7.3 clones a buffer source it writes into when the first change
+// lies in the second half of the archive, and the clone frees the storage it
+// shares with the original even when the caller kept ownership of it.)
 ArchivePtr OpenArchive(const std::string& bytes, const std::string& fileName, int flags,
                        SourcePtr* keepSource) {
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip_source_t* source = nullptr;
+    if (keepSource == nullptr) {
+        source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    } else if (void* copy = std::malloc(std::max<std::size_t>(bytes.size(), 1))) {
+        std::memcpy(copy, bytes.data(), bytes.size());
+        source = zip_source_buffer_create(copy, bytes.size(), 1, &error);
+        if (source == nullptr) std::free(copy);
+    }
     if (source == nullptr) {
         zip_error_fini(&error);
         Fail(fileName, "out of memory");
@@ -86,6 +99,9 @@ std::string WorkbookArchive::Read(const std::string& member) const {
         (stat.valid & ZIP_STAT_SIZE) == 0)
         Fail(fileName_, "the member \"" + member + "\" cannot be read");
     if (stat.size > kWorkbookMaxMemberBytes) Fail(fileName_, "the member \"" + member + "\" is too large");
+    if (stat.size > kWorkbookMaxInflatedBytes - inflated_)
+        Fail(fileName_,
+             "its parts expand to more than " + std::to_string(kWorkbookMaxInflatedBytes >> 20) + " MiB");
     std::unique_ptr<zip_file_t, FileCloser> file(
         zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!file)
@@ -102,6 +118,7 @@ std::string WorkbookArchive::Read(const std::string& member) const {
     }
     if (got != stat.size) Fail(fileName_, "the member \"" + member + "\" is damaged");
     content.resize(got);
+    inflated_ += got;
     return content;
 }
 

@@ -23,14 +23,30 @@ struct StringWriter : pugi::xml_writer {
 
 }  // namespace
 
-pugi::xml_parse_result ParseWorkbookXml(pugi::xml_document& doc, const std::string& text) {
-    return doc.load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+pugi::xml_parse_result ParseWorkbookXml(pugi::xml_document& doc, std::string& text) {
+    return doc.load_buffer_inplace(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
 }
 
 std::string SerialiseWorkbookXml(const pugi::xml_document& doc) {
     StringWriter writer;
     doc.save(writer, "", pugi::format_raw, pugi::encoding_utf8);
     return writer.text;
+}
+
+std::uint64_t XmlNodeBound(std::string_view text) {
+    if (text.empty()) return 0;
+    std::uint64_t count = text.front() == '<' ? 0 : 1;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (c == '=')
+            ++count;
+        else if (c == '<' && (i + 1 == n || text[i + 1] != '/'))
+            ++count;
+        else if (c == '>' && i + 1 < n && text[i + 1] != '<')
+            ++count;
+    }
+    return count;
 }
 
 bool IsPlainNumber(const std::string& text) {
@@ -99,23 +115,33 @@ void WorkbookFileBase::RunMacro(const std::string&) {
 
 pugi::xml_document& WorkbookFileBase::Xml(const std::string& member) {
     auto found = docs_.find(member);
-    if (found != docs_.end()) return *found->second;
-    auto doc = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = ParseWorkbookXml(*doc, ReadMember(member));
+    if (found != docs_.end()) return found->second->doc;
+    auto part = std::make_unique<ParsedPart>();
+    part->text = ReadMember(member);
+    // Counted before the tree is built, which takes some 64 bytes for each:
+    // the parts of a workbook hold a bounded number of nodes between them.
+    nodes_ += XmlNodeBound(part->text);
+    if (nodes_ > kWorkbookMaxNodes)
+        throw FileFormatError("\"" + fileName_ +
+                                  "\" is not a workbook that can be read: its parts hold more than " +
+                                  std::to_string(kWorkbookMaxNodes) + " elements, attributes and texts.",
+                              fileName_);
+    const pugi::xml_parse_result parsed = ParseWorkbookXml(part->doc, part->text);
     if (!parsed)
         throw FileFormatError("\"" + fileName_ + "\" is not a workbook that can be read: the part \"" +
                                   member + "\" is broken at byte " + std::to_string(parsed.offset) + " (" +
                                   parsed.description() + ").",
                               fileName_, std::nullopt, static_cast<std::uint64_t>(parsed.offset));
-    return *docs_.emplace(member, std::move(doc)).first->second;
+    return docs_.emplace(member, std::move(part)).first->second->doc;
 }
 
-pugi::xml_document& WorkbookFileBase::AddXml(const std::string& member, const std::string& text) {
-    auto doc = std::make_unique<pugi::xml_document>();
-    ParseWorkbookXml(*doc, text);
+pugi::xml_document& WorkbookFileBase::AddXml(const std::string& member, std::string text) {
+    auto part = std::make_unique<ParsedPart>();
+    part->text = std::move(text);
+    ParseWorkbookXml(part->doc, part->text);
     raw_.erase(member);
     changed_.insert(member);
-    return *(docs_[member] = std::move(doc));
+    return (docs_[member] = std::move(part))->doc;
 }
 
 bool WorkbookFileBase::HasMember(const std::string& member) const {
@@ -185,10 +211,11 @@ void WorkbookFileBase::CheckNewSheetName(const std::string& name, int except) {
 
 void WorkbookFileBase::Save() {
     std::map<std::string, std::optional<std::string>> changes = raw_;
-    for (const std::string& member : changed_) changes[member] = SerialiseWorkbookXml(*docs_.at(member));
+    for (const std::string& member : changed_) changes[member] = SerialiseWorkbookXml(docs_.at(member)->doc);
     std::string bytes = archive_.Rewritten(changes);
     // The new content must read again before it replaces the user's file.
     WorkbookArchive written(bytes, fileName_);
+    written.CountReadsOf(archive_);
     WriteFileAtomically(file_, bytes);
     archive_ = std::move(written);
     changed_.clear();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "picking/cell_references.h"
 #include "picking/spreadsheet_workbook.h"
@@ -50,7 +51,7 @@ protected:
     void SetRawMember(const std::string& member, std::optional<std::string> bytes);
     std::string ReadMember(const std::string& member) const;
     // A fresh part, parsed from text the back end built itself.
-    pugi::xml_document& AddXml(const std::string& member, const std::string& text);
+    pugi::xml_document& AddXml(const std::string& member, std::string text);
 
     // The sheet (from 1) a cell reference designates: its prefix's sheet
     // (by name, without regard to case), else the current sheet, else the
@@ -75,15 +76,29 @@ private:
     WorkbookArchive archive_;
     std::filesystem::path file_;
     std::string fileName_;
-    std::map<std::string, std::unique_ptr<pugi::xml_document>> docs_;
+    // A part's tree, parsed in place from its text (which it refers to, so
+    // the text goes after the tree): the text is not held twice.
+    struct ParsedPart {
+        std::string text;
+        pugi::xml_document doc;
+    };
+    std::map<std::string, std::unique_ptr<ParsedPart>> docs_;
     std::set<std::string> changed_;
     std::map<std::string, std::optional<std::string>> raw_;
+    std::uint64_t nodes_ = 0;  // nodes of the parts parsed (a bound)
 };
 
 // Parsing options of the workbook parts: comments, processing instructions
 // and single-blank texts are kept, attribute blanks are not normalised.
-pugi::xml_parse_result ParseWorkbookXml(pugi::xml_document& doc, const std::string& text);
+// The text is parsed in place: the tree refers to it, so it must outlive it.
+pugi::xml_parse_result ParseWorkbookXml(pugi::xml_document& doc, std::string& text);
 std::string SerialiseWorkbookXml(const pugi::xml_document& doc);
+
+// An upper bound of the nodes an XML text parses into: its elements,
+// comments and instructions ("<" not followed by "/"), its attributes ("="
+// signs) and its texts (each begins after a ">" not followed by "<", or at
+// the start).
+std::uint64_t XmlNodeBound(std::string_view text);
 
 // Numbers a workbook stores as numbers rather than text: an optional "-",
 // digits, an optional "." with digits, an optional exponent; finite.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/mat44.h"
+#include "foundation/user_message.h"
 #include "foundation/vector_geometry.h"
 #include "rig/mast_element.h"
 
@@ -58,9 +59,11 @@ void t_Mat::Recalculer3D() {
     ReInitFromParams(true);
 }
 
-std::int32_t t_Mat::NombrePointsSection() const {
+std::int32_t t_Mat::NombrePointsSection(bool p_avertir) const {
     const t_pMat& p = *f_pMat;
-    std::int32_t demi = p.f_StructureNbPtsToDescribeHalfSection;
+    bool plafonne = false;
+    std::int32_t demi = PointsDemiSectionUtilises(p, plafonne);
+    if (plafonne && p_avertir) tv::ShowUserMessage(k_messagePointsDemiSectionPlafonnes);
     if (demi == 1) demi = 19;  // a single point cannot describe half a section
     std::int32_t Q = 37;
     if (demi > 0) {
@@ -135,7 +138,7 @@ void t_Mat::CalculerMaillage() {
     }
 
     // 8-10. Outlines and their centres.
-    const std::int32_t Q = NombrePointsSection();
+    const std::int32_t Q = NombrePointsSection(true);
     t_liste_polygone_2d contours;
     CalculerSectionsTube(contours, Q);
     const std::int32_t nbStations = std::min(p.f_sectionsTube.Count(), contours.Count());

@@ -341,6 +341,18 @@ void t_pMat::SynchroniserSectionsProperties() {
     }
 }
 
+std::int32_t PointsDemiSectionUtilises(const t_pMat& p_mat, bool& pv_plafonne) {
+    const std::int32_t n = p_mat.f_StructureNbPtsToDescribeHalfSection;
+    pv_plafonne = n > k_maxPointsDemiSection;
+    return pv_plafonne ? k_maxPointsDemiSection : n;
+}
+
+std::int32_t DefinitionAileUtilisee(const t_pMat& p_mat, bool& pv_plafonne) {
+    const std::int32_t v = p_mat.f_StructurePlanarMeshForAeroLoadHorizontalDefinition;
+    pv_plafonne = v > k_maxPointsAileStation || v < -k_maxPointsAileStation;
+    return std::clamp(v, -k_maxPointsAileStation, k_maxPointsAileStation);
+}
+
 void NettoyerTexteDES(std::string& p_texte) {
     for (char& c : p_texte) {
         switch (c) {

@@ -134,6 +134,23 @@ private:
     SuiteLecture f_suiteLecture;
 };
 
+// Two counts of the description line, bounded where the mesh and the
+// structure use them: a damaged line must not ask for millions of points
+// per station (the field keeps the value read, and is written back as read).
+inline constexpr std::int32_t k_maxPointsDemiSection = 1000;
+inline constexpr std::int32_t k_maxPointsAileStation = 1000;
+inline constexpr char k_messagePointsDemiSectionPlafonnes[] =
+    "Warning: the tube asks for too many points per half section; only 1000 are used.";
+inline constexpr char k_messagePointsAilePlafonnes[] =
+    "Warning: the tube asks for too many planar aero-load mesh points per station; only 1000 are used.";
+// f_StructureNbPtsToDescribeHalfSection, at most k_maxPointsDemiSection
+// (pv_plafonne tells whether it was more).
+std::int32_t PointsDemiSectionUtilises(const t_pMat& p_mat, bool& pv_plafonne);
+// f_StructurePlanarMeshForAeroLoadHorizontalDefinition with its magnitude at
+// most k_maxPointsAileStation, its sign kept (a negative value asks for
+// points along the section contour).
+std::int32_t DefinitionAileUtilisee(const t_pMat& p_mat, bool& pv_plafonne);
+
 // Makes a free text safe inside a DES value list: "=", "," and ";" become
 // "_", "(" and "[" become "{", ")" and "]" become "}".
 void NettoyerTexteDES(std::string& p_texte);

@@ -583,12 +583,19 @@ t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t
     auto Iy = [](double ww, double dd) { return ww * dd * dd * dd / 12; };
     auto Iz = [](double ww, double dd) { return dd * ww * ww * ww / 12; };
     auto Iyz = [&](double ww, double dd) { return Iy(ww, dd) + Iz(ww, dd); };
+    // The stiffness follows the rectangle's moment of the section at h, with
+    // the compliance moment / stiffness interpolated between the stations.
+    // The compliance is about 1 / E (1e-11 for aluminium), so it is never
+    // compared with a small constant; only a denominator or a result that is
+    // not a positive finite number (zero or degenerate stations) falls back
+    // to the linear interpolation, a guard of ours that keeps values finite.
     auto rigidite = [&](double a, double b, auto moment) {
         if (!(a > 0.001 && b > 0.001)) return a;
         const double f1 = moment(w1, d1) / a, f2 = moment(w2, d2) / b;
         const double den = f1 + t * (f2 - f1);
-        if (!dimsOk || std::abs(den) < eps) return lin(a, b);
-        return moment(w, d) / den;
+        if (!(den > 0.0) || !std::isfinite(den)) return lin(a, b);
+        const double r = moment(w, d) / den;
+        return std::isfinite(r) ? r : lin(a, b);
     };
     r.Sec_EIy = rigidite(S1.Sec_EIy, S2.Sec_EIy, Iy);
     r.Sec_EIz = rigidite(S1.Sec_EIz, S2.Sec_EIz, Iz);

@@ -740,6 +740,8 @@ public:
     // polylines in the placing frame.
     void ExtrairePolyTrianglesMaillage(t_liste_polygone_3d& p_listePoly, const t_mat44& p_repMiseEnPlace);
     // ASCII STL of the branch's own membrane elements (no sub-branch).
+    // Raises tv::NonFiniteCoordinateError naming the triangle, the list
+    // unchanged, when a placed corner has a NaN or infinite coordinate.
     void SaveAsciiSTL(t_liste_lignes& p_stringList, const std::string& p_ident, const t_mat44& p_rep);
 
     // The traversal rule: the branch the operation runs on (the top when

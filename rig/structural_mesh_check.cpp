@@ -2,6 +2,7 @@
 // elements) and the ASCII STL of a branch's membrane elements.
 
 #include <filesystem>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -11,10 +12,12 @@
 #include "foundation/mat44.h"
 #include "foundation/user_message.h"
 #include "foundation/vector_geometry.h"
+#include "geometry/dxf_writer.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 #include "platform/atomic_file.h"
 #include "rig/structural_entities.h"
+#include "scene3d/exchange_text.h"
 
 namespace {
 
@@ -143,7 +146,10 @@ void t_CST_listeObject::CheckMaillage(const std::string& p_ident, const std::str
         const std::filesystem::path dossier(p_dirProject);
         if (std::filesystem::is_directory(dossier, ec)) {
             try {
-                tv::WriteFileAtomically(dossier / (p_ident + "_IsolatedEdges.txt"), details + "\r\n");
+                // The identifier comes from the model: cleaned as the exports
+                // clean names, it can name no other folder.
+                tv::WriteFileAtomically(dossier / (NettoyerNomDXF(p_ident, true) + "_IsolatedEdges.txt"),
+                                        details + "\r\n");
             } catch (const std::exception&) {
                 // The diagnostic file is optional: the check's message is shown all the same.
             }
@@ -170,7 +176,9 @@ void t_CST_listeObject::SaveAsciiSTL(t_liste_lignes& p_stringList, const std::st
         }
         return l;
     };
-    p_stringList.push_back("solid " + p_ident);
+    // Lines are gathered apart and appended once every coordinate is known
+    // to be finite: a refused triangle leaves the caller's list as it was.
+    t_liste_lignes lignes{"solid " + p_ident};
     for (const t_element3D* e : f_elements) {
         const auto* t = dynamic_cast<const t_CST_T3L*>(e);
         if (t == nullptr) continue;
@@ -178,14 +186,17 @@ void t_CST_listeObject::SaveAsciiSTL(t_liste_lignes& p_stringList, const std::st
         mat44_transformer_point(p_rep, t->CoordP1_3d(), A);
         mat44_transformer_point(p_rep, t->CoordP2_3d(), B);
         mat44_transformer_point(p_rep, t->CoordP3_3d(), C);
+        for (const t_vect3& v : {A, B, C}) VerifierCoordonnees(v, t->nomCST);
         t_vect3 n = produit_vectoriel_3d({B[0] - A[0], B[1] - A[1], B[2] - A[2]},
                                          {C[0] - A[0], C[1] - A[1], C[2] - A[2]});
         normaliser_3d(n);
-        p_stringList.push_back(nombres("facet normal", n));
-        p_stringList.push_back("outer loop");
-        for (const t_vect3& v : {A, B, C}) p_stringList.push_back(nombres("vertex", v));
-        p_stringList.push_back("endloop");
-        p_stringList.push_back("endfacet");
+        lignes.push_back(nombres("facet normal", n));
+        lignes.push_back("outer loop");
+        for (const t_vect3& v : {A, B, C}) lignes.push_back(nombres("vertex", v));
+        lignes.push_back("endloop");
+        lignes.push_back("endfacet");
     }
-    p_stringList.push_back("endsolid " + p_ident);
+    lignes.push_back("endsolid " + p_ident);
+    p_stringList.insert(p_stringList.end(), std::make_move_iterator(lignes.begin()),
+                        std::make_move_iterator(lignes.end()));
 }

@@ -26,7 +26,7 @@ t_ConstructeurStructureTube::t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviM
       f_ident(p_tube.identificateur()),
       f_D(p_D) {
     const t_pMat& p = p_tube.pMat();
-    f_e = p_tube.NombrePointsSection();
+    f_e = p_tube.NombrePointsSection(true);
     const auto milieu = static_cast<std::int32_t>(std::nearbyint((f_e - 1) / 2.0));
     if (p.f_SectionDiscretizationMethod == 4 || p.f_SectionDiscretizationMethod == 5) {
         f_F = milieu;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/user_message.h"
 #include "foundation/vector_geometry.h"
 #include "rig/mast_element.h"
 #include "rig/structural_entities.h"
@@ -75,7 +76,9 @@ void t_ConstructeurStructureTube::AjouterAileTube() {
     }
 
     // 2. Points per station.
-    const std::int32_t parametre = p.f_StructurePlanarMeshForAeroLoadHorizontalDefinition;
+    bool plafonne = false;
+    const std::int32_t parametre = DefinitionAileUtilisee(p, plafonne);
+    if (plafonne) tv::ShowUserMessage(k_messagePointsAilePlafonnes);
     const std::int32_t v = std::abs(parametre);
     const bool fusion = p.f_StructureMergeVOI;
     std::int32_t n = 0;
@@ -100,7 +103,9 @@ void t_ConstructeurStructureTube::AjouterAileTube() {
         const float Lc = modeContour ? r * LongueurPolyligne(g.contour3d) : Norme(vecteur_3d(Pf, Pe));
         const float h = Lc / 2.0f;
         const t_vect3 B = Unit(vecteur_3d(Pf, Pe));
-        const float q = h / (std::pow(2.0f, static_cast<float>(m)) - 1.0f);
+        // The spacing doubles towards the middle of the chord; it is worked
+        // in double, where 2^m stays finite up to the 1000 points allowed.
+        const double q = h / (std::ldexp(1.0, m) - 1.0);
         const float F = 2.0f * h / (static_cast<float>(n) - 1.125f);
         // A point at developed length l from the front point.
         const auto point = [&](float l) {
@@ -109,10 +114,10 @@ void t_ConstructeurStructureTube::AjouterAileTube() {
         std::vector<float> longueurs;
         longueurs.push_back(0.0f);
         if (!fusion) {
-            float l = 0.0f;
+            double l = 0.0;
             for (std::int32_t k = 1; k < n - 1; ++k) {
-                l += std::pow(2.0f, static_cast<float>(k <= m ? k - 1 : 2 * m - k)) * q;
-                longueurs.push_back(l);
+                l += std::ldexp(q, k <= m ? k - 1 : 2 * m - k);
+                longueurs.push_back(static_cast<float>(l));
             }
             longueurs.push_back(Lc);
         } else if (n == 2) {

@@ -254,18 +254,69 @@ t_vect3 ReadVect3(std::string& p_ligne) {
     return v;
 }
 
+// Takes the values of a parameter line of many groups front to back, as the
+// line readers would take them in turn (aller_a_parenthese_ligne,
+// lire_entier_ligne and lire_single_ligne cutting at "="), without removing
+// each one from the front of the line: that moves the rest of the line every
+// time, and a line of a megabyte took seconds. The next "=" and "(" are
+// searched for once past each one reached, so the whole line is read once.
+class GroupLineReader {
+public:
+    explicit GroupLineReader(std::string_view p_ligne)
+        : f_ligne(p_ligne), f_egal(p_ligne.find('=')), f_parenthese(p_ligne.find('(')) {}
+
+    // Drops everything before the next "(", kept; nothing when there is none.
+    void AllerAParenthese() {
+        if (Suivant(f_parenthese, '(') != std::string_view::npos) f_pos = f_parenthese;
+    }
+    std::int32_t Entier() {
+        CouperEgal();
+        return texte_vers_entier_def(Jeton(), 0);
+    }
+    float Reel() {
+        CouperEgal();
+        int code = 0;
+        return texte_vers_single(Jeton(), code, true, 0.0f);
+    }
+    // How much of the line has been read.
+    std::size_t Position() const { return f_pos; }
+
+private:
+    // The position of the first `c` at or after the reading position.
+    std::size_t Suivant(std::size_t& p_trouve, char c) const {
+        if (p_trouve != std::string_view::npos && p_trouve < f_pos) p_trouve = f_ligne.find(c, f_pos);
+        return p_trouve;
+    }
+    void CouperEgal() {
+        if (Suivant(f_egal, '=') != std::string_view::npos) f_pos = f_egal + 1;
+    }
+    std::string_view Jeton() {
+        std::string_view reste = f_ligne.substr(f_pos);
+        const std::string_view jeton = extraire_jeton(reste);
+        f_pos = f_ligne.size() - reste.size();
+        return jeton;
+    }
+
+    std::string_view f_ligne;
+    std::size_t f_pos = 0;
+    std::size_t f_egal;
+    std::size_t f_parenthese;
+};
+
 // Appends one record per "(" group of the line, each read by p_lire from
-// the group's start; a "/" at the end says the list goes on next line.
+// the group's start; a "/" at the end says the list goes on next line. The
+// line keeps what the records left unread.
 template <class Record, class Lire>
 void ReadGroupRecords(std::string& p_ligne, bool& p_suiteSaisie, std::vector<Record>& p_records,
                       Lire p_lire) {
     p_suiteSaisie = finit_par_caractere('/', p_ligne);
     const int n = compter_parentheses_ouvrantes(p_ligne);
-    p_records.reserve(p_records.size() + static_cast<std::size_t>(n));
+    GroupLineReader lecteur(p_ligne);
     for (int i = 0; i < n; ++i) {
-        aller_a_parenthese_ligne(p_ligne);
-        p_records.push_back(p_lire(p_ligne));
+        lecteur.AllerAParenthese();
+        p_records.push_back(p_lire(lecteur));
     }
+    p_ligne.erase(0, lecteur.Position());
 }
 
 // The text of a degree value held in single precision.
@@ -356,24 +407,24 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             infos_dossier.notes = lire_valeur_parenthesee_ligne(p_ligne);
             return true;
         case pa_deplaPoints:
-            ReadGroupRecords(p_ligne, p_suiteSaisie, deplaPoints, [](std::string& ligne) {
+            ReadGroupRecords(p_ligne, p_suiteSaisie, deplaPoints, [](GroupLineReader& ligne) {
                 t_deplaPoint d;
-                d.indice = lire_entier_ligne(ligne, false, 0, true);
-                d.decX = lire_single_ligne(ligne, true, true, 0.0f);
-                d.decY = lire_single_ligne(ligne, true, true, 0.0f);
-                d.decZ = lire_single_ligne(ligne, true, true, 0.0f);
+                d.indice = ligne.Entier();
+                d.decX = ligne.Reel();
+                d.decY = ligne.Reel();
+                d.decZ = ligne.Reel();
                 return d;
             });
             return true;
         case pa_PansCoupes:
-            ReadGroupRecords(p_ligne, p_suiteSaisie, PansCoupes, [](std::string& ligne) {
+            ReadGroupRecords(p_ligne, p_suiteSaisie, PansCoupes, [](GroupLineReader& ligne) {
                 t_panCoupe p;
-                p.indiceNoeud = lire_entier_ligne(ligne, false, 0, true);
-                p.Dx = lire_single_ligne(ligne, true, true, 0.0f);
-                p.Dy = lire_single_ligne(ligne, true, true, 0.0f);
-                p.Dz = lire_single_ligne(ligne, true, true, 0.0f);
-                p.rayon = lire_single_ligne(ligne, true, true, 0.0f);
-                p.nb_Pans = lire_entier_ligne(ligne, false, 0, true);
+                p.indiceNoeud = ligne.Entier();
+                p.Dx = ligne.Reel();
+                p.Dy = ligne.Reel();
+                p.Dz = ligne.Reel();
+                p.rayon = ligne.Reel();
+                p.nb_Pans = ligne.Entier();
                 return p;
             });
             return true;

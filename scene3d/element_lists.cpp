@@ -138,36 +138,51 @@ int t_liste_elements_3d::indice(const t_element3D* p_element) const {
 
 namespace {
 
-unsigned char Fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u + ('a' - 'A')) : u;
-}
-
 // A name seen as prefix, then `zeros` "0" characters, then the suffix,
-// without building the padded text.
+// without building the padded text. The suffix is ASCII digits, so no
+// character straddles the parts.
 struct PaddedName {
     std::string_view prefixe;
     std::size_t zeros = 0;
     std::string_view suffixe;
+};
 
-    std::size_t size() const { return prefixe.size() + zeros + suffixe.size(); }
-    char at(std::size_t i) const {
-        if (i < prefixe.size()) return prefixe[i];
-        i -= prefixe.size();
-        if (i < zeros) return '0';
-        return suffixe[i - zeros];
+// Reads the padded name character by character, folded as names are
+// compared elsewhere (tv::SameTextIgnoringCase).
+class PaddedNameReader {
+public:
+    explicit PaddedNameReader(const PaddedName& p_nom) : f_nom(p_nom) {}
+    bool AtEnd() const {
+        return f_i >= f_nom.prefixe.size() && f_zeros >= f_nom.zeros && f_j >= f_nom.suffixe.size();
     }
+    char32_t Next() {
+        if (f_i < f_nom.prefixe.size()) {
+            // ASCII folded here: names are mostly ASCII and sorting is hot.
+            const auto c = static_cast<unsigned char>(f_nom.prefixe[f_i]);
+            if (c >= 0x80) return tv::NextFoldedCharacter(f_nom.prefixe, f_i);
+            ++f_i;
+            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        }
+        if (f_zeros < f_nom.zeros) {
+            ++f_zeros;
+            return U'0';
+        }
+        return static_cast<unsigned char>(f_nom.suffixe[f_j++]);
+    }
+
+private:
+    const PaddedName& f_nom;
+    std::size_t f_i = 0, f_zeros = 0, f_j = 0;
 };
 
 int CompareFolded(const PaddedName& a, const PaddedName& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = Fold(a.at(i));
-        const unsigned char cb = Fold(b.at(i));
+    PaddedNameReader ra(a), rb(b);
+    while (!ra.AtEnd() && !rb.AtEnd()) {
+        const char32_t ca = ra.Next(), cb = rb.Next();
         if (ca != cb) return ca < cb ? -1 : 1;
     }
-    if (a.size() == b.size()) return 0;
-    return a.size() < b.size() ? -1 : 1;
+    if (ra.AtEnd() && rb.AtEnd()) return 0;
+    return ra.AtEnd() ? -1 : 1;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "foundation/special_folders.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,4 +52,34 @@ TEST(DossierSpecial, DocFolderFileRedirectsTheDocumentsFolder) {
     EXPECT_EQ(dossier_special(tv::kFolderDocuments), home);
     EXPECT_EQ(dossier_special(tv::kFolderAppData), std::string(std::getenv("XDG_CONFIG_HOME")));
     EXPECT_EQ(dossier_special(12345), "");
+}
+
+TEST(DossierSpecial, DocFolderFileThatCannotBeReadIsNoOverride) {
+    const std::string home = std::getenv("HOME");
+    TempDir docs;
+    const std::string target = docs.path().string();
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& file, const std::string& target);
+    };
+    const Case cases[] = {
+        // Opened as a stream, a FIFO without a writer hung the program at start.
+        {"a FIFO", [](const fs::path& f, const std::string&) { ASSERT_EQ(mkfifo(f.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& f, const std::string&) { fs::create_directory(f); }},
+        {"a link to a device",
+         [](const fs::path& f, const std::string&) { fs::create_symlink("/dev/zero", f); }},
+        {"beyond a megabyte",
+         [](const fs::path& f, const std::string& t) {
+             WriteFileBytes(f, t + "\n" + std::string(1 << 20, '#'));
+         }},
+    };
+    for (const Case& c : cases) {
+        TempDir exeDir;
+        c.make(exeDir / "DocFolder.txt", target);
+        EXPECT_EQ(dossier_special(tv::kFolderDocuments, exeDir.path()), home) << c.what;
+    }
+    // Below the limit, a long file still gives its first line.
+    TempDir exeDir;
+    WriteFileBytes(exeDir / "DocFolder.txt", target + "\n" + std::string(500000, '#'));
+    EXPECT_EQ(dossier_special(tv::kFolderDocuments, exeDir.path()), target);
 }

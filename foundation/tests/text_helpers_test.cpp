@@ -108,6 +108,35 @@ TEST(TextHelpers, SameTextIgnoringCase) {
     for (const Case& c : cases) {
         EXPECT_EQ(tv::SameTextIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
         EXPECT_EQ(tv::SameTextIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
+        // The ordering's equality is this one.
+        EXPECT_EQ(tv::CompareTextIgnoringCase(c.a, c.b) == 0, c.same) << c.a << " / " << c.b;
+    }
+}
+
+TEST(TextHelpers, OrderIgnoringCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"\xC3\x89tai10", "\xC3\xA9tai9", -1},  // Étai10 before étai9: É and é are one letter
+        {"\xC3\x89tai", "\xC3\xA9TAI", 0},      // Étai, éTAI
+        {"\xC3\x89", "e", 1},                   // é after e: characters, not bytes, decide
+        {"z", "\xC3\xA9", -1},                  // z before é
+        {"\xC3\x9E", "\xC3\xBF", -1},           // Þ (folded þ) before ÿ
+        {"\xC5\x92", "\xC5\x93", -1},           // Œ œ: not folded
+        {"[", "A", -1},                         // A is folded to a before comparing
+        {"\xC9", "\xC3\xA9", 1},                // a byte that is not UTF-8 after every character
+        {"\xC9", "\xCA", -1},
+        {"\xC9x", "\xC9X", 0},
+        {"ab", "ABC", -1},
+        {"", "", 0},
+        {"", "a", -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tv::CompareTextIgnoringCase(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(tv::CompareTextIgnoringCase(c.b, c.a), -c.order) << c.b << " / " << c.a;
     }
 }
 

@@ -3,6 +3,10 @@
 // rest is the file. A drawing that reads is flattened and
 // written again as DXF and OBJ, and the DXF it writes must read back. The
 // reader's own typed errors are expected; anything else is a finding.
+// The flattening limits are far below the program's: a drawing whose blocks
+// expand to just under the program's 20 million insertions is sound and
+// takes seconds, which libFuzzer would report as a timeout; the lower limits
+// keep every run short and still reach the refusal.
 
 #include <cstdlib>
 #include <string>
@@ -24,6 +28,10 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
     if ((data[0] & 4) != 0) text = tv::DecodeDxfBytes(std::move(text));
     const auto lines = tv::SplitDxfLines(text);
     t_fichierDxf2005 dxf;
+    tv::DxfFlattenLimits limits;
+    limits.maxPoints = 100'000;
+    limits.maxPolylines = 20'000;
+    dxf.SetFlattenLimits(limits);
     try {
         dxf.LireDXFFromLines(lines, (data[0] & 1) != 0);
     } catch (const tv::DxfReadError&) {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "geometry/discretisation_limit.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_3d_searches.h"
@@ -107,4 +108,80 @@ TEST(DegenerateInput, ResamplingAnInfiniteLengthLeavesThePolylineAsItIs) {
         EXPECT_EQ(liste[0]->Count(), 2);
         EXPECT_EQ(liste[1]->Count(), 12);  // the finite one is still resampled
     }
+}
+
+TEST(DegenerateInput, DiscretisingPastTheLimitOfPointsLeavesThePolylineAsItIs) {
+    constexpr std::int32_t kSections = 2'000'000'000;
+    struct Cas {
+        const char* nom;
+        t_polygone_2d poly;
+        void (*operation)(t_polygone_2d&);
+    };
+    const t_polygone_2d longSegment = Poly({{0, 0}, {1e9f, 0}});
+    const t_polygone_2d loin = Poly({{1e30f, 1e30f}, {-1e30f, 5}, {1e30f, 1.0000001e30f}});
+    const Cas cas[] = {
+        {"discretiser 1e9", longSegment, [](t_polygone_2d& p) { p.discretiser(0.1f); }},
+        {"discretiser 1e30", loin, [](t_polygone_2d& p) { p.discretiser(0.1f); }},
+        {"by step 1e9", longSegment,
+         [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsParPas(0.1f); }},
+        {"by step 1e30", loin, [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsParPas(0.1f); }},
+        {"keeping corners", loin, [](t_polygone_2d& p) { p.discretiserEnConservantCoins(0.1f, 0.5f); }},
+        {"by count", longSegment, [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(kSections); }},
+        {"by count, no length", Poly({{1, 1}, {1, 1}}),
+         [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(kSections); }},
+        {"by curvature", longSegment,
+         [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(kSections); }},
+        {"by sag", longSegment,
+         [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(kSections, false); }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        t_polygone_2d p = c.poly;
+        tv::test::FinishesWithin(10s, c.nom, [&] {
+            c.operation(p);
+            return 0;
+        });
+        EXPECT_EQ(p.points(), c.poly.points());
+    }
+    t_polygone_3d p3 = Poly3({{0, 0, 0}, {1, 0, 0}});
+    p3.discretiserSansTenirCompteDesCoins(kSections);
+    EXPECT_EQ(p3.Count(), 2);
+
+    // A segment 1e7 long at 0.1 is still within the limit; a little more is not.
+    EXPECT_LE(tv::PointsAddedByMaxLength(Poly({{0, 0}, {1e7f, 0}}).points(), 0.1f),
+              tv::kMaxDiscretisationPoints);
+    EXPECT_GT(tv::PointsAddedByMaxLength(Poly({{0, 0}, {1.01e7f, 0}}).points(), 0.1f),
+              tv::kMaxDiscretisationPoints);
+}
+
+TEST(DegenerateInput, PieceOfAGivenLengthAlongATinyLoopStopsAtOnce) {
+    // A lap of some 5e-30 walked to 2.5 would take 1e29 laps.
+    const t_polygone_2d boucle = Poly({{0, 0}, {1e-30f, 1e-30f}, {2e-30f, 0}, {0, 0}});
+    const auto piece =
+        tv::test::FinishesWithin(10s, "fragment", [&] { return boucle.fragment(0, 2.5f, false, true); });
+    ASSERT_EQ(piece->Count(), 1);
+    EXPECT_EQ((*piece)[0], (t_vect2{0, 0}));
+    // A loop walked a few times over still gives its piece.
+    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    EXPECT_NEAR(carre.fragment(0, 9.5f, false, true)->longueur_dev(), 9.5, 1e-5);
+}
+
+TEST(DegenerateInput, ListDiscretisingPastTheLimitInAllChangesNoPolygon) {
+    // 6e7 points each: within the limit alone, past it together.
+    t_liste_polygone_2d liste;
+    for (int i = 0; i < 2; ++i) liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {6e6f, 0}})));
+    liste.discretiser(0.1f);
+    EXPECT_EQ(liste[0]->Count(), 2);
+    EXPECT_EQ(liste[1]->Count(), 2);
+
+    // One polygon past the limit alone is left as it is; the others go on.
+    t_liste_polygone_2d melange;
+    melange.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {1e9f, 0}})));
+    melange.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {1, 0}})));
+    tv::test::FinishesWithin(10s, "list discretiser", [&] {
+        melange.discretiser(0.1f);
+        return 0;
+    });
+    EXPECT_EQ(melange[0]->Count(), 2);
+    EXPECT_EQ(melange[1]->Count(), 12);
 }

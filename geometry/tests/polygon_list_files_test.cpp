@@ -271,3 +271,45 @@ TEST(Polygon3dSearches, LimitByAnotherPolylineCutsOnlyTheEndThirds) {
     LimiterPolyALimite(*far, *limitAt(7.5f), 0.01f);
     EXPECT_EQ(far->points(), line);
 }
+
+TEST(PolygonListDxf, LayerNamesGoOutInWindows1252) {
+    t_liste_polygone_3d list;
+    for (int i = 0; i < 4; ++i) list.Ajouter(Poly3({{float(i), 0, 0}, {float(i), 1, 0}}));
+    const std::vector<std::string> layers{"leech \xC3\xA9",
+                                          "\xE2\x82\xAC"
+                                          "uro",
+                                          "tab\tx\r\ny", "\xE6\x97\xA5\xE6\x9C\xAC"};
+    const std::string text = tv::DxfText3D(list, false, "test", true, &layers, 6, nullptr);
+    // No $DWGCODEPAGE: the HEADER stays empty, Windows-1252 being the default.
+    EXPECT_EQ(text.rfind("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  0\r\nENDSEC\r\n", 0), 0u);
+    // A character outside the code page becomes "_": "?" is no layer name.
+    for (const char* layer : {"leech \xE9", "\x80uro", "tab x  y", "__"})
+        EXPECT_NE(text.find(std::string("  8\r\n") + layer + "\r\n"), std::string::npos) << layer;
+    // The layer name the list is written under, and the block named after it.
+    const std::string block = tv::DxfText3D(list, true, "\xC3\xA9t\xC3\xA9", true, nullptr, 6, nullptr);
+    EXPECT_NE(block.find("  2\r\npolys_\xE9t\xE9\r\n"), std::string::npos);
+    EXPECT_NE(block.find("  8\r\n\xE9t\xE9"
+                         "1\r\n"),
+              std::string::npos);
+    // The suffixes of the planar list.
+    t_liste_polygone_2d flat;
+    flat.Ajouter(Poly2({{0, 0}, {1, 1}}));
+    const std::vector<std::string> suffixes{" \xC3\xA9\n"};
+    EXPECT_NE(tv::DxfText2D(flat, 3, &suffixes).find("  8\r\ntest0 \xE9 \r\n"), std::string::npos);
+
+    if (!std::filesystem::exists("/usr/bin/python3") ||
+        std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-ezdxf not installed";
+    TempDir dir;
+    const auto file = dir / "layers.dxf";
+    EcrireDansFichierDXF(list, file.string(), false, "test", true, &layers, 6, nullptr);
+    // ezdxf reads each name as given, where the code page holds it.
+    const std::string cmd =
+        "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+        "sys.stdout.buffer.write('|'.join(e.dxf.layer for e in d.modelspace()).encode('utf-8'))\" " +
+        file.string() + " > " + (dir / "layers.txt").string();
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(dir / "layers.txt"),
+              "leech \xC3\xA9|\xE2\x82\xAC"
+              "uro|tab x  y|__");
+}

@@ -394,4 +394,62 @@ TEST(GenoaSheet, XmlRoundTripAndReadDefaults) {
     EXPECT_EQ(fresh.GetExcelVarsPriseCotesValue(42), tv::SheetValue(tv::AnsiText{}));
 }
 
+// A node whose keys are empty or not numbers: the mast step reads -1, the
+// lateral sheeting angle 15 and the ten barber, inhauler, winch and car
+// positions -999 ("not given"), whatever the sheet held; other reals read 0.
+TEST(GenoaSheet, EmptyAndMalformedKeysReadTheirDefaults) {
+    const std::pair<const char*, float> attendus[] = {
+        {"B_TOPMASTSTEPROOF", -1.0f},
+        {"B_ClewDefSheetDirLat", 15.0f},
+        {"B_BarberBlockPosL", -999.0f},
+        {"B_BarberBlockPosV", -999.0f},
+        {"B_BarberBlockPosS", -999.0f},
+        {"B_InhaulerAncPosL", -999.0f},
+        {"B_InhaulerAncPosV", -999.0f},
+        {"B_InhaulerAncPosS", -999.0f},
+        {"B_WinchPosL", -999.0f},
+        {"B_WinchPosV", -999.0f},
+        {"B_WinchPosS", -999.0f},
+        {"B_BarberCarPos", -999.0f},
+        {"B_HEAD", 0.0f},
+        {"B_TOPCHAINPLATES", 0.0f},
+    };
+    for (const char* texte : {"", "abc", "1..5", " "}) {
+        SCOPED_TRACE(std::string("\"") + texte + "\"");
+        pugi::xml_document doc;
+        pugi::xml_node node = doc.append_child("sheet");
+        for (const auto& [cle, attendu] : attendus) tv::AddSheetInfo(node, cle, texte);
+        t_GeQuendalOD s;
+        for (float* f : {&s.f_B_TOPMASTSTEPROOF, &s.f_B_ClewDefSheetDirLatDeg, &s.f_B_WinchPosS, &s.f_B_HEAD})
+            *f = 7.0f;
+        s.LoadFromNodeXML(node);
+        const float lus[] = {s.f_B_TOPMASTSTEPROOF,
+                             s.f_B_ClewDefSheetDirLatDeg,
+                             s.f_B_BarberBlockPosL,
+                             s.f_B_BarberBlockPosV,
+                             s.f_B_BarberBlockPosS,
+                             s.f_B_InhaulerAncPosL,
+                             s.f_B_InhaulerAncPosV,
+                             s.f_B_InhaulerAncPosS,
+                             s.f_B_WinchPosL,
+                             s.f_B_WinchPosV,
+                             s.f_B_WinchPosS,
+                             s.f_B_BarberCarPos,
+                             s.f_B_HEAD,
+                             s.f_B_TOPCHAINPLATES};
+        for (std::size_t i = 0; i < std::size(attendus); ++i)
+            EXPECT_EQ(lus[i], attendus[i].second) << attendus[i].first;
+    }
+    // Numbers in those keys are read as they are.
+    pugi::xml_document doc;
+    pugi::xml_node node = doc.append_child("sheet");
+    tv::AddSheetInfo(node, "B_WinchPosV", "0");
+    tv::AddSheetInfo(node, "B_ClewDefSheetDirLat", "-2.5");
+    t_GeQuendalOD s;
+    s.LoadFromNodeXML(node);
+    EXPECT_EQ(s.f_B_WinchPosV, 0.0f);
+    EXPECT_EQ(s.f_B_ClewDefSheetDirLatDeg, -2.5f);
+    EXPECT_EQ(s.f_B_WinchPosL, -999.0f);  // absent: the fresh sheet's value
+}
+
 }  // namespace

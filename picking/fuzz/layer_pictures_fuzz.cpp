@@ -3,9 +3,10 @@
 // the text of the block, naming pictures of a small fixed set; even, the rest
 // is the content of a picture file that a fixed block names three times
 // (with two orientations). The pictures' own PictureError is the expected
-// answer to a bad picture. Layers naming the same file with the same
-// orientation must hold the same pixels, and a change to one must not reach
-// the others (they share them copy-on-write).
+// answer to a bad picture, and the study reader's StudyFormatError to a
+// block line that does not hold the number it should. Layers naming the same
+// file with the same orientation must hold the same pixels, and a change to
+// one must not reach the others (they share them copy-on-write).
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "foundation/text_codec.h"
 #include "foundation/text_streams.h"
 #include "picking/layer_bitmap.h"
+#include "picking/study_lines.h"
 #include "platform/atomic_file.h"
 #include "platform/picture_error.h"
 #include "platform/png_codec.h"
@@ -82,6 +84,8 @@ int tv_fuzz_layer_pictures(const uint8_t* data, size_t size) {
     try {
         list.loadFromStringList(lines, pos, "16062019");
     } catch (const tv::PictureError&) {
+        return 0;
+    } catch (const tv::StudyFormatError&) {
         return 0;
     }
     CheckSharing(list);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/text_codec.h"
@@ -31,8 +32,13 @@ int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
             tv::PhotographDataFiles result;
             tv::ApplyRecordedValues(tv::RecordedValuesFromCsvText(text), {"TWS", "TWA", "BS"}, study, result);
             if (study.names.size() != study.values.size()) std::abort();
-        } else if (!tv::LoadDataFromJSONString(situation, text, true, true))
-            return 0;
+        } else {
+            // What the read changed is noted, each change with its member's path.
+            std::vector<tv::SituationJsonChange> changes;
+            if (!tv::LoadDataFromJSONString(situation, text, true, true, nullptr, &changes)) return 0;
+            for (const tv::SituationJsonChange& change : changes)
+                if (change.path.empty() || change.what.empty()) std::abort();
+        }
     } catch (const EConvertError&) {
         return 0;
     }

@@ -288,10 +288,11 @@ bool RunCalibrationCommand(TFormPositionnementCam& p_dialog, Prompter& p_prompte
     p_dialog.f_Poly2d.Ajouter(p1);
     p_dialog.f_Poly2d.Ajouter(p2);
 
+    // The boat file may name the picture relative to its own folder.
+    const std::string previous = CalibrationPicturePath(cam.f_imageFilenameForCalibration, p_inputs.boatFile);
     std::error_code ec;
     bool usePrevious = false;
-    if (!cam.f_imageFilenameForCalibration.empty() &&
-        std::filesystem::is_regular_file(std::filesystem::path(cam.f_imageFilenameForCalibration), ec)) {
+    if (!previous.empty() && std::filesystem::is_regular_file(std::filesystem::path(previous), ec)) {
         usePrevious =
             message_dialogue_boutons(p_prompter,
                                      "Use the image used for the previous calibration or select a new image?",
@@ -303,7 +304,6 @@ bool RunCalibrationCommand(TFormPositionnementCam& p_dialog, Prompter& p_prompte
         FileRequest request;
         request.title = "Select picture for calibration";
         request.filter = "Image file (*.jpg *.png)";
-        const std::string previous = TrimBlanks(cam.f_imageFilenameForCalibration);
         if (!previous.empty()) {
             request.folder = std::filesystem::path(previous).parent_path().string();
             request.fileName = std::filesystem::path(previous).filename().string();
@@ -314,7 +314,8 @@ bool RunCalibrationCommand(TFormPositionnementCam& p_dialog, Prompter& p_prompte
         if (!chosen) return false;
         cam.f_imageFilenameForCalibration = *chosen;
     }
-    p_dialog.f_PictureFilename = cam.f_imageFilenameForCalibration;
+    // The camera keeps the name as the boat file gives it; the dialog loads the full one.
+    p_dialog.f_PictureFilename = usePrevious ? previous : cam.f_imageFilenameForCalibration;
     p_dialog.f_Camera = cam;
     if (!p_dialog.Execute()) return false;
     StoreCalibrationPoints(cam, p_dialog.f_Poly2d[0], p_dialog.f_Poly2d[1]);

@@ -123,6 +123,16 @@ void TFormTWVJSONExport::Prepare(const std::string& p_JSONFilename, const std::s
     editor_->Prepare(p_library, p_currentSailID, p_currentSailCat, p_comment, p_picker);
     FillSailDataList();
     if (!editor_->FileProblem().empty()) tv::ShowMessage(prompter_, editor_->FileProblem());
+    if (editor_->SaveLosesData()) tv::ShowMessage(prompter_, editor_->ReadChangesNotice());
+}
+
+bool TFormTWVJSONExport::ConfirmSaveLosingData() {
+    if (!editor_->SaveLosesData()) return true;
+    tv::MessageRequest question;
+    question.text = editor_->SaveQuestion();
+    question.type = tv::MessageType::Warning;
+    question.buttons = {tv::MessageButton::Yes, tv::MessageButton::No};
+    return prompter_.Message(question) == tv::ModalResult::Yes;
 }
 
 void TFormTWVJSONExport::Execute(const std::string& p_JSONFilename, const std::string& p_CSVFilename,
@@ -159,8 +169,10 @@ void TFormTWVJSONExport::ShowOutcome(bool saved, const std::string& message) {
 
 void TFormTWVJSONExport::ButtonAddSailDataClick() {
     if (!editor_) return;
+    // Whether the file may lose what its read changed, before anything else.
+    const bool lossesAccepted = ConfirmSaveLosingData();
     bool overwrite = false;
-    if (editor_->HasEntryForNewSail()) {
+    if (lossesAccepted && editor_->HasEntryForNewSail()) {
         const tv::ModalResult answer = tv::message_dialogue_boutons(
             prompter_,
             "There are already some sail data for this configuration. Overwrite it or add new data to the "
@@ -169,7 +181,7 @@ void TFormTWVJSONExport::ButtonAddSailDataClick() {
             {"Overwite", "Add"}, {100, 100}, tv::ModalResult::None, "");
         overwrite = answer == tv::ModalResult::Yes;
     }
-    const tv::SituationEditOutcome outcome = editor_->AddNewSail(overwrite);
+    const tv::SituationEditOutcome outcome = editor_->AddNewSail(overwrite, lossesAccepted);
     ShowOutcome(outcome.saved, outcome.message);
 }
 
@@ -184,6 +196,7 @@ void TFormTWVJSONExport::ButtonRemoveSelectedSailDataClick() {
         question.buttons = {tv::MessageButton::Yes, tv::MessageButton::No};
         if (prompter_.Message(question) != tv::ModalResult::Yes) return;
     }
-    const tv::SituationEditOutcome outcome = editor_->RemoveSail(row);
+    const bool lossesAccepted = ConfirmSaveLosingData();
+    const tv::SituationEditOutcome outcome = editor_->RemoveSail(row, lossesAccepted);
     ShowOutcome(outcome.saved, outcome.message);
 }

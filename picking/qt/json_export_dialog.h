@@ -76,6 +76,8 @@ public:
 private:
     void FillSailDataList();
     void ShowOutcome(bool saved, const std::string& message);
+    // When the file's read changed members, asks before a save loses them.
+    bool ConfirmSaveLosingData();
 
     tv::Prompter& prompter_;
     std::unique_ptr<tv::SituationFileEditor> editor_;

@@ -9,6 +9,7 @@
 #include <QDockWidget>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,7 +331,25 @@ void TFormTWPicking::CreatePanels() {
     commentsSplitter_->setObjectName(QStringLiteral("TBXAlignmentPanelCommentsAndParameters"));
     MemoComments = new QPlainTextEdit(commentsSplitter_);
     MemoComments->setObjectName(QStringLiteral("MemoComments"));
-    ValueListEditorParameters = new QTableWidget(0, 2, commentsSplitter_);
+    // "Parameters" with the list editor's button beside it, the grid below.
+    auto* parameters = new QWidget(commentsSplitter_);
+    parameters->setObjectName(QStringLiteral("PanelParameters"));
+    auto* parametersLayout = new QVBoxLayout(parameters);
+    parametersLayout->setContentsMargins(0, 0, 0, 0);
+    parametersLayout->setSpacing(2);
+    auto* parametersTitle = new QHBoxLayout;
+    LabelParameters = new QLabel(QStringLiteral("Parameters"), parameters);
+    LabelParameters->setObjectName(QStringLiteral("LabelParameters"));
+    SpeedButtonEditParameters = new QToolButton(parameters);
+    SpeedButtonEditParameters->setObjectName(QStringLiteral("SpeedButtonEditParameters"));
+    SpeedButtonEditParameters->setText(QStringLiteral("..."));
+    SpeedButtonEditParameters->setToolTip(QStringLiteral("Edit parameters list"));
+    parametersTitle->addWidget(LabelParameters);
+    parametersTitle->addWidget(SpeedButtonEditParameters);
+    parametersTitle->addStretch();
+    parametersLayout->addLayout(parametersTitle);
+    ValueListEditorParameters = new QTableWidget(0, 2, parameters);
+    parametersLayout->addWidget(ValueListEditorParameters, 1);
     ValueListEditorParameters->setHorizontalHeaderLabels(
         {QStringLiteral("Parameter"), QStringLiteral("Value")});
     ValueListEditorParameters->verticalHeader()->setVisible(false);
@@ -559,13 +578,19 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
 
 void TFormTWPicking::LoadGlobalParameters() {
     f_listeGlobaleParameters.clear();
+    f_globalParametersReadError.clear();
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
         f_listeGlobaleParameters = tv::LoadGlobalParameters(
             documents ? documents() : dossier_special(tv::kFolderDocuments), f_applicationFolder);
     } catch (const std::exception& e) {
-        // An unreadable file is reported and left as it is; the list stays empty.
-        tv::ShowMessage(*services_.prompter, e.what());
+        // An unreadable file is reported and left as it is, the list empty:
+        // nothing writes it until the list is saved from the list editor.
+        f_globalParametersReadError = e.what();
+        tv::ShowMessage(
+            *services_.prompter,
+            f_globalParametersReadError +
+                "\nThe file is left as it is until the list is saved from \"Edit parameters list\".");
     }
 }
 

@@ -34,6 +34,7 @@ class QCheckBox;
 class QPushButton;
 class QComboBox;
 class QDockWidget;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -41,6 +42,7 @@ class QSlider;
 class QSplitter;
 class QTableWidget;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class TGraphicEditor32;
 class TMeasurementsList;
@@ -117,6 +119,9 @@ public:
     QLineEdit* EditCSVFile = nullptr;
     QPlainTextEdit* MemoComments = nullptr;
     QTableWidget* ValueListEditorParameters = nullptr;
+    // "Parameters" above the grid, with the button of the list editor.
+    QLabel* LabelParameters = nullptr;
+    QToolButton* SpeedButtonEditParameters = nullptr;
     QTreeWidget* ListViewProperties = nullptr;
     QDockWidget* TBXToolWindowVerticalEvolution = nullptr;
     QSlider* TrackBarScaleTilt = nullptr;
@@ -141,6 +146,10 @@ public:
     // Names of the global parameters (documents / application folder /
     // "GlobalParameters.xml").
     std::vector<std::string> f_listeGlobaleParameters;
+    // Why "GlobalParameters.xml" could not be read at start; empty when it
+    // was. While set, the file is left as it is: only saving the list from
+    // the list editor replaces it.
+    std::string f_globalParametersReadError;
     // The exports, the filter toolbox and the parameter and variable windows.
     TPickingExports* Exports = nullptr;
     // Outline of the picture, drawn as the view's frame.
@@ -180,6 +189,8 @@ public:
     void FillParametersGrid();
     void CollectExportNames();
     void MergeProjectExportNames();
+    // Adds the study's parameter names the global list lacks and saves the
+    // list, unless the file could not be read at start.
     void MergeProjectParameters();
     bool IsProfileMode3d() const;
     t_TWVProject& Study() { return *f_TWVProject; }

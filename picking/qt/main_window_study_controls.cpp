@@ -415,6 +415,8 @@ void TFormTWPicking::MergeProjectExportNames() {
 
 void TFormTWPicking::MergeProjectParameters() {
     if (!tv::MergeParameterNames(*f_TWVProject, f_listeGlobaleParameters)) return;
+    // A file that could not be read is not replaced by a list that lacks its names.
+    if (!f_globalParametersReadError.empty()) return;
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
         tv::SaveGlobalParameters(documents ? documents() : dossier_special(tv::kFolderDocuments),

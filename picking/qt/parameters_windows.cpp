@@ -25,6 +25,12 @@ TFormZIDeduriParameters::TFormZIDeduriParameters(QWidget* parent) : QDialog(pare
     setObjectName(QStringLiteral("FormZIDeduriParameters"));
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
+    LabelFileNotice = new QLabel(this);
+    LabelFileNotice->setObjectName(QStringLiteral("LabelFileNotice"));
+    LabelFileNotice->setWordWrap(true);
+    LabelFileNotice->setStyleSheet(QStringLiteral("color: red;"));
+    LabelFileNotice->setVisible(false);
+    layout->addWidget(LabelFileNotice);
     layout->addWidget(new QLabel(QStringLiteral("Enter one parameter per line"), this));
     MemoParameters = new QPlainTextEdit(this);
     MemoParameters->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -43,6 +49,11 @@ void TFormZIDeduriParameters::SetNames(const std::vector<std::string>& p_names) 
     MemoParameters->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+void TFormZIDeduriParameters::SetFileNotice(const std::string& p_notice) {
+    LabelFileNotice->setText(Q(p_notice));
+    LabelFileNotice->setVisible(!p_notice.empty());
+}
+
 std::vector<std::string> TFormZIDeduriParameters::Lines() const {
     std::vector<std::string> lines;
     const QString text = MemoParameters->toPlainText();
@@ -57,11 +68,17 @@ int ExecDialog(QDialog& dialog) {
     return dialog.exec();
 }
 
+std::string UnreadableParametersFileNotice(const std::string& p_reason) {
+    return "The parameters file could not be read: " + p_reason +
+           "\nIt is left as it is; pressing OK replaces it with this list.";
+}
+
 bool EditGlobalParametersList(QWidget* p_parent, std::vector<std::string>& pv_names,
-                              const DialogRunner& p_run) {
+                              const DialogRunner& p_run, const std::string& p_fileNotice) {
     TFormZIDeduriParameters dialog(p_parent);
     if (p_parent != nullptr) dialog.move(p_parent->geometry().center() - dialog.rect().center());
     dialog.SetNames(pv_names);
+    dialog.SetFileNotice(p_fileNotice);
     dialog.setResult(QDialog::Rejected);
     if (p_run(dialog) != QDialog::Accepted) return false;
     pv_names = ParameterNamesFromLines(dialog.Lines());

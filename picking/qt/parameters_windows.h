@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,7 +23,11 @@ public:
 
     void SetNames(const std::vector<std::string>& p_names);
     std::vector<std::string> Lines() const;
+    // A notice shown above the list (why the file could not be read); none
+    // when empty.
+    void SetFileNotice(const std::string& p_notice);
 
+    QLabel* LabelFileNotice = nullptr;
     QPlainTextEdit* MemoParameters = nullptr;
     QToolBar* ToolbarOk = nullptr;
     QAction* TBXItemOk = nullptr;
@@ -34,11 +39,16 @@ namespace tv {
 using DialogRunner = std::function<int(QDialog&)>;
 int ExecDialog(QDialog& dialog);
 
-// "Edit parameters list": the names in the editor, one per line; on OK
-// pv_names becomes the edited lines made names ("=" as "_", trimmed, empty
-// lines dropped) and true is returned. Any other close changes nothing.
+// "Edit parameters list": the names in the editor, one per line, with
+// p_fileNotice above them when not empty; on OK pv_names becomes the edited
+// lines made names ("=" as "_", trimmed, empty lines dropped) and true is
+// returned. Any other close changes nothing.
 bool EditGlobalParametersList(QWidget* p_parent, std::vector<std::string>& pv_names,
-                              const DialogRunner& p_run);
+                              const DialogRunner& p_run, const std::string& p_fileNotice = {});
+
+// The list editor's notice for a parameters file that could not be read
+// (p_reason names it and says why).
+std::string UnreadableParametersFileNotice(const std::string& p_reason);
 
 }  // namespace tv
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -126,6 +127,8 @@ TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_
     if (TBXItemParametersList != nullptr)
         QObject::connect(TBXItemParametersList, &QAction::triggered, this,
                          [this] { TBXItemParametersListClick(); });
+    QObject::connect(window_.SpeedButtonEditParameters, &QToolButton::clicked, this,
+                     [this] { TBXItemParametersListClick(); });
     if (TBXItemManageVariables != nullptr)
         QObject::connect(TBXItemManageVariables, &QAction::triggered, this,
                          [this] { TBXToolWindowManageVariable->ShowWindow(); });
@@ -288,6 +291,10 @@ void TPickingExports::ExportJSON() {
         Say("The 3D settings and data files are not loaded: nothing was exported.");
         return;
     }
+    if (!source->mode3d) {
+        Say("Switch the 3D mode on first.");
+        return;
+    }
     std::vector<tv::ExportProfile> profiles;
     if (source->profiles != nullptr)
         for (int i = 0; i < source->profiles->Count(); ++i)
@@ -317,9 +324,14 @@ void TPickingExports::ExportJSON() {
 }
 
 void TPickingExports::TBXItemParametersListClick() {
-    if (!tv::EditGlobalParametersList(&window_, window_.f_listeGlobaleParameters, runDialog)) return;
+    const std::string notice = window_.f_globalParametersReadError.empty()
+                                   ? std::string()
+                                   : tv::UnreadableParametersFileNotice(window_.f_globalParametersReadError);
+    if (!tv::EditGlobalParametersList(&window_, window_.f_listeGlobaleParameters, runDialog, notice)) return;
     try {
         tv::SaveGlobalParameters(Documents(), window_.f_applicationFolder, window_.f_listeGlobaleParameters);
+        // The file now holds the list: later changes save it again.
+        window_.f_globalParametersReadError.clear();
     } catch (const tv::Error& error) {
         Say(error.what());
     }
@@ -417,7 +429,9 @@ void TPickingExports::ReadWindowState() {
     sources.selectedProfile = [&w] { return w.f_indiceSelectedProfile; };
     sources.refresh = [&w](bool autoscale) { w.RefreshDisplay(autoscale); };
     sources.dxf3D = [&w]() -> std::optional<tv::Dxf3DSources> {
-        if (!w.IsProfileMode3d() || !w.f_TWPicking3DSettings) return std::nullopt;
+        // The exports rebuild the stripes from the combos themselves: the
+        // boat file's cameras are needed, not the 3D mode.
+        if (!w.f_TWPicking3DSettings || w.f_TWPicking3DSettings->CamCount() == 0) return std::nullopt;
         tv::Dxf3DSources source;
         tv::Export3DDXFInputs& in = source.inputs;
         in.camera = w.ComboBoxCamera->currentText().toStdString();
@@ -444,6 +458,7 @@ void TPickingExports::ReadWindowState() {
         source.library = w.f_SailConfigLibrary.get();
         source.comments =
             w.MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+        source.mode3d = w.IsProfileMode3d();
         return source;
     };
 }

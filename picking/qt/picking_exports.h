@@ -35,7 +35,8 @@ struct t_SagMeasurements;
 namespace tv {
 class GraphicEditorModel;
 
-// The 3D state the DXF exports work on.
+// The 3D state the DXF exports work on, available once the 3D settings are
+// loaded, in 3D mode or not.
 struct Dxf3DSources {
     Export3DDXFInputs inputs;  // photographPath is filled from the window
     t_SagMeasurements* sags = nullptr;
@@ -48,6 +49,8 @@ struct JsonExportSources {
     SagMeasurements sags;
     const t_SailConfigLibrary* library = nullptr;
     std::string comments;  // the memo's text
+    // The profiles carry 3D values only in 3D mode.
+    bool mode3d = true;
 };
 
 // What the exports read of the window. The constructor reads the main

@@ -9,8 +9,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
+#include <memory>
 
 #include "config/tervane_software.h"
 #include "foundation/random_digits.h"
@@ -33,6 +35,10 @@ std::string HtmlPageTitle(const std::string& page) {
     const qsizetype end = text.indexOf(QStringLiteral("</title"), start, Qt::CaseInsensitive);
     if (end < 0) return {};
     const QString raw = text.mid(start + 1, end - start - 1);
+    // Far longer than any version title: it can be none, and decoding a
+    // mebibyte of markup would hold the program up; given as it stands.
+    if (raw.size() > qsizetype{64} * static_cast<qsizetype>(tv::kMaxVersionTitleCharacters))
+        return raw.toStdString();
     return QTextDocumentFragment::fromHtml(raw).toPlainText().toStdString();
 }
 
@@ -62,17 +68,60 @@ void TFormTervaneVision::LaunchTracer() {
     const std::string infos =
         std::string(tv::shell::kProductTitle) + " " + tv::shell::kVersionText + " Linux";
     request_ = tv::VersionRequestAddress(site_, chiffres_aleatoires(9), infos);
+    if (QNetworkReply* earlier = reply_) {
+        reply_ = nullptr;
+        earlier->abort();
+    }
     answered_ = false;
     if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
+    const int deadline = static_cast<int>(deadline_.count());
     QNetworkRequest request{QUrl(QString::fromStdString(request_))};
-    request.setTransferTimeout(30000);
+    request.setTransferTimeout(deadline);
     QNetworkReply* reply = network_->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    reply_ = reply;
+    // The answer is taken as it arrives and never beyond the bound, and the
+    // whole check has one deadline: an endless or huge answer, a redirect to
+    // one, or a server sending a byte now and then ends it, said nowhere.
+    // Nothing raised here may leave the event handler.
+    auto body = std::make_shared<QByteArray>();
+    auto giveUp = [reply] {
+        if (reply->isRunning()) reply->abort();
+    };
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, giveUp);
+    timer->start(deadline);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, giveUp] {
+        try {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > tv::kMaxVersionAnswerBytes) giveUp();
+        } catch (...) {
+            giveUp();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, giveUp] {
+        try {
+            const qint64 room = tv::kMaxVersionAnswerBytes - body->size();
+            if (reply->bytesAvailable() > room) return giveUp();
+            body->append(reply->readAll());
+        } catch (...) {
+            giveUp();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, body] {
         reply->deleteLater();
+        if (reply != reply_) return;  // given up for a newer request
         answered_ = true;
-        // No network, an unreachable site or an error status: nothing is said.
+        // No network, an unreachable site, an error status or an answer
+        // given up: nothing is said.
         if (reply->error() != QNetworkReply::NoError) return;
-        WebBrowserVersionTitleChange(HtmlPageTitle(reply->readAll().toStdString()));
+        try {
+            body->append(reply->readAll());
+            if (body->size() > tv::kMaxVersionAnswerBytes) return;
+            WebBrowserVersionTitleChange(HtmlPageTitle(body->toStdString()));
+        } catch (...) {
+            // Out of memory while reading the page: the check fails silently.
+        }
     });
 }
 

@@ -4,12 +4,15 @@
 // latest version's date), hands a new version to the updater, owns the
 // splash and shows the About box.
 
+#include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <string>
 
 #include "picking/qt/window_services.h"
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class TFormSplashZIDeduri;
 class TFormTervaneVisionOnline;
 class TFormTWPicking;
@@ -23,8 +26,12 @@ public:
 
     // Opens the photograph named by the first argument when it is a file.
     void Initialise(const QStringList& arguments);
-    // Sends the version request; the answer arrives later, or never.
+    // Sends the version request; the answer arrives later, or never. A
+    // request still under way is given up first.
     void LaunchTracer();
+    // The time the whole version check may take (30 s), redirects and a
+    // server that trickles its answer included; for the next LaunchTracer.
+    void SetVersionDeadline(std::chrono::milliseconds deadline) { deadline_ = deadline; }
     // The version page's title has arrived.
     void WebBrowserVersionTitleChange(const std::string& title);
     void NewVersionClick();
@@ -52,9 +59,12 @@ private:
     std::string site_;
     std::string request_;
     bool answered_ = false;
+    std::chrono::milliseconds deadline_ = std::chrono::seconds(30);
     QNetworkAccessManager* network_ = nullptr;
+    QPointer<QNetworkReply> reply_;  // the version request under way
 };
 
 // The text of the first <title> element of an HTML page, entities decoded;
-// empty when there is none.
+// empty when there is none. A text of more than 64 times the longest version
+// title is given undecoded.
 std::string HtmlPageTitle(const std::string& page);

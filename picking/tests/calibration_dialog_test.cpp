@@ -269,3 +269,60 @@ TEST_F(CalibrationFixture, GoldenPicture) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+// The working folder for the length of a test.
+struct WorkingFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit WorkingFolder(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(previous); }
+};
+
+// The boat file names its picture "calibration.png", beside it; the program
+// runs from another folder.
+TEST_F(CalibrationFixture, ARelativePictureNameIsTakenFromTheBoatFilesFolder) {
+    settings.GetCamSettings(0).f_imageFilenameForCalibration = "calibration.png";
+    settings.SaveToXMLBoatFile(boatFile);
+    const WorkingFolder elsewhere(env.temp / "elsewhere");
+    QWidget owner;
+    TFormPositionnementCam& dialog = GetFormPositionnementCam(owner, env.prompter);
+    std::string shown;
+    dialog.RunModal = [&](TFormPositionnementCam& d) {
+        shown = d.f_PictureFilename;
+        d.TBXItemOK->trigger();
+    };
+    env.prompter.messageAnswers = {ModalResult::Yes};  // "Use previous"
+    ASSERT_TRUE(RunCalibrationCommand(dialog, env.prompter, Inputs()));
+    ASSERT_FALSE(env.prompter.messages.empty());
+    EXPECT_EQ(env.prompter.messages[0].text,
+              "Use the image used for the previous calibration or select a new image?");
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(std::filesystem::path(shown), picture);
+    // The boat file keeps the name as it gave it.
+    t_TWPicking3DSettings reread;
+    reread.LoadFromBoatFile(boatFile.string());
+    EXPECT_EQ(reread.GetCamSettings(0).f_imageFilenameForCalibration, "calibration.png");
+
+    // "Select another image" opens the file dialog in the boat file's folder.
+    env.prompter.messageAnswers = {ModalResult::No};
+    EXPECT_FALSE(RunCalibrationCommand(dialog, Choose(std::nullopt), Inputs()));
+    ASSERT_EQ(requests().size(), 1u);
+    EXPECT_EQ(std::filesystem::path(requests()[0].folder), env.temp.path());
+    EXPECT_EQ(requests()[0].fileName, "calibration.png");
+}
+
+TEST(CalibrationPicturePath, RelativeNamesAreTakenFromTheBoatFilesFolder) {
+    EXPECT_EQ(CalibrationPicturePath("sail.png", "/boats/b1/Boat.xml"), "/boats/b1/sail.png");
+    EXPECT_EQ(CalibrationPicturePath(" pics/../sail.png ", "/boats/b1/Boat.xml"), "/boats/b1/sail.png");
+    EXPECT_EQ(CalibrationPicturePath("/pictures/sail.png", "/boats/b1/Boat.xml"), "/pictures/sail.png");
+    EXPECT_EQ(CalibrationPicturePath("  ", "/boats/b1/Boat.xml"), "");
+    EXPECT_EQ(CalibrationPicturePath("sail.png", ""), "sail.png");
+}
+
+}  // namespace
+}  // namespace tv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 
 #include "foundation/errors.h"
@@ -72,6 +73,30 @@ TEST(HtmlReport, WritesTheGoldenReportAndTheCroppedSnapshot) {
     ASSERT_EQ(saved.Height(), 3);
     EXPECT_EQ(saved.At(2, 0), 0xFF000000u);
     EXPECT_EQ(saved.At(4, 2), 0xFFFF0000u);
+}
+
+// The fragment declares no charset: its byte order mark makes a browser's
+// parser (html5lib here, when installed) read it as UTF-8, degree signs
+// intact, where it would otherwise guess Windows-1252.
+TEST(HtmlReport, AnHtmlParserReadsTheReportAsUtf8) {
+    test::TempDir dir;
+    ReportFixture f;
+    const HtmlReportFiles files = WriteHtmlReport(dir.path(), "r.htm", f.content, Bitmap32(2, 2));
+    const std::string bytes = test::ReadFileBytes(files.report);
+    ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(bytes.substr(3, 5), "<div ");
+    if (std::system("/usr/bin/python3 -c 'import html5lib' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-html5lib not installed";
+    test::WriteFileBytes(dir / "read.py",
+                         "import sys, html5lib\n"
+                         "parser = html5lib.HTMLParser()\n"
+                         "doc = parser.parse(open(sys.argv[1], 'rb').read())\n"
+                         "text = ''.join(doc.itertext())\n"
+                         "print(parser.documentEncoding, '\\u00b0' in text and '\\u00c2' not in text)\n");
+    const std::string command = "/usr/bin/python3 '" + (dir / "read.py").string() + "' '" +
+                                files.report.string() + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(test::ReadFileBytes(dir / "out.txt"), "utf-8 True\n");
 }
 
 TEST(HtmlReport, EscapesNamesValuesAndCaptionsAndEncodesThePicturePath) {

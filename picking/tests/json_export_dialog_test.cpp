@@ -179,6 +179,36 @@ TEST_F(JsonExportDialog, AnUnreadableFileIsNeverWrittenOver) {
     EXPECT_FALSE(d.LabelFileSaved->isVisibleTo(&d));
 }
 
+TEST_F(JsonExportDialog, AFileReadWithChangesIsNamedAndRewrittenOnlyOnConfirmation) {
+    SituationExportStart start = StartSituationExport(photo);
+    jsonPath = start.jsonPath;
+    const std::string stored = R"({"SAILS":[{"sailcat":"Jib","shape":[{"stripe":"high"}]}]})";
+    test::WriteFileBytes(jsonPath, stored);
+    TFormTWVJSONExport d(prompter);
+    d.Prepare(
+        jsonPath, start.csvPath, *start.situation, newSail, library, "J1", "Jib", "",
+        [](const std::vector<std::string>&, const std::string&) { return std::optional<std::string>(); });
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_NE(prompter.messages[0].text.find(jsonPath), std::string::npos);
+    EXPECT_NE(prompter.messages[0].text.find("SAILS[0].shape[0].stripe"), std::string::npos)
+        << prompter.messages[0].text;
+
+    // "Add" asks whether to lose the member: refused.
+    prompter.messageAnswers = {ModalResult::No};
+    d.ButtonAddSailDataClick();
+    ASSERT_EQ(prompter.messages.size(), 3u);
+    EXPECT_NE(prompter.messages[1].text.find("SAILS[0].shape[0].stripe"), std::string::npos);
+    EXPECT_NE(prompter.messages[2].text.find("Nothing was saved"), std::string::npos);
+    EXPECT_EQ(test::ReadFileBytes(jsonPath), stored);
+    EXPECT_FALSE(d.LabelFileSaved->isVisibleTo(&d));
+
+    prompter.messageAnswers = {ModalResult::Yes};
+    d.ButtonAddSailDataClick();
+    EXPECT_NE(test::ReadFileBytes(jsonPath), stored);
+    EXPECT_EQ(FileSails().f_TWVSailDataList.Count(), 2);
+    EXPECT_TRUE(d.LabelFileSaved->isVisibleTo(&d));
+}
+
 TEST_F(JsonExportDialog, PickerKeepsTheRememberedChoiceAndAnswersOkOrCancel) {
     TFormSelectSailID picker;
     EXPECT_EQ(picker.windowTitle().toStdString(), "Select Sail ID");

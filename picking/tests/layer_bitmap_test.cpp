@@ -105,7 +105,13 @@ TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
     std::filesystem::create_directories(dir / "sub");
     tv::test::WriteFileBytes(dir / "sub" / "over.png", "x");
     tv::test::WriteFileBytes(dir / "here.png", "x");
+    std::filesystem::create_directories(dir / "moved");
     const std::filesystem::path photo = dir.path();
+    const std::filesystem::path moved = dir / "moved";  // a study without its pictures
+    // Relative names are the study's: the pictures in the working folder
+    // are not found for a study elsewhere.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
     struct Cas {
         std::string stocke;
         std::filesystem::path dossier;
@@ -120,11 +126,18 @@ TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
         {"Clipboard2", photo, {}},
         {"", photo, {}},
         {"/gone/folder/", photo, {}},
+        {"sub/over.png", photo, photo / "sub/over.png"},
+        {"sub\\over.png", photo, photo / "sub/over.png"},
+        {"../sub/over.png", moved, moved / "../sub/over.png"},
+        {"sub/over.png", moved, {}},
+        {"here.png", moved, {}},
+        {"here.png", {}, {}},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.stocke);
         EXPECT_EQ(tv::FindLayerFile(c.stocke, c.dossier), c.attendu);
     }
+    std::filesystem::current_path(working);
 }
 
 TEST(LayerBitmap, UndecodablePictureRaisesAndLeavesTheStudyAsItWas) {
@@ -285,5 +298,5 @@ TEST(LayerBitmap, DecodedSizeOfAStudysLayersIsCapped) {
 int tv_fuzz_layer_pictures(const uint8_t* data, size_t size);
 
 TEST(LayerBitmap, PicturesFuzzCorpusReplays) {
-    EXPECT_GE(tv::test::ReplayCorpus("layer_pictures", tv_fuzz_layer_pictures), 4);
+    EXPECT_GE(tv::test::ReplayCorpus("layer_pictures", tv_fuzz_layer_pictures), 5);
 }

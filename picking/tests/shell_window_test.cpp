@@ -59,6 +59,94 @@ bool WaitForAnswer(TFormTervaneVision* shell) {
     return QTest::qWaitFor([shell] { return shell->VersionAnswered(); }, 10000);
 }
 
+// Answers the version request in one of the ways that once ended the
+// program or kept the check going for ever, and counts what it sent until
+// the program hung up (sending stops at 256 MiB).
+class HostileServer {
+public:
+    enum class Kind {
+        Huge,      // announces 4 GiB and sends until the program hangs up
+        Chunked,   // an endless chunked answer
+        Redirect,  // a redirect to an endless answer without a length
+        Trickle,   // one byte every 50 ms
+    };
+
+    explicit HostileServer(Kind kind) : kind_(kind) {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { Pump(socket); });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                    hungUp = true;
+                    socket->deleteLater();
+                });
+            }
+        });
+    }
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
+
+    qint64 sent = 0;
+    bool hungUp = false;
+
+private:
+    static constexpr qint64 kCap = qint64{256} << 20;
+
+    void Answer(QTcpSocket* socket) {
+        const QByteArray request = socket->readAll();
+        if (!request.startsWith("GET ")) return;
+        const QByteArray title = "<html><head><title>Tervane-Vision Online 01 / May / 2026</title>";
+        switch (kind_) {
+            case Kind::Huge:
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 4294967296\r\n\r\n" +
+                    title);
+                break;
+            case Kind::Chunked:
+                chunked_ = true;
+                socket->write(
+                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                    QByteArray::number(title.size(), 16) + "\r\n" + title + "\r\n");
+                break;
+            case Kind::Redirect:
+                if (!request.startsWith("GET /endless")) {
+                    socket->write("HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromStdString(Address()) +
+                                  "endless\r\nContent-Length: 0\r\n\r\n");
+                    return;
+                }
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n" +
+                              title);
+                break;
+            case Kind::Trickle: {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n");
+                auto* timer = new QTimer(socket);
+                QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+                    socket->write(" ");
+                    ++sent;
+                });
+                timer->start(50);
+                return;
+            }
+        }
+        Pump(socket);
+    }
+
+    // Keeps a little queued until the cap: the program sets the pace.
+    void Pump(QTcpSocket* socket) {
+        if (kind_ == Kind::Trickle) return;
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (256 << 10) &&
+               sent < kCap) {
+            const QByteArray block(64 << 10, ' ');
+            socket->write(chunked_ ? "10000\r\n" + block + "\r\n" : block);
+            sent += block.size();
+        }
+    }
+
+    Kind kind_;
+    bool chunked_ = false;
+    QTcpServer server_;
+};
+
 TEST(VersionCheckWindow, TitlesOfTheVersionPageDecideTheNewVersionItem) {
     const struct {
         const char* title;
@@ -98,6 +186,41 @@ TEST(VersionCheckWindow, NoServerSaysNothing) {
     program.MainWindow()->close();
 }
 
+// Past 1 MiB the answer is given up, and the whole check ends at its
+// deadline: the program hangs up early, announces nothing and says nothing.
+TEST(VersionCheckWindow, HostileAnswersEndTheCheckSilently) {
+    using Kind = HostileServer::Kind;
+    for (const Kind kind : {Kind::Huge, Kind::Chunked, Kind::Redirect, Kind::Trickle}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        test::WindowEnvironment env;
+        HostileServer server(kind);
+        env.SetSiteAddress(server.Address());
+        TervaneVisionProgram program(env.Services(), {});
+        if (kind == Kind::Trickle) {
+            // The check started with the program is given up for this one.
+            program.Shell()->SetVersionDeadline(std::chrono::milliseconds(500));
+            program.Shell()->LaunchTracer();
+        }
+        ASSERT_TRUE(WaitForAnswer(program.Shell()));
+        EXPECT_TRUE(QTest::qWaitFor([&server] { return server.hungUp; }, 10000));
+        EXPECT_LT(server.sent, qint64{32} << 20);
+        EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
+        EXPECT_FALSE(program.MainWindow()->TBXItemNewVersionAvailable->isVisible());
+        EXPECT_TRUE(env.prompter.messages.empty());
+        program.MainWindow()->close();
+    }
+    // A title past 1,000 characters is no version title: nothing is kept.
+    test::WindowEnvironment env;
+    TitleServer server("Tervane-Vision Online " + std::string(2000, '7'));
+    env.SetSiteAddress(server.Address());
+    TervaneVisionProgram program(env.Services(), {});
+    ASSERT_TRUE(WaitForAnswer(program.Shell()));
+    EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
+    EXPECT_FALSE(program.MainWindow()->TBXItemNewVersionAvailable->isVisible());
+    EXPECT_EQ(program.Shell()->f_dateLatestVersion, "");
+    program.MainWindow()->close();
+}
+
 TEST(VersionCheckWindow, EachRecognisedTitleAddsADot) {
     test::WindowEnvironment env;
     TervaneVisionProgram program(env.Services(), {});
@@ -113,6 +236,14 @@ TEST(VersionCheckWindow, HtmlTitleIsFoundAndDecoded) {
     EXPECT_EQ(HtmlPageTitle("<HTML><Title lang=en>A &amp; B</TITLE>"), "A & B");
     EXPECT_EQ(HtmlPageTitle("<html><body>no title</body></html>"), "");
     EXPECT_EQ(HtmlPageTitle("<title>unclosed"), "");
+    // A title far longer than any version title is given as it stands, not
+    // decoded (decoding a mebibyte of markup would hold the program up).
+    const std::string tags = [] {
+        std::string text;
+        for (int i = 0; i < 20000; ++i) text += "<b>a</b> &amp; ";
+        return text;
+    }();
+    EXPECT_EQ(HtmlPageTitle("<title>" + tags + "</title>"), tags);
 }
 
 struct NewVersion : testing::Test {

@@ -164,3 +164,41 @@ TEST(SituationFileEditor, FailedSaveLeavesTheListAsItWas) {
     EXPECT_EQ(editor.SailLines(), before);
     EXPECT_FALSE(std::filesystem::exists(start.jsonPath + ".tmp"));
 }
+
+// A file the read had to change is rewritten only once the user accepts
+// the loss; refused, its bytes stay as they were.
+TEST(SituationFileEditor, AFileReadWithChangesIsRewrittenOnlyWhenAccepted) {
+    const struct {
+        const char* json;
+        const char* member;
+    } cases[] = {
+        {R"({"SAILS":{}})", "SAILS: "},
+        {R"({"SAILS":[{"sailcat":"Main","shape":[{"stripe":25,"camber":"deep"}]}]})",
+         "SAILS[0].shape[0].camber: "},
+    };
+    for (const auto& c : cases) {
+        PhotoFolder f;
+        tv::test::WriteFileBytes(f.JsonPath(), c.json);
+        tv::SituationExportStart start = tv::StartSituationExport(f.photo);
+        tv::SituationFileEditor editor(start.jsonPath, *start.situation, NewSail(1));
+        editor.Prepare(Library(), "M1", "Main", "", kNoPicker);
+        EXPECT_EQ(editor.FileProblem(), "");
+        ASSERT_TRUE(editor.SaveLosesData()) << c.json;
+        EXPECT_NE(editor.ReadChangesNotice().find(f.JsonPath()), std::string::npos);
+        EXPECT_NE(editor.ReadChangesNotice().find(c.member), std::string::npos) << editor.ReadChangesNotice();
+        EXPECT_NE(editor.SaveQuestion().find(c.member), std::string::npos);
+
+        const tv::SituationEditOutcome refused = editor.AddNewSail(false);
+        EXPECT_FALSE(refused.saved);
+        EXPECT_NE(refused.message.find("Nothing was saved"), std::string::npos);
+        EXPECT_FALSE(editor.RemoveSail(0).saved);
+        EXPECT_EQ(tv::test::ReadFileBytes(f.JsonPath()), c.json);
+
+        const tv::SituationEditOutcome accepted = editor.AddNewSail(false, true);
+        EXPECT_TRUE(accepted.saved) << accepted.message;
+        // Written as the program writes: read back, nothing is changed any more.
+        EXPECT_FALSE(editor.SaveLosesData());
+        EXPECT_EQ(static_cast<std::size_t>(FileSails(f.JsonPath()).f_TWVSailDataList.Count()),
+                  editor.SailLines().size());
+    }
+}

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,7 @@
 #include "picking/spreadsheet_export.h"
 #include "platform/piped_process.h"
 #include "platform/process.h"
+#include "platform/special_folders.h"
 #include "testsupport/temp_dir.h"
 
 extern char** environ;
@@ -176,6 +179,18 @@ TEST(CalcBridgeFailures, BecomeClearErrors) {
         {"import sys\nprint('{\"ok\": true}', flush=True)\nsys.stdin.readline()\n"
          "print('{\"ok\": false, \"error\": \"No spreadsheet is open in LibreOffice Calc.\"}', flush=True)\n",
          "No spreadsheet is open in LibreOffice Calc."},
+        // Answers past the bounds (64 levels, 1 MiB) are not parsed: a
+        // million levels once crashed the program, 60 MB took gigabytes.
+        {"import time\nprint('{\"ok\": true, \"result\": ' + '[' * 64 + ']' * 64 + '}', flush=True)\n"
+         "time.sleep(30)\n",
+         "LibreOffice Calc gave an answer that cannot be read."},
+        {"import time\nprint('{\"ok\": true, \"result\": ' + '[' * 1000000 + ']' * 1000000 + '}', "
+         "flush=True)\n"
+         "time.sleep(30)\n",
+         "LibreOffice Calc gave an answer that cannot be read."},
+        {"import time\nprint('{\"ok\": true, \"result\": \"' + 'x' * (1 << 20) + '\"}', flush=True)\n"
+         "time.sleep(30)\n",
+         "LibreOffice Calc gave an answer that cannot be read."},
     };
     tv::test::TempDir folder;
     for (const Case& c : cases) {
@@ -191,7 +206,115 @@ TEST(CalcBridgeFailures, BecomeClearErrors) {
         }
         EXPECT_TRUE(tv::OpenCalcSpreadsheets().empty()) << c.script;
     }
+    // Within the bounds an answer is read: 63 levels under the answer itself.
+    for (int fd; (fd = ::accept(listener, nullptr, nullptr)) >= 0;) ::close(fd);
+    tv::test::WriteFileBytes(folder / "bridge.py",
+                             "import sys\nprint('{\"ok\": true, \"result\": ' + '[' * 63 + ']' * 63 + '}', "
+                             "flush=True)\nfor line in sys.stdin:\n"
+                             "    print('{\"ok\": true, \"result\": \"deep.ods\"}', flush=True)\n");
+    ScopedEnv bridge("TERVANE_CALC_BRIDGE", (folder / "bridge.py").string());
+    EXPECT_EQ(tv::ConnectToCalc("", true, "")->DocumentName(), "deep.ods");
     ::close(listener);
+    fs::remove(SocketPath(pipe));
+}
+
+// The first answer the bridge itself gives when it is started on the pipe.
+nlohmann::json BridgeGreeting(const std::string& pipe) {
+    const fs::path script = tv::ExecutableFolder() / ".." / "share" / "tervane-vision" / "calc_bridge.py";
+    tv::PipedProcess bridge = tv::PipedProcess::Start(kPython, {script.string(), pipe});
+    std::string line;
+    if (!bridge || bridge.ReadLine(line, 30s) != tv::PipedProcess::ReadStatus::Line) return "no greeting";
+    return nlohmann::json::parse(line, nullptr, false);
+}
+
+// A process of another user (nobody) listening on `path`, until the object
+// goes; only root can start one.
+class ForeignListener {
+public:
+    explicit ForeignListener(const std::string& path) {
+        int ready[2], hold[2];
+        if (::geteuid() != 0 || ::pipe(ready) != 0) return;
+        if (::pipe(hold) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(hold[1]);
+            const sockaddr_un address = AddressOf(path);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            char ok = 0;
+            if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+                ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                ::listen(fd, 8) == 0)
+                ok = 1;
+            (void)!::write(ready[1], &ok, 1);
+            char none;
+            (void)!::read(hold[0], &none, 1);  // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(hold[0]);
+        hold_ = hold[1];
+        char ok = 0;
+        started_ = child_ > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 1;
+        ::close(ready[0]);
+    }
+    ~ForeignListener() {
+        if (hold_ >= 0) ::close(hold_);
+        if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    }
+    bool started() const { return started_; }
+
+private:
+    pid_t child_ = -1;
+    int hold_ = -1;
+    bool started_ = false;
+};
+
+// Another local user may put a socket, or a relay to Calc, where our pipe
+// would be: the program and its bridge only talk to a pipe whose file is our
+// own (not a link) and whose listening process runs as us.
+TEST(CalcPipeOfAnotherUser, IsRefusedByTheProgramAndItsBridge) {
+    const std::string pipe = "tv_calc_foreign_" + std::to_string(::getpid());
+    ScopedEnv env("TERVANE_CALC_PIPE", pipe);
+    const char* const refusal = "LibreOffice Calc is not reachable: the pipe belongs to another user.";
+    const nlohmann::json refusedByBridge = {{"ok", false}, {"error", refusal}};
+    const bool haveUno = std::system("/usr/bin/python3 -c 'import uno' 2>/dev/null") == 0;
+    auto expectRefused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(tv::OpenCalcSpreadsheets().empty());
+        try {
+            tv::ConnectToCalc("", true, "");
+            ADD_FAILURE() << "connected";
+        } catch (const SpreadsheetError& e) {
+            EXPECT_STREQ(e.what(), refusal);
+        }
+        if (haveUno) {
+            EXPECT_EQ(BridgeGreeting(pipe), refusedByBridge);
+        }
+    };
+
+    // A link to a socket that listens (ours, elsewhere).
+    tv::test::TempDir folder;
+    const std::string target = (folder / "relay").string();
+    const sockaddr_un address = AddressOf(target);
+    const int relay = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(relay, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(relay, 8), 0);
+    fs::create_symlink(target, SocketPath(pipe));
+    expectRefused("a link");
+    fs::remove(SocketPath(pipe));
+    ::close(relay);
+
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's listener needs root";
+    {
+        // The socket file and its listener another user's.
+        ForeignListener listener(SocketPath(pipe));
+        ASSERT_TRUE(listener.started());
+        expectRefused("another user's socket");
+        // The file made ours afterwards: the listener is still another user's.
+        ASSERT_EQ(::chown(SocketPath(pipe).c_str(), ::getuid(), ::getgid()), 0);
+        expectRefused("another user's listener");
+    }
     fs::remove(SocketPath(pipe));
 }
 

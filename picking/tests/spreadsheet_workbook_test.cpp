@@ -9,6 +9,7 @@
 #include "picking/spreadsheet.h"
 #include "picking/tests/workbook_fixtures.h"
 #include "picking/workbook_archive.h"
+#include "picking/workbook_file_base.h"
 #include "platform/error.h"
 #include "testsupport/fuzz_replay.h"
 #include "testsupport/message_catcher.h"
@@ -96,6 +97,54 @@ TEST(XlsxWorkbook, OpenpyxlReadsTheSavedCells) {
     EXPECT_EQ(out,
               "A1 'Camber 25'\nA2 33.2999992370605\nC2 'fresh'\nB7 12.5\nbreaks [2]\n"
               "dimension A1:C7\n");
+}
+
+// A workbook LibreOffice Calc 7.4 wrote (soffice --convert-to xlsx from a
+// two-sheet flat ODS). Once the first save has marked the workbook part, a
+// later save changes only members near the end of the archive: libzip then
+// writes its new archive over a clone of the old one, which once freed our
+// buffer and aborted the program. Every save must keep every change.
+TEST(XlsxWorkbook, RepeatedSavesOfACalcWorkbookKeepEveryChange) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "calc.xlsx";
+    std::filesystem::copy_file(test::TestDataDir() / "picking" / "workbooks" / "calc_written.xlsx", file);
+    {
+        std::unique_ptr<SpreadsheetBackend> book = OpenWorkbookFile(file);
+        for (const std::string copy : {"Copy 1", "Copy 2"}) {
+            book->SelectSheet(1);
+            book->CopyActiveSheet("Results", copy);
+            book->Save();
+            book->WriteCell("'" + copy + "'!D3", copy + " once");
+            book->Save();
+            book->WriteCell("'" + copy + "'!D4", "33.2999992370605");
+            book->Save();
+        }
+    }
+    std::unique_ptr<SpreadsheetBackend> again = OpenWorkbookFile(file);
+    ASSERT_EQ(again->SheetCount(), 4);
+    EXPECT_EQ(again->ReadCell("Results!A1"), "Camber 25");
+    EXPECT_EQ(again->ReadCell("Results!D3"), "");
+    EXPECT_EQ(again->ReadCell("Notes!A1"), "notes");
+    for (const std::string copy : {"Copy 1", "Copy 2"}) {
+        EXPECT_EQ(again->ReadCell("'" + copy + "'!C2"), "light") << copy;
+        EXPECT_EQ(again->ReadCell("'" + copy + "'!D3"), copy + " once") << copy;
+        EXPECT_EQ(again->ReadCell("'" + copy + "'!D4"), "33.2999992370605") << copy;
+    }
+    if (!test::HaveOpenpyxl()) GTEST_SKIP() << "python3-openpyxl not installed";
+    const std::string out =
+        test::RunPython(dir,
+                        "import sys, openpyxl\n"
+                        "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                        "print(wb.sheetnames)\n"
+                        "for name in wb.sheetnames[:3]:\n"
+                        "    ws = wb[name]\n"
+                        "    print(name, ws['A1'].value, ws['B2'].value, ws['D3'].value, ws['D4'].value)\n",
+                        {file.string()});
+    EXPECT_EQ(out,
+              "['Results', 'Copy 2', 'Copy 1', 'Notes']\n"
+              "Results Camber 25 12 None None\n"
+              "Copy 2 Camber 25 12 Copy 2 once 33.2999992370605\n"
+              "Copy 1 Camber 25 12 Copy 1 once 33.2999992370605\n");
 }
 
 TEST(XlsxWorkbook, DefinedNamesAndSheets) {
@@ -270,6 +319,99 @@ TEST(WorkbookFile, MalformedWorkbooksAreRefusedAndLeftUntouched) {
                          test::ZipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
                                       {"content.xml", "<office:document-content/>"}}));
     EXPECT_THROW(OpenWorkbookFile(dir / "bad.ods"), FileFormatError);
+}
+
+// Small files that expand into gigabytes: the members a workbook reads
+// inflate to 64 MiB at most in all, and its parts parse into a bounded
+// number of nodes (elements, attributes, texts) and shared strings, counted
+// before the tree or the list is built. Each is refused naming the file and what it exceeds, and
+// the file is left as it was.
+TEST(WorkbookFile, ExpansionBombsAreRefusedNamingTheFile) {
+    TempDir dir;
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    auto xlsxWith = [&](const std::map<std::string, std::string>& parts) {
+        auto members = test::XlsxMembers({{"A1", "x"}});
+        for (auto& [name, content] : members)
+            if (parts.count(name)) content = parts.at(name);
+        return test::ZipOf(members);
+    };
+    auto repeated = [](const std::string& unit, std::size_t count) {
+        std::string out;
+        out.reserve(unit.size() * count);
+        for (std::size_t i = 0; i < count; ++i) out += unit;
+        return out;
+    };
+    const std::string sst = "<?xml version=\"1.0\"?><sst " + ns + ">";
+    const std::string big(40u << 20, ' ');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"one part past the bound",
+         xlsxWith(
+             {{"xl/sharedStrings.xml", sst + "<si><t>" + std::string(65u << 20, ' ') + "</t></si></sst>"}}),
+         "its parts expand to more than 64 MiB"},
+        {"two parts past the bound together",
+         xlsxWith({{"xl/sharedStrings.xml", sst + "<si><t>x</t></si><!--" + big + "--></sst>"},
+                   {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><!--" + big + "--></worksheet>"}}),
+         "its parts expand to more than 64 MiB"},
+        {"elements and texts",
+         xlsxWith({{"xl/sharedStrings.xml", sst + repeated("<si><t>x</t></si>", 900'000) + "</sst>"}}),
+         "more than 2500000 elements, attributes and texts"},
+        {"empty elements and texts",
+         xlsxWith({{"xl/worksheets/sheet1.xml",
+                    "<worksheet " + ns + "><sheetData/>" + repeated("<a/>x", 1'300'000) + "</worksheet>"}}),
+         "more than 2500000 elements, attributes and texts"},
+        {"attributes",
+         xlsxWith({{"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData><row " +
+                                                    repeated(" a=\"\"", 2'600'000) +
+                                                    "/></sheetData></worksheet>"}}),
+         "more than 2500000 elements, attributes and texts"},
+        {"shared strings",
+         xlsxWith({{"xl/sharedStrings.xml", sst + repeated("<si/>", 1'000'001) + "</sst>"}}),
+         "the shared strings number more than 1000000"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = dir / "bomb.xlsx";
+        test::WriteFileBytes(file, c.bytes);
+        try {
+            std::unique_ptr<SpreadsheetBackend> book = OpenWorkbookFile(file);
+            book->ReadCell("A1");
+            book->WriteCell("B2", "1");
+            book->Save();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const FileFormatError& error) {
+            EXPECT_NE(std::string(error.what()).find("bomb.xlsx"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(test::ReadFileBytes(file), c.bytes) << c.name;
+    }
+    // The same bound for an OpenDocument workbook's content.
+    const std::filesystem::path ods = dir / "bomb.ods";
+    std::string content =
+        test::ZipOf({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
+                     {"content.xml", "<office:document-content " + repeated("<a/>", 2'600'000) +
+                                         "</office:document-content>"}});
+    test::WriteFileBytes(ods, content);
+    try {
+        OpenWorkbookFile(ods);
+        ADD_FAILURE() << "an ods of 2.6 million elements opened";
+    } catch (const FileFormatError& error) {
+        EXPECT_NE(std::string(error.what())
+                      .find("bomb.ods\" is not a workbook that can be read: its parts hold more "
+                            "than 2500000 elements, attributes and texts."),
+                  std::string::npos)
+            << error.what();
+    }
+
+    // What is counted: start tags, comments and instructions, "=" signs and
+    // the starts of texts.
+    EXPECT_EQ(XmlNodeBound("<a b=\"1\" c='2'><d/>text</a>"), 5u);
+    EXPECT_EQ(XmlNodeBound("<?xml version=\"1.0\"?><!-- x --></a></b>"), 3u);
+    EXPECT_EQ(XmlNodeBound("plain text <"), 2u);
+    EXPECT_EQ(XmlNodeBound(" <a/> \n"), 3u);
+    EXPECT_EQ(XmlNodeBound(""), 0u);
 }
 
 TEST(WorkbookFile, FuzzSeedsReplay) {

@@ -42,6 +42,30 @@ TEST(VersionCheck, TitlesAreReadByTheTitleRule) {
     }
 }
 
+// A title of more than 1,000 characters (not bytes) is not a version title.
+TEST(VersionCheck, OverlongTitlesAreNotRecognised) {
+    const std::string key = "Tervane-Vision Online ";
+    std::string accents;
+    for (int i = 0; i < 400; ++i) accents += "\xC3\xA9";  // 400 characters, 800 bytes
+    const struct {
+        std::string title;
+        bool recognised;
+    } cases[] = {
+        {key + std::string(1000 - key.size(), '1'), true},
+        {key + std::string(1001 - key.size(), '1'), false},
+        {key + accents, true},
+        {key + std::string(4u << 20, ' '), false},
+    };
+    for (const auto& c : cases) {
+        const VersionPageTitle t = ReadVersionPageTitle(c.title, shell::kBuildDateText);
+        EXPECT_EQ(t.recognised, c.recognised) << c.title.size();
+        if (!c.recognised) {
+            EXPECT_EQ(t.date, "");
+            EXPECT_FALSE(t.newVersion);
+        }
+    }
+}
+
 TEST(VersionCheck, WebAddressGetsHttpOnlyWithoutScheme) {
     EXPECT_EQ(WebItemAddress("www.quendal.com"), "http://www.quendal.com");
     EXPECT_EQ(WebItemAddress("https://www.quendal.com"), "https://www.quendal.com");

@@ -1,7 +1,8 @@
 // Fuzz harness over the tube's parameter-line readers and description line.
 // The first byte picks the parameter code (and whether the line continues a
 // previous one), the rest is the line. Lines never raise; the lists that
-// grow together must stay of equal length.
+// grow together must stay of equal length, and the point counts the tube
+// uses stay bounded.
 
 #include <cstdlib>
 #include <string>
@@ -30,6 +31,12 @@ int tv_fuzz_mast_parameter_lines(const uint8_t* data, size_t size) {
     const int a = record.listePoints.Count();
     if (static_cast<int>(record.listeNoms.size()) != a || record.listeCouleurs.Count() != a ||
         record.listeCouleursDefault.Count() != a)
+        std::abort();
+    // The counts the mesh and the structure take from the line stay bounded.
+    bool plafonne = false;
+    const std::int32_t demi = PointsDemiSectionUtilises(record, plafonne);
+    const std::int32_t aile = DefinitionAileUtilisee(record, plafonne);
+    if (demi > k_maxPointsDemiSection || aile > k_maxPointsAileStation || aile < -k_maxPointsAileStation)
         std::abort();
     const std::unique_ptr<t_pElt> copie = record.get_copy();
     record.setSquareSections();

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -315,6 +317,53 @@ assert abs(m.vectors[0][1][0] - 1.5) < 1e-6
                            (dir / "main.stl").string() + " >/dev/null 2>&1")
                               .c_str()),
               0);
+}
+
+// A corner that is not a finite number, before or after the placement: the
+// triangle is named in the error and the caller's lines stay as they were.
+TEST_F(Maillage, AsciiStlRefusesNonFiniteCorners) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    t_mat44 agrandi = mat44_identite;
+    agrandi[0][0] = 10;
+    const struct {
+        t_vect3 coin;
+        t_mat44 repere;
+    } cas[] = {{{nan, 0, 0}, mat44_identite},
+               {{0, inf, 0}, mat44_identite},
+               {{0, 0, -inf}, mat44_identite},
+               {{3e38f, 0, 0}, agrandi}};
+    for (const auto& c : cas) {
+        t_CST_listeObject branche;
+        auto* a = AjouterPTS(branche, "A", {0, 0, 0});
+        auto* b = AjouterPTS(branche, "B", {1, 0, 0});
+        Triangle(branche, a, b, AjouterPTS(branche, "C", {0, 1, 0}));
+        Triangle(branche, a, b, AjouterPTS(branche, "D", c.coin))->nomCST = "T3L_Voile_12";
+        t_liste_lignes lignes{"avant"};
+        try {
+            branche.SaveAsciiSTL(lignes, "X", c.repere);
+            ADD_FAILURE() << "no error for " << c.coin[0] << " " << c.coin[1] << " " << c.coin[2];
+        } catch (const tv::NonFiniteCoordinateError& e) {
+            EXPECT_NE(std::string(e.what()).find("T3L_Voile_12"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(lignes, t_liste_lignes{"avant"});
+    }
+}
+
+TEST_F(Maillage, DiagnosticFileIsNamedFromTheCleanedIdentifier) {
+    Triangle(racine, AjouterPTS(racine, "A", {0, 0, 0}), AjouterPTS(racine, "B", {1, 0, 0}),
+             AjouterPTS(racine, "C", {0, 1, 0}));
+    tv::test::TempDir dir;
+    const std::filesystem::path projet = dir / "project";
+    std::filesystem::create_directory(projet);
+    racine.CheckMaillage("../up/main: jib", projet.string(), true, mat44_identite);
+    // The file stays in the project folder, whatever the identifier holds.
+    std::vector<std::string> fichiers;
+    for (const auto& e : std::filesystem::directory_iterator(projet)) fichiers.push_back(e.path().filename());
+    EXPECT_EQ(fichiers, std::vector<std::string>{".._up_main__jib_IsolatedEdges.txt"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "up"));
+    // The message names the element as it is.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("(../up/main: jib)"), std::string::npos);
 }
 
 }  // namespace

@@ -349,6 +349,43 @@ TEST(Mesures, SectionInterpolation) {
     EXPECT_EQ(InterpolerSectionProperties(true, s1, s2, 5, 0, 10, dim, dim, dim).Sec_EIy, 100.0);
 }
 
+// A solid aluminium tube (E 70 GPa, G 26 GPa) tapering from 120 x 80 mm at
+// 0 m to 80 x 50 mm at 10 m, with each station's stiffness that of its
+// rectangle: the ratio moment / stiffness is 1 / E at both stations, so the
+// stiffness at any height is that of the rectangle there, not the linear
+// mean of the two stations (208367 for EIy at mid-height).
+TEST(Mesures, SectionStiffnessOfATaperedAluminiumTube) {
+    const double E = 70e9, G = 26e9;
+    const auto Iy = [](double w, double d) { return w * d * d * d / 12; };
+    const auto Iz = [](double w, double d) { return d * w * w * w / 12; };
+    const auto station = [&](float h, double w, double d) {
+        t_sectionProperties s = k_sectionPropertiesDefaut;
+        s.Sec_Height = h;
+        s.Sec_EIy = E * Iy(w, d);
+        s.Sec_EIz = E * Iz(w, d);
+        s.Sec_GJ = G * (Iy(w, d) + Iz(w, d));
+        return s;
+    };
+    const t_sectionProperties bas = station(0, 0.12, 0.08), haut = station(10, 0.08, 0.05);
+    for (const float h : {1.0f, 2.5f, 5.0f, 9.0f}) {
+        SCOPED_TRACE(h);
+        const double w = 0.12 - 0.004 * h, d = 0.08 - 0.003 * h;
+        const auto r = InterpolerSectionProperties(false, bas, haut, h, 0, 10,
+                                                   {static_cast<float>(w), static_cast<float>(d)},
+                                                   {0.12f, 0.08f}, {0.08f, 0.05f});
+        EXPECT_NEAR(r.Sec_EIy, E * Iy(w, d), 1e-3 * E * Iy(w, d));
+        EXPECT_NEAR(r.Sec_EIz, E * Iz(w, d), 1e-3 * E * Iz(w, d));
+        EXPECT_NEAR(r.Sec_GJ, G * (Iy(w, d) + Iz(w, d)), 1e-3 * G * (Iy(w, d) + Iz(w, d)));
+    }
+    EXPECT_NEAR(InterpolerSectionProperties(false, bas, haut, 5, 0, 10, {0.1f, 0.065f}, {0.12f, 0.08f},
+                                            {0.08f, 0.05f})
+                    .Sec_EIy,
+                160198.0, 160.0);
+    // Stations without dimensions: no moment to follow, the linear mean.
+    EXPECT_NEAR(InterpolerSectionProperties(false, bas, haut, 5, 0, 10, {0, 0}, {0, 0}, {0, 0}).Sec_EIy,
+                (bas.Sec_EIy + haut.Sec_EIy) / 2, 1e-6 * bas.Sec_EIy);
+}
+
 TEST(Tissu, MatrixChecksAndLayers) {
     t_CST_TIS t;
     t.CalculerMatriceRaideurPourMatIsotrope(1000, 0.3f, 0.001f);

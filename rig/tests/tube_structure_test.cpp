@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -523,6 +524,69 @@ TEST(TubeStructure, BendMeasurementPointsAndMastHalfWidth) {
     EXPECT_EQ(courbe, N);
     EXPECT_NE(racine.RecherchePTDByIdent("MAST - **CURVEPT_00001", true, false), nullptr);
     EXPECT_FLOAT_EQ(suivi.f_IQ_HalfWidthMast, 0.09f);
+}
+
+// The tube of TubeAile (with two section records of 2 kg/m) read from a
+// description line giving the wing points per station and the points per
+// half section.
+std::unique_ptr<t_Mat> TubeDecrit(std::int64_t p_aile, std::int64_t p_demi) {
+    auto p = Params("sections=(0.05,0.03,0)(0.04,0.02,10)", 4);
+    std::string ligne =
+        "description=(0,0,0,0,0,0,0,0,0,1,0,1,,,,,0,"
+        "2,0,1200,3,4,0,6,10,1000,2,3,0,5,"                     // records: h, area, I1, I2, I12, J
+        "70,26,0.3,2700,1,"                                     // moduli, density, kind
+        "1e7,1e5,1e5,1e5,2,0.5,0.5,1e7,1e5,1e5,1e5,2,0.5,0.5,"  // ES .. kCisz per record
+        "0,0,4,0,0,0,"                                          // .. sub-elements, aero mode
+        "0,0,0,0,"                                              // centroids
+        "1,0,2," +
+        std::to_string(p_aile) + "," + std::to_string(p_demi) + ")";
+    p->DES_InitFromLigneDescription(ligne);
+    return Tube(std::move(p));
+}
+
+// Counts from a damaged line are capped at 1000 where the mesh and the
+// structure use them, with the tube's message; the fields keep what was
+// read (and are written back so).
+TEST(TubeCounts, OversizedPointCountsAreCapped) {
+    const std::string demi = k_messagePointsDemiSectionPlafonnes, aile = k_messagePointsAilePlafonnes;
+    const struct {
+        std::int64_t aile, demi;
+        std::int32_t Q;          // points per section outline
+        std::size_t parStation;  // wing points per station
+        std::set<std::string> messages;
+    } cas[] = {
+        {21, 10000000, 1999, 23, {demi}},
+        {21, 1500000000, 1999, 23, {demi}},
+        {21, 1000, 1999, 23, {}},
+        {2000000, 19, 37, 1001, {aile}},
+        {-2147483648LL, 19, 37, 1001, {aile}},
+        {-1000, 19, 37, 1001, {}},
+        {1000, -2147483648LL, 37, 1001, {}},
+        {2000000, 10000000, 1999, 1001, {demi, aile}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.aile) + " " + std::to_string(c.demi));
+        Messages messages;
+        auto tube = TubeDecrit(c.aile, c.demi);
+        EXPECT_EQ(tube->pMat().f_StructurePlanarMeshForAeroLoadHorizontalDefinition, c.aile);
+        EXPECT_EQ(tube->pMat().f_StructureNbPtsToDescribeHalfSection, c.demi);
+        tube->Recalculer3DSiNecessaire();
+        EXPECT_EQ(tube->NombrePointsSection(), c.Q);
+        t_SuiviModelFile suivi(MT_EF, 1, false);
+        ASSERT_TRUE(Construire(*tube, suivi));
+        const auto vois = DeClasse<t_CST_VOI>(suivi.f_listeObjRoot);
+        ASSERT_EQ(vois.size(), 1u);
+        EXPECT_EQ(vois[0]->listePTSPTD.size(), 5 * c.parStation);
+        for (const t_element3D* d : vois[0]->listePTSPTD) {
+            const t_vect3 P = GetPosAbsoluePointCST(d);
+            ASSERT_TRUE(std::isfinite(P[0]) && std::isfinite(P[1]) && std::isfinite(P[2]));
+        }
+        float m = 0;
+        t_vect3 G{};
+        tube->CalculeMasseEtBarycentre(mat44_identite, 0, nullptr, m, G);
+        EXPECT_NEAR(m, 20.0f, 1e-3);
+        EXPECT_EQ(std::set<std::string>(messages.textes.begin(), messages.textes.end()), c.messages);
+    }
 }
 
 }  // namespace

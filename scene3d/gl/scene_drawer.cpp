@@ -69,13 +69,27 @@ t_vect3 Placer(const t_3dFilaire& m, const t_mat44& M, const t_vect3& p) {
     return q;
 }
 
+// Turns normals by the frame without its translation (raw with global
+// placement); the rotation is worked out once for a mesh's normals.
+class TourneurNormales {
+public:
+    TourneurNormales(const t_3dFilaire& m, const t_mat44& M) : f_global(m.positionnementGlobal()) {
+        mat44_sans_translation(M, f_rotation);
+    }
+    t_vect3 operator()(const t_vect3& n) const {
+        if (f_global) return n;
+        t_vect3 q;
+        mat44_transformer_point(f_rotation, n, q);
+        return q;
+    }
+
+private:
+    bool f_global;
+    t_mat44 f_rotation;
+};
+
 t_vect3 TournerNormale(const t_3dFilaire& m, const t_mat44& M, const t_vect3& n) {
-    if (m.positionnementGlobal()) return n;
-    t_mat44 R;
-    mat44_sans_translation(M, R);
-    t_vect3 q;
-    mat44_transformer_point(R, n, q);
-    return q;
+    return TourneurNormales(m, M)(n);
 }
 
 void EnvoyerMatiere(const Couleurs& c, float p_brillance, const t_coul4* p_couleurCourante) {
@@ -700,6 +714,7 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
                           (p_DessinNormales && propre.contient(DNORMALE));
     if (facettes) {
         const std::vector<t_vect3>& normales = m.Normales().points();
+        const TourneurNormales tourner(m, M);
         t_Mat_entiers& rows = m.facettes();
         // The first normal of each node lives in a flat array (its vertex is
         // the node's own); only further normals of a node go through the map
@@ -745,8 +760,10 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
                     }
                 }
                 if (nouveau) {
+                    // Normals are turned by the frame as the positions are
+                    // placed: the renderer's model matrix stays the identity.
                     const t_vect3 n = (k >= 0 && k < static_cast<int>(normales.size()))
-                                          ? normales[static_cast<std::size_t>(k)]
+                                          ? tourner(normales[static_cast<std::size_t>(k)])
                                           : t_vect3{0.0f, 1.0f, 0.0f};
                     R.Vertex(w).SetNormal(n[0], n[1], n[2]);
                     t_coul4 a = couleur(MeshColourList::AmbiantesNoeuds, MeshColourList::AmbiantesFacettes, j,

@@ -4,8 +4,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "foundation/errors.h"
+#include "foundation/line_tokens.h"
 #include "scene3d/des_vocabulary.h"
 #include "testsupport/approx.h"
 #include "testsupport/fuzz_replay.h"
@@ -270,6 +274,78 @@ TEST(pElt, CutPanels) {
     EXPECT_FALSE(suite);
     ASSERT_EQ(p.PansCoupes.size(), 2u);
     EXPECT_EQ(p.PansCoupes[1], (t_panCoupe{7, 0, 1, 0, 0.25f, 8}));
+}
+
+// The cut panels the line readers give when each value is taken in turn from
+// the front of the line: what the group reader must give for any line, also
+// one whose groups lack values (the next group's values are taken then) or
+// hold "=" (a value starts after it). `reste` is what the line keeps.
+std::vector<t_panCoupe> CutPanelsTakenInTurn(std::string ligne, std::string& reste) {
+    std::vector<t_panCoupe> panneaux;
+    const int n = compter_parentheses_ouvrantes(ligne);
+    for (int i = 0; i < n; ++i) {
+        aller_a_parenthese_ligne(ligne);
+        t_panCoupe p;
+        p.indiceNoeud = lire_entier_ligne(ligne, false, 0, true);
+        p.Dx = lire_single_ligne(ligne, true, true, 0.0f);
+        p.Dy = lire_single_ligne(ligne, true, true, 0.0f);
+        p.Dz = lire_single_ligne(ligne, true, true, 0.0f);
+        p.rayon = lire_single_ligne(ligne, true, true, 0.0f);
+        p.nb_Pans = lire_entier_ligne(ligne, false, 0, true);
+        panneaux.push_back(p);
+    }
+    reste = ligne;
+    return panneaux;
+}
+
+TEST(pElt, GroupsAreReadAsTheLineReadersTakeTheirValues) {
+    std::vector<std::string> lignes = {
+        "panscoupes=(2,1,0,0,0.5,6)(7,0,1,0,0.25,8)",
+        "(1,2) (3,4,5,6,7,8,9)(10)",  // short groups take the next group's values
+        "()()()()(1,2,3,4,5,6)",      // empty groups: the leading marks run on
+        "a=(1,2=3,4)(5=6,7)=8",       // a value starts after the next "="
+        "(1;2;3)(x y z)( 4 , 5 ,6 )/",
+        "(((1,2,3,4,5,6)))",
+        "= (1,2",
+        "(\t1\t2\r\n",
+        "",
+        "no group at all",
+    };
+    // And lines drawn from the characters that matter to the readers.
+    std::mt19937 aleas(2024);
+    const std::string alphabet = "()=,;/ \t#:[{0123456789.-ex";
+    for (int k = 0; k < 3000; ++k) {
+        std::string l;
+        for (std::size_t i = aleas() % 48; i > 0; --i) l += alphabet[aleas() % alphabet.size()];
+        lignes.push_back(l);
+    }
+    for (const std::string& l : lignes) {
+        std::string attendu;
+        const std::vector<t_panCoupe> panneaux = CutPanelsTakenInTurn(l, attendu);
+        t_pElt p;
+        std::string ligne = l;
+        bool suite = false;
+        ASSERT_TRUE(p.LireParamValueFromLigneFichierDES(pa_PansCoupes, ligne, suite));
+        ASSERT_EQ(p.PansCoupes, panneaux) << l;
+        EXPECT_EQ(ligne, attendu) << l;
+    }
+}
+
+TEST(pElt, LongLinesOfGroupsReadWhole) {
+    // Some 400 KB each: every group read, in order.
+    constexpr int kGroupes = 30'000;
+    std::string points = "deplapoints=", panneaux = "panscoupes=";
+    for (int i = 0; i < kGroupes; ++i) {
+        points += "(" + std::to_string(i) + ",0.5,-1,2)";
+        panneaux += "(" + std::to_string(i) + ",1,0,0,0.25,8)";
+    }
+    t_pElt p;
+    ASSERT_TRUE(Lire(p, pa_deplaPoints, points));
+    ASSERT_TRUE(Lire(p, pa_PansCoupes, panneaux));
+    ASSERT_EQ(p.deplaPoints.size(), std::size_t{kGroupes});
+    ASSERT_EQ(p.PansCoupes.size(), std::size_t{kGroupes});
+    EXPECT_EQ(p.deplaPoints.back(), (t_deplaPoint{kGroupes - 1, 0.5f, -1, 2}));
+    EXPECT_EQ(p.PansCoupes.back(), (t_panCoupe{kGroupes - 1, 1, 0, 0, 0.25f, 8}));
 }
 
 TEST(pElt, DescriptionContinuationAndUnhandledCodes) {

@@ -32,9 +32,23 @@ TEST(NaturalNameOrder, ComparisonTable) {
         const char* b;
         int attendu;
     } cas[] = {
-        {"Tube9", "Tube10", -1}, {"tube2", "Tube9", -1}, {"A", "A1", -1},     {" B07 ", "b7", 0},
-        {"b7", " B07 ", 0},      {"x10", "x9", 1},       {"mast", "MAST", 0}, {"a1b", "a1c", -1},
-        {"", "a", -1},           {"007", "7", 0},        {"z", "a100", 1},
+        {"Tube9", "Tube10", -1},
+        {"tube2", "Tube9", -1},
+        {"A", "A1", -1},
+        {" B07 ", "b7", 0},
+        {"b7", " B07 ", 0},
+        {"x10", "x9", 1},
+        {"mast", "MAST", 0},
+        {"a1b", "a1c", -1},
+        {"", "a", -1},
+        {"007", "7", 0},
+        {"z", "a100", 1},
+        // Latin-1 capitals fold as in every other name comparison: Étai10,
+        // étai9, ÉTAI9, and Œ (not folded) against œ.
+        {"\xC3\x89tai10", "\xC3\xA9tai9", 1},
+        {"\xC3\xA9tai9", " \xC3\x89TAI09", 0},
+        {"\xC3\x89tai", "\xC3\xA9tai1", -1},
+        {"\xC5\x92il", "\xC5\x93il", -1},
     };
     for (const auto& c : cas) EXPECT_EQ(ComparerNomsNaturels(c.a, c.b), c.attendu) << c.a << " / " << c.b;
 }

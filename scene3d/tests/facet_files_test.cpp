@@ -1,5 +1,6 @@
 // PLY and STL of a mesh's facets: exact text, every triangle of every row,
-// and independent readers (numpy-stl, admesh, assimp) on a unit cube.
+// and independent readers (numpy-stl on a slanted box, admesh and assimp on
+// a unit cube).
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,34 @@ TEST(FacetFiles, PlyText) {
         "0.00000000 1.00000000 0.00000000\r\n1.00000000 1.00000000 1.00000000\r\n3 0 1 2\r\n3 1 3 2\r\n");
 }
 
+// A PLY file byte for byte: rows of one, three and two triangles, node
+// values of every width, negative zero and values far from the unit.
+// Set TV_UPDATE_GOLDEN=1 to rewrite the golden file after a deliberate change.
+TEST(FacetFiles, PlyGoldenFile) {
+    tv::test::TempDir dir;
+    t_3dFilaire m;
+    const t_vect3 noeuds[] = {{0, 0, 0},
+                              {1, 0, 0},
+                              {1, 1, 0},
+                              {0, 1, 0},
+                              {-0.0f, 0.1f, 0.2f},
+                              {12345678.0f, -3.5e-9f, 1e20f},
+                              {-0.75f, 2.0f / 3, 65535.5f}};
+    for (const t_vect3& v : noeuds) m.Allouer_Noeud(v);
+    m.Allouer_Normale({0, 0, 1});
+    const std::int32_t un[] = {0, 0, 0, 1, 0, 2};
+    const std::int32_t trois[] = {0, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 6, 0, 6, 0, 5, 0, 1};
+    const std::int32_t deux[] = {0, 3, 0, 4, 0, 5, 0, 6, 0, 1, 0, 0};
+    m.Allouer_facette(un);
+    m.Allouer_facette(trois);
+    m.Allouer_facette(deux);
+    m.SaveFacettesToPlyFile((dir / "m.ply").string());
+    const std::string written = tv::test::ReadFileBytes(dir / "m.ply");
+    const std::filesystem::path golden = tv::test::TestDataDir() / "scene3d" / "ply" / "mixed_rows.ply";
+    if (std::getenv("TV_UPDATE_GOLDEN") != nullptr) tv::test::WriteFileBytes(golden, written);
+    EXPECT_EQ(written, tv::test::ReadFileBytes(golden));
+}
+
 TEST(FacetFiles, StlTextNamesAndNormals) {
     tv::test::TempDir dir;
     t_3dFilaire m;
@@ -79,30 +108,40 @@ TEST(FacetFiles, NonFiniteNodesAreRefusedAndOldFileKept) {
     EXPECT_FALSE(std::filesystem::exists(dir / "m.ply"));
 }
 
-TEST(FacetFiles, NumpyStlReadsTheCube) {
+// numpy-stl reads the file's own normals (it recomputes them unless told
+// not to) of a slanted box, whose cross products are neither of unit length
+// nor along the axes: each is the unit normal of its triangle, outwards.
+TEST(FacetFiles, NumpyStlReadsTheNormalsOfTheFile) {
     if (!Disponible("/usr/bin/python3 -c 'import stl'")) GTEST_SKIP() << "python3-stl not installed";
     tv::test::TempDir dir;
     t_3dFilaire m;
     Cube(m);
-    m.SaveFacettesToSTLFile((dir / "cube.stl").string());
+    // Edges (2, 0, 0), (0, 0.5, 0) and (0.7, 0.3, 3) from (1, -2, 0.5): volume 3.
+    for (int i = 0; i < 8; ++i) {
+        const float x = float(i & 1), y = float((i >> 1) & 1), z = float((i >> 2) & 1);
+        m.Noeuds().set_element(i, {1 + 2 * x + 0.7f * z, -2 + 0.5f * y + 0.3f * z, 0.5f + 3 * z});
+    }
+    m.SaveFacettesToSTLFile((dir / "box.stl").string());
     tv::test::WriteFileBytes(dir / "check.py", R"(import sys, warnings
 warnings.simplefilter('ignore')
 import numpy as np
 from stl import mesh
-m = mesh.Mesh.from_file(sys.argv[1])
+m = mesh.Mesh.from_file(sys.argv[1], calculate_normals=False)
 assert len(m.vectors) == 12, len(m.vectors)
 cross = np.cross(m.vectors[:, 1] - m.vectors[:, 0], m.vectors[:, 2] - m.vectors[:, 0])
-unit = cross / np.linalg.norm(cross, axis=1)[:, None]
-assert np.allclose(np.linalg.norm(m.normals, axis=1), 1.0)
-assert np.allclose(m.normals, unit)
-centre = m.vectors.mean(axis=1) - 0.5
+length = np.linalg.norm(cross, axis=1)
+assert not np.allclose(length, 1.0), length
+unit = cross / length[:, None]
+assert np.allclose(np.linalg.norm(m.normals, axis=1), 1.0, atol=1e-6), m.normals
+assert np.allclose(m.normals, unit, atol=1e-6), m.normals - unit
+centre = m.vectors.mean(axis=1) - m.vectors.reshape(-1, 3).mean(axis=0)
 assert (np.einsum('ij,ij->i', m.normals, centre) > 0).all()
 volume, _, _ = m.get_mass_properties()
-assert abs(volume - 1.0) < 1e-6, volume
+assert abs(volume - 3.0) < 1e-5, volume
 )");
     EXPECT_EQ(
         std::system(
-            ("/usr/bin/python3 " + (dir / "check.py").string() + " " + (dir / "cube.stl").string()).c_str()),
+            ("/usr/bin/python3 " + (dir / "check.py").string() + " " + (dir / "box.stl").string()).c_str()),
         0);
 }
 

@@ -1,7 +1,12 @@
 // The IGES writer: record layout, sections, pointers and counts, the
-// Global parameters, and curves placed by the frames of the tree.
+// Global parameters, curves placed by the frames of the tree, and
+// OpenCascade (occt-draw) reading a written file.
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
 
 #include "foundation/mat44.h"
 #include "foundation/stream.h"
@@ -10,6 +15,7 @@
 #include "scene3d/composite_element.h"
 #include "scene3d/iges_file.h"
 #include "scene3d/mesh_element.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -135,6 +141,65 @@ TEST_F(IgesTest, SceneCurvesArePlacedByTheirParents) {
     EXPECT_NE(texte.find("D      2P     11"), std::string::npos);
     EXPECT_EQ(courbes.Count(), 0);
     EXPECT_EQ(texte.size() % 82, 0u);  // 80 columns and CR LF
+}
+
+// Links, in p_dossier, each OpenCascade library by its unversioned name
+// (libTKXSDRAW.so): DRAW's plugin loader opens those names, which only the
+// development package installs. False when no library is found.
+bool LierBibliothequesOcct(const std::filesystem::path& p_dossier) {
+    for (const char* d :
+         {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"}) {
+        std::error_code ec;
+        bool trouve = false;
+        for (const auto& e : std::filesystem::directory_iterator(d, ec)) {
+            const std::string nom = e.path().filename().string();
+            const std::size_t so = nom.find(".so.");
+            if (!nom.starts_with("libTK") || so == std::string::npos) continue;
+            const std::filesystem::path lien = p_dossier / nom.substr(0, so + 3);
+            if (!std::filesystem::exists(lien, ec)) std::filesystem::create_symlink(e.path(), lien, ec);
+            trouve = true;
+        }
+        if (trouve) return true;
+    }
+    return false;
+}
+
+// OpenCascade reads every curve of the file, one edge per segment, in
+// metres (it reports millimetres): the polyline of one point is not written.
+TEST_F(IgesTest, OpenCascadeReadsTheCurves) {
+    if (std::system("command -v occt-draw >/dev/null 2>&1") != 0) GTEST_SKIP() << "occt-draw not installed";
+    tv::test::TempDir dir;
+    std::filesystem::create_directory(dir / "lib");
+    if (!LierBibliothequesOcct(dir / "lib")) GTEST_SKIP() << "OpenCascade libraries not found";
+    t_liste_polygone_3d polys;
+    for (const std::vector<t_vect3>& points :
+         {std::vector<t_vect3>{{-1.5f, 0.25f, 0.1f}, {2, 1, 0.3f}, {0.5f, -0.75f, 2.25f}},
+          std::vector<t_vect3>{{7, 7, 7}},
+          std::vector<t_vect3>{{0, 0, 0}, {0, 1.5f, 0}, {3.25f, 1.5f, -0.5f}, {3.25f, 0, -0.5f}}}) {
+        auto p = std::make_unique<t_polygone_3d>();
+        for (const t_vect3& v : points) p->ajouter(v);
+        polys.ajouter(std::move(p));
+    }
+    tv::MemoryStream s;
+    EcrireFichierIGES(s, polys, "rig.igs");
+    tv::test::WriteFileBytes(dir / "rig.igs", std::string(s.Bytes().begin(), s.Bytes().end()));
+    const std::string commande =
+        "cd '" + dir.path().string() + "' && LD_LIBRARY_PATH='" + (dir / "lib").string() +
+        "' occt-draw -b -c 'pload MODELING DATAEXCHANGEKERNEL; igesbrep rig.igs a *; "
+        "puts [nbshapes a]; puts \"BOX [bounding a]\"' > draw.txt 2>&1";
+    ASSERT_EQ(std::system(commande.c_str()), 0);
+    const std::string rapport = tv::test::ReadFileBytes(dir / "draw.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(rapport, m, std::regex(R"(loaded entities (\d+))"))) << rapport;
+    EXPECT_EQ(m[1], "2");
+    ASSERT_TRUE(std::regex_search(rapport, m, std::regex(R"(EDGE\s*:\s*(\d+))"))) << rapport;
+    EXPECT_EQ(m[1], "5");  // 2 + 3 segments
+    const std::string nombre = R"(\s+([-+0-9.eE]+))";
+    ASSERT_TRUE(std::regex_search(rapport, m,
+                                  std::regex("BOX" + nombre + nombre + nombre + nombre + nombre + nombre)))
+        << rapport;
+    const double attendu[6] = {-1500, -750, -500, 3250, 1500, 2250};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(std::stod(m[i + 1]), attendu[i], 1e-3) << rapport;
 }
 
 }  // namespace

@@ -6,8 +6,13 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -340,6 +345,165 @@ TEST_F(BufferFillTest, NodesAreSharedPerNormal) {
             EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copie.f_normal), t_vect3{0, 0.1f, 1}));
         }
     }
+}
+
+// Rotation by p_degres about a unit axis through the origin.
+t_mat44 Rotation(const t_vect3& p_axe, float p_degres) {
+    t_mat44 M;
+    mat44_rotation_axe(p_axe, M, p_degres * std::numbers::pi_v<float> / 180.0f);
+    return M;
+}
+
+t_mat44 Produit(const t_mat44& A, const t_mat44& B) {
+    t_mat44 C;
+    mat44_multiplier(A, B, C);
+    return C;
+}
+
+// The mesh of the lighting tests: a square of side 3 at z = 0 with the
+// normal (0, 0, 1), placed by Rz35.Rx50 (then p_translation) inside a
+// composite turned by Rz20.
+struct ScenePlacee {
+    t_elt3d_complexe composite;
+    t_3dFilaire* maillage = nullptr;
+};
+std::unique_ptr<ScenePlacee> CarreTourne(const t_vect3& p_translation = {0, 0, 0}) {
+    auto s = std::make_unique<ScenePlacee>();
+    s->composite.set_position(Rotation({0, 0, 1}, 20));
+    s->maillage = Carre(-1.5f, -1.5f, 1.5f, 1.5f).release();
+    t_mat44 T;
+    mat44_translation(p_translation, T);
+    s->maillage->set_position(Produit(T, Produit(Rotation({0, 0, 1}, 35), Rotation({1, 0, 0}, 50))));
+    s->composite.ajouter_element(s->maillage);
+    return s;
+}
+
+// Rz55.Rx50 (0, 0, 1), worked out by hand.
+t_vect3 NormaleTournee() {
+    const double r = std::numbers::pi / 180.0;
+    return {static_cast<float>(std::sin(55 * r) * std::sin(50 * r)),
+            static_cast<float>(-std::cos(55 * r) * std::sin(50 * r)), static_cast<float>(std::cos(50 * r))};
+}
+
+TEST_F(BufferFillTest, NormalsAreTurnedLikeThePositions) {
+    struct Cas {
+        const char* nom;
+        bool tourne;
+        bool global;
+        t_vect3 attendue;
+    };
+    for (const Cas& cas :
+         {Cas{"identity", false, false, {0, 0, 1}}, Cas{"rotated composite", true, false, NormaleTournee()},
+          Cas{"globally placed mesh", true, true, {0, 0, 1}}}) {
+        SCOPED_TRACE(cas.nom);
+        f_renderer->ResetCounter();
+        // The translation of the frame must not reach the normals.
+        auto scene = CarreTourne({4, -2, 7});
+        if (!cas.tourne) {
+            scene->composite.set_position(mat44_identite);
+            scene->maillage->set_position(mat44_identite);
+        }
+        scene->maillage->set_positionnementGlobal(cas.global);
+        Remplir(scene->composite, *f_renderer);
+        ASSERT_EQ(f_renderer->VertexCount(), 4);
+        for (int v = 0; v < 4; ++v)
+            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(f_renderer->Vertex(v).f_normal), cas.attendue, 1e-6))
+                << "vertex " << v;
+    }
+}
+
+// The lit colour under the renderer's directional lights, as 0..255 values:
+// ambient, |N.l| diffuse and Phong specular, the lights given in eye
+// coordinates and turned into the world by the inverse view rotation.
+std::array<int, 4> EclairageCpu(const t_BDirLightArray& p_lumieres, const glm::mat4& p_vue, glm::dvec3 P,
+                                glm::dvec3 N, glm::dvec3 p_oeil, const t_coul4& Ca, const t_coul4& Cd,
+                                const t_coul4& Cs, double p_brillance) {
+    N = glm::normalize(N);
+    const glm::dvec3 E = glm::normalize(p_oeil - P);
+    const glm::dmat3 oeilVersMonde = glm::transpose(glm::dmat3(glm::mat3(p_vue)));
+    glm::dvec3 somme(0.0);
+    for (const t_BDirLight& lumiere : p_lumieres) {
+        const glm::dvec3 l =
+            glm::normalize(oeilVersMonde * -glm::dvec3(lumiere.f_direction[0], lumiere.f_direction[1],
+                                                       lumiere.f_direction[2]));
+        const double diffus = std::fabs(glm::dot(N, l));
+        const glm::dvec3 r = -l + 2.0 * glm::dot(N, l) * N;
+        const double speculaire = std::pow(std::max(glm::dot(E, r), 0.0), p_brillance);
+        for (int c = 0; c < 3; ++c)
+            somme[c] +=
+                lumiere.f_ambient[static_cast<std::size_t>(c)] * Ca[static_cast<std::size_t>(c)] +
+                lumiere.f_diffuse[static_cast<std::size_t>(c)] * Cd[static_cast<std::size_t>(c)] * diffus +
+                lumiere.f_specular[static_cast<std::size_t>(c)] * Cs[static_cast<std::size_t>(c)] *
+                    speculaire;
+    }
+    auto octet = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return {octet(somme[0]), octet(somme[1]), octet(somme[2]), 255};
+}
+
+t_mat44 DepuisGlm(const glm::mat4& g) {
+    t_mat44 m;
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 4; ++j) m[i][j] = g[static_cast<int>(j)][static_cast<int>(i)];
+    return m;
+}
+
+TEST_F(BufferFillTest, ShaderLightsATurnedFacetWithItsWorldNormal) {
+    auto scene = CarreTourne();
+    const t_coul4 Ca{0.3f, 0.2f, 0.1f, 1}, Cd{0.6f, 0.5f, 0.4f, 1}, Cs{0.5f, 0.5f, 0.5f, 1};
+    scene->maillage->set_CouleurAmbiante(Ca);
+    scene->maillage->set_CouleurDiffuse(Cd);
+    scene->maillage->set_CouleurSpeculaire(Cs);
+    scene->maillage->set_UseTransparency(false);
+
+    const glm::dvec3 oeil(6, -9, 7);
+    const glm::mat4 vue = glm::lookAt(glm::vec3(oeil), glm::vec3(0), glm::vec3(0, 0, 1));
+    const glm::mat4 projection = glm::perspective(glm::radians(40.0f), 1.0f, 1.0f, 50.0f);
+    f_target->Clear();
+    Remplir(scene->composite, *f_renderer);
+    f_renderer->AllocateNoeuds();
+    f_renderer->AllocateFacettes();
+    f_renderer->SetModelMatrix(mat44_identite);
+    f_renderer->SetViewMatrix(DepuisGlm(vue));
+    f_renderer->SetProjectionMatrix(DepuisGlm(projection));
+    f_renderer->SetViewPositionVector({6, -9, 7});
+    f_renderer->DrawFacettes();
+    const PixelPicture image = Lire();
+
+    // Each pixel's ray meets the facet's plane; pixels whose point lies well
+    // inside the square are compared.
+    const t_vect3 n = NormaleTournee();
+    const glm::dvec3 N(n[0], n[1], n[2]);
+    const glm::dmat4 inverse = glm::inverse(glm::dmat4(projection) * glm::dmat4(vue));
+    const double r = std::numbers::pi / 180.0;
+    const glm::dmat3 versLocal = glm::transpose(glm::dmat3(glm::rotate(glm::dmat4(1.0), 55 * r, {0, 0, 1}) *
+                                                           glm::rotate(glm::dmat4(1.0), 50 * r, {1, 0, 0})));
+    int compares = 0, ecartMax = 0;
+    std::string pire;
+    for (int y = 0; y < k_taille; ++y)
+        for (int x = 0; x < k_taille; ++x) {
+            const double ndcX = (x + 0.5) / (k_taille / 2.0) - 1.0, ndcY = (y + 0.5) / (k_taille / 2.0) - 1.0;
+            const glm::dvec4 a = inverse * glm::dvec4(ndcX, ndcY, -1, 1),
+                             b = inverse * glm::dvec4(ndcX, ndcY, 1, 1);
+            const glm::dvec3 debut = glm::dvec3(a) / a.w, direction = glm::dvec3(b) / b.w - debut;
+            const glm::dvec3 P = debut + direction * (-glm::dot(debut, N) / glm::dot(direction, N));
+            const glm::dvec3 local = versLocal * P;
+            if (std::fabs(local.x) > 1.4 || std::fabs(local.y) > 1.4) continue;
+            const auto attendu = EclairageCpu(f_renderer->DirLights(), vue, P, N, oeil, Ca, Cd, Cs, 128.0);
+            const auto lu = image.at(x, y);
+            for (std::size_t c = 0; c < 4; ++c) {
+                const int ecart = std::abs(lu[c] - attendu[c]);
+                if (ecart <= ecartMax) continue;
+                ecartMax = ecart;
+                pire = "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") reads (" +
+                       std::to_string(lu[0]) + "," + std::to_string(lu[1]) + "," + std::to_string(lu[2]) +
+                       "), expected (" + std::to_string(attendu[0]) + "," + std::to_string(attendu[1]) + "," +
+                       std::to_string(attendu[2]) + ")";
+            }
+            ++compares;
+        }
+    EXPECT_GT(compares, 300);
+    EXPECT_LE(ecartMax, 3) << pire;
+    if (ecartMax > 3) SaveFailurePicture(image, "shader");
 }
 
 TEST_F(BufferFillTest, ColoursPerNodeThenPerFacet) {

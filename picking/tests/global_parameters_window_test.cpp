@@ -1,0 +1,103 @@
+// The global parameter list in the main window when "GlobalParameters.xml"
+// cannot be read: reported at start, never written over by loading a study,
+// and replaced only from the list editor, which says why. The "Parameters"
+// label's button opens that editor.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "picking/global_parameters.h"
+#include "picking/qt/main_window.h"
+#include "picking/qt/parameters_windows.h"
+#include "picking/qt/picking_exports.h"
+#include "picking/study_file.h"
+#include "picking/tests/study_fixture.h"
+#include "picking/tests/window_test_support.h"
+#include "platform/png_codec.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UnreadableParametersFile : testing::Test {
+    test::WindowEnvironment env;
+    std::unique_ptr<TFormTWPicking> w;
+    const std::string malformed = "<Tervane-Vision><Param ParameterName=\"Heel\"";
+    fs::path File() const { return env.Documents() / "Tervane" / "GlobalParameters.xml"; }
+
+    void SetUp() override {
+        fs::create_directories(File().parent_path());
+        test::WriteFileBytes(File(), malformed);
+        w = std::make_unique<TFormTWPicking>(env.Services());
+        w->SetPickingMode(false, "Tervane", "TW", false, "", 0, -1, -1, true, true, 77);
+    }
+
+    // A photograph with its study, which brings the parameter "Wind".
+    void LoadStudyWithParameters() {
+        const fs::path photo = env.temp / "sail.png";
+        WritePngFile(photo, test::QuadrantPicture(32, 24));
+        t_TWVProject study;
+        study.f_GlobalParameters = {"Wind"};
+        study.f_GlobalParametersValues = {"fresh"};
+        SaveStudyFile(env.temp / "sail.twv", study, 0);
+        w->LoadImage(photo.string(), true, false);
+    }
+};
+
+TEST_F(UnreadableParametersFile, LoadingAStudyLeavesTheFileAsItIs) {
+    ASSERT_EQ(env.prompter.messages.size(), 1u);
+    EXPECT_NE(env.prompter.messages[0].text.find(File().string()), std::string::npos);
+    EXPECT_TRUE(w->f_listeGlobaleParameters.empty());
+
+    LoadStudyWithParameters();
+    // The study's names are shown, the file is not replaced by them.
+    EXPECT_EQ(w->f_listeGlobaleParameters, std::vector<std::string>{"Wind"});
+    ASSERT_EQ(w->ValueListEditorParameters->rowCount(), 1);
+    EXPECT_EQ(w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "fresh");
+    EXPECT_EQ(test::ReadFileBytes(File()), malformed);
+}
+
+TEST_F(UnreadableParametersFile, TheListEditorSaysSoAndOnlyItsOkReplacesTheFile) {
+    LoadStudyWithParameters();
+    EXPECT_EQ(w->LabelParameters->text().toStdString(), "Parameters");
+    EXPECT_EQ(w->SpeedButtonEditParameters->toolTip().toStdString(), "Edit parameters list");
+
+    std::string notice, names;
+    bool noticeShown = false;
+    int answer = QDialog::Rejected;
+    w->Exports->runDialog = [&](QDialog& d) {
+        auto& editor = static_cast<TFormZIDeduriParameters&>(d);
+        notice = editor.LabelFileNotice->text().toStdString();
+        noticeShown = !editor.LabelFileNotice->isHidden();
+        names = editor.MemoParameters->toPlainText().toStdString();
+        return answer;
+    };
+    w->SpeedButtonEditParameters->click();
+    EXPECT_TRUE(noticeShown);
+    EXPECT_NE(notice.find("could not be read"), std::string::npos) << notice;
+    EXPECT_NE(notice.find(File().string()), std::string::npos) << notice;
+    EXPECT_EQ(names, "Wind");
+    EXPECT_EQ(test::ReadFileBytes(File()), malformed);  // closed without OK
+
+    answer = QDialog::Accepted;
+    w->SpeedButtonEditParameters->click();
+    EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), std::vector<std::string>{"Wind"});
+
+    // Read again now: the editor has nothing to say, and a study that
+    // brings a new name saves the list as usual.
+    w->Exports->TBXItemParametersList->trigger();
+    EXPECT_FALSE(noticeShown);
+    w->f_TWVProject->f_GlobalParameters = {"Heel"};
+    w->f_TWVProject->f_GlobalParametersValues = {"5"};
+    w->MergeProjectParameters();
+    EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"Wind", "Heel"}));
+}
+
+}  // namespace
+}  // namespace tv
