@@ -1,7 +1,10 @@
-// The reset (raz) of every registered sheet: a new sheet holds the values
-// pinned in testdata/orders/reset_sheets.txt, and a sheet whose stored keys,
-// rig geometry and head-board angles were all changed is back to the new
-// sheet's state after raz, but for the keys the class leaves alone.
+// The reset (raz) and the copy of every registered sheet, seen through what
+// the sheet shows: a new sheet holds the values pinned in
+// testdata/orders/reset_sheets.txt; a sheet whose stored keys, rig geometry
+// and head-board angles were all changed is back to the new sheet's state
+// after raz, but for the keys the class leaves alone; and a copy shows what
+// its source shows. The fields a sheet does not show are checked one by one
+// in sheet_fields_copy_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -116,7 +119,7 @@ std::vector<ResetCase> Cases() {
 
 }  // namespace
 
-TEST(SheetReset, EveryRegisteredClassHasACase) {
+TEST(SheetResetAndCopy, EveryRegisteredClassHasACase) {
     registerAllSheets();
     std::set<std::string> covered;
     for (const ResetCase& c : Cases()) covered.insert(c.className);
@@ -127,7 +130,7 @@ TEST(SheetReset, EveryRegisteredClassHasACase) {
 }
 
 // Set TV_UPDATE_GOLDEN=1 to rewrite the golden file after a deliberate change.
-TEST(SheetReset, NewSheetsHoldThePinnedValues) {
+TEST(SheetResetAndCopy, NewSheetsHoldThePinnedValues) {
     registerAllSheets();
     std::string written;
     for (const ResetCase& c : Cases()) {
@@ -141,7 +144,7 @@ TEST(SheetReset, NewSheetsHoldThePinnedValues) {
     EXPECT_EQ(written, tv::test::ReadFileBytes(golden));
 }
 
-TEST(SheetReset, RazUndoesEveryChange) {
+TEST(SheetResetAndCopy, RazUndoesEveryChange) {
     registerAllSheets();
     for (const ResetCase& c : Cases()) {
         if (!c.readsNode) continue;
@@ -160,5 +163,23 @@ TEST(SheetReset, RazUndoesEveryChange) {
             sheet->raz();
             EXPECT_EQ(Snapshot(*sheet), Snapshot(*fresh));
         }
+    }
+}
+
+// The copy's side of the same tables: a sheet loaded with "1" everywhere
+// copied onto one loaded with "2" shows what its source shows.
+TEST(SheetResetAndCopy, CopyCarriesEveryStoredKey) {
+    registerAllSheets();
+    for (const ResetCase& c : Cases()) {
+        if (!c.readsNode) continue;
+        SCOPED_TRACE(c.className);
+        const std::unique_ptr<t_PriseCotesOD> source = tv::CreateSheetByClassName(c.className);
+        const std::unique_ptr<t_PriseCotesOD> copy = tv::CreateSheetByClassName(c.className);
+        LoadEveryKeyAs(*source, "1", {});
+        GiveGeometry(*source);
+        LoadEveryKeyAs(*copy, "2", {});
+        ASSERT_NE(Snapshot(*copy), Snapshot(*source));
+        copy->TransfererFrom(*source);
+        EXPECT_EQ(Snapshot(*copy), Snapshot(*source));
     }
 }
