@@ -6,6 +6,11 @@
 // coordinate. Each prints the medians, their ratio and the peak memory of one
 // run (resident set growth). python3-ezdxf reading and writing the largest
 // file is measured too when it is installed.
+// The files hold 10, 100 and 1000 polylines of 520 vertices (3D POLYLINE
+// and VERTEX entities, coordinates in fixed notation with six decimals).
+// Each side builds and frees its result in every run, the heap as the other
+// side left it; the read's timing includes freeing the drawing, the
+// limit's freeing its points.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -246,13 +251,11 @@ void DxfReadVsLimit(benchmark::State& state) {
     state.counters["limit_peak_MB"] = limitPeak;
     state.counters["peak_ratio"] = peak / limitPeak;
 }
-BENCHMARK(DxfReadVsLimit)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(7);
+// More pairs of runs for the smaller files, whose times are short and
+// spread more.
+BENCHMARK(DxfReadVsLimit)->Arg(10)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(61);
+BENCHMARK(DxfReadVsLimit)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(DxfReadVsLimit)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 // ezdxf reading the largest file, then writing what it read; the seconds of
 // each are measured inside python and reported as MB/s counters.

@@ -5,11 +5,17 @@
 //   Load:  LoadData of the saved file / reading the bytes and pugixml's parse.
 //   Save:  SaveData / pugixml's save_file of the same document, then fsync
 //          (the store's save is atomic and durable: temporary, fsync, rename).
-// The outputs are checked equal once per size.
+//          Both sides save the store's own document, in one of two shapes:
+//          as the writes built it (value i went to section i % 50, so the
+//          nodes of a section lie apart in memory) or as LoadData parsed it
+//          from the file (nodes in document order); the files are checked
+//          equal (but for the store's XML declaration) once per size.
+// The Write trees are checked equal once per size.
 // Both sides build and free their trees in every iteration. Where page faults
 // are dear (virtual machines), glibc handing the freed heap back to the
 // system between iterations can weigh on both timings more than the work
 // measured; GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 keeps it.
+// The heap is as the previous side left it.
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -81,47 +87,53 @@ void BM_SettingsWrite(benchmark::State& state) {
         });
 }
 
-void BM_SettingsLoadSave(benchmark::State& state, bool load) {
+void BM_SettingsLoad(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string file = tv::bench::TempBenchFile("tv_settings_bench.xml").string();
+    {
+        t_QuendalXMLIniFile source(file);
+        FillStore(source, n);
+        source.SaveData();
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    tv::bench::RunAgainstPeer(
+        state,
+        [&] {
+            t_QuendalXMLIniFile store(file);
+            store.LoadData();
+            benchmark::DoNotOptimize(store.document().first_child());
+        },
+        [&] {
+            const std::string bytes = tv::ReadFileBytes(file);
+            pugi::xml_document doc;
+            doc.load_buffer(bytes.data(), bytes.size());
+            benchmark::DoNotOptimize(doc.first_child());
+        });
+    std::filesystem::remove(file);
+}
+
+// range(1): 0 saves the document the writes built, 1 the one LoadData parsed.
+void BM_SettingsSave(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const std::string file = tv::bench::TempBenchFile("tv_settings_bench.xml").string();
     const std::string peerFile = tv::bench::TempBenchFile("tv_settings_bench_peer.xml").string();
-    t_QuendalXMLIniFile source(file);
-    FillStore(source, n);
-    source.SaveData();
-    pugi::xml_document peerDoc;
-    peerDoc.load_file(file.c_str());
-    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
-    if (load) {
-        tv::bench::RunAgainstPeer(
-            state,
-            [&] {
-                t_QuendalXMLIniFile store(file);
-                store.LoadData();
-                benchmark::DoNotOptimize(store.document().first_child());
-            },
-            [&] {
-                const std::string bytes = tv::ReadFileBytes(file);
-                pugi::xml_document doc;
-                doc.load_buffer(bytes.data(), bytes.size());
-                benchmark::DoNotOptimize(doc.first_child());
-            });
-    } else {
-        tv::bench::RunAgainstPeer(
-            state, [&] { source.SaveData(); },
-            [&] {
-                peerDoc.save_file(peerFile.c_str(), "  ", pugi::format_indent | pugi::format_no_declaration);
-                tv::bench::FlushToDisk(peerFile);  // as the store's atomic save is
-            });
-    }
+    t_QuendalXMLIniFile store(file);
+    FillStore(store, n);
+    store.SaveData();
+    if (state.range(1) == 1) store.LoadData();
+    const pugi::xml_document& doc = store.document();
+    const auto peerSave = [&] {
+        doc.save_file(peerFile.c_str(), "  ", pugi::format_indent | pugi::format_no_declaration);
+        tv::bench::FlushToDisk(peerFile);  // as the store's atomic save is
+    };
+    peerSave();
+    const std::string ours = tv::ReadFileBytes(file), peer = tv::ReadFileBytes(peerFile);
+    if (ours.substr(ours.find('\n') + 1) != peer) state.SkipWithError("the files differ");
+    state.counters["MB"] = static_cast<double>(ours.size()) / 1e6;
+    tv::bench::RunAgainstPeer(
+        state, [&] { store.SaveData(); }, peerSave);
     std::filesystem::remove(file);
     std::filesystem::remove(peerFile);
-}
-
-void BM_SettingsLoad(benchmark::State& state) {
-    BM_SettingsLoadSave(state, true);
-}
-void BM_SettingsSave(benchmark::State& state) {
-    BM_SettingsLoadSave(state, false);
 }
 
 }  // namespace
@@ -139,8 +151,7 @@ BENCHMARK(BM_SettingsLoad)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SettingsSave)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
+    ->ArgsProduct({{10'000, 100'000, 1'000'000}, {0, 1}})
+    ->ArgNames({"values", "loaded"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

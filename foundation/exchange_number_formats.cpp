@@ -115,9 +115,17 @@ std::string FormatStlReal(double value, int p_decimals) {
     return out;
 }
 
+void AppendPly8(std::string& out, double value) {
+    if (value == 0.0) value = 0.0;  // no "-0.00000000"
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 8);
+    out.append(buffer, result.ptr);
+}
+
 std::string FormatPly8(double value) {
-    if (value == 0.0) value = 0.0;
-    return ToChars(value, std::chars_format::fixed, 8);
+    std::string out;
+    AppendPly8(out, value);
+    return out;
 }
 
 }  // namespace tv

@@ -35,5 +35,6 @@ std::string FormatPly8(double value);
 // allocation per number once the buffer has grown).
 void AppendF10_6(std::string& out, double value);
 void AppendStlReal(std::string& out, double value, int p_decimals = 8);
+void AppendPly8(std::string& out, double value);
 
 }  // namespace tv

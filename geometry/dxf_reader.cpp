@@ -1,9 +1,11 @@
 #include "geometry/dxf_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <unordered_map>
@@ -37,7 +39,8 @@ bool IsAscii(std::string_view s) {
 }
 
 bool Keyword(std::string_view value, std::string_view keyword) {
-    return tv::SameTextIgnoringCase(value, keyword);
+    // Most values differ in length or match exactly: only the rest is folded.
+    return value.size() == keyword.size() && (value == keyword || tv::SameTextIgnoringCase(value, keyword));
 }
 
 }  // namespace
@@ -152,6 +155,24 @@ private:
     bool f_eof = false;
 };
 
+// The first line end of the bytes, or null. Most lines of a DXF file are a
+// few bytes long: their end is looked for eight bytes at a time first (on
+// a little-endian machine, where the lowest byte the borrow trick flags is
+// always a true '\n'), the rest by memchr.
+const void* FindLineEnd(const char* p_bytes, std::size_t p_size) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    std::size_t i = 0;
+    const bool littleEndian = std::endian::native == std::endian::little;
+    for (int word = 0; littleEndian && word < 2 && p_size - i >= 8; ++word, i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p_bytes + i, 8);
+        const std::uint64_t x = w ^ (kOnes * '\n');
+        const std::uint64_t flagged = (x - kOnes) & ~x & kHighs;
+        if (flagged != 0) return p_bytes + i + static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+    }
+    return std::memchr(p_bytes + i, '\n', p_size - i);
+}
+
 // The lines of a DXF text, read one at a time without a per-line
 // allocation: from a list of lines, from a text held whole, or from a window
 // over a streamed file that keeps the current pair readable.
@@ -163,22 +184,24 @@ public:
 
     bool AtEnd() {
         if (f_list) return f_pos >= f_list->size();
+        if (f_pos < f_text.size()) return false;
         while (f_pos >= f_text.size() && f_source && !f_source->Exhausted()) Refill();
         return f_pos >= f_text.size();
     }
     // The next line without its CR; the caller checked AtEnd.
     std::string_view Next() {
         ++f_line;
-        if (f_list) return StripCr((*f_list)[f_pos++]);
-        std::size_t nl = f_text.find('\n', f_pos);
-        while (nl == std::string_view::npos && f_source && !f_source->Exhausted()) {
-            Refill();
-            nl = f_text.find('\n', f_pos);
-        }
-        const std::size_t end = nl == std::string_view::npos ? f_text.size() : nl;
-        const std::string_view line = f_text.substr(f_pos, end - f_pos);
-        f_pos = nl == std::string_view::npos ? f_text.size() : nl + 1;
-        return StripCr(line);
+        if (f_list) [[unlikely]]
+            return StripCr((*f_list)[f_pos++]);
+        const void* nl = FindLineEnd(f_text.data() + f_pos, f_text.size() - f_pos);
+        if (nl == nullptr && f_source) [[unlikely]]
+            nl = RefillToLineEnd();
+        const char* const text = f_text.data();
+        const std::size_t start = f_pos;
+        std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - text) : f_text.size();
+        f_pos = nl ? end + 1 : end;
+        if (end > start && text[end - 1] == '\r') --end;
+        return {text + start, end - start};
     }
     // The start of the current pair: Back returns to it.
     void Mark() {
@@ -200,8 +223,18 @@ public:
     std::int64_t MarkedLine() const { return f_markLine; }
 
 private:
+    // Reads on until the current line has its end or the file ends: the
+    // line end, or null.
+    [[gnu::noinline]] const void* RefillToLineEnd() {
+        const void* nl = nullptr;
+        while (nl == nullptr && !f_source->Exhausted()) {
+            Refill();
+            nl = std::memchr(f_text.data() + f_pos, '\n', f_text.size() - f_pos);
+        }
+        return nl;
+    }
     // Drops what lies before the marked pair and appends the next chunk.
-    void Refill() {
+    [[gnu::noinline]] void Refill() {
         f_window.erase(0, f_markPos);
         f_pos -= f_markPos;
         f_markPos = 0;
@@ -296,27 +329,38 @@ private:
             value = f_value;
             return;
         }
-        value = {};
         if (f_cursor.AtEnd()) {
             code = -1;
+            value = {};
             f_pastEnd = true;
             return;
         }
         std::string_view codeText = f_cursor.Next();
-        while (!codeText.empty() && codeText.front() == ' ') codeText.remove_prefix(1);
-        if (!codeText.empty() && codeText.size() <= 3 &&
-            std::all_of(codeText.begin(), codeText.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
-            code = 0;
-            for (const char ch : codeText) code = code * 10 + (ch - '0');
-        } else {
-            std::int32_t c = -1;
+        std::size_t blanks = 0;
+        while (blanks < codeText.size() && codeText[blanks] == ' ') ++blanks;
+        codeText.remove_prefix(blanks);
+        // Up to three digits, the usual code, read here; anything else by
+        // the general integer reading.
+        std::int32_t c = 0;
+        std::size_t digits = 0;
+        for (; digits < codeText.size() && digits < 4; ++digits) {
+            const unsigned d = static_cast<unsigned>(codeText[digits] - '0');
+            if (d >= 10) break;
+            c = c * 10 + static_cast<std::int32_t>(d);
+        }
+        if (digits == 0 || digits > 3 || digits != codeText.size()) {
+            c = 0;
             int err = 0;
             essayer_texte_vers_entier(codeText, c, err);
-            code = err == 0 ? c : -1;
+            if (err != 0) c = -1;
         }
-        if (!f_cursor.AtEnd()) value = f_cursor.Next();
-        f_code = code;
-        f_value = value;
+        const std::string_view v = f_cursor.AtEnd() ? std::string_view() : f_cursor.Next();
+        // Stored from the locals: reading back the caller's just-written
+        // value would stall on the store.
+        f_code = c;
+        f_value = v;
+        code = c;
+        value = v;
     }
     // Steps back to the start of the pair just read, so the caller reads it
     // again (without parsing it twice); nothing past the end.
@@ -446,25 +490,49 @@ private:
 };
 
 // A real of the plain form -ddd.ddd read directly (the common case), the
-// same double as the general reading gives.
+// same double as the general reading gives. With at most 19 digits and a
+// mantissa of at most 2^53 (so at most 19 decimals), mantissa and power of
+// ten are exact doubles and their one division is the correctly rounded
+// value, as from_chars gives it; other plain texts go through from_chars.
 bool PlainReal(std::string_view s, double& v) {
-    std::size_t i = !s.empty() && s[0] == '-' ? 1 : 0;
-    const std::size_t digits = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    if (i == digits) return false;
-    if (i < s.size()) {
-        if (s[i] != '.') return false;
-        const std::size_t decimals = ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-        if (i == decimals || i != s.size()) return false;
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = s.data();
+    const char* const end = p + s.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t mantissa = 0;
+    const auto readDigits = [&p, end, &mantissa] {
+        for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    };
+    const char* const integer = p;
+    readDigits();
+    std::size_t digits = static_cast<std::size_t>(p - integer), decimals = 0;
+    if (digits == 0) return false;
+    if (p != end) {
+        if (*p != '.') return false;
+        const char* const fraction = ++p;
+        readDigits();
+        decimals = static_cast<std::size_t>(p - fraction);
+        digits += decimals;
+        if (decimals == 0 || p != end) return false;
     }
-    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    if (digits <= 19 && mantissa <= (std::uint64_t{1} << 53) && decimals <= 22) {
+        const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+        v = negative ? -magnitude : magnitude;
+        return true;
+    }
+    const auto r = std::from_chars(s.data(), end, v);
+    return r.ec == std::errc() && r.ptr == end;
 }
 
 float DxfReader::Real(std::string_view value) const {
     double v = 0.0;
-    const std::string_view trimmed = tv::TrimBlanksView(value);
+    const bool blanks = value.empty() || static_cast<unsigned char>(value.front()) <= ' ' ||
+                        static_cast<unsigned char>(value.back()) <= ' ';
+    const std::string_view trimmed = blanks ? tv::TrimBlanksView(value) : value;
     if (PlainReal(trimmed, v) || tv::ScanReal(trimmed, v) == 0) {
         const float f = static_cast<float>(v);
         if (std::isfinite(f)) return f;
@@ -1038,9 +1106,9 @@ void DxfReader::ReadPolyline() {
         Pair(code, value);
         if (code < 0) break;
         if (code == 0) {
-            if (Keyword(value, "SEQEND")) break;
             if (!Keyword(value, "VERTEX")) {
-                Unread();  // no SEQEND: the polyline ends where the next entity starts
+                // No SEQEND: the polyline ends where the next entity starts.
+                if (!Keyword(value, "SEQEND")) Unread();
                 break;
             }
             t_vect3 p;

@@ -192,16 +192,34 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         read.working->vider();
         read.pristine->vider();
         read.error = std::move(error);
+        read.endedEarly = false;
     };
     try {
         std::int32_t genColor = 0;
         std::string error;
         LoadStudyFile(p_studyFile, *read.pristine, genColor, error);
-        LoadStudyFile(p_studyFile, *read.working, genColor, read.error);
+        LoadStudyFile(p_studyFile, *read.working, genColor, read.error, nullptr, &read.endedEarly);
     } catch (const std::exception& e) {
         keepOnly(e.what());
     }
     return read;
+}
+
+std::string StudyEndedEarlyMessage(const fs::path& p_studyFile, std::int32_t p_profilesRead) {
+    return std::string(kFileLoadingError) + "\n\"" + p_studyFile.string() +
+           "\" ends early: " + std::to_string(p_profilesRead) +
+           (p_profilesRead == 1 ? " profile was read." : " profiles were read.");
+}
+
+std::vector<fs::path> StudyFilesWritten(const fs::path& p_twv, bool p_plain, bool p_scrambled) {
+    std::vector<fs::path> files;
+    if (p_scrambled) files.emplace_back(p_twv.string() + "k");
+    if (p_plain) files.push_back(p_twv);
+    return files;
+}
+
+std::string ReplaceStudyFileQuestion(const fs::path& p_file) {
+    return "\"" + p_file.filename().string() + "\" already exists.\nDo you want to replace it?";
 }
 
 std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, std::int32_t p_genColor,
@@ -211,12 +229,10 @@ std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, s
     // One text serves both files and the caller's reload: lighter than a list
     // of lines, and the scrambled form needs the whole text anyway.
     const std::string text = StudyText(p_study, p_genColor);
-    const auto write = [&](const fs::path& file) {
+    for (const fs::path& file : StudyFilesWritten(p_twv, p_plain, p_scrambled)) {
         WriteStudyText(file, text);
         if (dated) ecrire_date_fichier(file.string(), 1, date);
-    };
-    if (p_scrambled) write(fs::path(p_twv.string() + "k"));
-    if (p_plain) write(p_twv);
+    }
     return text;
 }
 

@@ -145,8 +145,9 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error, std::optional<FileFormatError>* pv_failure) {
+                   std::string& pv_error, std::optional<FileFormatError>* pv_failure, bool* pv_endedEarly) {
     if (pv_failure) pv_failure->reset();
+    if (pv_endedEarly) *pv_endedEarly = false;
     const auto report = [&](std::size_t p_line) {
         if (!pv_failure || pv_error.empty()) return;
         std::string message = "Study file \"" + p_file.string() + "\"";
@@ -178,9 +179,9 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
     p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
     std::size_t stoppedAt = 0;
     if (scrambled)
-        p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt);
+        p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
     else
-        p_project.LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt);
+        p_project.LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
     report(stoppedAt);
 }
 

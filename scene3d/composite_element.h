@@ -185,6 +185,7 @@ public:
     // Children only; with p_parent the R12 header (extents at -100 and 100)
     // and footer around them.
     void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
+    void AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) override;
     // Nothing of an element that is not exportable.
     void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
     void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,

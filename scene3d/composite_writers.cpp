@@ -3,6 +3,7 @@
 // structural-model walk. A whole file (p_parent) is built in memory first,
 // so a failure leaves the target stream as it was.
 
+#include <string>
 #include <vector>
 
 #include "foundation/stream.h"
@@ -44,16 +45,25 @@ void t_elt3d_complexe::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_
             if (e != nullptr) e->EcrireDXF3D(p_stream, false, repere);
         return;
     }
-    tv::MemoryStream tampon;
+    // The children's entities are gathered as they come, one piece of text
+    // per mesh, and reach the stream only once all are written.
+    std::vector<std::string> morceaux;
     t_liste_lignes lignes;
     EcrireEnTeteDXFComposite(lignes);
-    EcrireLignesStream(tampon, lignes);
+    morceaux.push_back(TexteLignes(lignes, true));
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->EcrireDXF3D(tampon, false, repere);
+        if (e != nullptr) e->AjouterTexteDXF3D(morceaux, repere);
     lignes.clear();
     EcrirePiedDXF(lignes);
-    EcrireLignesStream(tampon, lignes);
-    RemplacerContenu(p_stream, tampon);
+    morceaux.push_back(TexteLignes(lignes, true));
+    ViderStream(p_stream);
+    for (const std::string& m : morceaux) p_stream.WriteBuffer(m.data(), m.size());
+}
+
+void t_elt3d_complexe::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
+    const t_mat44 repere = RepereElement(p_repere);
+    for (t_element3D* e : f_elements)
+        if (e != nullptr) e->AjouterTexteDXF3D(p_morceaux, repere);
 }
 
 void t_elt3d_complexe::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,

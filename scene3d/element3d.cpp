@@ -326,6 +326,12 @@ void t_element3D::EcrireDAT3D(tv::Stream&, bool, const t_mat44&) {
 void t_element3D::EcrireDXF3D(tv::Stream&, bool, const t_mat44&) {
     throw EAbstractError();
 }
+void t_element3D::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
+    tv::MemoryStream texte;
+    EcrireDXF3D(texte, false, p_repere);
+    const std::vector<std::uint8_t>& octets = texte.Bytes();
+    if (!octets.empty()) p_morceaux.emplace_back(octets.begin(), octets.end());
+}
 void t_element3D::EcrireIGS3D(tv::Stream&, bool, t_liste_polygone_3d&, const std::string&, const t_mat44&) {
     throw EAbstractError();
 }

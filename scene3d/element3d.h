@@ -301,6 +301,11 @@ public:
     // scene places it (the identity for a top-level call).
     virtual void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite);
     virtual void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite);
+    // The R12 entities EcrireDXF3D (p_parent false) writes, appended to
+    // p_morceaux as pieces of text, so a composite gathers a whole file
+    // without copying it; the base goes through EcrireDXF3D. Overridden
+    // together with EcrireDXF3D.
+    virtual void AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere);
     // p_listeCourbes collects the curves of the whole call tree; the call
     // with p_parent empties it first and hands it to the IGES file writer.
     virtual void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,

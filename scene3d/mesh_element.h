@@ -323,6 +323,7 @@ public:
     // not exportable; DXF writes it all the same.
     void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
     void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
+    void AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) override;
     void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
                      const std::string& p_nom, const t_mat44& p_repere = mat44_identite) override;
     // The R12 file of the mesh alone, put in place whole.
@@ -344,6 +345,9 @@ protected:
     t_mat44 RepereNoeuds(const t_mat44& p_repere) const { return RepereElement(p_repere); }
     // The nodes of polyline row i placed by M, checked finite.
     std::vector<t_vect3> NoeudsMaillePlaces(int p_i, const t_mat44& p_M);
+    // Appends the R12 POLYLINE, VERTEX and SEQEND entities of the polylines
+    // with at least one node, placed by M and checked finite.
+    void AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M);
 
     // copie: the base copy plus deep copies of the geometry and of the colour
     // lists that exist; the GPU range is not copied.

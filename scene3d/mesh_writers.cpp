@@ -3,6 +3,7 @@
 // the DXF 2005 entities of the mesh.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -47,6 +48,13 @@ template <class F>
 void PourChaqueTriangle(const t_liste_entiers& p_rangee, const F& p_f) {
     for (int t = 0; t + 5 < p_rangee.Count(); t += 6)
         p_f(p_rangee.get_valeur(t + 1), p_rangee.get_valeur(t + 3), p_rangee.get_valeur(t + 5));
+}
+
+// An integer in decimal, without allocation.
+template <class T>
+void AjouterEntier(std::string& p_texte, T p_valeur) {
+    char chiffres[24];
+    p_texte.append(chiffres, std::to_chars(chiffres, chiffres + sizeof chiffres, p_valeur).ptr);
 }
 
 std::string NomSansDossierNiExtension(const std::string& p_filename) {
@@ -105,30 +113,13 @@ void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44
 
 void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
     // Built in one buffer: a large scene gives millions of lines.
-    const t_mat44 M = RepereNoeuds(p_repere);
-    t_liste_lignes entete;
-    if (p_parent) EnTeteDXF(entete, "0", "0");
-    std::string texte = TexteLignes(entete, true);
-    std::size_t nbSommets = 0;
-    for (int i = 0; i < Mailles().Count(); ++i) nbSommets += static_cast<std::size_t>(Mailles().GET_count(i));
-    texte.reserve(texte.size() + nbSommets * 100 + static_cast<std::size_t>(Mailles().Count()) * 120 + 64);
-    for (int i = 0; i < Mailles().Count(); ++i) {
-        const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
-        if (p.empty()) continue;
-        texte +=
-            "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
-            "70\r\n     8\r\n";
-        for (const t_vect3& v : p) {
-            texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
-            tv::AppendF10_6(texte, v[0]);
-            texte += "\r\n 20\r\n";
-            tv::AppendF10_6(texte, v[1]);
-            texte += "\r\n 30\r\n";
-            tv::AppendF10_6(texte, v[2]);
-            texte += "\r\n 70\r\n32\r\n";
-        }
-        texte += "  0\r\nSEQEND\r\n";
+    std::string texte;
+    if (p_parent) {
+        t_liste_lignes entete;
+        EnTeteDXF(entete, "0", "0");
+        texte = TexteLignes(entete, true);
     }
+    AjouterPolylignesDXF(texte, RepereNoeuds(p_repere));
     if (p_parent) {
         t_liste_lignes pied;
         PiedDXF(pied);
@@ -136,6 +127,41 @@ void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44
         ViderStream(p_stream);
     }
     p_stream.WriteBuffer(texte.data(), texte.size());
+}
+
+void t_3dFilaire::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
+    std::string texte;
+    AjouterPolylignesDXF(texte, RepereNoeuds(p_repere));
+    if (!texte.empty()) p_morceaux.push_back(std::move(texte));
+}
+
+void t_3dFilaire::AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M) {
+    const t_Mat_entiers& mailles = Mailles();
+    const t_liste_vect3& noeuds = *f_Noeuds;
+    std::size_t nbSommets = 0;
+    for (int i = 0; i < mailles.Count(); ++i) nbSommets += static_cast<std::size_t>(mailles.GET_count(i));
+    // About 80 bytes a vertex and 90 a polyline with usual coordinates.
+    p_texte.reserve(p_texte.size() + nbSommets * 100 + static_cast<std::size_t>(mailles.Count()) * 120 + 64);
+    for (int i = 0; i < mailles.Count(); ++i) {
+        const t_liste_entiers& rangee = *mailles.Get_liste(i);
+        if (rangee.Count() == 0) continue;
+        p_texte +=
+            "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
+            "70\r\n     8\r\n";
+        for (const std::int32_t idx : rangee) {
+            t_vect3 v;
+            mat44_transformer_point(p_M, noeuds.get_element(idx), v);
+            VerifierCoordonnees(v, f_identificateur);
+            p_texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
+            tv::AppendF10_6(p_texte, v[0]);
+            p_texte += "\r\n 20\r\n";
+            tv::AppendF10_6(p_texte, v[1]);
+            p_texte += "\r\n 30\r\n";
+            tv::AppendF10_6(p_texte, v[2]);
+            p_texte += "\r\n 70\r\n32\r\n";
+        }
+        p_texte += "  0\r\nSEQEND\r\n";
+    }
 }
 
 void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
@@ -198,32 +224,41 @@ void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const 
 // ---- PLY and STL ----
 
 void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
-    const t_liste_vect3& noeuds = *f_Noeuds;
-    t_liste_lignes faces;
+    // Built in one buffer: a large mesh gives millions of lines. The text is
+    // ASCII only (fixed header, numbers), the same in Windows-1252.
+    const std::vector<t_vect3>& noeuds = f_Noeuds->points();
+    std::size_t nbTriangles = 0;
+    for (int i = 0; i < f_facettes->Count(); ++i)
+        nbTriangles += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
+    std::string texte;
+    texte.reserve(noeuds.size() * 40 + nbTriangles * 32 + 400);
+    texte += "ply\r\nformat ascii 1.0\r\ncomment generated by Tervane\r\nelement vertex ";
+    AjouterEntier(texte, noeuds.size());
+    texte += "\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\nelement face ";
+    AjouterEntier(texte, nbTriangles);
+    texte +=
+        "\r\nproperty list uchar int vertex_indices\r\nelement edge 0\r\nproperty int vertex1\r\n"
+        "property int vertex2\r\nend_header\r\n";
+    for (const t_vect3& v : noeuds) {
+        VerifierCoordonnees(v, f_identificateur);
+        tv::AppendPly8(texte, v[0]);
+        texte += ' ';
+        tv::AppendPly8(texte, v[1]);
+        texte += ' ';
+        tv::AppendPly8(texte, v[2]);
+        texte += "\r\n";
+    }
     for (int i = 0; i < f_facettes->Count(); ++i)
         PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-            faces.push_back("3 " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+            texte += "3 ";
+            AjouterEntier(texte, a);
+            texte += ' ';
+            AjouterEntier(texte, b);
+            texte += ' ';
+            AjouterEntier(texte, c);
+            texte += "\r\n";
         });
-    t_liste_lignes l{"ply",
-                     "format ascii 1.0",
-                     "comment generated by Tervane",
-                     "element vertex " + std::to_string(noeuds.Count()),
-                     "property float x",
-                     "property float y",
-                     "property float z",
-                     "element face " + std::to_string(faces.size()),
-                     "property list uchar int vertex_indices",
-                     "element edge 0",
-                     "property int vertex1",
-                     "property int vertex2",
-                     "end_header"};
-    for (std::int32_t i = 0; i < noeuds.Count(); ++i) {
-        const t_vect3 v = noeuds.get_element(i);
-        VerifierCoordonnees(v, f_identificateur);
-        l.push_back(tv::FormatPly8(v[0]) + " " + tv::FormatPly8(v[1]) + " " + tv::FormatPly8(v[2]));
-    }
-    l.insert(l.end(), faces.begin(), faces.end());
-    tv::WriteFileAtomically(p_filename, TexteLignes(l, true));
+    tv::WriteFileAtomically(p_filename, texte);
 }
 
 void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {

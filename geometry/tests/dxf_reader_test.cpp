@@ -1,9 +1,14 @@
 // Reading DXF files into the drawing model.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "geometry/dxf_model.h"
 #include "geometry/dxf_reader.h"
@@ -284,6 +289,48 @@ TEST(DxfReader, MalformedValuesFailWithTheLineAndChangeNothing) {
     t_fichierDxf2005 dxf;
     EXPECT_TRUE(dxf.LireDXFFromLines(views, true));
     EXPECT_EQ(dxf.blocDefaut().get_elementDxf2005(0)->f_pt1[0], 1.0e9f);
+}
+
+// Reals of the plain form -ddd.ddd are read by a shortcut: they must give
+// the same single as the general reading (the double from_chars gives, then
+// rounded to single), also where the shortcut does not apply: more than 19
+// digits, a mantissa beyond 2^53, more than 22 decimals.
+TEST(DxfReader, PlainRealsReadAsTheGeneralReadingDoes) {
+    std::vector<std::string> texts = {
+        "0", "-0.000000", "0.000001", "007.250", "-100.000000", "9007199254740993", "9007199254740992.5",
+        "0.1000000000000000055511151231257827", "1.00000005960464477539062", "1.000000059604644775390625",
+        "123456789012345678901234", "0.0000000000000000000000012345", "3.4028234e38", "1e5", " 2.5 ", "+1.5",
+        "16777217.000000",
+        // Near a halfway between two singles, with a
+        // mantissa beyond 2^53: one wrong last bit of the
+        // double changes the single.
+        "3.59038722515106201", "1968.4608764648437", "59.790258407592772", "59.7902584075927734"};
+    std::mt19937_64 random(20240611);
+    for (int i = 0; i < 5000; ++i) {
+        std::string t = random() % 3 == 0 ? "-" : "";
+        const int whole = 1 + static_cast<int>(random() % 12), decimals = static_cast<int>(random() % 26);
+        for (int k = 0; k < whole; ++k) t += static_cast<char>('0' + random() % 10);
+        if (decimals > 0) t += '.';
+        for (int k = 0; k < decimals; ++k) t += static_cast<char>('0' + random() % 10);
+        texts.push_back(t);
+    }
+    t_liste_lignes lines;
+    for (const std::string& t : texts) lines.insert(lines.end(), {"  0", "POINT", " 10", t});
+    t_fichierDxf2005 dxf;
+    ASSERT_TRUE(dxf.LireDXFFromStringList(&lines));
+    ASSERT_EQ(dxf.blocDefaut().Count(), static_cast<int>(texts.size()));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::string_view t = texts[i];
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        if (t.front() == '+') t.remove_prefix(1);
+        double expected = 0;
+        ASSERT_EQ(std::from_chars(t.data(), t.data() + t.size(), expected).ptr, t.data() + t.size()) << t;
+        const float got = dxf.blocDefaut().get_elementDxf2005(static_cast<int>(i))->f_pt1[0];
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(got),
+                  std::bit_cast<std::uint32_t>(static_cast<float>(expected)))
+            << texts[i];
+    }
 }
 
 TEST(DxfReader, FilesWithCrLfOrLfLineEnds) {

@@ -253,6 +253,8 @@ void TFormTWPicking::LoadDecodedImage(const std::string& p_filename, tv::Bitmap3
             f_TWVProject = std::move(read.working);
             f_TWVProjectIni = std::move(read.pristine);
             if (!read.error.empty()) ShowError(read.error);
+            if (read.endedEarly)
+                ShowError(tv::StudyEndedEarlyMessage(studyFile, f_TWVProject->f_liste_profil.Count()));
             t_outilMesureList& profiles = f_TWVProject->f_liste_profil;
             if (profiles.Count() > 0 && profiles[0]->f_splineMode != f_SplineMode) {
                 const int profileMode = profiles[0]->f_splineMode;
@@ -348,10 +350,16 @@ void TFormTWPicking::TBXItemLoadStudyClick() {
     AskToSaveStudy();
     services_.software->f_configuration.SaveLastTWPickingFileName(*chosen);
     tv::ReadStudy read = tv::ReadStudyFiles(*chosen, CurrentColours());
+    if (!read.error.empty()) {
+        // A refused or unreadable study changes nothing: the window keeps
+        // its study and the file that study is saved to.
+        ShowError(read.error);
+        return;
+    }
     f_TWVProject = std::move(read.working);
     f_TWVProjectIni = std::move(read.pristine);
     f_studyFileBase = WithoutExtension(*chosen);
-    if (!read.error.empty()) ShowError(read.error);
+    if (read.endedEarly) ShowError(tv::StudyEndedEarlyMessage(*chosen, f_TWVProject->f_liste_profil.Count()));
 
     const fs::path picture = tv::PictureForStudyFile(*chosen);
     if (!picture.empty() && tv::message_dialogue_boutons(
@@ -378,9 +386,20 @@ void TFormTWPicking::TBXItemSaveStudyClick() {
     request.folder = services_.software->f_configuration.ExtractLastTWPickingFilePath();
     const std::string base = f_studyFileBase.empty() ? WithoutExtension(f_imageFileName) : f_studyFileBase;
     request.fileName = fs::path(base + ".twv").filename().string();
+    // The dialog would ask about the ".twv" it shows, which may not be the
+    // file written: each file that will be replaced is asked about below.
+    request.confirmOverwrite = false;
     const std::optional<std::string> chosen = services_.prompter->AskFileName(request);
     if (!chosen) return;
     const std::string twv = fs::path(*chosen).replace_extension(".twv").string();
+    for (const fs::path& file : tv::StudyFilesWritten(twv, f_SaveTextFile, f_SaveCompressedFile)) {
+        if (!FileExists(file.string())) continue;
+        if (tv::message_dialogue_boutons(*services_.prompter, tv::ReplaceStudyFileQuestion(file),
+                                         tv::MessageType::Confirmation,
+                                         {tv::MessageButton::Yes, tv::MessageButton::No}, {}, {},
+                                         tv::ModalResult::None, "") != tv::ModalResult::Yes)
+            return;
+    }
     services_.software->f_configuration.SaveLastTWPickingFileName(twv);
     try {
         SaveStudy(twv, true, f_SaveTextFile, f_SaveCompressedFile);

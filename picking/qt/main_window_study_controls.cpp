@@ -100,35 +100,32 @@ void TFormTWPicking::CreateLoadingControls() {
     f_TWPicking3DSettings = std::make_unique<t_TWPicking3DSettings>();
     f_SailConfigLibrary = std::make_unique<t_SailConfigLibrary>();
 
-    auto* tools = findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
-    auto* form = tools != nullptr ? qobject_cast<QFormLayout*>(tools->layout()) : nullptr;
-    ButtonLoad3DSettings = new QPushButton(QStringLiteral("Load files"), tools);
+    ButtonLoad3DSettings = new QPushButton(QStringLiteral("Load files"), TBXAlignmentPanel3DSettingsFiles);
     ButtonLoad3DSettings->setObjectName(QStringLiteral("ButtonLoad3DSettings"));
-    TBXAlignmentPanel3DSettings = new QWidget(tools);
-    TBXAlignmentPanel3DSettings->setObjectName(QStringLiteral("TBXAlignmentPanel3DSettings"));
-    auto* config = new QFormLayout(TBXAlignmentPanel3DSettings);
+    if (auto* files = qobject_cast<QFormLayout*>(TBXAlignmentPanel3DSettingsFiles->layout()))
+        files->addRow(QString(), ButtonLoad3DSettings);
+    TBXAlignmentPanel3DConfig = new QWidget(TBXAlignmentPanel3DSettings);
+    TBXAlignmentPanel3DConfig->setObjectName(QStringLiteral("TBXAlignmentPanel3DConfig"));
+    auto* config = new QFormLayout(TBXAlignmentPanel3DConfig);
     config->setContentsMargins(0, 0, 0, 0);
-    ComboBoxCamera = new QComboBox(TBXAlignmentPanel3DSettings);
+    ComboBoxCamera = new QComboBox(TBXAlignmentPanel3DConfig);
     ComboBoxCamera->addItems(
         {QStringLiteral("MAIN PORT CAM"), QStringLiteral("MAIN STBD CAM"), QStringLiteral("JIB CAM")});
-    ComboBoxProfilesMode = new QComboBox(TBXAlignmentPanel3DSettings);
+    ComboBoxProfilesMode = new QComboBox(TBXAlignmentPanel3DConfig);
     ComboBoxProfilesMode->addItems({QStringLiteral("Horizontal"), QStringLiteral("Perp. to luff")});
-    ComboBoxSailCategory = new QComboBox(TBXAlignmentPanel3DSettings);
-    ComboBoxSailID = new QComboBox(TBXAlignmentPanel3DSettings);
-    EditProfilesModeDefaultTiltRd = new QLineEdit(TBXAlignmentPanel3DSettings);
+    ComboBoxSailCategory = new QComboBox(TBXAlignmentPanel3DConfig);
+    ComboBoxSailID = new QComboBox(TBXAlignmentPanel3DConfig);
+    EditProfilesModeDefaultTiltRd = new QLineEdit(TBXAlignmentPanel3DConfig);
     EditProfilesModeDefaultTiltRd->setToolTip(QStringLiteral("Tilt angle (\u00B0)\nPress Enter to validate"));
-    CheckBoxAutoTilt = new QCheckBox(QStringLiteral("Auto (a)"), TBXAlignmentPanel3DSettings);
+    CheckBoxAutoTilt = new QCheckBox(QStringLiteral("Auto (a)"), TBXAlignmentPanel3DConfig);
     config->addRow(QStringLiteral("Camera"), ComboBoxCamera);
     config->addRow(QStringLiteral("Profiles"), ComboBoxProfilesMode);
     config->addRow(QStringLiteral("Sail cat."), ComboBoxSailCategory);
     config->addRow(QStringLiteral("Sail ID."), ComboBoxSailID);
     config->addRow(QStringLiteral("Tilt"), EditProfilesModeDefaultTiltRd);
     config->addRow(QString(), CheckBoxAutoTilt);
-    if (form != nullptr) {
-        form->addRow(QString(), ButtonLoad3DSettings);
-        form->addRow(TBXAlignmentPanel3DSettings);
-    }
-    TBXAlignmentPanel3DSettings->hide();
+    if (TBXAlignmentPanel3DSettings->layout() != nullptr)
+        TBXAlignmentPanel3DSettings->layout()->addWidget(TBXAlignmentPanel3DConfig);
 
     TBXItemShowCalibrationMarks = FindAction(this, QStringLiteral("Show calibration marks"));
     TBXItemLabelBackgroundTransparent = FindAction(this, QStringLiteral("Label background transparent"));
@@ -153,6 +150,8 @@ void TFormTWPicking::ConnectLoadingControls() {
     connect(ButtonLoad3DSettings, &QPushButton::clicked, this, [this] { ButtonLoad3DSettingsClick(); });
     if (TBXItemLoad3DSettings != nullptr)
         connect(TBXItemLoad3DSettings, &QAction::triggered, this, [this] { ButtonLoad3DSettingsClick(); });
+    connect(TBXItemShow3DSettingsFiles, &QAction::toggled, this,
+            [this](bool on) { TBXAlignmentPanel3DSettingsFiles->setVisible(on); });
     connect(TBXItem3DModeSwitch, &QAction::triggered, this, [this](bool on) {
         TBXAlignmentPanel3DSettings->setVisible(on);
         TBXItemExport3DData->setVisible(on);

@@ -50,6 +50,34 @@ TEST(FacetFiles, PlyText) {
         "0.00000000 1.00000000 0.00000000\r\n1.00000000 1.00000000 1.00000000\r\n3 0 1 2\r\n3 1 3 2\r\n");
 }
 
+// A PLY file byte for byte: rows of one, three and two triangles, node
+// values of every width, negative zero and values far from the unit.
+// Set TV_UPDATE_GOLDEN=1 to rewrite the golden file after a deliberate change.
+TEST(FacetFiles, PlyGoldenFile) {
+    tv::test::TempDir dir;
+    t_3dFilaire m;
+    const t_vect3 noeuds[] = {{0, 0, 0},
+                              {1, 0, 0},
+                              {1, 1, 0},
+                              {0, 1, 0},
+                              {-0.0f, 0.1f, 0.2f},
+                              {12345678.0f, -3.5e-9f, 1e20f},
+                              {-0.75f, 2.0f / 3, 65535.5f}};
+    for (const t_vect3& v : noeuds) m.Allouer_Noeud(v);
+    m.Allouer_Normale({0, 0, 1});
+    const std::int32_t un[] = {0, 0, 0, 1, 0, 2};
+    const std::int32_t trois[] = {0, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 6, 0, 6, 0, 5, 0, 1};
+    const std::int32_t deux[] = {0, 3, 0, 4, 0, 5, 0, 6, 0, 1, 0, 0};
+    m.Allouer_facette(un);
+    m.Allouer_facette(trois);
+    m.Allouer_facette(deux);
+    m.SaveFacettesToPlyFile((dir / "m.ply").string());
+    const std::string written = tv::test::ReadFileBytes(dir / "m.ply");
+    const std::filesystem::path golden = tv::test::TestDataDir() / "scene3d" / "ply" / "mixed_rows.ply";
+    if (std::getenv("TV_UPDATE_GOLDEN") != nullptr) tv::test::WriteFileBytes(golden, written);
+    EXPECT_EQ(written, tv::test::ReadFileBytes(golden));
+}
+
 TEST(FacetFiles, StlTextNamesAndNormals) {
     tv::test::TempDir dir;
     t_3dFilaire m;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 
 #include "foundation/mat44.h"
@@ -162,6 +163,30 @@ TEST(Writers, NonFiniteCoordinatesAreRefused) {
     t_liste_polygone_3d courbes;
     EXPECT_THROW(racine.EcrireIGS3D(s, true, courbes, "x"), tv::NonFiniteCoordinateError);
     EXPECT_EQ(Texte(s), "old");  // the stream is left as it was
+}
+
+// The whole R12 file of a composite tree, byte for byte: nested and rotated
+// frames, a skipped null child, one-node and empty polylines, a coordinate
+// wider than the ten-character field and tiny negative ones.
+// Set TV_UPDATE_GOLDEN=1 to rewrite the golden file after a deliberate change.
+TEST(DxfR12, GoldenFileOfACompositeTree) {
+    t_elt3d_complexe racine;
+    racine.set_position(Translation(10, 0, 0));
+    auto* sous = new t_elt3d_complexe();
+    t_mat44 rotation;
+    mat44_rotation_axe({0, 0, 1}, rotation, 0.5f);
+    sous->set_position(rotation);
+    racine.ajouter_element(sous);
+    racine.ajouter_element(nullptr);
+    sous->ajouter_element(Polylignes("a", {{{0, 0, 0}, {1, 0.5f, 0}, {1, 1, 0.25f}}, {{2, 2, 2}}, {}}));
+    t_3dFilaire* b = Polylignes("b", {{{-1, -2, -3}, {12345678.0f, 0.1f, -4e-7f}, {0.3f, -0.7f, 1e-3f}}});
+    b->set_position(Translation(0, 0, -0.5f));
+    racine.ajouter_element(b);
+    tv::MemoryStream s;
+    racine.EcrireDXF3D(s, true);
+    const std::filesystem::path golden = tv::test::TestDataDir() / "scene3d" / "dxf" / "composite_tree.dxf";
+    if (std::getenv("TV_UPDATE_GOLDEN") != nullptr) tv::test::WriteFileBytes(golden, Texte(s));
+    EXPECT_EQ(Texte(s), tv::test::ReadFileBytes(golden));
 }
 
 // python3-ezdxf reads the composite's R12 file: one 3D polyline per mesh
