@@ -1,17 +1,22 @@
 // The text routines under a locale with a decimal comma give the same texts
-// and values as under the classic locale.
+// and values as under the classic locale, and case folding under a
+// single-byte locale the same as under the classic one.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
 #include <string>
 
+#include "foundation/column_letters.h"
 #include "foundation/date_text.h"
 #include "foundation/expression_evaluator.h"
+#include "foundation/file_mask.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "number_text_cases.h"
 #include "testsupport/temp_dir.h"
 
@@ -56,7 +61,41 @@ private:
     bool c_comma_ = false;
 };
 
+// Puts the Turkish single-byte C locale in place when it can be compiled
+// here: under it std::tolower turns "I" into a dotless i (0xFD) and folds
+// bytes of UTF-8 sequences.
+class TurkishLocale {
+public:
+    TurkishLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
+        const std::string target = (dir_.path() / "tr_TR.ISO-8859-9").string();
+        const std::string command = "localedef -i tr_TR -f ISO-8859-9 '" + target + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) return;
+        ::setenv("LOCPATH", dir_.path().c_str(), 1);
+        active_ = std::setlocale(LC_ALL, "tr_TR.ISO-8859-9") != nullptr;
+        ::unsetenv("LOCPATH");
+    }
+    ~TurkishLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    bool Active() const { return active_; }
+
+private:
+    tv::test::TempDir dir_;
+    std::string saved_;
+    bool active_ = false;
+};
+
 }  // namespace
+
+// Names, masks and column letters compared without regard to case fold only
+// A..Z, whatever the C locale says.
+TEST(LocaleIndependence, CaseFoldingIgnoresASingleByteLocale) {
+    const TurkishLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << "no Turkish ISO-8859-9 locale can be compiled here";
+    ASSERT_NE(std::tolower('I'), 'i');  // the locale does bite
+
+    EXPECT_EQ(tv::LowerAscii("TWIST \xC3\x89"), "twist \xC3\x89");
+    EXPECT_TRUE(tv::MatchesFileMask("IMG_0001.JPG", "img_*.jpg"));
+    EXPECT_EQ(colonne_vers_numero("I"), 9);
+}
 
 TEST(LocaleIndependence, TextRoutinesIgnoreACommaLocale) {
     const CommaLocale locale;
