@@ -18,6 +18,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_helpers.h"
 #include "number_text_cases.h"
+#include "testsupport/single_byte_locale.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -61,34 +62,12 @@ private:
     bool c_comma_ = false;
 };
 
-// Puts the Turkish single-byte C locale in place when it can be compiled
-// here: under it std::tolower turns "I" into a dotless i (0xFD) and folds
-// bytes of UTF-8 sequences.
-class TurkishLocale {
-public:
-    TurkishLocale() : saved_(std::setlocale(LC_ALL, nullptr)) {
-        const std::string target = (dir_.path() / "tr_TR.ISO-8859-9").string();
-        const std::string command = "localedef -i tr_TR -f ISO-8859-9 '" + target + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) return;
-        ::setenv("LOCPATH", dir_.path().c_str(), 1);
-        active_ = std::setlocale(LC_ALL, "tr_TR.ISO-8859-9") != nullptr;
-        ::unsetenv("LOCPATH");
-    }
-    ~TurkishLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
-    bool Active() const { return active_; }
-
-private:
-    tv::test::TempDir dir_;
-    std::string saved_;
-    bool active_ = false;
-};
-
 }  // namespace
 
 // Names, masks and column letters compared without regard to case fold only
 // A..Z, whatever the C locale says.
 TEST(LocaleIndependence, CaseFoldingIgnoresASingleByteLocale) {
-    const TurkishLocale locale;
+    const tv::test::TurkishLocale locale;
     if (!locale.Active()) GTEST_SKIP() << "no Turkish ISO-8859-9 locale can be compiled here";
     ASSERT_NE(std::tolower('I'), 'i');  // the locale does bite
 
