@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr std::int32_t kListes = 40;      // results listed point by point up to this count
-constexpr std::int32_t kTranche = 512;    // points per located hash
-constexpr int kModere = 2000;             // vertices of the wave and noise outlines
+constexpr std::int32_t kListes = 40;    // results listed point by point up to this count
+constexpr std::int32_t kTranche = 512;  // points per located hash
+constexpr int kModere = 2000;           // vertices of the wave and noise outlines
 
 // FNV-1a over the count and the bit patterns of the points [debut, fin).
 std::uint64_t Empreinte(const t_polygone_2d& p, std::int32_t debut, std::int32_t fin) {
