@@ -596,6 +596,11 @@ bool boite_finie(const tv::SegmentBox& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
 
+// |d - c| or a little more, without a square root.
+double longueur_majoree(const D2& c, const D2& d) {
+    return std::fabs(d.x - c.x) + std::fabs(d.y - c.y);
+}
+
 // What the contact tests of one edge [A, B] share, computed once per edge:
 // the band swept by the disk from offset s, its frame widened by r, its
 // polygon, and the edge's own frame.
@@ -626,53 +631,55 @@ struct Bande2 {
         poly = &bande;
     }
 
-    // False for a segment [c, d] that can meet neither the band nor the disk
-    // at its end: away from the widened frame, or, in the edge's own frame
-    // (u along U from A, v towards the margin side) where the band spans u in
-    // [s, L], v in [0, 2r] and the end disk u in [L - r, L + r], wholly
-    // beyond one side of that rectangle by more than rounding.
-    bool peut_toucher(const D2& c, const D2& d) const {
-        if (std::max(c.x, d.x) < boite.minX || std::min(c.x, d.x) > boite.maxX ||
-            std::max(c.y, d.y) < boite.minY || std::min(c.y, d.y) > boite.maxY)
-            return false;
-        if (!repere) return true;
-        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
-        const double jeu =
-            1e-3 * r +
-            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
-        const double uMin = std::min(s, L - r) - jeu, uMax = L + r + jeu, vMax = 2 * r + jeu;
-        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -jeu && vd < -jeu) ||
-                 (vc > vMax && vd > vMax));
+    // False for a segment [c, d] away from the band's widened frame: no
+    // contact is taken with it (it can meet neither the band nor the disk at
+    // the edge's end).
+    bool dans_cadre(const D2& c, const D2& d) const {
+        return !(std::max(c.x, d.x) < boite.minX || std::min(c.x, d.x) > boite.maxX ||
+                 std::max(c.y, d.y) < boite.minY || std::min(c.y, d.y) > boite.maxY);
+    }
+
+    // The allowance e for rounding of the contacts contact_marge_segment2
+    // finds with a segment of length at most l whose coordinates are at most
+    // g in size (see hors_portee). Not a number when the edge's frame is not.
+    double jeu(double g, double l) const {
+        return 1e-6 * (std::max(grand, g) + r + std::fabs(s) + L + l) + 1e-6;
     }
 
     // True when [c, d] lies farther than r from the centre's path [Ps, Pe]
-    // (by more than rounding): it then meets neither the band nor the disk
-    // at the end, which both lie within r of that path.
+    // (by more than rounding): no contact contact_marge_segment2 finds with
+    // it is then taken (see hors_portee).
     bool loin_du_trajet(const D2& c, const D2& d) const {
-        const double G =
-            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
-            r;
-        return distance_segments(c, d, Ps, Pe) > r + 1e-5 * G + 1e-6;
+        const double g = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
+        return distance_segments(c, d, Ps, Pe) > r + jeu(g, longueur_majoree(c, d));
     }
 
     // Whether no contact contact_marge_segment2 can find with a segment whose
     // points all lie in u in [uMin, uMax], v in [vMin, vMax] (the edge's
     // frame: u along U from A, v towards the margin side), their coordinates
-    // at most g in size, could have a travel at or below `seuil`. Only for
-    // finite bounds and a usable frame with a finite start offset.
+    // at most g in size and its length at most l, could have a travel at or
+    // below `seuil`. Only for finite bounds and a usable frame with a finite
+    // start offset.
     //
     // Every contact found has its centre X (a single-precision point: a
     // crossing of the centre's path with a side line of the segment, or of
     // that path with the circle of radius r about an end) within e of the
     // path [Ps, Pe] (v_X within e of r, u_X at least min(s, L) - e) and
-    // within r + e of a point P of the segment, e = 1e-5 G + 1e-6 with G the
-    // largest coordinate plus r: the rounding of those steps stays below
-    // 3e-6 G. Its travel |X - P0| is at least u_X, so at least
-    // u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X| allows. A
-    // segment beyond the disk's reach on either side of the path, or behind
-    // its start, gives none.
-    bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double seuil) const {
-        const double e = 1e-5 * (std::max(grand, g) + r) + 1e-6;
+    // within r + e of a point P of the segment, e = jeu(g, l). The steps in
+    // single precision (the path's start and direction, the side line's
+    // start and direction, the crossing's parameters and the crossing
+    // itself) each move X by at most 2^-24 times the coordinates or the
+    // lengths they hold, the steps in double precision (the parameters from
+    // exact products of single-precision values) far less: X stays within
+    // 3e-7 times the largest coordinate plus r, |s|, the edge's length L and
+    // the segment's length l of where exact arithmetic puts it, and e is
+    // 1e-6 times that sum plus 1e-6. Its travel |X - P0| is at least u_X, so
+    // at least u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X|
+    // allows. A segment beyond the disk's reach on either side of the path,
+    // or behind its start, gives none.
+    bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double l,
+                     double seuil) const {
+        const double e = jeu(g, l);
         const double R = r + e;
         const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
         if (dv > R || uMax < std::min(s, L) - R - 2 * e) return true;
@@ -690,7 +697,7 @@ struct Bande2 {
         constexpr double kJamais = std::numeric_limits<double>::infinity();
         const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
         const double g = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
-        const double e = 1e-5 * (std::max(grand, g) + r) + 1e-6;
+        const double e = jeu(g, longueur_majoree(c, d));
         const double R = r + e;
         const double dv = std::max({0.0, std::min(vc, vd) - (r + e), (r - e) - std::max(vc, vd)});
         if (dv > R || std::max(uc, ud) < std::min(s, L) - R - 2 * e) return kJamais;
@@ -711,9 +718,9 @@ struct Bande2 {
     // Whether parcours_plancher surely gives every segment whose finite end
     // points lie in u >= uMin, v in [vMin, vMax] (the edge's frame) a bound
     // above `seuil`: the same bound taken with the allowance E of the largest
-    // coordinates the outline holds (at least that of any one segment, so
-    // the bound is lower), compared without the square root, with room for
-    // the rounding of both.
+    // coordinates and segment length the outline holds (at least that of any
+    // one segment, so the bound is lower), compared without the square root,
+    // with room for the rounding of both.
     bool plancher_au_dela(double uMin, double vMin, double vMax, double E, double seuil) const {
         const double R = r + E;
         const double dv = std::max({0.0, vMin - (r + E), (r - E) - vMax});
@@ -733,7 +740,7 @@ struct Bande2 {
                      ev = hx * std::fabs(n.x) + hy * std::fabs(n.y);
         const double g =
             std::max({std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
-        return hors_portee(u - eu, u + eu, v - ev, v + ev, g, seuil);
+        return hors_portee(u - eu, u + eu, v - ev, v + ev, g, 2 * (hx + hy), seuil);
     }
 };
 
@@ -752,11 +759,12 @@ bool atteint_bande(const Bande2& w, const t_vect2& C, const t_vect2& D) {
 
 // The first contact of the disk sliding along the edge with [C, D], before
 // the edge's end; the caller takes it only when atteint_bande holds too
-// (tested last, as it costs most and matters only for a contact kept).
+// (tested last, as it costs most and matters only for a contact kept), and
+// passes no segment Bande2::loin_du_trajet refuses.
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
-    if (!w.peut_toucher(c, d) || w.loin_du_trajet(c, d)) return res;
+    if (!w.dans_cadre(c, d)) return res;
     const double L = w.L, r = w.r;
     const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
     const double Lw = norm(d - c);
@@ -1197,18 +1205,22 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     }
 
     double s = 0.0;
-    w.ajouter_point_decale(0, true, 0.0);
     const std::int32_t n = w.Q.Count();
+    // Room for about two points per vertex (its offset and one point of an
+    // arc), so that long outlines do not copy the result as it grows.
+    resultat->reserver(2 * n + 8);
+    w.ajouter_point_decale(0, true, 0.0);
 
     // The contact search of an edge looks at the later segments through a
     // binary hierarchy of the frames of runs of consecutive segments: node
     // k (from 1) holds the union of its children 2k and 2k + 1, leaf
     // feuilles + j segment j's frame. A run is passed over whole when its
     // frame misses the band's widened frame (then each of its segments fails
-    // that same test in contact_marge_segment2) or when Bande2::hors_portee
-    // shows that none of its segments can give a contact before the edge's
-    // end. Runs holding a coordinate that is not finite are never passed
-    // over. The segments kept are then tested nearest travel bound first;
+    // that same test in contact_marge_segment2), or when the bound of its
+    // chord widened by its gap from the chord (Bande2::plancher_au_dela) or of
+    // its frame (Bande2::hors_portee) shows that none of its segments can give
+    // a contact before the edge's end. Runs holding a coordinate that is not
+    // finite are never passed over. The segments kept are then tested nearest travel bound first;
     // the contact taken is the one a walk in index order keeping only
     // strictly nearer contacts would take (the first of equal travels wins).
     const std::vector<t_vect2>& q = w.Q.points();
@@ -1233,12 +1245,15 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     };
     std::vector<Cadre> cadres(static_cast<std::size_t>(feuilles), kVide);
     std::vector<char> finis(static_cast<std::size_t>(feuilles), 1);
-    double grandTout = 0.0;  // the largest finite coordinate of the segments
+    double grandTout = 0.0;     // the largest finite coordinate of the segments
+    double longueurTout = 0.0;  // and a bound on the length of the finite ones
     for (std::int32_t j = 0; j < nbSegments; ++j) {
         const Cadre b = cadre_segment(j);
-        if (fini(b))
+        if (fini(b)) {
             grandTout = std::max<double>(
                 {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+            longueurTout = std::max(longueurTout, (double(b.maxX) - b.minX) + (double(b.maxY) - b.minY));
+        }
     }
     for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
         Cadre g = kVide, h = kVide;
@@ -1255,28 +1270,45 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                      std::max(g.maxY, h.maxY)};
         finis[k] = gFini && hFini;
     }
-    // Runs of kTroncon segments from a multiple of kTroncon: the largest gap
-    // of their points from the chord joining the run's ends (widened for
-    // rounding), not a number when a point is not finite.
-    constexpr std::int32_t kTroncon = 8;
-    std::vector<double> ecarts(static_cast<std::size_t>(nbSegments / kTroncon));
-    for (std::size_t m = 0; m < ecarts.size(); ++m) {
-        const std::size_t k0 = m * kTroncon;
-        const D2 P = d2(q[k0]), Q = d2(q[k0 + kTroncon]);
+    // For each node of the hierarchy lying within the outline, a bound on the
+    // gap of its run's points from the chord joining the run's ends (widened
+    // for rounding), not a number when a point is not finite, from its
+    // children's: a point lies within its child's gap of the child's chord,
+    // whose points lie within the larger distance of its two ends from the
+    // node's chord (the distance to a segment is convex).
+    constexpr std::int32_t kTroncon = 8;  // where the walk after an edge hands over to the hierarchy
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto distance_corde = [&](std::int32_t debut, std::int32_t fin, std::int32_t k) {
+        const D2 P = d2(q[static_cast<std::size_t>(debut)]), Q = d2(q[static_cast<std::size_t>(fin)]),
+                 X = d2(q[static_cast<std::size_t>(k)]);
         const D2 PQ = Q - P;
         const double l2 = dot(PQ, PQ);
-        double ecart2 = 0.0, g = 0.0;
-        bool finie = true;  // std::max passes over a value that is not a number: tested apart
-        for (std::size_t k = k0; k <= k0 + kTroncon; ++k) {
-            const D2 X = d2(q[k]);
-            finie = finie && std::isfinite(X.x) && std::isfinite(X.y);
-            const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
-            const D2 e = X - (P + PQ * t);
-            ecart2 = std::max(ecart2, dot(e, e));
-            g = std::max({g, std::fabs(X.x), std::fabs(X.y)});
+        const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
+        const D2 e = X - (P + PQ * t);
+        return dot(e, e);
+    };
+    std::vector<double> cordes(static_cast<std::size_t>(feuilles), kNaN);
+    for (std::int32_t taille = 2, premier = feuilles / 2; premier >= 1; taille *= 2, premier /= 2) {
+        for (std::int32_t k = premier; k < 2 * premier; ++k) {
+            const std::int32_t debut = k * taille - feuilles, fin = debut + taille;
+            if (fin > nbSegments) break;
+            // Children of one segment lie on their chords.
+            const double g = taille == 2 ? 0.0 : cordes[2 * static_cast<std::size_t>(k)],
+                         h = taille == 2 ? 0.0 : cordes[2 * static_cast<std::size_t>(k) + 1];
+            const std::int32_t milieu = debut + taille / 2;
+            double grand = 0.0;
+            // std::max passes over a value that is not a number: finiteness is tested apart.
+            bool finie = !std::isnan(g) && !std::isnan(h);
+            for (const std::int32_t m : {debut, milieu, fin}) {
+                const t_vect2& X = q[static_cast<std::size_t>(m)];
+                finie = finie && std::isfinite(X[0]) && std::isfinite(X[1]);
+                grand = std::max<double>({grand, std::fabs(X[0]), std::fabs(X[1])});
+            }
+            const double ecart =
+                (std::max(g, h) + std::sqrt(distance_corde(debut, fin, milieu))) * (1.0 + 1e-9) +
+                1e-12 * grand;
+            if (finie && std::isfinite(ecart)) cordes[static_cast<std::size_t>(k)] = ecart;
         }
-        const double ecart = std::sqrt(ecart2) * (1.0 + 1e-9) + 1e-12 * g;
-        ecarts[m] = finie && std::isfinite(ecart) ? ecart : std::numeric_limits<double>::quiet_NaN();
     }
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
@@ -1322,32 +1354,45 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // the hierarchy covers the rest from the first one whose frame misses.
         // A segment whose bound surely lies beyond the edge's end is passed
         // over without computing that bound.
-        const double eTout = 1e-5 * (std::max(contacts.grand, grandTout) + contacts.r) + 1e-6;
-        // A whole run of kTroncon segments is passed over in one test when
-        // the bound of its chord's frame widened by the run's gap from its
-        // chord surely lies beyond too.
+        const double eTout = contacts.jeu(grandTout, longueurTout);
+        // A whole run of the hierarchy is passed over in one test when the
+        // bound of its chord's frame widened by the run's gap from its chord
+        // surely lies beyond too; runs are tried once a segment was passed
+        // over (the segments right after the edge are mostly in reach), the
+        // longest that starts there first.
         std::int32_t j0 = i + 1;
         D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
-        for (const std::int32_t fin = std::min(dernier, i + 1 + kBalayage); j0 < fin;) {
-            if (borne && j0 % kTroncon == 0 && j0 + kTroncon <= fin) {
-                // The run is a node of the hierarchy: a frame missing the
-                // band's ends the walk as a segment's does.
-                const std::size_t k = static_cast<std::size_t>(feuilles + j0) / kTroncon;
-                if (finis[k] && hors(cadres[k], contacts.boite)) {
-                    j0 += kTroncon;
-                    break;
-                }
-                const double ecart = ecarts[static_cast<std::size_t>(j0 / kTroncon)];
-                if (std::isfinite(ecart)) {
-                    const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + kTroncon)]));
+        bool parRuns = false;
+        // The walk ends on a multiple of kTroncon, so that the hierarchy
+        // starts with long runs.
+        const std::int32_t finBalayage = (i + 1 + kBalayage) / kTroncon * kTroncon;
+        for (const std::int32_t fin = std::min(dernier, finBalayage); j0 < fin;) {
+            if (parRuns) {
+                std::int32_t taille = j0 & -j0;  // the longest run of the hierarchy starting at j0
+                while (taille > fin - j0) taille /= 2;
+                enum class Issue { Aucune, Passe, Hors } issue = Issue::Aucune;
+                for (; taille >= 2; taille /= 2) {
+                    const std::size_t k =
+                        static_cast<std::size_t>(feuilles + j0) / static_cast<std::size_t>(taille);
+                    // A frame missing the band's ends the walk as a segment's does.
+                    if (finis[k] && hors(cadres[k], contacts.boite)) {
+                        issue = Issue::Hors;
+                        break;
+                    }
+                    const double ecart = cordes[k];
+                    if (std::isnan(ecart)) continue;
+                    const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + taille)]));
                     if (contacts.plancher_au_dela(std::min(avant.x, bout.x) - ecart,
                                                   std::min(avant.y, bout.y) - ecart,
                                                   std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
-                        j0 += kTroncon;
                         avant = bout;
-                        continue;
+                        issue = Issue::Passe;
+                        break;
                     }
                 }
+                if (issue != Issue::Aucune) j0 += taille;
+                if (issue == Issue::Hors) break;
+                if (issue == Issue::Passe) continue;
             }
             const std::int32_t j = j0++;
             const Cadre b = cadre_segment(j);
@@ -1355,25 +1400,35 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const D2 pc = avant;
             avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
             if (cadre && segmentFini && hors(b, contacts.boite)) break;
-            if (borne && segmentFini &&
-                contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
-                                          std::max(pc.y, avant.y), eTout, contacts.L))
-                continue;
-            retenir(j);
+            parRuns = borne && segmentFini &&
+                      contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
+                                                std::max(pc.y, avant.y), eTout, contacts.L);
+            if (!parRuns) retenir(j);
         }
         // Whether the run of `taille` segments from `debut` under node k is
         // passed over whole.
-        const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille) {
+        const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille)
+            __attribute__((always_inline)) {
             if (debut >= dernier) return true;
             if (taille == 1) {
                 const Cadre b = cadre_segment(debut);
                 return cadre && fini(b) && hors(b, contacts.boite);
             }
-            return (cadre && finis[k] &&
-                    (hors(cadres[k], contacts.boite) ||
-                     (borne &&
-                      contacts.cadre_hors_portee(
-                          {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))));
+            if (!cadre || !finis[k]) return false;
+            if (hors(cadres[k], contacts.boite)) return true;
+            if (!borne) return false;
+            const double ecart = cordes[k];
+            if (ecart <= 0.25 * contacts.r) {
+                // The run lies within its gap of its chord (a gap wider than
+                // a quarter of the disk's radius seldom rules the run out).
+                const D2 P = contacts.dans_repere(d2(q[static_cast<std::size_t>(debut)])),
+                         Q = contacts.dans_repere(d2(q[static_cast<std::size_t>(debut + taille)]));
+                if (contacts.plancher_au_dela(std::min(P.x, Q.x) - ecart, std::min(P.y, Q.y) - ecart,
+                                              std::max(P.y, Q.y) + ecart, eTout, contacts.L))
+                    return true;
+            }
+            return contacts.cadre_hors_portee(
+                {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L);
         };
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
@@ -1418,6 +1473,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             if (x.plancher > std::min(meilleur, contacts.L)) break;
             const std::int32_t j = x.j;
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
+            if (contacts.loin_du_trajet(d2(C), d2(D))) continue;
             const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve &&
                 (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
