@@ -23,6 +23,7 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 #include "geometry/segment_grid.h"
+#include "geometry/segment_runs.h"
 
 using namespace tv::poly2d;
 
@@ -646,14 +647,6 @@ struct Bande2 {
         return 1e-6 * (std::max(grand, g) + r + std::fabs(s) + L + l) + 1e-6;
     }
 
-    // True when [c, d] lies farther than r from the centre's path [Ps, Pe]
-    // (by more than rounding): no contact contact_marge_segment2 finds with
-    // it is then taken (see hors_portee).
-    bool loin_du_trajet(const D2& c, const D2& d) const {
-        const double g = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
-        return distance_segments(c, d, Ps, Pe) > r + jeu(g, longueur_majoree(c, d));
-    }
-
     // Whether no contact contact_marge_segment2 can find with a segment whose
     // points all lie in u in [uMin, uMax], v in [vMin, vMax] (the edge's
     // frame: u along U from A, v towards the margin side), their coordinates
@@ -663,20 +656,21 @@ struct Bande2 {
     //
     // Every contact found has its centre X (a single-precision point: a
     // crossing of the centre's path with a side line of the segment, or of
-    // that path with the circle of radius r about an end) within e of the
-    // path [Ps, Pe] (v_X within e of r, u_X at least min(s, L) - e) and
-    // within r + e of a point P of the segment, e = jeu(g, l). The steps in
-    // single precision (the path's start and direction, the side line's
-    // start and direction, the crossing's parameters and the crossing
-    // itself) each move X by at most 2^-24 times the coordinates or the
-    // lengths they hold, the steps in double precision (the parameters from
-    // exact products of single-precision values) far less: X stays within
-    // 3e-7 times the largest coordinate plus r, |s|, the edge's length L and
-    // the segment's length l of where exact arithmetic puts it, and e is
-    // 1e-6 times that sum plus 1e-6. Its travel |X - P0| is at least u_X, so
-    // at least u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X|
-    // allows. A segment beyond the disk's reach on either side of the path,
-    // or behind its start, gives none.
+    // that path with the circle of radius r about an end) within e/2 of the
+    // path [Ps, Pe] and within r + e/2 of a point P of the segment, e =
+    // jeu(g, l): so v_X lies within e of r, u_X is at least min(s, L) - e,
+    // and the segment comes within r + e of the path. The steps in single
+    // precision (the path's start and direction, the side line's start and
+    // direction, the crossing's parameters and the crossing itself) each
+    // move X by at most 2^-24 times the coordinates or the lengths they hold,
+    // the steps in double precision (the parameters from exact products of
+    // single-precision values) far less: X stays within 3e-7 times the
+    // largest coordinate plus r, |s|, the edge's length L and the segment's
+    // length l of where exact arithmetic puts it, and e is 1e-6 times that
+    // sum plus 1e-6. Its travel |X - P0| is at least u_X, so at least
+    // u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X| allows. A
+    // segment beyond the disk's reach on either side of the path, or behind
+    // its start, gives none.
     bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double l,
                      double seuil) const {
         const double e = jeu(g, l);
@@ -687,28 +681,36 @@ struct Bande2 {
         return x > 0.0 && x * x > R * R - dv * dv;
     }
 
-    // For the segment [c, d] (finite end points): a travel below which no
-    // contact with it is found (see hors_portee), or +infinity when it gives
-    // none: beyond the disk's reach or behind its start, or nearer than
-    // r - 3e to every point of the path (the farthest points of two
-    // segments are end points), so that no point of it comes within e of
-    // the distance r from a point within e of the path.
-    double parcours_plancher(const D2& c, const D2& d) const {
+    // For a segment with finite end points at pc and pd in the edge's frame
+    // (see dans_repere) and coordinates at most g in size: a travel below
+    // which no contact with it is found (see hors_portee), or +infinity when
+    // it gives none: beyond the disk's reach or behind its start, farther
+    // than r + e from the path (the frame of its end points is, and the path
+    // runs along u in that frame), or nearer than r - 3e to every point of
+    // the path (the farthest points of two segments are end points), so that
+    // no point of it comes within e of the distance r from a point within e
+    // of the path.
+    double parcours_plancher(const D2& pc, const D2& pd, double g) const {
         constexpr double kJamais = std::numeric_limits<double>::infinity();
-        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
-        const double g = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
-        const double e = jeu(g, longueur_majoree(c, d));
+        const double e = jeu(g, longueur_majoree(pc, pd));  // a length in the frame is one in the plane
         const double R = r + e;
-        const double dv = std::max({0.0, std::min(vc, vd) - (r + e), (r - e) - std::max(vc, vd)});
-        if (dv > R || std::max(uc, ud) < std::min(s, L) - R - 2 * e) return kJamais;
+        const double uMin = std::min(pc.x, pd.x), uMax = std::max(pc.x, pd.x);
+        const double vMin = std::min(pc.y, pd.y), vMax = std::max(pc.y, pd.y);
+        const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
+        const double debut = std::min(s, L), fin = std::max(s, L);
+        if (dv > R || uMax < debut - R - 2 * e) return kJamais;
+        const double du = std::max({0.0, debut - uMax, uMin - fin}),
+                     dvTrajet = std::max({0.0, vMin - r, r - vMax});
+        if (du * du + dvTrajet * dvTrajet > R * R * (1.0 + 1e-9)) return kJamais;
         const double dedans = r - 3 * e;
         if (dedans > 0.0) {
             const auto d2max = [&](const D2& p) {
-                return std::max(dot(p - Ps, p - Ps), dot(p - Pe, p - Pe));
+                const D2 a{p.x - s, p.y - r}, b{p.x - L, p.y - r};
+                return std::max(dot(a, a), dot(b, b));
             };
-            if (std::max(d2max(c), d2max(d)) < dedans * dedans) return kJamais;
+            if (std::max(d2max(pc), d2max(pd)) < dedans * dedans * (1.0 - 1e-9)) return kJamais;
         }
-        return std::min(uc, ud) - 2 * e - std::sqrt(R * R - dv * dv);
+        return uMin - 2 * e - std::sqrt(R * R - dv * dv);
     }
 
     // A point's place in the edge's frame: u along U from A, v towards the
@@ -759,8 +761,7 @@ bool atteint_bande(const Bande2& w, const t_vect2& C, const t_vect2& D) {
 
 // The first contact of the disk sliding along the edge with [C, D], before
 // the edge's end; the caller takes it only when atteint_bande holds too
-// (tested last, as it costs most and matters only for a contact kept), and
-// passes no segment Bande2::loin_du_trajet refuses.
+// (tested last, as it costs most and matters only for a contact kept).
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
@@ -781,19 +782,41 @@ Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2&
             res.position = position;
         }
     };
+    // Whether the segment [p, q] of the edge's frame comes within rayon + e
+    // of the path (see Bande2::hors_portee): a crossing with the circle of
+    // radius r about an end, or with a side line, lies within e/2 of the path
+    // and within r + e/2 of that end, or e/2 of that line. Each crossing
+    // farther is passed over without being computed; always true without a
+    // usable frame.
+    const bool repere = w.repere && std::isfinite(w.s);
+    const D2 pc = w.dans_repere(c), pd = w.dans_repere(d);
+    const double e = w.jeu(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}),
+                           longueur_majoree(c, d));
+    const double debut = std::min(w.s, L), fin = std::max(w.s, L);
+    const auto pres_du_trajet = [&](const D2& p, const D2& q, double rayon) {
+        if (!repere) return true;
+        const double du = std::max({0.0, debut - std::max(p.x, q.x), std::min(p.x, q.x) - fin});
+        const double dv = std::max({0.0, std::min(p.y, q.y) - r, r - std::max(p.y, q.y)});
+        const double limite = rayon + e;
+        return !(du * du + dv * dv > limite * limite * (1.0 + 1e-9));
+    };
     for (const int genre : {2, 3}) {
         t_vect2 I1{}, I2{};
         const t_vect2& centre = genre == 2 ? C : D;
-        if (intersection_droite_cercle_2d(centre, f2(Ps), f2(U), static_cast<float>(r), I1, I2)) {
+        const D2& p = genre == 2 ? pc : pd;
+        if (pres_du_trajet(p, p, r) &&
+            intersection_droite_cercle_2d(centre, f2(Ps), f2(U), static_cast<float>(r), I1, I2)) {
             for (const t_vect2& I : {I1, I2}) {
                 const D2 X = d2(I);
                 if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : Lw);
             }
         }
     }
+    const D2 nw{dot(Nw, U), dot(Nw, w.n)};  // Nw in the edge's frame
     for (const double cote : {1.0, -1.0}) {
         t_vect2 I{};
-        if (intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), f2(Ps), f2(Pe - Ps), I))
+        if (pres_du_trajet(pc + nw * cote, pd + nw * cote, 0.0) &&
+            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), f2(Ps), f2(Pe - Ps), I))
             candidat(d2(I), 1, dot(d2(I) - c, W));
     }
     res.parcours = meilleur;
@@ -1211,105 +1234,31 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     resultat->reserver(2 * n + 8);
     w.ajouter_point_decale(0, true, 0.0);
 
-    // The contact search of an edge looks at the later segments through a
-    // binary hierarchy of the frames of runs of consecutive segments: node
-    // k (from 1) holds the union of its children 2k and 2k + 1, leaf
-    // feuilles + j segment j's frame. A run is passed over whole when its
-    // frame misses the band's widened frame (then each of its segments fails
-    // that same test in contact_marge_segment2), or when the bound of its
-    // chord widened by its gap from the chord (Bande2::plancher_au_dela) or of
-    // its frame (Bande2::hors_portee) shows that none of its segments can give
-    // a contact before the edge's end. Runs holding a coordinate that is not
-    // finite are never passed over. The segments kept are then tested nearest travel bound first;
-    // the contact taken is the one a walk in index order keeping only
-    // strictly nearer contacts would take (the first of equal travels wins).
+    // The contact search of an edge looks at the later segments through the
+    // hierarchy of runs of consecutive segments (tv::SegmentRuns). A run is
+    // passed over whole when its frame misses the band's widened frame (then
+    // each of its segments fails that same test in contact_marge_segment2),
+    // or when the bound of its chord widened by its gap from the chord
+    // (Bande2::plancher_au_dela) or of its frame (Bande2::hors_portee) shows
+    // that none of its segments can give a contact before the edge's end.
+    // Runs holding a coordinate that is not finite are never passed over.
+    // The segments kept are then tested nearest travel bound first; the
+    // contact taken is the one a walk in index order keeping only strictly
+    // nearer contacts would take (the first of equal travels wins).
     const std::vector<t_vect2>& q = w.Q.points();
-    const std::int32_t nbSegments = n - 1;
-    std::int32_t feuilles = 1;
-    while (feuilles < nbSegments) feuilles *= 2;
-    // Frames in single precision, as the points are: the unions are then
-    // exact and take half the room. Only the nodes above the leaves are
-    // stored: a segment's own frame is read from its end points.
-    struct Cadre {
-        float minX, minY, maxX, maxY;
-    };
-    constexpr float kInfini = std::numeric_limits<float>::infinity();
-    constexpr Cadre kVide{kInfini, kInfini, -kInfini, -kInfini};
-    const auto cadre_segment = [&](std::int32_t j) {
-        const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
-        return Cadre{std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
-    };
-    const auto fini = [](const Cadre& b) {
-        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
-               std::isfinite(b.maxY);
-    };
-    std::vector<Cadre> cadres(static_cast<std::size_t>(feuilles), kVide);
-    std::vector<char> finis(static_cast<std::size_t>(feuilles), 1);
-    double grandTout = 0.0;     // the largest finite coordinate of the segments
-    double longueurTout = 0.0;  // and a bound on the length of the finite ones
-    for (std::int32_t j = 0; j < nbSegments; ++j) {
-        const Cadre b = cadre_segment(j);
-        if (fini(b)) {
-            grandTout = std::max<double>(
-                {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
-            longueurTout = std::max(longueurTout, (double(b.maxX) - b.minX) + (double(b.maxY) - b.minY));
-        }
-    }
-    for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
-        Cadre g = kVide, h = kVide;
-        char gFini = 1, hFini = 1;
-        if (2 * k < static_cast<std::size_t>(feuilles)) {
-            g = cadres[2 * k], h = cadres[2 * k + 1];
-            gFini = finis[2 * k], hFini = finis[2 * k + 1];
-        } else {
-            const std::int32_t j = static_cast<std::int32_t>(2 * k) - feuilles;
-            if (j < nbSegments) g = cadre_segment(j), gFini = fini(g);
-            if (j + 1 < nbSegments) h = cadre_segment(j + 1), hFini = fini(h);
-        }
-        cadres[k] = {std::min(g.minX, h.minX), std::min(g.minY, h.minY), std::max(g.maxX, h.maxX),
-                     std::max(g.maxY, h.maxY)};
-        finis[k] = gFini && hFini;
-    }
-    // For each node of the hierarchy lying within the outline, a bound on the
-    // gap of its run's points from the chord joining the run's ends (widened
-    // for rounding), not a number when a point is not finite, from its
-    // children's: a point lies within its child's gap of the child's chord,
-    // whose points lie within the larger distance of its two ends from the
-    // node's chord (the distance to a segment is convex).
+    // One hierarchy per thread, kept between calls up to kRunsGardes leaves
+    // so that a call neither allocates nor touches fresh pages.
+    constexpr std::int32_t kRunsGardes = std::int32_t{1} << 17;
+    thread_local tv::SegmentRuns partagee;
+    tv::SegmentRuns locale;
+    tv::SegmentRuns& runs = n - 1 <= kRunsGardes ? partagee : locale;
+    runs.build(q);
+    const std::int32_t feuilles = runs.leaves();
+    using Cadre = tv::SegmentRuns::Frame;
+    const auto cadre_segment = [&](std::int32_t j) { return runs.segmentFrame(j); };
+    const auto fini = [](const Cadre& b) { return tv::SegmentRuns::isFinite(b); };
+    const double grandTout = runs.largestCoordinate(), longueurTout = runs.longestSegment();
     constexpr std::int32_t kTroncon = 8;  // where the walk after an edge hands over to the hierarchy
-    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const auto distance_corde = [&](std::int32_t debut, std::int32_t fin, std::int32_t k) {
-        const D2 P = d2(q[static_cast<std::size_t>(debut)]), Q = d2(q[static_cast<std::size_t>(fin)]),
-                 X = d2(q[static_cast<std::size_t>(k)]);
-        const D2 PQ = Q - P;
-        const double l2 = dot(PQ, PQ);
-        const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
-        const D2 e = X - (P + PQ * t);
-        return dot(e, e);
-    };
-    std::vector<double> cordes(static_cast<std::size_t>(feuilles), kNaN);
-    for (std::int32_t taille = 2, premier = feuilles / 2; premier >= 1; taille *= 2, premier /= 2) {
-        for (std::int32_t k = premier; k < 2 * premier; ++k) {
-            const std::int32_t debut = k * taille - feuilles, fin = debut + taille;
-            if (fin > nbSegments) break;
-            // Children of one segment lie on their chords.
-            const double g = taille == 2 ? 0.0 : cordes[2 * static_cast<std::size_t>(k)],
-                         h = taille == 2 ? 0.0 : cordes[2 * static_cast<std::size_t>(k) + 1];
-            const std::int32_t milieu = debut + taille / 2;
-            double grand = 0.0;
-            // std::max passes over a value that is not a number: finiteness is tested apart.
-            bool finie = !std::isnan(g) && !std::isnan(h);
-            for (const std::int32_t m : {debut, milieu, fin}) {
-                const t_vect2& X = q[static_cast<std::size_t>(m)];
-                finie = finie && std::isfinite(X[0]) && std::isfinite(X[1]);
-                grand = std::max<double>({grand, std::fabs(X[0]), std::fabs(X[1])});
-            }
-            const double ecart =
-                (std::max(g, h) + std::sqrt(distance_corde(debut, fin, milieu))) * (1.0 + 1e-9) +
-                1e-12 * grand;
-            if (finie && std::isfinite(ecart)) cordes[static_cast<std::size_t>(k)] = ecart;
-        }
-    }
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
@@ -1337,23 +1286,26 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // The segments that may give a contact before the edge's end, with a
         // travel below which theirs cannot lie.
         candidats.clear();
-        const auto retenir = [&](std::int32_t j) {
+        // pc and pd: the segment's end points in the edge's frame, fini
+        // whether they are finite. True when the segment's bound surely lies
+        // beyond the edge's end.
+        const auto retenir = [&](std::int32_t j, const D2& pc, const D2& pd, bool fini) {
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) return;
+            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S)
+                return false;
             double plancher = -std::numeric_limits<double>::infinity();
-            if (borne && fini(cadre_segment(j))) {
-                plancher = contacts.parcours_plancher(d2(C), d2(D));
-                if (plancher > contacts.L) return;
+            if (borne && fini) {
+                plancher = contacts.parcours_plancher(pc, pd, grandTout);
+                if (plancher > contacts.L) return true;
                 if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
             }
             candidats.push_back({plancher, j});
+            return false;
         };
         // The segments right after the edge are walked in order while their
         // frames meet the band's (most contacts lie there, and the walk reads
         // consecutive frames instead of descending the hierarchy for each);
         // the hierarchy covers the rest from the first one whose frame misses.
-        // A segment whose bound surely lies beyond the edge's end is passed
-        // over without computing that bound.
         const double eTout = contacts.jeu(grandTout, longueurTout);
         // A whole run of the hierarchy is passed over in one test when the
         // bound of its chord's frame widened by the run's gap from its chord
@@ -1375,11 +1327,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                     const std::size_t k =
                         static_cast<std::size_t>(feuilles + j0) / static_cast<std::size_t>(taille);
                     // A frame missing the band's ends the walk as a segment's does.
-                    if (finis[k] && hors(cadres[k], contacts.boite)) {
+                    if (runs.finite(k) && hors(runs.frame(k), contacts.boite)) {
                         issue = Issue::Hors;
                         break;
                     }
-                    const double ecart = cordes[k];
+                    const double ecart = runs.chordGap(k);
                     if (std::isnan(ecart)) continue;
                     const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + taille)]));
                     if (contacts.plancher_au_dela(std::min(avant.x, bout.x) - ecart,
@@ -1400,13 +1352,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const D2 pc = avant;
             avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
             if (cadre && segmentFini && hors(b, contacts.boite)) break;
-            parRuns = borne && segmentFini &&
-                      contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
-                                                std::max(pc.y, avant.y), eTout, contacts.L);
-            if (!parRuns) retenir(j);
+            parRuns = retenir(j, pc, avant, segmentFini);
         }
         // Whether the run of `taille` segments from `debut` under node k is
         // passed over whole.
+        const auto retenir_segment = [&](std::int32_t j) {
+            retenir(j, contacts.dans_repere(d2(q[static_cast<std::size_t>(j)])),
+                    contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1])), fini(cadre_segment(j)));
+        };
         const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille)
             __attribute__((always_inline)) {
             if (debut >= dernier) return true;
@@ -1414,10 +1367,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 const Cadre b = cadre_segment(debut);
                 return cadre && fini(b) && hors(b, contacts.boite);
             }
-            if (!cadre || !finis[k]) return false;
-            if (hors(cadres[k], contacts.boite)) return true;
+            if (!cadre || !runs.finite(k)) return false;
+            if (hors(runs.frame(k), contacts.boite)) return true;
             if (!borne) return false;
-            const double ecart = cordes[k];
+            const double ecart = runs.chordGap(k);
             if (ecart <= 0.25 * contacts.r) {
                 // The run lies within its gap of its chord (a gap wider than
                 // a quarter of the disk's radius seldom rules the run out).
@@ -1427,8 +1380,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                                               std::max(P.y, Q.y) + ecart, eTout, contacts.L))
                     return true;
             }
-            return contacts.cadre_hors_portee(
-                {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L);
+            const Cadre& b = runs.frame(k);
+            return contacts.cadre_hors_portee({b.minX, b.minY, b.maxX, b.maxY}, contacts.L);
         };
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
@@ -1444,7 +1397,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const std::size_t racine = premier++;
             if (ecarte(racine, debut, taille)) continue;
             if (taille == 1) {
-                retenir(debut);
+                retenir_segment(debut);
                 continue;
             }
             std::int32_t haut = 0;
@@ -1456,7 +1409,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                      {Noeud{2 * x.k, x.debut, moitie}, Noeud{2 * x.k + 1, x.debut + moitie, moitie}}) {
                     if (ecarte(static_cast<std::size_t>(y.k), y.debut, moitie)) continue;
                     if (moitie == 1)
-                        retenir(y.debut);
+                        retenir_segment(y.debut);
                     else
                         pile[haut++] = y;
                 }
@@ -1473,7 +1426,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             if (x.plancher > std::min(meilleur, contacts.L)) break;
             const std::int32_t j = x.j;
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            if (contacts.loin_du_trajet(d2(C), d2(D))) continue;
             const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve &&
                 (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
