@@ -1215,6 +1215,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     w.precisionDist = p_precisionDistPtArc;
     w.precisionAngle = p_precisionAngulaireArc;
 
+    // Room for the start point inserted and the closing point moved.
+    w.Q.reserver(Count() + 2);
     w.Q.transfererFrom(*this);
     if (p_optimiserPolySource)
         w.Q.OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,

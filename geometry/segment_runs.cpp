@@ -21,16 +21,6 @@ double distance_carree(const t_vect2& x, const t_vect2& p, const t_vect2& q) {
 
 }  // namespace
 
-SegmentRuns::Frame SegmentRuns::segmentFrame(std::int32_t j) const {
-    const t_vect2 &c = (*f_points)[static_cast<std::size_t>(j)],
-                  &d = (*f_points)[static_cast<std::size_t>(j) + 1];
-    return {std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
-}
-
-bool SegmentRuns::isFinite(const Frame& f) {
-    return std::isfinite(f.minX) && std::isfinite(f.minY) && std::isfinite(f.maxX) && std::isfinite(f.maxY);
-}
-
 void SegmentRuns::build(const std::vector<t_vect2>& points) {
     f_points = &points;
     f_segments = points.size() < 2 ? 0 : static_cast<std::int32_t>(points.size()) - 1;

@@ -8,6 +8,8 @@
 // the run's ends, with which a search passes over a nearly straight run
 // whole.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -42,8 +44,15 @@ public:
     // run reaches past the last segment.
     double chordGap(std::size_t k) const { return f_gaps[k]; }
 
-    Frame segmentFrame(std::int32_t j) const;
-    static bool isFinite(const Frame& f);
+    Frame segmentFrame(std::int32_t j) const {
+        const t_vect2 &c = (*f_points)[static_cast<std::size_t>(j)],
+                      &d = (*f_points)[static_cast<std::size_t>(j) + 1];
+        return {std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
+    }
+    static bool isFinite(const Frame& f) {
+        return std::isfinite(f.minX) && std::isfinite(f.minY) && std::isfinite(f.maxX) &&
+               std::isfinite(f.maxY);
+    }
 
     // The largest coordinate of the finite segments, and a bound on their
     // lengths (|dx| + |dy|).
