@@ -397,18 +397,21 @@ struct Roulement1 {
         return q;
     }
 
-    // The allowance for rounding of peut_toucher at coordinates up to G.
-    static double jeu(double G) { return 1e-5 * G + 1e-6; }
+    // The allowance for rounding of peut_toucher, g the largest coordinate
+    // involved: a contact's centre, turned about T1 in single precision or
+    // placed in double precision through C, lies within 1.2e-7 g + 4.2e-7 r
+    // of where exact arithmetic puts it, and the single-precision angles of
+    // the roll accept it within 8e-7 r of the arc.
+    static double jeu(double g, double r) { return 1e-6 * (g + 4 * r) + 1e-6; }
 
     // False for a segment [c, d] no contact of the roll can be taken on: a
     // contact's centre lies on the arc (up to rounding) and within r of the
     // segment, so the segment comes within r plus the sagitta of the chord.
     bool peut_toucher(const D2& c, const D2& d) const {
         if (!borne) return true;
-        const double G = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
-                                   std::fabs(d.x), std::fabs(d.y)}) +
-                         r;
-        const double limite = portee + jeu(G);
+        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
+                                   std::fabs(d.x), std::fabs(d.y)});
+        const double limite = portee + jeu(g, r);
         // Farther than that plus half the chord from its middle: farther than
         // that from the chord.
         {
@@ -1118,7 +1121,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             if (j == i || hors(j, cadreBande)) continue;
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            if (!distincts(D, A) || glisse.voisin_refuse(C, D)) continue;
             // A contact beyond the edge's end is refused; once a contact is
             // held, one beyond it by more than the tie allowance could not
             // replace it.
@@ -1126,6 +1128,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                                longueurs[static_cast<std::size_t>(j)],
                                contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L))
                 continue;
+            if (!distincts(D, A) || glisse.voisin_refuse(C, D)) continue;
             contact.proposer(contact_marge_segment(glisse, C, D, true), j);
         }
         if (contact.indice >= 0) {
@@ -1159,7 +1162,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 // Within the reach of the arc's chord (see Roulement1::peut_toucher).
                 const double loin =
                     roulement.portee + roulement.demiCorde +
-                    Roulement1::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}) + r);
+                    Roulement1::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}), r);
                 cadreRoule = {roulement.M.x - loin, roulement.M.y - loin, roulement.M.x + loin,
                               roulement.M.y + loin};
             }
