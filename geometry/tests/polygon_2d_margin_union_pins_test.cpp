@@ -6,6 +6,9 @@
 // the point counts of the input(s) and of the result with a 64-bit FNV-1a
 // hash of their exact bits (the count, then each float's bit pattern), and
 // for results of at most kListes points the points themselves in hex-float.
+// A coordinate that is not a number is pinned as such, whatever its sign and
+// payload: those follow the order in which the compiler takes the operands,
+// which differs between optimised and debug builds.
 // A hash of each run of kTranche result points follows, so a difference is
 // located. To rewrite the file after a deliberate change of the results, run
 //   TV_UPDATE_GOLDEN=1 tv_geometry_tests --gtest_filter='MarginUnionPins.*'
@@ -34,6 +37,11 @@ constexpr std::int32_t kListes = 40;    // results listed point by point up to t
 constexpr std::int32_t kTranche = 512;  // points per located hash
 constexpr int kModere = 2000;           // vertices of the wave and noise outlines
 
+// The bit pattern of x, one for every value that is not a number.
+std::uint32_t Bits(float x) {
+    return std::isnan(x) ? 0x7fc00000u : std::bit_cast<std::uint32_t>(x);
+}
+
 // FNV-1a over the count and the bit patterns of the points [debut, fin).
 std::uint64_t Empreinte(const t_polygone_2d& p, std::int32_t debut, std::int32_t fin) {
     std::uint64_t h = 14695981039346656037ull;
@@ -45,8 +53,8 @@ std::uint64_t Empreinte(const t_polygone_2d& p, std::int32_t debut, std::int32_t
     };
     octets(static_cast<std::uint32_t>(fin - debut));
     for (std::int32_t i = debut; i < fin; ++i) {
-        octets(std::bit_cast<std::uint32_t>(p[i][0]));
-        octets(std::bit_cast<std::uint32_t>(p[i][1]));
+        octets(Bits(p[i][0]));
+        octets(Bits(p[i][1]));
     }
     return h;
 }
@@ -58,6 +66,7 @@ std::string Hexa(std::uint64_t h) {
 }
 
 std::string HexaFlottant(float x) {
+    if (std::isnan(x)) return "nan";
     char texte[32];
     const auto fin = std::to_chars(texte, texte + sizeof texte, x, std::chars_format::hex).ptr;
     return std::string(texte, fin);
