@@ -62,7 +62,8 @@ void SegmentRuns::build(const std::vector<t_vect2>& points) {
     // lies within its child's gap of the child's chord, whose points lie
     // within the larger distance of its two ends from the node's chord (the
     // distance to a segment is convex); the children of a run of two
-    // segments are the segments, which lie on their chords.
+    // segments are the segments, which lie on their chords. The widening
+    // covers the rounding of the distances at the largest coordinate.
     for (std::int32_t taille = 2, premier = f_leaves / 2; premier >= 1; taille *= 2, premier /= 2) {
         for (std::int32_t k = premier; k < 2 * premier; ++k) {
             const std::int32_t debut = k * taille - f_leaves, fin = debut + taille;
@@ -72,13 +73,10 @@ void SegmentRuns::build(const std::vector<t_vect2>& points) {
             const double g = taille == 2 ? 0.0 : f_gaps[2 * noeud],
                          h = taille == 2 ? 0.0 : f_gaps[2 * noeud + 1];
             if (std::isnan(g) || std::isnan(h)) continue;
-            const Frame& b = f_frames[noeud];
-            const double grand = std::max<double>(
-                {std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
             const double milieu = std::sqrt(distance_carree(
                 points[static_cast<std::size_t>(debut + taille / 2)], points[static_cast<std::size_t>(debut)],
                 points[static_cast<std::size_t>(fin)]));
-            const double ecart = (std::max(g, h) + milieu) * (1.0 + 1e-9) + 1e-12 * grand;
+            const double ecart = (std::max(g, h) + milieu) * (1.0 + 1e-9) + 1e-12 * f_largest;
             if (std::isfinite(ecart)) f_gaps[noeud] = ecart;
         }
     }
