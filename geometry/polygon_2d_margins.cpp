@@ -47,6 +47,10 @@ D2 projete(const D2& P, const D2& Q, const D2& dir) {
 bool fini(const t_vect2& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
+bool boite_finie(const tv::SegmentBox& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
 // Brings an angle into [-pi, pi].
 double ramener(double a) {
     if (a > 2 * kPi) a -= 2 * kPi;
@@ -524,24 +528,96 @@ struct Marge1 {
 
     // An edge whose margin disk at its middle touches no other segment; its
     // middle is inserted as the start point. -1 when there is none.
+    //
+    // The disk of edge i is tested against the segments joining each point
+    // of the ring (from i + 2 round to i - 1) to the last one before it that
+    // is not equal to it. When consecutive points are all distinct and the
+    // last point is distinct from the first or is the same value, those are
+    // the segments [j, j + 1] of the ring (round to the first point when the
+    // last is distinct from it) but segment i and the one ending at P(i).
+    // On such rings the segments next to the edge are tested first (a disk is
+    // mostly refused by one of them), then, from the first edge refused by a
+    // segment away from it, only those a grid of their frames lists near the
+    // disk (a segment away from the disk by more than rounding cannot cut
+    // it) and those with a coordinate that is not finite; whether a disk is
+    // refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const float rayon = static_cast<float>(std::fabs(m));
-        for (std::int32_t i = 0; i < n() - 2; ++i) {
+        const std::int32_t nb = n();
+        const auto touche = [&](const t_vect2& M, const t_vect2& a, const t_vect2& b) {
+            return !loin_du_disque(M, rayon, a, b) && segment_coupe_cercle_2d(M, a, b, rayon, 0.001f);
+        };
+        bool simple = nb >= 3;
+        for (std::int32_t j = 0; j + 1 < nb && simple; ++j) simple = distincts(P[j + 1], P[j]);
+        const bool copie = nb >= 1 && std::memcmp(P[0].data(), P[nb - 1].data(), sizeof(t_vect2)) == 0;
+        simple = simple && (copie || distincts(P[nb - 1], P[0]));
+        // Segment j of a simple ring, j from 0 to nbSegments - 1.
+        const std::int32_t nbSegments = copie ? nb - 1 : nb;
+        const auto fin_segment = [&](std::int32_t j) -> const t_vect2& { return P[j + 1 < nb ? j + 1 : 0]; };
+        std::unique_ptr<tv::SegmentGrid> grille;
+        std::vector<std::int32_t> nonFinis;
+        double grand = 0.0;
+        constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
+        for (std::int32_t i = 0; i < nb - 2; ++i) {
             const D2 e = d2(P[i + 1]) - d2(P[i]);
             if (nul(e)) continue;
             const t_vect2 M = f2((d2(P[i]) + d2(P[i + 1])) * 0.5 + unit(perp(e, S)) * std::fabs(m));
             bool rejete = false;
-            std::int32_t avant = i + 1, k = i + 1;
-            for (std::int32_t pas = 0; pas <= n(); ++pas) {
-                k = suivant(k);
-                if (k == i) break;
-                if (!distincts(P[k], P[avant])) continue;
-                if (!loin_du_disque(M, rayon, P[avant], P[k]) &&
-                    segment_coupe_cercle_2d(M, P[avant], P[k], rayon, 0.001f)) {
-                    rejete = true;
-                    break;
+            if (simple) {
+                // The segment ending at P(i) is left out; with a copy of the
+                // first point at the end, the ring's last segment ends there
+                // and is tested for edge 0.
+                const std::int32_t avant = i > 0 ? i - 1 : (copie ? -1 : nbSegments - 1);
+                const auto teste = [&](std::int32_t j) {
+                    return j != i && j != avant && touche(M, P[j], fin_segment(j));
+                };
+                const std::int32_t cote = std::min(kVoisins, (nbSegments - 1) / 2);
+                for (std::int32_t k = -cote; k <= cote && !rejete; ++k)
+                    rejete = teste(((i + k) % nbSegments + nbSegments) % nbSegments);
+                if (rejete) continue;
+                if (!grille) {
+                    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(nbSegments));
+                    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                    for (std::int32_t j = 0; j < nbSegments; ++j) {
+                        const t_vect2 &c = P[j], &f = fin_segment(j);
+                        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                             std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                        if (!boite_finie(b)) {
+                            nonFinis.push_back(j);
+                            continue;
+                        }
+                        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                                std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
+                                          std::fabs(b.maxY)});
+                    }
+                    grille = std::make_unique<tv::SegmentGrid>(boites, tout);
                 }
-                avant = k;
+                // Wider than loin_du_disque's reach for any segment.
+                const double portee = static_cast<double>(rayon) +
+                                      1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
+                                                       std::fabs(static_cast<double>(M[1]))}) +
+                                      1e-6;
+                const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
+                if (boite_finie(autour)) {
+                    grille->pourChaque(autour, [&](std::int32_t j) { rejete = rejete || teste(j); });
+                    for (const std::int32_t j : nonFinis) rejete = rejete || teste(j);
+                } else {
+                    for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
+                }
+            } else {
+                std::int32_t avant = i + 1, k = i + 1;
+                for (std::int32_t pas = 0; pas <= nb; ++pas) {
+                    k = suivant(k);
+                    if (k == i) break;
+                    if (!distincts(P[k], P[avant])) continue;
+                    if (touche(M, P[avant], P[k])) {
+                        rejete = true;
+                        break;
+                    }
+                    avant = k;
+                }
             }
             if (!rejete) {
                 P.insert(P.begin() + i + 1, f2((d2(P[i]) + d2(P[i + 1])) * 0.5));
@@ -594,10 +670,6 @@ tv::SegmentBox boite_bande2(const t_vect2& A, const t_vect2& B, bool S, double r
     }
     const double marge = r * 1.001 + 1e-6;
     return {minX - marge, minY - marge, maxX + marge, maxY + marge};
-}
-
-bool boite_finie(const tv::SegmentBox& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
 
 // |d - c| or a little more, without a square root.
