@@ -536,11 +536,11 @@ struct Marge1 {
     // the segments [j, j + 1] of the ring (round to the first point when the
     // last is distinct from it) but segment i and the one ending at P(i).
     // On such rings the segments next to the edge are tested first (a disk is
-    // mostly refused by one of them), then, from the first edge refused by a
-    // segment away from it, only those a grid of their frames lists near the
-    // disk (a segment away from the disk by more than rounding cannot cut
-    // it) and those with a coordinate that is not finite; whether a disk is
-    // refused does not depend on the order of the tests.
+    // mostly refused by one of them), then the others; once a disk has been
+    // refused by a segment away from its edge, only those a grid of their
+    // frames lists near the disk (a segment away from the disk by more than
+    // rounding cannot cut it) and those with a coordinate that is not finite.
+    // Whether a disk is refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const float rayon = static_cast<float>(std::fabs(m));
         const std::int32_t nb = n();
@@ -575,36 +575,40 @@ struct Marge1 {
                 for (std::int32_t k = -cote; k <= cote && !rejete; ++k)
                     rejete = teste(((i + k) % nbSegments + nbSegments) % nbSegments);
                 if (rejete) continue;
-                if (!grille) {
-                    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(nbSegments));
-                    tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
-                    for (std::int32_t j = 0; j < nbSegments; ++j) {
-                        const t_vect2 &c = P[j], &f = fin_segment(j);
-                        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
-                        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
-                             std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
-                        if (!boite_finie(b)) {
-                            nonFinis.push_back(j);
-                            continue;
-                        }
-                        tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
-                                std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
-                        grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
-                                          std::fabs(b.maxY)});
+                if (grille) {
+                    // Wider than loin_du_disque's reach for any segment.
+                    const double portee = static_cast<double>(rayon) +
+                                          1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
+                                                           std::fabs(static_cast<double>(M[1]))}) +
+                                          1e-6;
+                    const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
+                    if (boite_finie(autour)) {
+                        grille->pourChaque(autour, [&](std::int32_t j) { rejete = rejete || teste(j); });
+                        for (const std::int32_t j : nonFinis) rejete = rejete || teste(j);
+                    } else {
+                        for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
                     }
-                    grille = std::make_unique<tv::SegmentGrid>(boites, tout);
-                }
-                // Wider than loin_du_disque's reach for any segment.
-                const double portee = static_cast<double>(rayon) +
-                                      1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
-                                                       std::fabs(static_cast<double>(M[1]))}) +
-                                      1e-6;
-                const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
-                if (boite_finie(autour)) {
-                    grille->pourChaque(autour, [&](std::int32_t j) { rejete = rejete || teste(j); });
-                    for (const std::int32_t j : nonFinis) rejete = rejete || teste(j);
                 } else {
                     for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
+                    if (rejete) {
+                        std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(nbSegments));
+                        tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                        for (std::int32_t j = 0; j < nbSegments; ++j) {
+                            const t_vect2 &c = P[j], &f = fin_segment(j);
+                            tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                            b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                                 std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                            if (!boite_finie(b)) {
+                                nonFinis.push_back(j);
+                                continue;
+                            }
+                            tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                                    std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                            grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
+                                              std::fabs(b.maxY)});
+                        }
+                        grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                    }
                 }
             } else {
                 std::int32_t avant = i + 1, k = i + 1;
