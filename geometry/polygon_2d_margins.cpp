@@ -1085,6 +1085,16 @@ struct Marge2 {
     }
 };
 
+// The mitred margin's working arrays: each segment's frame, direction and
+// length, and the frames of runs of consecutive segments.
+struct TamponsOnglet {
+    std::vector<tv::SegmentBox> boites;
+    std::vector<D2> directions;
+    std::vector<double> longueurs;
+    std::vector<tv::SegmentBox> paquets;
+    std::vector<char> paquetFini;
+};
+
 }  // namespace
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
@@ -1118,9 +1128,20 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // on its contact does not rule it out.
     const std::int32_t n = w.n();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n));
-    std::vector<D2> directions(static_cast<std::size_t>(n));
-    std::vector<double> longueurs(static_cast<std::size_t>(n));
+    // The segments' frames, directions and lengths, in storage kept per
+    // thread between calls up to kOngletGardes segments, so that a call
+    // neither allocates nor touches fresh pages (every entry is written
+    // below before it is read).
+    constexpr std::int32_t kOngletGardes = std::int32_t{1} << 17;
+    thread_local TamponsOnglet partages;
+    TamponsOnglet locaux;
+    TamponsOnglet& tampons = n <= kOngletGardes ? partages : locaux;
+    tampons.boites.resize(static_cast<std::size_t>(n));
+    tampons.directions.resize(static_cast<std::size_t>(n));
+    tampons.longueurs.resize(static_cast<std::size_t>(n));
+    std::vector<tv::SegmentBox>& boites = tampons.boites;
+    std::vector<D2>& directions = tampons.directions;
+    std::vector<double>& longueurs = tampons.longueurs;
     double grand = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
@@ -1147,8 +1168,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // search's frame is passed over whole.
     constexpr std::int32_t kPaquet = 8;
     const std::int32_t nbPaquets = n / kPaquet;
-    std::vector<tv::SegmentBox> paquets(static_cast<std::size_t>(nbPaquets));
-    std::vector<char> paquetFini(static_cast<std::size_t>(nbPaquets), 1);
+    tampons.paquets.resize(static_cast<std::size_t>(nbPaquets));
+    tampons.paquetFini.assign(static_cast<std::size_t>(nbPaquets), 1);
+    std::vector<tv::SegmentBox>& paquets = tampons.paquets;
+    std::vector<char>& paquetFini = tampons.paquetFini;
     for (std::int32_t m = 0; m < nbPaquets; ++m) {
         tv::SegmentBox u{1e300, 1e300, -1e300, -1e300};
         for (std::int32_t j = m * kPaquet; j < (m + 1) * kPaquet; ++j) {
