@@ -25,6 +25,7 @@
 #include "config/tervane_software.h"
 #include "foundation/number_text.h"
 #include "foundation/special_folders.h"
+#include "foundation/text_helpers.h"
 #include "picking/boat_settings.h"
 #include "picking/global_parameters.h"
 #include "picking/measurement_tool.h"
@@ -38,19 +39,6 @@
 #include "picking/study_project.h"
 
 namespace {
-
-std::string Trim(const std::string& p_text) {
-    const auto first = p_text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = p_text.find_last_not_of(" \t\r\n");
-    return p_text.substr(first, last - first + 1);
-}
-
-std::string LowerTrimmed(const std::string& p_text) {
-    std::string text = Trim(p_text);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 QAction* FindAction(QWidget* p_window, const QString& p_text) {
     for (QAction* action : p_window->findChildren<QAction*>()) {
@@ -379,11 +367,12 @@ void TFormTWPicking::FillSailCategoryCombo() {
 void TFormTWPicking::FillSailIDCombo() {
     const QSignalBlocker block(ComboBoxSailID);
     const QString noted = ComboBoxSailID->currentText();
-    const std::string category = LowerTrimmed(ComboBoxSailCategory->currentText().toStdString());
+    const std::string category =
+        tv::LowerAscii(tv::TrimBlanks(ComboBoxSailCategory->currentText().toStdString()));
     ComboBoxSailID->clear();
     for (std::int32_t i = 0; i < f_SailConfigLibrary->Count(); ++i) {
         const t_SailConfigData& sail = (*f_SailConfigLibrary)[i];
-        if (!category.empty() && LowerTrimmed(sail.f_SailCategory) != category) continue;
+        if (!category.empty() && tv::LowerAscii(tv::TrimBlanks(sail.f_SailCategory)) != category) continue;
         ComboBoxSailID->addItem(QString::fromStdString(sail.f_Identificateur));
     }
     ComboBoxSailID->setCurrentIndex(ComboBoxSailID->findText(noted));
