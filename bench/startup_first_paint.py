@@ -10,7 +10,8 @@ through the JPEG's compression and through any scaling of the view). The
 time is the X server's timestamp of that damage event less the moment the
 process was started (both on the monotonic clock, in milliseconds), so the
 watcher's own latency is not counted. Peak memory is the process's high
-water mark (VmHWM) read once the paint is seen. Each process is then killed
+water mark (VmHWM) read once the paint is seen, with the processor time
+of all its threads so far (steadier than the wall time on a busy machine). Each process is then killed
 (the program's settings are thus not saved and every run starts alike).
 
 Needs Xvfb (package xvfb), ImageMagick's convert and python3-xlib (Debian
@@ -107,8 +108,21 @@ def connect(name):
             time.sleep(0.1)
 
 
+def cpu_ms(pid):
+    """Processor time of all the process's threads so far, in milliseconds."""
+    total = 0
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+    except OSError:
+        return float("nan")
+    return total / 1e6
+
+
 def first_paint(program, photograph, env):
-    """Milliseconds from the start to the first painted photograph, and the peak memory in MB."""
+    """Milliseconds from the start to the first painted photograph, the peak memory in MB and
+    the processor time in milliseconds (all threads; steadier than the wall time on a busy machine)."""
     d = connect(env["DISPLAY"])
     d.damage_query_version()
     root = d.screen().root
@@ -137,7 +151,7 @@ def first_paint(program, photograph, env):
                 stamp = event.timestamp + (int(now_ms) & ~0xFFFFFFFF)
                 if stamp > now_ms + 1:
                     stamp -= 1 << 32
-                result = (stamp - started_ms, peak_memory_mb(process.pid))
+                result = (stamp - started_ms, peak_memory_mb(process.pid), cpu_ms(process.pid))
                 if os.environ.get("TV_STARTUP_DEBUG"):
                     print(f"  seen {now_ms - started_ms:.1f} ms, stamped {stamp - started_ms:.1f} ms",
                           file=sys.stderr)
@@ -182,11 +196,13 @@ def main():
             order = programs if run % 2 == 0 else programs[::-1]
             got = {label: first_paint(program, photograph, env) for label, program in order}
             rows.append(got)
-            (ot, om), (pt, pm) = got["ours"], got["peer"]
-            print(f"run {run + 1}: ours {ot:7.1f} ms {om:6.1f} MB   peer {pt:7.1f} ms {pm:6.1f} MB   "
-                  f"ratio time {ot / pt:5.2f} memory {om / pm:5.2f}", flush=True)
+            (ot, om, oc), (pt, pm, pc) = got["ours"], got["peer"]
+            print(f"run {run + 1}: ours {ot:7.1f} ms {om:6.1f} MB {oc:6.1f} cpu ms   "
+                  f"peer {pt:7.1f} ms {pm:6.1f} MB {pc:6.1f} cpu ms   "
+                  f"ratio time {ot / pt:5.2f} memory {om / pm:5.2f} cpu {oc / pc:5.2f}", flush=True)
         time_ratios = [r["ours"][0] / r["peer"][0] for r in rows]
         memory_ratios = [r["ours"][1] / r["peer"][1] for r in rows]
+        cpu_ratios = [r["ours"][2] / r["peer"][2] for r in rows]
         print(f"photograph {args.size} JPEG, {args.runs} runs, medians: "
               f"ours {statistics.median(r['ours'][0] for r in rows):.1f} ms "
               f"{statistics.median(r['ours'][1] for r in rows):.1f} MB, "
@@ -195,7 +211,9 @@ def main():
               f"ratio time {statistics.median(time_ratios):.2f} "
               f"(range {min(time_ratios):.2f}-{max(time_ratios):.2f}), "
               f"memory {statistics.median(memory_ratios):.2f} "
-              f"(range {min(memory_ratios):.2f}-{max(memory_ratios):.2f})")
+              f"(range {min(memory_ratios):.2f}-{max(memory_ratios):.2f}), "
+              f"processor time {statistics.median(cpu_ratios):.2f} "
+              f"(range {min(cpu_ratios):.2f}-{max(cpu_ratios):.2f})")
     finally:
         if server:
             server.terminate()
