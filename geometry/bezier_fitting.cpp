@@ -11,17 +11,14 @@
 #include "geometry/bezier_path.h"
 #include "geometry/bezier_polyline_support.h"
 #include "geometry/curve_fitting.h"
+#include "geometry/polygon_2d_math.h"
 
 namespace {
 
 using tv::F;
 
-struct D2 {
-    double x = 0.0, y = 0.0;
-};
-D2 De(const t_vect2& v) {
-    return {v[0], v[1]};
-}
+using tv::poly2d::d2;
+using tv::poly2d::D2;
 
 // The same polyline with every point on the first one: no length to fit.
 bool SansLongueur(const t_polygone_2d& p_poly) {
@@ -62,7 +59,7 @@ void parametres_corde(const t_polygone_2d& p_poly, std::int32_t a, std::int32_t 
 
 t_vect2 point_de_casteljau(std::int32_t d, const std::array<t_vect2, 4>& p_points, float t) {
     std::array<D2, 4> p{};
-    for (std::size_t i = 0; i < 4; ++i) p[i] = De(p_points[i]);
+    for (std::size_t i = 0; i < 4; ++i) p[i] = d2(p_points[i]);
     const double u = t;
     for (std::int32_t i = 1; i <= d; ++i)
         for (std::int32_t j = 0; j <= d - i; ++j) {

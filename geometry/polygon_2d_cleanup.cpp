@@ -10,10 +10,10 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
 using tv::poly2d::F;
-using tv::poly2d::milieu;
-using tv::poly2d::moins;
+using tv::poly2d::Midpoint;
 
 namespace {
 
@@ -29,18 +29,16 @@ double normaliser_angle_pi(double a) {
 
 // Spike angle at B: near 0 when the outline doubles back at B.
 float angle_pointe(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
-    return angle_signe_2d(moins(A, B), moins(C, B));
+    return angle_signe_2d(Difference(A, B), Difference(C, B));
 }
 
 // True when |angle_pointe(A, B, C)| is at least a right angle, read without
 // the arc tangent: both arms are non-zero (a zero arm gives angle 0) and
 // point into opposite half-planes (negative dot product).
 bool pointe_ouverte(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
-    const t_vect2 u = moins(A, B), v = moins(C, B);
-    const auto nul = [](const t_vect2& w) {
-        return std::fabs(w[0]) < tv::geom::kZeroComponent && std::fabs(w[1]) < tv::geom::kZeroComponent;
-    };
-    return !nul(u) && !nul(v) && double(u[0]) * v[0] + double(u[1]) * v[1] < 0.0;
+    const t_vect2 u = Difference(A, B), v = Difference(C, B);
+    using tv::poly2d::IsZeroVector;
+    return !IsZeroVector(u) && !IsZeroVector(v) && double(u[0]) * v[0] + double(u[1]) * v[1] < 0.0;
 }
 
 // A polyline being walked while points are dropped: the points kept so far
@@ -59,12 +57,12 @@ public:
     float angleCourant() const {
         t_vect2 a = courant, c = courant;
         for (std::size_t k = garde.size(); k-- > 0;)
-            if (dist2(garde[k], courant) >= tv::poly2d::kConfondus2) {
+            if (dist2(garde[k], courant) >= tv::poly2d::kCoincidentSquared) {
                 a = garde[k];
                 break;
             }
         for (std::size_t k = suite; k < entree.size(); ++k)
-            if (dist2(entree[k], courant) >= tv::poly2d::kConfondus2) {
+            if (dist2(entree[k], courant) >= tv::poly2d::kCoincidentSquared) {
                 c = entree[k];
                 break;
             }
@@ -74,17 +72,17 @@ public:
     float angleSuivant() const {
         const t_vect2 P = entree[suite];
         t_vect2 a = P, c = P;
-        if (dist2(courant, P) >= tv::poly2d::kConfondus2) {
+        if (dist2(courant, P) >= tv::poly2d::kCoincidentSquared) {
             a = courant;
         } else {
             for (std::size_t k = garde.size(); k-- > 0;)
-                if (dist2(garde[k], P) >= tv::poly2d::kConfondus2) {
+                if (dist2(garde[k], P) >= tv::poly2d::kCoincidentSquared) {
                     a = garde[k];
                     break;
                 }
         }
         for (std::size_t k = suite + 1; k < entree.size(); ++k)
-            if (dist2(entree[k], P) >= tv::poly2d::kConfondus2) {
+            if (dist2(entree[k], P) >= tv::poly2d::kCoincidentSquared) {
                 c = entree[k];
                 break;
             }
@@ -177,12 +175,12 @@ void t_polygone_2d::retirerPlats(float p_seuilAngleRd) {
                 continue;
             }
             // The sharp corner where the two runs' lines meet.
-            const t_vect2 d1 = moins(P(piece[1]), P(piece[0]));
-            const t_vect2 d2 = moins(P(suivant[1]), P(suivant[0]));
+            const t_vect2 d1 = Difference(P(piece[1]), P(piece[0]));
+            const t_vect2 d2 = Difference(P(suivant[1]), P(suivant[0]));
             t_vect2 I{};
             if (std::fabs(angle_signe_2d(d1, d2)) < 1e-10f ||
                 !intersection_droites_vecteurs_2d(P(piece[1]), d1, P(suivant[0]), d2, I))
-                I = milieu(P(piece[1]), P(suivant[0]));
+                I = Midpoint(P(piece[1]), P(suivant[0]));
             res.push_back(I);
         } else {
             res.push_back(P(piece[1]));
@@ -241,7 +239,7 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
                 const double h = angle_pointe(Ap, Pi, Cp);
                 const t_vect2 E = PointPrecedentNonConfondu(iA, ferme, ferme);
                 const t_vect2 G = PointSuivantNonConfondu(iC, ferme, ferme);
-                const double l = angle_signe_2d(moins(E, Ap), moins(G, Cp));
+                const double l = angle_signe_2d(Difference(E, Ap), Difference(G, Cp));
                 naturelle = std::fabs(h - l) < kPi / 4;
             }
         }
@@ -297,7 +295,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPoints(float p_angleRadMin) {
         const t_vect2 prec = PointPrecedentNonConfondu(i, true, true);
         const t_vect2 suiv = PointSuivantNonConfondu(i, true, true);
         if (std::fabs(angle_pointe(prec, f_points[static_cast<std::size_t>(i)], suiv)) < p_angleRadMin) {
-            f_points[static_cast<std::size_t>(i)] = milieu(prec, suiv);
+            f_points[static_cast<std::size_t>(i)] = Midpoint(prec, suiv);
             i = std::max(0, i - 1);
         } else {
             ++i;
@@ -346,7 +344,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
         std::int32_t suivant = i + 1;
         if (k < 8 && d2 > d1) {
             // The shorter flank behind: cut along the segment arriving at f.
-            t_vect2 u = moins(P(f), PointPrecedentNonConfondu(f, true, true));
+            t_vect2 u = Difference(P(f), PointPrecedentNonConfondu(f, true, true));
             normaliser_2d(u);
             t_vect2 I{};
             const std::int32_t m =
@@ -356,7 +354,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
                 suivant = m + 1;
             }
         } else if (l < 8 && d2 < d1) {
-            t_vect2 u = moins(P(g), PointSuivantNonConfondu(g, true, true));
+            t_vect2 u = Difference(P(g), PointSuivantNonConfondu(g, true, true));
             normaliser_2d(u);
             t_vect2 I{};
             const std::int32_t a = SegmentIntersectePortionPoly(P(g), {F(u[0] * d2), F(u[1] * d2)},
@@ -377,7 +375,8 @@ void t_polygone_2d::retirerBouclesSansSupprimerPoints() {
     if (n < 4) return;
     const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
     const auto coupe = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, t_vect2& I) {
-        return intersection_segments_vecteurs_2d(P(a), moins(P(b), P(a)), P(c), moins(P(d), P(c)), I);
+        return intersection_segments_vecteurs_2d(P(a), Difference(P(b), P(a)), P(c), Difference(P(d), P(c)),
+                                                 I);
     };
     // The anchor: the longest segment crossed by no segment but its neighbours.
     std::vector<std::int32_t> parLongueur;
@@ -447,7 +446,7 @@ void t_polygone_2d::RetirerBruitPolyAdimMethodeMZ() {
     for (std::int32_t i = 1; i <= n - 2; ++i) {
         t_vect2 I{};
         if (opposes(i, i - 1) && opposes(i, i + 1) && sur_corde(f_points, i, I))
-            res.push_back(milieu(I, P(i)));
+            res.push_back(Midpoint(I, P(i)));
         else
             res.push_back(P(i));
     }
@@ -484,7 +483,7 @@ void t_polygone_2d::RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t
                                             f_points[static_cast<std::size_t>(c)])) < p_distanceMax;
         if (marche) {
             f_points[static_cast<std::size_t>(a)] =
-                milieu(f_points[static_cast<std::size_t>(a)], f_points[static_cast<std::size_t>(c)]);
+                Midpoint(f_points[static_cast<std::size_t>(a)], f_points[static_cast<std::size_t>(c)]);
             if (a == 0) f_points.back() = f_points.front();
             f_points.erase(f_points.begin() + c);
             --n;
@@ -514,8 +513,8 @@ bool t_polygone_2d::QuickTestPolyBijectif() const {
     const t_vect2 A = f_points.front(), B = f_points.back();
     const auto passe = [&](std::int32_t k) {
         const t_vect2 M = f_points[static_cast<std::size_t>(k)];
-        return produit_scalaire_2d(moins(M, A), moins(B, A)) >= 0.0f &&
-               produit_scalaire_2d(moins(M, B), moins(A, B)) >= 0.0f;
+        return produit_scalaire_2d(Difference(M, A), Difference(B, A)) >= 0.0f &&
+               produit_scalaire_2d(Difference(M, B), Difference(A, B)) >= 0.0f;
     };
     if (!passe(static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0)))) return false;
     if (n > 3 && (!passe(1) || !passe(n - 2))) return false;

@@ -13,11 +13,11 @@
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
+using tv::poly2d::Distance;
 using tv::poly2d::F;
-using tv::poly2d::interpoler;
-using tv::poly2d::longueur;
-using tv::poly2d::moins;
+using tv::poly2d::Interpolate;
 
 namespace {
 
@@ -49,8 +49,8 @@ void t_polygone_2d::prolongerLegerement() {
     const std::size_t n = f_points.size();
     if (n < 2) return;
     const t_vect2 p0 = f_points[0], p1 = f_points[1], pn = f_points[n - 1], pm = f_points[n - 2];
-    f_points[0] = plus(p1, fois(moins(p0, p1), 1.1));
-    f_points[n - 1] = plus(pm, fois(moins(pn, pm), 1.1));
+    f_points[0] = plus(p1, fois(Difference(p0, p1), 1.1));
+    f_points[n - 1] = plus(pm, fois(Difference(pn, pm), 1.1));
     invalider();
 }
 
@@ -58,7 +58,7 @@ void t_polygone_2d::racourcirLegerement(float p_distMax) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
     const auto deplacement = [p_distMax](const t_vect2& de, const t_vect2& vers) {
-        t_vect2 d = fois(moins(vers, de), 0.1);
+        t_vect2 d = fois(Difference(vers, de), 0.1);
         if (p_distMax > 0.0f && norme_2d(d) > p_distMax) {
             normaliser_2d(d);
             d = fois(d, p_distMax);
@@ -80,13 +80,13 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
         if (p_distance > 0.0f) {
             t_vect2& bout = debut ? f_points[0] : f_points[n - 1];
             const t_vect2 voisin = debut ? f_points[1] : f_points[n - 2];
-            bout = deplacer(bout, moins(bout, voisin), p_distance);
+            bout = deplacer(bout, Difference(bout, voisin), p_distance);
             return;
         }
         const float L = longueur_dev();
         if (!(L > 1e-8f)) return;
         // A neighbour within 1e-6 of the new end goes (scaled for pixel data).
-        const double proche = 1e-6 * tv::poly2d::echelle(cadre(true));
+        const double proche = 1e-6 * tv::poly2d::FrameScale(cadre(true));
         const double proche2 = proche * proche;
         const double fraction = std::fabs(static_cast<double>(p_distance)) / L;
         std::int32_t avant = 0;
@@ -117,14 +117,14 @@ void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p
     const std::int32_t iN = p_debut ? IndicePointSuivantNonConfondu(iE, false, true)
                                     : IndicePointPrecedentNonConfondu(iE, false, true);
     const t_vect2 E = f_points[static_cast<std::size_t>(iE)];
-    const t_vect2 D = moins(E, f_points[static_cast<std::size_t>(iN)]);
+    const t_vect2 D = Difference(E, f_points[static_cast<std::size_t>(iN)]);
     if (norme_carre_2d(D) == 0.0f) return;
     t_intersection_poly_2d inter;
     if (p_useInterExtremes)
         p_contour.IntersectionsExtremesAvecDroite(E, D, inter);
     else
         p_contour.IntersectionsPlusProchesAvecDroite(E, D, inter);
-    const auto devant = [&](const t_vect2& I) { return produit_scalaire_2d(D, moins(I, E)) > 0.0f; };
+    const auto devant = [&](const t_vect2& I) { return produit_scalaire_2d(D, Difference(I, E)) > 0.0f; };
     t_vect2 pris{};
     if (inter.nb >= 1 && devant(inter.Pt1))
         pris = inter.Pt1;
@@ -157,7 +157,7 @@ public:
         const std::int32_t pas = debut ? 1 : -1;
         for (std::int32_t j = k + pas; j >= 0 && j < taille(); j += pas)
             if (dist2(pts[static_cast<std::size_t>(j)], pts[static_cast<std::size_t>(k)]) >=
-                tv::poly2d::kConfondus2)
+                tv::poly2d::kCoincidentSquared)
                 return j;
         return k;
     }
@@ -170,15 +170,15 @@ public:
             return;
         }
         const t_vect2 P0 = at(i0), P1 = at(i1), P2 = at(i2), P3 = at(i3);
-        double h = longueur(P0, P1);
-        const double rho = h / longueur(P1, P2);
-        float theta = angle_signe_2d(moins(P1, P2), moins(P0, P1));
-        const float thetaPrime = angle_signe_2d(moins(P2, P3), moins(P1, P2));
+        double h = Distance(P0, P1);
+        const double rho = h / Distance(P1, P2);
+        float theta = angle_signe_2d(Difference(P1, P2), Difference(P0, P1));
+        const float thetaPrime = angle_signe_2d(Difference(P2, P3), Difference(P1, P2));
         double s = 1.0;
         if (static_cast<double>(theta) * thetaPrime > 1e-7 && std::fabs(thetaPrime) > 1e-7)
             s = static_cast<double>(theta) / thetaPrime;
         s = std::min(s, 1.0) * kDecroissanceCourbure;
-        t_vect2 dir = moins(P0, P1);
+        t_vect2 dir = Difference(P0, P1);
         t_vect2 dernier = P0;
         double ajoute = 0.0, tourTotal = 0.0;
         std::vector<t_vect2> nouveaux;
@@ -201,7 +201,7 @@ public:
         const std::int32_t iE = debut ? 0 : taille() - 1;
         const std::int32_t iN = interieur(iE);
         if (iN == iE) return;  // no direction to follow
-        t_vect2 D = moins(at(iE), at(iN));
+        t_vect2 D = Difference(at(iE), at(iN));
         double lambda = norme_2d(D);
         t_vect2& E = pts[static_cast<std::size_t>(iE)];
         E = deplacer(E, D, std::min(lambda / 100.0, 1e-6));
@@ -253,9 +253,9 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     const t_vect2 S = f_points.front(), E = f_points.back();
     // The Part's tolerances (1e-6 for one point, 1e-5 for two cuts) suit
     // unit-scale data; they grow with the outline for pixel coordinates.
-    const double echelle = tv::poly2d::echelle(p_contour.cadre(true));
-    const double confondus2 = 1e-12 * echelle * echelle;
-    const double memeCoupe2 = 1e-10 * echelle * echelle;
+    const double scale = tv::poly2d::FrameScale(p_contour.cadre(true));
+    const double confondus2 = 1e-12 * scale * scale;
+    const double memeCoupe2 = 1e-10 * scale * scale;
 
     const auto sur_contour = [&](const t_vect2& P, std::int32_t& ip) {
         const std::int32_t k = p_contour.trouveIndicePointPlusProche(P);
@@ -267,13 +267,13 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     const bool finSur = sur_contour(E, p_ip2);
     if (debutSur && finSur) return;  // already runs from outline to outline
 
-    const double corde = longueur(S, E);
+    const double corde = Distance(S, E);
     const double aAjouter = corde / 2.0;
     const double pasMin = std::max(0.001, corde / 200.0);
     const bool courbureDebut = p_prolongerDebutPolyEnConservantCourbure && n >= 4 && !debutSur;
     const bool courbureFin = p_prolongerFinPolyEnConservantCourbure && n >= 4 && !finSur;
-    const float c = angle_signe_2d(moins(PointSuivantNonConfondu(0, false, false), S),
-                                   moins(E, PointPrecedentNonConfondu(n - 1, false, false)));
+    const float c = angle_signe_2d(Difference(PointSuivantNonConfondu(0, false, false), S),
+                                   Difference(E, PointPrecedentNonConfondu(n - 1, false, false)));
 
     const auto indice_borne = [n](double v) {
         return std::clamp(static_cast<std::int32_t>(std::nearbyint(v)), 0, n - 1);
@@ -340,7 +340,7 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     chercher_coupes();
 
     if (c1.trouve && c2.trouve && dist2(c1.point, c2.point) <= memeCoupe2) {
-        if (longueur(c2.point, E) > longueur(c1.point, S))
+        if (Distance(c2.point, E) > Distance(c1.point, S))
             c2 = {};
         else
             c1 = {};
@@ -499,11 +499,11 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
         const t_vect2 B = f_points[static_cast<std::size_t>(i + 1)];
         t_liste_vect2 croisements;
         p_contour.ListeIntersectionsAvecSegment(A, B, p_seuil, 0.0f, croisements);
-        const double lg = longueur(A, B);
+        const double lg = Distance(A, B);
         for (const t_vect2& C : croisements.points()) {
             pts2.push_back(C);
             if (!en3D) continue;
-            const double t = lg > 0.0 ? longueur(A, C) / lg : 0.0;
+            const double t = lg > 0.0 ? Distance(A, C) / lg : 0.0;
             const t_vect3 A3 = p_poly3DCorresp->get_element(i), B3 = p_poly3DCorresp->get_element(i + 1);
             pts3.push_back({F(A3[0] + t * (static_cast<double>(B3[0]) - A3[0])),
                             F(A3[1] + t * (static_cast<double>(B3[1]) - A3[1])),
@@ -513,7 +513,7 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
     t_polygone_2d* morceau = nullptr;
     t_polygone_3d* morceau3 = nullptr;
     for (std::size_t i = 0; i + 1 < pts2.size(); ++i) {
-        if (!p_contour.est_interieur_eps(tv::poly2d::milieu(pts2[i], pts2[i + 1]), p_seuil)) {
+        if (!p_contour.est_interieur_eps(tv::poly2d::Midpoint(pts2[i], pts2[i + 1]), p_seuil)) {
             morceau = nullptr;
             morceau3 = nullptr;
             continue;
@@ -538,22 +538,22 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
 void t_polygone_2d::RetirerPointsTropProchesLimites(float p_facteurLgCorde) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
-    const double a = longueur(f_points.front(), f_points.back());
-    if (n > 2 && longueur(f_points[0], f_points[1]) < a * p_facteurLgCorde)
+    const double a = Distance(f_points.front(), f_points.back());
+    if (n > 2 && Distance(f_points[0], f_points[1]) < a * p_facteurLgCorde)
         f_points.erase(f_points.begin() + 1);
     const std::size_t m = f_points.size();
-    if (m >= 3 && longueur(f_points[m - 1], f_points[m - 2]) < a * p_facteurLgCorde)
+    if (m >= 3 && Distance(f_points[m - 1], f_points[m - 2]) < a * p_facteurLgCorde)
         f_points.erase(f_points.end() - 2);
     invalider();
 }
 
 void t_polygone_2d::RetirerPointsTropProchesLimitesMethode2(float p_facteur) {
     const std::size_t n = f_points.size();
-    if (n > 3 && longueur(f_points[0], f_points[1]) < p_facteur * longueur(f_points[1], f_points[2]))
+    if (n > 3 && Distance(f_points[0], f_points[1]) < p_facteur * Distance(f_points[1], f_points[2]))
         f_points.erase(f_points.begin() + 1);
     const std::size_t m = f_points.size();
     if (m >= 4 &&
-        longueur(f_points[m - 1], f_points[m - 2]) < p_facteur * longueur(f_points[m - 2], f_points[m - 3]))
+        Distance(f_points[m - 1], f_points[m - 2]) < p_facteur * Distance(f_points[m - 2], f_points[m - 3]))
         f_points.erase(f_points.end() - 2);
     invalider();
 }

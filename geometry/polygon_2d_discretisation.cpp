@@ -13,11 +13,11 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
+using tv::poly2d::Distance;
 using tv::poly2d::F;
-using tv::poly2d::interpoler;
-using tv::poly2d::longueur;
-using tv::poly2d::moins;
+using tv::poly2d::Interpolate;
 
 namespace {
 
@@ -30,14 +30,14 @@ bool positif(float v) {
 // undefined coordinate cannot be shared into steps and is left as it is.
 bool longueurs_finies(const std::vector<t_vect2>& pts) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-        if (!std::isfinite(longueur(pts[i], pts[i + 1]))) return false;
+        if (!std::isfinite(Distance(pts[i], pts[i + 1]))) return false;
     return true;
 }
 
 // The point at distance d from a along the unit direction of a b.
 t_vect2 avancer(const t_vect2& a, const t_vect2& b, double d, double lgSegment) {
     if (lgSegment <= 0.0) return a;
-    return interpoler(a, b, d / lgSegment);
+    return Interpolate(a, b, d / lgSegment);
 }
 
 // Turning angle at position j of a sequence seen through `at`, with the
@@ -48,12 +48,12 @@ float angle_sequence(At at, std::size_t taille, std::size_t j) {
     const t_vect2 P = at(j);
     t_vect2 a = P, c = P;
     for (std::size_t k = j; k-- > 0;)
-        if (dist2(at(k), P) >= tv::poly2d::kConfondus2) {
+        if (dist2(at(k), P) >= tv::poly2d::kCoincidentSquared) {
             a = at(k);
             break;
         }
     for (std::size_t k = j + 1; k < taille; ++k)
-        if (dist2(at(k), P) >= tv::poly2d::kConfondus2) {
+        if (dist2(at(k), P) >= tv::poly2d::kCoincidentSquared) {
             c = at(k);
             break;
         }
@@ -72,8 +72,8 @@ void t_polygone_2d::discretiser(float p_longueur_max) {
         const t_vect2& B = f_points[i + 1];
         res.push_back(A);
         if (dist2(A, B) > max2) {
-            const double k = std::nearbyint(longueur(A, B) / p_longueur_max);
-            for (double j = 1; j <= k; ++j) res.push_back(interpoler(A, B, j / (k + 1)));
+            const double k = std::nearbyint(Distance(A, B) / p_longueur_max);
+            for (double j = 1; j <= k; ++j) res.push_back(Interpolate(A, B, j / (k + 1)));
         }
     }
     res.push_back(f_points.back());
@@ -85,15 +85,15 @@ void t_polygone_2d::discretiserAngle(float p_angleMax) {
     const std::size_t n = f_points.size();
     if (n < 3) return;
     std::vector<t_vect2> res{f_points[0]};
-    t_vect2 d = moins(f_points[1], f_points[0]);
+    t_vect2 d = Difference(f_points[1], f_points[0]);
     for (std::size_t i = 1; i + 1 < n; ++i) {
         if (i == n - 2) {
             res.push_back(f_points[n - 1]);
             break;
         }
-        const t_vect2 s = moins(f_points[i + 1], f_points[i]);
+        const t_vect2 s = Difference(f_points[i + 1], f_points[i]);
         if (std::fabs(angle_signe_2d(d, s)) > p_angleMax) {
-            d = moins(f_points[i], res.back());
+            d = Difference(f_points[i], res.back());
             res.push_back(f_points[i]);
         }
     }
@@ -108,7 +108,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
     double t = p_pas;
     double L0 = 0.0;
     for (std::size_t i = 0; i + 1 < copie.size(); ++i) {
-        const double a = longueur(copie[i], copie[i + 1]);
+        const double a = Distance(copie[i], copie[i + 1]);
         const double L1 = L0 + a;
         for (; t <= L1; t += p_pas) res.push_back(avancer(copie[i], copie[i + 1], t - L0, a));
         L0 = L1;
@@ -133,7 +133,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
     }
     // No length to share: p_nbSecs + 1 points on the (tiny) chord.
     const t_vect2 premier = f_points.front(), dernier = f_points.back();
-    const t_vect2 decale = interpoler(premier, dernier, 1.0 / p_nbSecs);
+    const t_vect2 decale = Interpolate(premier, dernier, 1.0 / p_nbSecs);
     std::vector<t_vect2> res{premier};
     for (std::int32_t i = 1; i < p_nbSecs; ++i) res.push_back(decale);
     res.push_back(dernier);
@@ -143,10 +143,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
 
 void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd) {
     if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
-    const t_cadre c = cadre(true);
-    const float tolerance =
-        F(std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur) /
-          1000000.0);
+    // A millionth of the diagonal, not of FrameScale: no floor at 1 here.
+    const float tolerance = F(tv::poly2d::FrameDiagonal(cadre(true)) / 1000000.0);
     const bool ferme = IsFerme(tolerance);
     if (ferme) StartPolyFermeAtIndice(trouveIndicePointAnglePlusImportant(true));
 
@@ -181,12 +179,12 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
     for (std::int32_t k = 0; k < p_loi.Count(); ++k) {
         cible += L * p_loi.At(k);
         // Beyond the last point the last segment is extended.
-        while (seg + 2 < copie.size() && debutSeg + longueur(copie[seg], copie[seg + 1]) < cible) {
-            debutSeg += longueur(copie[seg], copie[seg + 1]);
+        while (seg + 2 < copie.size() && debutSeg + Distance(copie[seg], copie[seg + 1]) < cible) {
+            debutSeg += Distance(copie[seg], copie[seg + 1]);
             ++seg;
         }
         res.push_back(
-            avancer(copie[seg], copie[seg + 1], cible - debutSeg, longueur(copie[seg], copie[seg + 1])));
+            avancer(copie[seg], copie[seg + 1], cible - debutSeg, Distance(copie[seg], copie[seg + 1])));
     }
     if (res.size() > 1) res.back() = copie.back();
     f_points.swap(res);
@@ -257,7 +255,7 @@ bool FillWithMidpoints(t_polygone_2d& p_poly, std::size_t p_cible) {
         if (i < 0) return false;
         const std::vector<t_vect2>& pts = p_poly.points();
         p_poly.inserer(
-            tv::poly2d::milieu(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i + 1)]),
+            tv::poly2d::Midpoint(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i + 1)]),
             i + 1);
     }
     return true;
@@ -290,10 +288,11 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t
     auto res = reduire_par_score(
         f_points, cible,
         [p_calculFlechesRelatives](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
-            const double base = longueur(a, c);
+            const double base = Distance(a, c);
             // Neighbours in one place: the sag is the distance to that place.
-            const double fleche =
-                base < 1e-10 ? longueur(a, p) : longueur(p, projete_point_sur_droite_2d(p, a, moins(c, a)));
+            const double fleche = base < 1e-10
+                                      ? Distance(a, p)
+                                      : Distance(p, projete_point_sur_droite_2d(p, a, Difference(c, a)));
             if (!p_calculFlechesRelatives) return F(fleche);
             return base < 1e-10 ? HUGE_VALF : F(fleche / base);
         },
@@ -344,8 +343,8 @@ void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle
         const std::size_t base = res.size();
         const auto at = [&](std::size_t j) { return j < base ? res[j] : entree[i + (j - base)]; };
         const std::size_t taille = base + (m - i);
-        const double f =
-            std::fabs(angle_signe_2d(moins(entree[i], res.back()), moins(entree[i + 1], entree[i])));
+        const double f = std::fabs(
+            angle_signe_2d(Difference(entree[i], res.back()), Difference(entree[i + 1], entree[i])));
         const double g = i == 1 ? 0.0 : std::fabs(angle_sequence(at, taille, base - 1));
         const double h = i == m - 2 ? 0.0 : std::fabs(angle_sequence(at, taille, base + 1));
         const double d1 = dist2(res.back(), entree[i]);
@@ -374,7 +373,8 @@ void t_polygone_2d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::in
     auto res = reduire_par_score(
         f_points, cible,
         [](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
-            if (dist2(a, p) < tv::poly2d::kConfondus2 || dist2(p, c) < tv::poly2d::kConfondus2) return 0.0f;
+            if (dist2(a, p) < tv::poly2d::kCoincidentSquared || dist2(p, c) < tv::poly2d::kCoincidentSquared)
+                return 0.0f;
             return std::fabs(angle_au_point_2d(a, p, c));
         },
         [](float x, float y) { return x < y; });

@@ -19,11 +19,13 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
-bool egaux(const t_vect2& a, const t_vect2& b) {
+// Equal within the float 1e-5f on both axes (not kNearTolerance, a double).
+bool SamePoint(const t_vect2& a, const t_vect2& b) {
     return egaux_2d(a, b, kTolerance);
 }
 
-bool vecteur_nul(const D2& v) {
+// Both components below 1e-5f: too short to give a direction here.
+bool IsShortVector(const D2& v) {
     return std::fabs(v.x) < kTolerance && std::fabs(v.y) < kTolerance;
 }
 
@@ -32,7 +34,7 @@ bool vecteur_nul(const D2& v) {
 bool segments_adjacents(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D) {
     const D2 ab = d2(B) - d2(A);
     const D2 cd = d2(D) - d2(C);
-    if (vecteur_nul(ab) || vecteur_nul(cd)) return false;
+    if (IsShortVector(ab) || IsShortVector(cd)) return false;
     if (!droites_confondues_2d(A, f2(unit(ab)), C, f2(unit(cd)))) return false;
     const float d1 = distance_point_segment_2d(A, C, D);
     const float d2_ = distance_point_segment_2d(B, C, D);
@@ -40,7 +42,7 @@ bool segments_adjacents(const t_vect2& A, const t_vect2& B, const t_vect2& C, co
     const float d4 = distance_point_segment_2d(D, A, B);
     if (d1 > kTolerance && d2_ > kTolerance && d3 > kTolerance && d4 > kTolerance) return false;
     if (std::min(std::max(d1, d2_), std::max(d3, d4)) < kTolerance) return true;
-    return !(egaux(A, C) || egaux(A, D) || egaux(B, C) || egaux(B, D));
+    return !(SamePoint(A, C) || SamePoint(A, D) || SamePoint(B, C) || SamePoint(B, D));
 }
 
 // Next and previous index on a closed polygon of n points stored closed: the
@@ -58,7 +60,7 @@ std::int32_t premiere_position(const std::vector<std::int32_t>& liste, std::int3
 }
 
 bool est_ferme(const std::vector<t_vect2>& p) {
-    return p.size() >= 2 && egaux(p.front(), p.back());
+    return p.size() >= 2 && SamePoint(p.front(), p.back());
 }
 
 // Closes the outline through its first point and drops repeated points.
@@ -88,7 +90,7 @@ struct Anneau {
 Anneau anneau(const std::vector<t_vect2>& points, const D2& decalage) {
     Anneau a;
     std::size_t n = points.size();
-    if (n >= 2 && egaux(points.front(), points.back())) --n;
+    if (n >= 2 && SamePoint(points.front(), points.back())) --n;
     a.v.reserve(n);
     a.origine.reserve(n);
     double aire = 0.0;
@@ -243,7 +245,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
             const t_vect2 &A = p[i], &B = p[i + 1], &C = q[j], &D = q[j + 1];
             if (distance_point_segment_2d(A, C, D) > kTolerance &&
                 distance_point_segment_2d(B, C, D) > kTolerance)
-                avant = dist(A, C) > dist(A, D);  // CD lies inside AB
+                avant = Distance(A, C) > Distance(A, D);  // CD lies inside AB
             else
                 avant = dot(d2(B) - d2(A), d2(D) - d2(C)) < 0.0;
             // Leave the common segment on the other polygon.
@@ -274,9 +276,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePoly(const t_polygone_2d& p_p
     // millimetres); the result keeps the other polygon's own points.
     t_cadre cadre = this->cadre(false);
     p_poly2.UpdateCadre(cadre);
-    const double diagonale = std::hypot(static_cast<double>(cadre.MaxX) - cadre.minX,
-                                        static_cast<double>(cadre.MaxY) - cadre.minY);
-    D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * std::max(1.0, diagonale));
+    D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * FrameScale(cadre));
     if (!std::isfinite(decalage.x) || !std::isfinite(decalage.y)) decalage = D2{};
 
     // Both outlines are walked counter-clockwise; the union's outline then

@@ -95,7 +95,7 @@ std::vector<bool> t_polygone_3d::retirer_doublons_masque(bool p_consecutifs) {
     }
     std::vector<bool> kept;
     if (p_consecutifs) {
-        kept = masque_consecutifs(f_points, egaux);
+        kept = masque_consecutifs(f_points, tv::geom::AreNear<3>);
     } else {
         // Every surviving point but the first and the last, in order, removes
         // the later points equal to it (the last one included).
@@ -105,7 +105,7 @@ std::vector<bool> t_polygone_3d::retirer_doublons_masque(bool p_consecutifs) {
             const t_vect3 ref = f_points[survivors[pos]];
             auto tail =
                 std::remove_if(survivors.begin() + static_cast<std::ptrdiff_t>(pos) + 1, survivors.end(),
-                               [&](std::size_t k) { return egaux(f_points[k], ref); });
+                               [&](std::size_t k) { return tv::geom::AreNear(f_points[k], ref); });
             survivors.erase(tail, survivors.end());
         }
         kept.assign(n, false);

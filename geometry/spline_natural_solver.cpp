@@ -6,6 +6,7 @@
 
 #include "foundation/matrice.h"
 #include "foundation/single_precision.h"
+#include "geometry/near_equality.h"
 
 namespace tv {
 
@@ -159,9 +160,7 @@ void resoudre_periodique(const std::vector<float>& h, Composante& k) {
 
 template <std::size_t N>
 bool points_confondus_spline(const std::array<float, N>& a, const std::array<float, N>& b) {
-    for (std::size_t k = 0; k < N; ++k)
-        if (!(std::fabs(static_cast<double>(a[k]) - b[k]) < 1e-5)) return false;
-    return true;
+    return tv::geom::AreNear(a, b);
 }
 
 template <std::size_t N>
