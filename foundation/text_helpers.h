@@ -51,5 +51,12 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 // The text with its ASCII letters in upper case (other bytes unchanged), the
 // way names and references of the DES texts are upper-cased.
 std::string UpperAscii(std::string_view text);
+// The text with its ASCII letters in lower case (other bytes unchanged, and
+// whatever the locale).
+std::string LowerAscii(std::string_view text);
+// The small letter of an ASCII or Latin-1 capital ("A".."Z", U+00C0..U+00DE
+// but the multiplication sign); any other code point unchanged. The fold
+// SameTextIgnoringCase compares with.
+char32_t FoldLatin1(char32_t c);
 
 }  // namespace tv
