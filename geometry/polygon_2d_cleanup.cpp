@@ -28,93 +28,93 @@ double normaliser_angle_pi(double a) {
 }
 
 // Spike angle at B: near 0 when the outline doubles back at B.
-float angle_pointe(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
+float SpikeAngle(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
     return angle_signe_2d(Difference(A, B), Difference(C, B));
 }
 
-// True when |angle_pointe(A, B, C)| is at least a right angle, read without
+// True when |SpikeAngle(A, B, C)| is at least a right angle, read without
 // the arc tangent: both arms are non-zero (a zero arm gives angle 0) and
 // point into opposite half-planes (negative dot product).
-bool pointe_ouverte(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
+bool IsOpenSpike(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
     const t_vect2 u = Difference(A, B), v = Difference(C, B);
     using tv::poly2d::IsZeroVector;
     return !IsZeroVector(u) && !IsZeroVector(v) && double(u[0]) * v[0] + double(u[1]) * v[1] < 0.0;
 }
 
 // A polyline being walked while points are dropped: the points kept so far
-// (`garde`), the vertex under test, and the input not reached yet. Dropping
+// (`kept`), the vertex under test, and the input not reached yet. Dropping
 // the vertex and stepping back never moves the input.
-class MarcheAvecRetrait {
+class WalkWithRemoval {
 public:
-    explicit MarcheAvecRetrait(const std::vector<t_vect2>& p_entree) : entree(p_entree) {
-        garde.push_back(entree[0]);
-        courant = entree[1];
-        suite = 2;
+    explicit WalkWithRemoval(const std::vector<t_vect2>& p_input) : input(p_input) {
+        kept.push_back(input[0]);
+        current = input[1];
+        nextInput = 2;
     }
-    std::size_t taille() const { return garde.size() + 1 + (entree.size() - suite); }
-    bool courantEstDernier() const { return suite == entree.size(); }
+    std::size_t size() const { return kept.size() + 1 + (input.size() - nextInput); }
+    bool currentIsLast() const { return nextInput == input.size(); }
     // |AngleAuPoint| of the vertex under test (no wrap, nearest non-coincident neighbours).
-    float angleCourant() const {
-        t_vect2 a = courant, c = courant;
-        for (std::size_t k = garde.size(); k-- > 0;)
-            if (dist2(garde[k], courant) >= tv::poly2d::kCoincidentSquared) {
-                a = garde[k];
+    float currentAngle() const {
+        t_vect2 a = current, c = current;
+        for (std::size_t k = kept.size(); k-- > 0;)
+            if (dist2(kept[k], current) >= tv::poly2d::kCoincidentSquared) {
+                a = kept[k];
                 break;
             }
-        for (std::size_t k = suite; k < entree.size(); ++k)
-            if (dist2(entree[k], courant) >= tv::poly2d::kCoincidentSquared) {
-                c = entree[k];
+        for (std::size_t k = nextInput; k < input.size(); ++k)
+            if (dist2(input[k], current) >= tv::poly2d::kCoincidentSquared) {
+                c = input[k];
                 break;
             }
-        return std::fabs(angle_au_point_2d(a, courant, c));
+        return std::fabs(angle_au_point_2d(a, current, c));
     }
     // |AngleAuPoint| of the next input point, with the vertex under test before it.
-    float angleSuivant() const {
-        const t_vect2 P = entree[suite];
+    float nextAngle() const {
+        const t_vect2 P = input[nextInput];
         t_vect2 a = P, c = P;
-        if (dist2(courant, P) >= tv::poly2d::kCoincidentSquared) {
-            a = courant;
+        if (dist2(current, P) >= tv::poly2d::kCoincidentSquared) {
+            a = current;
         } else {
-            for (std::size_t k = garde.size(); k-- > 0;)
-                if (dist2(garde[k], P) >= tv::poly2d::kCoincidentSquared) {
-                    a = garde[k];
+            for (std::size_t k = kept.size(); k-- > 0;)
+                if (dist2(kept[k], P) >= tv::poly2d::kCoincidentSquared) {
+                    a = kept[k];
                     break;
                 }
         }
-        for (std::size_t k = suite + 1; k < entree.size(); ++k)
-            if (dist2(entree[k], P) >= tv::poly2d::kCoincidentSquared) {
-                c = entree[k];
+        for (std::size_t k = nextInput + 1; k < input.size(); ++k)
+            if (dist2(input[k], P) >= tv::poly2d::kCoincidentSquared) {
+                c = input[k];
                 break;
             }
         return std::fabs(angle_au_point_2d(a, P, c));
     }
-    void garder() {
-        garde.push_back(courant);
-        courant = entree[suite++];
+    void keep() {
+        kept.push_back(current);
+        current = input[nextInput++];
     }
     // Drops the vertex under test; the previous kept vertex (never the
     // first point) is tested again when asked.
-    void retirerEtReculer(bool reculer) {
-        if (reculer && garde.size() > 1) {
-            courant = garde.back();
-            garde.pop_back();
+    void dropCurrent(bool stepBack) {
+        if (stepBack && kept.size() > 1) {
+            current = kept.back();
+            kept.pop_back();
         } else {
-            courant = entree[suite++];
+            current = input[nextInput++];
         }
     }
-    void retirerSuivant() { ++suite; }
-    bool suivantEstInterieur() const { return suite + 1 < entree.size(); }
-    std::vector<t_vect2> resultat() {
-        garde.push_back(courant);
-        garde.insert(garde.end(), entree.begin() + static_cast<std::ptrdiff_t>(suite), entree.end());
-        return std::move(garde);
+    void dropNext() { ++nextInput; }
+    bool nextIsInner() const { return nextInput + 1 < input.size(); }
+    std::vector<t_vect2> result() {
+        kept.push_back(current);
+        kept.insert(kept.end(), input.begin() + static_cast<std::ptrdiff_t>(nextInput), input.end());
+        return std::move(kept);
     }
 
 private:
-    const std::vector<t_vect2>& entree;
-    std::vector<t_vect2> garde;
-    t_vect2 courant{};
-    std::size_t suite = 0;
+    const std::vector<t_vect2>& input;
+    std::vector<t_vect2> kept;
+    t_vect2 current{};
+    std::size_t nextInput = 0;
 };
 
 }  // namespace
@@ -199,8 +199,8 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
         const t_vect2 B = f_points[static_cast<std::size_t>(i)];
         const t_vect2& C = f_points[static_cast<std::size_t>(i + 1)];
         // Most points are far from a spike: their angle is not computed.
-        if (!(p_angleRadMin <= 1.5f && pointe_ouverte(A, B, C)) &&
-            std::fabs(angle_pointe(A, B, C)) < p_angleRadMin)
+        if (!(p_angleRadMin <= 1.5f && IsOpenSpike(A, B, C)) &&
+            std::fabs(SpikeAngle(A, B, C)) < p_angleRadMin)
             pointes.push_back(i);
         else
             A = B;
@@ -236,7 +236,7 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
             const t_vect2 Ap = f_points[static_cast<std::size_t>(iA)],
                           Cp = f_points[static_cast<std::size_t>(iC)];
             if (dist2(Pi, Fp) > dist2(Ap, Fp) && dist2(Pi, Fp) > dist2(Cp, Fp)) {
-                const double h = angle_pointe(Ap, Pi, Cp);
+                const double h = SpikeAngle(Ap, Pi, Cp);
                 const t_vect2 E = PointPrecedentNonConfondu(iA, ferme, ferme);
                 const t_vect2 G = PointSuivantNonConfondu(iC, ferme, ferme);
                 const double l = angle_signe_2d(Difference(E, Ap), Difference(G, Cp));
@@ -254,32 +254,32 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
 void t_polygone_2d::retirerPointesPolyOuvert(float p_angleRadMin) {
     if (f_points.size() < 3) return;
     const std::vector<t_vect2> entree = f_points;
-    MarcheAvecRetrait marche(entree);
-    while (!marche.courantEstDernier() && marche.taille() > 2) {
-        if (std::fabs(marche.angleCourant() - kPi) < p_angleRadMin)
-            marche.retirerEtReculer(true);
+    WalkWithRemoval walk(entree);
+    while (!walk.currentIsLast() && walk.size() > 2) {
+        if (std::fabs(walk.currentAngle() - kPi) < p_angleRadMin)
+            walk.dropCurrent(true);
         else
-            marche.garder();
+            walk.keep();
     }
-    f_points = marche.resultat();
+    f_points = walk.result();
     invalider();
 }
 
 void t_polygone_2d::retirerPointesDoublePolyOuvert(float p_angleRadMin) {
     if (f_points.size() < 3) return;
     const std::vector<t_vect2> entree = f_points;
-    MarcheAvecRetrait marche(entree);
-    while (!marche.courantEstDernier() && marche.taille() > 2) {
+    WalkWithRemoval walk(entree);
+    while (!walk.currentIsLast() && walk.size() > 2) {
         // Two reversals in a row: the second vertex goes (never the last
         // point) and the first is tested again.
-        if (marche.suivantEstInterieur() && std::fabs(marche.angleCourant() - kPi) < p_angleRadMin &&
-            std::fabs(marche.angleSuivant() - kPi) < p_angleRadMin) {
-            marche.retirerSuivant();
+        if (walk.nextIsInner() && std::fabs(walk.currentAngle() - kPi) < p_angleRadMin &&
+            std::fabs(walk.nextAngle() - kPi) < p_angleRadMin) {
+            walk.dropNext();
             continue;
         }
-        marche.garder();
+        walk.keep();
     }
-    f_points = marche.resultat();
+    f_points = walk.result();
     invalider();
 }
 
@@ -294,7 +294,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPoints(float p_angleRadMin) {
     for (std::int64_t pas = 0; i < n && pas < pasMax; ++pas) {
         const t_vect2 prec = PointPrecedentNonConfondu(i, true, true);
         const t_vect2 suiv = PointSuivantNonConfondu(i, true, true);
-        if (std::fabs(angle_pointe(prec, f_points[static_cast<std::size_t>(i)], suiv)) < p_angleRadMin) {
+        if (std::fabs(SpikeAngle(prec, f_points[static_cast<std::size_t>(i)], suiv)) < p_angleRadMin) {
             f_points[static_cast<std::size_t>(i)] = Midpoint(prec, suiv);
             i = std::max(0, i - 1);
         } else {
@@ -324,7 +324,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
     for (std::int64_t pas = 0; i < n && pas < pasMax; ++pas) {
         const std::int32_t ip = IndicePointPrecedentNonConfondu(i, true, true);
         const std::int32_t is = IndicePointSuivantNonConfondu(i, true, true);
-        if (!(std::fabs(angle_pointe(P(ip), P(i), P(is))) < p_angleRadMin)) {
+        if (!(std::fabs(SpikeAngle(P(ip), P(i), P(is))) < p_angleRadMin)) {
             ++i;
             continue;
         }

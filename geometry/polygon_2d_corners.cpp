@@ -64,7 +64,7 @@ namespace {
 
 // The steps k of the angular-point searches: falling from kMax to 0 when
 // approaching the start vertex, else rising.
-std::vector<std::int32_t> ordre_des_pas(std::int32_t p_kMax, bool p_enSeRapprochant) {
+std::vector<std::int32_t> StepOrder(std::int32_t p_kMax, bool p_enSeRapprochant) {
     std::vector<std::int32_t> pas;
     for (std::int32_t k = 0; k <= std::max(0, p_kMax); ++k) pas.push_back(k);
     if (p_enSeRapprochant) std::reverse(pas.begin(), pas.end());
@@ -87,8 +87,7 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(
         return id == p_StopSiRencontreIndice ||
                (p_StopSiRencontreIndiceListe != nullptr && p_StopSiRencontreIndiceListe->existe(id));
     };
-    const std::vector<std::int32_t> pas =
-        ordre_des_pas(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
+    const std::vector<std::int32_t> pas = StepOrder(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
 
     // One pass over the window; `mesurer(id, apres)` receives each vertex
     // that counts and returns true to end the pass.
@@ -159,7 +158,7 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparat
     std::int32_t meilleur = p_idIni;
     float precedentAvant = 0.0f, precedentApres = 0.0f;
     bool premierPas = true;
-    for (const std::int32_t k : ordre_des_pas(p_NbIncr, p_SensEnSeRapprochant)) {
+    for (const std::int32_t k : StepOrder(p_NbIncr, p_SensEnSeRapprochant)) {
         if (k == 0) {
             if (TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, meilleur))
                 return meilleur;

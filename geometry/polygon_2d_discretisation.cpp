@@ -22,20 +22,20 @@ using tv::poly2d::Interpolate;
 namespace {
 
 // A positive, finite step or length; anything else leaves the polyline as it is.
-bool positif(float v) {
+bool IsPositiveFinite(float v) {
     return v > 0.0f && std::isfinite(v);
 }
 
 // Every segment has a finite length. A polyline with an infinite or
 // undefined coordinate cannot be shared into steps and is left as it is.
-bool longueurs_finies(const std::vector<t_vect2>& pts) {
+bool AllLengthsFinite(const std::vector<t_vect2>& pts) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         if (!std::isfinite(Distance(pts[i], pts[i + 1]))) return false;
     return true;
 }
 
 // The point at distance d from a along the unit direction of a b.
-t_vect2 avancer(const t_vect2& a, const t_vect2& b, double d, double lgSegment) {
+t_vect2 PointAlong(const t_vect2& a, const t_vect2& b, double d, double lgSegment) {
     if (lgSegment <= 0.0) return a;
     return Interpolate(a, b, d / lgSegment);
 }
@@ -44,7 +44,7 @@ t_vect2 avancer(const t_vect2& a, const t_vect2& b, double d, double lgSegment) 
 // nearest non-coincident neighbours and no wrapping (0 at the ends), as
 // AngleAuPoint(j, false, false).
 template <class At>
-float angle_sequence(At at, std::size_t taille, std::size_t j) {
+float SequenceAngle(At at, std::size_t taille, std::size_t j) {
     const t_vect2 P = at(j);
     t_vect2 a = P, c = P;
     for (std::size_t k = j; k-- > 0;)
@@ -63,7 +63,7 @@ float angle_sequence(At at, std::size_t taille, std::size_t j) {
 }  // namespace
 
 void t_polygone_2d::discretiser(float p_longueur_max) {
-    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || !IsPositiveFinite(p_longueur_max) || !AllLengthsFinite(f_points)) return;
     const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
     std::vector<t_vect2> res;
     res.reserve(f_points.size());
@@ -102,7 +102,7 @@ void t_polygone_2d::discretiserAngle(float p_angleMax) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
-    if (f_points.empty() || !positif(p_pas) || !longueurs_finies(f_points)) return;
+    if (f_points.empty() || !IsPositiveFinite(p_pas) || !AllLengthsFinite(f_points)) return;
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
     double t = p_pas;
@@ -110,7 +110,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
     for (std::size_t i = 0; i + 1 < copie.size(); ++i) {
         const double a = Distance(copie[i], copie[i + 1]);
         const double L1 = L0 + a;
-        for (; t <= L1; t += p_pas) res.push_back(avancer(copie[i], copie[i + 1], t - L0, a));
+        for (; t <= L1; t += p_pas) res.push_back(PointAlong(copie[i], copie[i + 1], t - L0, a));
         L0 = L1;
     }
     if (copie.size() > 1 && res.size() == 1) res.push_back(copie.back());
@@ -125,7 +125,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
-    if (f_points.size() < 2 || p_nbSecs <= 0 || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || !AllLengthsFinite(f_points)) return;
     const double L = longueur_dev();
     if (std::fabs(L) >= 1e-10) {
         discretiserSansTenirCompteDesCoinsParPas(F(L / p_nbSecs));
@@ -142,7 +142,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
 }
 
 void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd) {
-    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || !IsPositiveFinite(p_longueur_max) || !AllLengthsFinite(f_points)) return;
     // A millionth of the diagonal, not of FrameScale: no floor at 1 here.
     const float tolerance = F(tv::poly2d::FrameDiagonal(cadre(true)) / 1000000.0);
     const bool ferme = IsFerme(tolerance);
@@ -169,7 +169,7 @@ void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_s
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi) {
     retirer_doublons_consecutif(1e-6f, false, false);
-    if (f_points.size() < 2 || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || !AllLengthsFinite(f_points)) return;
     const double L = longueur_dev();
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
@@ -184,7 +184,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
             ++seg;
         }
         res.push_back(
-            avancer(copie[seg], copie[seg + 1], cible - debutSeg, Distance(copie[seg], copie[seg + 1])));
+            PointAlong(copie[seg], copie[seg + 1], cible - debutSeg, Distance(copie[seg], copie[seg + 1])));
     }
     if (res.size() > 1) res.back() = copie.back();
     f_points.swap(res);
@@ -345,8 +345,8 @@ void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle
         const std::size_t taille = base + (m - i);
         const double f = std::fabs(
             angle_signe_2d(Difference(entree[i], res.back()), Difference(entree[i + 1], entree[i])));
-        const double g = i == 1 ? 0.0 : std::fabs(angle_sequence(at, taille, base - 1));
-        const double h = i == m - 2 ? 0.0 : std::fabs(angle_sequence(at, taille, base + 1));
+        const double g = i == 1 ? 0.0 : std::fabs(SequenceAngle(at, taille, base - 1));
+        const double h = i == m - 2 ? 0.0 : std::fabs(SequenceAngle(at, taille, base + 1));
         const double d1 = dist2(res.back(), entree[i]);
         const double d2 = dist2(entree[i], entree[i + 1]);
         const bool pic = f > p_seuilAngle / 5.0 && f > 3 * g && f > 3 * h;

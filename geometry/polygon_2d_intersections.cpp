@@ -19,7 +19,7 @@ double cross(double ax, double ay, double bx, double by) {
 
 using tv::dist2;
 
-void echanger_croisements(t_intersection_poly_2d& r) {
+void SwapCrossings(t_intersection_poly_2d& r) {
     std::swap(r.Pt1, r.Pt2);
     std::swap(r.idSeg1, r.idSeg2);
 }
@@ -132,14 +132,14 @@ void t_polygone_2d::IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, c
 namespace {
 
 // Orders two crossings along the direction and decides ok.
-void orienter(t_intersection_poly_2d& r, const t_vect2& d) {
+void OrientAlong(t_intersection_poly_2d& r, const t_vect2& d) {
     if (r.nb != 2) {
         r.ok = false;
         return;
     }
     const double proj =
         (static_cast<double>(r.Pt2[0]) - r.Pt1[0]) * d[0] + (static_cast<double>(r.Pt2[1]) - r.Pt1[1]) * d[1];
-    if (proj < 0.0) echanger_croisements(r);
+    if (proj < 0.0) SwapCrossings(r);
     r.ok = tv::poly2d::DistinctPoints(r.Pt1, r.Pt2);
 }
 
@@ -151,7 +151,7 @@ void t_polygone_2d::IntersectionAvecDroite(const t_vect2& p_point, const t_vect2
     p_res.ok = false;
     if (Count() < 2) return;
     IntersectionsExtremesAvecDroite(p_point, p_dir, p_res);
-    orienter(p_res, p_dir);
+    OrientAlong(p_res, p_dir);
 }
 
 void t_polygone_2d::IntersectionAvecDroitePlusProches(const t_vect2& p_point, const t_vect2& p_dir,
@@ -160,7 +160,7 @@ void t_polygone_2d::IntersectionAvecDroitePlusProches(const t_vect2& p_point, co
     p_res.ok = false;
     if (Count() < 2) return;
     IntersectionsPlusProchesAvecDroite(p_point, p_dir, p_res);
-    orienter(p_res, p_dir);
+    OrientAlong(p_res, p_dir);
 }
 
 void IntersectionDroitePolygone2d(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,

@@ -34,7 +34,7 @@ t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
 }
 
 // Polar angle in (-pi, pi].
-double angle_polaire_signe(double dx, double dy) {
+double SignedPolarAngle(double dx, double dy) {
     const double a = std::atan2(dy, dx);
     return a <= -tv::geom::kPi ? tv::geom::kPi : a;
 }
@@ -247,11 +247,11 @@ t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
     if (n == 0) return {1.0f, 0.0f};
     double theta = 0.0;
     if (n <= 2) {
-        theta = angle_polaire_signe(static_cast<double>(f_points[0][0]) - p_PtRef[0],
-                                    static_cast<double>(f_points[0][1]) - p_PtRef[1]);
+        theta = SignedPolarAngle(static_cast<double>(f_points[0][0]) - p_PtRef[0],
+                                 static_cast<double>(f_points[0][1]) - p_PtRef[1]);
     } else if (n == 3) {
-        theta = angle_polaire_signe(static_cast<double>(f_points[1][0]) - f_points[0][0],
-                                    static_cast<double>(f_points[1][1]) - f_points[0][1]);
+        theta = SignedPolarAngle(static_cast<double>(f_points[1][0]) - f_points[0][0],
+                                 static_cast<double>(f_points[1][1]) - f_points[0][1]);
     } else {
         double poids = 0.0;
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -264,7 +264,7 @@ t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
             const double sp = (l1 + l2 + l3) / 2;
             const double produit = sp * (sp - l1) * (sp - l2) * (sp - l3);
             const double aire = produit > 0.0 ? std::sqrt(produit) : 0.0;
-            double phi = angle_polaire_signe(cx - p_PtRef[0], cy - p_PtRef[1]);
+            double phi = SignedPolarAngle(cx - p_PtRef[0], cy - p_PtRef[1]);
             while (phi - theta > tv::geom::kPi / 2) phi -= tv::geom::kPi;
             while (phi - theta < -tv::geom::kPi / 2) phi += tv::geom::kPi;
             if (aire > 1e-8) {

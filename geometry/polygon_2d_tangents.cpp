@@ -18,7 +18,7 @@ t_vect2 unitaire(t_vect2 v) {
     return v;
 }
 
-t_vect2 oppose(const t_vect2& v) {
+t_vect2 Opposite(const t_vect2& v) {
     return {-v[0], -v[1]};
 }
 
@@ -100,7 +100,7 @@ t_vect2 t_polygone_2d::GetVecteurBissectriceExterieur(std::int32_t p_idPoint) co
     if (x < 1e-6) return exterieur;
     if (std::fabs(x - tv::geom::kPi) < 1e-6) return u;
     t_vect2 b = unitaire(Difference(u, v));
-    if (produit_scalaire_2d(b, exterieur) < 0.0f) b = oppose(b);
+    if (produit_scalaire_2d(b, exterieur) < 0.0f) b = Opposite(b);
     return b;
 }
 
@@ -117,7 +117,7 @@ t_vect2 t_polygone_2d::GetVecteurBissectricePolyOuvert(std::int32_t p_idPoint) c
     if (x < 1e-6) return droite;
     if (std::fabs(x - tv::geom::kPi) < 1e-6) return u;
     t_vect2 b = unitaire(Difference(u, v));
-    if (produit_scalaire_2d(b, droite) < 0.0f) b = oppose(b);
+    if (produit_scalaire_2d(b, droite) < 0.0f) b = Opposite(b);
     return b;
 }
 
@@ -141,7 +141,7 @@ float t_polygone_2d::AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStar
         if (!(std::fabs(a) > std::fabs(meilleur))) continue;
         if (p_seuilBissectriceRad > 0.0f) {
             t_vect2 b = GetVecteurBissectricePolyOuvert(k);
-            if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = oppose(b);
+            if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = Opposite(b);
             if (!(std::fabs(angle_signe_2d(b, p_bissectrice)) < p_seuilBissectriceRad)) continue;
         }
         meilleur = a;

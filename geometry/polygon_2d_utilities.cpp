@@ -29,7 +29,7 @@ constexpr double kAngleCoinDepart = 0.52359877559829887307;  // pi/6
 constexpr double kDixDegres = 0.17453292;
 
 // Area of the trapezium between segment a b and the x axis, signed by x.
-double trapeze(const t_vect2& a, const t_vect2& b) {
+double TrapeziumArea(const t_vect2& a, const t_vect2& b) {
     return (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(a[1]) + b[1]) / 2.0;
 }
 
@@ -216,7 +216,7 @@ t_vect2 t_polygone_2d::PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) co
 
 float t_polygone_2d::SurfaceOrigine() const {
     double s = 0.0;
-    for (std::size_t i = 1; i < f_points.size(); ++i) s += trapeze(f_points[i - 1], f_points[i]);
+    for (std::size_t i = 1; i < f_points.size(); ++i) s += TrapeziumArea(f_points[i - 1], f_points[i]);
     return F(s);
 }
 
@@ -229,7 +229,7 @@ t_vect2 t_polygone_2d::PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, flo
     for (std::int32_t i = p_indicePtAvt; i + 1 < n; ++i) {
         const t_vect2& A = f_points[static_cast<std::size_t>(i)];
         const t_vect2& B = f_points[static_cast<std::size_t>(i + 1)];
-        const double aire = trapeze(A, B);
+        const double aire = TrapeziumArea(A, B);
         p_indicePtAvt = i;
         p_SurfAv = F(avant);
         resultat = B;

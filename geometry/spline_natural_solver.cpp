@@ -21,7 +21,7 @@ struct Composante {
 };
 
 // B and D from A and C, shared by every boundary.
-void completer_b_d(const std::vector<float>& h, Composante& k) {
+void CompleteBAndD(const std::vector<float>& h, Composante& k) {
     const std::size_t m = h.size();
     k.b.assign(m, 0.0f);
     k.d.assign(m, 0.0f);
@@ -53,7 +53,7 @@ Travail& travail() {
 // the coordinates. Each value is rounded to single precision where it is
 // stored, as the coefficients are kept.
 template <std::size_t N>
-void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, NaturalSplineCoefs<N>& p_coefs) {
+void SolveTridiagonal(const std::vector<float>& h, bool p_encastre, NaturalSplineCoefs<N>& p_coefs) {
     const std::size_t m = h.size();
     const std::vector<std::array<float, N>>& a = p_coefs.A;
     Travail& t = travail();
@@ -117,7 +117,7 @@ void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, NaturalS
 
 // Periodic spline through a[0..m] with a[m] == a[0]: the cyclic system of
 // the m distinct second-order coefficients (C_m = C_0), solved densely.
-void resoudre_periodique(const std::vector<float>& h, Composante& k) {
+void SolvePeriodic(const std::vector<float>& h, Composante& k) {
     const auto m = static_cast<std::int32_t>(h.size());
     k.c.assign(static_cast<std::size_t>(m) + 1, 0.0f);
     if (m >= 2) {
@@ -153,7 +153,7 @@ void resoudre_periodique(const std::vector<float>& h, Composante& k) {
             k.c[static_cast<std::size_t>(m)] = k.c[0];
         }
     }
-    completer_b_d(h, k);
+    CompleteBAndD(h, k);
 }
 
 }  // namespace
@@ -200,14 +200,14 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
     p_coefs.C.resize(n);
     p_coefs.D.resize(m);
     if (p_type != NaturalSplineBoundary::Closed) {
-        resoudre_tridiagonal<N>(h, p_type == NaturalSplineBoundary::Clamped, p_coefs);
+        SolveTridiagonal<N>(h, p_type == NaturalSplineBoundary::Clamped, p_coefs);
         return;
     }
     for (std::size_t k = 0; k < N; ++k) {
         Composante& comp = t.comp;
         comp.a.resize(n);
         for (std::size_t i = 0; i < n; ++i) comp.a[i] = p_coefs.A[i][k];
-        resoudre_periodique(h, comp);
+        SolvePeriodic(h, comp);
         for (std::size_t i = 0; i < m; ++i) {
             p_coefs.B[i][k] = comp.b[i];
             p_coefs.D[i][k] = comp.d[i];
