@@ -311,7 +311,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
     const bool ferme = dist2(f_points.front(), f_points.back()) < 1e-15;
     const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
     // Moves every point after p_de up to and including p_a onto I.
-    const auto ramener = [&](std::int32_t p_de, std::int32_t p_a, const t_vect2& I) {
+    const auto collapseOnto = [&](std::int32_t p_de, std::int32_t p_a, const t_vect2& I) {
         std::int32_t k = p_de;
         for (std::int32_t pas = 0; pas < n && k != p_a; ++pas) {
             k = IndiceSuivant(k, true, true);
@@ -350,7 +350,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
             const std::int32_t m =
                 SegmentIntersectePortionPoly(P(f), {F(u[0] * d1), F(u[1] * d1)}, i, 7, true, I);
             if (m >= 0) {
-                ramener(f, m, I);
+                collapseOnto(f, m, I);
                 suivant = m + 1;
             }
         } else if (l < 8 && d2 < d1) {
@@ -360,7 +360,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
             const std::int32_t a = SegmentIntersectePortionPoly(P(g), {F(u[0] * d2), F(u[1] * d2)},
                                                                 IndiceDistantIncr(i, -6, true), 7, true, I);
             if (a >= 0) {
-                ramener(a, g, I);
+                collapseOnto(a, g, I);
                 suivant = g + 1;
             }
         }

@@ -25,8 +25,8 @@ t_vect2 sub(const t_vect2& a, const t_vect2& b) {
     return {a[0] - b[0], a[1] - b[1]};
 }
 
-constexpr double kAngleCoinDepart = 0.52359877559829887307;  // pi/6
-constexpr double kDixDegres = 0.17453292;
+constexpr double kStartCornerAngle = 0.52359877559829887307;  // pi/6
+constexpr double kTenDegrees = 0.17453292;
 
 // Area of the trapezium between segment a b and the x axis, signed by x.
 double TrapeziumArea(const t_vect2& a, const t_vect2& b) {
@@ -172,7 +172,7 @@ void t_polygone_2d::StartOnCorner() {
     float meilleurAngle = 0.0f;
     std::int32_t meilleur = 0;
     const std::int32_t fin = std::min(n / 2 + 1, n);
-    for (std::int32_t i = 0; i < fin && meilleurAngle < kAngleCoinDepart; ++i) {
+    for (std::int32_t i = 0; i < fin && meilleurAngle < kStartCornerAngle; ++i) {
         evaluer_coin_depart(i, meilleurAngle, meilleur);
         evaluer_coin_depart(n - 1 - i, meilleurAngle, meilleur);
     }
@@ -354,7 +354,7 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::in
             const float t = tours[j].second;
             const double a = std::fabs(t);
             if (!(a > seuil)) continue;
-            if (a <= kDixDegres) {
+            if (a <= kTenDegrees) {
                 const float suivant = tours[j + 1].second;
                 if (!(std::fabs(static_cast<double>(t) - precedent) > seuil) ||
                     !(std::fabs(static_cast<double>(t) - suivant) > seuil))
