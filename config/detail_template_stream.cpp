@@ -35,7 +35,7 @@ std::size_t MinTextSize(const t_chaine8& version) {
 // minItemSize bytes could not fit in what remains.
 std::size_t ReadCount(Stream& stream, std::size_t minItemSize) {
     const std::int32_t count = ReadListCount(stream, minItemSize);
-    if (count < 0) throw EReadError("Stream read error: negative count " + std::to_string(count));
+    if (count < 0) throw ReadErrorAt(stream, "Stream read error: negative count " + std::to_string(count));
     return static_cast<std::size_t>(count);
 }
 
@@ -233,7 +233,8 @@ std::string t_ListeListeElemSailProductionDetails::LLSPD_lire_from_stream(tv::St
     if (DetailFieldPresent(version, tv::kSinceRealWidth)) {
         const std::uint8_t code = lire_octet_stream(p_stream);
         if (code > rtExtended)
-            throw EReadError("Stream read error: unknown real width code " + std::to_string(code));
+            throw tv::ReadErrorAt(p_stream,
+                                  "Stream read error: unknown real width code " + std::to_string(code));
         width = static_cast<t_ReelTypeEnum>(code);
     }
 

@@ -23,7 +23,7 @@ namespace tv {
 // "Error: invalid file!".
 class InvalidStudyFileError : public FileFormatError {
 public:
-    InvalidStudyFileError() : FileFormatError(kStudyErrorInvalid) {}
+    InvalidStudyFileError() : Error(kStudyErrorInvalid), FileFormatError({}, std::nullopt, std::nullopt) {}
 };
 
 // True when the file name's extension in lower case is ".twvk".
