@@ -111,12 +111,26 @@ t_coulRGB CoulRGBOfTColor(std::int32_t p_colour);
 // its pristine copy. The error text is the study reader's, or the file's
 // own error (it cannot be opened, a layer picture does not decode); the
 // studies then hold what the reader keeps.
+// A file cut short is no error of the reader: the studies hold what it
+// has, and endedEarly is set.
 struct ReadStudy {
     std::unique_ptr<t_TWVProject> working;
     std::unique_ptr<t_TWVProject> pristine;
     std::string error;
+    bool endedEarly = false;
 };
 ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyColours& p_colours);
+// What the window says of a study file cut short: "Error during file
+// loading", the file's name and the number of profiles read.
+std::string StudyEndedEarlyMessage(const std::filesystem::path& p_studyFile, std::int32_t p_profilesRead);
+
+// The files SaveStudyFiles writes for these switches: p_twv + "k" when
+// scrambled, then p_twv when plain.
+std::vector<std::filesystem::path> StudyFilesWritten(const std::filesystem::path& p_twv, bool p_plain,
+                                                     bool p_scrambled);
+// The question asked before an existing study file is replaced; it names
+// the file.
+std::string ReplaceStudyFileQuestion(const std::filesystem::path& p_file);
 
 // Writes the study's lines to p_twv (plain) and p_twv + "k" (scrambled) as
 // asked, each file replaced whole. When the photograph file has a last-write

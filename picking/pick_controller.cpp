@@ -144,6 +144,12 @@ void PickController::FindStripe() {
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
 }
 
+void PickController::CancelPicking() {
+    SetPickMode(0);
+    SetPickStep(0);
+    UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+}
+
 bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
     if (p_memoHasFocus) return false;
     switch (p_key) {
@@ -152,9 +158,7 @@ bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
             UpdatePickModeStatus(true, true, {0.0f, 0.0f});
             return true;
         case PickKey::Escape:
-            SetPickMode(0);
-            SetPickStep(0);
-            UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+            CancelPicking();
             return true;
         case PickKey::N:
             return true;
@@ -192,7 +196,6 @@ void PickController::FreezeFrame() {
 }
 
 void PickController::MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y) {
-    (void)p_button;
     (void)p_mods;
     f_oldX = p_x;
     f_oldY = p_y;
@@ -202,6 +205,15 @@ void PickController::MouseDown(PickButton p_button, PickModifiers p_mods, int p_
     f_selection = view_.PointEn(p_x, p_y, f_PointSize + 1, true, true, -1);
     if (f_PickMode == 0) f_selectionPermanente = f_selection;
     const std::int32_t tag = f_selection.GraphicElement.Tag1;
+    // Delete and the context commands act on the selected profile: a left or
+    // middle press while nothing is being picked makes it the profile the
+    // view now shows as selected, or none. The right button keeps its own
+    // rule (the nearest profile, at release without a drag).
+    const bool selecting = p_button == PickButton::Left || p_button == PickButton::Middle;
+    if (f_PickMode == 0 && f_PickStep == 0 && selecting) {
+        f_indiceSelectedProfile =
+            tag == kTagProfileSpline || tag == kTagProfilePoints ? f_selection.GraphicElement.Tag2 : -1;
+    }
     if (f_selection.idPoint >= 0 || tag == 4 || tag == kTagLayer) FreezeFrame();
     if (hooks.UpdateSelectionPanels) hooks.UpdateSelectionPanels();
 }

@@ -116,6 +116,8 @@ public:
     void PickItemClick(int p_tag, bool p_checked);
     // "Find stripe" on the selected profile.
     void FindStripe();
+    // Escape and the new-profile toolbar's "Cancel": back to picking, step 0.
+    void CancelPicking();
 
     // A key seen before the window's controls; true when consumed.
     bool KeyDown(PickKey p_key, bool p_memoHasFocus);

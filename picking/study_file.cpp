@@ -11,6 +11,7 @@
 #include "foundation/quendal_cipher.h"
 #include "foundation/stream.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 #include "picking/study_lines.h"
 #include "platform/atomic_file.h"
 
@@ -82,10 +83,7 @@ void PutLines(const t_liste_lignes& p_lines, StudyLineSink& p_sink) {
 }  // namespace
 
 bool IsScrambledStudyFileName(const std::filesystem::path& p_file) {
-    std::string ext = p_file.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".twvk";
+    return tv::LowerAscii(p_file.extension().string()) == ".twvk";
 }
 
 t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes) {
@@ -145,8 +143,9 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error, std::optional<FileFormatError>* pv_failure) {
+                   std::string& pv_error, std::optional<FileFormatError>* pv_failure, bool* pv_endedEarly) {
     if (pv_failure) pv_failure->reset();
+    if (pv_endedEarly) *pv_endedEarly = false;
     const auto report = [&](std::size_t p_line) {
         if (!pv_failure || pv_error.empty()) return;
         std::string message = "Study file \"" + p_file.string() + "\"";
@@ -178,9 +177,9 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
     p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
     std::size_t stoppedAt = 0;
     if (scrambled)
-        p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt);
+        p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
     else
-        p_project.LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt);
+        p_project.LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
     report(stoppedAt);
 }
 

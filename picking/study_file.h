@@ -53,9 +53,11 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor);
 // outcomes are those of LoadStudyFromStringList. EFOpenError when the file
 // cannot be opened. With an error, pv_failure (when given) receives it as a
 // FileFormatError naming the file and the line where reading stopped
-// ("Study file "<path>", line <n>: " and the error's text).
+// ("Study file "<path>", line <n>: " and the error's text). pv_endedEarly
+// (when given) tells whether the file ended before the study did.
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error, std::optional<FileFormatError>* pv_failure = nullptr);
+                   std::string& pv_error, std::optional<FileFormatError>* pv_failure = nullptr,
+                   bool* pv_endedEarly = nullptr);
 // Writes the study's lines to the file; a plain file's text goes to it as
 // it is made, without the list of lines or the whole text being held.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

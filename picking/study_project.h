@@ -59,14 +59,17 @@ public:
     // one. A layer picture that cannot be decoded raises tv::PictureError and
     // leaves the study as it was. With an error, pv_errorLine (when given)
     // receives the line (from 1) where reading stopped: the malformed value,
-    // or the version line; 0 for an empty file.
+    // or the version line; 0 for an empty file. pv_endedEarly (when given)
+    // tells whether the lines ended before the study did: the file was cut,
+    // which the reader itself does not count as an error.
     void LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
-                                 std::string& pv_error, std::size_t* pv_errorLine = nullptr);
+                                 std::string& pv_error, std::size_t* pv_errorLine = nullptr,
+                                 bool* pv_endedEarly = nullptr);
     // The same from the study's decoded text, whose lines are those
     // tv::SplitLines makes of it; they are read where they lie, without the
     // list of lines being built.
     void LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
-                           std::size_t* pv_errorLine = nullptr);
+                           std::size_t* pv_errorLine = nullptr, bool* pv_endedEarly = nullptr);
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
@@ -83,7 +86,7 @@ private:
     // p_lignes stands on the line after the version tag, whose tag it
     // carries; without one (p_lignes null) the lines held only p_count < 2 lines.
     void Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
-                 std::string& pv_error, std::size_t* pv_errorLine);
+                 std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly);
 };
 
 namespace tv {

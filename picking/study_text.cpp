@@ -108,15 +108,16 @@ void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor
 }
 
 void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
-                                           std::string& pv_error, std::size_t* pv_errorLine) {
+                                           std::string& pv_error, std::size_t* pv_errorLine,
+                                           bool* pv_endedEarly) {
     if (p_stringList.size() < 2)
-        return Charger(nullptr, p_stringList.size(), p_genColor, pv_error, pv_errorLine);
+        return Charger(nullptr, p_stringList.size(), p_genColor, pv_error, pv_errorLine, pv_endedEarly);
     tv::StudyLineCursor lignes(p_stringList, 2, p_stringList[1]);
-    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine);
+    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly);
 }
 
 void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
-                                     std::size_t* pv_errorLine) {
+                                     std::size_t* pv_errorLine, bool* pv_endedEarly) {
     // The first two lines: the heading, then the version tag.
     tv::StudyLineCursor tete(p_text, 0, 0, {});
     std::string version;
@@ -124,16 +125,17 @@ void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_ge
         tete.SkipKey();
         version = tete.Text();
     } catch (const tv::StudyLineCursor::EndOfLines&) {
-        return Charger(nullptr, tete.Position(), p_genColor, pv_error, pv_errorLine);
+        return Charger(nullptr, tete.Position(), p_genColor, pv_error, pv_errorLine, pv_endedEarly);
     }
     tv::StudyLineCursor lignes(p_text, tete.Offset(), 2, std::move(version));
-    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine);
+    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly);
 }
 
 void t_TWVProject::Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
-                           std::string& pv_error, std::size_t* pv_errorLine) {
+                           std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly) {
     pv_error.clear();
     if (pv_errorLine) *pv_errorLine = 0;
+    if (pv_endedEarly) *pv_endedEarly = false;
     const auto echec = [this, &pv_error, pv_errorLine](const char* p_message, std::size_t p_line) {
         vider();
         f_BackgroundImageOrientation = 1;
@@ -162,7 +164,8 @@ void t_TWVProject::Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, s
     try {
         lu.Lire(*p_lignes, couleur, couleurLue);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
-        // A file that ends early keeps what it holds.
+        // A file that ends early keeps what it holds; the caller is told.
+        if (pv_endedEarly) *pv_endedEarly = true;
     } catch (const tv::StudyFormatError& e) {
         return echec(tv::kStudyErrorInvalid, static_cast<std::size_t>(e.Line().value_or(0)));
     }

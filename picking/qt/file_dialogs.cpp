@@ -17,8 +17,11 @@ std::optional<std::string> QtPrompter::AskFileName(const FileRequest& request) {
     const QString title = QString::fromStdString(request.title);
     const QString filter = QString::fromStdString(request.filter);
     QWidget* parent = DialogParent();
-    const QString chosen = request.save ? QFileDialog::getSaveFileName(parent, title, start, filter)
-                                        : QFileDialog::getOpenFileName(parent, title, start, filter);
+    const QFileDialog::Options options =
+        request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    const QString chosen = request.save
+                               ? QFileDialog::getSaveFileName(parent, title, start, filter, nullptr, options)
+                               : QFileDialog::getOpenFileName(parent, title, start, filter);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
 }

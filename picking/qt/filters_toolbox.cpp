@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "foundation/window_placement.h"
 #include "picking/filter_toolbox_notes.h"
 #include "picking/image_filters.h"
 
@@ -100,7 +102,27 @@ void TFiltersToolbox::OpenToolbox() {
     ComboBoxFilterTypeChange();
     setFloating(true);
     show();
+    if (!placed_) PlaceBesideMainWindow();
     raise();
+}
+
+void TFiltersToolbox::PlaceBesideMainWindow() {
+    const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (main == nullptr || main->screen() == nullptr) return;
+    placed_ = true;
+    // Right of the main window when it fits, else left of it, and in any
+    // case on the main window's screen.
+    const QRect frame = main->frameGeometry();
+    const QRect area = main->screen()->availableGeometry();
+    const QSize size = frameGeometry().size();
+    int left = frame.right() + 1;
+    if (left + size.width() > area.right() + 1 && frame.left() - size.width() >= area.left())
+        left = frame.left() - size.width();
+    int top = frame.top();
+    garder_fenetre_dans_ecran(
+        tv::WorkArea{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()}, top,
+        left, size.height(), size.width());
+    move(left, top);
 }
 
 void TFiltersToolbox::ComboBoxFilterTypeChange() {

@@ -57,6 +57,8 @@ public:
     QLabel* LabelKernelNote = nullptr;
 
 private:
+    // The first opening places the window beside the main window, on screen.
+    void PlaceBesideMainWindow();
     void RestoreAndRefresh();
     void UpdateKernelNote();
 
@@ -65,4 +67,5 @@ private:
     std::shared_ptr<tv::Bitmap32>& loaded_;
     std::function<void()> refresh_;
     bool updating_ = false;
+    bool placed_ = false;
 };

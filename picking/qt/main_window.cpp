@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -59,6 +60,43 @@ QAction* AddSubmenu(QToolBar* bar, QMenu* menu) {
     }
     return a;
 }
+
+// Calls back once, when the watched widget is first shown.
+class FirstShowFilter : public QObject {
+public:
+    FirstShowFilter(QObject* p_parent, std::function<void()> p_shown)
+        : QObject(p_parent), shown_(std::move(p_shown)) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::Show && shown_) {
+            std::function<void()> shown = std::move(shown_);
+            shown_ = nullptr;
+            shown();
+        }
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    std::function<void()> shown_;
+};
+
+// Calls back when the watched widget's layout is to be done again (its
+// controls changed).
+class LayoutFilter : public QObject {
+public:
+    LayoutFilter(QObject* p_parent, std::function<void()> p_changed)
+        : QObject(p_parent), changed_(std::move(p_changed)) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() == QEvent::LayoutRequest) changed_();
+        return QObject::eventFilter(p_watched, p_event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
 
 // Splitter sizes mean something only once the splitter has been laid out.
 bool LaidOut(const QSplitter* splitter) {
@@ -179,7 +217,7 @@ void TFormTWPicking::CreateActions() {
         AddCheck(mode3d, QStringLiteral("Remove tack margin for luff sag calculation"), true);
     TBXItemRemoveTackMargin->setVisible(false);
     mode3d->addAction(QStringLiteral("Load 3D settings and data files"));
-    AddCheck(mode3d, QStringLiteral("Show 3D settings and data files"), true);
+    TBXItemShow3DSettingsFiles = AddCheck(mode3d, QStringLiteral("Show 3D settings and data files"), true);
     mode3d->addAction(QStringLiteral("Show vertical evolution"));
     TBXItem3DMode = AddSubmenu(ToolbarMain, mode3d);
 
@@ -248,6 +286,9 @@ void TFormTWPicking::CreatePanels() {
     GraphicEditor32Picture->Model().SetDessinerLaGrille(false);
     GraphicEditor32Picture->Model().SetDessinerLesAxes(false);
     GraphicEditor32Picture->Model().SetDessinerUnCadre(false);
+    // A measured photograph is never stretched: equal scales on both axes
+    // whatever the view's size, through zoom and pan.
+    GraphicEditor32Picture->Model().SetOrthonorme(true);
 
     panelSplitter_ = new QSplitter(Qt::Vertical, mainSplitter_);
     auto* tools = new QWidget(panelSplitter_);
@@ -257,14 +298,28 @@ void TFormTWPicking::CreatePanels() {
     ComboViewPoint->addItems({QStringLiteral("From deck"), QStringLiteral("From top")});
     ComboTack = new QComboBox(tools);
     ComboTack->addItems({QStringLiteral("Starboard tack"), QStringLiteral("Port tack")});
-    EditBoatFile = new QLineEdit(tools);
-    EditSailsFile = new QLineEdit(tools);
-    EditCSVFile = new QLineEdit(tools);
     form->addRow(QStringLiteral("View point"), ComboViewPoint);
     form->addRow(QStringLiteral("Tack"), ComboTack);
-    form->addRow(QStringLiteral("Boat file"), EditBoatFile);
-    form->addRow(QStringLiteral("Sails file"), EditSailsFile);
-    form->addRow(QStringLiteral("CSV file"), EditCSVFile);
+    // The 3D panel (hidden until the 3D mode): the data files panel above
+    // the configuration panel that the loading controls fill.
+    TBXAlignmentPanel3DSettings = new QWidget(tools);
+    TBXAlignmentPanel3DSettings->setObjectName(QStringLiteral("TBXAlignmentPanel3DSettings"));
+    auto* panel3d = new QVBoxLayout(TBXAlignmentPanel3DSettings);
+    panel3d->setContentsMargins(0, 0, 0, 0);
+    panel3d->setSpacing(10);
+    TBXAlignmentPanel3DSettingsFiles = new QWidget(TBXAlignmentPanel3DSettings);
+    TBXAlignmentPanel3DSettingsFiles->setObjectName(QStringLiteral("TBXAlignmentPanel3DSettingsFiles"));
+    auto* files = new QFormLayout(TBXAlignmentPanel3DSettingsFiles);
+    files->setContentsMargins(0, 0, 0, 0);
+    EditBoatFile = new QLineEdit(TBXAlignmentPanel3DSettingsFiles);
+    EditSailsFile = new QLineEdit(TBXAlignmentPanel3DSettingsFiles);
+    EditCSVFile = new QLineEdit(TBXAlignmentPanel3DSettingsFiles);
+    files->addRow(QStringLiteral("Boat file"), EditBoatFile);
+    files->addRow(QStringLiteral("Sails file"), EditSailsFile);
+    files->addRow(QStringLiteral("CSV file"), EditCSVFile);
+    panel3d->addWidget(TBXAlignmentPanel3DSettingsFiles);
+    form->addRow(TBXAlignmentPanel3DSettings);
+    TBXAlignmentPanel3DSettings->hide();
 
     ListViewProperties = new QTreeWidget(panelSplitter_);
     ListViewProperties->setObjectName(QStringLiteral("ListViewProperties"));
@@ -301,9 +356,16 @@ void TFormTWPicking::CreatePanels() {
     setCentralWidget(mainSplitter_);
     mainSplitter_->setStretchFactor(0, 1);
     mainSplitter_->setStretchFactor(1, 0);
-    panelSplitter_->setStretchFactor(0, 1);
+    // The measurements list takes what the window gains; the tools panel
+    // above it keeps the height of its controls.
+    panelSplitter_->setStretchFactor(0, 0);
     panelSplitter_->setStretchFactor(1, 1);
     panelSplitter_->setStretchFactor(2, 0);
+    // Once the tools panel or the splitter has been laid out again (its
+    // controls, or the list's visibility, changed), the room is shared anew.
+    const auto fitLater = [this] { QTimer::singleShot(0, this, [this] { FitToolsPanel(); }); };
+    tools->installEventFilter(new LayoutFilter(tools, fitLater));
+    panelSplitter_->installEventFilter(new LayoutFilter(panelSplitter_, fitLater));
     commentsSplitter_->setStretchFactor(0, 0);
     commentsSplitter_->setStretchFactor(1, 1);
 
@@ -322,6 +384,14 @@ void TFormTWPicking::CreatePanels() {
     addDockWidget(Qt::RightDockWidgetArea, TBXToolWindowVerticalEvolution);
     TBXToolWindowVerticalEvolution->setFloating(true);
     TBXToolWindowVerticalEvolution->hide();
+    // A hidden floating window placed now would be laid out again by Qt
+    // before it is ever shown: it takes its stored placement when first
+    // shown.
+    TBXToolWindowVerticalEvolution->installEventFilter(
+        new FirstShowFilter(TBXToolWindowVerticalEvolution, [this] {
+            evolutionShown_ = true;
+            TBXToolWindowVerticalEvolution->setGeometry(evolutionPlacement_);
+        }));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
@@ -364,10 +434,8 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
         tv::KeepToolWindowOnScreen(
             placed, tv::WorkArea{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
     }
-    TBXToolWindowVerticalEvolution->setFloating(true);
-    TBXToolWindowVerticalEvolution->setGeometry(placed.verticalEvolutionLeft, placed.verticalEvolutionTop,
-                                                placed.verticalEvolutionWidth,
-                                                placed.verticalEvolutionHeight);
+    evolutionPlacement_ = QRect(placed.verticalEvolutionLeft, placed.verticalEvolutionTop,
+                                placed.verticalEvolutionWidth, placed.verticalEvolutionHeight);
     TBXItemRealignLuffCurves->setChecked(s.realignLuffCurves);
     TrackBarScaleTilt->setValue(s.scaleTilt);
 }
@@ -405,11 +473,14 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
                       &s.colorSelectedProfileWithError,
                       &s.colorUnassignedProfile};
     for (int i = 0; i < 6; ++i) *colors[i] = TBXColorItems[i]->data().toInt();
-    const QRect g = TBXToolWindowVerticalEvolution->geometry();
-    s.verticalEvolutionTop = g.top();
-    s.verticalEvolutionLeft = g.left();
-    s.verticalEvolutionWidth = g.width();
-    s.verticalEvolutionHeight = g.height();
+    // A tool window never shown keeps the placement read.
+    if (evolutionShown_) {
+        const QRect g = TBXToolWindowVerticalEvolution->geometry();
+        s.verticalEvolutionTop = g.top();
+        s.verticalEvolutionLeft = g.left();
+        s.verticalEvolutionWidth = g.width();
+        s.verticalEvolutionHeight = g.height();
+    }
     s.realignLuffCurves = TBXItemRealignLuffCurves->isChecked();
     s.scaleTilt = TrackBarScaleTilt->value();
     return s;
@@ -428,10 +499,31 @@ void TFormTWPicking::ApplyPanelSizes() {
     mainSplitter_->setSizes({std::max(across - s.panelToolsWidth, 1), s.panelToolsWidth});
     const int down = total(panelSplitter_);
     const int rest = std::max(down - s.commentsAndParametersHeight, 2);
-    panelSplitter_->setSizes({rest / 2, rest - rest / 2, s.commentsAndParametersHeight});
+    const int tools = std::clamp(panelSplitter_->widget(0)->sizeHint().height(), 1, rest - 1);
+    panelSplitter_->setSizes({tools, rest - tools, s.commentsAndParametersHeight});
+    fittedToolsHeight_ = panelSplitter_->widget(0)->sizeHint().height();
+    fittedListShown_ = !panelSplitter_->widget(1)->isHidden();
     commentsSplitter_->setSizes(
         {s.commentsHeight, std::max(s.commentsAndParametersHeight - s.commentsHeight, 1)});
     panelSizesApplied_ = true;
+}
+
+void TFormTWPicking::FitToolsPanel() {
+    if (!panelSizesApplied_ || !LaidOut(panelSplitter_)) return;
+    // Only a change of the tools panel's controls or of the list's
+    // visibility shares the room anew: a division the user dragged stays.
+    const int wanted = panelSplitter_->widget(0)->sizeHint().height();
+    const bool listShown = !panelSplitter_->widget(1)->isHidden();
+    if (wanted == fittedToolsHeight_ && listShown == fittedListShown_) return;
+    fittedToolsHeight_ = wanted;
+    fittedListShown_ = listShown;
+    // A hidden measurements list leaves the room to the tools panel.
+    if (!listShown) return;
+    QList<int> sizes = panelSplitter_->sizes();
+    const int room = sizes.value(0) + sizes.value(1);
+    sizes[0] = std::clamp(wanted, 1, std::max(room - 1, 1));
+    sizes[1] = room - sizes[0];
+    panelSplitter_->setSizes(sizes);
 }
 
 void TFormTWPicking::showEvent(QShowEvent* event) {

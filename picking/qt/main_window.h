@@ -7,6 +7,7 @@
 // four events the program block connects.
 
 #include <QMainWindow>
+#include <QRect>
 #include <functional>
 #include <memory>
 #include <string>
@@ -220,7 +221,14 @@ public:
     // Path without extension of the study's own file: where it is saved.
     std::string f_studyFileBase;
     tv::DisplayOutlines f_displayOutlines;
+    // The 3D panel, shown in the 3D mode: the data files panel (boat, sails
+    // and CSV rows, "Load files"), shown while "Show 3D settings and data
+    // files" is ticked, above the configuration panel (camera, profiles,
+    // sail, tilt).
     QWidget* TBXAlignmentPanel3DSettings = nullptr;
+    QWidget* TBXAlignmentPanel3DSettingsFiles = nullptr;
+    QWidget* TBXAlignmentPanel3DConfig = nullptr;
+    QAction* TBXItemShow3DSettingsFiles = nullptr;
     QAction* TBXItem3DModeSwitch = nullptr;
     QAction* TBXItemShowCalibrationMarks = nullptr;
     QAction* TBXItemLabelBackgroundTransparent = nullptr;
@@ -268,6 +276,9 @@ private:
     void ApplySettings(const tv::TWPickingSettings& settings);
     // The panels' sizes, once the window is laid out on screen.
     void ApplyPanelSizes();
+    // The tools panel keeps the height of its controls, the measurements
+    // list below it the rest.
+    void FitToolsPanel();
     void SetBackgroundPicture(int index);
     void SetLogoPicture(int index);
     void TBXItemWebClick();
@@ -281,6 +292,13 @@ private:
     // Sizes as loaded; kept until the panels have been laid out on screen.
     tv::TWPickingSettings loaded_;
     bool panelSizesApplied_ = false;
+    // The vertical-evolution window's placement as read (kept on screen),
+    // and whether the window has been shown in this run.
+    QRect evolutionPlacement_;
+    bool evolutionShown_ = false;
+    // What the tools panel's height was last fitted to.
+    int fittedToolsHeight_ = -1;
+    bool fittedListShown_ = false;
 
     void CreateLoadingControls();
     void ConnectLoadingControls();

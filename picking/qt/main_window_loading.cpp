@@ -16,9 +16,9 @@
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 
 #include "config/tervane_software.h"
+#include "foundation/file_listing.h"
 #include "picking/boat_settings.h"
 #include "picking/layer_bitmap.h"
 #include "picking/measurement_tool.h"
@@ -34,11 +34,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-bool FileExists(const std::string& p_file) {
-    std::error_code ec;
-    return !p_file.empty() && fs::is_regular_file(fs::path(p_file), ec);
-}
 
 std::string WithoutExtension(const std::string& p_file) {
     return fs::path(p_file).replace_extension().string();
@@ -114,10 +109,10 @@ void TFormTWPicking::LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard,
             request.filter = "Image (*.bmp *.jpg *.jpeg *.png)";
             request.folder = services_.software->f_configuration.ExtractLastTWPickingFilePath();
             const std::optional<std::string> chosen = services_.prompter->AskFileName(request);
-            if (!chosen || !FileExists(*chosen)) return;
+            if (!chosen || !tv::FileExists(*chosen)) return;
             name = *chosen;
         }
-        if (!FileExists(name)) return;
+        if (!tv::FileExists(name)) return;
         try {
             picture = tv::ReadPictureFile(name);
         } catch (const std::exception&) {
@@ -194,7 +189,7 @@ void TFormTWPicking::LoadImage(const std::string& p_filename, bool p_LoadAssocia
         LoadDecodedImage(p_filename, std::move(picture), p_LoadAssociatedTWV, true);
         return;
     }
-    if (!FileExists(p_filename)) {
+    if (!tv::FileExists(p_filename)) {
         CheckFilesInImageFolder({});
         return;
     }
@@ -217,9 +212,10 @@ void TFormTWPicking::ApplyAssociatedFiles(const std::string& p_photograph, std::
         tv::message_dialogue_boutons(*services_.prompter, question, tv::MessageType::Confirmation,
                                      {tv::MessageButton::Yes, tv::MessageButton::No}, {}, {},
                                      tv::ModalResult::None, "") == tv::ModalResult::Yes) {
-        EditBoatFile->setText(FileExists(boat.string()) ? QString::fromStdString(boat.string()) : QString());
-        EditSailsFile->setText(FileExists(sails.string()) ? QString::fromStdString(sails.string())
-                                                          : QString());
+        EditBoatFile->setText(tv::FileExists(boat.string()) ? QString::fromStdString(boat.string())
+                                                            : QString());
+        EditSailsFile->setText(tv::FileExists(sails.string()) ? QString::fromStdString(sails.string())
+                                                              : QString());
     }
     EditCSVFile->setText(QString::fromStdString(tv::FindSituationCSVFile(folder.string())));
     Load3DSettingsAndDataFiles(pv_comment);
@@ -253,6 +249,8 @@ void TFormTWPicking::LoadDecodedImage(const std::string& p_filename, tv::Bitmap3
             f_TWVProject = std::move(read.working);
             f_TWVProjectIni = std::move(read.pristine);
             if (!read.error.empty()) ShowError(read.error);
+            if (read.endedEarly)
+                ShowError(tv::StudyEndedEarlyMessage(studyFile, f_TWVProject->f_liste_profil.Count()));
             t_outilMesureList& profiles = f_TWVProject->f_liste_profil;
             if (profiles.Count() > 0 && profiles[0]->f_splineMode != f_SplineMode) {
                 const int profileMode = profiles[0]->f_splineMode;
@@ -344,14 +342,20 @@ void TFormTWPicking::TBXItemLoadStudyClick() {
     request.filter = "*.twvk (*.twvk)";
     request.folder = services_.software->f_configuration.ExtractLastTWPickingFilePath();
     const std::optional<std::string> chosen = services_.prompter->AskFileName(request);
-    if (!chosen || !FileExists(*chosen)) return;
+    if (!chosen || !tv::FileExists(*chosen)) return;
     AskToSaveStudy();
     services_.software->f_configuration.SaveLastTWPickingFileName(*chosen);
     tv::ReadStudy read = tv::ReadStudyFiles(*chosen, CurrentColours());
+    if (!read.error.empty()) {
+        // A refused or unreadable study changes nothing: the window keeps
+        // its study and the file that study is saved to.
+        ShowError(read.error);
+        return;
+    }
     f_TWVProject = std::move(read.working);
     f_TWVProjectIni = std::move(read.pristine);
     f_studyFileBase = WithoutExtension(*chosen);
-    if (!read.error.empty()) ShowError(read.error);
+    if (read.endedEarly) ShowError(tv::StudyEndedEarlyMessage(*chosen, f_TWVProject->f_liste_profil.Count()));
 
     const fs::path picture = tv::PictureForStudyFile(*chosen);
     if (!picture.empty() && tv::message_dialogue_boutons(
@@ -378,9 +382,20 @@ void TFormTWPicking::TBXItemSaveStudyClick() {
     request.folder = services_.software->f_configuration.ExtractLastTWPickingFilePath();
     const std::string base = f_studyFileBase.empty() ? WithoutExtension(f_imageFileName) : f_studyFileBase;
     request.fileName = fs::path(base + ".twv").filename().string();
+    // The dialog would ask about the ".twv" it shows, which may not be the
+    // file written: each file that will be replaced is asked about below.
+    request.confirmOverwrite = false;
     const std::optional<std::string> chosen = services_.prompter->AskFileName(request);
     if (!chosen) return;
     const std::string twv = fs::path(*chosen).replace_extension(".twv").string();
+    for (const fs::path& file : tv::StudyFilesWritten(twv, f_SaveTextFile, f_SaveCompressedFile)) {
+        if (!tv::FileExists(file.string())) continue;
+        if (tv::message_dialogue_boutons(*services_.prompter, tv::ReplaceStudyFileQuestion(file),
+                                         tv::MessageType::Confirmation,
+                                         {tv::MessageButton::Yes, tv::MessageButton::No}, {}, {},
+                                         tv::ModalResult::None, "") != tv::ModalResult::Yes)
+            return;
+    }
     services_.software->f_configuration.SaveLastTWPickingFileName(twv);
     try {
         SaveStudy(twv, true, f_SaveTextFile, f_SaveCompressedFile);
@@ -394,7 +409,7 @@ void TFormTWPicking::SaveStudy(const std::string& p_twv, bool p_reloadPristine, 
                                bool p_scrambled) {
     // The study files take the time of their photograph, when it has a file.
     std::string photograph;
-    if (FileExists(f_imageFileName) && WithoutExtension(f_imageFileName) == WithoutExtension(p_twv)) {
+    if (tv::FileExists(f_imageFileName) && WithoutExtension(f_imageFileName) == WithoutExtension(p_twv)) {
         photograph = f_imageFileName;
     } else {
         photograph = tv::PictureForStudyFile(p_twv).string();
@@ -421,8 +436,8 @@ void TFormTWPicking::SaveStudy(const std::string& p_twv, bool p_reloadPristine, 
 void TFormTWPicking::AskToSaveStudy() {
     // A study belongs to its own file: a pasted picture has none.
     if (f_studyFileBase.empty()) return;
-    if (!FileExists(f_imageFileName) && !FileExists(f_studyFileBase + ".twv") &&
-        !FileExists(f_studyFileBase + ".twvk"))
+    if (!tv::FileExists(f_imageFileName) && !tv::FileExists(f_studyFileBase + ".twv") &&
+        !tv::FileExists(f_studyFileBase + ".twvk"))
         return;
     if (f_TWVProject->IsSimilar(*f_TWVProjectIni, false)) return;
     const tv::ModalResult answer = tv::message_dialogue_boutons(

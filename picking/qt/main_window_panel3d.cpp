@@ -75,7 +75,7 @@ void TFormTWPicking::CreatePanel3DControls() {
     connect(BitBtnEditCSVFile, &QPushButton::clicked, this, [this] { OpenDataFile(EditCSVFile); });
 
     ButtonSelectCalibrationPoints = Button("Calibrate", "ButtonSelectCalibrationPoints");
-    if (auto* config = qobject_cast<QFormLayout*>(TBXAlignmentPanel3DSettings->layout()))
+    if (auto* config = qobject_cast<QFormLayout*>(TBXAlignmentPanel3DConfig->layout()))
         config->insertRow(std::min(2, config->rowCount()), QString(), ButtonSelectCalibrationPoints);
     connect(ButtonSelectCalibrationPoints, &QPushButton::clicked, this,
             [this] { ButtonSelectCalibrationPointsClick(); });
@@ -83,7 +83,9 @@ void TFormTWPicking::CreatePanel3DControls() {
     // The measurements list takes the place of the plain list.
     MeasurementsList = new TMeasurementsList;
     if (auto* splitter = qobject_cast<QSplitter*>(ListViewProperties->parentWidget())) {
-        delete splitter->replaceWidget(splitter->indexOf(ListViewProperties), MeasurementsList);
+        const int at = splitter->indexOf(ListViewProperties);
+        delete splitter->replaceWidget(at, MeasurementsList);
+        splitter->setStretchFactor(at, 1);  // it takes what the window gains
     } else {
         delete ListViewProperties;
     }
@@ -114,9 +116,13 @@ void TFormTWPicking::CreatePanel3DControls() {
             TBXItemShowVerticalEvolution = action;
     }
     if (TBXItemShowVerticalEvolution != nullptr) {
+        // The item toggles the floating window, then the chart is redrawn
+        // (it draws only while shown).
         connect(TBXItemShowVerticalEvolution, &QAction::triggered, this, [this] {
-            TBXToolWindowVerticalEvolution->show();
-            TBXToolWindowVerticalEvolution->raise();
+            QDockWidget* tool = TBXToolWindowVerticalEvolution;
+            tool->setFloating(true);
+            tool->setVisible(tool->isHidden());
+            if (tool->isVisible()) tool->raise();
             DrawVerticalEvolution();
         });
     }

@@ -25,6 +25,7 @@
 #include "config/tervane_software.h"
 #include "foundation/number_text.h"
 #include "foundation/special_folders.h"
+#include "foundation/text_helpers.h"
 #include "picking/boat_settings.h"
 #include "picking/global_parameters.h"
 #include "picking/measurement_tool.h"
@@ -38,19 +39,6 @@
 #include "picking/study_project.h"
 
 namespace {
-
-std::string Trim(const std::string& p_text) {
-    const auto first = p_text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = p_text.find_last_not_of(" \t\r\n");
-    return p_text.substr(first, last - first + 1);
-}
-
-std::string LowerTrimmed(const std::string& p_text) {
-    std::string text = Trim(p_text);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 QAction* FindAction(QWidget* p_window, const QString& p_text) {
     for (QAction* action : p_window->findChildren<QAction*>()) {
@@ -100,35 +88,32 @@ void TFormTWPicking::CreateLoadingControls() {
     f_TWPicking3DSettings = std::make_unique<t_TWPicking3DSettings>();
     f_SailConfigLibrary = std::make_unique<t_SailConfigLibrary>();
 
-    auto* tools = findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
-    auto* form = tools != nullptr ? qobject_cast<QFormLayout*>(tools->layout()) : nullptr;
-    ButtonLoad3DSettings = new QPushButton(QStringLiteral("Load files"), tools);
+    ButtonLoad3DSettings = new QPushButton(QStringLiteral("Load files"), TBXAlignmentPanel3DSettingsFiles);
     ButtonLoad3DSettings->setObjectName(QStringLiteral("ButtonLoad3DSettings"));
-    TBXAlignmentPanel3DSettings = new QWidget(tools);
-    TBXAlignmentPanel3DSettings->setObjectName(QStringLiteral("TBXAlignmentPanel3DSettings"));
-    auto* config = new QFormLayout(TBXAlignmentPanel3DSettings);
+    if (auto* files = qobject_cast<QFormLayout*>(TBXAlignmentPanel3DSettingsFiles->layout()))
+        files->addRow(QString(), ButtonLoad3DSettings);
+    TBXAlignmentPanel3DConfig = new QWidget(TBXAlignmentPanel3DSettings);
+    TBXAlignmentPanel3DConfig->setObjectName(QStringLiteral("TBXAlignmentPanel3DConfig"));
+    auto* config = new QFormLayout(TBXAlignmentPanel3DConfig);
     config->setContentsMargins(0, 0, 0, 0);
-    ComboBoxCamera = new QComboBox(TBXAlignmentPanel3DSettings);
+    ComboBoxCamera = new QComboBox(TBXAlignmentPanel3DConfig);
     ComboBoxCamera->addItems(
         {QStringLiteral("MAIN PORT CAM"), QStringLiteral("MAIN STBD CAM"), QStringLiteral("JIB CAM")});
-    ComboBoxProfilesMode = new QComboBox(TBXAlignmentPanel3DSettings);
+    ComboBoxProfilesMode = new QComboBox(TBXAlignmentPanel3DConfig);
     ComboBoxProfilesMode->addItems({QStringLiteral("Horizontal"), QStringLiteral("Perp. to luff")});
-    ComboBoxSailCategory = new QComboBox(TBXAlignmentPanel3DSettings);
-    ComboBoxSailID = new QComboBox(TBXAlignmentPanel3DSettings);
-    EditProfilesModeDefaultTiltRd = new QLineEdit(TBXAlignmentPanel3DSettings);
+    ComboBoxSailCategory = new QComboBox(TBXAlignmentPanel3DConfig);
+    ComboBoxSailID = new QComboBox(TBXAlignmentPanel3DConfig);
+    EditProfilesModeDefaultTiltRd = new QLineEdit(TBXAlignmentPanel3DConfig);
     EditProfilesModeDefaultTiltRd->setToolTip(QStringLiteral("Tilt angle (\u00B0)\nPress Enter to validate"));
-    CheckBoxAutoTilt = new QCheckBox(QStringLiteral("Auto (a)"), TBXAlignmentPanel3DSettings);
+    CheckBoxAutoTilt = new QCheckBox(QStringLiteral("Auto (a)"), TBXAlignmentPanel3DConfig);
     config->addRow(QStringLiteral("Camera"), ComboBoxCamera);
     config->addRow(QStringLiteral("Profiles"), ComboBoxProfilesMode);
     config->addRow(QStringLiteral("Sail cat."), ComboBoxSailCategory);
     config->addRow(QStringLiteral("Sail ID."), ComboBoxSailID);
     config->addRow(QStringLiteral("Tilt"), EditProfilesModeDefaultTiltRd);
     config->addRow(QString(), CheckBoxAutoTilt);
-    if (form != nullptr) {
-        form->addRow(QString(), ButtonLoad3DSettings);
-        form->addRow(TBXAlignmentPanel3DSettings);
-    }
-    TBXAlignmentPanel3DSettings->hide();
+    if (TBXAlignmentPanel3DSettings->layout() != nullptr)
+        TBXAlignmentPanel3DSettings->layout()->addWidget(TBXAlignmentPanel3DConfig);
 
     TBXItemShowCalibrationMarks = FindAction(this, QStringLiteral("Show calibration marks"));
     TBXItemLabelBackgroundTransparent = FindAction(this, QStringLiteral("Label background transparent"));
@@ -153,6 +138,8 @@ void TFormTWPicking::ConnectLoadingControls() {
     connect(ButtonLoad3DSettings, &QPushButton::clicked, this, [this] { ButtonLoad3DSettingsClick(); });
     if (TBXItemLoad3DSettings != nullptr)
         connect(TBXItemLoad3DSettings, &QAction::triggered, this, [this] { ButtonLoad3DSettingsClick(); });
+    connect(TBXItemShow3DSettingsFiles, &QAction::toggled, this,
+            [this](bool on) { TBXAlignmentPanel3DSettingsFiles->setVisible(on); });
     connect(TBXItem3DModeSwitch, &QAction::triggered, this, [this](bool on) {
         TBXAlignmentPanel3DSettings->setVisible(on);
         TBXItemExport3DData->setVisible(on);
@@ -380,11 +367,12 @@ void TFormTWPicking::FillSailCategoryCombo() {
 void TFormTWPicking::FillSailIDCombo() {
     const QSignalBlocker block(ComboBoxSailID);
     const QString noted = ComboBoxSailID->currentText();
-    const std::string category = LowerTrimmed(ComboBoxSailCategory->currentText().toStdString());
+    const std::string category =
+        tv::LowerAscii(tv::TrimBlanks(ComboBoxSailCategory->currentText().toStdString()));
     ComboBoxSailID->clear();
     for (std::int32_t i = 0; i < f_SailConfigLibrary->Count(); ++i) {
         const t_SailConfigData& sail = (*f_SailConfigLibrary)[i];
-        if (!category.empty() && LowerTrimmed(sail.f_SailCategory) != category) continue;
+        if (!category.empty() && tv::LowerAscii(tv::TrimBlanks(sail.f_SailCategory)) != category) continue;
         ComboBoxSailID->addItem(QString::fromStdString(sail.f_Identificateur));
     }
     ComboBoxSailID->setCurrentIndex(ComboBoxSailID->findText(noted));

@@ -3,6 +3,7 @@
 #include "picking/qt/measurements_list.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "picking/measurement_tool.h"
 #include "picking/qt/prompter.h"
@@ -20,6 +22,8 @@ namespace {
 const QColor kSelected(0xA6, 0xCA, 0xF0);  // $F0CAA6 as a BGR value
 const QColor kHeader(0x80, 0x80, 0x80);
 constexpr int kRowRole = Qt::UserRole + 1;
+// Room around a cell's text: 3 pixels before it (as drawn) and some after.
+constexpr int kCellPadding = 9;
 
 // Draws the rows as the list shows them: header rows as one grey (or, when
 // selected, light blue) band with the caption across the whole width; value
@@ -143,6 +147,7 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
     for (int i = 0; i < items.size(); ++i)
         if (rows_[static_cast<std::size_t>(i)].IsHeader()) setFirstColumnSpanned(i, QModelIndex(), true);
 
+    FitColumnsToContents();
     preferredHeight_ = RowHeight() * (static_cast<int>(rows_.size()) + 1) + 20;
     updateGeometry();
     const bool any =
@@ -151,6 +156,21 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
     setUpdatesEnabled(true);
     if (f_topIndexListViewProperties >= 0 && f_topIndexListViewProperties < topLevelItemCount())
         scrollToItem(topLevelItem(f_topIndexListViewProperties), QAbstractItemView::PositionAtTop);
+}
+
+void TMeasurementsList::FitColumnsToContents() {
+    // Header rows span the list: only the value rows and the column titles
+    // count. A column the user made wider stays so.
+    const QFontMetrics metrics = fontMetrics();
+    for (int c = 0; c < columnCount(); ++c) {
+        int wanted = header()->sectionSizeHint(c);
+        for (int i = 0; i < topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = topLevelItem(i);
+            if (item->data(0, kRowRole).toBool()) continue;
+            wanted = std::max(wanted, metrics.horizontalAdvance(item->text(c)) + kCellPadding);
+        }
+        if (columnWidth(c) < wanted) setColumnWidth(c, wanted);
+    }
 }
 
 void TMeasurementsList::mousePressEvent(QMouseEvent* event) {

@@ -56,6 +56,8 @@ protected:
 
 private:
     void ShowExportNameEditor(QTreeWidgetItem* item);
+    // Widens each column that is narrower than its title or its texts.
+    void FitColumnsToContents();
 
     std::vector<tv::MeasurementRow> rows_;
     t_TWVProject* study_ = nullptr;

@@ -9,7 +9,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -229,7 +228,7 @@ void PickingInteraction::CreateControls() {
     if (TBXItemSetStripeWidth != nullptr) {
         TBXItemSetStripeWidth->setText(QStringLiteral("Set stripes and tools thickness"));
     }
-    TBXItemShowVerticalEvolution = FindAction(&window_, QStringLiteral("Show vertical evolution"));
+    TBXItemCancel = FindAction(window_.ToolbarNewProfile, QStringLiteral("Cancel"));
     TBXItemHelp = FindAction(&window_, QStringLiteral("Help"));
     if (QMenu* setup = FindMenu(&window_, QStringLiteral("Setup"))) {
         QMenu* flip = new QMenu(QStringLiteral("Background image flip"), setup);
@@ -306,6 +305,14 @@ void PickingInteraction::ConnectItems() {
             PushState();
         });
     }
+    if (TBXItemCancel != nullptr) {
+        QObject::connect(TBXItemCancel, &QAction::triggered, this, [this] {
+            SyncInputs();
+            pick_.CancelPicking();
+            PushState();
+            window_.GraphicEditor32Picture->update();
+        });
+    }
     QObject::connect(TBXItemAddOutilMesure, &QAction::triggered, this, [this] {
         SyncInputs();
         pick_.AddMeasurerTool();
@@ -320,13 +327,6 @@ void PickingInteraction::ConnectItems() {
     if (window_.TBXItemShowCalibrationMarks != nullptr) {
         QObject::connect(window_.TBXItemShowCalibrationMarks, &QAction::triggered, this,
                          [this] { RefreshDisplay(false); });
-    }
-    if (TBXItemShowVerticalEvolution != nullptr) {
-        QObject::connect(TBXItemShowVerticalEvolution, &QAction::triggered, this, [this] {
-            QDockWidget* tool = window_.TBXToolWindowVerticalEvolution;
-            tool->setFloating(true);
-            tool->setVisible(!tool->isVisible());
-        });
     }
     if (TBXItemFlipVsX != nullptr) {
         QObject::connect(TBXItemFlipVsX, &QAction::triggered, this,

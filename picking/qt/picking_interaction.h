@@ -87,7 +87,8 @@ public:
     QAction* TBXItemSetStripeWidth = nullptr;
     QAction* TBXItemFlipVsX = nullptr;
     QAction* TBXItemFlipVsY = nullptr;
-    QAction* TBXItemShowVerticalEvolution = nullptr;
+    // "Cancel" of the new-profile toolbar: what Escape does.
+    QAction* TBXItemCancel = nullptr;
     QAction* TBXItemHelp = nullptr;
     std::array<QAction*, 6> ColourItems{};  // in ToolColourItem order
 

@@ -53,13 +53,15 @@ struct ValueRequest {
 
 // A file dialog: open or save, its title, its filter (Qt filter string,
 // the descriptions of the file types kept), the folder it starts in and the
-// file name it proposes.
+// file name it proposes. A save dialog asks before replacing the chosen
+// file unless the caller asks about the files it really writes itself.
 struct FileRequest {
     bool save = false;
     std::string title;
     std::string filter;
     std::string folder;
     std::string fileName;
+    bool confirmOverwrite = true;
 };
 
 class Prompter {

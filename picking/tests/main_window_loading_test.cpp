@@ -16,11 +16,13 @@
 #include <QUrl>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <utility>
 
 #include "picking/measurement_tool.h"
 #include "picking/qt/main_window.h"
 #include "picking/study_file.h"
+#include "picking/study_lines.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -375,6 +377,193 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
     LoadStudyFile(other / "mast.twv", saved, genColor, error);
     EXPECT_EQ(error, "");
     EXPECT_EQ(saved.f_liste_profil.Count(), 2);
+}
+
+// Save writes "<name>.twvk" (and "<name>.twv" with plain files on) while
+// the dialog shows "<name>.twv": the dialog's own question is off, and each
+// existing file that will be replaced is asked about by its name. No to one
+// of them writes nothing.
+TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
+    struct Case {
+        const char* name;
+        bool plain;
+        std::vector<std::string> existing;
+        std::vector<std::string> asked;
+        ModalResult answer;
+        std::vector<std::string> replaced;
+    };
+    const Case cases[] = {
+        {"scrambled only, both exist",
+         false,
+         {"sail.twv", "sail.twvk"},
+         {"sail.twvk"},
+         ModalResult::Yes,
+         {"sail.twvk"}},
+        {"scrambled only, it exists", false, {"sail.twvk"}, {"sail.twvk"}, ModalResult::Yes, {"sail.twvk"}},
+        {"scrambled only, refused", false, {"sail.twvk"}, {"sail.twvk"}, ModalResult::No, {}},
+        {"plain too, both exist",
+         true,
+         {"sail.twv", "sail.twvk"},
+         {"sail.twvk", "sail.twv"},
+         ModalResult::Yes,
+         {"sail.twvk", "sail.twv"}},
+        {"plain too, only the plain exists",
+         true,
+         {"sail.twv"},
+         {"sail.twv"},
+         ModalResult::Yes,
+         {"sail.twvk", "sail.twv"}},
+        {"nothing there", false, {}, {}, ModalResult::Yes, {"sail.twvk"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadingWindow t;
+        WriteJpeg(t.Dir() / "sail.jpg", 16, 16, 1);
+        t.w->LoadImage((t.Dir() / "sail.jpg").string(), true, false);
+        t.w->f_SaveTextFile = c.plain;
+        t.w->f_SaveCompressedFile = true;
+        t.w->Study().f_liste_profil.ajouter(Profile("S1"));
+        for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
+
+        t.env.prompter.messages.clear();
+        t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+        t.env.prompter.messageAnswers = std::deque<ModalResult>(c.asked.size(), c.answer);
+        t.w->TBXItemSaveStudy->trigger();
+        ASSERT_EQ(t.env.prompter.files.size(), 1u);
+        EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
+        EXPECT_FALSE(t.env.prompter.files[0].confirmOverwrite);
+        // Refused at the first question: no second one.
+        const std::size_t questions =
+            c.answer == ModalResult::Yes ? c.asked.size() : std::min<std::size_t>(1, c.asked.size());
+        ASSERT_EQ(t.env.prompter.messages.size(), questions) << Texts(t.env.prompter);
+        for (std::size_t i = 0; i < t.env.prompter.messages.size(); ++i)
+            EXPECT_EQ(t.env.prompter.messages[i].text,
+                      "\"" + c.asked[i] + "\" already exists.\nDo you want to replace it?");
+        for (const char* name : {"sail.twv", "sail.twvk"}) {
+            const bool existed = std::find(c.existing.begin(), c.existing.end(), name) != c.existing.end();
+            const bool replaced = std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end();
+            if (replaced) {
+                t_TWVProject saved;
+                std::int32_t genColor = 0;
+                std::string error;
+                LoadStudyFile(t.Dir() / name, saved, genColor, error);
+                EXPECT_EQ(saved.f_liste_profil.Count(), 1) << name;
+            } else if (existed) {
+                EXPECT_EQ(ReadFileBytes(t.Dir() / name), "old") << name;
+            } else {
+                EXPECT_FALSE(fs::exists(t.Dir() / name)) << name;
+            }
+        }
+    }
+}
+
+// A study tagged by a later program is refused: the message, and nothing
+// of the window changes. The study shown stays, Save proposes the
+// photograph's study, and the refused file is never written.
+TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
+    LoadingWindow t;
+    const fs::path photo = MakeFixtureFolder(t.Dir());
+    t.env.prompter.messageAnswers = {ModalResult::No};  // not the associated files
+    t.w->LoadImage(photo.string(), true, false);
+    ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+
+    const fs::path later = t.Dir() / "later";
+    fs::create_directories(later);
+    WriteJpeg(later / "later.jpg", 16, 16, 1);
+    t_TWVProject newer;
+    newer.f_liste_profil.ajouter(Profile("N1"));
+    std::string text = StudyText(newer, 0);
+    const std::size_t tag = text.find(std::string(kStudyVersion));
+    ASSERT_NE(tag, std::string::npos);
+    text.replace(tag, kStudyVersion.size(), "99999999");
+    std::map<std::string, std::string> refusedFiles;
+    for (const char* name : {"later.twv", "later.twvk"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "later.twv") {
+            WriteFileBytes(later / name, text);
+        } else {
+            t_liste_lignes lines;
+            for (std::size_t at = 0; at < text.size();) {
+                const std::size_t end = text.find("\r\n", at);
+                lines.push_back(text.substr(at, end - at));
+                at = end + 2;
+            }
+            WriteStudyFile(later / name, lines);
+        }
+        const std::string refused = ReadFileBytes(later / name);
+        refusedFiles[name] = refused;
+
+        t.env.prompter.messages.clear();
+        t.env.prompter.fileAnswers = {(later / name).string()};
+        t.env.prompter.messageAnswers = {ModalResult::Yes};  // a picture question would load later.jpg
+        t.w->TBXItemLoadStudy->trigger();
+        ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+        EXPECT_EQ(t.env.prompter.messages[0].text, kStudyErrorTooOld);
+        EXPECT_EQ(t.w->f_imageFileName, photo.string());
+        ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.w->Study().f_liste_profil[0]->f_NomOutil, "S1");
+        EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+
+        t.env.prompter.files.clear();
+        t.env.prompter.fileAnswers = {std::nullopt};
+        t.w->TBXItemSaveStudy->trigger();
+        ASSERT_EQ(t.env.prompter.files.size(), 1u);
+        EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
+        EXPECT_EQ(ReadFileBytes(later / name), refused);
+    }
+    t.w->Study().f_liste_profil[0]->f_poly.set_element(0, {1.0f, 2.0f});
+    t.env.prompter.messages.clear();
+    t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    t.Close();
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    std::string error;
+    LoadStudyFile(t.Dir() / "sail.twvk", saved, genColor, error);
+    ASSERT_EQ(saved.f_liste_profil.Count(), 1);
+    EXPECT_EQ(saved.f_liste_profil[0]->f_poly[0], (t_vect2{1.0f, 2.0f}));
+    for (const auto& [name, bytes] : refusedFiles) EXPECT_EQ(ReadFileBytes(later / name), bytes) << name;
+}
+
+// A study cut inside a profile's block is no success: after the load the
+// window says so, with the file's name and the profiles read, and keeps
+// them; by the load command and beside a photograph alike.
+TEST(MainWindowLoading, AStudyCutShortIsReportedAndWhatWasReadKept) {
+    LoadingWindow t;
+    WriteJpeg(t.Dir() / "sail.jpg", 16, 16, 1);
+    t_TWVProject study;
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) study.f_liste_profil.ajouter(Profile(name));
+    const std::string text = StudyText(study, 0);
+    // Cut inside the fourth profile's block, after its points.
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) at = text.find("#hauteur", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    const std::string cut = text.substr(0, at);
+    WriteFileBytes(t.Dir() / "sail.twv", cut);
+
+    t.env.prompter.messageAnswers = {ModalResult::No};
+    t.w->LoadImage((t.Dir() / "sail.jpg").string(), true, false);
+    const std::int32_t read = t.w->Study().f_liste_profil.Count();
+    EXPECT_GE(read, 3);
+    EXPECT_LT(read, 5);
+    const std::string expected = "Error during file loading\n\"" + (t.Dir() / "sail.twv").string() +
+                                 "\" ends early: " + std::to_string(read) + " profiles were read.";
+    ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[0].text, expected);
+    EXPECT_EQ(t.w->Study().f_liste_profil[2]->f_NomOutil, "P3");
+
+    t.env.prompter.messages.clear();
+    t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+    t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
+    t.w->TBXItemLoadStudy->trigger();
+    ASSERT_GE(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[0].text, expected);
+    EXPECT_EQ(t.w->Study().f_liste_profil.Count(), read);
+    EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+    EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twv"), cut);
+    t.env.prompter.messages.clear();
+    t.w->close();
+    EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);
 }
 
 }  // namespace

@@ -330,6 +330,56 @@ TEST(PickController, RightClickSelectsTheNearProfileAndPopsUpOnlyWithoutDrag) {
     EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
 }
 
+// Delete acts on the profile the last left or middle press showed as
+// selected, not on the one an earlier right click chose; a press on nothing
+// leaves nothing to delete; a pick click while picking keeps the profile
+// being picked.
+TEST(PickController, APressSelectsTheProfileDeleteRemoves) {
+    struct Case {
+        const char* name;
+        PickButton button;
+        t_vect2 at;
+        std::int32_t selected;  // after the press
+        std::int32_t left;      // profiles after Delete
+    };
+    const Case cases[] = {
+        {"left on a point of the first", PickButton::Left, {10, 100}, 0, 1},
+        {"middle on a point of the first", PickButton::Middle, {390, 100}, 0, 1},
+        {"left on nothing", PickButton::Left, {200, 150}, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickFixture f;
+        f.AddProfile({{10, 100}, {390, 100}});
+        f.AddProfile({{10, 200}, {390, 200}});
+        for (std::int32_t i = 0; i < 2; ++i) {
+            t_outilMesure& profile = *f.study.f_liste_profil[i];
+            profile.f_NomOutil = i == 0 ? "20" : "40";
+            for (std::int32_t k = 0; k < 2; ++k) profile.f_polySpline.Ajouter(profile.f_poly[k]);
+        }
+        f.Click({10, 200}, {}, PickButton::Right);  // the second, by its point
+        ASSERT_EQ(f.pick.f_indiceSelectedProfile, 1);
+        const auto [x, y] = f.Px(c.at);
+        f.pick.MouseDown(c.button, {}, x, y);
+        EXPECT_EQ(f.pick.f_indiceSelectedProfile, c.selected);
+        f.pick.MouseUp(c.button, {}, x, y);
+        f.pick.KeyDown(PickKey::Delete, false);
+        ASSERT_EQ(f.study.f_liste_profil.Count(), c.left);
+        EXPECT_EQ(f.study.f_liste_profil[c.left - 1]->f_NomOutil, "40");
+    }
+
+    // While a new profile is picked, a click on another profile's point
+    // sets the new profile's point.
+    PickFixture f;
+    f.AddProfile({{10, 100}, {390, 100}});
+    f.pick.PickItemClick(1, true);
+    ASSERT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    f.Click({10, 100});
+    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    EXPECT_EQ(f.study.f_liste_profil[1]->f_poly.Count(), 1);
+    EXPECT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 2);
+}
+
 TEST(PickController, NearestProfileTiesKeepTheFirstAndEmptyProfilesNeverWin) {
     PickFixture f;
     f.AddProfile({});

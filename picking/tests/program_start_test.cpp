@@ -62,7 +62,8 @@ TEST(ProgramStart, FirstStartShowsTheBackgroundAndAsksNothing) {
     EXPECT_EQ(StoredText(*env.hive, "DefaultColors", "UnassignedProfile"), "3507475");
     EXPECT_EQ(StoredText(*env.hive, "DeckView", "value"), "1");
     EXPECT_EQ(StoredText(*env.hive, "ToolWindowVerticalEvolution", "ScaleTilt"), "0");
-    EXPECT_EQ(StoredText(*env.hive, "ListViewProperties", "Col_2_width"), "56");
+    // "Export as" is never cut: the stored width is at least the default.
+    EXPECT_GE(std::stoi(StoredText(*env.hive, "ListViewProperties", "Col_2_width")), 56);
     // The placements reached the saved configuration file.
     const std::string saved = test::ReadFileBytes(env.software->DocumentsSettingsPath());
     EXPECT_NE(saved.find("confFormTWPicking"), std::string::npos);

@@ -97,14 +97,15 @@ std::string SailsFileText(const SampleScene& scene) {
     return out.str();
 }
 
+// The scene's camera sees the sail on the port tack: a negative wind angle.
 std::string SituationCsvText() {
     return "Name,Value\r\n"
            "time,13/03/2025 14:22:05.0\r\n"
-           "TWS,14.2\r\n"
-           "TWA,-35.5\r\n"
+           "TWS," +
+           std::string(kSampleTWS) + "\r\n" + "TWA," + kSampleTWA + "\r\n" +
            "AWA,-22\r\n"
-           "BS,7.1\r\n"
-           "MASTROTATIONANGLE,0\r\n";
+           "BS," +
+           kSampleBS + "\r\n" + "MASTROTATIONANGLE,0\r\n";
 }
 
 std::string TruthJsonText(const SampleScene& scene) {
@@ -195,6 +196,11 @@ void WriteSampleSet(const SampleScene& scene, const std::filesystem::path& folde
     }
     study.f_SailCategory = "Main";
     study.f_SailID = "MAIN-1";
+    // What the situation file says, so that loading the data files beside
+    // the photograph changes nothing of the study.
+    study.f_Tack = 1;
+    study.f_GlobalParameters = {"TWS", "TWA", "BS"};
+    study.f_GlobalParametersValues = {kSampleTWS, kSampleTWA, kSampleBS};
     study.f_Comments = {"Synthetic sample: stripes picked by hand"};
     SaveStudyFile(folder / "sail.twv", study, 0);
 }

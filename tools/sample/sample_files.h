@@ -21,6 +21,12 @@ namespace tv::sample {
 // scene's reference points.
 void FillBoatSettings(const SampleScene& scene, t_TWPicking3DSettings& settings);
 
+// The situation the sample was taken in: the wind and boat speeds and the
+// true wind angle, negative on the port tack the scene shows.
+inline constexpr const char* kSampleTWS = "14.2";
+inline constexpr const char* kSampleTWA = "-35.5";
+inline constexpr const char* kSampleBS = "7.1";
+
 std::string SailsFileText(const SampleScene& scene);
 std::string SituationCsvText();
 std::string TruthJsonText(const SampleScene& scene);

@@ -51,7 +51,8 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     EXPECT_TRUE(tv::test::MatchesGoldenPicture(tools->grab().toImage(), "sample_panel_3d", 24, 300));
 
     TMeasurementsList* list = main->MeasurementsList;
-    list->resize(320, 480);
+    // The list takes the height the window gains.
+    main->resize(main->width(), 1200);
     list->scrollToTop();
     QApplication::processEvents();
     EXPECT_EQ(list->columnCount(), 4);

@@ -28,7 +28,9 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     const StripeTruth& truth = scene.truth[1];
 
     TFormTWPicking window(env.Services());
-    window.resize(1100, 800);
+    // Wide enough that the photograph, drawn at its proportions, fills the
+    // view's height: a click then lands within about two picture pixels.
+    window.resize(1400, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.f_imageFileName = "sail.png";

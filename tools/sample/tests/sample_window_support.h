@@ -1,6 +1,6 @@
 #pragma once
-// The sample set at 800 x 600, written into a test's folder, and the main
-// window opened on its photograph as the README's run command opens it.
+// The sample set, written into a test's folder, and the main window opened
+// on its photograph as the README's run command opens it.
 
 #include <filesystem>
 #include <memory>
@@ -19,13 +19,11 @@ struct OpenedSample {
     std::unique_ptr<tv::TervaneVisionProgram> program;
 };
 
-// Writes the set into <temporary>/sample and starts the program on its
-// photograph, answering Yes to loading the associated boat and sails files.
-inline OpenedSample OpenSmallSample(tv::test::WindowEnvironment& env) {
+// Writes the set made with the options into <temporary>/sample and starts
+// the program on its photograph, answering Yes to loading the associated
+// boat and sails files.
+inline OpenedSample OpenSample(tv::test::WindowEnvironment& env, const SampleOptions& options) {
     OpenedSample opened;
-    SampleOptions options;
-    options.width = 800;
-    options.height = 600;
     opened.scene = BuildScene(options);
     const std::filesystem::path folder = env.temp.path() / "sample";
     WriteSampleSet(opened.scene, folder);
@@ -34,6 +32,14 @@ inline OpenedSample OpenSmallSample(tv::test::WindowEnvironment& env) {
     opened.program = std::make_unique<tv::TervaneVisionProgram>(
         env.Services(), QStringList{QString::fromStdString(opened.photo.string())});
     return opened;
+}
+
+// The set at 800 x 600.
+inline OpenedSample OpenSmallSample(tv::test::WindowEnvironment& env) {
+    SampleOptions options;
+    options.width = 800;
+    options.height = 600;
+    return OpenSample(env, options);
 }
 
 }  // namespace tv::sample

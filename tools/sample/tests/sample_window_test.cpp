@@ -49,7 +49,43 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
         << (main->f_measurementReport.status.empty() ? "" : main->f_measurementReport.status.front());
     for (const tv::MessageRequest& m : env.prompter.messages) ADD_FAILURE() << m.text;
     env.prompter.messages.clear();
+    // The study and its situation file agree on the port tack, which the
+    // scene shows: the hand-picked profiles measure the truth.
+    EXPECT_EQ(main->ComboTack->currentIndex(), 1);
+    for (std::int32_t i = 0; i < main->Study().f_liste_profil.Count(); ++i) {
+        const t_outilMesure& profile = *main->Study().f_liste_profil[i];
+        const StripeTruth& truth = scene.truth[static_cast<std::size_t>(i)];
+        // The tilted stripe's plane is solved only when asked (see the
+        // accuracy test); the study does not ask.
+        if (truth.tiltDeg != 0.0) continue;
+        SCOPED_TRACE(truth.id);
+        bool ok = false;
+        EXPECT_NEAR(profile.GetValeur("3D-Camber", false, ok), truth.camber3d, 0.5);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(profile.GetValeur("3D-Twist", false, ok), truth.twist3dDeg, 0.3);
+        EXPECT_NEAR(profile.GetValeur("3D-Dev-Length", false, ok), truth.devLength, 0.005 * truth.devLength);
+    }
     main->close();
+    EXPECT_TRUE(env.prompter.messages.empty());  // nothing changed: nothing to save
+}
+
+// "Load" of the photograph's own study with Yes to its picture and to its
+// files: the situation file changes nothing of the study.
+TEST(SampleWindow, LoadingTheStudyWithItsDataFilesChangesNothing) {
+    tv::test::WindowEnvironment env;
+    const OpenedSample opened = OpenSmallSample(env);
+    TFormTWPicking* main = opened.program->MainWindow();
+    env.prompter.messages.clear();
+    env.prompter.fileAnswers = {(opened.photo.parent_path() / "sail.twv").string()};
+    env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // the picture; its files
+    main->TBXItemLoadStudy->trigger();
+    EXPECT_EQ(env.prompter.messages.size(), 2u);
+    EXPECT_EQ(main->ComboTack->currentIndex(), 1);
+    EXPECT_EQ(main->Study().f_Tack, 1);
+    EXPECT_TRUE(main->Study().IsSimilar(main->PristineStudy(), false));
+    env.prompter.messages.clear();
+    main->close();
+    EXPECT_TRUE(env.prompter.messages.empty());
 }
 
 }  // namespace

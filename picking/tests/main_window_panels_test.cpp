@@ -1,0 +1,236 @@
+// The main window's panels and tool windows on the real widgets: the items
+// that show and hide them, "Cancel" of the new-profile toolbar, the stored
+// placement of the vertical-evolution window, where the filter toolbox
+// opens, and the room the measurements list gets.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "config/quendal_registry_ini_file.h"
+#include "picking/measurement_tool.h"
+#include "picking/picking_window_settings.h"
+#include "picking/qt/filters_toolbox.h"
+#include "picking/qt/main_window.h"
+#include "picking/qt/measurements_list.h"
+#include "picking/qt/picking_exports.h"
+#include "picking/tests/window_test_support.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace {
+
+struct PanelsWindow {
+    tv::test::WindowEnvironment env;
+    std::unique_ptr<TFormTWPicking> w;
+
+    explicit PanelsWindow(QRect placement = QRect(0, 0, 1100, 720)) { Open(placement); }
+    ~PanelsWindow() { Close(); }
+    void Open(QRect placement = QRect(0, 0, 1100, 720)) {
+        w = std::make_unique<TFormTWPicking>(env.Services());
+        w->setGeometry(placement);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->f_imageFileName = "sail.png";
+        w->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        w->f_Bitmap->Clear(0xFF808080u);
+        w->RefreshDisplay(true);
+    }
+    void Close() {
+        if (!w) return;
+        w->close();
+        w.reset();
+    }
+    void AddProfiles(int count) {
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<t_outilMesure>();
+            p->f_typeOutil = t_outilMesure::type_profil;
+            p->f_NomOutil = std::to_string(20 * (i + 1));
+            for (const t_vect2 v :
+                 {t_vect2{50, 50.0f + 40 * i}, t_vect2{200, 60.0f + 40 * i}, t_vect2{350, 50.0f + 40 * i}})
+                p->f_poly.Ajouter(v);
+            t_outilMesure& added = w->Study().f_liste_profil.ajouter(std::move(p));
+            FitSelectedProfile(&added, tv::Bitmap32(), false, true, 0);
+        }
+        w->RefreshDisplay(false);
+        QApplication::processEvents();
+    }
+    QAction* Item(QWidget* root, const char* text) {
+        for (QAction* a : root->findChildren<QAction*>())
+            if (a->text() == QString::fromUtf8(text)) return a;
+        ADD_FAILURE() << "no item " << text;
+        return nullptr;
+    }
+    tv::TWPickingSettings Stored() {
+        t_QuendalRegistryIniFile store(tv::kTWPickingSettingsKey, env.hive);
+        return tv::LoadTWPickingSettings(store, tv::kTWPickingSettingsKey);
+    }
+};
+
+TEST(MainWindowPanels, ShowVerticalEvolutionTogglesTheToolWindow) {
+    PanelsWindow t;
+    QDockWidget* tool = t.w->TBXToolWindowVerticalEvolution;
+    ASSERT_TRUE(tool->isHidden());
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(tool->isFloating());
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    EXPECT_TRUE(tool->isHidden());
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    EXPECT_TRUE(tool->isVisible());
+}
+
+TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
+    PanelsWindow t;
+    t.w->TBXItemNewProfile->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(t.w->ToolbarNewProfile->isVisible());
+    ASSERT_EQ(t.w->f_picking->Controller().f_PickStep, 1);
+    QAction* cancel = t.w->f_picking->TBXItemCancel;
+    ASSERT_NE(cancel, nullptr);
+    QWidget* button = t.w->ToolbarNewProfile->widgetForAction(cancel);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(t.w->f_picking->Controller().f_PickStep, 0);
+    EXPECT_FALSE(t.w->ToolbarNewProfile->isVisible());
+    EXPECT_FALSE(t.w->TBXItemNewProfile->isChecked());
+}
+
+// The data files panel (boat, sails and CSV rows, "Load files") follows
+// its item inside the 3D panel; the configuration rows stay.
+TEST(MainWindowPanels, Show3DSettingsAndDataFilesShowsAndHidesTheFilesPanel) {
+    PanelsWindow t;
+    QWidget* files[] = {t.w->EditBoatFile, t.w->EditSailsFile, t.w->EditCSVFile, t.w->ButtonLoad3DSettings};
+    for (QWidget* control : files) EXPECT_FALSE(control->isVisible());  // 2D: no 3D panel
+    t.w->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
+    ASSERT_TRUE(t.w->TBXItemShow3DSettingsFiles->isChecked());
+    t.w->TBXItemShow3DSettingsFiles->trigger();
+    QApplication::processEvents();
+    for (QWidget* control : files) EXPECT_FALSE(control->isVisible());
+    EXPECT_TRUE(t.w->ComboBoxCamera->isVisible());
+    EXPECT_TRUE(t.w->IsProfileMode3d());
+    t.w->TBXItemShow3DSettingsFiles->trigger();
+    QApplication::processEvents();
+    for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
+}
+
+// Starts that leave the tool window alone store what they read; once shown
+// and moved, where the user left it.
+TEST(MainWindowPanels, VerticalEvolutionPlacementIsStoredAsTheUserLeftIt) {
+    PanelsWindow t;
+    const tv::TWPickingSettings defaults;
+    for (int start = 0; start < 2; ++start) {
+        t.Close();
+        const tv::TWPickingSettings stored = t.Stored();
+        EXPECT_EQ(stored.verticalEvolutionLeft, defaults.verticalEvolutionLeft);
+        EXPECT_EQ(stored.verticalEvolutionTop, defaults.verticalEvolutionTop);
+        EXPECT_EQ(stored.verticalEvolutionWidth, defaults.verticalEvolutionWidth);
+        EXPECT_EQ(stored.verticalEvolutionHeight, defaults.verticalEvolutionHeight);
+        t.env.Restart();
+        t.Open();
+    }
+    // Shown, it stands where it was stored (at least as wide as its chart).
+    QDockWidget* tool = t.w->TBXToolWindowVerticalEvolution;
+    t.w->TBXItemShowVerticalEvolution->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tool->geometry().topLeft(),
+              QPoint(defaults.verticalEvolutionLeft, defaults.verticalEvolutionTop));
+    EXPECT_EQ(tool->geometry().height(), defaults.verticalEvolutionHeight);
+    tool->setGeometry(120, 140, 320, 360);
+    QApplication::processEvents();
+    t.Close();
+    const tv::TWPickingSettings moved = t.Stored();
+    EXPECT_EQ(moved.verticalEvolutionLeft, 120);
+    EXPECT_EQ(moved.verticalEvolutionTop, 140);
+    EXPECT_EQ(moved.verticalEvolutionWidth, 320);
+    EXPECT_EQ(moved.verticalEvolutionHeight, 360);
+}
+
+// The filter toolbox opens beside the main window, on its screen: right of
+// it when there is room, else left of it, else kept inside the screen.
+TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
+    tv::test::EnsureQtApplication();  // the screen is asked before any window exists
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect main;
+    };
+    const Case cases[] = {
+        {"room on the right", QRect(screen.left(), screen.top() + 20, screen.width() / 2, 300)},
+        {"room on the left",
+         QRect(screen.right() - screen.width() / 2, screen.top() + 20, screen.width() / 2, 300)},
+        {"no room", QRect(screen.left() + 10, screen.top() + 20, screen.width() - 20, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelsWindow t(c.main);
+        t.w->setGeometry(c.main);
+        QApplication::processEvents();
+        t.Item(t.w.get(), "Filter image")->trigger();
+        QApplication::processEvents();
+        TFiltersToolbox* toolbox = t.w->Exports->TBXToolWindowFilters;
+        ASSERT_TRUE(toolbox->isVisible());
+        const QRect box = toolbox->frameGeometry();
+        const QRect main = t.w->frameGeometry();
+        EXPECT_TRUE(screen.adjusted(-4, -4, 4, 4).contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+        if (std::string(c.name) == "room on the right") {
+            EXPECT_GE(box.left(), main.right());
+        }
+        if (std::string(c.name) == "room on the left") {
+            EXPECT_LE(box.right(), main.left());
+        }
+        EXPECT_EQ(box.top(), main.top());
+    }
+}
+
+// The measurements list takes what the window gains; the tools panel keeps
+// the height of its controls, also when the 3D panel shows. The columns are
+// at least as wide as their titles and texts.
+TEST(MainWindowPanels, TheMeasurementsListGetsTheRoom) {
+    PanelsWindow t;
+    t.AddProfiles(3);
+    QWidget* tools = t.w->findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
+    TMeasurementsList* list = t.w->MeasurementsList;
+    ASSERT_TRUE(list->isVisible());
+    const int toolsBefore = tools->height();
+    const int listBefore = list->height();
+    EXPECT_LE(toolsBefore, tools->sizeHint().height() + 2);
+
+    t.w->resize(1100, 900);
+    QApplication::processEvents();
+    EXPECT_EQ(tools->height(), toolsBefore);
+    EXPECT_GE(list->height(), listBefore + 170);
+
+    t.w->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    EXPECT_GE(tools->height(), tools->sizeHint().height());
+    EXPECT_LE(tools->height(), tools->sizeHint().height() + 2);
+    t.w->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tools->height(), toolsBefore);
+
+    for (int c = 0; c < list->columnCount(); ++c) {
+        EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << c;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            if (list->isFirstColumnSpanned(i, QModelIndex())) continue;
+            EXPECT_GT(list->columnWidth(c), list->fontMetrics().horizontalAdvance(item->text(c)))
+                << item->text(c).toStdString();
+        }
+    }
+}
+
+}  // namespace

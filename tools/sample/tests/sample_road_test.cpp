@@ -1,0 +1,491 @@
+// One user's road through the program on the bundled sample, driven with
+// real mouse and key events on the real widgets of the program's main
+// window: the photograph from the command line, zoom and pan, a stripe
+// picked anew with "Find stripe", the 3D files, the stripe's height from the
+// context menu, the 3D values against the truth, the vertical evolution,
+// the old profile deleted, Save and Load, and the exports. Each step is a
+// helper of its own, so that a failure names the step.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+#include <QUrl>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "geometry/dxf_model.h"
+#include "geometry/polygon_lists.h"
+#include "picking/measurement_tool.h"
+#include "picking/qt/json_export_dialog.h"
+#include "picking/qt/main_window.h"
+#include "picking/qt/measurements_list.h"
+#include "picking/qt/picking_exports.h"
+#include "picking/qt/program_main.h"
+#include "picking/situation.h"
+#include "picking/situation_export.h"
+#include "picking/situation_json_reader.h"
+#include "picking/tests/window_test_support.h"
+#include "tools/sample/tests/sample_window_support.h"
+#include "tools/sample/tests/stripe_truth_support.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tv::sample;
+
+// An untilted stripe well inside the picture.
+constexpr const char* kStripe = "40";
+
+// The 3D values a profile shows in the measurements list.
+struct ListedValues {
+    double camber = 0.0;
+    double twist = 0.0;
+    double length = 0.0;
+};
+
+class Road {
+public:
+    void OpenThePhotograph();
+    void SeeThePhotographUndistorted();
+    void ZoomInAboutAPoint();
+    void PanWithTheRightButton();
+    void PickTheStripeAndFindIt();
+    void SwitchTo3DAndLoadTheFiles();
+    void GiveTheProfileItsStripeHeight();
+    void ReadThe3DValuesInTheList();
+    void ShowTheVerticalEvolution();
+    void DeleteTheOldProfileOfTheStripe();
+    void SaveAndLoadBack();
+    void ExportHtmlJsonAndDxf();
+    void CloseWithoutQuestion();
+
+private:
+    TGraphicEditor32* View() const { return main_->GraphicEditor32Picture; }
+    t_outilMesureList& Profiles() const { return main_->Study().f_liste_profil; }
+    QPoint Canvas(double x, double y) const;
+    t_vect2 World(QPoint canvas) const;
+    void ClickButton(QToolBar* bar, QAction* item);
+    void Key(Qt::Key key);
+    // Index of the profile with this name and this many control points
+    // (any count when negative); -1 when none.
+    std::int32_t ProfileNamed(const std::string& name, std::int32_t points = -1) const;
+    ListedValues Listed(std::int32_t profile) const;
+    void ExpectMessages(std::size_t count);
+
+    tv::test::WindowEnvironment env_;
+    OpenedSample opened_;
+    TFormTWPicking* main_ = nullptr;
+    const StripeTruth* truth_ = nullptr;
+    ListedValues found_;
+};
+
+QPoint Road::Canvas(double x, double y) const {
+    const t_vect2 c = View()->Model().ReelToCanvas({static_cast<float>(x), static_cast<float>(y)});
+    return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
+}
+
+t_vect2 Road::World(QPoint canvas) const {
+    return View()->Model().CanvasToReel({static_cast<float>(canvas.x()), static_cast<float>(canvas.y())});
+}
+
+void Road::ClickButton(QToolBar* bar, QAction* item) {
+    QWidget* button = bar->widgetForAction(item);
+    ASSERT_NE(button, nullptr) << item->text().toStdString();
+    ASSERT_TRUE(button->isVisible()) << item->text().toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// Keys go where the user's typing goes: the focused control of the window,
+// or the window itself.
+void Road::Key(Qt::Key key) {
+    // The user typing after a click on the main window has it active, as
+    // the window manager makes it; offscreen a click activates nothing, and
+    // the floating tool window may hold the activation.
+    if (QApplication::activeWindow() != main_) QApplication::setActiveWindow(main_);
+    QWidget* to = QApplication::focusWidget();
+    if (to == nullptr || to->window() != main_) to = main_;
+    QTest::keyClick(to, key);
+    QApplication::processEvents();
+}
+
+std::int32_t Road::ProfileNamed(const std::string& name, std::int32_t points) const {
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i) {
+        const t_outilMesure& p = *Profiles()[i];
+        if (p.f_NomOutil == name && (points < 0 || p.f_poly.Count() == points)) return i;
+    }
+    return -1;
+}
+
+ListedValues Road::Listed(std::int32_t profile) const {
+    ListedValues v;
+    int found = 0;
+    for (const tv::MeasurementRow& row : main_->MeasurementsList->Rows()) {
+        if (!row.elementIsProfile || row.elementIndex != profile || row.IsHeader()) continue;
+        const double value = std::stod(row.subItems.at(0));
+        if (row.caption == "3D-Camber") v.camber = value, ++found;
+        if (row.caption == "3D-Twist") v.twist = value, ++found;
+        if (row.caption == "3D-Dev-Length") v.length = value, ++found;
+    }
+    EXPECT_EQ(found, 3) << "profile " << profile;
+    return v;
+}
+
+void Road::ExpectMessages(std::size_t count) {
+    std::string texts;
+    for (const tv::MessageRequest& m : env_.prompter.messages) texts += "[" + m.text + "] ";
+    EXPECT_EQ(env_.prompter.messages.size(), count) << texts;
+    env_.prompter.messages.clear();
+}
+
+// The photograph named on the command line, with its boat and sails files
+// (Yes to the question), its situation file and its study.
+void Road::OpenThePhotograph() {
+    SCOPED_TRACE("open the photograph");
+    // The bundled size: "Find stripe" needs the photograph's detail to
+    // measure within the tolerances of hand picks.
+    opened_ = OpenSample(env_, SampleOptions{});
+    main_ = opened_.program->MainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    QApplication::processEvents();
+    ASSERT_EQ(env_.prompter.messages.size(), 1u);
+    EXPECT_EQ(env_.prompter.messages[0].text.rfind("Load associated boat and sails file?", 0), 0u);
+    env_.prompter.messages.clear();
+    EXPECT_EQ(main_->f_imageFileName, opened_.photo.string());
+    ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(opened_.scene.truth.size()));
+    // The study and the situation file agree: the port tack.
+    EXPECT_EQ(main_->ComboTack->currentIndex(), 1);
+    for (const StripeTruth& t : opened_.scene.truth)
+        if (t.id == kStripe) truth_ = &t;
+    ASSERT_NE(truth_, nullptr);
+    ASSERT_EQ(truth_->tiltDeg, 0.0);
+}
+
+void Road::SeeThePhotographUndistorted() {
+    SCOPED_TRACE("see the photograph undistorted");
+    const int w = main_->f_Bitmap->Width();
+    const int h = main_->f_Bitmap->Height();
+    const QPoint low = Canvas(0, 0);
+    const QPoint high = Canvas(w, h);
+    const double drawn = double(high.x() - low.x()) / double(low.y() - high.y());
+    EXPECT_NEAR(drawn / (double(w) / h), 1.0, 0.01);
+    // The whole photograph is in the view.
+    EXPECT_TRUE(View()
+                    ->rect()
+                    .adjusted(-1, -1, 1, 1)
+                    .contains(QRect(QPoint(low.x(), high.y()), QPoint(high.x(), low.y()))));
+}
+
+// The wheel towards the user zooms in about the cursor: the picture point
+// under it stays there.
+void Road::ZoomInAboutAPoint() {
+    SCOPED_TRACE("zoom in about a point");
+    const QPoint at = Canvas(truth_->middle.x, truth_->middle.y);
+    const t_vect2 under = World(at);
+    const float spanBefore = View()->Model().Cadrage().CadreMaxX - View()->Model().Cadrage().CadreMinX;
+    QWheelEvent wheel(QPointF(at), QPointF(View()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(View(), &wheel);
+    QApplication::processEvents();
+    View()->Model().Epsilon();
+    const t_cadrage& frame = View()->Model().Cadrage();
+    EXPECT_LT(frame.CadreMaxX - frame.CadreMinX, spanBefore * 0.9f);
+    EXPECT_NEAR(frame.echX / frame.echY, 1.0f, 1e-4f);
+    const t_vect2 after = World(at);
+    EXPECT_NEAR(after[0], under[0], 1.0f);
+    EXPECT_NEAR(after[1], under[1], 1.0f);
+}
+
+// Dragging with the right button moves the picture with the mouse.
+void Road::PanWithTheRightButton() {
+    SCOPED_TRACE("pan with the right button");
+    const QPoint from(View()->width() / 2, View()->height() / 2);
+    const QPoint to = from + QPoint(-30, 20);
+    const t_vect2 grabbed = World(from);
+    QTest::mousePress(View(), Qt::RightButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 3; ++step) {
+        const QPoint at = from + (to - from) * step / 3;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(View()->mapToGlobal(at)), Qt::NoButton,
+                         Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(View(), &move);
+    }
+    QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_FALSE(main_->f_picking->TBXPopupMenu->isVisible());  // a drag opens no menu
+    const t_vect2 now = World(to);
+    EXPECT_NEAR(now[0], grabbed[0], 1.0f);
+    EXPECT_NEAR(now[1], grabbed[1], 1.0f);
+}
+
+// "New profile", the start, middle and end picks with Space between them,
+// then Space for "Find stripe": six points on the stripe.
+void Road::PickTheStripeAndFindIt() {
+    SCOPED_TRACE("pick the stripe and find it");
+    const std::int32_t before = Profiles().Count();
+    ClickButton(main_->ToolbarMain, main_->TBXItemNewProfile);
+    ASSERT_TRUE(main_->ToolbarNewProfile->isVisible());
+    ASSERT_EQ(Profiles().Count(), before + 1);
+    const std::int32_t picked = before;
+    const Point2 picks[3] = {truth_->start, truth_->middle, truth_->end};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) Key(Qt::Key_Space);
+        const QPoint at = Canvas(picks[i].x, picks[i].y);
+        ASSERT_TRUE(View()->rect().contains(at)) << "pick " << i << " is off the view";
+        QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(Profiles()[picked]->f_poly.Count(), 3);
+    Key(Qt::Key_Space);  // "Find stripe"
+    EXPECT_EQ(main_->f_picking->Controller().f_PickStep, 0);
+    EXPECT_FALSE(main_->ToolbarNewProfile->isVisible());
+    const t_polygone_2d& found = Profiles()[picked]->f_poly;
+    ASSERT_EQ(found.Count(), 6);
+    for (std::int32_t i = 0; i < found.Count(); ++i) EXPECT_LT(DistanceToStripe(*truth_, found[i]), 2.0) << i;
+}
+
+void Road::SwitchTo3DAndLoadTheFiles() {
+    SCOPED_TRACE("switch to 3D and load the files");
+    main_->TBXItem3DModeSwitch->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(main_->ButtonLoad3DSettings->isVisible());
+    QTest::mouseClick(main_->ButtonLoad3DSettings, Qt::LeftButton);
+    QApplication::processEvents();
+    ExpectMessages(0);
+    EXPECT_TRUE(main_->IsProfileMode3d());
+    ASSERT_TRUE(main_->f_measurementReport.measured3D)
+        << (main_->f_measurementReport.status.empty() ? "" : main_->f_measurementReport.status.front());
+    EXPECT_EQ(main_->ComboTack->currentIndex(), 1);  // the situation file's tack, as the study's
+    EXPECT_EQ(main_->ComboBoxSailID->currentText().toStdString(), "MAIN-1");
+}
+
+// A right click on the new profile's row of the measurements list opens its
+// menu; the stripe's entry gives the profile the stripe's height and name.
+void Road::GiveTheProfileItsStripeHeight() {
+    SCOPED_TRACE("give the profile its stripe height");
+    const std::int32_t picked = ProfileNamed("", 6);
+    ASSERT_GE(picked, 0);
+    TMeasurementsList* list = main_->MeasurementsList;
+    int row = -1;
+    for (std::size_t i = 0; i < list->Rows().size(); ++i) {
+        const tv::MeasurementRow& r = list->Rows()[i];
+        if (r.elementIsProfile && r.elementIndex == picked && r.IsHeader()) row = static_cast<int>(i);
+    }
+    ASSERT_GE(row, 0);
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    list->scrollToItem(item);
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, list->visualItemRect(item).center());
+    QApplication::processEvents();
+    QMenu* menu = main_->f_picking->TBXPopupMenu;
+    ASSERT_TRUE(menu->isVisible());
+    QAction* stripe = nullptr;
+    for (QAction* a : main_->f_picking->ProposalItems)
+        if (a->text() == QString::fromUtf8(kStripe)) stripe = a;
+    ASSERT_NE(stripe, nullptr) << "no height proposal for the stripe";
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(stripe).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(Profiles()[picked]->f_NomOutil, kStripe);
+    EXPECT_NEAR(Profiles()[picked]->f_hauteur, truth_->height, 1e-4);
+}
+
+// The tolerances of the hand picks in the sample's accuracy test.
+void Road::ReadThe3DValuesInTheList() {
+    SCOPED_TRACE("read the 3D values in the list");
+    const std::int32_t picked = ProfileNamed(kStripe, 6);
+    ASSERT_GE(picked, 0);
+    found_ = Listed(picked);
+    EXPECT_NEAR(found_.camber, truth_->camber3d, 0.5);
+    EXPECT_NEAR(found_.twist, truth_->twist3dDeg, 0.3);
+    EXPECT_NEAR(found_.length, truth_->devLength, 0.005 * truth_->devLength);
+    std::printf("found stripe %s: camber %.2f (true %.3f) twist %.2f (%.3f) length %.2f (%.4f)\n", kStripe,
+                found_.camber, truth_->camber3d, found_.twist, truth_->twist3dDeg, found_.length,
+                truth_->devLength);
+}
+
+void Road::ShowTheVerticalEvolution() {
+    SCOPED_TRACE("show the vertical evolution");
+    QDockWidget* tool = main_->TBXToolWindowVerticalEvolution;
+    ASSERT_TRUE(tool->isHidden());
+    main_->TBXItemShowVerticalEvolution->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(tool->isVisible());
+    EXPECT_TRUE(tool->isFloating());
+}
+
+// A left click on a point of the old hand-picked profile of the stripe
+// selects it; Delete removes it, and only it.
+void Road::DeleteTheOldProfileOfTheStripe() {
+    SCOPED_TRACE("delete the old profile of the stripe");
+    const std::int32_t old = ProfileNamed(kStripe, static_cast<std::int32_t>(truth_->handPicks.size()));
+    const std::int32_t picked = ProfileNamed(kStripe, 6);
+    ASSERT_GE(old, 0);
+    ASSERT_GE(picked, 0);
+    // Its point farthest from the new profile's points, in the view.
+    const t_polygone_2d& points = Profiles()[old]->f_poly;
+    const t_polygone_2d& found = Profiles()[picked]->f_poly;
+    QPoint best;
+    double bestGap = -1.0;
+    for (std::int32_t i = 0; i < points.Count(); ++i) {
+        const QPoint at = Canvas(points[i][0], points[i][1]);
+        if (!View()->rect().adjusted(5, 5, -5, -5).contains(at)) continue;
+        double gap = 1e9;
+        for (std::int32_t k = 0; k < found.Count(); ++k) {
+            const QPoint other = Canvas(found[k][0], found[k][1]);
+            gap = std::min(gap, std::hypot(double(at.x() - other.x()), double(at.y() - other.y())));
+        }
+        if (gap > bestGap) bestGap = gap, best = at;
+    }
+    ASSERT_GT(bestGap, 8.0);
+    std::vector<const t_outilMesure*> others;
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i)
+        if (i != old) others.push_back(Profiles()[i]);
+
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, best);
+    QApplication::processEvents();
+    ASSERT_EQ(main_->f_indiceSelectedProfile, old);
+    Key(Qt::Key_Delete);
+    std::vector<const t_outilMesure*> left;
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i) left.push_back(Profiles()[i]);
+    EXPECT_EQ(left, others);
+    EXPECT_EQ(ProfileNamed(kStripe, static_cast<std::int32_t>(truth_->handPicks.size())), -1);
+    EXPECT_GE(ProfileNamed(kStripe, 6), 0);
+}
+
+// Save writes the photograph's study (the scrambled file); Load with Yes to
+// the picture and to its files brings back the same profiles and values.
+void Road::SaveAndLoadBack() {
+    SCOPED_TRACE("save and load back");
+    std::vector<std::pair<std::string, ListedValues>> saved;
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i)
+        saved.emplace_back(Profiles()[i]->f_NomOutil, Listed(i));
+    const fs::path folder = opened_.photo.parent_path();
+    env_.prompter.files.clear();
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    ClickButton(main_->ToolbarMain, main_->TBXItemSaveStudy);
+    ASSERT_EQ(env_.prompter.files.size(), 1u);
+    EXPECT_EQ(env_.prompter.files[0].fileName, "sail.twv");
+    ExpectMessages(0);
+    ASSERT_TRUE(fs::exists(folder / "sail.twvk"));
+
+    env_.prompter.fileAnswers = {(folder / "sail.twvk").string()};
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // the picture; its files
+    ClickButton(main_->ToolbarMain, main_->TBXItemLoadStudy);
+    ExpectMessages(2);
+    EXPECT_EQ(main_->f_imageFileName, opened_.photo.string());
+    EXPECT_EQ(main_->ComboTack->currentIndex(), 1);
+    ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(saved.size()));
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i) {
+        SCOPED_TRACE(saved[i].first);
+        EXPECT_EQ(Profiles()[i]->f_NomOutil, saved[i].first);
+        const ListedValues back = Listed(i);
+        EXPECT_NEAR(back.camber, saved[i].second.camber, 0.011);
+        EXPECT_NEAR(back.twist, saved[i].second.twist, 0.011);
+        EXPECT_NEAR(back.length, saved[i].second.length, 0.011);
+    }
+
+    // Saving again would replace the scrambled file just written, not the
+    // ".twv" the dialog shows: the question names it, and No keeps it.
+    const std::string written = tv::test::ReadFileBytes(folder / "sail.twvk");
+    env_.prompter.files.clear();
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    env_.prompter.messageAnswers = {tv::ModalResult::No};
+    ClickButton(main_->ToolbarMain, main_->TBXItemSaveStudy);
+    ASSERT_EQ(env_.prompter.files.size(), 1u);
+    EXPECT_FALSE(env_.prompter.files[0].confirmOverwrite);
+    ASSERT_EQ(env_.prompter.messages.size(), 1u);
+    EXPECT_EQ(env_.prompter.messages[0].text, "\"sail.twvk\" already exists.\nDo you want to replace it?");
+    env_.prompter.messages.clear();
+    EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twvk"), written);
+}
+
+// "Html export" (in the setup menu), then "JSON" and "DXF" of the toolbar:
+// every file is written beside the photograph and reads back.
+void Road::ExportHtmlJsonAndDxf() {
+    SCOPED_TRACE("export HTML, JSON and DXF");
+    const fs::path folder = opened_.photo.parent_path();
+    TPickingExports& exports = *main_->Exports;
+
+    env_.desktop.opened.clear();
+    exports.TBXItemExportHtml->trigger();
+    ExpectMessages(0);
+    ASSERT_EQ(env_.desktop.opened.size(), 1u);
+    const fs::path report = QUrl(QString::fromStdString(env_.desktop.opened[0])).toLocalFile().toStdString();
+    EXPECT_EQ(report.parent_path(), folder);
+    const std::string html = tv::test::ReadFileBytes(report);
+    EXPECT_NE(html.find("3D-Camber"), std::string::npos);
+    EXPECT_NE(html.find(tv::FixedDecimals(found_.camber, 2)), std::string::npos);
+
+    exports.runDialog = [](QDialog& dialog) {
+        auto& json = static_cast<TFormTWVJSONExport&>(dialog);
+        QTest::mouseClick(json.ButtonAddSailData, Qt::LeftButton);
+        return 1;
+    };
+    ClickButton(main_->ToolbarMain, main_->TBXItemExportJSON);
+    ExpectMessages(0);
+    const tv::SituationExportStart start = tv::StartSituationExport(opened_.photo.string());
+    ASSERT_TRUE(start.error.empty()) << start.error;
+    t_TWVSituation situation;
+    ASSERT_TRUE(tv::LoadDataFromJSONString(situation, tv::test::ReadFileBytes(start.jsonPath), true, true));
+    ASSERT_EQ(situation.f_TWVSailDataList.Count(), 1);
+    const t_TWVSailData& sail = *situation.f_TWVSailDataList.GetTWVSailData(0);
+    EXPECT_EQ(sail.f_SailID, "MAIN-1");
+    const int stripe =
+        sail.f_TWVStripeDataList.GetIdStripeNearHeight(static_cast<float>(100.0 * truth_->height));
+    ASSERT_GE(stripe, 0);
+    EXPECT_NEAR(sail.f_TWVStripeDataList.GetTWVStripeData(stripe)->f_camber, found_.camber, 0.01);
+
+    std::set<fs::path> before;
+    for (const auto& entry : fs::directory_iterator(folder)) before.insert(entry.path());
+    ClickButton(main_->ToolbarMain, main_->TBXItemExport3DData);
+    ExpectMessages(0);
+    int dxfFiles = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (before.count(entry.path()) != 0 || entry.path().extension() != ".dxf") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++dxfFiles;
+        t_fichierDxf2005 dxf;
+        EXPECT_TRUE(dxf.LireDXFFromFile(entry.path().string()));
+        t_liste_polygone_3d polylines;
+        dxf.ExtraireListePolyLines3DEtListeFacettes(polylines, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_GT(polylines.Count(), 0);
+    }
+    EXPECT_GE(dxfFiles, 1);
+}
+
+void Road::CloseWithoutQuestion() {
+    SCOPED_TRACE("close without a question");
+    main_->close();
+    ExpectMessages(0);
+}
+
+TEST(SampleRoad, AUserWalksTheMainRoad) {
+    Road road;
+    ASSERT_NO_FATAL_FAILURE(road.OpenThePhotograph());
+    ASSERT_NO_FATAL_FAILURE(road.SeeThePhotographUndistorted());
+    ASSERT_NO_FATAL_FAILURE(road.ZoomInAboutAPoint());
+    ASSERT_NO_FATAL_FAILURE(road.PanWithTheRightButton());
+    ASSERT_NO_FATAL_FAILURE(road.PickTheStripeAndFindIt());
+    ASSERT_NO_FATAL_FAILURE(road.SwitchTo3DAndLoadTheFiles());
+    ASSERT_NO_FATAL_FAILURE(road.GiveTheProfileItsStripeHeight());
+    ASSERT_NO_FATAL_FAILURE(road.ReadThe3DValuesInTheList());
+    ASSERT_NO_FATAL_FAILURE(road.ShowTheVerticalEvolution());
+    ASSERT_NO_FATAL_FAILURE(road.DeleteTheOldProfileOfTheStripe());
+    ASSERT_NO_FATAL_FAILURE(road.SaveAndLoadBack());
+    ASSERT_NO_FATAL_FAILURE(road.ExportHtmlJsonAndDxf());
+    ASSERT_NO_FATAL_FAILURE(road.CloseWithoutQuestion());
+}
+
+}  // namespace
