@@ -37,9 +37,11 @@ void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type,
         picture = type == kTypeJpeg ? tv::DecodeJpeg(bytes, "picture stream", limits)
                                     : tv::DecodeBmp(bytes, "picture stream", limits);
     } catch (const tv::PictureError& e) {
-        // The place in the stream rather than in the picture's own bytes.
+        // The place in the stream rather than in the picture's own bytes,
+        // and the stream's file when it has one (the message stays as it is).
+        const std::string file = stream.Name().empty() ? e.File() : stream.Name();
         throw tv::PictureError(e.File(), e.Reason(),
-                               static_cast<std::uint64_t>(start) + e.Offset().value_or(0));
+                               static_cast<std::uint64_t>(start) + e.Offset().value_or(0), file);
     }
     bitmap = std::move(picture);
 }

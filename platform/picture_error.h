@@ -17,6 +17,13 @@ public:
         : Error(file + ": " + reason),
           FileFormatError(std::move(file), std::nullopt, offset),
           reason_(std::move(reason)) {}
+    // The message names the bytes as `name` says (such as "picture stream"),
+    // File() the file they were read from.
+    PictureError(const std::string& name, std::string reason, std::optional<std::uint64_t> offset,
+                 std::string file)
+        : Error(name + ": " + reason),
+          FileFormatError(std::move(file), std::nullopt, offset),
+          reason_(std::move(reason)) {}
     const std::string& Reason() const { return reason_; }
 
 private:
