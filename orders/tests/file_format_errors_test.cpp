@@ -153,6 +153,11 @@ std::vector<ReaderCase> Cases() {
          FromStreamOf(
              [](tv::Stream& s) { t_ListeListeElemSailProductionDetails().LLSPD_lire_from_stream(s, false); }),
          std::nullopt, 22, "Stream read error"},
+        {"detail_template", "details-tag.bin",
+         "\010ab112014" + std::string(8, '\0'),  // the tag's length byte, then its text
+         FromStreamOf(
+             [](tv::Stream& s) { t_ListeListeElemSailProductionDetails().LLSPD_lire_from_stream(s, false); }),
+         std::nullopt, 0, "'ab112014' is not a valid version tag"},
         {"settings_file", "settings.xml", "<Settings><Key></Settings>",
          [](const fs::path& f) { t_QuendalXMLIniFile(f.string()).LoadData(); }, std::nullopt, 17,
          "Settings file \"<file>\" is not well-formed XML at byte 17: Start-end tags mismatch"},
