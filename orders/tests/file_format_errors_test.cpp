@@ -33,6 +33,7 @@
 #include "picking/sails_file.h"
 #include "picking/situation_file_editing.h"
 #include "picking/spreadsheet_workbook.h"
+#include "picking/study_file.h"
 #include "platform/bmp_codec.h"
 #include "platform/error.h"
 #include "platform/jpeg_codec.h"
@@ -223,6 +224,20 @@ std::vector<ReaderCase> Cases() {
          std::nullopt, 11,
          "Invalid situation file \"<file>\" at byte 11: parse error at line 1, column 12: syntax error while "
          "parsing value - invalid literal; last read: '\"SAILS\":[ b'"},
+        {"study_reader", "photo.twv", "#Tervane Vision File version\r\nyesterday\r\n",
+         [](const fs::path& f) {
+             t_TWVProject study;
+             std::int32_t colour = 0;
+             tv::LoadStudyFile(f, study, colour);
+         },
+         2, std::nullopt, "Error: invalid file!"},
+        {"study_reader", "photo.twvk", "abc",
+         [](const fs::path& f) {
+             t_TWVProject study;
+             std::int32_t colour = 0;
+             tv::LoadStudyFile(f, study, colour);
+         },
+         std::nullopt, 0, "Error: invalid file!"},
         {"spreadsheet_workbook", "book.xlsx", "a note, not a workbook",
          [](const fs::path& f) { tv::OpenWorkbookFile(f); }, std::nullopt, 0,
          "\"<file>\" is not a workbook that can be read: not a zip archive (Not a zip archive)."},
@@ -271,7 +286,6 @@ TEST(FileFormatErrors, EveryReaderNamesTheFileAndThePlaceAndKeepsItsMessage) {
 TEST(FileFormatErrors, EveryFuzzHarnessHasItsCase) {
     std::set<std::string> covered = kReadersThatNeverRefuse;
     for (const ReaderCase& c : Cases()) covered.insert(c.harness);
-    covered.insert("study_reader");  // its file's errors come with the study file's own channel
     const fs::path source = tv::test::TestDataDir().parent_path();
     int harnesses = 0;
     for (const auto& subsystem : fs::directory_iterator(source)) {
