@@ -1381,16 +1381,16 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     // between the edge and that segment behind the walk: a bay the disk
     // bridges (outside) or a cape it cannot enter (inside). The part the walk
     // keeps, from that segment on round the ring's closing point back to the
-    // edge, then holds the whole outline (outside) or the free start disk
-    // (inside): its area, taken in the ring's sense, is at least half the
-    // disk's, or half the outline's when that is less. A contact keeping less
-    // is not one the walk round the outline can meet: the arc rolled over a
-    // corner has no contact test and can leave the disk across a segment just
-    // behind the start, whose far side the slide then takes as a contact, and
-    // the walk would close on a loop of a few points there. Such a contact is
-    // passed over; every other contact is taken as before. balayee[k] is
-    // twice the signed area swept about Q(0) by the ring up to Q(k); with a
-    // coordinate that is not a number no contact is passed over.
+    // edge, then holds the whole outline or the free start disk, so that its
+    // area is at least half the disk's, or half the outline's when that is
+    // less. A contact keeping less is not one the walk round the outline can
+    // meet: the arc rolled over a corner has no contact test and can leave
+    // the disk across a segment just behind the start, whose far side the
+    // slide then takes as a contact, and the walk would close on a loop of a
+    // few points there. Such a contact is passed over; every other contact is
+    // taken as before. balayee[k] is twice the signed area swept about Q(0)
+    // by the ring up to Q(k); with a coordinate that is not a number no
+    // contact is passed over.
     thread_local std::vector<double> balayee;
     double aireTout = 0.0, aireMin = 0.0;
     const D2 origine = d2(q[0]);
@@ -1413,8 +1413,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         if (!p_polyFerme || !(aireMin > 0.0)) return false;
         const double saute = 0.5 * (balayee[static_cast<std::size_t>(t)] -
                                     balayee[static_cast<std::size_t>(i) + 1] + produit(t, i + 1));
-        const double garde = aireTout < 0.0 ? saute - aireTout : aireTout - saute;
-        return garde < aireMin;
+        return std::fabs(aireTout - saute) < aireMin;
     };
 
     for (std::int32_t i = 0;;) {
