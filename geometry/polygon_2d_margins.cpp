@@ -1377,6 +1377,45 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     };
     std::vector<Candidat> candidats;
 
+    // A contact with a segment far ahead leaves the stretch of the ring
+    // between the edge and that segment behind the walk: a bay the disk
+    // bridges (outside) or a cape it cannot enter (inside). The part the walk
+    // keeps, from that segment on round the ring's closing point back to the
+    // edge, then holds the whole outline or the free start disk, so that its
+    // area is at least half the disk's, or half the outline's when that is
+    // less. A contact keeping less is not one the walk round the outline can
+    // meet: the arc rolled over a corner has no contact test and can leave
+    // the disk across a segment just behind the start, whose far side the
+    // slide then takes as a contact, and the walk would close on a loop of a
+    // few points there. Such a contact is passed over; every other contact is
+    // taken as before. balayee[k] is twice the signed area swept about Q(0)
+    // by the ring up to Q(k); with a coordinate that is not a number no
+    // contact is passed over.
+    thread_local std::vector<double> balayee;
+    double aireTout = 0.0, aireMin = 0.0;
+    const D2 origine = d2(q[0]);
+    const auto produit = [&](std::int32_t a, std::int32_t b) {
+        const D2 u = d2(q[static_cast<std::size_t>(a)]) - origine,
+                 v = d2(q[static_cast<std::size_t>(b)]) - origine;
+        return u.x * v.y - u.y * v.x;
+    };
+    if (p_polyFerme) {
+        balayee.assign(static_cast<std::size_t>(n), 0.0);
+        for (std::int32_t k = 0; k + 1 < n; ++k)
+            balayee[static_cast<std::size_t>(k) + 1] =
+                balayee[static_cast<std::size_t>(k)] + produit(k, k + 1);
+        aireTout = 0.5 * (balayee[static_cast<std::size_t>(n) - 1] + produit(n - 1, 0));
+        aireMin = 0.5 * std::min(kPi * w.d * w.d, std::fabs(aireTout));
+    }
+    // Whether a contact from edge i that carries the walk on to Q(t) keeps
+    // too small a part of the ring.
+    const auto referme = [&](std::int32_t i, std::int32_t t) {
+        if (!p_polyFerme || !(aireMin > 0.0)) return false;
+        const double saute = 0.5 * (balayee[static_cast<std::size_t>(t)] -
+                                    balayee[static_cast<std::size_t>(i) + 1] + produit(t, i + 1));
+        return std::fabs(aireTout - saute) < aireMin;
+    };
+
     for (std::int32_t i = 0;;) {
         const t_vect2 A = q[static_cast<std::size_t>(i)], B = q[static_cast<std::size_t>(i) + 1];
         double meilleur = 1e10, position = 0.0;
@@ -1533,7 +1572,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const Contact k = contact_marge_segment2(contacts, C, D);
             if (k.trouve &&
                 (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
-                atteint_bande(contacts, C, D)) {
+                atteint_bande(contacts, C, D) && !referme(i, k.genre == 3 ? j + 1 : j)) {
                 meilleur = k.parcours;
                 position = k.genre == 3 ? 0.0 : k.position;
                 meilleurIdx = k.genre == 3 ? j + 1 : j;

@@ -299,3 +299,65 @@ TEST(PolygonMargin, DenseWavyOutlinesKeepTheirDistanceAndMatchClipper) {
         }
     }
 }
+
+// Two pieces of dense outlines where the rounded margin used to close on a
+// loop of a few points next to its start: an arc rolled over a corner left
+// the disk across a segment just behind the start, the slide took that
+// segment's far side as a contact, and the walk ended there. Each keeps the
+// vertices round the start of the walk from the dense outline (radius
+// 500 + 40 sin 7a; a noise of +-2 on 8,000 vertices outside, of +-0.02 on
+// 16,000 vertices inside) and joins them by a coarse arc of the smooth
+// outline. The margin must go round the whole outline: the area of
+// Clipper's round offset to within 1 %.
+TEST(PolygonMargin, RoundedMarginGoesRoundDenseOutlinesInsteadOfClosingNearItsStart) {
+    const struct {
+        const char* nom;
+        t_polygone_2d contour;
+        bool dedans;
+    } cas[] = {
+        {"noisy outside", Poly({{0x1.f2ba24p+8f, 0x0p+0f},          {0x1.f598cp+8f, 0x1.936878p-2f},
+                                {0x1.f5fea2p+8f, 0x1.93ba78p-1f},   {0x1.f5e2b6p+8f, 0x1.2ebb18p+0f},
+                                {0x1.f4849cp+8f, 0x1.928ab2p+0f},   {0x1.f381eep+8f, 0x1.f6298ep+0f},
+                                {0x1.f43112p+8f, 0x1.2db5f4p+1f},   {0x1.f60ceap+8f, 0x1.614e0cp+1f},
+                                {0x1.f7304p+8f, 0x1.94b18ap+1f},    {0x1.f42188p+8f, 0x1.c483f2p+1f},
+                                {0x1.f7271ap+8f, 0x1.f9d5bp+1f},    {0x1.f6ae32p+8f, 0x1.15f2fcp+2f},
+                                {0x1.f4c086p+8f, 0x1.2e0e32p+2f},   {0x1.f5b13cp+8f, 0x1.47d7c6p+2f},
+                                {0x1.f6fedep+8f, 0x1.61fb0ep+2f},   {0x1.f659d4p+8f, 0x1.7ac7fcp+2f},
+                                {0x1.f5f35ep+8f, 0x1.93b6c4p+2f},   {0x1.f6e302p+8f, 0x1.adbfb8p+2f},
+                                {0x1.f769bep+8f, 0x1.c781fcp+2f},   {0x1.f853cp+8f, 0x1.fb0bf2p+2f},
+                                {0x1.34e9dap+8f, 0x1.8db21cp+8f},   {-0x1.d2d64p+6f, 0x1.e90754p+8f},
+                                {-0x1.c5be2p+8f, 0x1.ad455ap+7f},   {-0x1.c29f1p+8f, -0x1.b68246p+7f},
+                                {-0x1.bb21d2p+6f, -0x1.e7e514p+8f}, {0x1.36badep+8f, -0x1.8714cap+8f},
+                                {0x1.f2acdcp+8f, -0x1.2ccbcap+1f},  {0x1.f2f82ap+8f, -0x1.914bdap+0f},
+                                {0x1.f2c83ep+8f, -0x1.2cdbep+0f},   {0x1.f48cc4p+8f, -0x1.929102p-1f},
+                                {0x1.f4a50ep+8f, -0x1.92a47ap-2f},  {0x1.f2ba24p+8f, 0x0p+0f}}),
+         false},
+        {"smooth inside", Poly({{0x1.f3fcbep+8f, 0x0p+0f},          {0x1.f41faap+8f, 0x1.92392ep-3f},
+                                {0x1.f43c3ep+8f, 0x1.92502ep-2f},   {0x1.f4578p+8f, 0x1.2dcc98p-1f},
+                                {0x1.f46f84p+8f, 0x1.92797ap-1f},   {0x1.f4886ep+8f, 0x1.f730f4p-1f},
+                                {0x1.f4a5a8p+8f, 0x1.2dfbd8p+0f},   {0x1.f4c5ep+8f, 0x1.606738p+0f},
+                                {0x1.f4e43ap+8f, 0x1.92d798p+0f},   {0x1.f4f7dp+8f, 0x1.c5446p+0f},
+                                {0x1.f51af2p+8f, 0x1.f7c4cp+0f},    {0x1.f5351cp+8f, 0x1.152128p+1f},
+                                {0x1.f54b88p+8f, 0x1.2e6054p+1f},   {0x1.f5880cp+8f, 0x1.60f08ap+1f},
+                                {0x1.aff62ap+8f, 0x1.cad3fcp+7f},   {0x1.255aaep+8f, 0x1.acebbap+8f},
+                                {0x1.b9fe96p+5f, 0x1.d578cap+8f},   {-0x1.7d5d86p+7f, 0x1.f22776p+8f},
+                                {-0x1.5ad6dp+8f, 0x1.31be18p+8f},   {-0x1.062988p+9f, 0x1.0062ecp+7f},
+                                {-0x1.bed1c2p+8f, -0x1.baee2ep+6f}, {-0x1.91f6aep+8f, -0x1.6495f2p+8f},
+                                {-0x1.4b3654p+7f, -0x1.b4bf3ap+8f}, {0x1.f98f5ep+5f, -0x1.056aaap+9f},
+                                {0x1.10db4cp+8f, -0x1.8c45f6p+8f},  {0x1.c33594p+8f, -0x1.dba4eep+7f},
+                                {0x1.f356c2p+8f, -0x1.2d31d8p+0f},  {0x1.f38aeap+8f, -0x1.91c1a2p-1f},
+                                {0x1.f3ab1p+8f, -0x1.2d6496p-1f},   {0x1.f3cadcp+8f, -0x1.91f4fep-2f},
+                                {0x1.f3e1eap+8f, -0x1.920784p-3f},  {0x1.f3fcbep+8f, 0x0p+0f}}),
+         true},
+    };
+    for (const auto& c : cas) {
+        constexpr double kMarge = 5.0;
+        const auto marge = c.contour.get_polygone_marge2(static_cast<float>(kMarge), c.dedans, true, false,
+                                                         false, 0, 0, 0.5f, 0.1f);
+        ASSERT_TRUE(marge->IsFerme(1e-6f)) << c.nom;
+        const double reference = AireClipper(c.contour, c.dedans ? -kMarge : kMarge, ClipperLib::jtRound);
+        EXPECT_NEAR(marge->surface(), reference, 0.01 * reference) << c.nom;
+        // Both go round the outline's centre, as a loop next to the start does not.
+        EXPECT_TRUE(marge->est_interieur({0.0f, 0.0f})) << c.nom;
+    }
+}
