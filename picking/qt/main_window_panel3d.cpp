@@ -15,11 +15,11 @@
 
 #include "config/tervane_software.h"
 #include "foundation/text_helpers.h"
+#include "picking/prompter.h"
 #include "picking/qt/calibration_dialog.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
-#include "picking/qt/prompter.h"
 #include "picking/qt/vertical_evolution_chart.h"
 #include "picking/sails_file.h"
 #include "picking/study_project.h"

@@ -28,9 +28,9 @@
 #include "picking/find_stripe.h"
 #include "picking/measurement_update.h"
 #include "picking/photograph_loading.h"
+#include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
-#include "picking/qt/prompter.h"
 #include "picking/study_project.h"
 #include "view/qt/graphic_editor_widget.h"
 

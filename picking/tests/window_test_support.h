@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "config/tervane_software.h"
+#include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
-#include "picking/qt/prompter.h"
 #include "picking/qt/window_services.h"
 #include "platform/registry_hive.h"
 #include "testsupport/temp_dir.h"
