@@ -115,6 +115,11 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     CreatePanels();
     CreateLoadingControls();
     CreatePanel3DControls();
+    Exports = new TPickingExports(*this, services_);
+    f_picking = std::make_unique<tv::PickingInteraction>(
+        *this, *services_.prompter, services_.desktop,
+        services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
+    // The settings go to the controls and the picking machine built above.
     {
         t_QuendalRegistryIniFile store(
             RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
@@ -126,10 +131,6 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     f_Bitmap = std::make_shared<tv::Bitmap32>();
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
-    Exports = new TPickingExports(*this, services_);
-    f_picking = std::make_unique<tv::PickingInteraction>(
-        *this, *services_.prompter, services_.desktop,
-        services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
     // Context menu commands whose windows live beside the picking.
     f_picking->OnRefLength = [this] {
         if (f_picking->Controller().SelectedTool() == nullptr) return;
@@ -399,8 +400,8 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     TBXItemAutoscaleOnMouseRelease->setChecked(s.autoscaleOnMouseRelease);
     TBXItemSwapResults->setChecked(s.swapResultsFromStarboardToPort);
     TBXItemUpdateTwist->setChecked(s.updateTwist);
-    f_PointSize = s.pointSize;
-    f_StripeWidth = s.stripeWidth;
+    Pick().f_PointSize = s.pointSize;
+    Pick().f_StripeWidth = s.stripeWidth;
     ComboViewPoint->setCurrentIndex(s.deckView ? 0 : 1);
     ComboTack->setCurrentIndex(s.starboardTackPicture ? 0 : 1);
     TBXItemWhiteAboveBlackUnder->setChecked(s.whiteAboveBlackUnder);
@@ -445,8 +446,8 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
     s.autoscaleOnMouseRelease = TBXItemAutoscaleOnMouseRelease->isChecked();
     s.swapResultsFromStarboardToPort = TBXItemSwapResults->isChecked();
     s.updateTwist = TBXItemUpdateTwist->isChecked();
-    s.pointSize = f_PointSize;
-    s.stripeWidth = f_StripeWidth;
+    s.pointSize = Pick().f_PointSize;
+    s.stripeWidth = Pick().f_StripeWidth;
     s.deckView = ComboViewPoint->currentIndex() == 0;
     s.starboardTackPicture = ComboTack->currentIndex() == 0;
     s.whiteAboveBlackUnder = TBXItemWhiteAboveBlackUnder->isChecked();

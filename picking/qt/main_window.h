@@ -135,8 +135,6 @@ public:
     bool f_SaveCompressedFile = false;
     int f_PrivacyTag = -1;
     bool f_interfacedWithTervane = false;
-    int f_PointSize = 3;
-    float f_StripeWidth = 1.5f;
     int f_SplineMode = 0;
     bool f_RemoveTackMarginForLuffSagCalculation = true;
     std::shared_ptr<tv::Bitmap32> f_Bitmap;
@@ -195,6 +193,10 @@ public:
     bool IsProfileMode3d() const;
     t_TWVProject& Study() { return *f_TWVProject; }
     t_TWVProject& PristineStudy() { return *f_TWVProjectIni; }
+    // The picking machine: the pick mode and step, the selection, the
+    // positioning points, the point size and the line thickness.
+    tv::PickController& Pick() { return f_picking->Controller(); }
+    const tv::PickController& Pick() const { return f_picking->Controller(); }
 
     // Hooks of the panels built elsewhere, each panel adding its own: called
     // at the end of every refresh (selection panels, bitmap history
@@ -213,10 +215,6 @@ public:
     int f_idClipboardImport = 1;
     bool f_TWVFileSaved = false;
     int f_ModeSortie = -1;
-    int f_PickMode = 0;
-    int f_indiceSelectedProfile = -1;
-    t_selectionGraphicEditor f_selectionPermanente;
-    t_liste_vect2 f_listePointsPourPositionnementBitmap;
     std::vector<std::string> f_listeGlobaleNomsExport;
     // Path without extension of the study's own file: where it is saved.
     std::string f_studyFileBase;
@@ -312,6 +310,7 @@ private:
     // While a photograph loads, the messages already shown (the data files
     // are read twice for a photograph without a study).
     std::vector<std::string> loadMessages_;
+    // No profile or element selected.
     void ClearSelection();
     void ShowError(const std::string& p_text);
     void CreatePanel3DControls();

@@ -71,8 +71,8 @@ void TFormTWPicking::ShowError(const std::string& p_text) {
 }
 
 void TFormTWPicking::ClearSelection() {
-    f_selectionPermanente = t_selectionGraphicEditor{};
-    f_indiceSelectedProfile = -1;
+    Pick().f_selectionPermanente = t_selectionGraphicEditor{};
+    Pick().f_indiceSelectedProfile = -1;
 }
 
 // ---- the load command ----
@@ -84,7 +84,6 @@ void TFormTWPicking::TBXItemLoadImageClick() {
 void TFormTWPicking::LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard,
                                          const std::string& p_fileName) {
     (void)p_item;
-    f_PickMode = 0;
     for (const auto& hook : OnEndPickingAsked) hook();
     const bool connected = f_interfaceConnected;
     f_interfaceConnected = false;
@@ -503,15 +502,16 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     display.study = &study;
     display.pictureWidth = f_Bitmap->Width();
     display.pictureHeight = f_Bitmap->Height();
-    display.pointSize = static_cast<float>(f_PointSize);
-    display.stripeWidth = f_StripeWidth;
-    display.selectionTag1 = f_selectionPermanente.GraphicElement.Tag1;
-    display.selectionTag2 = f_selectionPermanente.GraphicElement.Tag2;
+    tv::PickController& pick = Pick();
+    display.pointSize = static_cast<float>(pick.f_PointSize);
+    display.stripeWidth = pick.f_StripeWidth;
+    display.selectionTag1 = pick.f_selectionPermanente.GraphicElement.Tag1;
+    display.selectionTag2 = pick.f_selectionPermanente.GraphicElement.Tag2;
     display.mode3d = mode3d;
     display.settings = f_TWPicking3DSettings.get();
     display.idCam = ComboBoxCamera->currentIndex();
     display.showCalibrationMarks = TBXItemShowCalibrationMarks->isChecked();
-    display.positioningPoints = f_PickMode == 1 ? &f_listePointsPourPositionnementBitmap : nullptr;
+    display.positioningPoints = pick.f_PickMode == 1 ? &pick.f_listePointsPourPositionnementBitmap : nullptr;
     tv::BuildDisplayElements(display, f_displayOutlines, view.ListeElements());
 
     for (const auto& hook : OnDisplayRefreshed) hook();

@@ -89,7 +89,7 @@ TEST_F(LoadedWindow, HtmlReportBesideThePhotographWithTheStudysParameters) {
 }
 
 TEST_F(LoadedWindow, CurveExportWritesTheSelectedProfilesSpline) {
-    w->f_indiceSelectedProfile = 0;
+    w->f_picking->Controller().f_indiceSelectedProfile = 0;
     env.prompter.fileAnswers = {(env.temp / "curve.txt").string()};
     Exports().TBXItemExportCurveToDXF->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);

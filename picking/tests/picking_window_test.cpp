@@ -137,7 +137,6 @@ TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu
 
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(second).center());
     EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
-    EXPECT_EQ(w.window->f_indiceSelectedProfile, 1);
     ASSERT_TRUE(w.Picking().TBXPopupMenu->isVisible());
     EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
     w.Picking().TBXPopupMenu->hide();
@@ -182,8 +181,8 @@ TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
     layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(20, 20);
     layer->f_scaleX = layer->f_scaleY = 1.0f;
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
-    w.window->f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
-    w.window->f_selectionPermanente.GraphicElement.Tag2 = 0;
+    w.Pick().f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
+    w.Pick().f_selectionPermanente.GraphicElement.Tag2 = 0;
 
     w.env.prompter.valueAnswers = {std::string("12.5")};
     w.Item(ContextItem::SetPosition)->trigger();
@@ -210,15 +209,15 @@ TEST(PickingWindow, PointSizeAndThicknessAreClampedAndKept) {
     w.env.prompter.valueAnswers = {std::string("0"), std::string("-2")};
     w.Picking().TBXItemSetPointSize->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Point size");
-    EXPECT_EQ(w.window->f_PointSize, 1);
+    EXPECT_EQ(w.Pick().f_PointSize, 1);
     w.Picking().TBXItemSetStripeWidth->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Stripes/Tools thickness");
-    EXPECT_EQ(w.window->f_StripeWidth, 0.01f);
+    EXPECT_EQ(w.Pick().f_StripeWidth, 0.01f);
     EXPECT_EQ(w.window->CurrentSettings().pointSize, 1);
 
     w.env.prompter.valueAnswers = {std::string("abc")};
     w.Picking().TBXItemSetPointSize->trigger();
-    EXPECT_EQ(w.window->f_PointSize, 1);
+    EXPECT_EQ(w.Pick().f_PointSize, 1);
 }
 
 TEST(PickingWindow, FlipColourAndHelp) {
@@ -267,7 +266,6 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
     w.window->RefreshDisplay(false);
     w.Pick().f_indiceSelectedProfile = 1;
-    w.window->f_indiceSelectedProfile = 1;
 
     // Shift inserts into the nearest profile, not the selected one.
     QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ShiftModifier, w.Canvas({120, 156}));
@@ -290,7 +288,7 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     drag({330, 250}, {310, 240});
     EXPECT_EQ(l.f_translation[0], 300.0f);
     EXPECT_EQ(l.f_translation[1], 220.0f);
-    EXPECT_EQ(w.window->f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
+    EXPECT_EQ(w.Pick().f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
     EXPECT_TRUE(w.Picking().TBXAlignmentPanelPictureProperties->isVisible());
     l.f_Fixed = false;
     drag({330, 250}, {310, 240});

@@ -355,7 +355,7 @@ void Road::DeleteTheOldProfileOfTheStripe() {
 
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, best);
     QApplication::processEvents();
-    ASSERT_EQ(main_->f_indiceSelectedProfile, old);
+    ASSERT_EQ(main_->f_picking->Controller().f_indiceSelectedProfile, old);
     Key(Qt::Key_Delete);
     std::vector<const t_outilMesure*> left;
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) left.push_back(Profiles()[i]);
