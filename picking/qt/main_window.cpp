@@ -128,7 +128,6 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     f_interfaceConnected = true;
     GraphicEditor32Picture->Model().minXminY = {0.0f, 0.0f};
     GraphicEditor32Picture->Model().maxXmaxY = {300.0f, 300.0f};
-    f_Bitmap = std::make_shared<tv::Bitmap32>();
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
     // Context menu commands whose windows live beside the picking.
@@ -413,7 +412,7 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     }
     EditBoatFile->setText(QString::fromStdString(s.boatFile));
     EditSailsFile->setText(QString::fromStdString(s.sailsFile));
-    f_SplineMode = s.splineMode;
+    doc_.f_SplineMode = s.splineMode;
     (s.splineMode == 1 ? TBXItemNaturalSpline : TBXItemPolarSpline)->setChecked(true);
     f_RemoveTackMarginForLuffSagCalculation = s.removeTackMarginForLuffSagCalculation;
     TBXItemRemoveTackMargin->setChecked(s.removeTackMarginForLuffSagCalculation);
@@ -464,7 +463,7 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
     }
     s.boatFile = EditBoatFile->text().toStdString();
     s.sailsFile = EditSailsFile->text().toStdString();
-    s.splineMode = f_SplineMode;
+    s.splineMode = doc_.f_SplineMode;
     s.removeTackMarginForLuffSagCalculation = f_RemoveTackMarginForLuffSagCalculation;
     s.importDXFInTervane = TBXItemImportDXFInTervane->isChecked();
     int* colors[6] = {&s.colorTool,
@@ -532,7 +531,7 @@ void TFormTWPicking::showEvent(QShowEvent* event) {
     if (!panelSizesApplied_) ApplyPanelSizes();
     if (!event->spontaneous()) {
         f_ModeSortie = -1;
-        f_TWVFileSaved = false;
+        doc_.f_TWVFileSaved = false;
         CollectExportNames();
     }
 }
@@ -563,10 +562,10 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
     TBXItemSetup->setVisible(true);
     f_Caption = p_caption;
     setWindowTitle(QString::fromStdString(f_Caption));
-    f_applicationFolder = p_applicationFolder;
-    f_SaveTextFile = p_SaveTextFile;
-    f_SaveCompressedFile = p_SaveCompressedFile;
-    f_PrivacyTag = p_PrivacyTag;
+    doc_.f_applicationFolder = p_applicationFolder;
+    doc_.f_SaveTextFile = p_SaveTextFile;
+    doc_.f_SaveCompressedFile = p_SaveCompressedFile;
+    doc_.f_PrivacyTag = p_PrivacyTag;
     TBXItemExcelOneSail->setVisible(true);
     TBXItem3DMode->setVisible(true);
     TBXItemExport3DData->setVisible(false);
@@ -578,19 +577,19 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
 }
 
 void TFormTWPicking::LoadGlobalParameters() {
-    f_listeGlobaleParameters.clear();
-    f_globalParametersReadError.clear();
+    doc_.f_listeGlobaleParameters.clear();
+    doc_.globalParametersReadError.clear();
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
-        f_listeGlobaleParameters = tv::LoadGlobalParameters(
-            documents ? documents() : dossier_special(tv::kFolderDocuments), f_applicationFolder);
+        doc_.f_listeGlobaleParameters = tv::LoadGlobalParameters(
+            documents ? documents() : dossier_special(tv::kFolderDocuments), doc_.f_applicationFolder);
     } catch (const std::exception& e) {
         // An unreadable file is reported and left as it is, the list empty:
         // nothing writes it until the list is saved from the list editor.
-        f_globalParametersReadError = e.what();
+        doc_.globalParametersReadError = e.what();
         tv::ShowMessage(
             *services_.prompter,
-            f_globalParametersReadError +
+            doc_.globalParametersReadError +
                 "\nThe file is left as it is until the list is saved from \"Edit parameters list\".");
     }
 }
@@ -598,7 +597,7 @@ void TFormTWPicking::LoadGlobalParameters() {
 void TFormTWPicking::SetBackgroundPicture(int index) {
     const auto& pictures = tv::BuiltInPictures();
     if (index < 0 || index >= static_cast<int>(pictures.size())) return;
-    f_Bitmap = std::make_shared<tv::Bitmap32>(pictures[static_cast<std::size_t>(index)]->Clone());
+    doc_.f_Bitmap = std::make_shared<tv::Bitmap32>(pictures[static_cast<std::size_t>(index)]->Clone());
     RefreshDisplay(true);
 }
 

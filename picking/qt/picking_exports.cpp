@@ -98,12 +98,13 @@ TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_
     TBXItemExportCurveToDXF = new QAction(QStringLiteral("Export curve to DXF"), &window_);
 
     TBXToolWindowFilters = new TFiltersToolbox(
-        window_.f_BitmapHistory, window_.f_Bitmap, window_.f_LoadedBitmap,
+        window_.Document().bitmapHistory, window_.Document().f_Bitmap, window_.Document().f_LoadedBitmap,
         [this] {
             if (sources.refresh) sources.refresh(window_.TBXItemAutoscaleOnMouseRelease->isChecked());
         },
         &window_);
-    TBXToolWindowManageVariable = new TManageVariablesWindow(window_.f_listeGlobaleNomsExport, &window_);
+    TBXToolWindowManageVariable =
+        new TManageVariablesWindow(window_.Document().f_listeGlobaleNomsExport, &window_);
     // The history's controls follow every refresh, after the other panels'.
     window_.OnDisplayRefreshed.push_back([this] { TBXToolWindowFilters->UpdateBitmapHistoryControls(); });
     ReadWindowState();
@@ -181,22 +182,26 @@ std::vector<tv::MeasurementListItem> TPickingExports::MeasurementsFromList() con
 }
 
 void TPickingExports::TBXItemExportHtmlClick() {
-    ExportHTML(false, tv::HtmlReportFileName(window_.f_imageFileName));
+    ExportHTML(false, tv::HtmlReportFileName(window_.Document().f_imageFileName));
 }
 
 bool TPickingExports::ExportHTML(bool p_useTempFolder, const std::string& p_fileName) {
-    const std::filesystem::path folder = tv::HtmlReportFolder(window_.f_imageFileName, p_useTempFolder,
-                                                              Documents(), window_.f_applicationFolder);
+    const std::filesystem::path folder =
+        tv::HtmlReportFolder(window_.Document().f_imageFileName, p_useTempFolder, Documents(),
+                             window_.Document().f_applicationFolder);
     tv::HtmlReportContent content;
-    const bool havePhotograph = folder == std::filesystem::path(window_.f_imageFileName).parent_path() &&
-                                !window_.f_imageFileName.empty();
+    const bool havePhotograph =
+        folder == std::filesystem::path(window_.Document().f_imageFileName).parent_path() &&
+        !window_.Document().f_imageFileName.empty();
     if (havePhotograph) {
-        content.photographFileName = std::filesystem::path(window_.f_imageFileName).filename().string();
-        content.photographFolder = (std::filesystem::path(FolderOf(window_.f_imageFileName)) / "").string();
+        content.photographFileName =
+            std::filesystem::path(window_.Document().f_imageFileName).filename().string();
+        content.photographFolder =
+            (std::filesystem::path(FolderOf(window_.Document().f_imageFileName)) / "").string();
     } else {
         content.photographFolder = std::string(1, std::filesystem::path::preferred_separator);
     }
-    content.globalParameters = window_.f_listeGlobaleParameters;
+    content.globalParameters = window_.Document().f_listeGlobaleParameters;
     if (const t_TWVProject* study = sources.study ? sources.study() : nullptr) {
         for (int i = 0; i < study->f_LayerBitmapList.Count(); ++i)
             content.layerFileNames.push_back(study->f_LayerBitmapList.get_LayerBitmap(i)->f_filename);
@@ -223,7 +228,7 @@ void TPickingExports::Export3DDXF(bool p_stripes, bool p_elems) {
         Say("The 3D settings and data files are not loaded: no DXF file was written.");
         return;
     }
-    source->inputs.photographPath = window_.f_imageFileName;
+    source->inputs.photographPath = window_.Document().f_imageFileName;
     tv::Export3DDXFResult result;
     try {
         result = tv::Export3DDXF(source->inputs, p_stripes, p_elems, *source->sags);
@@ -247,7 +252,7 @@ void TPickingExports::TBXItemExportJPEGClick() {
         std::optional<tv::PreparedFileDialog> prepared;
         if (services_.software != nullptr) prepared.emplace(*services_.software);
         chosen = services_.prompter->AskFileName(
-            {true, "", "*.jpg (*.jpg)", FolderOf(window_.f_imageFileName), "MergeExport.jpg"});
+            {true, "", "*.jpg (*.jpg)", FolderOf(window_.Document().f_imageFileName), "MergeExport.jpg"});
     }
     if (!chosen) return;
     const std::string file = tv::WithExtension(*chosen, ".jpg");
@@ -269,7 +274,7 @@ void TPickingExports::TBXItemExportCurveToDXFClick() {
         std::optional<tv::PreparedFileDialog> prepared;
         if (services_.software != nullptr) prepared.emplace(*services_.software);
         chosen = services_.prompter->AskFileName(
-            {true, "", "*.dxf (*.dxf)", FolderOf(window_.f_imageFileName), "curveExport.dxf"});
+            {true, "", "*.dxf (*.dxf)", FolderOf(window_.Document().f_imageFileName), "curveExport.dxf"});
     }
     if (!chosen) return;
     try {
@@ -281,7 +286,7 @@ void TPickingExports::TBXItemExportCurveToDXFClick() {
 }
 
 void TPickingExports::ExportJSON() {
-    tv::SituationExportStart start = tv::StartSituationExport(window_.f_imageFileName);
+    tv::SituationExportStart start = tv::StartSituationExport(window_.Document().f_imageFileName);
     if (!start.error.empty()) {
         Say(start.error);
         return;
@@ -324,14 +329,18 @@ void TPickingExports::ExportJSON() {
 }
 
 void TPickingExports::TBXItemParametersListClick() {
-    const std::string notice = window_.f_globalParametersReadError.empty()
-                                   ? std::string()
-                                   : tv::UnreadableParametersFileNotice(window_.f_globalParametersReadError);
-    if (!tv::EditGlobalParametersList(&window_, window_.f_listeGlobaleParameters, runDialog, notice)) return;
+    const std::string notice =
+        window_.Document().globalParametersReadError.empty()
+            ? std::string()
+            : tv::UnreadableParametersFileNotice(window_.Document().globalParametersReadError);
+    if (!tv::EditGlobalParametersList(&window_, window_.Document().f_listeGlobaleParameters, runDialog,
+                                      notice))
+        return;
     try {
-        tv::SaveGlobalParameters(Documents(), window_.f_applicationFolder, window_.f_listeGlobaleParameters);
+        tv::SaveGlobalParameters(Documents(), window_.Document().f_applicationFolder,
+                                 window_.Document().f_listeGlobaleParameters);
         // The file now holds the list: later changes save it again.
-        window_.f_globalParametersReadError.clear();
+        window_.Document().globalParametersReadError.clear();
     } catch (const tv::Error& error) {
         Say(error.what());
     }
@@ -369,7 +378,7 @@ bool TPickingExports::ExportExcel() {
                 if (services_.software != nullptr) prepared.emplace(*services_.software);
                 chosen = services_.prompter->AskFileName(
                     {false, "", "Excel file (*.xls *.xlsx);;OpenDocument spreadsheet (*.ods)",
-                     FolderOf(window_.f_imageFileName), ""});
+                     FolderOf(window_.Document().f_imageFileName), ""});
             }
             if (!chosen) {
                 Say("Excel export cancelled: nothing was written.");
@@ -423,7 +432,7 @@ bool TPickingExports::ExportExcel() {
 
 void TPickingExports::ReadWindowState() {
     TFormTWPicking& w = window_;
-    sources.study = [&w] { return w.f_TWVProject.get(); };
+    sources.study = [&w] { return w.Document().f_TWVProject.get(); };
     openCalcSpreadsheets = tv::OpenCalcSpreadsheets;
     connectToCurrentCalcDocument = [] { return tv::ConnectToCalc("", true, ""); };
     sources.selectedProfile = [&w] { return w.Pick().f_indiceSelectedProfile; };
@@ -431,7 +440,8 @@ void TPickingExports::ReadWindowState() {
     sources.dxf3D = [&w]() -> std::optional<tv::Dxf3DSources> {
         // The exports rebuild the stripes from the combos themselves: the
         // boat file's cameras are needed, not the 3D mode.
-        if (!w.f_TWPicking3DSettings || w.f_TWPicking3DSettings->CamCount() == 0) return std::nullopt;
+        if (!w.Document().f_TWPicking3DSettings || w.Document().f_TWPicking3DSettings->CamCount() == 0)
+            return std::nullopt;
         tv::Dxf3DSources source;
         tv::Export3DDXFInputs& in = source.inputs;
         in.camera = w.ComboBoxCamera->currentText().toStdString();
@@ -441,9 +451,9 @@ void TPickingExports::ReadWindowState() {
         in.profilesMode = w.ComboBoxProfilesMode->currentIndex();
         in.starboardTack = w.ComboTack->currentIndex() == 0;
         in.removeTackMarginForLuffSag = w.f_RemoveTackMarginForLuffSagCalculation;
-        in.profiles = &w.f_TWVProject->f_liste_profil;
-        in.settings = w.f_TWPicking3DSettings.get();
-        in.library = w.f_SailConfigLibrary.get();
+        in.profiles = &w.Document().f_TWVProject->f_liste_profil;
+        in.settings = w.Document().f_TWPicking3DSettings.get();
+        in.library = w.Document().f_SailConfigLibrary.get();
         source.sags = &w.f_sags;
         return source;
     };
@@ -453,9 +463,9 @@ void TPickingExports::ReadWindowState() {
         source.choice.sailID = w.ComboBoxSailID->currentText().toStdString();
         source.choice.tack = w.ComboTack->currentText().toStdString();
         source.choice.camera = w.ComboBoxCamera->currentText().toStdString();
-        source.profiles = &w.f_TWVProject->f_liste_profil;
+        source.profiles = &w.Document().f_TWVProject->f_liste_profil;
         source.sags = tv::SagMeasurementsForExport(w.f_sags);
-        source.library = w.f_SailConfigLibrary.get();
+        source.library = w.Document().f_SailConfigLibrary.get();
         source.comments =
             w.MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
         source.mode3d = w.IsProfileMode3d();

@@ -93,7 +93,7 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
       pick_([&p_window]() -> t_TWVProject& { return p_window.Study(); },
             p_window.GraphicEditor32Picture->Model()) {
     pick_.invertMouseWheelZoom = p_invertMouseWheelZoom;
-    pick_.picture = [this]() -> const TBitmap32* { return window_.f_Bitmap.get(); };
+    pick_.picture = [this]() -> const TBitmap32* { return window_.Document().f_Bitmap.get(); };
     pick_.hooks.RefreshDisplay = [this](bool autoscale) { RefreshDisplay(autoscale); };
     pick_.hooks.UpdateSelectionPanels = [this] { UpdateSelectionPanels(); };
     pick_.hooks.PopupContextMenu = [this](int x, int y) {
@@ -118,9 +118,9 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
     ProposalSourceOf = [this] {
         ProposalSource source;
         source.profileMode3d = window_.IsProfileMode3d();
-        const t_TWPicking3DSettings* settings = window_.f_TWPicking3DSettings.get();
+        const t_TWPicking3DSettings* settings = window_.Document().f_TWPicking3DSettings.get();
         if (settings != nullptr && !settings->f_listeSailCat.empty()) source.settings = settings;
-        const t_SailConfigLibrary* sails = window_.f_SailConfigLibrary.get();
+        const t_SailConfigLibrary* sails = window_.Document().f_SailConfigLibrary.get();
         if (sails != nullptr && sails->Count() > 0) source.sails = sails;
         if (window_.ComboBoxSailID != nullptr)
             source.sailID = window_.ComboBoxSailID->currentText().toStdString();
@@ -372,7 +372,7 @@ void PickingInteraction::SyncInputs() {
                                     window_.TBXItemAutoscaleOnMouseRelease->isChecked();
     pick_.whiteAboveBlackUnder =
         window_.TBXItemWhiteAboveBlackUnder == nullptr || window_.TBXItemWhiteAboveBlackUnder->isChecked();
-    pick_.splineMode = window_.f_SplineMode;
+    pick_.splineMode = window_.Document().f_SplineMode;
     pick_.f_interfaceConnected = window_.f_interfaceConnected;
 }
 
@@ -688,9 +688,10 @@ void PickingInteraction::SetStripeWidth() {
 }
 
 void PickingInteraction::FlipBackgroundImage(bool p_inX, bool p_inY) {
-    if (!window_.f_LoadedBitmap)
-        window_.f_LoadedBitmap = std::make_shared<Bitmap32>(window_.f_Bitmap->Clone());
-    FlipBackgroundPicture(*window_.f_LoadedBitmap, *window_.f_Bitmap, window_.f_BitmapHistory, p_inX, p_inY);
+    if (!window_.Document().f_LoadedBitmap)
+        window_.Document().f_LoadedBitmap = std::make_shared<Bitmap32>(window_.Document().f_Bitmap->Clone());
+    FlipBackgroundPicture(*window_.Document().f_LoadedBitmap, *window_.Document().f_Bitmap,
+                          window_.Document().bitmapHistory, p_inX, p_inY);
     if (p_inX) Study().f_BackgroundImageFlipVsX = !Study().f_BackgroundImageFlipVsX;
     if (p_inY) Study().f_BackgroundImageFlipVsY = !Study().f_BackgroundImageFlipVsY;
     RefreshDisplay(true);

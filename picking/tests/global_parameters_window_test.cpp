@@ -53,11 +53,11 @@ struct UnreadableParametersFile : testing::Test {
 TEST_F(UnreadableParametersFile, LoadingAStudyLeavesTheFileAsItIs) {
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     EXPECT_NE(env.prompter.messages[0].text.find(File().string()), std::string::npos);
-    EXPECT_TRUE(w->f_listeGlobaleParameters.empty());
+    EXPECT_TRUE(w->Document().f_listeGlobaleParameters.empty());
 
     LoadStudyWithParameters();
     // The study's names are shown, the file is not replaced by them.
-    EXPECT_EQ(w->f_listeGlobaleParameters, std::vector<std::string>{"Wind"});
+    EXPECT_EQ(w->Document().f_listeGlobaleParameters, std::vector<std::string>{"Wind"});
     ASSERT_EQ(w->ValueListEditorParameters->rowCount(), 1);
     EXPECT_EQ(w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "fresh");
     EXPECT_EQ(test::ReadFileBytes(File()), malformed);
@@ -93,9 +93,9 @@ TEST_F(UnreadableParametersFile, TheListEditorSaysSoAndOnlyItsOkReplacesTheFile)
     // brings a new name saves the list as usual.
     w->Exports->TBXItemParametersList->trigger();
     EXPECT_FALSE(noticeShown);
-    w->f_TWVProject->f_GlobalParameters = {"Heel"};
-    w->f_TWVProject->f_GlobalParametersValues = {"5"};
-    w->MergeProjectParameters();
+    w->Document().f_TWVProject->f_GlobalParameters = {"Heel"};
+    w->Document().f_TWVProject->f_GlobalParametersValues = {"5"};
+    MergeProjectParameters(w->Document(), WorkflowContext{env.prompter, *env.software, {}, 0, true});
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"Wind", "Heel"}));
 }
 

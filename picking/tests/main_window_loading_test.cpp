@@ -109,7 +109,7 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     EXPECT_EQ(question.type, MessageType::Confirmation);
 
     // The picture turned a quarter turn clockwise.
-    const Bitmap32& shown = *t.w->f_Bitmap;  // read only: writing would unshare it
+    const Bitmap32& shown = *t.w->Document().f_Bitmap;  // read only: writing would unshare it
     ASSERT_EQ(shown.Width(), 20);
     ASSERT_EQ(shown.Height(), 40);
     EXPECT_GT(GreenOf(shown.Pixel(1, 1)), 150);
@@ -145,14 +145,14 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     for (std::int32_t i = 0; i < view.ListeElements().Count(); ++i)
         spline = spline || view.ListeElements().Ref(i).Tag1 == kTagProfileSpline;
     EXPECT_TRUE(spline);
-    EXPECT_EQ(t.w->f_BitmapHistory.Count(), 1);
+    EXPECT_EQ(t.w->Document().bitmapHistory.Count(), 1);
 
     // One photograph shared by the view, the loaded copy and the history,
     // also after a refresh.
     t.w->RefreshDisplay(false);
-    const Color32* pixels = std::as_const(*t.w->f_Bitmap).Bits();
-    EXPECT_EQ(std::as_const(*t.w->f_LoadedBitmap).Bits(), pixels);
-    EXPECT_EQ(t.w->f_BitmapHistory.Entry(0).Bits(), pixels);
+    const Color32* pixels = std::as_const(*t.w->Document().f_Bitmap).Bits();
+    EXPECT_EQ(std::as_const(*t.w->Document().f_LoadedBitmap).Bits(), pixels);
+    EXPECT_EQ(t.w->Document().bitmapHistory.Entry(0).Bits(), pixels);
     EXPECT_EQ(view.BitmapFond().Bitmap().Bits(), pixels);
 
     // Closing unchanged asks nothing.
@@ -225,7 +225,7 @@ TEST(MainWindowLoading, DroppedPicturesAskReplaceOrAddEachAndSkipOtherFiles) {
     }
     ASSERT_EQ(t.w->Study().f_LayerBitmapList.Count(), 2);
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.get_LayerBitmap(1)->f_filename, (t.Dir() / "c.jpg").string());
-    EXPECT_EQ(t.w->f_imageFileName, (t.Dir() / "first.png").string());
+    EXPECT_EQ(t.w->Document().f_imageFileName, (t.Dir() / "first.png").string());
 
     // "Replace" loads the dropped photograph instead.
     // Replace; do not save the study with its layers; delete them.
@@ -237,7 +237,7 @@ TEST(MainWindowLoading, DroppedPicturesAskReplaceOrAddEachAndSkipOtherFiles) {
               "Closing image... Do you want to save the associated measurements?");
     EXPECT_EQ(t.env.prompter.messages[2].text, "Delete all the current profiles/tools?");
     EXPECT_FALSE(fs::exists(t.Dir() / "first.twv"));
-    EXPECT_EQ(t.w->f_imageFileName, (t.Dir() / "b.jpg").string());
+    EXPECT_EQ(t.w->Document().f_imageFileName, (t.Dir() / "b.jpg").string());
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.Count(), 0);
 }
 
@@ -249,7 +249,7 @@ TEST(MainWindowLoading, CorruptPictureChangesNothing) {
     const fs::path corrupt = t.Dir() / "corrupt.jpg";
     WriteFileBytes(corrupt, ReadFileBytes(photo).substr(0, 60));
 
-    const tv::Bitmap32* picture = t.w->f_Bitmap.get();
+    const tv::Bitmap32* picture = t.w->Document().f_Bitmap.get();
     const t_TWVProject* study = &t.w->Study();
     const QString title = t.w->windowTitle();
     t.env.prompter.messages.clear();
@@ -263,16 +263,16 @@ TEST(MainWindowLoading, CorruptPictureChangesNothing) {
 
     ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
     for (const MessageRequest& m : t.env.prompter.messages) EXPECT_EQ(m.text, "Error during file loading");
-    EXPECT_EQ(t.w->f_Bitmap.get(), picture);
+    EXPECT_EQ(t.w->Document().f_Bitmap.get(), picture);
     EXPECT_EQ(&t.w->Study(), study);
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
-    EXPECT_EQ(t.w->f_imageFileName, photo.string());
+    EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
     EXPECT_EQ(t.w->windowTitle(), title);
 
     // A corrupt picture first of all: the window keeps its empty state.
     LoadingWindow fresh;
     EXPECT_THROW(fresh.w->LoadImage(corrupt.string(), true, false), std::exception);
-    EXPECT_TRUE(fresh.w->f_imageFileName.empty());
+    EXPECT_TRUE(fresh.w->Document().f_imageFileName.empty());
     EXPECT_EQ(fresh.w->windowTitle().toStdString(), "TW");
 }
 
@@ -287,8 +287,9 @@ TEST(MainWindowLoading, DamagedStudyIsReportedThePhotographOpensAndTheFileStays)
     t.w->LoadImage(photo.string(), true, false);
     ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[1].text, "Error: invalid file!");
-    EXPECT_EQ(t.w->f_imageFileName, photo.string());
-    EXPECT_EQ(t.w->f_Bitmap->Width(), 40);  // nothing stored: EXIF is not read again, stays upright
+    EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
+    EXPECT_EQ(t.w->Document().f_Bitmap->Width(),
+              40);  // nothing stored: EXIF is not read again, stays upright
     EXPECT_TRUE(t.w->Study().IsEmpty());
     t.Close();
     EXPECT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
@@ -301,16 +302,16 @@ TEST(MainWindowLoading, ClipboardWithoutPictureStopsAndAPastedPictureBecomesALay
     t.w->LoadImageOrAddLayer(nullptr, true, {});
     ASSERT_EQ(t.env.prompter.messages.size(), 1u);
     EXPECT_EQ(t.env.prompter.messages[0].text, "Error loading picture from clipboard!");
-    EXPECT_EQ(t.w->f_idClipboardImport, 1);
-    EXPECT_TRUE(t.w->f_imageFileName.empty());
+    EXPECT_EQ(t.w->Document().f_idClipboardImport, 1);
+    EXPECT_TRUE(t.w->Document().f_imageFileName.empty());
 
     QImage image(30, 10, QImage::Format_ARGB32);
     image.fill(QColor(200, 10, 10));
     QGuiApplication::clipboard()->setImage(image);
     t.w->LoadImageOrAddLayer(nullptr, true, {});
-    EXPECT_EQ(t.w->f_imageFileName, "Clipboard1");
-    EXPECT_EQ(t.w->f_Bitmap->Width(), 30);
-    EXPECT_EQ(RedOf(t.w->f_Bitmap->Pixel(0, 0)), 200);
+    EXPECT_EQ(t.w->Document().f_imageFileName, "Clipboard1");
+    EXPECT_EQ(t.w->Document().f_Bitmap->Width(), 30);
+    EXPECT_EQ(RedOf(t.w->Document().f_Bitmap->Pixel(0, 0)), 200);
 
     t.env.prompter.messages.clear();
     t.env.prompter.messageAnswers = {ModalResult::No};  // "Add"
@@ -318,7 +319,7 @@ TEST(MainWindowLoading, ClipboardWithoutPictureStopsAndAPastedPictureBecomesALay
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     ASSERT_EQ(t.w->Study().f_LayerBitmapList.Count(), 1);
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename, "Clipboard2");
-    EXPECT_EQ(t.w->f_idClipboardImport, 3);
+    EXPECT_EQ(t.w->Document().f_idClipboardImport, 3);
     // A pasted picture has no study file: closing asks nothing.
     t.Close();
     EXPECT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
@@ -342,7 +343,7 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
               (std::vector<std::string>{"Update software settings", "Update project profiles",
                                         "Do not change anything"}));
     EXPECT_EQ(spline.widths, (std::vector<int>{150, 150, 150}));
-    EXPECT_EQ(t.w->f_SplineMode, 1);
+    EXPECT_EQ(t.w->Document().f_SplineMode, 1);
     EXPECT_TRUE(t.w->TBXItemNaturalSpline->isChecked());
 
     // "Load": the study of another photograph, without its picture; closing
@@ -420,8 +421,8 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
         LoadingWindow t;
         WriteJpeg(t.Dir() / "sail.jpg", 16, 16, 1);
         t.w->LoadImage((t.Dir() / "sail.jpg").string(), true, false);
-        t.w->f_SaveTextFile = c.plain;
-        t.w->f_SaveCompressedFile = true;
+        t.w->Document().f_SaveTextFile = c.plain;
+        t.w->Document().f_SaveCompressedFile = true;
         t.w->Study().f_liste_profil.ajouter(Profile("S1"));
         for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
 
@@ -499,10 +500,10 @@ TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
         t.w->TBXItemLoadStudy->trigger();
         ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
         EXPECT_EQ(t.env.prompter.messages[0].text, kStudyErrorTooOld);
-        EXPECT_EQ(t.w->f_imageFileName, photo.string());
+        EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
         ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
         EXPECT_EQ(t.w->Study().f_liste_profil[0]->f_NomOutil, "S1");
-        EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+        EXPECT_EQ(t.w->Document().studyFileBase, (t.Dir() / "sail").string());
 
         t.env.prompter.files.clear();
         t.env.prompter.fileAnswers = {std::nullopt};
@@ -559,7 +560,7 @@ TEST(MainWindowLoading, AStudyCutShortIsReportedAndWhatWasReadKept) {
     ASSERT_GE(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text, expected);
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), read);
-    EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+    EXPECT_EQ(t.w->Document().studyFileBase, (t.Dir() / "sail").string());
     EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twv"), cut);
     t.env.prompter.messages.clear();
     t.w->close();
@@ -642,10 +643,11 @@ TEST(MainWindowStudyControls, ExportNamesAndParametersOfALoadedStudy) {
         SaveStudyFile(t.Dir() / "sail.twv", study, 0);
     }
     t.w->LoadImage(photo.string(), true, false);
-    EXPECT_NE(
-        std::find(t.w->f_listeGlobaleNomsExport.begin(), t.w->f_listeGlobaleNomsExport.end(), "camber_s1"),
-        t.w->f_listeGlobaleNomsExport.end());
-    EXPECT_EQ(t.w->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS", "Wind"}));
+    EXPECT_NE(std::find(t.w->Document().f_listeGlobaleNomsExport.begin(),
+                        t.w->Document().f_listeGlobaleNomsExport.end(), "camber_s1"),
+              t.w->Document().f_listeGlobaleNomsExport.end());
+    EXPECT_EQ(t.w->Document().f_listeGlobaleParameters,
+              (std::vector<std::string>{"TWS", "TWA", "BS", "Wind"}));
     // The enlarged list is written for the next run.
     EXPECT_NE(ReadFileBytes(t.env.Documents() / "Tervane" / "GlobalParameters.xml").find("Wind"),
               std::string::npos);
@@ -671,7 +673,7 @@ TEST(MainWindowLoading, StudyLoadedWithoutAnyPhotographIsStillSavedOnClose) {
     t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
     t.w->TBXItemLoadStudy->trigger();
     ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
-    EXPECT_TRUE(t.w->f_imageFileName.empty());
+    EXPECT_TRUE(t.w->Document().f_imageFileName.empty());
 
     t.w->Study().f_liste_profil[0]->f_poly.set_element(0, {3.0f, 4.0f});
     t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"

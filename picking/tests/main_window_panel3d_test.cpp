@@ -109,7 +109,7 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
     EXPECT_EQ(w.ComboBoxCamera->currentIndex(), 0);
     EXPECT_EQ(w.ComboBoxCamera->currentText(), "MAIN PORT CAM");
     EXPECT_EQ(w.ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
-    EXPECT_NEAR(w.f_TWPicking3DSettings->f_MastRotationRad, 0.17453f, 1e-5);
+    EXPECT_NEAR(w.Document().f_TWPicking3DSettings->f_MastRotationRad, 0.17453f, 1e-5);
     EXPECT_EQ(w.Study().f_GlobalParametersValues.at(0), "14.25");
 
     w.ComboBoxSailCategory->setCurrentIndex(w.ComboBoxSailCategory->findText("Main"));
@@ -203,7 +203,8 @@ TEST_F(Panel3DFixture, CalibrateWritesTheBoatFileOfTheSelectedCamera) {
     EXPECT_EQ(runs, 1);
     ASSERT_FALSE(env.prompter.messages.empty());
     EXPECT_EQ(env.prompter.messages.back().text, "Boat file updated!");
-    EXPECT_EQ(w.f_TWPicking3DSettings->GetCamSettings(0).f_imageFilenameForCalibration, photo.string());
+    EXPECT_EQ(w.Document().f_TWPicking3DSettings->GetCamSettings(0).f_imageFilenameForCalibration,
+              photo.string());
     t_TWPicking3DSettings reread;
     reread.LoadFromBoatFile(boatFile.string());
     EXPECT_EQ(reread.GetCamSettings(0).f_imageFilenameForCalibration, photo.string());

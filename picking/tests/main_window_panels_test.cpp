@@ -40,9 +40,9 @@ struct PanelsWindow {
         w->setGeometry(placement);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        w->f_imageFileName = "sail.png";
-        w->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
-        w->f_Bitmap->Clear(0xFF808080u);
+        w->Document().f_imageFileName = "sail.png";
+        w->Document().f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        w->Document().f_Bitmap->Clear(0xFF808080u);
         w->RefreshDisplay(true);
     }
     void Close() {

@@ -28,14 +28,14 @@ struct Exports3DModeOff : testing::Test {
         w->SetPickingMode(false, "Tervane", "TW", false, "", 0, -1, -1, true, true, 77);
         const fs::path photo = env.temp / "MAINPORT_0001.jpg";
         test::WriteFileBytes(photo, "jpeg");
-        w->f_imageFileName = photo.string();
+        w->Document().f_imageFileName = photo.string();
         test::StripeShape shape;
         w->Study().f_liste_profil.ajouter(scene.Profile(shape));
         ASSERT_FALSE(w->IsProfileMode3d());
     }
     // The boat file's camera and sail category, as loading it gives them.
     void LoadBoatSettings() {
-        t_TWPicking3DSettings& settings = *w->f_TWPicking3DSettings;
+        t_TWPicking3DSettings& settings = *w->Document().f_TWPicking3DSettings;
         settings.f_CamSettingsList.push_back(std::move(scene.settings.f_CamSettingsList.front()));
         settings.AddSailCategory("Main", 0, test::ToF(scene.tack), test::ToF(scene.head));
     }

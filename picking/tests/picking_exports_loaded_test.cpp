@@ -65,14 +65,15 @@ TEST_F(LoadedWindow, ToolboxStepsBackToTheLoadedPictureAndAFilterDropsTheUndoneS
     EXPECT_EQ(toolbox.TBXLabelItemPos->text().toStdString(), " 1 / 3");
     EXPECT_FALSE(toolbox.TBXItemPrev->isEnabled());
     EXPECT_TRUE(toolbox.TBXItemNext->isEnabled());
-    EXPECT_TRUE(std::equal(w->f_Bitmap->Bits(), w->f_Bitmap->Bits() + w->f_Bitmap->PixelCount(),
-                           w->f_LoadedBitmap->Bits()));
+    EXPECT_TRUE(std::equal(w->Document().f_Bitmap->Bits(),
+                           w->Document().f_Bitmap->Bits() + w->Document().f_Bitmap->PixelCount(),
+                           w->Document().f_LoadedBitmap->Bits()));
 
     toolbox.ComboBoxFilterType->setCurrentIndex(LinePickingFilterIndex("DETECT EDGES"));
     toolbox.TBXItemTestFilter->trigger();
-    ASSERT_EQ(w->f_BitmapHistory.Count(), 2);
-    EXPECT_EQ(w->f_BitmapHistory.Actions()[0], LoadImageActionName(photo.string()));
-    EXPECT_EQ(w->f_BitmapHistory.Actions()[1], "Filter: DETECT EDGES");
+    ASSERT_EQ(w->Document().bitmapHistory.Count(), 2);
+    EXPECT_EQ(w->Document().bitmapHistory.Actions()[0], LoadImageActionName(photo.string()));
+    EXPECT_EQ(w->Document().bitmapHistory.Actions()[1], "Filter: DETECT EDGES");
     // The view shows the filtered picture after the refresh.
     EXPECT_EQ(toolbox.TBXLabelItemPos->text().toStdString(), " 2 / 2");
 }

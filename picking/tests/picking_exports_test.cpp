@@ -45,7 +45,7 @@ struct PickingExports : testing::Test {
 
     void SetUp() override {
         window = std::make_unique<TFormTWPicking>(env.Services());
-        window->f_applicationFolder = "Tervane";
+        window->Document().f_applicationFolder = "Tervane";
         window->show();
         window->resize(1100, 720);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -79,8 +79,8 @@ TEST_F(PickingExports, HtmlWithoutPhotographGoesToTheTempFolderAndOpensInTheBrow
 TEST_F(PickingExports, HtmlBesideThePhotographWithTheStudyAndTheMeasurementsList) {
     const std::filesystem::path photo = env.temp / "Boat 1.jpg";
     test::WriteFileBytes(photo, "jpeg");
-    window->f_imageFileName = photo.string();
-    window->f_listeGlobaleParameters = {"TWS"};
+    window->Document().f_imageFileName = photo.string();
+    window->Document().f_listeGlobaleParameters = {"TWS"};
     t_TWVProject study;
     study.f_GlobalParameters = {"TWS"};
     study.f_GlobalParametersValues = {"<12>"};
@@ -121,7 +121,7 @@ TEST_F(PickingExports, JpegIsTheWorldsFirstThreeHundredByTwoHundredOnWhite) {
     EXPECT_GT(white, 300 * 200 / 2);
 
     const std::filesystem::path photo = env.temp / "p.jpg";
-    window->f_imageFileName = photo.string();
+    window->Document().f_imageFileName = photo.string();
     env.prompter.fileAnswers = {(env.temp / "merged.jpeg").string()};
     window->TBXItemExportJPEG->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(PickingExports, ExportsWithoutTheirSourcesSaySo) {
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     EXPECT_NE(env.prompter.messages[0].text.find("no DXF file was written"), std::string::npos);
 
-    window->f_imageFileName = (env.temp / "p.jpg").string();
+    window->Document().f_imageFileName = (env.temp / "p.jpg").string();
     window->TBXItemExportJSON->trigger();
     ASSERT_EQ(env.prompter.messages.size(), 2u);
     EXPECT_EQ(env.prompter.messages[1].text,
@@ -179,7 +179,7 @@ TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) 
     test::WriteFileBytes(photo, "jpeg");
     test::WriteFileBytes(env.temp / "log.csv",
                          "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\nMainsailCamber25Port,8\r\n");
-    window->f_imageFileName = photo.string();
+    window->Document().f_imageFileName = photo.string();
     t_outilMesureList profiles;
     auto profile = std::make_unique<t_outilMesure>();
     profile->f_typeOutil = t_outilMesure::type_profil;
@@ -214,7 +214,7 @@ TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) 
 }
 
 TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
-    t_TWVProject& study = *window->f_TWVProject;
+    t_TWVProject& study = *window->Document().f_TWVProject;
     study.f_GlobalParameters = {"BS"};
     study.f_GlobalParametersValues = {"7"};
     Exports().runDialog = [](QDialog& d) {
@@ -222,7 +222,7 @@ TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
         return static_cast<int>(QDialog::Accepted);
     };
     Exports().TBXItemParametersList->trigger();
-    EXPECT_EQ(window->f_listeGlobaleParameters, (std::vector<std::string>{"TWS _ 12", "BS"}));
+    EXPECT_EQ(window->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS _ 12", "BS"}));
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"TWS _ 12", "BS"}));
     QTableWidget* grid = window->ValueListEditorParameters;
     ASSERT_EQ(grid->rowCount(), 2);
@@ -235,9 +235,10 @@ TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
 }
 
 TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
-    window->f_LoadedBitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
-    window->f_Bitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
-    window->f_BitmapHistory.PushBitmapHistoryAt(*window->f_Bitmap, 0, "Load image: p.jpg");
+    window->Document().f_LoadedBitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
+    window->Document().f_Bitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
+    window->Document().bitmapHistory.PushBitmapHistoryAt(*window->Document().f_Bitmap, 0,
+                                                         "Load image: p.jpg");
     int refreshes = 0;
     Exports().sources.refresh = [&](bool) { ++refreshes; };
     Exports().TBXItemFilterImage->trigger();
@@ -245,9 +246,9 @@ TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
     EXPECT_TRUE(toolbox->isVisible());
     toolbox->TBXItemTestFilter->trigger();
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(window->f_BitmapHistory.Count(), 2);
+    EXPECT_EQ(window->Document().bitmapHistory.Count(), 2);
 
-    window->f_listeGlobaleNomsExport = {"Camber25"};
+    window->Document().f_listeGlobaleNomsExport = {"Camber25"};
     Exports().TBXItemManageVariables->trigger();
     EXPECT_TRUE(Exports().TBXToolWindowManageVariable->isVisible());
 }

@@ -33,9 +33,9 @@ struct PickingWindow {
         window->resize(900, 700);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->f_imageFileName = "sail.png";
-        window->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
-        window->f_Bitmap->Clear(0xFF808080u);
+        window->Document().f_imageFileName = "sail.png";
+        window->Document().f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        window->Document().f_Bitmap->Clear(0xFF808080u);
         window->RefreshDisplay(true);
     }
     ~PickingWindow() { window->close(); }
@@ -222,12 +222,12 @@ TEST(PickingWindow, PointSizeAndThicknessAreClampedAndKept) {
 
 TEST(PickingWindow, FlipColourAndHelp) {
     PickingWindow w;
-    w.window->f_Bitmap->Pixel(0, 0) = 0xFFFF0000u;
+    w.window->Document().f_Bitmap->Pixel(0, 0) = 0xFFFF0000u;
     w.Picking().TBXItemFlipVsX->trigger();
     EXPECT_TRUE(w.Study().f_BackgroundImageFlipVsX);
-    EXPECT_EQ(w.window->f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
-    ASSERT_GE(w.window->f_BitmapHistory.Count(), 1);
-    EXPECT_EQ(w.window->f_BitmapHistory.Actions()[0], "Flip image");
+    EXPECT_EQ(w.window->Document().f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
+    ASSERT_GE(w.window->Document().bitmapHistory.Count(), 1);
+    EXPECT_EQ(w.window->Document().bitmapHistory.Actions()[0], "Flip image");
 
     w.Picking().AskColour = [](const t_coulRGB&) {
         return std::optional<t_coulRGB>(CreerCoulRGB(10, 20, 30));

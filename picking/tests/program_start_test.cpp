@@ -52,7 +52,7 @@ TEST(ProgramStart, FirstStartShowsTheBackgroundAndAsksNothing) {
         EXPECT_FALSE(main->TBXItemExportJSON->isVisible());
         EXPECT_TRUE(main->ToolbarAbout->isVisible());
         EXPECT_NE(program.Shell()->f_FormSplash, nullptr);  // the start-up splash
-        EXPECT_EQ(main->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
+        EXPECT_EQ(main->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
         EXPECT_TRUE(std::filesystem::is_directory(env.Documents() / "ZIDeduri"));
         main->close();
     }
@@ -82,7 +82,7 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         main->ComboTack->setCurrentIndex(1);
         main->TBXItemAutoscaleOnMouseRelease->setChecked(true);
         main->TBXItemNaturalSpline->setChecked(true);
-        main->f_SplineMode = 1;
+        main->Document().f_SplineMode = 1;
         main->f_picking->Controller().f_StripeWidth = 2.5f;
         main->EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
         main->TBXColorItems[1]->setData(255);
@@ -143,9 +143,9 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     {
         TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
         TFormTWPicking* main = program.MainWindow();
-        EXPECT_EQ(main->f_imageFileName, photo.string());
+        EXPECT_EQ(main->Document().f_imageFileName, photo.string());
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3 / " + photo.string());
-        EXPECT_EQ(main->f_Bitmap->Width(), 64);
+        EXPECT_EQ(main->Document().f_Bitmap->Width(), 64);
         EXPECT_TRUE(main->GraphicEditor32Picture->Model().UseLogoFond);
         main->close();
     }
@@ -159,14 +159,14 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
         TFormTWPicking* main = program.MainWindow();
         ASSERT_EQ(env.prompter.messages.size(), 1u);
         EXPECT_EQ(env.prompter.messages[0].text, "Error during file loading");
-        EXPECT_TRUE(main->f_imageFileName.empty());  // the window stays as it was
+        EXPECT_TRUE(main->Document().f_imageFileName.empty());  // the window stays as it was
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3");
         main->close();
     }
     {
         // A first argument that is no file is ignored silently.
         TervaneVisionProgram program(env.Services(), {QStringLiteral("/no/such/sail.jpg")});
-        EXPECT_TRUE(program.MainWindow()->f_imageFileName.empty());
+        EXPECT_TRUE(program.MainWindow()->Document().f_imageFileName.empty());
         program.MainWindow()->close();
     }
     EXPECT_EQ(env.prompter.messages.size(), 1u);
@@ -180,7 +180,8 @@ TEST(ProgramStart, GlobalParametersAreReadAndAMalformedFileIsReported) {
         "<Tervane-Vision><Param ParameterName=\"Heel\"/><Param ParameterName=\"TWS\"/></Tervane-Vision>");
     {
         TervaneVisionProgram program(env.Services(), {});
-        EXPECT_EQ(program.MainWindow()->f_listeGlobaleParameters, (std::vector<std::string>{"Heel", "TWS"}));
+        EXPECT_EQ(program.MainWindow()->Document().f_listeGlobaleParameters,
+                  (std::vector<std::string>{"Heel", "TWS"}));
         program.MainWindow()->close();
     }
     EXPECT_TRUE(env.prompter.messages.empty());
@@ -188,7 +189,7 @@ TEST(ProgramStart, GlobalParametersAreReadAndAMalformedFileIsReported) {
     env.Restart();
     {
         TervaneVisionProgram program(env.Services(), {});
-        EXPECT_TRUE(program.MainWindow()->f_listeGlobaleParameters.empty());
+        EXPECT_TRUE(program.MainWindow()->Document().f_listeGlobaleParameters.empty());
         program.MainWindow()->close();
     }
     ASSERT_EQ(env.prompter.messages.size(), 1u);

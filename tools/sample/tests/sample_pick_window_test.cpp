@@ -33,9 +33,9 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     window.resize(1400, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.f_imageFileName = "sail.png";
-    window.f_Bitmap = std::make_shared<tv::Bitmap32>(RenderPhotograph(scene));
-    window.f_LoadedBitmap = std::make_shared<tv::Bitmap32>(window.f_Bitmap->Clone());
+    window.Document().f_imageFileName = "sail.png";
+    window.Document().f_Bitmap = std::make_shared<tv::Bitmap32>(RenderPhotograph(scene));
+    window.Document().f_LoadedBitmap = std::make_shared<tv::Bitmap32>(window.Document().f_Bitmap->Clone());
     window.RefreshDisplay(true);
 
     TGraphicEditor32* view = window.GraphicEditor32Picture;

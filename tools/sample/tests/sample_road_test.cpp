@@ -163,7 +163,7 @@ void Road::OpenThePhotograph() {
     ASSERT_EQ(env_.prompter.messages.size(), 1u);
     EXPECT_EQ(env_.prompter.messages[0].text.rfind("Load associated boat and sails file?", 0), 0u);
     env_.prompter.messages.clear();
-    EXPECT_EQ(main_->f_imageFileName, opened_.photo.string());
+    EXPECT_EQ(main_->Document().f_imageFileName, opened_.photo.string());
     ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(opened_.scene.truth.size()));
     // The study and the situation file agree: the port tack.
     EXPECT_EQ(main_->ComboTack->currentIndex(), 1);
@@ -175,8 +175,8 @@ void Road::OpenThePhotograph() {
 
 void Road::SeeThePhotographUndistorted() {
     SCOPED_TRACE("see the photograph undistorted");
-    const int w = main_->f_Bitmap->Width();
-    const int h = main_->f_Bitmap->Height();
+    const int w = main_->Document().f_Bitmap->Width();
+    const int h = main_->Document().f_Bitmap->Height();
     const QPoint low = Canvas(0, 0);
     const QPoint high = Canvas(w, h);
     const double drawn = double(high.x() - low.x()) / double(low.y() - high.y());
@@ -384,7 +384,7 @@ void Road::SaveAndLoadBack() {
     env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // the picture; its files
     ClickButton(main_->ToolbarMain, main_->TBXItemLoadStudy);
     ExpectMessages(2);
-    EXPECT_EQ(main_->f_imageFileName, opened_.photo.string());
+    EXPECT_EQ(main_->Document().f_imageFileName, opened_.photo.string());
     EXPECT_EQ(main_->ComboTack->currentIndex(), 1);
     ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(saved.size()));
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) {

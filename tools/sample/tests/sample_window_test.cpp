@@ -29,9 +29,9 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     const fs::path& photo = opened.photo;
     TFormTWPicking* main = opened.program->MainWindow();
     ASSERT_EQ(env.prompter.messages.size(), 1u);
-    EXPECT_EQ(main->f_imageFileName, photo.string());
-    EXPECT_EQ(main->f_Bitmap->Width(), 800);
-    EXPECT_EQ(main->f_Bitmap->Height(), 600);
+    EXPECT_EQ(main->Document().f_imageFileName, photo.string());
+    EXPECT_EQ(main->Document().f_Bitmap->Width(), 800);
+    EXPECT_EQ(main->Document().f_Bitmap->Height(), 600);
     ASSERT_EQ(main->Study().f_liste_profil.Count(), static_cast<std::int32_t>(scene.truth.size()));
     EXPECT_EQ(main->ComboBoxSailCategory->currentText().toStdString(), "Main");
     EXPECT_EQ(main->ComboBoxSailID->currentText().toStdString(), "MAIN-1");
