@@ -23,9 +23,8 @@
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/situation_export.h"
-#include "picking/spreadsheet.h"
 #include "picking/spreadsheet_calc.h"
-#include "picking/spreadsheet_export.h"
+#include "picking/spreadsheet_export_command.h"
 #include "picking/study_project.h"
 #include "platform/jpeg_codec.h"
 #include "platform/picture_error.h"
@@ -353,81 +352,13 @@ void TPickingExports::TBXItemExcelOneSailClick() {
 
 bool TPickingExports::ExportExcel() {
     if (services_.prompter == nullptr) return false;
-    // Any error while looking for Calc counts as no Calc running.
-    std::vector<std::string> openInCalc;
-    try {
-        if (openCalcSpreadsheets) openInCalc = openCalcSpreadsheets();
-    } catch (const std::exception&) {
-        openInCalc.clear();
-    }
-    const bool intoCalc =
-        !openInCalc.empty() &&
-        tv::message_dialogue_boutons(
-            *services_.prompter, "An Excel file is currently opened. Do you want to export the data in it?",
-            tv::MessageType::Confirmation, {tv::MessageButton::Yes, tv::MessageButton::No}, {}, {},
-            tv::ModalResult::None, "") == tv::ModalResult::Yes;
-    std::unique_ptr<t_Tableur> tableur;
-    try {
-        if (intoCalc) {
-            tableur =
-                std::make_unique<t_Tableur>(connectToCurrentCalcDocument(), t_Tableur::type_libre_office);
-        } else {
-            std::optional<std::string> chosen;
-            {
-                std::optional<tv::PreparedFileDialog> prepared;
-                if (services_.software != nullptr) prepared.emplace(*services_.software);
-                chosen = services_.prompter->AskFileName(
-                    {false, "", "Excel file (*.xls *.xlsx);;OpenDocument spreadsheet (*.ods)",
-                     FolderOf(window_.Document().f_imageFileName), ""});
-            }
-            if (!chosen) {
-                Say("Excel export cancelled: nothing was written.");
-                return false;
-            }
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(*chosen, ec)) {
-                Say("The workbook \"" + *chosen + "\" does not exist: nothing was written.");
-                return false;
-            }
-            tableur = std::make_unique<t_Tableur>(*chosen, t_Tableur::type_fichier_classeur, false, "");
-        }
-    } catch (const std::exception& error) {
-        Say(std::string(error.what()) + "\nNothing was written.");
-        return false;
-    }
-
-    tv::SpreadsheetExportInputs inputs;
-    if (const t_TWVProject* study = sources.study ? sources.study() : nullptr) {
-        inputs.profiles = &study->f_liste_profil;
-        inputs.tools = &study->f_liste_outils;
-        inputs.parameters = {study->f_GlobalParameters, study->f_GlobalParametersValues};
-    }
-    tv::SpreadsheetExportResult result;
-    try {
-        result = tv::ExportToSpreadsheet(*tableur, inputs);
-    } catch (const std::exception& error) {
-        Say(std::string(error.what()) + (intoCalc ? "" : "\nThe workbook was not changed."));
-        return false;
-    }
-    const std::string document = tableur->ActiveDocumentName();
-    if (result.written == 0) {
-        Say("No header of the first sheet of \"" + document +
-            "\" matches a value of the study: nothing was written.");
-        return false;
-    }
-    if (!intoCalc) {
-        // A workbook file is saved whole or not at all.
-        if (!result.failed.empty()) {
-            Say("Some values could not be written: the workbook \"" + document + "\" was not changed.");
-            return false;
-        }
-        if (!tableur->enregistrerFichier()) return false;
-    }
-    const std::string count =
-        result.written == 1 ? "1 value was" : std::to_string(result.written) + " values were";
-    Say(count + " written to row " + std::to_string(result.row) + " of the first sheet of \"" + document +
-        "\"." + (intoCalc ? " The workbook stays open in LibreOffice Calc, not saved." : ""));
-    return true;
+    tv::SpreadsheetExportCommand command;
+    command.software = services_.software;
+    command.photograph = window_.Document().f_imageFileName;
+    command.study = sources.study ? sources.study() : nullptr;
+    command.openCalcSpreadsheets = openCalcSpreadsheets;
+    command.connectToCurrentCalcDocument = connectToCurrentCalcDocument;
+    return tv::ExportStudyToSpreadsheet(command, *services_.prompter);
 }
 
 void TPickingExports::ReadWindowState() {
