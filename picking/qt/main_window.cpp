@@ -116,7 +116,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     CreateLoadingControls();
     CreatePanel3DControls();
     Exports = new TPickingExports(*this, services_);
-    f_picking = std::make_unique<tv::PickingInteraction>(
+    picking_ = std::make_unique<tv::PickingInteraction>(
         *this, *services_.prompter, services_.desktop,
         services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
     // The settings go to the controls and the picking machine built above.
@@ -131,20 +131,20 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
     // Context menu commands whose windows live beside the picking.
-    f_picking->OnRefLength = [this] {
-        if (f_picking->Controller().SelectedTool() == nullptr) return;
-        TBXItemToolRefLengthClick(f_picking->Controller().f_selectionPermanente.GraphicElement.Tag2);
+    picking_->OnRefLength = [this] {
+        if (picking_->Controller().SelectedTool() == nullptr) return;
+        TBXItemToolRefLengthClick(picking_->Controller().f_selectionPermanente.GraphicElement.Tag2);
     };
-    f_picking->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
+    picking_->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
     // A right click on an element's row selects it and opens its menu; the
     // row's values are copied first, since the refresh rebuilds the rows.
     MeasurementsList->OnElementContextMenu = [this](const tv::MeasurementRow& p_row, QPoint p_globalPos) {
         const bool profile = p_row.elementIsProfile;
         const std::int32_t index = p_row.elementIndex;
         if (index < 0) return;
-        f_picking->SelectElement(profile, index);
+        picking_->SelectElement(profile, index);
         const QPoint at = MeasurementsList->mapFromGlobal(p_globalPos);
-        f_picking->PopupContextMenu(MeasurementsList, at.x(), at.y());
+        picking_->PopupContextMenu(MeasurementsList, at.x(), at.y());
     };
 }
 

@@ -141,7 +141,7 @@ public:
     // The exports, the filter toolbox and the parameter and variable windows.
     TPickingExports* Exports = nullptr;
     // Outline of the picture, drawn as the view's frame.
-    t_liste_vect2& f_cadre() { return f_displayOutlines.frame; }
+    t_liste_vect2& f_cadre() { return displayOutlines_.frame; }
 
     // ---- Photograph and study commands, display refresh
     // (main_window_loading.cpp, main_window_study_controls.cpp); the
@@ -176,8 +176,12 @@ public:
     t_TWVProject& PristineStudy() { return doc_.PristineStudy(); }
     // The picking machine: the pick mode and step, the selection, the
     // positioning points, the point size and the line thickness.
-    tv::PickController& Pick() { return f_picking->Controller(); }
-    const tv::PickController& Pick() const { return f_picking->Controller(); }
+    tv::PickController& Pick() { return picking_->Controller(); }
+    const tv::PickController& Pick() const { return picking_->Controller(); }
+    // The picking: the pick machine, the context menu, the selection panels.
+    tv::PickingInteraction& Picking() { return *picking_; }
+    // What the last refresh measured: in 3D or not, and why not.
+    const tv::MeasurementUpdateReport& MeasurementReport() const { return measurementReport_; }
 
     // Hooks of the panels built elsewhere, each panel adding its own: called
     // at the end of every refresh (selection panels, bitmap history
@@ -186,10 +190,7 @@ public:
     std::vector<std::function<void()>> OnDisplayRefreshed;
     std::vector<std::function<void()>> OnEndPickingAsked;
 
-    t_SagMeasurements f_sags;
-    tv::MeasurementUpdateReport f_measurementReport;
     int f_ModeSortie = -1;
-    tv::DisplayOutlines f_displayOutlines;
     // The 3D panel, shown in the 3D mode: the data files panel (boat, sails
     // and CSV rows, "Load files"), shown while "Show 3D settings and data
     // files" is ticked, above the configuration panel (camera, profiles,
@@ -229,9 +230,6 @@ public:
     QPushButton* BitBtnEditSailsFile = nullptr;
     QPushButton* BitBtnEditCSVFile = nullptr;
     QAction* TBXItemShowVerticalEvolution = nullptr;
-    // The picking (pick machine, context menu, selection panels); declared
-    // last so that it goes first.
-    std::unique_ptr<tv::PickingInteraction> f_picking;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -240,6 +238,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The exports read the sags the last refresh measured.
+    friend class TPickingExports;
+
     void CreateActions();
     void CreatePanels();
     void ApplySettings(const tv::TWPickingSettings& settings);
@@ -299,4 +300,13 @@ private:
     void ClearSelection();
     void CreatePanel3DControls();
     void RefreshPanel3DViews();
+
+    // What the last refresh measured and drew: the sags, the report, the
+    // outlines of the picture and of the profiles.
+    t_SagMeasurements sags_;
+    tv::MeasurementUpdateReport measurementReport_;
+    tv::DisplayOutlines displayOutlines_;
+    // The picking (pick machine, context menu, selection panels); declared
+    // last so that it goes first.
+    std::unique_ptr<tv::PickingInteraction> picking_;
 };

@@ -241,7 +241,7 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     const tv::Bitmap32& picture = *doc_.f_Bitmap;
     inputs.pictureWidth = picture.Width();
     inputs.pictureHeight = picture.Height();
-    f_measurementReport = UpdateMeasurements(inputs, f_sags);
+    measurementReport_ = UpdateMeasurements(inputs, sags_);
 
     tv::GraphicEditorModel& view = GraphicEditor32Picture->Model();
     // The pictures are shared with the view, never copied here.
@@ -275,7 +275,7 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     display.idCam = ComboBoxCamera->currentIndex();
     display.showCalibrationMarks = TBXItemShowCalibrationMarks->isChecked();
     display.positioningPoints = pick.f_PickMode == 1 ? &pick.f_listePointsPourPositionnementBitmap : nullptr;
-    tv::BuildDisplayElements(display, f_displayOutlines, view.ListeElements());
+    tv::BuildDisplayElements(display, displayOutlines_, view.ListeElements());
 
     for (const auto& hook : OnDisplayRefreshed) hook();
     view.Retracer(true);

@@ -166,7 +166,7 @@ void TFormTWPicking::OpenDataFile(const QLineEdit* p_edit) {
 
 void TFormTWPicking::FillMeasurementsList() {
     MeasurementsList->f_listeGlobaleNomsExport = doc_.f_listeGlobaleNomsExport;
-    MeasurementsList->FillMeasurementsList(doc_.f_TWVProject.get(), IsProfileMode3d(), &f_sags);
+    MeasurementsList->FillMeasurementsList(doc_.f_TWVProject.get(), IsProfileMode3d(), &sags_);
 }
 
 void TFormTWPicking::DrawVerticalEvolution() {

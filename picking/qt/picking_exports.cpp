@@ -385,7 +385,7 @@ void TPickingExports::ReadWindowState() {
         in.profiles = &w.Document().f_TWVProject->f_liste_profil;
         in.settings = w.Document().f_TWPicking3DSettings.get();
         in.library = w.Document().f_SailConfigLibrary.get();
-        source.sags = &w.f_sags;
+        source.sags = &w.sags_;
         return source;
     };
     sources.json = [&w]() -> std::optional<tv::JsonExportSources> {
@@ -395,7 +395,7 @@ void TPickingExports::ReadWindowState() {
         source.choice.tack = w.ComboTack->currentText().toStdString();
         source.choice.camera = w.ComboBoxCamera->currentText().toStdString();
         source.profiles = &w.Document().f_TWVProject->f_liste_profil;
-        source.sags = tv::SagMeasurementsForExport(w.f_sags);
+        source.sags = tv::SagMeasurementsForExport(w.sags_);
         source.library = w.Document().f_SailConfigLibrary.get();
         source.comments =
             w.MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();

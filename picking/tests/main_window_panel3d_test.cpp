@@ -120,20 +120,20 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
 
     w.TBXToolWindowVerticalEvolution->show();
     w.RefreshDisplay(false);
-    ASSERT_TRUE(w.f_measurementReport.measured3D)
-        << (w.f_measurementReport.status.empty() ? std::string() : w.f_measurementReport.status[0]);
+    ASSERT_TRUE(w.MeasurementReport().measured3D)
+        << (w.MeasurementReport().status.empty() ? std::string() : w.MeasurementReport().status[0]);
     EXPECT_EQ(w.MeasurementsList->columnCount(), 4);
     EXPECT_EQ(w.MeasurementsList->headerItem()->text(3), "Target");
     EXPECT_EQ(w.VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
 
     w.TBXItem3DModeSwitch->trigger();  // off: 2D values at this refresh
-    EXPECT_FALSE(w.f_measurementReport.measured3D);
+    EXPECT_FALSE(w.MeasurementReport().measured3D);
     EXPECT_EQ(w.MeasurementsList->columnCount(), 3);
     EXPECT_EQ(w.VerticalEvolutionChart->GraphicEditor32VerticalEvolution->Model().ListeElements().Count(), 0);
 
     const auto messages = env.prompter.messages.size();
     w.TBXItem3DModeSwitch->trigger();  // on again, nothing reloaded
-    EXPECT_TRUE(w.f_measurementReport.measured3D);
+    EXPECT_TRUE(w.MeasurementReport().measured3D);
     EXPECT_EQ(w.MeasurementsList->columnCount(), 4);
     EXPECT_EQ(w.VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
     EXPECT_EQ(env.prompter.messages.size(), messages) << env.prompter.messages.back().text;

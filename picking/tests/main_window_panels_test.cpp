@@ -94,14 +94,14 @@ TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     t.w->TBXItemNewProfile->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(t.w->ToolbarNewProfile->isVisible());
-    ASSERT_EQ(t.w->f_picking->Controller().f_PickStep, 1);
-    QAction* cancel = t.w->f_picking->TBXItemCancel;
+    ASSERT_EQ(t.w->Picking().Controller().f_PickStep, 1);
+    QAction* cancel = t.w->Picking().TBXItemCancel;
     ASSERT_NE(cancel, nullptr);
     QWidget* button = t.w->ToolbarNewProfile->widgetForAction(cancel);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(t.w->f_picking->Controller().f_PickStep, 0);
+    EXPECT_EQ(t.w->Picking().Controller().f_PickStep, 0);
     EXPECT_FALSE(t.w->ToolbarNewProfile->isVisible());
     EXPECT_FALSE(t.w->TBXItemNewProfile->isChecked());
 }

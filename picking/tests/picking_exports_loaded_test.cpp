@@ -90,7 +90,7 @@ TEST_F(LoadedWindow, HtmlReportBesideThePhotographWithTheStudysParameters) {
 }
 
 TEST_F(LoadedWindow, CurveExportWritesTheSelectedProfilesSpline) {
-    w->f_picking->Controller().f_indiceSelectedProfile = 0;
+    w->Picking().Controller().f_indiceSelectedProfile = 0;
     env.prompter.fileAnswers = {(env.temp / "curve.txt").string()};
     Exports().TBXItemExportCurveToDXF->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);

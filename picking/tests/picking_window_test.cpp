@@ -40,8 +40,8 @@ struct PickingWindow {
     }
     ~PickingWindow() { window->close(); }
 
-    tv::PickingInteraction& Picking() { return *window->f_picking; }
-    tv::PickController& Pick() { return window->f_picking->Controller(); }
+    tv::PickingInteraction& Picking() { return window->Picking(); }
+    tv::PickController& Pick() { return window->Picking().Controller(); }
     t_TWVProject& Study() { return window->Study(); }
     TGraphicEditor32* View() { return window->GraphicEditor32Picture; }
     QPoint Canvas(t_vect2 w) {

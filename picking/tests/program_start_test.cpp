@@ -83,7 +83,7 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         main->TBXItemAutoscaleOnMouseRelease->setChecked(true);
         main->TBXItemNaturalSpline->setChecked(true);
         main->Document().f_SplineMode = 1;
-        main->f_picking->Controller().f_StripeWidth = 2.5f;
+        main->Picking().Controller().f_StripeWidth = 2.5f;
         main->EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
         main->TBXColorItems[1]->setData(255);
         main->setGeometry(40, 50, 700, 500);

@@ -36,7 +36,7 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     TFormTWPicking* main = opened.program->MainWindow();
     main->TBXItem3DModeSwitch->trigger();
     main->ButtonLoad3DSettings->click();
-    ASSERT_TRUE(main->f_measurementReport.measured3D);
+    ASSERT_TRUE(main->MeasurementReport().measured3D);
     main->TBXToolWindowVerticalEvolution->show();
     main->RefreshDisplay(false);
     QApplication::processEvents();

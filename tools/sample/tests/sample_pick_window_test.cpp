@@ -66,7 +66,7 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     for (std::int32_t i = 0; i < profile.f_poly.Count(); ++i) {
         EXPECT_LT(DistanceToStripe(truth, profile.f_poly[i]), 2.0) << "point " << i;
     }
-    EXPECT_EQ(window.f_picking->Controller().f_PickStep, 0);
+    EXPECT_EQ(window.Picking().Controller().f_PickStep, 0);
     EXPECT_TRUE(window.TBXItemSelect->isChecked());
     EXPECT_FALSE(window.ToolbarNewProfile->isVisible());
     window.close();

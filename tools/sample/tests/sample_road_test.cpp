@@ -223,7 +223,7 @@ void Road::PanWithTheRightButton() {
     }
     QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, to);
     QApplication::processEvents();
-    EXPECT_FALSE(main_->f_picking->TBXPopupMenu->isVisible());  // a drag opens no menu
+    EXPECT_FALSE(main_->Picking().TBXPopupMenu->isVisible());  // a drag opens no menu
     const t_vect2 now = World(to);
     EXPECT_NEAR(now[0], grabbed[0], 1.0f);
     EXPECT_NEAR(now[1], grabbed[1], 1.0f);
@@ -248,7 +248,7 @@ void Road::PickTheStripeAndFindIt() {
     }
     ASSERT_EQ(Profiles()[picked]->f_poly.Count(), 3);
     Key(Qt::Key_Space);  // "Find stripe"
-    EXPECT_EQ(main_->f_picking->Controller().f_PickStep, 0);
+    EXPECT_EQ(main_->Picking().Controller().f_PickStep, 0);
     EXPECT_FALSE(main_->ToolbarNewProfile->isVisible());
     const t_polygone_2d& found = Profiles()[picked]->f_poly;
     ASSERT_EQ(found.Count(), 6);
@@ -264,8 +264,8 @@ void Road::SwitchTo3DAndLoadTheFiles() {
     QApplication::processEvents();
     ExpectMessages(0);
     EXPECT_TRUE(main_->IsProfileMode3d());
-    ASSERT_TRUE(main_->f_measurementReport.measured3D)
-        << (main_->f_measurementReport.status.empty() ? "" : main_->f_measurementReport.status.front());
+    ASSERT_TRUE(main_->MeasurementReport().measured3D)
+        << (main_->MeasurementReport().status.empty() ? "" : main_->MeasurementReport().status.front());
     EXPECT_EQ(main_->ComboTack->currentIndex(), 1);  // the situation file's tack, as the study's
     EXPECT_EQ(main_->ComboBoxSailID->currentText().toStdString(), "MAIN-1");
 }
@@ -288,10 +288,10 @@ void Road::GiveTheProfileItsStripeHeight() {
     QApplication::processEvents();
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, list->visualItemRect(item).center());
     QApplication::processEvents();
-    QMenu* menu = main_->f_picking->TBXPopupMenu;
+    QMenu* menu = main_->Picking().TBXPopupMenu;
     ASSERT_TRUE(menu->isVisible());
     QAction* stripe = nullptr;
-    for (QAction* a : main_->f_picking->ProposalItems)
+    for (QAction* a : main_->Picking().ProposalItems)
         if (a->text() == QString::fromUtf8(kStripe)) stripe = a;
     ASSERT_NE(stripe, nullptr) << "no height proposal for the stripe";
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(stripe).center());
@@ -355,7 +355,7 @@ void Road::DeleteTheOldProfileOfTheStripe() {
 
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, best);
     QApplication::processEvents();
-    ASSERT_EQ(main_->f_picking->Controller().f_indiceSelectedProfile, old);
+    ASSERT_EQ(main_->Picking().Controller().f_indiceSelectedProfile, old);
     Key(Qt::Key_Delete);
     std::vector<const t_outilMesure*> left;
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) left.push_back(Profiles()[i]);

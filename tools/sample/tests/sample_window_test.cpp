@@ -45,8 +45,8 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     env.prompter.messages.clear();
     main->ButtonLoad3DSettings->click();
     EXPECT_TRUE(main->IsProfileMode3d());
-    EXPECT_TRUE(main->f_measurementReport.measured3D)
-        << (main->f_measurementReport.status.empty() ? "" : main->f_measurementReport.status.front());
+    EXPECT_TRUE(main->MeasurementReport().measured3D)
+        << (main->MeasurementReport().status.empty() ? "" : main->MeasurementReport().status.front());
     for (const tv::MessageRequest& m : env.prompter.messages) ADD_FAILURE() << m.text;
     env.prompter.messages.clear();
     // The study and its situation file agree on the port tack, which the
