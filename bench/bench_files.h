@@ -8,12 +8,32 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tv::bench {
 
+// A folder of this process's own in the temporary folder, removed at exit, so
+// two benchmark runs at once never write or delete each other's files.
+inline const std::filesystem::path& BenchFolder() {
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            path = std::filesystem::temp_directory_path() / ("tv_bench_" + std::to_string(getpid()));
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
 inline std::filesystem::path TempBenchFile(const char* name) {
-    return std::filesystem::temp_directory_path() / name;
+    return BenchFolder() / name;
 }
 
 // Forces a file written by someone else to disk.

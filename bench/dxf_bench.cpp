@@ -36,7 +36,7 @@ namespace {
 constexpr int kPoints = 520;
 
 std::filesystem::path TempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("tv_dxf_bench_" + name + ".dxf");
+    return tv::bench::BenchFolder() / ("tv_dxf_bench_" + name + ".dxf");
 }
 
 // A drawing of the given number of polylines of 520 points, written once.
@@ -266,7 +266,7 @@ void EzdxfReadWrite(benchmark::State& state) {
         state.SkipWithError("python3-ezdxf not installed");
         return;
     }
-    const auto times = std::filesystem::temp_directory_path() / "tv_dxf_bench_ezdxf.txt";
+    const auto times = tv::bench::BenchFolder() / "tv_dxf_bench_ezdxf.txt";
     const std::string cmd =
         "/usr/bin/python3 -c \"import ezdxf,sys,time; t=time.perf_counter(); d=ezdxf.readfile(sys.argv[1]); "
         "r=time.perf_counter()-t; t=time.perf_counter(); d.saveas(sys.argv[1]+'.ez'); "

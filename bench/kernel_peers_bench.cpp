@@ -1,9 +1,11 @@
 // The geometry kernel beside its peers, in one program on the same input:
 // margins (rounded and mitred) and union of two outlines against GEOS and
 // Clipper, natural spline fitting and evaluation against a plain
-// tridiagonal solve and a direct cubic evaluation. Each benchmark times our
+// tridiagonal solve and a direct cubic evaluation. Each comparison times our
 // operation and the peer alternately and reports both and their ratio
-// (ours / peer; below 1 is faster than the peer), at three sizes.
+// (ours / peer; below 1 is faster than the peer). The margins run on four
+// outline shapes from 1,000 to 128,000 vertices, alone (for their growth
+// with size) and against GEOS; the rest at three sizes.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -41,13 +43,100 @@ struct Geos {
                                  p[static_cast<std::int32_t>(i)][1]);
         return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
     }
+    double Aire(const GEOSGeometry* x) const {
+        double a = 0.0;
+        GEOSArea_r(h, x, &a);
+        return a;
+    }
 };
 #endif
 
-// ---- Rounded margin (get_polygone_marge2) against GEOS buffer ----
+// The outlines of the margin benchmarks, so that a change cannot be tuned to
+// one of them, all about 1,000 units across with a margin of 5 units outside:
+// - one-wave: 500 + 40 sin(7a) with a noise of +-0.02 (the dense tracked
+//   outline above; from 32,000 vertices on the noise is a fair part of the
+//   vertex spacing and the outline turns jagged);
+// - two-wave: 500 + 40 sin(7a) + 15 sin(61a), smooth (its hollows are
+//   narrower than the margin's disk);
+// - noisy: 500 + 40 sin(7a) with a noise of +-2 (several times the vertex
+//   spacing from 1,000 vertices on);
+// - one-wave smooth: 500 + 40 sin(7a) without noise.
+enum class Forme { UneVague, DeuxVagues, Bruite, UneVagueLisse };
+const char* const kFormes[] = {"one-wave", "two-wave", "noisy", "one-wave-smooth"};
+
+t_polygone_2d ContourForme(std::int64_t forme, int n) {
+    switch (static_cast<Forme>(forme)) {
+        case Forme::DeuxVagues:
+            return tv::bench::WavyOutline(n, 0.0, 0.0, 15.0);
+        case Forme::Bruite:
+            return tv::bench::WavyOutline(n, 2.0);
+        case Forme::UneVagueLisse:
+            return tv::bench::WavyOutline(n, 0.0);
+        default:
+            return Contour(n);
+    }
+}
+
+bool Lisse(std::int64_t forme) {
+    return forme == static_cast<std::int64_t>(Forme::DeuxVagues) ||
+           forme == static_cast<std::int64_t>(Forme::UneVagueLisse);
+}
+
+// Every shape from 8,000 to 128,000 vertices, for the growth of our time
+// alone (and 1,000 for reference).
+void FormesEtTailles(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"shape", "n"});
+    for (const int forme : {0, 1, 2, 3})
+        for (const int n : {1000, 8000, 10000, 16000, 32000, 64000, 128000}) b->Args({forme, n});
+    b->Unit(benchmark::kMillisecond);
+}
+
+// The same against GEOS, up to 32,000 vertices on the jagged and noisy
+// outlines, where GEOS takes from seconds to minutes per margin beyond.
+// The heap as the previous side left it (Heap::AsLeft).
+void FormesEtTaillesPair(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"shape", "n"});
+    for (const int forme : {0, 1, 2, 3})
+        for (const int n : {1000, 8000, 10000, 16000, 32000, 64000, 128000})
+            if (n <= 32000 || Lisse(forme)) b->Args({forme, n});
+    b->Unit(benchmark::kMillisecond);
+}
+
+// ---- Rounded and mitred margins alone, for their growth with size ----
+void BM_MargeArrondie(benchmark::State& state) {
+    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kFormes[state.range(0)]);
+    std::int32_t points = 0;
+    for (auto _ : state) {
+        auto m = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
+        points = m->Count();
+        benchmark::DoNotOptimize(m);
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_MargeArrondie)->Apply(FormesEtTailles);
+
+void BM_MargeOnglet(benchmark::State& state) {
+    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kFormes[state.range(0)]);
+    std::int32_t points = 0;
+    for (auto _ : state) {
+        auto m = p.get_polygone_marge(5.0f, false, true);
+        points = m->Count();
+        benchmark::DoNotOptimize(m);
+    }
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_MargeOnglet)->Apply(FormesEtTailles);
+
 #ifdef TV_HAVE_GEOS
+// ---- Rounded margin (get_polygone_marge2) against GEOS buffer ----
+// Margin 5 outside, arcs of at most 0.5 units or 0.1 radians against GEOS's
+// round buffer of 16 segments per quarter circle; area_vs_peer is our
+// margin's area over GEOS's.
 void BM_MargeArrondieVsGeos(benchmark::State& state) {
-    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kFormes[state.range(0)]);
     Geos g;
     GEOSGeometry* gp = g.Polygone(p);
     tv::bench::RunAgainstPeer(
@@ -61,36 +150,37 @@ void BM_MargeArrondieVsGeos(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
             GEOSGeom_destroy_r(g.h, r);
         });
+    const auto marge = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
+    GEOSGeometry* r = GEOSBuffer_r(g.h, gp, 5.0, 16);
+    state.counters["area_vs_peer"] = marge->surface() / g.Aire(r);
+    GEOSGeom_destroy_r(g.h, r);
     GEOSGeom_destroy_r(g.h, gp);
 }
-BENCHMARK(BM_MargeArrondieVsGeos)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MargeArrondieVsGeos)->Apply(FormesEtTaillesPair);
 
 // ---- Mitred margin (get_polygone_marge) against GEOS buffer ----
+// Margin 5 outside against GEOS's mitred buffer (mitre limit 10).
 void BM_MargeOngletVsGeos(benchmark::State& state) {
-    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kFormes[state.range(0)]);
     Geos g;
     GEOSGeometry* gp = g.Polygone(p);
+    const auto onglet = [&] {
+        return GEOSBufferWithStyle_r(g.h, gp, 5.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10.0);
+    };
     tv::bench::RunAgainstPeer(
         state, [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
         [&] {
-            GEOSGeometry* r =
-                GEOSBufferWithStyle_r(g.h, gp, 5.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10.0);
+            GEOSGeometry* r = onglet();
             benchmark::DoNotOptimize(r);
             GEOSGeom_destroy_r(g.h, r);
         });
+    GEOSGeometry* r = onglet();
+    state.counters["area_vs_peer"] = p.get_polygone_marge(5.0f, false, true)->surface() / g.Aire(r);
+    GEOSGeom_destroy_r(g.h, r);
     GEOSGeom_destroy_r(g.h, gp);
 }
-BENCHMARK(BM_MargeOngletVsGeos)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MargeOngletVsGeos)->Apply(FormesEtTaillesPair);
 
 // ---- Union (sommePoly) against GEOS ----
 void BM_UnionVsGeos(benchmark::State& state) {

@@ -35,7 +35,7 @@
 
 namespace {
 
-const std::filesystem::path kDossier = std::filesystem::temp_directory_path() / "tv_scene3d_writers_bench";
+const std::filesystem::path kDossier = tv::bench::BenchFolder() / "tv_scene3d_writers_bench";
 
 // A grid of 501 x 1001 nodes: 1,000,000 triangles, two per row.
 t_3dFilaire& GrandMaillage() {

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
 #include "picking/spreadsheet_workbook.h"
 #include "platform/error.h"
@@ -130,7 +131,7 @@ void ParseAlone(const std::string& part) {
 }
 
 void Run(benchmark::State& state, const std::string& bytes, const std::string& largestPart) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tv_bench_bounds.xlsx";
+    const std::filesystem::path file = tv::bench::BenchFolder() / "tv_bench_bounds.xlsx";
     {
         std::FILE* f = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), f);

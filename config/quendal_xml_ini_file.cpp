@@ -15,6 +15,7 @@
 #include "config/zlib_stream.h"
 #include "foundation/errors.h"
 #include "foundation/logger.h"
+#include "foundation/text_helpers.h"
 #include "platform/atomic_file.h"
 
 namespace {
@@ -167,10 +168,7 @@ std::size_t CountByte(std::string_view text, char byte) {
 }
 
 std::string UpperExtension(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (auto& c : ext)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return ext;
+    return tv::UpperAscii(std::filesystem::path(path).extension().string());
 }
 
 }  // namespace

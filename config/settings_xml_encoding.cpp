@@ -2,17 +2,11 @@
 
 #include "config/settings_store_errors.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 
 namespace tv {
 
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (auto& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return out;
-}
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -36,7 +30,7 @@ std::string DeclaredEncoding(std::string_view text) {
     const char quote = decl[at++];
     const std::size_t end = decl.find(quote, at);
     if (end == std::string_view::npos) return {};
-    return Upper(decl.substr(at, end - at));
+    return UpperAscii(decl.substr(at, end - at));
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
 #include "config/suite_messages.h"
 
-#include <cctype>
 #include <map>
 #include <mutex>
+
+#include "foundation/text_helpers.h"
 
 namespace tv {
 
 namespace {
-
-std::string Folded(std::string_view name) {
-    std::string s(name);
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 constexpr const char* kSuiteNames[] = {
     // Acquisition and vision programs.
@@ -35,7 +30,8 @@ unsigned int RegisterWindowMessage(std::string_view p_name) {
     static std::mutex lock;
     static std::map<std::string, unsigned int> ids;
     const std::lock_guard<std::mutex> guard(lock);
-    const auto [it, added] = ids.try_emplace(Folded(p_name), 0xC000u + static_cast<unsigned int>(ids.size()));
+    const auto [it, added] =
+        ids.try_emplace(LowerAscii(p_name), 0xC000u + static_cast<unsigned int>(ids.size()));
     return it->second;
 }
 

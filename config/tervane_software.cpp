@@ -8,6 +8,7 @@
 
 #include "config/config_path_text.h"
 #include "foundation/file_copy.h"
+#include "foundation/file_listing.h"
 #include "foundation/text_helpers.h"
 #include "platform/file_bookmarks.h"
 #include "platform/special_folders.h"
@@ -48,11 +49,6 @@ std::string FourDigits(int v) {
     std::string s = std::to_string(v);
     while (s.size() < 4) s = "0" + s;
     return s;
-}
-
-bool FileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 bool FolderExists(const std::string& path) {
@@ -110,12 +106,12 @@ void t_TervaneSoftware::CopyFileOverwriting(const std::string& p_source, const s
 
 void t_TervaneSoftware::LoadConfig(const std::string& p_root) {
     std::string path = DocumentsSettingsPath();
-    if (!FileExists(path)) path = f_configuration.environment().executableFolder + EditionOf(*this).file;
+    if (!tv::FileExists(path)) path = f_configuration.environment().executableFolder + EditionOf(*this).file;
 
     bool loaded = false;
-    if (FileExists(path)) {
+    if (tv::FileExists(path)) {
         const std::string monthly = GetConfigBackupFileName(path, false);
-        if (!FileExists(monthly)) CopyFileOverwriting(path, monthly);
+        if (!tv::FileExists(monthly)) CopyFileOverwriting(path, monthly);
         // Read into a fresh record so a file failing half-way leaves nothing behind.
         t_configTervane2004 fresh(f_configuration.environment());
         try {
@@ -170,14 +166,14 @@ void t_TervaneSoftware::SaveConfigOnExit() {
 
 void t_TervaneSoftware::LocateOptimiserTool() {
     const std::string tools = tv::WithTrailingSeparator(f_configuration.f_config.Paths.FSIToolsFolder);
-    f_optimiserFound = !tools.empty() &&
-                       (FileExists(tools + "Kelmaro.exe") || FileExists(tools + "KelmaroTools/Kelmaro.exe"));
+    f_optimiserFound = !tools.empty() && (tv::FileExists(tools + "Kelmaro.exe") ||
+                                          tv::FileExists(tools + "KelmaroTools/Kelmaro.exe"));
 }
 
 std::string t_TervaneSoftware::FileDialogFolder() const {
     const auto& paths = f_configuration.f_config.Paths;
     if (FolderExists(tv::TrimBlanks(f_projectFolder))) return f_projectFolder;
-    if (FileExists(paths.LastOpenedOrSavedFile))
+    if (tv::FileExists(paths.LastOpenedOrSavedFile))
         return tv::WithTrailingSeparator(tv::FolderPartOf(paths.LastOpenedOrSavedFile));
     return paths.ProjectsPath;
 }

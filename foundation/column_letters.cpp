@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/text_helpers.h"
+
 std::string lettre_colonne(int i) {
     if (i < 0 || i > 25) return {};
     return std::string(1, static_cast<char>('A' + i));
@@ -21,7 +23,7 @@ std::string numero_vers_colonne(std::int32_t n) {
 std::int32_t colonne_vers_numero(std::string_view lettres) {
     std::uint32_t n = 0;
     for (char c : lettres) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+        c = tv::LowerAscii(c);
         const std::uint32_t digit =
             (c >= 'a' && c <= 'z') ? static_cast<std::uint32_t>(c - 'a' + 1) : static_cast<std::uint32_t>(-1);
         n = n * 26u + digit;

@@ -6,6 +6,7 @@
 #include "foundation/civil_days.h"
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 
 namespace tv {
 namespace {
@@ -209,9 +210,7 @@ std::string date_heure_vers_texte_compact(std::string_view separateur, tv::DateT
 tv::DateTime lire_date_heure(std::string_view texte, int& code) {
     code = -1;
     if (texte.empty()) return -1;
-    std::string t(texte);
-    for (char& c : t)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    std::string t = tv::LowerAscii(texte);
     for (std::size_t dot = t.find('.'); dot != std::string::npos && dot < 17; dot = t.find('.')) t[dot] = ':';
     const bool twelve_hour = t.find("am") != std::string::npos || t.find("pm") != std::string::npos;
     int p[3];

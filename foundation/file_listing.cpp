@@ -6,6 +6,7 @@
 
 #include "foundation/file_mask.h"
 #include "foundation/local_date_time.h"
+#include "foundation/text_helpers.h"
 #include "platform/file_times.h"
 
 namespace fs = std::filesystem;
@@ -46,10 +47,7 @@ bool PassesAttributes(const Entry& e, int attributs) {
 std::string LowerExtension(const std::string& name) {
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos) return {};
-    std::string ext = name.substr(dot);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
+    return tv::LowerAscii(std::string_view(name).substr(dot));
 }
 
 std::string Join(const std::string& dossier, const std::string& name) {
@@ -101,3 +99,12 @@ void lister_fichiers(std::vector<std::string>& liste, const std::string& dossier
     if (dates)
         for (double t : times) dates->push_back(tv::FormatListingDateTime(t));
 }
+
+namespace tv {
+
+bool FileExists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+}  // namespace tv

@@ -1,11 +1,17 @@
 #pragma once
 // Listing the files of a folder, optionally through its sub-folders, with
-// name mask, attribute filter, extension filter and depth limit.
+// name mask, attribute filter, extension filter and depth limit; whether one
+// file is there.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace tv {
+// True when the path names an existing regular file (a folder is none);
+// false for an empty path and when the file system cannot tell.
+bool FileExists(const std::filesystem::path& path);
+
 // File attribute bits of the attribute filter.
 inline constexpr int kAttrHidden = 0x02;
 inline constexpr int kAttrSystem = 0x04;

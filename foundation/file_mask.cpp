@@ -1,12 +1,8 @@
 #include "foundation/file_mask.h"
 
-namespace tv {
+#include "foundation/text_helpers.h"
 
-namespace {
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-}  // namespace
+namespace tv {
 
 bool MatchesFileMask(std::string_view name, std::string_view mask) {
     if (mask == "*.*" || mask == "*") return true;
@@ -16,7 +12,7 @@ bool MatchesFileMask(std::string_view name, std::string_view mask) {
     std::size_t starMask = std::string_view::npos;
     std::size_t starName = 0;
     while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+        if (m < mask.size() && (mask[m] == '?' || LowerAscii(mask[m]) == LowerAscii(name[n]))) {
             ++n;
             ++m;
         } else if (m < mask.size() && mask[m] == '*') {

@@ -25,17 +25,6 @@ void CutAtEqual(std::string& ligne) {
     if (eq != std::string::npos) ligne.erase(0, eq + 1);
 }
 
-std::string Trim(std::string_view s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return std::string(s.substr(a, b - a));
-}
-
-std::string Upper(std::string s) {
-    return tv::UpperAscii(s);
-}
-
 }  // namespace
 
 std::string extraire_jeton(std::string& ligne) {
@@ -85,15 +74,15 @@ std::string extraire_jeton_alphanumerique(std::string& ligne) {
 }
 
 std::string extraire_premier_mot(std::string_view ligne, std::string& reste) {
-    const std::string t = Trim(ligne);
+    const std::string t = tv::TrimBlanks(ligne);
     std::size_t cut = t.find(' ');
     if (cut == std::string::npos) cut = t.find('\t');
     if (cut == std::string::npos) {
         reste.clear();
         return t;
     }
-    reste = Trim(std::string_view(t).substr(cut + 1));
-    return Trim(std::string_view(t).substr(0, cut));
+    reste = tv::TrimBlanks(std::string_view(t).substr(cut + 1));
+    return tv::TrimBlanks(std::string_view(t).substr(0, cut));
 }
 
 float lire_single_ligne(std::string& ligne, bool couper_egal, bool mode_format, float defaut) {
@@ -121,20 +110,20 @@ std::uint8_t lire_octet_ligne(std::string& ligne, std::uint8_t defaut) {
 
 std::int32_t lire_entier_ligne(std::string& ligne, bool rogner, std::int32_t defaut, bool couper_egal) {
     if (couper_egal) CutAtEqual(ligne);
-    if (rogner) ligne = Trim(ligne);
+    if (rogner) ligne = tv::TrimBlanks(ligne);
     return texte_vers_entier_def(extraire_jeton(ligne), defaut);
 }
 
 std::string lire_mot_ligne(std::string& ligne, bool espace_separateur, bool majuscules, bool couper_egal) {
     if (couper_egal) CutAtEqual(ligne);
     std::string mot = extraire_jeton_options(ligne, espace_separateur, false, false);
-    return majuscules ? Upper(std::move(mot)) : mot;
+    return majuscules ? tv::UpperAscii(mot) : mot;
 }
 
 std::string lire_fin_ligne(std::string& ligne, bool majuscules) {
     CutAtEqual(ligne);
-    std::string fin = Trim(ligne);
-    return majuscules ? Upper(std::move(fin)) : fin;
+    std::string fin = tv::TrimBlanks(ligne);
+    return majuscules ? tv::UpperAscii(fin) : fin;
 }
 
 std::string lire_valeur_parenthesee_ligne(std::string& ligne) {

@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 // First code points of the blocks of ten decimal digits in the Basic
 // Multilingual Plane and the mathematical digits.
 constexpr std::array<char32_t, 39> kDigitZeros = {
@@ -76,13 +70,13 @@ void lire_liste_entiers_texte(std::string_view texte, std::string_view separateu
         if (texte.empty()) return;
         for (;;) {
             const std::size_t cut = texte.find(separateur);
-            liste.push_back(texte_vers_entier_def(Trim(texte.substr(0, cut)), 0));
+            liste.push_back(texte_vers_entier_def(tv::TrimBlanksView(texte.substr(0, cut)), 0));
             if (cut == std::string_view::npos) break;
             texte.remove_prefix(cut + separateur.size());
         }
         return;
     }
-    texte = Trim(texte);
+    texte = tv::TrimBlanksView(texte);
     while (!texte.empty()) {
         std::size_t run = 0;
         while (run < texte.size() && texte[run] >= '0' && texte[run] <= '9') ++run;
@@ -90,7 +84,7 @@ void lire_liste_entiers_texte(std::string_view texte, std::string_view separateu
         int code = 0;
         essayer_texte_vers_entier(texte.substr(0, run), v, code);
         if (run > 0 && code == 0) liste.push_back(v);
-        texte = Trim(texte.substr(std::min(run + 1, texte.size())));
+        texte = tv::TrimBlanksView(texte.substr(std::min(run + 1, texte.size())));
     }
 }
 
@@ -185,6 +179,12 @@ std::string UpperAscii(std::string_view text) {
     std::string s(text);
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+    return s;
+}
+
+std::string LowerAscii(std::string_view text) {
+    std::string s(text);
+    for (char& c : s) c = LowerAscii(c);
     return s;
 }
 

@@ -59,5 +59,14 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part);
 // The text with its ASCII letters in upper case (other bytes unchanged), the
 // way names and references of the DES texts are upper-cased.
 std::string UpperAscii(std::string_view text);
+// The character in lower case when it is an ASCII capital, else unchanged.
+// Unlike std::tolower it never depends on the locale, which under a
+// single-byte locale would change "I" or the bytes of UTF-8 sequences.
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+// The text with its ASCII letters in lower case (other bytes unchanged), for
+// names and extensions compared without regard to case.
+std::string LowerAscii(std::string_view text);
 
 }  // namespace tv

@@ -23,6 +23,7 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 #include "geometry/segment_grid.h"
+#include "geometry/segment_runs.h"
 
 using namespace tv::poly2d;
 
@@ -46,6 +47,10 @@ D2 projete(const D2& P, const D2& Q, const D2& dir) {
 bool fini(const t_vect2& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
+bool boite_finie(const tv::SegmentBox& b) {
+    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
 // Brings an angle into [-pi, pi].
 double ramener(double a) {
     if (a > 2 * kPi) a -= 2 * kPi;
@@ -396,18 +401,21 @@ struct Roulement1 {
         return q;
     }
 
-    // The allowance for rounding of peut_toucher at coordinates up to G.
-    static double jeu(double G) { return 1e-5 * G + 1e-6; }
+    // The allowance for rounding of peut_toucher, g the largest coordinate
+    // involved: a contact's centre, turned about T1 in single precision or
+    // placed in double precision through C, lies within 1.2e-7 g + 4.2e-7 r
+    // of where exact arithmetic puts it, and the single-precision angles of
+    // the roll accept it within 8e-7 r of the arc.
+    static double jeu(double g, double r) { return 1e-6 * (g + 4 * r) + 1e-6; }
 
     // False for a segment [c, d] no contact of the roll can be taken on: a
     // contact's centre lies on the arc (up to rounding) and within r of the
     // segment, so the segment comes within r plus the sagitta of the chord.
     bool peut_toucher(const D2& c, const D2& d) const {
         if (!borne) return true;
-        const double G = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
-                                   std::fabs(d.x), std::fabs(d.y)}) +
-                         r;
-        const double limite = portee + jeu(G);
+        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
+                                   std::fabs(d.x), std::fabs(d.y)});
+        const double limite = portee + jeu(g, r);
         // Farther than that plus half the chord from its middle: farther than
         // that from the chord.
         {
@@ -520,24 +528,100 @@ struct Marge1 {
 
     // An edge whose margin disk at its middle touches no other segment; its
     // middle is inserted as the start point. -1 when there is none.
+    //
+    // The disk of edge i is tested against the segments joining each point
+    // of the ring (from i + 2 round to i - 1) to the last one before it that
+    // is not equal to it. When consecutive points are all distinct and the
+    // last point is distinct from the first or is the same value, those are
+    // the segments [j, j + 1] of the ring (round to the first point when the
+    // last is distinct from it) but segment i and the one ending at P(i).
+    // On such rings the segments next to the edge are tested first (a disk is
+    // mostly refused by one of them), then the others; once a disk has been
+    // refused by a segment away from its edge, only those a grid of their
+    // frames lists near the disk (a segment away from the disk by more than
+    // rounding cannot cut it) and those with a coordinate that is not finite.
+    // Whether a disk is refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const float rayon = static_cast<float>(std::fabs(m));
-        for (std::int32_t i = 0; i < n() - 2; ++i) {
+        const std::int32_t nb = n();
+        const auto touche = [&](const t_vect2& M, const t_vect2& a, const t_vect2& b) {
+            return !loin_du_disque(M, rayon, a, b) && segment_coupe_cercle_2d(M, a, b, rayon, 0.001f);
+        };
+        bool simple = nb >= 3;
+        for (std::int32_t j = 0; j + 1 < nb && simple; ++j) simple = distincts(P[j + 1], P[j]);
+        const bool copie = nb >= 1 && std::memcmp(P[0].data(), P[nb - 1].data(), sizeof(t_vect2)) == 0;
+        simple = simple && (copie || distincts(P[nb - 1], P[0]));
+        // Segment j of a simple ring, j from 0 to nbSegments - 1.
+        const std::int32_t nbSegments = copie ? nb - 1 : nb;
+        const auto fin_segment = [&](std::int32_t j) -> const t_vect2& { return P[j + 1 < nb ? j + 1 : 0]; };
+        std::unique_ptr<tv::SegmentGrid> grille;
+        std::vector<std::int32_t> nonFinis;
+        double grand = 0.0;
+        constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
+        for (std::int32_t i = 0; i < nb - 2; ++i) {
             const D2 e = d2(P[i + 1]) - d2(P[i]);
             if (nul(e)) continue;
             const t_vect2 M = f2((d2(P[i]) + d2(P[i + 1])) * 0.5 + unit(perp(e, S)) * std::fabs(m));
             bool rejete = false;
-            std::int32_t avant = i + 1, k = i + 1;
-            for (std::int32_t pas = 0; pas <= n(); ++pas) {
-                k = suivant(k);
-                if (k == i) break;
-                if (!distincts(P[k], P[avant])) continue;
-                if (!loin_du_disque(M, rayon, P[avant], P[k]) &&
-                    segment_coupe_cercle_2d(M, P[avant], P[k], rayon, 0.001f)) {
-                    rejete = true;
-                    break;
+            if (simple) {
+                // The segment ending at P(i) is left out; with a copy of the
+                // first point at the end, the ring's last segment ends there
+                // and is tested for edge 0.
+                const std::int32_t avant = i > 0 ? i - 1 : (copie ? -1 : nbSegments - 1);
+                const auto teste = [&](std::int32_t j) {
+                    return j != i && j != avant && touche(M, P[j], fin_segment(j));
+                };
+                const std::int32_t cote = std::min(kVoisins, (nbSegments - 1) / 2);
+                for (std::int32_t k = -cote; k <= cote && !rejete; ++k)
+                    rejete = teste(((i + k) % nbSegments + nbSegments) % nbSegments);
+                if (rejete) continue;
+                if (grille) {
+                    // Wider than loin_du_disque's reach for any segment.
+                    const double portee = static_cast<double>(rayon) +
+                                          1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
+                                                           std::fabs(static_cast<double>(M[1]))}) +
+                                          1e-6;
+                    const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
+                    if (boite_finie(autour)) {
+                        grille->pourChaque(autour, [&](std::int32_t j) { rejete = rejete || teste(j); });
+                        for (const std::int32_t j : nonFinis) rejete = rejete || teste(j);
+                    } else {
+                        for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
+                    }
+                } else {
+                    for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
+                    if (rejete) {
+                        std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(nbSegments));
+                        tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                        for (std::int32_t j = 0; j < nbSegments; ++j) {
+                            const t_vect2 &c = P[j], &f = fin_segment(j);
+                            tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                            b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                                 std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                            if (!boite_finie(b)) {
+                                nonFinis.push_back(j);
+                                continue;
+                            }
+                            tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                                    std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                            grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
+                                              std::fabs(b.maxY)});
+                        }
+                        grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                    }
                 }
-                avant = k;
+            } else {
+                std::int32_t avant = i + 1, k = i + 1;
+                for (std::int32_t pas = 0; pas <= nb; ++pas) {
+                    k = suivant(k);
+                    if (k == i) break;
+                    if (!distincts(P[k], P[avant])) continue;
+                    if (touche(M, P[avant], P[k])) {
+                        rejete = true;
+                        break;
+                    }
+                    avant = k;
+                }
             }
             if (!rejete) {
                 P.insert(P.begin() + i + 1, f2((d2(P[i]) + d2(P[i + 1])) * 0.5));
@@ -592,8 +676,9 @@ tv::SegmentBox boite_bande2(const t_vect2& A, const t_vect2& B, bool S, double r
     return {minX - marge, minY - marge, maxX + marge, maxY + marge};
 }
 
-bool boite_finie(const tv::SegmentBox& b) {
-    return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+// |d - c| or a little more, without a square root.
+double longueur_majoree(const D2& c, const D2& d) {
+    return std::fabs(d.x - c.x) + std::fabs(d.y - c.y);
 }
 
 // What the contact tests of one edge [A, B] share, computed once per edge:
@@ -626,53 +711,48 @@ struct Bande2 {
         poly = &bande;
     }
 
-    // False for a segment [c, d] that can meet neither the band nor the disk
-    // at its end: away from the widened frame, or, in the edge's own frame
-    // (u along U from A, v towards the margin side) where the band spans u in
-    // [s, L], v in [0, 2r] and the end disk u in [L - r, L + r], wholly
-    // beyond one side of that rectangle by more than rounding.
-    bool peut_toucher(const D2& c, const D2& d) const {
-        if (std::max(c.x, d.x) < boite.minX || std::min(c.x, d.x) > boite.maxX ||
-            std::max(c.y, d.y) < boite.minY || std::min(c.y, d.y) > boite.maxY)
-            return false;
-        if (!repere) return true;
-        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
-        const double jeu =
-            1e-3 * r +
-            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
-        const double uMin = std::min(s, L - r) - jeu, uMax = L + r + jeu, vMax = 2 * r + jeu;
-        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -jeu && vd < -jeu) ||
-                 (vc > vMax && vd > vMax));
+    // False for a segment [c, d] away from the band's widened frame: no
+    // contact is taken with it (it can meet neither the band nor the disk at
+    // the edge's end).
+    bool dans_cadre(const D2& c, const D2& d) const {
+        return !(std::max(c.x, d.x) < boite.minX || std::min(c.x, d.x) > boite.maxX ||
+                 std::max(c.y, d.y) < boite.minY || std::min(c.y, d.y) > boite.maxY);
     }
 
-    // True when [c, d] lies farther than r from the centre's path [Ps, Pe]
-    // (by more than rounding): it then meets neither the band nor the disk
-    // at the end, which both lie within r of that path.
-    bool loin_du_trajet(const D2& c, const D2& d) const {
-        const double G =
-            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
-            r;
-        return distance_segments(c, d, Ps, Pe) > r + 1e-5 * G + 1e-6;
+    // The allowance e for rounding of the contacts contact_marge_segment2
+    // finds with a segment of length at most l whose coordinates are at most
+    // g in size (see hors_portee). Not a number when the edge's frame is not.
+    double jeu(double g, double l) const {
+        return 1e-6 * (std::max(grand, g) + r + std::fabs(s) + L + l) + 1e-6;
     }
 
     // Whether no contact contact_marge_segment2 can find with a segment whose
     // points all lie in u in [uMin, uMax], v in [vMin, vMax] (the edge's
     // frame: u along U from A, v towards the margin side), their coordinates
-    // at most g in size, could have a travel at or below `seuil`. Only for
-    // finite bounds and a usable frame with a finite start offset.
+    // at most g in size and its length at most l, could have a travel at or
+    // below `seuil`. Only for finite bounds and a usable frame with a finite
+    // start offset.
     //
     // Every contact found has its centre X (a single-precision point: a
     // crossing of the centre's path with a side line of the segment, or of
-    // that path with the circle of radius r about an end) within e of the
-    // path [Ps, Pe] (v_X within e of r, u_X at least min(s, L) - e) and
-    // within r + e of a point P of the segment, e = 1e-5 G + 1e-6 with G the
-    // largest coordinate plus r: the rounding of those steps stays below
-    // 3e-6 G. Its travel |X - P0| is at least u_X, so at least
+    // that path with the circle of radius r about an end) within e/2 of the
+    // path [Ps, Pe] and within r + e/2 of a point P of the segment, e =
+    // jeu(g, l): so v_X lies within e of r, u_X is at least min(s, L) - e,
+    // and the segment comes within r + e of the path. The steps in single
+    // precision (the path's start and direction, the side line's start and
+    // direction, the crossing's parameters and the crossing itself) each
+    // move X by at most 2^-24 times the coordinates or the lengths they hold,
+    // the steps in double precision (the parameters from exact products of
+    // single-precision values) far less: X stays within 3e-7 times the
+    // largest coordinate plus r, |s|, the edge's length L and the segment's
+    // length l of where exact arithmetic puts it, and e is 1e-6 times that
+    // sum plus 1e-6. Its travel |X - P0| is at least u_X, so at least
     // u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X| allows. A
     // segment beyond the disk's reach on either side of the path, or behind
     // its start, gives none.
-    bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double seuil) const {
-        const double e = 1e-5 * (std::max(grand, g) + r) + 1e-6;
+    bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double l,
+                     double seuil) const {
+        const double e = jeu(g, l);
         const double R = r + e;
         const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
         if (dv > R || uMax < std::min(s, L) - R - 2 * e) return true;
@@ -680,28 +760,36 @@ struct Bande2 {
         return x > 0.0 && x * x > R * R - dv * dv;
     }
 
-    // For the segment [c, d] (finite end points): a travel below which no
-    // contact with it is found (see hors_portee), or +infinity when it gives
-    // none: beyond the disk's reach or behind its start, or nearer than
-    // r - 3e to every point of the path (the farthest points of two
-    // segments are end points), so that no point of it comes within e of
-    // the distance r from a point within e of the path.
-    double parcours_plancher(const D2& c, const D2& d) const {
+    // For a segment with finite end points at pc and pd in the edge's frame
+    // (see dans_repere) and coordinates at most g in size: a travel below
+    // which no contact with it is found (see hors_portee), or +infinity when
+    // it gives none: beyond the disk's reach or behind its start, farther
+    // than r + e from the path (the frame of its end points is, and the path
+    // runs along u in that frame), or nearer than r - 3e to every point of
+    // the path (the farthest points of two segments are end points), so that
+    // no point of it comes within e of the distance r from a point within e
+    // of the path.
+    double parcours_plancher(const D2& pc, const D2& pd, double g) const {
         constexpr double kJamais = std::numeric_limits<double>::infinity();
-        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, n), vd = dot(d - a, n);
-        const double g = std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)});
-        const double e = 1e-5 * (std::max(grand, g) + r) + 1e-6;
+        const double e = jeu(g, longueur_majoree(pc, pd));  // a length in the frame is one in the plane
         const double R = r + e;
-        const double dv = std::max({0.0, std::min(vc, vd) - (r + e), (r - e) - std::max(vc, vd)});
-        if (dv > R || std::max(uc, ud) < std::min(s, L) - R - 2 * e) return kJamais;
+        const double uMin = std::min(pc.x, pd.x), uMax = std::max(pc.x, pd.x);
+        const double vMin = std::min(pc.y, pd.y), vMax = std::max(pc.y, pd.y);
+        const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
+        const double debut = std::min(s, L), fin = std::max(s, L);
+        if (dv > R || uMax < debut - R - 2 * e) return kJamais;
+        const double du = std::max({0.0, debut - uMax, uMin - fin}),
+                     dvTrajet = std::max({0.0, vMin - r, r - vMax});
+        if (du * du + dvTrajet * dvTrajet > R * R * (1.0 + 1e-9)) return kJamais;
         const double dedans = r - 3 * e;
         if (dedans > 0.0) {
             const auto d2max = [&](const D2& p) {
-                return std::max(dot(p - Ps, p - Ps), dot(p - Pe, p - Pe));
+                const D2 a{p.x - s, p.y - r}, b{p.x - L, p.y - r};
+                return std::max(dot(a, a), dot(b, b));
             };
-            if (std::max(d2max(c), d2max(d)) < dedans * dedans) return kJamais;
+            if (std::max(d2max(pc), d2max(pd)) < dedans * dedans * (1.0 - 1e-9)) return kJamais;
         }
-        return std::min(uc, ud) - 2 * e - std::sqrt(R * R - dv * dv);
+        return uMin - 2 * e - std::sqrt(R * R - dv * dv);
     }
 
     // A point's place in the edge's frame: u along U from A, v towards the
@@ -711,9 +799,9 @@ struct Bande2 {
     // Whether parcours_plancher surely gives every segment whose finite end
     // points lie in u >= uMin, v in [vMin, vMax] (the edge's frame) a bound
     // above `seuil`: the same bound taken with the allowance E of the largest
-    // coordinates the outline holds (at least that of any one segment, so
-    // the bound is lower), compared without the square root, with room for
-    // the rounding of both.
+    // coordinates and segment length the outline holds (at least that of any
+    // one segment, so the bound is lower), compared without the square root,
+    // with room for the rounding of both.
     bool plancher_au_dela(double uMin, double vMin, double vMax, double E, double seuil) const {
         const double R = r + E;
         const double dv = std::max({0.0, vMin - (r + E), (r - E) - vMax});
@@ -733,7 +821,7 @@ struct Bande2 {
                      ev = hx * std::fabs(n.x) + hy * std::fabs(n.y);
         const double g =
             std::max({std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
-        return hors_portee(u - eu, u + eu, v - ev, v + ev, g, seuil);
+        return hors_portee(u - eu, u + eu, v - ev, v + ev, g, 2 * (hx + hy), seuil);
     }
 };
 
@@ -756,7 +844,7 @@ bool atteint_bande(const Bande2& w, const t_vect2& C, const t_vect2& D) {
 Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2& D) {
     Contact res;
     const D2 c = d2(C), d = d2(D);
-    if (!w.peut_toucher(c, d) || w.loin_du_trajet(c, d)) return res;
+    if (!w.dans_cadre(c, d)) return res;
     const double L = w.L, r = w.r;
     const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
     const double Lw = norm(d - c);
@@ -773,19 +861,41 @@ Contact contact_marge_segment2(const Bande2& w, const t_vect2& C, const t_vect2&
             res.position = position;
         }
     };
+    // Whether the segment [p, q] of the edge's frame comes within rayon + e
+    // of the path (see Bande2::hors_portee): a crossing with the circle of
+    // radius r about an end, or with a side line, lies within e/2 of the path
+    // and within r + e/2 of that end, or e/2 of that line. Each crossing
+    // farther is passed over without being computed; always true without a
+    // usable frame.
+    const bool repere = w.repere && std::isfinite(w.s);
+    const D2 pc = w.dans_repere(c), pd = w.dans_repere(d);
+    const double e = w.jeu(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}),
+                           longueur_majoree(c, d));
+    const double debut = std::min(w.s, L), fin = std::max(w.s, L);
+    const auto pres_du_trajet = [&](const D2& p, const D2& q, double rayon) {
+        if (!repere) return true;
+        const double du = std::max({0.0, debut - std::max(p.x, q.x), std::min(p.x, q.x) - fin});
+        const double dv = std::max({0.0, std::min(p.y, q.y) - r, r - std::max(p.y, q.y)});
+        const double limite = rayon + e;
+        return !(du * du + dv * dv > limite * limite * (1.0 + 1e-9));
+    };
     for (const int genre : {2, 3}) {
         t_vect2 I1{}, I2{};
         const t_vect2& centre = genre == 2 ? C : D;
-        if (intersection_droite_cercle_2d(centre, f2(Ps), f2(U), static_cast<float>(r), I1, I2)) {
+        const D2& p = genre == 2 ? pc : pd;
+        if (pres_du_trajet(p, p, r) &&
+            intersection_droite_cercle_2d(centre, f2(Ps), f2(U), static_cast<float>(r), I1, I2)) {
             for (const t_vect2& I : {I1, I2}) {
                 const D2 X = d2(I);
                 if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : Lw);
             }
         }
     }
+    const D2 nw{dot(Nw, U), dot(Nw, w.n)};  // Nw in the edge's frame
     for (const double cote : {1.0, -1.0}) {
         t_vect2 I{};
-        if (intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), f2(Ps), f2(Pe - Ps), I))
+        if (pres_du_trajet(pc + nw * cote, pd + nw * cote, 0.0) &&
+            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), f2(Ps), f2(Pe - Ps), I))
             candidat(d2(I), 1, dot(d2(I) - c, W));
     }
     res.parcours = meilleur;
@@ -975,6 +1085,16 @@ struct Marge2 {
     }
 };
 
+// The mitred margin's working arrays: each segment's frame, direction and
+// length, and the frames of runs of consecutive segments.
+struct TamponsOnglet {
+    std::vector<tv::SegmentBox> boites;
+    std::vector<D2> directions;
+    std::vector<double> longueurs;
+    std::vector<tv::SegmentBox> paquets;
+    std::vector<char> paquetFini;
+};
+
 }  // namespace
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
@@ -1008,9 +1128,20 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // on its contact does not rule it out.
     const std::int32_t n = w.n();
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n));
-    std::vector<D2> directions(static_cast<std::size_t>(n));
-    std::vector<double> longueurs(static_cast<std::size_t>(n));
+    // The segments' frames, directions and lengths, in storage kept per
+    // thread between calls up to kOngletGardes segments, so that a call
+    // neither allocates nor touches fresh pages (every entry is written
+    // below before it is read).
+    constexpr std::int32_t kOngletGardes = std::int32_t{1} << 17;
+    thread_local TamponsOnglet partages;
+    TamponsOnglet locaux;
+    TamponsOnglet& tampons = n <= kOngletGardes ? partages : locaux;
+    tampons.boites.resize(static_cast<std::size_t>(n));
+    tampons.directions.resize(static_cast<std::size_t>(n));
+    tampons.longueurs.resize(static_cast<std::size_t>(n));
+    std::vector<tv::SegmentBox>& boites = tampons.boites;
+    std::vector<D2>& directions = tampons.directions;
+    std::vector<double>& longueurs = tampons.longueurs;
     double grand = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
@@ -1037,8 +1168,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // search's frame is passed over whole.
     constexpr std::int32_t kPaquet = 8;
     const std::int32_t nbPaquets = n / kPaquet;
-    std::vector<tv::SegmentBox> paquets(static_cast<std::size_t>(nbPaquets));
-    std::vector<char> paquetFini(static_cast<std::size_t>(nbPaquets), 1);
+    tampons.paquets.resize(static_cast<std::size_t>(nbPaquets));
+    tampons.paquetFini.assign(static_cast<std::size_t>(nbPaquets), 1);
+    std::vector<tv::SegmentBox>& paquets = tampons.paquets;
+    std::vector<char>& paquetFini = tampons.paquetFini;
     for (std::int32_t m = 0; m < nbPaquets; ++m) {
         tv::SegmentBox u{1e300, 1e300, -1e300, -1e300};
         for (std::int32_t j = m * kPaquet; j < (m + 1) * kPaquet; ++j) {
@@ -1087,7 +1220,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             if (j == i || hors(j, cadreBande)) continue;
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            if (!distincts(D, A) || glisse.voisin_refuse(C, D)) continue;
             // A contact beyond the edge's end is refused; once a contact is
             // held, one beyond it by more than the tie allowance could not
             // replace it.
@@ -1095,6 +1227,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                                longueurs[static_cast<std::size_t>(j)],
                                contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L))
                 continue;
+            if (!distincts(D, A) || glisse.voisin_refuse(C, D)) continue;
             contact.proposer(contact_marge_segment(glisse, C, D, true), j);
         }
         if (contact.indice >= 0) {
@@ -1128,7 +1261,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 // Within the reach of the arc's chord (see Roulement1::peut_toucher).
                 const double loin =
                     roulement.portee + roulement.demiCorde +
-                    Roulement1::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}) + r);
+                    Roulement1::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}), r);
                 cadreRoule = {roulement.M.x - loin, roulement.M.y - loin, roulement.M.x + loin,
                               roulement.M.y + loin};
             }
@@ -1184,6 +1317,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     w.precisionDist = p_precisionDistPtArc;
     w.precisionAngle = p_precisionAngulaireArc;
 
+    // Room for the start point inserted and the closing point moved.
+    w.Q.reserver(Count() + 2);
     w.Q.transfererFrom(*this);
     if (p_optimiserPolySource)
         w.Q.OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,
@@ -1197,87 +1332,37 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     }
 
     double s = 0.0;
-    w.ajouter_point_decale(0, true, 0.0);
     const std::int32_t n = w.Q.Count();
+    // Room for about two points per vertex (its offset and one point of an
+    // arc), so that long outlines do not copy the result as it grows.
+    resultat->reserver(2 * n + 8);
+    w.ajouter_point_decale(0, true, 0.0);
 
-    // The contact search of an edge looks at the later segments through a
-    // binary hierarchy of the frames of runs of consecutive segments: node
-    // k (from 1) holds the union of its children 2k and 2k + 1, leaf
-    // feuilles + j segment j's frame. A run is passed over whole when its
-    // frame misses the band's widened frame (then each of its segments fails
-    // that same test in contact_marge_segment2) or when Bande2::hors_portee
-    // shows that none of its segments can give a contact before the edge's
-    // end. Runs holding a coordinate that is not finite are never passed
-    // over. The segments kept are then tested nearest travel bound first;
-    // the contact taken is the one a walk in index order keeping only
-    // strictly nearer contacts would take (the first of equal travels wins).
+    // The contact search of an edge looks at the later segments through the
+    // hierarchy of runs of consecutive segments (tv::SegmentRuns). A run is
+    // passed over whole when its frame misses the band's widened frame (then
+    // each of its segments fails that same test in contact_marge_segment2),
+    // or when the bound of its chord widened by its gap from the chord
+    // (Bande2::plancher_au_dela) or of its frame (Bande2::hors_portee) shows
+    // that none of its segments can give a contact before the edge's end.
+    // Runs holding a coordinate that is not finite are never passed over.
+    // The segments kept are then tested nearest travel bound first; the
+    // contact taken is the one a walk in index order keeping only strictly
+    // nearer contacts would take (the first of equal travels wins).
     const std::vector<t_vect2>& q = w.Q.points();
-    const std::int32_t nbSegments = n - 1;
-    std::int32_t feuilles = 1;
-    while (feuilles < nbSegments) feuilles *= 2;
-    // Frames in single precision, as the points are: the unions are then
-    // exact and take half the room. Only the nodes above the leaves are
-    // stored: a segment's own frame is read from its end points.
-    struct Cadre {
-        float minX, minY, maxX, maxY;
-    };
-    constexpr float kInfini = std::numeric_limits<float>::infinity();
-    constexpr Cadre kVide{kInfini, kInfini, -kInfini, -kInfini};
-    const auto cadre_segment = [&](std::int32_t j) {
-        const t_vect2 &c = q[static_cast<std::size_t>(j)], &d = q[static_cast<std::size_t>(j) + 1];
-        return Cadre{std::min(c[0], d[0]), std::min(c[1], d[1]), std::max(c[0], d[0]), std::max(c[1], d[1])};
-    };
-    const auto fini = [](const Cadre& b) {
-        return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) &&
-               std::isfinite(b.maxY);
-    };
-    std::vector<Cadre> cadres(static_cast<std::size_t>(feuilles), kVide);
-    std::vector<char> finis(static_cast<std::size_t>(feuilles), 1);
-    double grandTout = 0.0;  // the largest finite coordinate of the segments
-    for (std::int32_t j = 0; j < nbSegments; ++j) {
-        const Cadre b = cadre_segment(j);
-        if (fini(b))
-            grandTout = std::max<double>(
-                {grandTout, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
-    }
-    for (std::size_t k = static_cast<std::size_t>(feuilles) - 1; k >= 1; --k) {
-        Cadre g = kVide, h = kVide;
-        char gFini = 1, hFini = 1;
-        if (2 * k < static_cast<std::size_t>(feuilles)) {
-            g = cadres[2 * k], h = cadres[2 * k + 1];
-            gFini = finis[2 * k], hFini = finis[2 * k + 1];
-        } else {
-            const std::int32_t j = static_cast<std::int32_t>(2 * k) - feuilles;
-            if (j < nbSegments) g = cadre_segment(j), gFini = fini(g);
-            if (j + 1 < nbSegments) h = cadre_segment(j + 1), hFini = fini(h);
-        }
-        cadres[k] = {std::min(g.minX, h.minX), std::min(g.minY, h.minY), std::max(g.maxX, h.maxX),
-                     std::max(g.maxY, h.maxY)};
-        finis[k] = gFini && hFini;
-    }
-    // Runs of kTroncon segments from a multiple of kTroncon: the largest gap
-    // of their points from the chord joining the run's ends (widened for
-    // rounding), not a number when a point is not finite.
-    constexpr std::int32_t kTroncon = 8;
-    std::vector<double> ecarts(static_cast<std::size_t>(nbSegments / kTroncon));
-    for (std::size_t m = 0; m < ecarts.size(); ++m) {
-        const std::size_t k0 = m * kTroncon;
-        const D2 P = d2(q[k0]), Q = d2(q[k0 + kTroncon]);
-        const D2 PQ = Q - P;
-        const double l2 = dot(PQ, PQ);
-        double ecart2 = 0.0, g = 0.0;
-        bool finie = true;  // std::max passes over a value that is not a number: tested apart
-        for (std::size_t k = k0; k <= k0 + kTroncon; ++k) {
-            const D2 X = d2(q[k]);
-            finie = finie && std::isfinite(X.x) && std::isfinite(X.y);
-            const double t = l2 > 0.0 ? std::clamp(dot(X - P, PQ) / l2, 0.0, 1.0) : 0.0;
-            const D2 e = X - (P + PQ * t);
-            ecart2 = std::max(ecart2, dot(e, e));
-            g = std::max({g, std::fabs(X.x), std::fabs(X.y)});
-        }
-        const double ecart = std::sqrt(ecart2) * (1.0 + 1e-9) + 1e-12 * g;
-        ecarts[m] = finie && std::isfinite(ecart) ? ecart : std::numeric_limits<double>::quiet_NaN();
-    }
+    // One hierarchy per thread, kept between calls up to kRunsGardes leaves
+    // so that a call neither allocates nor touches fresh pages.
+    constexpr std::int32_t kRunsGardes = std::int32_t{1} << 17;
+    thread_local tv::SegmentRuns partagee;
+    tv::SegmentRuns locale;
+    tv::SegmentRuns& runs = n - 1 <= kRunsGardes ? partagee : locale;
+    runs.build(q);
+    const std::int32_t feuilles = runs.leaves();
+    using Cadre = tv::SegmentRuns::Frame;
+    const auto cadre_segment = [&](std::int32_t j) { return runs.segmentFrame(j); };
+    const auto fini = [](const Cadre& b) { return tv::SegmentRuns::isFinite(b); };
+    const double grandTout = runs.largestCoordinate(), longueurTout = runs.longestSegment();
+    constexpr std::int32_t kTroncon = 8;  // where the walk after an edge hands over to the hierarchy
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
@@ -1305,49 +1390,65 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // The segments that may give a contact before the edge's end, with a
         // travel below which theirs cannot lie.
         candidats.clear();
-        const auto retenir = [&](std::int32_t j) {
+        // pc and pd: the segment's end points in the edge's frame, fini
+        // whether they are finite. True when the segment's bound surely lies
+        // beyond the edge's end.
+        const auto retenir = [&](std::int32_t j, const D2& pc, const D2& pd, bool fini) {
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S) return;
+            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S)
+                return false;
             double plancher = -std::numeric_limits<double>::infinity();
-            if (borne && fini(cadre_segment(j))) {
-                plancher = contacts.parcours_plancher(d2(C), d2(D));
-                if (plancher > contacts.L) return;
+            if (borne && fini) {
+                plancher = contacts.parcours_plancher(pc, pd, grandTout);
+                if (plancher > contacts.L) return true;
                 if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
             }
             candidats.push_back({plancher, j});
+            return false;
         };
         // The segments right after the edge are walked in order while their
         // frames meet the band's (most contacts lie there, and the walk reads
         // consecutive frames instead of descending the hierarchy for each);
         // the hierarchy covers the rest from the first one whose frame misses.
-        // A segment whose bound surely lies beyond the edge's end is passed
-        // over without computing that bound.
-        const double eTout = 1e-5 * (std::max(contacts.grand, grandTout) + contacts.r) + 1e-6;
-        // A whole run of kTroncon segments is passed over in one test when
-        // the bound of its chord's frame widened by the run's gap from its
-        // chord surely lies beyond too.
+        const double eTout = contacts.jeu(grandTout, longueurTout);
+        // A whole run of the hierarchy is passed over in one test when the
+        // bound of its chord's frame widened by the run's gap from its chord
+        // surely lies beyond too; runs are tried once a segment was passed
+        // over (the segments right after the edge are mostly in reach), the
+        // longest that starts there first.
         std::int32_t j0 = i + 1;
         D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
-        for (const std::int32_t fin = std::min(dernier, i + 1 + kBalayage); j0 < fin;) {
-            if (borne && j0 % kTroncon == 0 && j0 + kTroncon <= fin) {
-                // The run is a node of the hierarchy: a frame missing the
-                // band's ends the walk as a segment's does.
-                const std::size_t k = static_cast<std::size_t>(feuilles + j0) / kTroncon;
-                if (finis[k] && hors(cadres[k], contacts.boite)) {
-                    j0 += kTroncon;
-                    break;
-                }
-                const double ecart = ecarts[static_cast<std::size_t>(j0 / kTroncon)];
-                if (std::isfinite(ecart)) {
-                    const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + kTroncon)]));
+        bool parRuns = false;
+        // The walk ends on a multiple of kTroncon, so that the hierarchy
+        // starts with long runs.
+        const std::int32_t finBalayage = (i + 1 + kBalayage) / kTroncon * kTroncon;
+        for (const std::int32_t fin = std::min(dernier, finBalayage); j0 < fin;) {
+            if (parRuns) {
+                std::int32_t taille = j0 & -j0;  // the longest run of the hierarchy starting at j0
+                while (taille > fin - j0) taille /= 2;
+                enum class Issue { Aucune, Passe, Hors } issue = Issue::Aucune;
+                for (; taille >= 2; taille /= 2) {
+                    const std::size_t k =
+                        static_cast<std::size_t>(feuilles + j0) / static_cast<std::size_t>(taille);
+                    // A frame missing the band's ends the walk as a segment's does.
+                    if (runs.finite(k) && hors(runs.frame(k), contacts.boite)) {
+                        issue = Issue::Hors;
+                        break;
+                    }
+                    const double ecart = runs.chordGap(k);
+                    if (std::isnan(ecart)) continue;
+                    const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + taille)]));
                     if (contacts.plancher_au_dela(std::min(avant.x, bout.x) - ecart,
                                                   std::min(avant.y, bout.y) - ecart,
                                                   std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
-                        j0 += kTroncon;
                         avant = bout;
-                        continue;
+                        issue = Issue::Passe;
+                        break;
                     }
                 }
+                if (issue != Issue::Aucune) j0 += taille;
+                if (issue == Issue::Hors) break;
+                if (issue == Issue::Passe) continue;
             }
             const std::int32_t j = j0++;
             const Cadre b = cadre_segment(j);
@@ -1355,25 +1456,36 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const D2 pc = avant;
             avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1]));
             if (cadre && segmentFini && hors(b, contacts.boite)) break;
-            if (borne && segmentFini &&
-                contacts.plancher_au_dela(std::min(pc.x, avant.x), std::min(pc.y, avant.y),
-                                          std::max(pc.y, avant.y), eTout, contacts.L))
-                continue;
-            retenir(j);
+            parRuns = retenir(j, pc, avant, segmentFini);
         }
         // Whether the run of `taille` segments from `debut` under node k is
         // passed over whole.
-        const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille) {
+        const auto retenir_segment = [&](std::int32_t j) {
+            retenir(j, contacts.dans_repere(d2(q[static_cast<std::size_t>(j)])),
+                    contacts.dans_repere(d2(q[static_cast<std::size_t>(j) + 1])), fini(cadre_segment(j)));
+        };
+        const auto ecarte = [&](std::size_t k, std::int32_t debut, std::int32_t taille)
+            __attribute__((always_inline)) {
             if (debut >= dernier) return true;
             if (taille == 1) {
                 const Cadre b = cadre_segment(debut);
                 return cadre && fini(b) && hors(b, contacts.boite);
             }
-            return (cadre && finis[k] &&
-                    (hors(cadres[k], contacts.boite) ||
-                     (borne &&
-                      contacts.cadre_hors_portee(
-                          {cadres[k].minX, cadres[k].minY, cadres[k].maxX, cadres[k].maxY}, contacts.L))));
+            if (!cadre || !runs.finite(k)) return false;
+            if (hors(runs.frame(k), contacts.boite)) return true;
+            if (!borne) return false;
+            const double ecart = runs.chordGap(k);
+            if (ecart <= 0.25 * contacts.r) {
+                // The run lies within its gap of its chord (a gap wider than
+                // a quarter of the disk's radius seldom rules the run out).
+                const D2 P = contacts.dans_repere(d2(q[static_cast<std::size_t>(debut)])),
+                         Q = contacts.dans_repere(d2(q[static_cast<std::size_t>(debut + taille)]));
+                if (contacts.plancher_au_dela(std::min(P.x, Q.x) - ecart, std::min(P.y, Q.y) - ecart,
+                                              std::max(P.y, Q.y) + ecart, eTout, contacts.L))
+                    return true;
+            }
+            const Cadre& b = runs.frame(k);
+            return contacts.cadre_hors_portee({b.minX, b.minY, b.maxX, b.maxY}, contacts.L);
         };
         std::size_t premier = static_cast<std::size_t>(feuilles + j0);
         std::size_t fin = 2 * static_cast<std::size_t>(feuilles);  // one past the level's last node
@@ -1389,7 +1501,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             const std::size_t racine = premier++;
             if (ecarte(racine, debut, taille)) continue;
             if (taille == 1) {
-                retenir(debut);
+                retenir_segment(debut);
                 continue;
             }
             std::int32_t haut = 0;
@@ -1401,7 +1513,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                      {Noeud{2 * x.k, x.debut, moitie}, Noeud{2 * x.k + 1, x.debut + moitie, moitie}}) {
                     if (ecarte(static_cast<std::size_t>(y.k), y.debut, moitie)) continue;
                     if (moitie == 1)
-                        retenir(y.debut);
+                        retenir_segment(y.debut);
                     else
                         pile[haut++] = y;
                 }

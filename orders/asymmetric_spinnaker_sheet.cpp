@@ -16,7 +16,8 @@ constexpr auto I = &tv::IntegerKey<A>;
 
 constexpr float kRadToDeg = static_cast<float>(180.0 / std::numbers::pi);
 
-// The keys after the five every sail sheet begins with.
+// The keys after the five every sail sheet begins with, with the values
+// raz gives them.
 const tv::SheetKey<A> kKeys[] = {
     R("B_HEADREFTOMASTBASE", &A::f_headRefToMastBase),
     R("B_TACKREFTOMASTBASE", &A::f_tackRefToMastBase),
@@ -24,29 +25,29 @@ const tv::SheetKey<A> kKeys[] = {
     R("B_CLEWHEADDIST", &A::f_distpouliedrisse),
     R("B_CLEWTACKDIST", &A::f_distpoulieamure),
     R("B_CLEWBOATCENTERLINEDIST", &A::f_distpoulieBoatCenterLine),
-    R("B_HEADLENGTH", &A::f_TetiereLongueur),
+    R("B_HEADLENGTH", &A::f_TetiereLongueur).ResetTo(0.03f),
     R("B_HEADANGLE", &A::f_TetiereAngle),
     R("B_HEADTWIST", &A::f_TetiereTwist),
     R("B_TACKMARGIN", &A::f_MargeAmure),
     R("B_HEADMARGIN", &A::f_MargeDrisse),
-    R("B_CLEWMARGIN", &A::f_MargeEcoute),
+    R("B_CLEWMARGIN", &A::f_MargeEcoute).ResetTo(3.8f),
     I("B_CLEWDEFINITIONMODE", &A::f_ClewDefinitionMode),
     R("B_CLEWDEFINITIONSAILAREA", &A::f_ClewDefinitionSurface),
     R("B_CLEWDEFINITIONFOOTLENGTH", &A::f_ClewDefinitionFootLength),
-    R("B_CLEWDIR", &A::f_directionEcoute),
-    R("B_CLEWANGLE", &A::f_angleEcouteRad),
+    R("B_CLEWDIR", &A::f_directionEcoute).ResetTo(0.3f),
+    R("B_CLEWANGLE", &A::f_angleEcouteRad).ResetTo(0.5235988f),
     R("B_TACKREFOFFSET", &A::f_TackRefOffset),
     R("B_HEADREFOFFSET", &A::f_HeadRefOffset),
     R("LUFF", &A::f_S_LUFF),
     R("LEECH", &A::f_S_LEECH),
     R("FOOT", &A::f_S_FOOT),
-    R("SHEETINGANGLE", &A::f_S_SheetingAngleRad),
-    I("SAILATTACHMENTS", &A::f_AsyAttachments),
-    I("SAILATTACHMENTSHEAD", &A::f_AsyAttachmentsHead),
+    R("SHEETINGANGLE", &A::f_S_SheetingAngleRad).ResetTo(0.34906584f),
+    I("SAILATTACHMENTS", &A::f_AsyAttachments).ResetTo(2),
+    I("SAILATTACHMENTSHEAD", &A::f_AsyAttachmentsHead).ResetTo(2),
 };
 
 // The rig geometry handed over by MAJInfoPositionnementGeometry, copied
-// with the sheet but not stored.
+// with the sheet and reset to 0, not stored.
 const tv::SheetKey<A> kGeometry[] = {
     R("", &A::f_MastRakeDegre),
     R("", &A::f_MastWidth),
@@ -67,28 +68,10 @@ t_AsyQuendalOD::t_AsyQuendalOD() : SailSheet("Asy") {
 
 void t_AsyQuendalOD::raz() {
     f_poly3dFaceAvantMat.reset();
-    f_headRefToMastBase = f_tackRefToMastBase = 0.0f;
-    f_distamuredrisse = f_distpouliedrisse = f_distpoulieamure = f_distpoulieBoatCenterLine = 0.0f;
-    f_TetiereLongueur = 0.03f;
-    f_TetiereAngle = f_TetiereTwist = 0.0f;
-    f_MargeAmure = f_MargeDrisse = 0.0f;
-    f_MargeEcoute = 3.8f;
-    f_ClewDefinitionMode = 0;
-    f_ClewDefinitionSurface = f_ClewDefinitionFootLength = 0.0f;
-    f_directionEcoute = 0.3f;
-    f_angleEcouteRad = 0.5235988f;
-    f_TackRefOffset = f_HeadRefOffset = 0.0f;
-    f_S_LUFF = f_S_LEECH = f_S_FOOT = 0.0f;
-    f_S_SheetingAngleRad = 0.34906584f;
-    f_COMMENT.clear();
-    f_ISBOATMEASUREMENT = 1;
+    ResetSailSheetHeader();
     f_ISMEASUREDSAIL = 1;
-    f_ModeIJPE = 0;
-    f_AsyAttachments = 2;
-    f_AsyAttachmentsHead = 2;
-    f_MastRakeDegre = f_MastWidth = f_J = f_I2 = f_J2 = 0.0f;
-    f_WaterlineToDeckAtMastPos = f_WaterlineToDeckAtForestayPos = f_WaterlineToDeckAtTackAttachment = 0.0f;
-    f_RoofHeight = 0.0f;
+    tv::ResetSheetKeys<A>(*this, kKeys);
+    tv::ResetSheetKeys<A>(*this, kGeometry);
 }
 
 void t_AsyQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {

@@ -12,15 +12,16 @@ namespace {
 using G = t_GaffGenOD;
 constexpr auto R = &tv::RealKey<G>;
 
-// The keys after the five every sail sheet begins with.
+// The keys after the five every sail sheet begins with, with the values
+// raz gives them (an angle of 100000 is not given).
 const tv::SheetKey<G> kKeys[] = {
     R("B_LuffStraightLength", &G::f_B_LuffStraightLength),
     R("B_FootStraightLength", &G::f_B_FootStraightLength),
-    R("B_BoomAngleVsHoriz", &G::f_B_BoomAngleVsVertDeg),
+    R("B_BoomAngleVsHoriz", &G::f_B_BoomAngleVsVertDeg).ResetTo(100000.0f),
     R("B_ClewThroatStraightLength", &G::f_B_ClewThroatStraightLength),
     R("B_HeadTwist", &G::f_B_HeadTwistDeg),
     R("B_HeadStraightLength", &G::f_B_HeadStraightLength),
-    R("B_HeadAngle", &G::f_B_HeadAngleVsVertDeg),
+    R("B_HeadAngle", &G::f_B_HeadAngleVsVertDeg).ResetTo(100000.0f),
     R("B_LeechStraightLength", &G::f_B_LeechStraightLength),
     R("B_TackToPeakStraightLength", &G::f_B_TackToPeakStraightLength),
     R("S_LUFF", &G::f_S_LUFF),
@@ -31,7 +32,8 @@ const tv::SheetKey<G> kKeys[] = {
     R("S_HEADTWIST", &G::f_S_HEADTWIST),
 };
 
-// The rig geometry handed over, copied with the sheet but not stored.
+// The rig geometry handed over, copied with the sheet and reset to 0, not
+// stored.
 const tv::SheetKey<G> kGeometry[] = {
     R("", &G::f_BASRoof),
     R("", &G::f_RoofHeight),
@@ -55,14 +57,9 @@ t_GaffGenOD::t_GaffGenOD() : SailSheet("Gaff sail") {
 
 void t_GaffGenOD::raz() {
     f_poly3dFaceArriereMat.reset();
-    f_COMMENT.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    for (const auto& k : kKeys) this->*k.real = 0.0f;
-    f_B_BoomAngleVsVertDeg = 100000.0f;
-    f_B_HeadAngleVsVertDeg = 100000.0f;
-    for (const auto& k : kGeometry) this->*k.real = 0.0f;
+    ResetSailSheetHeader();
+    tv::ResetSheetKeys<G>(*this, kKeys);
+    tv::ResetSheetKeys<G>(*this, kGeometry);
 }
 
 void t_GaffGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {

@@ -15,11 +15,12 @@ namespace {
 
 using G = t_GeQuendalOD;
 constexpr auto R = &tv::RealKey<G>;
-constexpr auto RD = &tv::RealKeyWithReadDefault<G>;
+constexpr auto RD = &tv::RealKeyWithDefault<G>;
 constexpr auto I = &tv::IntegerKey<G>;
 constexpr auto B = &tv::BooleanKey<G>;
 
-// The keys of the node after the five every sail sheet begins with.
+// The keys of the node after the five every sail sheet begins with, with
+// the values raz gives them.
 const tv::SheetKey<G> kKeys[] = {
     R("B_DistanceMaxHoistToTackReference", &G::f_B_TopToTackPtLuffMax),
     R("B_DistanceTackToForestayDeckInt", &G::f_B_TackPtToForestayDeckInter),
@@ -42,13 +43,13 @@ const tv::SheetKey<G> kKeys[] = {
     I("B_ClewDefMode", &G::f_B_ClewDefMode),
     R("B_ClewDefDistanceRollerToRollerFwd", &G::f_B_ClewDefDistanceRollerToRollerFwd),
     R("B_ClewDefClewMargin", &G::f_B_ClewDefClewMargin),
-    R("B_ClewDefFoot", &G::f_B_ClewDefFoot),
+    R("B_ClewDefFoot", &G::f_B_ClewDefFoot).ResetTo(-1.0f),
     R("B_ClewDefLP", &G::f_B_ClewDefLP),
     R("B_ClewDefClewHeight", &G::f_B_ClewDefClewHeight),
-    R("B_ClewDefSheetDir", &G::f_B_ClewDefSheetDir),
+    R("B_ClewDefSheetDir", &G::f_B_ClewDefSheetDir).ResetTo(0.4f),
     RD("B_ClewDefSheetDirLat", &G::f_B_ClewDefSheetDirLatDeg, 15.0f),
     I("B_ClewAttachmentType", &G::f_B_ClewAttachmentType),
-    R("B_HEAD", &G::f_B_HEAD),
+    R("B_HEAD", &G::f_B_HEAD).ResetTo(0.01f),
     RD("B_BarberBlockPosL", &G::f_B_BarberBlockPosL, -999.0f),
     RD("B_BarberBlockPosV", &G::f_B_BarberBlockPosV, -999.0f),
     RD("B_BarberBlockPosS", &G::f_B_BarberBlockPosS, -999.0f),
@@ -68,8 +69,8 @@ const tv::SheetKey<G> kKeys[] = {
     R("LPSAIL", &G::f_S_LPSAIL),
     R("OVERLAP", &G::f_S_OVERLAP),
     R("TACKSET", &G::f_S_TACKSET),
-    R("S_HEAD", &G::f_S_HEAD),
-    R("S_FOOTANGLE", &G::f_S_FOOTANGLE),
+    R("S_HEAD", &G::f_S_HEAD).ResetTo(0.01f),
+    R("S_FOOTANGLE", &G::f_S_FOOTANGLE).ResetTo(15.0f),
     R("S_LEECHROACHCAMBER", &G::f_BS_LEECHROACHCAMBER),
     R("S_LEECHROACHCAMBERPOS", &G::f_BS_LEECHROACHCAMBERPOS),
     R("M_LUFF", &G::f_M_LUFF),
@@ -83,6 +84,20 @@ const tv::SheetKey<G> kKeys[] = {
     B("USEBOATMEASUREMENTSFORSAILATTACHMENTS", &G::f_UseBoatMeasurementsForSailAttachmentsPosition),
 };
 
+// The rig geometry handed over and the head-board angles: copied with the
+// sheet and reset to 0, not stored.
+const tv::SheetKey<G> kUnstored[] = {
+    R("", &G::f_MastRakeDegre),
+    R("", &G::f_I),
+    R("", &G::f_J),
+    R("", &G::f_WaterlineToDeckAtMastPos),
+    R("", &G::f_WaterlineToDeckAtTackAttachment),
+    R("", &G::f_RoofHeight),
+    R("", &G::f_ChainPlatesDistance),
+    R("", &G::f_TetiereAngle),
+    R("", &G::f_TetiereTwist),
+};
+
 }  // namespace
 
 t_GeQuendalOD::t_GeQuendalOD() : SailSheet("Genoa") {
@@ -90,57 +105,12 @@ t_GeQuendalOD::t_GeQuendalOD() : SailSheet("Genoa") {
 }
 
 void t_GeQuendalOD::raz() {
-    f_MastRakeDegre = 0.0f;
-    f_I = f_J = 0.0f;
     f_poly3dFaceAvantMat.reset();
-    f_WaterlineToDeckAtMastPos = 0.0f;
-    f_WaterlineToDeckAtTackAttachment = 0.0f;
-    f_RoofHeight = 0.0f;
-    f_ChainPlatesDistance = 0.0f;
-    f_COMMENT.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    f_B_TopToTackPtLuffMax = 0.0f;
-    f_B_TackPtToForestayDeckInter = 0.0f;
-    f_B_TOPROLLERFWD = f_B_TOPROLLERAFT = 0.0f;
-    f_B_TOPCHAINPLATES = 0.0f;
-    f_B_TOPMASTSTEPROOF = -1.0f;
-    f_B_TACKREFMODE = 0;
-    f_B_TACKREFMODE_letUserChoose = true;
-    f_B_TACKROLLERFWD = f_B_TACKROLLERAFT = 0.0f;
-    f_B_TACKTOMASTFWD = 0.0f;
-    f_B_TACKCHAINPLATES = 0.0f;
-    f_B_CENTERLINEROLLERFWD = f_B_CENTERLINEROLLERAFT = 0.0f;
-    f_B_HOUNDTOPDISTANCE = 0.0f;
-    f_B_TACKMARGIN = f_B_HEADMARGIN = 0.0f;
-    f_B_SHEETINGANGLE = 0.0f;
-    f_B_BarberAndInHauler = false;
-    f_B_ClewDefMode = 0;
-    f_B_ClewDefDistanceRollerToRollerFwd = 0.0f;
-    f_B_ClewDefClewMargin = 0.0f;
-    f_B_ClewDefFoot = -1.0f;
-    f_B_ClewDefLP = 0.0f;
-    f_B_ClewDefClewHeight = 0.0f;
-    f_B_ClewDefSheetDir = 0.4f;
-    f_B_ClewDefSheetDirLatDeg = 15.0f;
-    f_B_ClewAttachmentType = 0;
-    f_B_HEAD = 0.01f;
-    f_B_BarberBlockPosL = f_B_BarberBlockPosV = f_B_BarberBlockPosS = -999.0f;
-    f_B_InhaulerAncPosL = f_B_InhaulerAncPosV = f_B_InhaulerAncPosS = -999.0f;
-    f_B_WinchPosL = f_B_WinchPosV = f_B_WinchPosS = -999.0f;
-    f_B_BarberBlockInHaulerAndWinchPosS_fromCenterline = false;
-    f_B_BarberRingMeasurementMethod = 0;
-    f_B_BarberCarPos = -999.0f;
-    f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_LPSAIL = f_S_OVERLAP = f_S_TACKSET = 0.0f;
-    f_S_FOOTANGLE = 15.0f;
-    f_S_HEAD = 0.01f;
-    f_BS_LEECHROACHCAMBER = f_BS_LEECHROACHCAMBERPOS = 0.0f;
-    f_M_LUFF = f_M_LP = f_M_HEAD_88 = f_M_78 = f_M_34 = f_M_12 = f_M_14 = 0.0f;
-    f_GenoaAttachments = 0;
-    f_UseBoatMeasurementsForSailAttachmentsPosition = false;
-    f_TetiereAngle = f_TetiereTwist = 0.0f;
+    ResetSailSheetHeader();
     f_identificateur.clear();
+    tv::ResetSheetKeys<G>(*this, kKeys);
+    tv::ResetSheetKeys<G>(*this, kUnstored);
+    f_B_TACKREFMODE_letUserChoose = true;
 }
 
 void t_GeQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
@@ -153,21 +123,13 @@ void t_GeQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     f_AncRailArr = src->f_AncRailArr;
     f_dichoP1 = src->f_dichoP1;
     f_dichoNorm1 = src->f_dichoNorm1;
-    f_MastRakeDegre = src->f_MastRakeDegre;
-    f_I = src->f_I;
-    f_J = src->f_J;
     f_poly3dFaceAvantMat =
         src->f_poly3dFaceAvantMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceAvantMat) : nullptr;
-    f_WaterlineToDeckAtMastPos = src->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtTackAttachment = src->f_WaterlineToDeckAtTackAttachment;
-    f_RoofHeight = src->f_RoofHeight;
-    f_ChainPlatesDistance = src->f_ChainPlatesDistance;
     CopySailSheetHeader(*src);
     f_B_TACKREFMODE_letUserChoose = src->f_B_TACKREFMODE_letUserChoose;
     f_B_ForestayDeckAttachmentHeight = src->f_B_ForestayDeckAttachmentHeight;
     tv::CopySheetKeys<G>(*this, *src, kKeys);
-    f_TetiereAngle = src->f_TetiereAngle;
-    f_TetiereTwist = src->f_TetiereTwist;
+    tv::CopySheetKeys<G>(*this, *src, kUnstored);
 }
 
 void t_GeQuendalOD::InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec, bool p_newPC) {

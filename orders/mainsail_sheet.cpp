@@ -72,43 +72,6 @@ t_GvQuendalOD::t_GvQuendalOD() : SailSheet("Mainsail") {
     raz();
 }
 
-void t_GvQuendalOD::raz() {
-    f_COMMENT.clear();
-    f_ISBOATMEASUREMENT = 1;
-    f_ISMEASUREDSAIL = 0;
-    f_ModeIJPE = 0;
-    f_B_MAXLUFF = 0.0f;
-    f_B_MAXFOOT = 0.0f;
-    f_B_MAXLEECH = -1.0f;
-    f_B_BOOMANGLE = 90.0f;
-    f_B_MeasurementMethod = 0;
-    f_B_CLEWMARGIN = 0.0f;
-    f_B_HEADMARGIN = 0.0f;
-    f_B_SLIDESOFFSET = 0.0f;
-    f_B_CRANE = 0.0f;
-    f_B_TACKBACKSTAY = 0.0f;
-    f_B_MAXLUFFTOTOPMAST = 0.0f;
-    f_B_HEAD = 0.0f;
-    f_B_SHEETINGANGLE = 0.0f;
-    f_S_LUFF = f_S_LEECH = f_S_FOOT = f_S_HEAD = 0.0f;
-    f_BS_LEECHROACHCAMBER = 0.0f;
-    f_BS_LEECHROACHCAMBERPOS = 0.0f;
-    f_NomJauge.clear();
-    f_M_88 = f_M_78 = f_M_34 = f_M_12 = f_M_14 = f_M_P = f_M_E = 0.0f;
-    f_BASRoof = 0.0f;
-    f_RoofHeight = 0.0f;
-    f_MastRakeDegre = 0.0f;
-    f_MastWidth = 0.0f;
-    f_poly3dFaceArriereMat.reset();
-    f_WaterlineToDeckAtMastPos = 0.0f;
-    f_WaterlineToDeckAtStern = 0.0f;
-    f_MastBend = 0.0f;
-    f_MastBendPos = 0.0f;
-    f_TetiereAngle = 0.0f;
-    f_TetiereTwist = 0.0f;
-    f_identificateur.clear();
-}
-
 void t_GvQuendalOD::InitWithListeSailSpec(const t_ListeSailSpec& p_ListeSailSpec, bool p_newPC) {
     t_PriseCotesOD::InitWithListeSailSpec(p_ListeSailSpec, p_newPC);
     if (p_newPC && p_ListeSailSpec.f_DefautMeasurementMethod >= 0)

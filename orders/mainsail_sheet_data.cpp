@@ -1,5 +1,6 @@
-// The mainsail sheet's stored values: XML keys, the copy, spreadsheet
-// variables, description lines, edges, validation and the measurement-app fill.
+// The mainsail sheet's stored values: XML keys, the reset, the copy,
+// spreadsheet variables, description lines, edges, validation and the
+// measurement-app fill.
 
 #include <cmath>
 #include <numbers>
@@ -16,12 +17,13 @@ using tv::IntegerKey;
 using tv::RealKey;
 using tv::TextKey;
 
-// The keys of the node after the five every sail sheet begins with.
+// The keys of the node after the five every sail sheet begins with, with
+// the values raz gives them.
 const tv::SheetKey<G> kKeys[] = {
     RealKey("B_P", &G::f_B_MAXLUFF),
     RealKey("B_E", &G::f_B_MAXFOOT),
-    RealKey("B_MAXLEECH", &G::f_B_MAXLEECH),
-    RealKey("B_BOOMANGLE", &G::f_B_BOOMANGLE),
+    RealKey("B_MAXLEECH", &G::f_B_MAXLEECH).ResetTo(-1.0f),
+    RealKey("B_BOOMANGLE", &G::f_B_BOOMANGLE).ResetTo(90.0f),
     IntegerKey("B_MeasurementMethod", &G::f_B_MeasurementMethod),
     RealKey("B_CLEWMARGIN", &G::f_B_CLEWMARGIN),
     RealKey("B_HEADMARGIN", &G::f_B_HEADMARGIN),
@@ -47,7 +49,30 @@ const tv::SheetKey<G> kKeys[] = {
     TextKey("NomJauge", &G::f_NomJauge),
 };
 
+// The rig geometry handed over and the head-board angles: copied with the
+// sheet and reset to 0, not stored.
+const tv::SheetKey<G> kUnstored[] = {
+    RealKey("", &G::f_BASRoof),
+    RealKey("", &G::f_RoofHeight),
+    RealKey("", &G::f_MastRakeDegre),
+    RealKey("", &G::f_MastWidth),
+    RealKey("", &G::f_WaterlineToDeckAtMastPos),
+    RealKey("", &G::f_WaterlineToDeckAtStern),
+    RealKey("", &G::f_MastBend),
+    RealKey("", &G::f_MastBendPos),
+    RealKey("", &G::f_TetiereAngle),
+    RealKey("", &G::f_TetiereTwist),
+};
+
 }  // namespace
+
+void t_GvQuendalOD::raz() {
+    f_poly3dFaceArriereMat.reset();
+    ResetSailSheetHeader();
+    f_identificateur.clear();
+    tv::ResetSheetKeys<G>(*this, kKeys);
+    tv::ResetSheetKeys<G>(*this, kUnstored);
+}
 
 void t_GvQuendalOD::SaveSheetKeys(pugi::xml_node p_Node) const {
     tv::WriteSheetKeys<G>(p_Node, *this, kKeys);
@@ -63,18 +88,9 @@ void t_GvQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {
     if (src == nullptr || src == this) return;
     CopySailSheetHeader(*src);
     tv::CopySheetKeys<G>(*this, *src, kKeys);
-    f_BASRoof = src->f_BASRoof;
-    f_RoofHeight = src->f_RoofHeight;
-    f_MastRakeDegre = src->f_MastRakeDegre;
-    f_MastWidth = src->f_MastWidth;
+    tv::CopySheetKeys<G>(*this, *src, kUnstored);
     f_poly3dFaceArriereMat =
         src->f_poly3dFaceArriereMat ? std::make_unique<t_polygone_3d>(*src->f_poly3dFaceArriereMat) : nullptr;
-    f_WaterlineToDeckAtMastPos = src->f_WaterlineToDeckAtMastPos;
-    f_WaterlineToDeckAtStern = src->f_WaterlineToDeckAtStern;
-    f_MastBend = src->f_MastBend;
-    f_MastBendPos = src->f_MastBendPos;
-    f_TetiereAngle = src->f_TetiereAngle;
-    f_TetiereTwist = src->f_TetiereTwist;
 }
 
 void t_GvQuendalOD::SaveInfoComplementaires(std::vector<std::string>& p_dest) const {

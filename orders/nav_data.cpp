@@ -3,14 +3,24 @@
 #include <array>
 
 #include "foundation/logger.h"
+#include "foundation/text_helpers.h"
 
 namespace tv {
 
 std::size_t CaseBlindHash::operator()(std::string_view text) const {
-    std::size_t hash = 1469598103934665603ull;  // FNV-1a over the lower-cased bytes
-    for (char c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    // FNV-1a over the characters folded as CaseBlindEqual folds them, so that
+    // names equal without regard to case hash alike: ASCII bytes lower-cased,
+    // other characters as their folded code points.
+    constexpr std::size_t kPrime = 1099511628211ull;
+    std::size_t hash = 1469598103934665603ull;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            hash = (hash ^ static_cast<unsigned char>(LowerAscii(text[i]))) * kPrime;
+            ++i;
+        } else {
+            hash = (hash ^ NextFoldedCharacter(text, i)) * kPrime;
+        }
     }
     return hash;
 }

@@ -9,15 +9,16 @@ using S = t_SpiQuendalOD;
 constexpr auto R = &tv::RealKey<S>;
 constexpr auto I = &tv::IntegerKey<S>;
 
-// The keys after the five every sail sheet begins with.
+// The keys after the five every sail sheet begins with, with the values
+// raz gives them.
 const tv::SheetKey<S> kKeys[] = {
     R("B_I", &S::f_SpiQuendal_I),
     R("B_J", &S::f_SpiQuendal_J),
-    R("B_TACKMARGIN", &S::f_SpiQuendal_TackMargin),
-    R("B_HEADMARGIN", &S::f_SpiQuendal_HeadMargin),
+    R("B_TACKMARGIN", &S::f_SpiQuendal_TackMargin).ResetTo(0.05f),
+    R("B_HEADMARGIN", &S::f_SpiQuendal_HeadMargin).ResetTo(0.15f),
     R("B_POLELENGTH", &S::f_SpiQuendal_PoleLength),
     R("B_POLEHEIGHT", &S::f_SpiQuendal_PoleHeight),
-    R("B_POLEANGLE", &S::f_SpiQuendal_PoleAngle),
+    R("B_POLEANGLE", &S::f_SpiQuendal_PoleAngle).ResetTo(40.0f),
     R("SL", &S::f_SpiQuendal_SL),
     R("SF", &S::f_SpiQuendal_SF),
     R("SMG", &S::f_SpiQuendal_SMG),
@@ -25,7 +26,7 @@ const tv::SheetKey<S> kKeys[] = {
     I("SIZEPARAMETER", &S::f_SpiQuendal_SizeParameter),
 };
 
-// Copied with the sheet but not stored.
+// Copied with the sheet and reset to 0, not stored.
 const tv::SheetKey<S> kUnstored[] = {
     R("", &S::f_TetiereAngle),  R("", &S::f_TetiereTwist),
     R("", &S::f_MastRakeDegre), R("", &S::f_WaterlineToDeckAtMastPos),
@@ -40,15 +41,10 @@ t_SpiQuendalOD::t_SpiQuendalOD() : SailSheet("Spi") {
 }
 
 void t_SpiQuendalOD::raz() {
+    // The comment, the flags and the identifier are left as they are.
     f_poly3dFaceAvantMat.reset();
-    for (const auto& k : kKeys) {
-        if (k.real != nullptr) this->*k.real = 0.0f;
-    }
-    f_SpiQuendal_SizeParameter = 0;
-    f_SpiQuendal_TackMargin = 0.05f;
-    f_SpiQuendal_HeadMargin = 0.15f;
-    f_SpiQuendal_PoleAngle = 40.0f;
-    for (const auto& k : kUnstored) this->*k.real = 0.0f;
+    tv::ResetSheetKeys<S>(*this, kKeys);
+    tv::ResetSheetKeys<S>(*this, kUnstored);
 }
 
 void t_SpiQuendalOD::TransfererFrom(const t_PriseCotesOD& p_source) {

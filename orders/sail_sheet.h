@@ -69,6 +69,12 @@ protected:
     static void AppendInfoReals(std::vector<std::string>& p_dest, std::string_view p_prefix,
                                 std::initializer_list<std::pair<const char*, float>> p_values);
 
+    // The reset most sail sheets begin with: no comment, a boat measurement,
+    // not a measured sail, not estimated.
+    void ResetSailSheetHeader() {
+        f_COMMENT.clear();
+        StartAppProjectFill();
+    }
     // The fill from a measurement-app project every sail sheet begins with:
     // a boat measurement, not a measured sail, not estimated.
     void StartAppProjectFill() {

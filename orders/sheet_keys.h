@@ -1,8 +1,10 @@
 #pragma once
-// Tables of a sheet's stored keys: each XML key with the field it holds and
-// the field's kind, so that a sheet writes, reads and copies its values from
-// one list instead of three hand-kept ones. Keys are written in table order;
-// a reader takes the child whose name equals a key exactly.
+// Tables of a sheet's keys: each XML key with the field it holds, the field's
+// kind and the value the sheet's reset gives it, so that a sheet writes,
+// reads, copies and resets its values from one list instead of four
+// hand-kept ones. Fields copied and reset but not stored sit in tables of
+// keys without a name. Keys are written in table order; a reader takes the
+// child whose name equals a key exactly.
 
 #include <cstdint>
 #include <initializer_list>
@@ -29,16 +31,27 @@ struct SheetKey {
     std::string Sheet::*text = nullptr;
     // The value a real key reads from an empty or malformed text.
     float readDefault = 0.0f;
+    // The value the sheet's reset (raz) gives a real, integer or Boolean
+    // field (non-zero is true); a text field is emptied.
+    double resetValue = 0.0;
+
+    // The same key with another reset value.
+    constexpr SheetKey ResetTo(double p_value) const {
+        SheetKey key = *this;
+        key.resetValue = p_value;
+        return key;
+    }
 };
 
 template <class Sheet>
 constexpr SheetKey<Sheet> RealKey(const char* name, float Sheet::*field) {
     return {name, SheetKeyKind::Real, field, nullptr, nullptr, nullptr};
 }
-// A real key that reads p_readDefault, not 0, from an empty or malformed text.
+// A real key whose field reads p_default, not 0, from an empty or malformed
+// text, and is reset to it.
 template <class Sheet>
-constexpr SheetKey<Sheet> RealKeyWithReadDefault(const char* name, float Sheet::*field, float p_readDefault) {
-    return {name, SheetKeyKind::Real, field, nullptr, nullptr, nullptr, p_readDefault};
+constexpr SheetKey<Sheet> RealKeyWithDefault(const char* name, float Sheet::*field, float p_default) {
+    return {name, SheetKeyKind::Real, field, nullptr, nullptr, nullptr, p_default, p_default};
 }
 template <class Sheet>
 constexpr SheetKey<Sheet> IntegerKey(const char* name, std::int32_t Sheet::*field) {
@@ -123,6 +136,27 @@ void CopySheetKeys(Sheet& destination, const Sheet& source, std::span<const Shee
                 break;
             case SheetKeyKind::Text:
                 destination.*k.text = source.*k.text;
+                break;
+        }
+    }
+}
+
+// Every key's field set to its reset value.
+template <class Sheet>
+void ResetSheetKeys(Sheet& sheet, std::span<const SheetKey<Sheet>> keys) {
+    for (const SheetKey<Sheet>& k : keys) {
+        switch (k.kind) {
+            case SheetKeyKind::Real:
+                sheet.*k.real = static_cast<float>(k.resetValue);
+                break;
+            case SheetKeyKind::Integer:
+                sheet.*k.integer = static_cast<std::int32_t>(k.resetValue);
+                break;
+            case SheetKeyKind::Boolean:
+                sheet.*k.boolean = k.resetValue != 0.0;
+                break;
+            case SheetKeyKind::Text:
+                (sheet.*k.text).clear();
                 break;
         }
     }

@@ -23,7 +23,7 @@ const tv::SheetKey<S> kStored[] = {
     R("ct", &S::f_Spigen_distpoulieamure),
 };
 
-// Every field, for the copy and the reset.
+// Every field, for the copy and the reset (every one to 0 or empty).
 const tv::SheetKey<S> kFields[] = {
     R("", &S::f_Spigen_distamuredrisse),
     R("", &S::f_Spigen_distpouliedrisse),
@@ -50,8 +50,7 @@ const tv::SheetKey<S> kFields[] = {
 t_SpiGenOD::t_SpiGenOD() : t_PriseCotesOD("") {}
 
 void t_SpiGenOD::raz() {
-    const t_SpiGenOD fresh;
-    tv::CopySheetKeys<S>(*this, fresh, kFields);
+    tv::ResetSheetKeys<S>(*this, kFields);
 }
 
 void t_SpiGenOD::TransfererFrom(const t_PriseCotesOD& p_source) {

@@ -1,8 +1,8 @@
 #include "picking/dxf_exports.h"
 
-#include <cctype>
 #include <filesystem>
 
+#include "foundation/text_helpers.h"
 #include "geometry/polygon_list_dxf.h"
 #include "geometry/polygon_lists.h"
 #include "picking/measurement_tool.h"
@@ -50,8 +50,7 @@ std::string DxfFilePrefix(std::string_view camera, std::string_view sailCategory
 }
 
 std::int32_t DxfExportColour(std::string_view camera) {
-    std::string lower(camera);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = LowerAscii(camera);
     std::int32_t colour = 0;
     if (lower.find("port") != std::string::npos) colour = kPortColour;
     if (lower.find("stbd") != std::string::npos) colour = kStbdColour;

@@ -1,20 +1,12 @@
 #include "picking/layer_bitmap.h"
 
 #include <cmath>
-#include <system_error>
 #include <utility>
 
+#include "foundation/file_listing.h"
+#include "foundation/text_helpers.h"
 #include "platform/exif_orientation.h"
 #include "platform/picture_reader.h"
-
-namespace {
-
-bool IsFile(const std::filesystem::path& p_path) {
-    std::error_code ec;
-    return !p_path.empty() && std::filesystem::is_regular_file(p_path, ec);
-}
-
-}  // namespace
 
 t_LayerBitmap::t_LayerBitmap(bool p_loadBitmap) : f_loadBitmap(p_loadBitmap) {}
 
@@ -112,14 +104,15 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
         return p_photoFolder.empty() ? std::filesystem::path() : p_photoFolder / path;
     };
     const std::filesystem::path stored = resolved(p_storedPath);
-    if (IsFile(stored)) return stored;
+    if (FileExists(stored)) return stored;
     std::string slashes = p_storedPath;
     for (char& c : slashes)
         if (c == '\\') c = '/';
-    if (slashes != p_storedPath && IsFile(resolved(slashes))) return resolved(slashes);
+    if (slashes != p_storedPath && FileExists(resolved(slashes))) return resolved(slashes);
     const std::size_t cut = slashes.find_last_of('/');
     const std::string name = cut == std::string::npos ? slashes : slashes.substr(cut + 1);
-    if (!p_photoFolder.empty() && !name.empty() && IsFile(p_photoFolder / name)) return p_photoFolder / name;
+    if (!p_photoFolder.empty() && !name.empty() && FileExists(p_photoFolder / name))
+        return p_photoFolder / name;
     return {};
 }
 
@@ -128,8 +121,6 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
 bool IsJPEGFileName(const std::string& p_fileName) {
     const std::size_t dot = p_fileName.find_last_of('.');
     if (dot == std::string::npos) return false;
-    std::string ext = p_fileName.substr(dot);
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string ext = tv::LowerAscii(std::string_view(p_fileName).substr(dot));
     return ext == ".jpg" || ext == ".jpeg";
 }

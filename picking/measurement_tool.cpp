@@ -1,12 +1,12 @@
 #include "picking/measurement_tool.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 
 #include "foundation/intersections.h"
 #include "foundation/single_precision.h"
+#include "foundation/text_helpers.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/spline_natural_2d.h"
 #include "geometry/spline_polar.h"
@@ -19,18 +19,6 @@ std::string format_reel(const char* p_format, float p_valeur) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, p_format, static_cast<double>(p_valeur));
     return buffer;
-}
-
-std::string en_minuscules(std::string p_texte) {
-    for (char& c : p_texte) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return p_texte;
-}
-
-std::string sans_blancs_aux_bouts(const std::string& p_texte) {
-    const auto debut = p_texte.find_first_not_of(" \t\r\n");
-    if (debut == std::string::npos) return {};
-    const auto fin = p_texte.find_last_not_of(" \t\r\n");
-    return p_texte.substr(debut, fin - debut + 1);
 }
 
 t_vect2 plus(const t_vect2& a, const t_vect2& b) {
@@ -228,13 +216,13 @@ std::string t_outilMesure::GetNomOutil(bool p_profile, std::int32_t p_idOutil) c
 
 std::string t_outilMesure::GetNomExport(std::int32_t p_index) const {
     if (p_index < 0 || static_cast<std::size_t>(p_index) >= f_listeNomExport.size()) return {};
-    return sans_blancs_aux_bouts(f_listeNomExport[static_cast<std::size_t>(p_index)]);
+    return tv::TrimBlanks(f_listeNomExport[static_cast<std::size_t>(p_index)]);
 }
 
 float t_outilMesure::GetValeur(const std::string& p_nom, bool p_recherchePartielle, bool& pv_valOk) const {
-    const std::string cherche = en_minuscules(p_nom);
+    const std::string cherche = tv::LowerAscii(p_nom);
     for (std::size_t i = 0; i < f_listeNomValeurs.size(); ++i) {
-        const std::string nom = en_minuscules(f_listeNomValeurs[i]);
+        const std::string nom = tv::LowerAscii(f_listeNomValeurs[i]);
         const bool trouve = p_recherchePartielle ? nom.find(cherche) != std::string::npos : nom == cherche;
         if (trouve) {
             const int index = static_cast<int>(i);

@@ -21,12 +21,6 @@ t_vect3 unit(t_vect3 v) {
     return v;
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // The point where the ray of a picture point meets a plane, in front of the
 // camera; false when the ray runs along the plane or meets it behind.
 bool RayOnPlane(const tv::CameraModel& cam, const t_vect2& picturePoint, const t_vect3& O, const t_vect3& n,
@@ -125,7 +119,7 @@ bool Prepare3DGeometry(t_TWPicking3DSettings* p_settings, const t_SailConfigLibr
         // A main sail's tack sits on the mast track on the camera's side.
         if (p_cameraCaption) {
             const float half = S.f_MastTracksDistance / 2.0f;
-            const bool port = Lower(*p_cameraCaption).find("port") != std::string::npos;
+            const bool port = tv::LowerAscii(*p_cameraCaption).find("port") != std::string::npos;
             S.f_SailTackAncPosIni_StraightMast[2] += port ? -half : half;
         }
         S.f_SailTackAncPosIni_RotatedMast = rotate(S.f_SailTackAncPosIni_StraightMast);

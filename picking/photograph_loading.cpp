@@ -3,10 +3,11 @@
 #include "picking/photograph_loading.h"
 
 #include <algorithm>
-#include <cctype>
 #include <system_error>
 
+#include "foundation/file_listing.h"
 #include "foundation/file_times.h"
+#include "foundation/text_helpers.h"
 #include "picking/boat_settings.h"
 #include "picking/layer_bitmap.h"
 #include "picking/measurement_tool.h"
@@ -20,16 +21,6 @@ namespace tv {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool IsFile(const fs::path& p_file) {
-    std::error_code ec;
-    return !p_file.empty() && fs::is_regular_file(p_file, ec);
-}
 
 fs::path WithExtension(fs::path p_file, const char* p_extension) {
     return p_file.replace_extension(p_extension);
@@ -45,14 +36,7 @@ std::string FolderKey(std::string p_path) {
     const fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : fs::path(folder), ec);
     if (!ec) folder = absolute.lexically_normal().generic_string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return Lower(folder);
-}
-
-std::string Trimmed(const std::string& p_text) {
-    const auto first = p_text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = p_text.find_last_not_of(" \t\r\n");
-    return p_text.substr(first, last - first + 1);
+    return LowerAscii(folder);
 }
 
 }  // namespace
@@ -60,7 +44,7 @@ std::string Trimmed(const std::string& p_text) {
 fs::path StudyFileForPhotograph(const fs::path& p_photograph) {
     for (const char* extension : {".twvk", ".twv"}) {
         const fs::path candidate = WithExtension(p_photograph, extension);
-        if (IsFile(candidate)) return candidate;
+        if (FileExists(candidate)) return candidate;
     }
     return {};
 }
@@ -68,20 +52,20 @@ fs::path StudyFileForPhotograph(const fs::path& p_photograph) {
 fs::path PictureForStudyFile(const fs::path& p_study) {
     for (const char* extension : {".jpg", ".jpeg", ".bmp", ".png"}) {
         const fs::path candidate = WithExtension(p_study, extension);
-        if (IsFile(candidate)) return candidate;
+        if (FileExists(candidate)) return candidate;
     }
     return {};
 }
 
 bool IsPictureFileName(const fs::path& p_file) {
-    const std::string extension = Lower(p_file.extension().string());
+    const std::string extension = LowerAscii(p_file.extension().string());
     return extension == ".bmp" || extension == ".jpg" || extension == ".jpeg" || extension == ".png";
 }
 
 std::vector<fs::path> DroppedPictureFiles(const std::vector<fs::path>& p_paths) {
     std::vector<fs::path> pictures;
     for (const fs::path& path : p_paths) {
-        if (IsPictureFileName(path) && IsFile(path)) pictures.push_back(path);
+        if (IsPictureFileName(path) && FileExists(path)) pictures.push_back(path);
     }
     return pictures;
 }
@@ -89,7 +73,7 @@ std::vector<fs::path> DroppedPictureFiles(const std::vector<fs::path>& p_paths) 
 bool ConvertTextBoatFile(const fs::path& p_folder) {
     const fs::path xml = p_folder / kBoatFileXml;
     const fs::path txt = p_folder / kBoatFileTxt;
-    if (IsFile(xml) || !IsFile(txt)) return false;
+    if (FileExists(xml) || !FileExists(txt)) return false;
     t_TWPicking3DSettings settings;
     settings.LoadFromTXTBoatFile(txt);
     if (!settings.SaveToXMLBoatFile(xml)) return false;
@@ -101,7 +85,7 @@ bool ConvertTextBoatFile(const fs::path& p_folder) {
 std::string AssociatedFilesQuestion(const fs::path& p_boatFile, const fs::path& p_sailsFile) {
     std::string text;
     for (const fs::path& file : {p_boatFile, p_sailsFile}) {
-        if (IsFile(file)) text += "\r\n(" + file.string() + ")";
+        if (FileExists(file)) text += "\r\n(" + file.string() + ")";
     }
     if (text.empty()) return {};
     return "Load associated boat and sails file?" + text;
@@ -114,8 +98,8 @@ std::string SplineModeQuestion(std::int32_t p_profileMode, std::int32_t p_window
 }
 
 bool IsFileInImageFolder(const std::string& p_photograph, const std::string& p_file) {
-    const std::string photograph = Trimmed(p_photograph);
-    const std::string file = Trimmed(p_file);
+    const std::string photograph = TrimBlanks(p_photograph);
+    const std::string file = TrimBlanks(p_file);
     if (photograph.empty() || file.empty()) return false;
     return FolderKey(photograph) == FolderKey(file);
 }

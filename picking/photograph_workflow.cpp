@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <system_error>
 
 #include "config/tervane_software.h"
+#include "foundation/file_listing.h"
 #include "foundation/number_text.h"
 #include "foundation/special_folders.h"
 #include "foundation/text_helpers.h"
@@ -32,26 +32,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool FileExists(const std::string& p_file) {
-    std::error_code ec;
-    return !p_file.empty() && fs::is_regular_file(fs::path(p_file), ec);
-}
-
 std::string WithoutExtension(const std::string& p_file) {
     return fs::path(p_file).replace_extension().string();
 }
 
-std::string Trim(const std::string& p_text) {
-    const auto first = p_text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = p_text.find_last_not_of(" \t\r\n");
-    return p_text.substr(first, last - first + 1);
-}
-
-std::string LowerTrimmed(const std::string& p_text) {
-    std::string text = Trim(p_text);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
+// A sail category as compared: without case and blanks around.
+std::string CategoryKey(const std::string& p_text) {
+    return LowerAscii(TrimBlanks(p_text));
 }
 
 // What a combo shows once its current text is chosen again among its
@@ -673,11 +660,11 @@ void MergeProjectParameters(PickingDocument& pv_document, const WorkflowContext&
 
 std::vector<std::string> SailIDsOfCategory(const t_SailConfigLibrary& p_library,
                                            const std::string& p_category) {
-    const std::string category = LowerTrimmed(p_category);
+    const std::string category = CategoryKey(p_category);
     std::vector<std::string> ids;
     for (std::int32_t i = 0; i < p_library.Count(); ++i) {
         const t_SailConfigData& sail = p_library[i];
-        if (!category.empty() && LowerTrimmed(sail.f_SailCategory) != category) continue;
+        if (!category.empty() && CategoryKey(sail.f_SailCategory) != category) continue;
         ids.push_back(sail.f_Identificateur);
     }
     return ids;

@@ -11,6 +11,7 @@
 #include "foundation/quendal_cipher.h"
 #include "foundation/stream.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 #include "picking/study_lines.h"
 #include "platform/atomic_file.h"
 
@@ -82,10 +83,7 @@ void PutLines(const t_liste_lignes& p_lines, StudyLineSink& p_sink) {
 }  // namespace
 
 bool IsScrambledStudyFileName(const std::filesystem::path& p_file) {
-    std::string ext = p_file.extension().string();
-    for (char& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext == ".twvk";
+    return tv::LowerAscii(p_file.extension().string()) == ".twvk";
 }
 
 t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes) {

@@ -4,19 +4,13 @@
 
 #include <algorithm>
 
+#include "foundation/text_helpers.h"
 #include "picking/measurement_tool.h"
 #include "picking/study_project.h"
 
 namespace tv {
 
 namespace {
-
-std::string Trim(const std::string& p_text) {
-    const auto first = p_text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    const auto last = p_text.find_last_not_of(" \t\r\n");
-    return p_text.substr(first, last - first + 1);
-}
 
 bool Contains(const std::vector<std::string>& p_names, const std::string& p_name) {
     return std::find(p_names.begin(), p_names.end(), p_name) != p_names.end();
@@ -28,7 +22,7 @@ void MergeExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_
     for (const t_outilMesureList* list : {&p_study.f_liste_outils, &p_study.f_liste_profil}) {
         for (std::int32_t i = 0; i < list->Count(); ++i) {
             for (const std::string& raw : (*list)[i]->f_listeNomExport) {
-                const std::string name = Trim(raw);
+                const std::string name = TrimBlanks(raw);
                 if (name.empty() || Contains(pv_names, name)) continue;
                 pv_names.push_back(name);
                 if (p_sortEach) std::sort(pv_names.begin(), pv_names.end());
@@ -41,7 +35,7 @@ void MergeExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_
 bool MergeParameterNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names) {
     bool added = false;
     for (const std::string& raw : p_study.f_GlobalParameters) {
-        const std::string name = Trim(raw);
+        const std::string name = TrimBlanks(raw);
         if (name.empty() || Contains(pv_names, name)) continue;
         pv_names.push_back(name);
         added = true;

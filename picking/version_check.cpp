@@ -2,8 +2,6 @@
 
 #include "picking/version_check.h"
 
-#include <cctype>
-
 #include "picking/shell_constants.h"
 
 namespace tv {
@@ -14,7 +12,11 @@ std::string PercentEncoded(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+        // The unreserved characters of an address, by their ASCII codes: the
+        // locale's classes would let the bytes of a UTF-8 letter through.
+        const bool unreserved = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                c == '-' || c == '_' || c == '.' || c == '~';
+        if (unreserved) {
             out += static_cast<char>(c);
         } else {
             out += '%';

@@ -4,7 +4,6 @@
 #include "rig/structural_tracker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -14,12 +13,6 @@
 #include "foundation/text_helpers.h"
 
 namespace {
-
-std::string Minuscules(std::string_view p_texte) {
-    std::string r(p_texte);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
 template <class T>
 bool LireNombre(std::string& p_ligne, T& pv_value) {
@@ -284,9 +277,9 @@ std::string ConcatenerNomsCSTEntreGuillemets(const t_liste_lignes& p_liste) {
 }
 
 int IndicePremiereLigneContenueDansTexte(std::string_view p_texte, const t_liste_lignes& p_liste) {
-    const std::string texte = Minuscules(p_texte);
+    const std::string texte = tv::LowerAscii(p_texte);
     for (std::size_t i = 0; i < p_liste.size(); ++i)
-        if (texte.find(Minuscules(p_liste[i])) != std::string::npos) return static_cast<int>(i);
+        if (texte.find(tv::LowerAscii(p_liste[i])) != std::string::npos) return static_cast<int>(i);
     return -1;
 }
 

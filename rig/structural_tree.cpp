@@ -3,7 +3,6 @@
 // model defines differently (pre-order, direct children only).
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "foundation/text_helpers.h"
@@ -13,12 +12,6 @@
 #include "rig/structural_rigid_bodies.h"
 
 namespace {
-
-std::string Minuscules(std::string_view p) {
-    std::string r(p);
-    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
 t_vect3 Moins(const t_vect3& a, const t_vect3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -491,27 +484,27 @@ void t_CST_listeObject::RechercheSFTByIdent(std::string_view p_ident, bool p_rec
 }
 void t_CST_listeObject::RecherchePRLBySource(std::string_view p_Source, bool p_recurse, bool p_fromTop,
                                              t_CST_listeObject& p_res) {
-    const std::string cle = Minuscules(tv::TrimBlanks(p_Source));
+    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_Source));
     TousDe<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_PRL& x) { return Minuscules(tv::TrimBlanks(x.source)) == cle; });
+                      [&](const t_CST_PRL& x) { return tv::LowerAscii(tv::TrimBlanks(x.source)) == cle; });
 }
 void t_CST_listeObject::RecherchePRLByNomCST(std::string_view p_NomCST, bool p_recurse, bool p_fromTop,
                                              t_CST_listeObject& p_res) {
-    const std::string cle = Minuscules(tv::TrimBlanks(p_NomCST));
+    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_NomCST));
     TousDe<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_PRL& x) { return Minuscules(tv::TrimBlanks(x.nomCST)) == cle; });
+                      [&](const t_CST_PRL& x) { return tv::LowerAscii(tv::TrimBlanks(x.nomCST)) == cle; });
 }
 void t_CST_listeObject::RechercheTrianglesBySource(std::string_view p_Source, bool p_recurse, bool p_fromTop,
                                                    t_CST_listeObject& p_res) {
-    const std::string cle = Minuscules(tv::TrimBlanks(p_Source));
+    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_Source));
     TousDe<t_CST_T3L>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_T3L& x) { return Minuscules(tv::TrimBlanks(x.source)) == cle; });
+                      [&](const t_CST_T3L& x) { return tv::LowerAscii(tv::TrimBlanks(x.source)) == cle; });
 }
 void t_CST_listeObject::RechercheTrianglesByBeginningSource(std::string_view p_Begin, bool p_recurse,
                                                             bool p_fromTop, t_CST_listeObject& p_res) {
-    const std::string cle = Minuscules(tv::TrimBlanks(p_Begin));
+    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_Begin));
     TousDe<t_CST_T3L>(*this, p_recurse, p_fromTop, p_res, [&](const t_CST_T3L& x) {
-        return Minuscules(tv::TrimBlanks(x.source)).starts_with(cle);
+        return tv::LowerAscii(tv::TrimBlanks(x.source)).starts_with(cle);
     });
 }
 void t_CST_listeObject::RecherchePTDPTSByBeginningIdent(std::string_view p_begin, bool p_recurse,

@@ -3,7 +3,6 @@
 // subdivision, and the bent frame, outline and section properties at each.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "foundation/mat44.h"
@@ -29,17 +28,10 @@ t_vect3 TournerZ(const t_vect3& v, float a) {
     return {c * v[0] - s * v[1], s * v[0] + c * v[1], v[2]};
 }
 
-std::string Trim(const std::string& s) {
-    std::size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
-    return s.substr(a, b - a);
-}
-
 }  // namespace
 
 bool NomAncrageForceStation(const std::string& p_nom) {
-    const std::string n = Trim(p_nom);
+    const std::string n = tv::TrimBlanks(p_nom);
     if (n.size() == 2 && (n[0] == 's' || n[0] == 'S') && n[1] >= '1' && n[1] <= '9') return true;
     // The empty name and a name whose first "+" is its last character.
     const std::size_t plus = n.find('+');

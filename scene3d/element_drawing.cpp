@@ -158,13 +158,13 @@ void t_elt3d_complexe::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selecti
         // The group shows as one surface: every child draws its colour
         // without depth, then the main children lay down the depth alone.
         if (g_groupDrawingMode != 1 || g_drawer == nullptr) return;
-        g_drawer->MasquesEcriture(false, true);
+        g_drawer->SetWriteMasks(false, true);
         for (t_element3D* e : f_elements)
             if (e != nullptr) dessiner(*e);
-        g_drawer->MasquesEcriture(true, false);
+        g_drawer->SetWriteMasks(true, false);
         for (t_element3D* e : f_elements)
             if (e != nullptr && e->DessinGroupeIsElemSecondaire() == -1) dessiner(*e);
-        g_drawer->MasquesEcriture(true, true);
+        g_drawer->SetWriteMasks(true, true);
         return;
     }
     for (t_element3D* e : f_elements) {

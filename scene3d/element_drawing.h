@@ -38,7 +38,7 @@ public:
                               std::int32_t p_indiceFont) = 0;
 
     // Depth and colour writes on or off (the two passes of group drawing).
-    virtual void MasquesEcriture(bool p_profondeur, bool p_couleur) = 0;
+    virtual void SetWriteMasks(bool p_depth, bool p_colour) = 0;
 
     // Writes the mesh into the renderer's arrays (T = p_idTextureCourante).
     virtual void SetupBuffer(t_3dFilaire& p_mesh, t_BOpenGLColorShaderProgram& p_shaderProgram,

@@ -161,7 +161,7 @@ public:
             const auto c = static_cast<unsigned char>(f_nom.prefixe[f_i]);
             if (c >= 0x80) return tv::NextFoldedCharacter(f_nom.prefixe, f_i);
             ++f_i;
-            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+            return static_cast<unsigned char>(tv::LowerAscii(static_cast<char>(c)));
         }
         if (f_zeros < f_nom.zeros) {
             ++f_zeros;

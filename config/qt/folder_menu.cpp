@@ -7,18 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/text_helpers.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
-}
-
 bool LessIgnoringCase(const fs::path& a, const fs::path& b) {
-    return Lower(a.string()) < Lower(b.string());
+    return tv::LowerAscii(a.string()) < tv::LowerAscii(b.string());
 }
 
 // The folder of `folder` ("/a/b" -> "/a"); empty when it has none: the root,
@@ -68,7 +64,7 @@ void FillMenuWithFoldersAndFiles(const std::string& folder, QMenu* submenu, cons
     // Built by appending: "." + a temporary string sets off a false
     // -Wrestrict warning of GCC 12 at -O2.
     std::string wantedExtension = ".";
-    wantedExtension += Lower(settings.f_MenuExt);
+    wantedExtension += tv::LowerAscii(settings.f_MenuExt);
     std::vector<fs::path> folders, files;
     std::error_code ec;
     for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec), end;
@@ -76,7 +72,8 @@ void FillMenuWithFoldersAndFiles(const std::string& folder, QMenu* submenu, cons
         std::error_code kindError;
         if (it->is_directory(kindError))
             folders.push_back(it->path());
-        else if (it->is_regular_file(kindError) && Lower(it->path().extension().string()) == wantedExtension)
+        else if (it->is_regular_file(kindError) &&
+                 tv::LowerAscii(it->path().extension().string()) == wantedExtension)
             files.push_back(it->path());
     }
     std::sort(folders.begin(), folders.end(), LessIgnoringCase);

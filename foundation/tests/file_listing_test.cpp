@@ -94,3 +94,16 @@ TEST_F(ListingTree, DatesComeWithTheirPaths) {
     // The epoch in local time: 1 January 1970 or 31 December 1969 depending on the zone.
     EXPECT_TRUE(dates[0].rfind("01/01/1970", 0) == 0 || dates[0].rfind("31/12/1969", 0) == 0) << dates[0];
 }
+
+// A file, or a link to one; not a folder, a broken link or an empty path.
+TEST_F(ListingTree, FileExistsOnlyForRegularFiles) {
+    fs::create_symlink(dir_ / "b.txt", dir_ / "to_b");
+    fs::create_symlink(dir_ / "gone.txt", dir_ / "broken");
+    EXPECT_TRUE(tv::FileExists(dir_ / "a.JPG"));
+    EXPECT_TRUE(tv::FileExists(root() + "/sub/c.jpg"));
+    EXPECT_TRUE(tv::FileExists(dir_ / "to_b"));
+    EXPECT_FALSE(tv::FileExists(dir_ / "sub"));
+    EXPECT_FALSE(tv::FileExists(dir_ / "broken"));
+    EXPECT_FALSE(tv::FileExists(dir_ / "missing.jpg"));
+    EXPECT_FALSE(tv::FileExists(""));
+}

@@ -1,18 +1,24 @@
 // The text routines under a locale with a decimal comma give the same texts
-// and values as under the classic locale.
+// and values as under the classic locale, and case folding under a
+// single-byte locale the same as under the classic one.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <locale>
 #include <string>
 
+#include "foundation/column_letters.h"
 #include "foundation/date_text.h"
 #include "foundation/expression_evaluator.h"
+#include "foundation/file_mask.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "number_text_cases.h"
+#include "testsupport/single_byte_locale.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -57,6 +63,18 @@ private:
 };
 
 }  // namespace
+
+// Names, masks and column letters compared without regard to case fold only
+// A..Z, whatever the C locale says.
+TEST(LocaleIndependence, CaseFoldingIgnoresASingleByteLocale) {
+    const tv::test::TurkishLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << "no Turkish ISO-8859-9 locale can be compiled here";
+    ASSERT_NE(std::tolower('I'), 'i');  // the locale does bite
+
+    EXPECT_EQ(tv::LowerAscii("TWIST \xC3\x89"), "twist \xC3\x89");
+    EXPECT_TRUE(tv::MatchesFileMask("IMG_0001.JPG", "img_*.jpg"));
+    EXPECT_EQ(colonne_vers_numero("I"), 9);
+}
 
 TEST(LocaleIndependence, TextRoutinesIgnoreACommaLocale) {
     const CommaLocale locale;

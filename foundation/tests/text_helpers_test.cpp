@@ -165,8 +165,14 @@ TEST(TextHelpers, PartsComparedIgnoringCase) {
     }
 }
 
-TEST(TextHelpers, UpperAsciiLeavesOtherBytes) {
+TEST(TextHelpers, UpperAndLowerAsciiLeaveOtherBytes) {
     EXPECT_EQ(tv::UpperAscii("hound-2 {x}"), "HOUND-2 {X}");
     EXPECT_EQ(tv::UpperAscii("\xC3\xA9t\xC3\xA9"), "\xC3\xA9T\xC3\xA9");
     EXPECT_EQ(tv::UpperAscii(""), "");
+    // Only A..Z change: '@' and '[' sit just outside them, and the bytes of
+    // "\u00C9" (capital E acute) stay as they are.
+    EXPECT_EQ(tv::LowerAscii("@AZ[ Twist-2 \xC3\x89T\xC3\x89"), "@az[ twist-2 \xC3\x89t\xC3\x89");
+    EXPECT_EQ(tv::LowerAscii(""), "");
+    EXPECT_EQ(tv::LowerAscii('Q'), 'q');
+    EXPECT_EQ(tv::LowerAscii('\xC9'), '\xC9');
 }

@@ -139,6 +139,19 @@ TEST(NavDataRecord, ListedNamesReadTheirTriplesAndOthersTheExtras) {
     EXPECT_EQ(Read(nav, "pctime").value, 3.0f);
 }
 
+// Extra names compare as SameTextIgnoringCase does, Latin-1 letters too:
+// "\u00C9cart" and "\u00E9CART" are one entry, found in any case.
+TEST(NavDataRecord, ExtraNamesFoldLatin1Letters) {
+    const std::string capitalE = "\xC3\x89", smallE = "\xC3\xA9";
+    t_NavDataClass nav;
+    nav.SetNavdata(capitalE + "cart", 4.0f, "m", 1.0f);
+    nav.SetNavdata(smallE + "CART", 5.0f, "m", 1.0f);
+    EXPECT_EQ(nav.GetExtraNavdataCount(), 1);
+    EXPECT_EQ(Read(nav, smallE + "cart").value, 5.0f);
+    EXPECT_EQ(Read(nav, capitalE + "CART").value, 5.0f);
+    EXPECT_FALSE(Read(nav, "ecart").found);
+}
+
 TEST(NavDataRecord, ClearResetsAndKeepsTheExtraMap) {
     t_NavDataClass nav;
     nav.SetNavdata("Heel", 20.0f, "deg", 1.0f);

@@ -161,6 +161,7 @@ TEST(MainWindowPanels, VerticalEvolutionPlacementIsStoredAsTheUserLeftIt) {
 // The filter toolbox opens beside the main window, on its screen: right of
 // it when there is room, else left of it, else kept inside the screen.
 TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
+    tv::test::EnsureQtApplication();  // the screen is asked before any window exists
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* name;

@@ -119,6 +119,9 @@ TEST(Measurer, ExportNamesSurviveRecomputationByPosition) {
     o.f_listeNomExport[2] = "  mast bend ";
     o.MajOutils({});
     EXPECT_EQ(o.GetNomExport(2), "mast bend");
+    // Every control character is a blank at the ends, not only tab, CR, LF.
+    o.f_listeNomExport[2] = "\v\fmast bend\x1F";
+    EXPECT_EQ(o.GetNomExport(2), "mast bend");
     EXPECT_EQ(o.GetNomExport(7), "");
     EXPECT_EQ(o.GetNomExport(-1), "");
 }

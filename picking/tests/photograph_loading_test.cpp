@@ -93,9 +93,11 @@ TEST(PhotographFiles, FileInImageFolder) {
     };
     const Case cases[] = {
         {"/boats/a/sail.jpg", "/boats/a/BoatFile.xml", true},
-        {"/boats/a/sail.jpg", "/Boats/A/BoatFile.xml", true},  // without regard to case
-        {"/boats/a/sail.jpg", "\\boats\\a\\x.csv", true},      // "\" read as a separator
-        {"  /boats/a/sail.jpg ", " /boats/a/x.csv  ", true},   // trimmed
+        {"/boats/a/sail.jpg", "/Boats/A/BoatFile.xml", true},   // without regard to case
+        {"/boats/a/sail.jpg", "\\boats\\a\\x.csv", true},       // "\" read as a separator
+        {"  /boats/a/sail.jpg ", " /boats/a/x.csv  ", true},    // trimmed
+        {"\v/boats/a/sail.jpg\x1F", "/boats/a/x.csv\f", true},  // control characters are blanks
+        {"/boats/\xC3\x89t\xC3\xA9/a.jpg", "/boats/\xC3\xA9t\xC3\xA9/b.csv", false},  // only A-Z fold
         {"/boats/a/sail.jpg", "/boats/ab/x.csv", false},
         {"/boats/a/sail.jpg", "/boats/a/sub/x.csv", false},
         {"/boats/a/sail.jpg", "", false},

@@ -44,5 +44,15 @@ TEST(StudyNames, ParameterNamesAppendedInStudyOrder) {
     EXPECT_FALSE(MergeParameterNames(study, names));
 }
 
+// Every byte up to the space is a blank at the ends: a name of control
+// characters only is no name.
+TEST(StudyNames, ControlCharactersAtTheEndsAreBlanks) {
+    t_TWVProject study;
+    study.f_GlobalParameters = {"\vWind\x1F", "\x01\x02", "Sea\x7F"};
+    std::vector<std::string> names = {"Wind"};
+    EXPECT_TRUE(MergeParameterNames(study, names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Wind", "Sea\x7F"}));
+}
+
 }  // namespace
 }  // namespace tv

@@ -4,6 +4,7 @@
 
 #include "picking/shell_constants.h"
 #include "picking/version_check.h"
+#include "testsupport/single_byte_locale.h"
 
 namespace tv {
 namespace {
@@ -15,6 +16,15 @@ TEST(VersionCheck, RequestAddressKeepsTheSchemeAndCarriesTheQuery) {
               "https://www.quendal.com/ZIDeduriLatestVersion.php?alea=000000001&Infos=");
     EXPECT_EQ(OnlinePageAddress("https://a.example/x/", "987654321"),
               "https://a.example/x/TervaneVisionOnline.php?alea=987654321");
+}
+
+// The information string is percent-encoded byte by byte by ASCII classes:
+// under a single-byte locale the bytes of a UTF-8 letter still go out encoded.
+TEST(VersionCheck, RequestAddressEncodesUtf8WhateverTheLocale) {
+    const test::TurkishLocale locale;
+    if (!locale.Active()) GTEST_SKIP() << "no Turkish ISO-8859-9 locale can be compiled here";
+    EXPECT_EQ(VersionRequestAddress("http://h/", "1", "Voile \xC3\xA9t\xC3\xA9 I~"),
+              "http://h/ZIDeduriLatestVersion.php?alea=1&Infos=Voile%20%C3%A9t%C3%A9%20I~");
 }
 
 TEST(VersionCheck, TitlesAreReadByTheTitleRule) {

@@ -639,9 +639,9 @@ void FixedFunctionDrawer::IndicesElems(t_3dFilaire& m, const t_mat44& p_repere, 
     }
 }
 
-void FixedFunctionDrawer::MasquesEcriture(bool p_profondeur, bool p_couleur) {
-    glDepthMask(p_profondeur ? GL_TRUE : GL_FALSE);
-    const GLboolean c = p_couleur ? GL_TRUE : GL_FALSE;
+void FixedFunctionDrawer::SetWriteMasks(bool p_depth, bool p_colour) {
+    glDepthMask(p_depth ? GL_TRUE : GL_FALSE);
+    const GLboolean c = p_colour ? GL_TRUE : GL_FALSE;
     glColorMask(c, c, c, c);
 }
 

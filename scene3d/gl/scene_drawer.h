@@ -47,7 +47,7 @@ public:
     void IndicesElems(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
                       bool p_selection, bool p_selectionLockedElements, bool p_parentUnlocked,
                       std::int32_t p_indiceFont) override;
-    void MasquesEcriture(bool p_profondeur, bool p_couleur) override;
+    void SetWriteMasks(bool p_depth, bool p_colour) override;
     void SetupBuffer(t_3dFilaire& p_mesh, t_BOpenGLColorShaderProgram& p_shaderProgram,
                      const t_mat44& p_repere, bool p_dessinFilaire, bool p_DessinNormales,
                      bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,

@@ -8,8 +8,8 @@
 
 #include "foundation/logger.h"
 #include "scene3d/gl/colour_shader_sources.h"
-#include "scene3d/gl/gl_context.h"
 #include "scene3d/gl/gl_shader_program.h"
+#include "scene3d/gl/qt_gl_context.h"
 #include "scene3d/gl/shader_source_file.h"
 #include "scene3d/gl/tests/core_gl_fixture.h"
 #include "testsupport/temp_dir.h"

@@ -1,7 +1,7 @@
 #pragma once
-// The rendering context the renderer draws through: the platform's context
-// interface, implemented by the headless EGL context and by QtGlContext for
-// windows.
+// A window's OpenGL context through Qt (QtGlContext). It implements the
+// platform's context interface (platform/gl/gl_context.h), the one the
+// renderer draws through, as the platform's headless EGL context does.
 
 #include <memory>
 

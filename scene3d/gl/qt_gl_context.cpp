@@ -1,4 +1,4 @@
-#include "scene3d/gl/gl_context.h"
+#include "scene3d/gl/qt_gl_context.h"
 
 #include <QOpenGLContext>
 #include <QSurface>
