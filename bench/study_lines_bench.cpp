@@ -11,6 +11,12 @@
 //               line ends (memchr) and copying them.
 //   LoadFile:   LoadStudyFile (read, decoded, split, parsed into a study) /
 //               reading the file's bytes into a new buffer.
+//   ReadStudy:  ReadStudyFiles, the load the main window makes (the working
+//               study and its pristine copy from one file, colours applied),
+//               on the scrambled ".twvk" (third argument 1: the only form
+//               the program saves by default) and the plain ".twv" (0) /
+//               reading the file's bytes into a new buffer. The studies
+//               are destroyed outside the timing.
 //   SaveFile:   SaveStudyFile (the lines laid straight into 64 KB pieces of
 //               text, no list built, streamed to a temporary, flushed to
 //               disk, renamed) / writing the same bytes to a file and
@@ -23,10 +29,12 @@
 // the program runs with GLIBC_TUNABLES=glibc.malloc.mmap_max=0).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +42,7 @@
 #include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
 #include "foundation/text_streams.h"
+#include "picking/photograph_loading.h"
 #include "picking/study_file.h"
 #include "picking/study_project.h"
 
@@ -142,6 +151,16 @@ void BM_StudySplitLines(benchmark::State& state) {
         HeapOf(state));
 }
 
+// The peer of the file loads: the file's bytes read into a new buffer.
+void ReadBytes(const std::filesystem::path& file, std::size_t size) {
+    std::string bytes(size, '\0');
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+    }
+    benchmark::DoNotOptimize(bytes.data());
+}
+
 void BM_StudyLoadFile(benchmark::State& state) {
     const auto study = Study(static_cast<int>(state.range(0)));
     const auto file = tv::bench::TempBenchFile("tv_study_bench_load.twv");
@@ -164,15 +183,49 @@ void BM_StudyLoadFile(benchmark::State& state) {
             tv::LoadStudyFile(file, loaded, colour, error);
             benchmark::DoNotOptimize(loaded.f_liste_profil.Count());
         },
-        [&] {
-            std::string bytes(size, '\0');
-            if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-                benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), f));
-                std::fclose(f);
-            }
-            benchmark::DoNotOptimize(bytes.data());
-        },
-        HeapOf(state));
+        [&] { ReadBytes(file, size); }, HeapOf(state));
+    std::filesystem::remove(file);
+}
+
+void BM_ReadStudyFiles(benchmark::State& state) {
+    const auto study = Study(static_cast<int>(state.range(0)));
+    const bool scrambled = state.range(2) != 0;
+    const auto file =
+        tv::bench::TempBenchFile(scrambled ? "tv_study_bench_read.twvk" : "tv_study_bench_read.twv");
+    tv::SaveStudyFile(file, *study, 0);
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+    {
+        const tv::ReadStudy read = tv::ReadStudyFiles(file, tv::StudyColours{});
+        if (!read.error.empty() || read.endedEarly || TextOf(*read.working) != TextOf(*study) ||
+            TextOf(*read.pristine) != TextOf(*study))
+            state.SkipWithError("study differs");
+    }
+    // As RunAgainstPeer, with the studies read destroyed between the timings.
+    using Clock = std::chrono::steady_clock;
+    const bool cold = HeapOf(state) == tv::bench::Heap::Cold;
+    double oursTotal = 0, peerTotal = 0;
+    std::optional<tv::ReadStudy> kept;
+    for (auto _ : state) {
+        if (cold) malloc_trim(0);
+        const auto t0 = Clock::now();
+        kept.emplace(tv::ReadStudyFiles(file, tv::StudyColours{}));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(kept->working.get());
+        kept.reset();
+        if (cold) malloc_trim(0);
+        const auto t2 = Clock::now();
+        ReadBytes(file, size);
+        const auto t3 = Clock::now();
+        const double o = std::chrono::duration<double>(t1 - t0).count();
+        oursTotal += o;
+        peerTotal += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(o);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = 1e3 * oursTotal / n;
+    state.counters["peer_ms"] = 1e3 * peerTotal / n;
+    state.counters["ratio"] = peerTotal > 0 ? oursTotal / peerTotal : 0.0;
     std::filesystem::remove(file);
 }
 
@@ -197,8 +250,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"profiles", "cold"})->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+void ReadSizes(benchmark::internal::Benchmark* b) {
+    for (const int scrambled : {1, 0})
+        for (const int heap : {1, 0})
+            for (const int profiles : {1'000, 10'000, 100'000}) b->Args({profiles, heap, scrambled});
+    b->ArgNames({"profiles", "cold", "twvk"})->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ReadStudyFiles)->Apply(ReadSizes);
 BENCHMARK(BM_StudySaveFile)->Apply(Sizes);
 BENCHMARK(BM_StudyLoadFile)->Apply(Sizes);
 BENCHMARK(BM_StudyLines)->Apply(Sizes);

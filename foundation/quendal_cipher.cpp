@@ -1,6 +1,8 @@
 #include "foundation/quendal_cipher.h"
 
+#include <cstring>
 #include <istream>
+#include <numeric>
 #include <string_view>
 #include <vector>
 
@@ -12,38 +14,78 @@ bool T_QuendalCipher::CheckKeys(std::string_view Key) const {
 
 namespace {
 
-// Applies `step(byte, keyByte, xorByte)` to every byte of the buffer, both
-// keys repeating from their start when used up.
+// Applies `step(byte, keyByte, xorByte)` to `size` bytes from `in` to `out`,
+// the keys standing where they stand at byte `position` of the stream and
+// repeating from their start when used up. `out` is `in` or lies before it.
 template <typename Step>
-void CipherBytes(std::string_view key, std::u16string_view keyXOR, std::uint8_t* buf, std::uint32_t size,
-                 Step step) {
+void CipherBytes(std::string_view key, std::u16string_view keyXOR, const std::uint8_t* in, std::uint8_t* out,
+                 std::size_t size, std::uint64_t position, Step step) {
     const std::size_t nj = key.size();
     const std::size_t nk = keyXOR.size();
-    std::size_t j = 0;
-    std::size_t k = 0;
-    for (std::uint32_t i = 0; i < size; ++i) {
+    const std::size_t period = std::lcm(nj, nk);
+    constexpr std::size_t kChunk = 64;
+    constexpr std::size_t kMaxPeriod = 4096;
+    std::size_t i = 0;
+    std::size_t phase = static_cast<std::size_t>(position % period);
+    if (period <= kMaxPeriod && size >= 2 * period + kChunk) {
+        // Both keys laid out over their common period and one chunk beyond,
+        // so a chunk of bytes takes its key bytes from two straight runs and
+        // the compiler handles it many bytes at a time. Each chunk is read
+        // whole before it is written, so `out` may lie before `in`.
+        std::vector<std::uint8_t> adds(period + kChunk);
+        std::vector<std::uint8_t> xors(period + kChunk);
+        for (std::size_t t = 0; t < adds.size(); ++t) {
+            adds[t] = static_cast<std::uint8_t>(key[t % nj]);
+            xors[t] = static_cast<std::uint8_t>(keyXOR[t % nk] & 0xFF);
+        }
+        for (; size - i >= kChunk; i += kChunk) {
+            std::uint8_t chunk[kChunk];
+            std::memcpy(chunk, in + i, kChunk);
+            const std::uint8_t* a = adds.data() + phase;
+            const std::uint8_t* x = xors.data() + phase;
+            for (std::size_t b = 0; b < kChunk; ++b) chunk[b] = step(chunk[b], a[b], x[b]);
+            std::memcpy(out + i, chunk, kChunk);
+            phase = (phase + kChunk) % period;
+        }
+    }
+    std::size_t j = phase % nj;
+    std::size_t k = phase % nk;
+    for (; i < size; ++i) {
         const auto add = static_cast<std::uint8_t>(key[j]);
         const auto x = static_cast<std::uint8_t>(keyXOR[k] & 0xFF);
-        buf[i] = step(buf[i], add, x);
+        out[i] = step(in[i], add, x);
         if (++k == nk) k = 0;
         if (++j == nj) j = 0;
     }
 }
 
+// Lambdas, not functions: each is a type of its own, inlined into the loop.
+constexpr auto kEncodeStep = [](std::uint8_t b, std::uint8_t add, std::uint8_t x) {
+    return static_cast<std::uint8_t>(T_QuendalCipher::AddMod256(b, add) ^ x);
+};
+constexpr auto kDecodeStep = [](std::uint8_t b, std::uint8_t add, std::uint8_t x) {
+    return T_QuendalCipher::AddMod256(static_cast<std::uint8_t>(b ^ x), static_cast<std::uint8_t>(-add));
+};
+
 }  // namespace
 
 void T_QuendalCipher::Encode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const {
     if (!CheckKeys(Key)) return;
-    CipherBytes(Key, keyXOR, Buf, Size, [](std::uint8_t b, std::uint8_t add, std::uint8_t x) {
-        return static_cast<std::uint8_t>(AddMod256(b, add) ^ x);
-    });
+    CipherBytes(Key, keyXOR, Buf, Buf, Size, 0, kEncodeStep);
 }
 
 void T_QuendalCipher::Decode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const {
     if (!CheckKeys(Key)) return;
-    CipherBytes(Key, keyXOR, Buf, Size, [](std::uint8_t b, std::uint8_t add, std::uint8_t x) {
-        return AddMod256(static_cast<std::uint8_t>(b ^ x), static_cast<std::uint8_t>(-add));
-    });
+    CipherBytes(Key, keyXOR, Buf, Buf, Size, 0, kDecodeStep);
+}
+
+void T_QuendalCipher::DecodeAt(std::string_view Key, const std::uint8_t* In, std::uint8_t* Out,
+                               std::size_t Size, std::uint64_t Position) const {
+    if (!CheckKeys(Key)) {
+        if (Size > 0 && Out != In) std::memmove(Out, In, Size);
+        return;
+    }
+    CipherBytes(Key, keyXOR, In, Out, Size, Position, kDecodeStep);
 }
 
 void T_QuendalCipher::TransformStream(std::string_view Key, std::iostream& stream, bool encode) const {

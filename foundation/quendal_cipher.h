@@ -3,6 +3,7 @@
 // added, then is XORed with a byte of a second key; both keys cycle
 // independently from their first character at every call.
 
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -32,6 +33,12 @@ public:
     void Encode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const;
     // Exact inverse of Encode with the same keys.
     void Decode(std::string_view Key, std::uint8_t* Buf, std::uint32_t Size) const;
+    // Decodes Size bytes of a longer stream that begin at its byte Position
+    // (both keys advanced by Position) from In to Out. Out may be In or lie
+    // before it, so a stream is decoded and moved to the front of its buffer
+    // in one pass. Without a key the bytes are moved unchanged.
+    void DecodeAt(std::string_view Key, const std::uint8_t* In, std::uint8_t* Out, std::size_t Size,
+                  std::uint64_t Position) const;
 
     // Reads the stream from its current position to its end, passes the bytes
     // through Encode or Decode and writes them back over the bytes read. The

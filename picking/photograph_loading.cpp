@@ -179,10 +179,11 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         read.endedEarly = false;
     };
     try {
+        // One reading of the file, its text loaded into the pristine copy and
+        // then into the working study.
         std::int32_t genColor = 0;
-        std::string error;
-        LoadStudyFile(p_studyFile, *read.pristine, genColor, error);
-        LoadStudyFile(p_studyFile, *read.working, genColor, read.error, nullptr, &read.endedEarly);
+        t_TWVProject* const studies[] = {read.pristine.get(), read.working.get()};
+        LoadStudyFile(p_studyFile, studies, genColor, read.error, nullptr, &read.endedEarly);
     } catch (const std::exception& e) {
         keepOnly(e.what());
     }

@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/quendal_cipher.h"
-#include "foundation/stream.h"
 #include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
+#include "foundation/text_streams.h"
 #include "picking/study_lines.h"
 #include "platform/atomic_file.h"
 
@@ -22,30 +23,46 @@ namespace {
 constexpr std::string_view kAddKey = "tazupre";
 constexpr std::u16string_view kXorKey = u"vemtalqorbunx";
 
-// Scrambles or unscrambles the whole buffer. The cipher restarts both keys at
-// every call, so the buffer goes through in pieces whose size is a multiple
-// of both key lengths (7 x 13).
-void Scramble(std::uint8_t* p_bytes, std::size_t p_size, bool p_encode) {
+// Scrambles the whole buffer. The cipher restarts both keys at every call,
+// so the buffer goes through in pieces whose size is a multiple of both key
+// lengths (7 x 13).
+void Scramble(std::uint8_t* p_bytes, std::size_t p_size) {
     T_QuendalCipher cipher;
     cipher.keyXOR = std::u16string(kXorKey);
     constexpr std::size_t kPiece = std::size_t{91} * 1024 * 1024;
-    for (std::size_t done = 0; done < p_size; done += kPiece) {
-        const auto size = static_cast<std::uint32_t>(std::min(kPiece, p_size - done));
-        if (p_encode)
-            cipher.Encode(kAddKey, p_bytes + done, size);
-        else
-            cipher.Decode(kAddKey, p_bytes + done, size);
-    }
+    for (std::size_t done = 0; done < p_size; done += kPiece)
+        cipher.Encode(kAddKey, p_bytes + done, static_cast<std::uint32_t>(std::min(kPiece, p_size - done)));
 }
 
 constexpr std::size_t kCountBytes = 8;
+
+// The text of a scrambled study stream, unscrambled where it lies: the byte
+// count first, then that many bytes of text moved to the buffer's front as
+// they are unscrambled (bytes after them are ignored). None for an empty
+// stream; InvalidStudyFileError when the stream is too short to hold a count
+// or the count (negative ones included) does not fit the bytes after it.
+std::string UnscrambledStudyBytes(std::string p_stream) {
+    if (p_stream.empty()) return {};
+    if (p_stream.size() < kCountBytes) throw InvalidStudyFileError();
+    T_QuendalCipher cipher;
+    cipher.keyXOR = std::u16string(kXorKey);
+    auto* const bytes = reinterpret_cast<std::uint8_t*>(p_stream.data());
+    std::uint8_t countBytes[kCountBytes];
+    cipher.DecodeAt(kAddKey, bytes, countBytes, kCountBytes, 0);
+    std::uint64_t count = 0;
+    for (std::size_t k = kCountBytes; k-- > 0;) count = (count << 8) | countBytes[k];
+    if (count > p_stream.size() - kCountBytes) throw InvalidStudyFileError();
+    cipher.DecodeAt(kAddKey, bytes + kCountBytes, bytes, static_cast<std::size_t>(count), kCountBytes);
+    p_stream.resize(static_cast<std::size_t>(count));
+    return p_stream;
+}
 
 // Turns room for the byte count followed by the text into the scrambled
 // stream, where it lies: the count is filled in, then all is scrambled.
 void SealScrambledStream(std::string& pv_stream) {
     auto count = static_cast<std::uint64_t>(pv_stream.size() - kCountBytes);
     for (std::size_t k = 0; k < kCountBytes; ++k, count >>= 8) pv_stream[k] = static_cast<char>(count & 0xFF);
-    Scramble(reinterpret_cast<std::uint8_t*>(pv_stream.data()), pv_stream.size(), true);
+    Scramble(reinterpret_cast<std::uint8_t*>(pv_stream.data()), pv_stream.size());
 }
 
 // The scrambled stream of the text the writer produces, laid after room
@@ -87,18 +104,7 @@ bool IsScrambledStudyFileName(const std::filesystem::path& p_file) {
 }
 
 t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes) {
-    if (p_bytes.empty()) return {};
-    if (p_bytes.size() < 8) throw InvalidStudyFileError();
-    Scramble(p_bytes.data(), p_bytes.size(), false);
-    // The count must fit the bytes that follow it; a negative one is no
-    // study either.
-    std::uint64_t count = 0;
-    for (int k = 7; k >= 0; --k) count = (count << 8) | p_bytes[static_cast<std::size_t>(k)];
-    if (count > p_bytes.size() - 8) throw InvalidStudyFileError();
-    MemoryStream stream(std::move(p_bytes));
-    t_liste_lignes lines;
-    lire_stringlist_stream(lines, stream);
-    return lines;
+    return SplitLines(DecodeTextToUtf8(UnscrambledStudyBytes(std::string(p_bytes.begin(), p_bytes.end()))));
 }
 
 std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lines) {
@@ -107,13 +113,14 @@ std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lin
     return std::vector<std::uint8_t>(stream.begin(), stream.end());
 }
 
+std::string ReadStudyText(const std::filesystem::path& p_file) {
+    std::string bytes = ReadFileBytesOrRaise(p_file);
+    if (IsScrambledStudyFileName(p_file)) bytes = UnscrambledStudyBytes(std::move(bytes));
+    return DecodeTextToUtf8(std::move(bytes));
+}
+
 void ReadStudyFile(const std::filesystem::path& p_file, t_liste_lignes& pv_lines) {
-    if (!IsScrambledStudyFileName(p_file)) {
-        charger_stringlist_fichier(pv_lines, p_file);
-        return;
-    }
-    const std::string bytes = ReadFileBytesOrRaise(p_file);
-    pv_lines = ScrambledStudyBytesToLines(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    pv_lines = SplitLines(ReadStudyText(p_file));
 }
 
 void WriteStudyFile(const std::filesystem::path& p_file, const t_liste_lignes& p_lines) {
@@ -144,6 +151,13 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
                    std::string& pv_error, std::optional<FileFormatError>* pv_failure, bool* pv_endedEarly) {
+    t_TWVProject* const studies[] = {&p_project};
+    LoadStudyFile(p_file, studies, p_genColor, pv_error, pv_failure, pv_endedEarly);
+}
+
+void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* const> p_projects,
+                   std::int32_t& p_genColor, std::string& pv_error,
+                   std::optional<FileFormatError>* pv_failure, bool* pv_endedEarly) {
     if (pv_failure) pv_failure->reset();
     if (pv_endedEarly) *pv_endedEarly = false;
     const auto report = [&](std::size_t p_line) {
@@ -156,30 +170,25 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
         }
         pv_failure->emplace(message + ": " + pv_error, p_file.string(), line);
     };
-    // A plain file's text is read where its lines lie; a scrambled one
-    // gives its lines.
-    const bool scrambled = IsScrambledStudyFileName(p_file);
+    // Read and decoded once; the studies read the text where its lines lie.
     std::string text;
-    t_liste_lignes lines;
     try {
-        if (scrambled)
-            ReadStudyFile(p_file, lines);
-        else
-            text = DecodeTextToUtf8(ReadFileBytesOrRaise(p_file));
+        text = ReadStudyText(p_file);
     } catch (const InvalidStudyFileError&) {
         // As for any file that is not a study: cleared, photograph upright.
-        p_project.vider();
-        p_project.f_BackgroundImageOrientation = 1;
+        for (t_TWVProject* project : p_projects) {
+            project->vider();
+            project->f_BackgroundImageOrientation = 1;
+        }
         pv_error = kStudyErrorInvalid;
         report(0);
         return;
     }
-    p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
     std::size_t stoppedAt = 0;
-    if (scrambled)
-        p_project.LoadStudyFromStringList(lines, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
-    else
-        p_project.LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
+    for (t_TWVProject* project : p_projects) {
+        project->f_LayerBitmapList.f_photoFolder = p_file.parent_path();
+        project->LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
+    }
     report(stoppedAt);
 }
 

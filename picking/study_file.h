@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ bool IsScrambledStudyFileName(const std::filesystem::path& p_file);
 t_liste_lignes ScrambledStudyBytesToLines(std::vector<std::uint8_t> p_bytes);
 std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lines);
 
+// The file's text, read once and decoded (as the lines below hold it): a
+// scrambled file's stream is unscrambled where it was read. EFOpenError when
+// the file cannot be opened, InvalidStudyFileError for a bad scrambled stream.
+std::string ReadStudyText(const std::filesystem::path& p_file);
 // Reads the file into the lines (replacing them). EFOpenError when the file
 // cannot be opened, InvalidStudyFileError for a bad scrambled stream (the
 // lines are then left as they were).
@@ -58,6 +63,12 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor);
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
                    std::string& pv_error, std::optional<FileFormatError>* pv_failure = nullptr,
                    bool* pv_endedEarly = nullptr);
+// The same into each study in turn, the file read and decoded once; each
+// ends as LoadStudyFile would leave it, and the outcomes are those of the
+// last.
+void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* const> p_projects,
+                   std::int32_t& p_genColor, std::string& pv_error,
+                   std::optional<FileFormatError>* pv_failure = nullptr, bool* pv_endedEarly = nullptr);
 // Writes the study's lines to the file; a plain file's text goes to it as
 // it is made, without the list of lines or the whole text being held.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

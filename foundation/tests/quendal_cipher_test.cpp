@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <random>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -14,6 +18,17 @@ T_QuendalCipher StudyCipher() {
     T_QuendalCipher c;
     c.keyXOR = u"vemtalqorbunx";
     return c;
+}
+
+// The cipher byte by byte, as its rule states it.
+std::vector<std::uint8_t> EncodedOneByOne(std::string_view key, std::u16string_view keyXOR,
+                                          std::vector<std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto add = static_cast<std::uint8_t>(key[i % key.size()]);
+        const auto x = static_cast<std::uint8_t>(keyXOR[i % keyXOR.size()] & 0xFF);
+        bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i] + add) ^ x);
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -53,6 +68,69 @@ TEST(QuendalCipher, RoundTripsOneMegabyteOfRandomBytesWithRepeatingPattern) {
     EXPECT_NE(zeros[0], zeros[1]);
     c.Decode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
     EXPECT_EQ(buf, plain);
+}
+
+TEST(QuendalCipher, EveryKeyLengthAndSizeScramblesByteByByte) {
+    std::mt19937 rng(77);
+    std::vector<std::uint8_t> plain(20000);
+    for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
+    // Key lengths whose common period is 1, below and above the size handled
+    // many bytes at a time, and too long to be laid out (97 x 100).
+    const struct {
+        std::string key;
+        std::u16string keyXOR;
+    } keys[] = {{"a", u"\u01ff"},
+                {"abc", u"xyzwv"},
+                {"tazupre", u"vemtalqorbunx"},
+                {std::string(64, 'k'), std::u16string(64, u'q')},
+                {std::string(97, 'p'), std::u16string(100, u'r')}};
+    for (const auto& [key, keyXOR] : keys) {
+        T_QuendalCipher c;
+        c.keyXOR = keyXOR;
+        for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 300u, 1000u, 20000u}) {
+            SCOPED_TRACE(::testing::Message()
+                         << key.size() << "/" << keyXOR.size() << " keys, " << size << " bytes");
+            const std::vector<std::uint8_t> part(plain.begin(),
+                                                 plain.begin() + static_cast<std::ptrdiff_t>(size));
+            std::vector<std::uint8_t> buf = part;
+            c.Encode(key, buf.data(), static_cast<std::uint32_t>(size));
+            ASSERT_EQ(buf, EncodedOneByOne(key, keyXOR, part));
+            c.Decode(key, buf.data(), static_cast<std::uint32_t>(size));
+            ASSERT_EQ(buf, part);
+        }
+    }
+}
+
+TEST(QuendalCipher, DecodeAtDecodesAPartOfTheStreamInPlaceOrMovedToTheFront) {
+    const T_QuendalCipher c = StudyCipher();
+    std::mt19937 rng(5);
+    std::vector<std::uint8_t> plain(5000);
+    for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
+    std::vector<std::uint8_t> scrambled = plain;
+    c.Encode(kAddKey, scrambled.data(), static_cast<std::uint32_t>(scrambled.size()));
+    for (const std::size_t at : {0u, 1u, 8u, 90u, 91u, 1234u}) {
+        for (const std::size_t size : {0u, 5u, 64u, 700u, 5000u - 1234u}) {
+            SCOPED_TRACE(::testing::Message() << "from " << at << ", " << size << " bytes");
+            const auto first = plain.begin() + static_cast<std::ptrdiff_t>(at);
+            const std::vector<std::uint8_t> expected(first, first + static_cast<std::ptrdiff_t>(size));
+            // In place.
+            std::vector<std::uint8_t> buf = scrambled;
+            c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, size, at);
+            ASSERT_TRUE(
+                std::equal(expected.begin(), expected.end(), buf.begin() + static_cast<std::ptrdiff_t>(at)));
+            // Moved to the front of the buffer as it is decoded.
+            buf = scrambled;
+            c.DecodeAt(kAddKey, buf.data() + at, buf.data(), size, at);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
+        }
+    }
+    // Without an additive key the bytes are only moved; without an XOR key it raises.
+    std::uint8_t bytes[] = {1, 2, 3, 4};
+    c.DecodeAt("", bytes + 2, bytes, 2, 2);
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[1], 4);
+    T_QuendalCipher bad;
+    EXPECT_THROW(bad.DecodeAt(kAddKey, bytes, bytes, 4, 0), tv::CipherKeyError);
 }
 
 TEST(QuendalCipher, KeyEdgeCases) {

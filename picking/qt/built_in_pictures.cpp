@@ -2,6 +2,8 @@
 
 #include "picking/qt/built_in_pictures.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
@@ -12,19 +14,18 @@ namespace tv {
 
 namespace {
 
-std::shared_ptr<const Bitmap32> ToBitmap(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    auto bitmap = std::make_shared<Bitmap32>(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const Color32*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) bitmap->Pixel(x, y) = line[x];
-    }
-    return bitmap;
+// The bitmap's own pixels as a QImage to paint on, without a copy: ARGB32,
+// the layout Bitmap32 holds.
+QImage WrapForPainting(Bitmap32& bitmap) {
+    return QImage(reinterpret_cast<uchar*>(bitmap.Bits()), bitmap.Width(), bitmap.Height(),
+                  static_cast<qsizetype>(bitmap.Width()) * 4, QImage::Format_ARGB32);
 }
 
-// A stylised sail with draft stripes over a sea-blue gradient.
-QImage DrawBackground(int w, int h, QColor top, QColor bottom, bool withTitle) {
-    QImage image(w, h, QImage::Format_ARGB32);
+Bitmap32 DrawBackground(int w, int h, QColor top, QColor bottom, bool withTitle) {
+    // Every pixel is covered by the opaque sky first.
+    Bitmap32 bitmap;
+    bitmap.SetSizeForOverwrite(w, h);
+    QImage image = WrapForPainting(bitmap);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, h);
@@ -52,12 +53,13 @@ QImage DrawBackground(int w, int h, QColor top, QColor bottom, bool withTitle) {
         p.drawText(QRect(0, static_cast<int>(h * 0.90), w, h / 10), Qt::AlignCenter,
                    QStringLiteral("Tervane-Vision"));
     }
-    return image;
+    p.end();
+    return bitmap;
 }
 
-QImage DrawLogo(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
+Bitmap32 DrawLogo(int w, int h) {
+    Bitmap32 bitmap(w, h);  // transparent
+    QImage image = WrapForPainting(bitmap);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -66,24 +68,29 @@ QImage DrawLogo(int w, int h) {
     p.setFont(font);
     p.setPen(QColor(255, 255, 255, 200));
     p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QStringLiteral("Tervane-Vision"));
-    return image;
+    p.end();
+    return bitmap;
 }
 
 }  // namespace
 
-const std::vector<std::shared_ptr<const Bitmap32>>& BuiltInPictures() {
-    static const std::vector<std::shared_ptr<const Bitmap32>> pictures = [] {
-        std::vector<std::shared_ptr<const Bitmap32>> list;
-        list.push_back(ToBitmap(DrawBackground(800, 600, QColor(70, 130, 180), QColor(10, 40, 80), true)));
-        list.push_back(ToBitmap(DrawBackground(800, 600, QColor(200, 200, 200), QColor(90, 90, 90), true)));
-        list.push_back(ToBitmap(DrawBackground(400, 300, QColor(70, 130, 180), QColor(10, 40, 80), false)));
-        list.push_back(ToBitmap(DrawLogo(240, 48)));
-        list.push_back(ToBitmap(DrawLogo(120, 24)));
-        list.push_back(
-            ToBitmap(DrawBackground(400, 134, QColor(255, 255, 255), QColor(160, 190, 220), false)));
-        return list;
-    }();
-    return pictures;
+Bitmap32 DrawBuiltInPicture(int index) {
+    switch (index) {
+        case 0:
+            return DrawBackground(800, 600, QColor(70, 130, 180), QColor(10, 40, 80), true);
+        case 1:
+            return DrawBackground(800, 600, QColor(200, 200, 200), QColor(90, 90, 90), true);
+        case 2:
+            return DrawBackground(400, 300, QColor(70, 130, 180), QColor(10, 40, 80), false);
+        case 3:
+            return DrawLogo(240, 48);
+        case 4:
+            return DrawLogo(120, 24);
+        case 5:
+            return DrawBackground(400, 134, QColor(255, 255, 255), QColor(160, 190, 220), false);
+        default:
+            return Bitmap32();
+    }
 }
 
 }  // namespace tv

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "config/quendal_registry_ini_file.h"
 #include "config/tervane_software.h"
@@ -595,19 +596,19 @@ void TFormTWPicking::LoadGlobalParameters() {
 }
 
 void TFormTWPicking::SetBackgroundPicture(int index) {
-    const auto& pictures = tv::BuiltInPictures();
-    if (index < 0 || index >= static_cast<int>(pictures.size())) return;
-    doc_.f_Bitmap = std::make_shared<tv::Bitmap32>(pictures[static_cast<std::size_t>(index)]->Clone());
+    tv::Bitmap32 picture = tv::DrawBuiltInPicture(index);
+    if (picture.Empty()) return;
+    doc_.f_Bitmap = std::make_shared<tv::Bitmap32>(std::move(picture));
     RefreshDisplay(true);
 }
 
 void TFormTWPicking::SetLogoPicture(int index) {
-    const auto& pictures = tv::BuiltInPictures();
-    if (index < 0 || index >= static_cast<int>(pictures.size())) {
+    tv::Bitmap32 picture = tv::DrawBuiltInPicture(index);
+    if (picture.Empty()) {
         f_BitmapLogoFondOk = false;
         return;
     }
-    f_BitmapLogoFond = std::make_shared<tv::Bitmap32>(pictures[static_cast<std::size_t>(index)]->Clone());
+    f_BitmapLogoFond = std::make_shared<tv::Bitmap32>(std::move(picture));
     f_BitmapLogoFondOk = true;
     RefreshDisplay(true);
 }

@@ -70,7 +70,8 @@ void TFormSplashZIDeduri::TimerCloseTimer() {
 
 void TFormSplashZIDeduri::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const tv::Bitmap32& picture = *tv::BuiltInPictures()[5];
+    // Drawn once for all the splash and About windows of the run.
+    static const tv::Bitmap32 picture = tv::DrawBuiltInPicture(5);
     painter.drawImage(0, 0, tv::WrapForReading(picture, true));
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(26);

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "foundation/value_types.h"
 #include "picking/boat_settings.h"
@@ -210,6 +212,66 @@ TEST(StudyFiles, ReadIntoFreshObjectsWithTheFilesOwnError) {
     ReadStudy missing = ReadStudyFiles(dir / "none.twvk", StudyColours{});
     EXPECT_FALSE(missing.error.empty());
     EXPECT_TRUE(missing.working->IsEmpty());
+}
+
+// The same text as a plain ".twv" and as a scrambled ".twvk" loads the
+// same studies, with the same outcome: sound, cut, refused, in another
+// encoding or with other line ends.
+TEST(StudyFiles, ScrambledAndPlainFormsOfOneTextLoadIdentically) {
+    TempDir dir;
+    t_TWVProject full;
+    test::FillFullStudy(full, dir.path());
+    const std::string text = StudyText(full, 0x112233);
+    std::string lfOnly;
+    for (const char c : text)
+        if (c != '\r') lfOnly += c;
+    std::string latin1 = text;
+    latin1.replace(latin1.find("\xC2\xB0"), 2, "\xB0");  // the degree sign in Windows-1252
+    std::string badValue = text;
+    badValue.replace(badValue.find("#hauteur\r\n") + 10, 1, "x");
+
+    const struct {
+        const char* name;
+        std::string text;
+        int profiles;
+    } cases[] = {
+        {"whole", text, 4},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + text, 4},
+        {"LF line ends", lfOnly, 4},
+        {"Windows-1252", latin1, 4},
+        {"cut in the profiles", text.substr(0, text.find("#ProfilTool") + 200), 1},
+        {"a value that is no number", badValue, 0},
+        {"the heading alone", "#Tervane Vision File version\r\n", 0},
+        {"empty", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteStudyText(dir / "sail.twv", c.text);
+        WriteStudyText(dir / "sail.twvk", c.text);
+        const ReadStudy plain = ReadStudyFiles(dir / "sail.twv", StudyColours{});
+        const ReadStudy scrambled = ReadStudyFiles(dir / "sail.twvk", StudyColours{});
+        EXPECT_EQ(scrambled.error, plain.error);
+        EXPECT_EQ(scrambled.endedEarly, plain.endedEarly);
+        EXPECT_EQ(plain.working->f_liste_profil.Count(), c.profiles);
+        for (const auto& [a, b] : {std::pair(plain.working.get(), scrambled.working.get()),
+                                   std::pair(plain.pristine.get(), scrambled.pristine.get()),
+                                   std::pair(plain.working.get(), plain.pristine.get())}) {
+            EXPECT_EQ(StudyText(*a, 0), StudyText(*b, 0));
+            EXPECT_TRUE(a->IsSimilar(*b, true));
+            EXPECT_EQ(a->f_BackgroundImageOrientation, b->f_BackgroundImageOrientation);
+            EXPECT_EQ(a->f_LayerBitmapList.f_photoFolder, b->f_LayerBitmapList.f_photoFolder);
+            ASSERT_EQ(a->f_LayerBitmapList.Count(), b->f_LayerBitmapList.Count());
+            for (std::int32_t i = 0; i < a->f_LayerBitmapList.Count(); ++i)
+                EXPECT_EQ(a->f_LayerBitmapList.get_LayerBitmap(i)->f_Bitmap32 != nullptr,
+                          b->f_LayerBitmapList.get_LayerBitmap(i)->f_Bitmap32 != nullptr);
+        }
+    }
+    // Bytes after the text the scrambled count covers are not read.
+    WriteStudyText(dir / "sail.twvk", text);
+    WriteFileBytes(dir / "sail.twvk", ReadFileBytes(dir / "sail.twvk") + "trailing bytes");
+    const ReadStudy trailing = ReadStudyFiles(dir / "sail.twvk", StudyColours{});
+    EXPECT_EQ(trailing.error, "");
+    EXPECT_EQ(StudyText(*trailing.working, 0x112233), text);
 }
 
 TEST(StudyFiles, WrittenWithThePhotographsTimeOrLeftAloneWithoutOne) {
