@@ -52,6 +52,10 @@ class TMeasurementsList;
 class TVerticalEvolutionChart;
 class TPickingExports;
 
+namespace tv::test {
+struct MainWindowTestAccess;
+}
+
 class TFormTWPicking : public QMainWindow {
 public:
     explicit TFormTWPicking(tv::WindowServices services);
@@ -79,67 +83,8 @@ public:
     // The settings as the controls hold them now.
     tv::TWPickingSettings CurrentSettings() const;
 
-    TGraphicEditor32* GraphicEditor32Picture = nullptr;
-    QToolBar* ToolbarMain = nullptr;
-    QToolBar* ToolbarAbout = nullptr;
-    QToolBar* ToolbarNewProfile = nullptr;
-    QAction* TBXItemLoadImage = nullptr;
-    QAction* TBXItemLoadStudy = nullptr;
-    QAction* TBXItemSaveStudy = nullptr;
-    QAction* TBXItemSelect = nullptr;
-    QAction* TBXItemNewProfile = nullptr;
-    QAction* TBXItemWeb = nullptr;
-    QAction* TBXItemNewVersionAvailable = nullptr;
-    QAction* TBXItemAbout = nullptr;
-    QAction* TBXItemExcelOneSail = nullptr;
-    QAction* TBXItemExportJPEG = nullptr;
-    QAction* TBXItemExport3DData = nullptr;
-    QAction* TBXItemExportJSON = nullptr;
-    QAction* TBXItem3DMode = nullptr;
-    QAction* TBXItemSetup = nullptr;
-    QAction* TBXItemAutoscaleOnMouseRelease = nullptr;
-    QAction* TBXItemSwapResults = nullptr;
-    QAction* TBXItemUpdateTwist = nullptr;
-    QAction* TBXItemUpdateMould = nullptr;
-    QAction* TBXItemImportDXFInTervane = nullptr;
-    QAction* TBXItemPolarSpline = nullptr;
-    QAction* TBXItemNaturalSpline = nullptr;
-    QAction* TBXItemRemoveTackMargin = nullptr;
-    QAction* TBXItemWhiteAboveBlackUnder = nullptr;
-    QAction* TBXItemBlackAboveWhiteUnder = nullptr;
-    QAction* TBXItemRealignLuffCurves = nullptr;
-    QAction* TBXItemPickPoint1 = nullptr;
-    QAction* TBXItemPickPoint2 = nullptr;
-    QAction* TBXItemPickPoint3 = nullptr;
-    // The six colour items, in the order "Measurer", "Profile", "Profile
-    // with error", "Selected profile", "Selected profile with error",
-    // "Unassigned profile"; each holds its TColor in its data.
-    QAction* TBXColorItems[6] = {};
-    QComboBox* ComboViewPoint = nullptr;
-    QComboBox* ComboTack = nullptr;
-    QLineEdit* EditBoatFile = nullptr;
-    QLineEdit* EditSailsFile = nullptr;
-    QLineEdit* EditCSVFile = nullptr;
-    QPlainTextEdit* MemoComments = nullptr;
-    QTableWidget* ValueListEditorParameters = nullptr;
-    // "Parameters" above the grid, with the button of the list editor.
-    QLabel* LabelParameters = nullptr;
-    QToolButton* SpeedButtonEditParameters = nullptr;
-    QTreeWidget* ListViewProperties = nullptr;
-    QDockWidget* TBXToolWindowVerticalEvolution = nullptr;
-    QSlider* TrackBarScaleTilt = nullptr;
-
-    bool f_interfaceConnected = false;
-    std::string f_Caption = "TW Picking";
-    std::string f_WebAddress;
-    bool f_interfacedWithTervane = false;
-    bool f_RemoveTackMarginForLuffSagCalculation = true;
-    std::shared_ptr<tv::Bitmap32> f_BitmapLogoFond;
-    bool f_BitmapLogoFondOk = false;
     // The photograph, the study, the data files and the global lists.
     tv::PickingDocument& Document() { return doc_; }
-    // The exports, the filter toolbox and the parameter and variable windows.
-    TPickingExports* Exports = nullptr;
     // Outline of the picture, drawn as the view's frame.
     t_liste_vect2& f_cadre() { return displayOutlines_.frame; }
 
@@ -190,6 +135,88 @@ public:
     std::vector<std::function<void()>> OnDisplayRefreshed;
     std::vector<std::function<void()>> OnEndPickingAsked;
 
+    // ---- 3D panel buttons, calibration, measurements list, vertical
+    // evolution (main_window_panel3d.cpp) ----
+    void ButtonSelectCalibrationPointsClick();
+    // "..." of the boat and sails rows, and the rows' edit buttons.
+    void SelectDataFile(QLineEdit* p_edit, bool p_boat);
+    void OpenDataFile(const QLineEdit* p_edit);
+    void FillMeasurementsList();
+    void DrawVerticalEvolution();
+    // "Ref length" of a measurer tool of the study.
+    void TBXItemToolRefLengthClick(int p_toolIndex);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The window's controls and its own state. Its parts (the exports, the
+    // picking) reach them as the window's own code does; tests through
+    // MainWindowTestAccess (picking/tests/main_window_access.h).
+    friend struct tv::test::MainWindowTestAccess;
+    friend class tv::PickingInteraction;
+
+    TGraphicEditor32* GraphicEditor32Picture = nullptr;
+    QToolBar* ToolbarMain = nullptr;
+    QToolBar* ToolbarAbout = nullptr;
+    QToolBar* ToolbarNewProfile = nullptr;
+    QAction* TBXItemLoadImage = nullptr;
+    QAction* TBXItemLoadStudy = nullptr;
+    QAction* TBXItemSaveStudy = nullptr;
+    QAction* TBXItemSelect = nullptr;
+    QAction* TBXItemNewProfile = nullptr;
+    QAction* TBXItemWeb = nullptr;
+    QAction* TBXItemNewVersionAvailable = nullptr;
+    QAction* TBXItemAbout = nullptr;
+    QAction* TBXItemExcelOneSail = nullptr;
+    QAction* TBXItemExportJPEG = nullptr;
+    QAction* TBXItemExport3DData = nullptr;
+    QAction* TBXItemExportJSON = nullptr;
+    QAction* TBXItem3DMode = nullptr;
+    QAction* TBXItemSetup = nullptr;
+    QAction* TBXItemAutoscaleOnMouseRelease = nullptr;
+    QAction* TBXItemSwapResults = nullptr;
+    QAction* TBXItemUpdateTwist = nullptr;
+    QAction* TBXItemUpdateMould = nullptr;
+    QAction* TBXItemImportDXFInTervane = nullptr;
+    QAction* TBXItemPolarSpline = nullptr;
+    QAction* TBXItemNaturalSpline = nullptr;
+    QAction* TBXItemRemoveTackMargin = nullptr;
+    QAction* TBXItemWhiteAboveBlackUnder = nullptr;
+    QAction* TBXItemBlackAboveWhiteUnder = nullptr;
+    QAction* TBXItemRealignLuffCurves = nullptr;
+    QAction* TBXItemPickPoint1 = nullptr;
+    QAction* TBXItemPickPoint2 = nullptr;
+    QAction* TBXItemPickPoint3 = nullptr;
+    // The six colour items, in the order "Measurer", "Profile", "Profile
+    // with error", "Selected profile", "Selected profile with error",
+    // "Unassigned profile"; each holds its TColor in its data.
+    QAction* TBXColorItems[6] = {};
+    QComboBox* ComboViewPoint = nullptr;
+    QComboBox* ComboTack = nullptr;
+    QLineEdit* EditBoatFile = nullptr;
+    QLineEdit* EditSailsFile = nullptr;
+    QLineEdit* EditCSVFile = nullptr;
+    QPlainTextEdit* MemoComments = nullptr;
+    QTableWidget* ValueListEditorParameters = nullptr;
+    // "Parameters" above the grid, with the button of the list editor.
+    QLabel* LabelParameters = nullptr;
+    QToolButton* SpeedButtonEditParameters = nullptr;
+    QTreeWidget* ListViewProperties = nullptr;
+    QDockWidget* TBXToolWindowVerticalEvolution = nullptr;
+    QSlider* TrackBarScaleTilt = nullptr;
+    bool f_interfaceConnected = false;
+    std::string f_Caption = "TW Picking";
+    std::string f_WebAddress;
+    bool f_interfacedWithTervane = false;
+    bool f_RemoveTackMarginForLuffSagCalculation = true;
+    std::shared_ptr<tv::Bitmap32> f_BitmapLogoFond;
+    bool f_BitmapLogoFondOk = false;
+    // The exports, the filter toolbox and the parameter and variable windows.
+    TPickingExports* Exports = nullptr;
     int f_ModeSortie = -1;
     // The 3D panel, shown in the 3D mode: the data files panel (boat, sails
     // and CSV rows, "Load files"), shown while "Show 3D settings and data
@@ -210,17 +237,6 @@ public:
     QLineEdit* EditProfilesModeDefaultTiltRd = nullptr;
     QCheckBox* CheckBoxAutoTilt = nullptr;
     QPushButton* ButtonLoad3DSettings = nullptr;
-
-    // ---- 3D panel buttons, calibration, measurements list, vertical
-    // evolution (main_window_panel3d.cpp) ----
-    void ButtonSelectCalibrationPointsClick();
-    // "..." of the boat and sails rows, and the rows' edit buttons.
-    void SelectDataFile(QLineEdit* p_edit, bool p_boat);
-    void OpenDataFile(const QLineEdit* p_edit);
-    void FillMeasurementsList();
-    void DrawVerticalEvolution();
-    // "Ref length" of a measurer tool of the study.
-    void TBXItemToolRefLengthClick(int p_toolIndex);
     TMeasurementsList* MeasurementsList = nullptr;
     TVerticalEvolutionChart* VerticalEvolutionChart = nullptr;
     QPushButton* ButtonSelectCalibrationPoints = nullptr;
@@ -231,13 +247,6 @@ public:
     QPushButton* BitBtnEditCSVFile = nullptr;
     QAction* TBXItemShowVerticalEvolution = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
     // The exports read the sags the last refresh measured.
     friend class TPickingExports;
 

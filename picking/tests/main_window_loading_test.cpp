@@ -23,6 +23,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/study_file.h"
 #include "picking/study_lines.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -121,25 +122,25 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     EXPECT_TRUE(fs::exists(t.Dir() / "BoatFile.xml"));
     EXPECT_TRUE(fs::exists(t.Dir() / "old_BoatFile.txt"));
     EXPECT_FALSE(fs::exists(t.Dir() / "BoatFile.txt"));
-    EXPECT_EQ(t.w->EditBoatFile->text().toStdString(), (t.Dir() / "BoatFile.xml").string());
-    EXPECT_EQ(t.w->EditSailsFile->text().toStdString(), (t.Dir() / "SailsFile.xml").string());
-    EXPECT_EQ(t.w->EditCSVFile->text().toStdString(), (t.Dir() / "situation.csv").string());
+    EXPECT_EQ(test::Ui(t.w).EditBoatFile->text().toStdString(), (t.Dir() / "BoatFile.xml").string());
+    EXPECT_EQ(test::Ui(t.w).EditSailsFile->text().toStdString(), (t.Dir() / "SailsFile.xml").string());
+    EXPECT_EQ(test::Ui(t.w).EditCSVFile->text().toStdString(), (t.Dir() / "situation.csv").string());
 
     // The study and the controls it fills.
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
     EXPECT_TRUE(t.w->Study().IsSimilar(t.w->PristineStudy(), false));
-    EXPECT_EQ(t.w->ComboBoxSailCategory->count(), 2);
-    EXPECT_EQ(t.w->ComboBoxSailCategory->currentText().toStdString(), "Main");
-    EXPECT_EQ(t.w->ComboBoxSailID->currentText().toStdString(), "MAIN-01");
-    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);
-    EXPECT_EQ(t.w->MemoComments->toPlainText().toStdString(), "light air");
-    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 0)->text().toStdString(), "TWS");
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "12");
+    EXPECT_EQ(test::Ui(t.w).ComboBoxSailCategory->count(), 2);
+    EXPECT_EQ(test::Ui(t.w).ComboBoxSailCategory->currentText().toStdString(), "Main");
+    EXPECT_EQ(test::Ui(t.w).ComboBoxSailID->currentText().toStdString(), "MAIN-01");
+    EXPECT_EQ(test::Ui(t.w).ComboTack->currentIndex(), 1);
+    EXPECT_EQ(test::Ui(t.w).MemoComments->toPlainText().toStdString(), "light air");
+    ASSERT_EQ(test::Ui(t.w).ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(0, 0)->text().toStdString(), "TWS");
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(0, 1)->text().toStdString(), "12");
     EXPECT_EQ(t.w->windowTitle().toStdString(), "TW / " + photo.string());
 
     // The display: autoscaled to at least 300 x 300, the profile's elements.
-    const GraphicEditorModel& view = t.w->GraphicEditor32Picture->Model();
+    const GraphicEditorModel& view = test::Ui(t.w).GraphicEditor32Picture->Model();
     EXPECT_EQ(view.maxXmaxY, (t_vect2{300.0f, 300.0f}));
     bool spline = false;
     for (std::int32_t i = 0; i < view.ListeElements().Count(); ++i)
@@ -256,7 +257,7 @@ TEST(MainWindowLoading, CorruptPictureChangesNothing) {
 
     t.w->DropFiles({corrupt.string()});
     t.env.prompter.fileAnswers = {corrupt.string()};
-    t.w->TBXItemLoadImage->trigger();
+    test::Ui(t.w).TBXItemLoadImage->trigger();
     ASSERT_EQ(t.env.prompter.files.size(), 1u);
     EXPECT_EQ(t.env.prompter.files[0].title, "Load sail picture");
     EXPECT_EQ(t.env.prompter.files[0].filter, "Image (*.bmp *.jpg *.jpeg *.png)");
@@ -344,7 +345,7 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
                                         "Do not change anything"}));
     EXPECT_EQ(spline.widths, (std::vector<int>{150, 150, 150}));
     EXPECT_EQ(t.w->Document().f_SplineMode, 1);
-    EXPECT_TRUE(t.w->TBXItemNaturalSpline->isChecked());
+    EXPECT_TRUE(test::Ui(t.w).TBXItemNaturalSpline->isChecked());
 
     // "Load": the study of another photograph, without its picture; closing
     // saves it to its own file, never over the shown photograph's study.
@@ -361,7 +362,7 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
     t.env.prompter.messages.clear();
     t.env.prompter.fileAnswers = {(other / "mast.twvk").string()};
     t.env.prompter.messageAnswers = {ModalResult::Yes, ModalResult::No};  // spline question; not the picture
-    t.w->TBXItemLoadStudy->trigger();
+    test::Ui(t.w).TBXItemLoadStudy->trigger();
     ASSERT_EQ(t.env.prompter.files.size(), 1u);
     EXPECT_EQ(t.env.prompter.files[0].title, "Select study file");
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 2);
@@ -429,7 +430,7 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
         t.env.prompter.messages.clear();
         t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
         t.env.prompter.messageAnswers = std::deque<ModalResult>(c.asked.size(), c.answer);
-        t.w->TBXItemSaveStudy->trigger();
+        test::Ui(t.w).TBXItemSaveStudy->trigger();
         ASSERT_EQ(t.env.prompter.files.size(), 1u);
         EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
         EXPECT_FALSE(t.env.prompter.files[0].confirmOverwrite);
@@ -497,7 +498,7 @@ TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
         t.env.prompter.messages.clear();
         t.env.prompter.fileAnswers = {(later / name).string()};
         t.env.prompter.messageAnswers = {ModalResult::Yes};  // a picture question would load later.jpg
-        t.w->TBXItemLoadStudy->trigger();
+        test::Ui(t.w).TBXItemLoadStudy->trigger();
         ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
         EXPECT_EQ(t.env.prompter.messages[0].text, kStudyErrorTooOld);
         EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
@@ -507,7 +508,7 @@ TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
 
         t.env.prompter.files.clear();
         t.env.prompter.fileAnswers = {std::nullopt};
-        t.w->TBXItemSaveStudy->trigger();
+        test::Ui(t.w).TBXItemSaveStudy->trigger();
         ASSERT_EQ(t.env.prompter.files.size(), 1u);
         EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
         EXPECT_EQ(ReadFileBytes(later / name), refused);
@@ -556,7 +557,7 @@ TEST(MainWindowLoading, AStudyCutShortIsReportedAndWhatWasReadKept) {
     t.env.prompter.messages.clear();
     t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
     t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
-    t.w->TBXItemLoadStudy->trigger();
+    test::Ui(t.w).TBXItemLoadStudy->trigger();
     ASSERT_GE(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text, expected);
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), read);
@@ -579,29 +580,29 @@ TEST(MainWindowStudyControls, DataFilesBesideTheCameraNamedPhotograph) {
     WritePngFile(photo, test::QuadrantPicture(32, 24));
     fs::copy_file(kTestData / "picking/situation.csv", t.Dir() / "situation.csv");
     t.w->LoadImage(photo.string(), true, false);
-    EXPECT_EQ(t.w->ComboBoxCamera->currentIndex(), 1);  // "MAINSTBD" in the name
+    EXPECT_EQ(test::Ui(t.w).ComboBoxCamera->currentIndex(), 1);  // "MAINSTBD" in the name
     EXPECT_EQ(t.w->Study().f_IdCam, 1);
-    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
+    EXPECT_EQ(test::Ui(t.w).ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
     EXPECT_EQ(t.w->Study().f_Tack, 1);
     EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, -1);  // not a JPEG: not turned
-    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "14.25");
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(1, 1)->text().toStdString(), "-35.5");
+    ASSERT_EQ(test::Ui(t.w).ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(0, 1)->text().toStdString(), "14.25");
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(1, 1)->text().toStdString(), "-35.5");
 
     // Editing a value in the grid rebuilds the study's parameters.
-    t.w->ValueListEditorParameters->item(2, 1)->setText(QStringLiteral(" 6.5 "));
+    test::Ui(t.w).ValueListEditorParameters->item(2, 1)->setText(QStringLiteral(" 6.5 "));
     EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
     EXPECT_EQ(t.w->Study().f_GlobalParametersValues, (std::vector<std::string>{"14.25", "-35.5", "6.5"}));
-    t.w->ValueListEditorParameters->item(0, 1)->setText(QString());
+    test::Ui(t.w).ValueListEditorParameters->item(0, 1)->setText(QString());
     EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWA", "BS"}));
 
     // Changing the tack while the window fills its controls changes nothing.
-    t.w->f_interfaceConnected = false;
-    t.w->ComboTack->setCurrentIndex(0);
+    test::Ui(t.w).f_interfaceConnected = false;
+    test::Ui(t.w).ComboTack->setCurrentIndex(0);
     EXPECT_EQ(t.w->Study().f_Tack, 1);
-    t.w->f_interfaceConnected = true;
-    t.w->ComboTack->setCurrentIndex(1);
-    t.w->ComboTack->setCurrentIndex(0);
+    test::Ui(t.w).f_interfaceConnected = true;
+    test::Ui(t.w).ComboTack->setCurrentIndex(1);
+    test::Ui(t.w).ComboTack->setCurrentIndex(0);
     EXPECT_EQ(t.w->Study().f_Tack, 0);
 }
 
@@ -612,17 +613,17 @@ TEST(MainWindowStudyControls, FilesOutsideTheFolderAreListedIn3D) {
     t.w->LoadImage(photo.string(), true, false);
     EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);  // 2D: nothing said
 
-    const QColor red = t.w->EditBoatFile->palette().color(QPalette::Text);
+    const QColor red = test::Ui(t.w).EditBoatFile->palette().color(QPalette::Text);
     EXPECT_EQ(red, QColor(Qt::red));
-    t.w->EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
-    t.w->TBXItem3DModeSwitch->trigger();
+    test::Ui(t.w).EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
+    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     EXPECT_TRUE(t.w->IsProfileMode3d());
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text,
               "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - Sails file");
-    EXPECT_NE(t.w->EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_TRUE(t.w->TBXItemExportJSON->isVisible() || !t.w->isVisible());
-    t.w->TBXItem3DModeSwitch->trigger();
+    EXPECT_NE(test::Ui(t.w).EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(test::Ui(t.w).TBXItemExportJSON->isVisible() || !t.w->isVisible());
+    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     EXPECT_FALSE(t.w->IsProfileMode3d());
 }
 
@@ -651,8 +652,8 @@ TEST(MainWindowStudyControls, ExportNamesAndParametersOfALoadedStudy) {
     // The enlarged list is written for the next run.
     EXPECT_NE(ReadFileBytes(t.env.Documents() / "Tervane" / "GlobalParameters.xml").find("Wind"),
               std::string::npos);
-    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 4);
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(3, 1)->text().toStdString(), "fresh");
+    ASSERT_EQ(test::Ui(t.w).ValueListEditorParameters->rowCount(), 4);
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(3, 1)->text().toStdString(), "fresh");
 }
 
 }  // namespace
@@ -671,7 +672,7 @@ TEST(MainWindowLoading, StudyLoadedWithoutAnyPhotographIsStillSavedOnClose) {
     }
     t.env.prompter.fileAnswers = {(t.Dir() / "mast.twvk").string()};
     t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
-    t.w->TBXItemLoadStudy->trigger();
+    test::Ui(t.w).TBXItemLoadStudy->trigger();
     ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
     EXPECT_TRUE(t.w->Document().f_imageFileName.empty());
 

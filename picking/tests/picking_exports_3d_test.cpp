@@ -10,6 +10,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/study_project.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/stripe_3d_scene.h"
 #include "picking/tests/window_test_support.h"
 
@@ -47,13 +48,13 @@ struct Exports3DModeOff : testing::Test {
 };
 
 TEST_F(Exports3DModeOff, RebuildElementsExportNeedsTheSettingsNotTheMode) {
-    w->Exports->TBXItemExport3DRebuildElements->trigger();
+    test::Ui(w).Exports->TBXItemExport3DRebuildElements->trigger();
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "The 3D settings and data files are not loaded: no DXF file was written."});
 
     LoadBoatSettings();
     env.prompter.messages.clear();
-    w->Exports->TBXItemExport3DRebuildElements->trigger();
+    test::Ui(w).Exports->TBXItemExport3DRebuildElements->trigger();
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_TRUE(fs::exists(env.temp / "MAIN_PORT_CAM__elems.dxf"));
 }
@@ -61,7 +62,7 @@ TEST_F(Exports3DModeOff, RebuildElementsExportNeedsTheSettingsNotTheMode) {
 TEST_F(Exports3DModeOff, JsonExportAsksForThe3DMode) {
     LoadBoatSettings();
     test::WriteFileBytes(env.temp / "log.csv", "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\n");
-    w->TBXItemExportJSON->trigger();
+    test::Ui(w).TBXItemExportJSON->trigger();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Switch the 3D mode on first."});
     EXPECT_FALSE(fs::exists(env.temp / "20250313_142205.json"));
 }

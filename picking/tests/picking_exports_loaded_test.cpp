@@ -17,6 +17,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/study_file.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/jpeg_codec.h"
@@ -51,7 +52,7 @@ struct LoadedWindow : testing::Test {
         w->LoadImage(photo.string(), true, false);
         ASSERT_EQ(w->Study().f_liste_profil.Count(), 1);
     }
-    TPickingExports& Exports() { return *w->Exports; }
+    TPickingExports& Exports() { return *test::Ui(w).Exports; }
 };
 
 TEST_F(LoadedWindow, ToolboxStepsBackToTheLoadedPictureAndAFilterDropsTheUndoneSteps) {

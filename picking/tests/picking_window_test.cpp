@@ -16,6 +16,7 @@
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -43,7 +44,7 @@ struct PickingWindow {
     tv::PickingInteraction& Picking() { return window->Picking(); }
     tv::PickController& Pick() { return window->Picking().Controller(); }
     t_TWVProject& Study() { return window->Study(); }
-    TGraphicEditor32* View() { return window->GraphicEditor32Picture; }
+    TGraphicEditor32* View() { return tv::test::Ui(window).GraphicEditor32Picture; }
     QPoint Canvas(t_vect2 w) {
         const t_vect2 c = View()->Model().ReelToCanvas(w);
         return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
@@ -81,7 +82,7 @@ TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
 
         // Over another control nothing zooms.
         const float zoomed = w.Span();
-        w.Wheel(w.window->MemoComments, QPoint(5, 5), inverted ? 120 : -120);
+        w.Wheel(tv::test::Ui(w.window).MemoComments, QPoint(5, 5), inverted ? 120 : -120);
         w.View()->Model().Epsilon();
         EXPECT_EQ(w.Span(), zoomed);
     }
@@ -96,20 +97,20 @@ TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
     EXPECT_EQ(w.Picking().StatusBarPanel0->text().toStdString(),
               "X:0.0  Y:0.0   Press \"space bar\" key to switch to next mode.");
 
-    w.window->MemoComments->setFocus();
-    QTest::keyClick(w.window->MemoComments, Qt::Key_Space);
+    tv::test::Ui(w.window).MemoComments->setFocus();
+    QTest::keyClick(tv::test::Ui(w.window).MemoComments, Qt::Key_Space);
     EXPECT_EQ(w.Pick().f_PickStep, 1);
-    EXPECT_EQ(w.window->MemoComments->toPlainText().toStdString(), " ");
+    EXPECT_EQ(tv::test::Ui(w.window).MemoComments->toPlainText().toStdString(), " ");
     ASSERT_EQ(w.Study().f_Comments.size(), 1u);
     EXPECT_EQ(w.Study().f_Comments[0], " ");
 
     // Delete in a file-name edit edits the text, not the study.
-    w.window->EditBoatFile->setText(QStringLiteral("boat.xml"));
-    w.window->EditBoatFile->setFocus();
-    w.window->EditBoatFile->setCursorPosition(0);
-    QTest::keyClick(w.window->EditBoatFile, Qt::Key_Delete);
+    tv::test::Ui(w.window).EditBoatFile->setText(QStringLiteral("boat.xml"));
+    tv::test::Ui(w.window).EditBoatFile->setFocus();
+    tv::test::Ui(w.window).EditBoatFile->setCursorPosition(0);
+    QTest::keyClick(tv::test::Ui(w.window).EditBoatFile, Qt::Key_Delete);
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 1);
-    EXPECT_EQ(w.window->EditBoatFile->text().toStdString(), "oat.xml");
+    EXPECT_EQ(tv::test::Ui(w.window).EditBoatFile->text().toStdString(), "oat.xml");
 
     w.View()->setFocus();
     QTest::keyClick(w.View(), Qt::Key_Escape);
@@ -123,7 +124,7 @@ TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu
     w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
     w.AddProfile({{50, 50}, {350, 50}});
     w.window->RefreshDisplay(false);
-    TMeasurementsList* list = w.window->MeasurementsList;
+    TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
     ASSERT_NE(list, nullptr);
     QTreeWidgetItem* second = nullptr;
     for (int i = 0; i < list->topLevelItemCount() && second == nullptr; ++i) {
@@ -302,7 +303,7 @@ namespace {
 
 TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     PickingWindow w;
-    EXPECT_FALSE(w.window->TBXItemUpdateMould->isVisible());
+    EXPECT_FALSE(tv::test::Ui(w.window).TBXItemUpdateMould->isVisible());
     EXPECT_FALSE(w.Picking().TBXItemModifyMouldCopy->isVisible());
     int calls = 0;
     w.Picking().SetUpdateMouldHandler([&calls](TFormTWPicking&) { ++calls; });
@@ -317,7 +318,7 @@ TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     w.Study().f_liste_profil[1]->f_hauteur = 0.5f;
     w.Picking().TBXItemModifyMouldCopy->trigger();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(w.window->f_ModeSortie, 1);
+    EXPECT_EQ(tv::test::Ui(w.window).f_ModeSortie, 1);
 }
 
 }  // namespace

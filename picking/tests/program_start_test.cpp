@@ -18,6 +18,7 @@
 #include "picking/qt/program_main.h"
 #include "picking/qt/shell_window.h"
 #include "picking/shell_constants.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -42,15 +43,15 @@ TEST(ProgramStart, FirstStartShowsTheBackgroundAndAsksNothing) {
         EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
         EXPECT_FALSE(program.Shell()->isVisible());
         EXPECT_FALSE(program.Online()->isVisible());
-        const GraphicEditorModel& view = main->GraphicEditor32Picture->Model();
+        const GraphicEditorModel& view = test::Ui(main).GraphicEditor32Picture->Model();
         EXPECT_TRUE(view.UseBitmapFond);
         EXPECT_EQ(view.BitmapFond().Image().width(), 800);
         EXPECT_FALSE(view.UseLogoFond);  // no photograph yet
-        EXPECT_TRUE(main->TBXItemWeb->isVisible());
-        EXPECT_EQ(main->TBXItemWeb->text().toStdString(), "www.quendal.com");
-        EXPECT_FALSE(main->TBXItemNewVersionAvailable->isVisible());
-        EXPECT_FALSE(main->TBXItemExportJSON->isVisible());
-        EXPECT_TRUE(main->ToolbarAbout->isVisible());
+        EXPECT_TRUE(test::Ui(main).TBXItemWeb->isVisible());
+        EXPECT_EQ(test::Ui(main).TBXItemWeb->text().toStdString(), "www.quendal.com");
+        EXPECT_FALSE(test::Ui(main).TBXItemNewVersionAvailable->isVisible());
+        EXPECT_FALSE(test::Ui(main).TBXItemExportJSON->isVisible());
+        EXPECT_TRUE(test::Ui(main).ToolbarAbout->isVisible());
         EXPECT_NE(program.Shell()->f_FormSplash, nullptr);  // the start-up splash
         EXPECT_EQ(main->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
         EXPECT_TRUE(std::filesystem::is_directory(env.Documents() / "ZIDeduri"));
@@ -78,14 +79,14 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         TervaneVisionProgram program(env.Services(), {});
         TFormTWPicking* main = program.MainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        main->ComboViewPoint->setCurrentIndex(1);
-        main->ComboTack->setCurrentIndex(1);
-        main->TBXItemAutoscaleOnMouseRelease->setChecked(true);
-        main->TBXItemNaturalSpline->setChecked(true);
+        test::Ui(main).ComboViewPoint->setCurrentIndex(1);
+        test::Ui(main).ComboTack->setCurrentIndex(1);
+        test::Ui(main).TBXItemAutoscaleOnMouseRelease->setChecked(true);
+        test::Ui(main).TBXItemNaturalSpline->setChecked(true);
         main->Document().f_SplineMode = 1;
         main->Picking().Controller().f_StripeWidth = 2.5f;
-        main->EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
-        main->TBXColorItems[1]->setData(255);
+        test::Ui(main).EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
+        test::Ui(main).TBXColorItems[1]->setData(255);
         main->setGeometry(40, 50, 700, 500);
         placement = main->geometry();
         changed = main->CurrentSettings();
@@ -103,7 +104,7 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         EXPECT_EQ(restored.starboardTackPicture, false);
         EXPECT_TRUE(restored.autoscaleOnMouseRelease);
         EXPECT_EQ(restored.splineMode, 1);
-        EXPECT_TRUE(main->TBXItemNaturalSpline->isChecked());
+        EXPECT_TRUE(test::Ui(main).TBXItemNaturalSpline->isChecked());
         EXPECT_FLOAT_EQ(restored.stripeWidth, 2.5f);
         EXPECT_EQ(restored.sailsFile, "/boats/SailsFile.xml");
         EXPECT_EQ(restored.colorProfile, 255);
@@ -146,7 +147,7 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
         EXPECT_EQ(main->Document().f_imageFileName, photo.string());
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3 / " + photo.string());
         EXPECT_EQ(main->Document().f_Bitmap->Width(), 64);
-        EXPECT_TRUE(main->GraphicEditor32Picture->Model().UseLogoFond);
+        EXPECT_TRUE(test::Ui(main).GraphicEditor32Picture->Model().UseLogoFond);
         main->close();
     }
     EXPECT_TRUE(env.prompter.messages.empty());
