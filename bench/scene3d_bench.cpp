@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "foundation/text_helpers.h"
 #include "scene3d/composite_element.h"
 #include "scene3d/element_lists.h"
 
@@ -41,8 +42,7 @@ std::string PaddedLower(std::string_view name, std::size_t width) {
     std::size_t d = s.size();
     while (d > 0 && std::isdigit(static_cast<unsigned char>(s[d - 1]))) --d;
     if (d < s.size() && s.size() - d < width) s.insert(d, width - (s.size() - d), '0');
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return tv::LowerAscii(s);
 }
 
 void BM_NaturalSort(benchmark::State& state) {

@@ -170,17 +170,15 @@ void BM_StudyLoadFile(benchmark::State& state) {
     {
         t_TWVProject loaded;
         std::int32_t colour = 0;
-        std::string error;
-        tv::LoadStudyFile(file, loaded, colour, error);
-        if (!error.empty() || TextOf(loaded) != TextOf(*study)) state.SkipWithError("study differs");
+        tv::LoadStudyFile(file, loaded, colour);  // a refused file raises, ending the run
+        if (TextOf(loaded) != TextOf(*study)) state.SkipWithError("study differs");
     }
     tv::bench::RunAgainstPeer(
         state,
         [&] {
             t_TWVProject loaded;
             std::int32_t colour = 0;
-            std::string error;
-            tv::LoadStudyFile(file, loaded, colour, error);
+            tv::LoadStudyFile(file, loaded, colour);
             benchmark::DoNotOptimize(loaded.f_liste_profil.Count());
         },
         [&] { ReadBytes(file, size); }, HeapOf(state));

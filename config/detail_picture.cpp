@@ -36,7 +36,8 @@ DetailPictureRef ReadDetailPictureBlock(Stream& stream, const PictureLimits& lim
     const std::int64_t count = lire_int64_stream(stream);
     auto picture = std::make_shared<DetailPicture>();
     if (count <= 0) return picture;
-    if (count > stream.Remaining()) throw EReadError();
+    if (count > stream.Remaining()) throw ReadErrorAt(stream);
+    const std::int64_t start = stream.Position();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
     stream.ReadBuffer(bytes.data(), bytes.size());
     try {
@@ -47,7 +48,9 @@ DetailPictureRef ReadDetailPictureBlock(Stream& stream, const PictureLimits& lim
             picture->bitmap = DecodeBmp(bytes, "template picture", limits);
         }
     } catch (const PictureError& e) {
-        throw EReadError("Stream read error: " + std::string(e.what()));
+        // At the place in the stream where the picture stops making sense.
+        throw EReadError("Stream read error: " + std::string(e.what()), stream.Name(), std::nullopt,
+                         static_cast<std::uint64_t>(start) + e.Offset().value_or(0));
     }
     return picture;
 }

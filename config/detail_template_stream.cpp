@@ -1,10 +1,13 @@
 #include "config/detail_template_stream.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "config/detail_template.h"
 #include "config/detail_template_text.h"
 #include "foundation/binary_stream.h"
+#include "foundation/errors.h"
 #include "foundation/text_codec.h"
 #include "foundation/text_streams.h"
 #include "foundation/version_tag.h"
@@ -35,7 +38,7 @@ std::size_t MinTextSize(const t_chaine8& version) {
 // minItemSize bytes could not fit in what remains.
 std::size_t ReadCount(Stream& stream, std::size_t minItemSize) {
     const std::int32_t count = ReadListCount(stream, minItemSize);
-    if (count < 0) throw EReadError("Stream read error: negative count " + std::to_string(count));
+    if (count < 0) throw ReadErrorAt(stream, "Stream read error: negative count " + std::to_string(count));
     return static_cast<std::size_t>(count);
 }
 
@@ -224,16 +227,25 @@ std::string t_ListeListeElemSailProductionDetails::LLSPD_lire_from_stream(tv::St
                                                                           const tv::PictureLimits& p_limits) {
     vider();
     if (p_stream.Remaining() == 0) return {};
+    const std::int64_t tagAt = p_stream.Position();
     const t_chaine8 version = tv::ReadChaine8(p_stream);
     // A newer set may lay out what follows its tag differently: refused
-    // before anything after the tag is read.
-    if (DetailFieldPresent(version, tv::kNewestDetailTemplateVersion))
-        return std::string(tv::kDetailTemplateTooNewMessage);
+    // before anything after the tag is read. A tag that is no date is not a
+    // set's: the stream's fault at the tag (every later comparison reads the
+    // same tag).
+    bool tooNew = false;
+    try {
+        tooNew = DetailFieldPresent(version, tv::kNewestDetailTemplateVersion);
+    } catch (const EConvertError& e) {
+        throw EReadError(e.what(), p_stream.Name(), std::nullopt, static_cast<std::uint64_t>(tagAt));
+    }
+    if (tooNew) return std::string(tv::kDetailTemplateTooNewMessage);
     t_ReelTypeEnum width = rtSingle;
     if (DetailFieldPresent(version, tv::kSinceRealWidth)) {
         const std::uint8_t code = lire_octet_stream(p_stream);
         if (code > rtExtended)
-            throw EReadError("Stream read error: unknown real width code " + std::to_string(code));
+            throw tv::ReadErrorAt(p_stream,
+                                  "Stream read error: unknown real width code " + std::to_string(code));
         width = static_cast<t_ReelTypeEnum>(code);
     }
 

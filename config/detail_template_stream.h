@@ -25,7 +25,8 @@
 // Sets tagged later than 14022025 are refused. Every read is checked: a
 // stream that ends early raises EReadError ("Stream read error"), and counts
 // larger than the bytes left could hold are refused before anything is
-// allocated.
+// allocated. A tag that is not a date raises EReadError at the tag, its text
+// that of the tag comparison ("'<tag>' is not a valid version tag").
 
 #include <string>
 #include <string_view>

@@ -6,21 +6,16 @@
 namespace tv {
 namespace {
 
-char32_t Fold(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    return c;
-}
-
 // <0, 0 or >0; with `fold` letters compare without regard to case, without
-// it a small letter sorts before its capital.
+// it a small letter sorts before its capital. Template names fold Latin-1
+// capitals too, so the fold is FoldLatin1, not the ASCII-only LowerAscii.
 int Compare(std::string_view a, std::string_view b, bool fold) {
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         const char32_t ca = NextCodePoint(a, i);
         const char32_t cb = NextCodePoint(b, j);
         if (ca == cb) continue;
-        const char32_t fa = Fold(ca), fb = Fold(cb);
+        const char32_t fa = FoldLatin1(ca), fb = FoldLatin1(cb);
         if (fa != fb) return fa < fb ? -1 : 1;
         if (!fold) return ca == fa ? -1 : 1;  // the small letter first
     }
@@ -40,7 +35,7 @@ std::string LowerCaseText(std::string_view text) {
         if (c == 0xFFFD && text.substr(start, i - start) != "\xEF\xBF\xBD") {
             out.append(text.substr(start, i - start));  // keep bytes that are not UTF-8 as they are
         } else {
-            AppendUtf8(out, Fold(c));
+            AppendUtf8(out, FoldLatin1(c));
         }
     }
     return out;

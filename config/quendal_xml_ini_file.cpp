@@ -124,6 +124,20 @@ constexpr std::uint64_t kMaxSettingsFileBytes = std::uint64_t{512} << 20;
 constexpr std::size_t kMaxSettingsElements = 4'000'000;
 constexpr int kMaxSettingsDepth = 256;
 
+// Where the node begins in the text parsed, when pugixml can tell.
+std::optional<std::uint64_t> NodeOffset(pugi::xml_node node) {
+    const std::ptrdiff_t at = node.offset_debug();
+    if (at < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(at);
+}
+
+// The byte of the n-th (from 0) occurrence of `byte` in `text`.
+std::uint64_t NthByteOffset(std::string_view text, char byte, std::size_t n) {
+    std::size_t at = text.find(byte);
+    for (; n > 0 && at != std::string_view::npos; --n) at = text.find(byte, at + 1);
+    return at == std::string_view::npos ? text.size() : at;
+}
+
 // Raises SettingsFormatError when an element lies deeper than the limit.
 // (Each step asks the tree once: a large file holds millions of nodes.)
 void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source) {
@@ -133,7 +147,7 @@ void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source)
         if (depth >= kMaxSettingsDepth && node.type() == pugi::node_element)
             throw tv::SettingsFormatError("Settings file \"" + source + "\" nests keys deeper than " +
                                               std::to_string(kMaxSettingsDepth) + " levels",
-                                          source);
+                                          source, NodeOffset(node));
         if (const pugi::xml_node child = node.first_child()) {
             node = child;
             ++depth;
@@ -434,7 +448,7 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     if (CountByte(text.bytes, '<') > kMaxSettingsElements)
         throw tv::SettingsFormatError("Settings file \"" + source + "\" holds more than " +
                                           std::to_string(kMaxSettingsElements) + " elements",
-                                      source);
+                                      source, NthByteOffset(text.bytes, '<', kMaxSettingsElements));
     pugi::xml_document fresh;
     // Fragment mode keeps text outside the root, so that stray text and a
     // second root element are refused rather than silently dropped.
@@ -443,14 +457,17 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     if (!result) {
         throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
                                           std::to_string(result.offset) + ": " + result.description(),
-                                      source, std::nullopt, static_cast<std::uint64_t>(result.offset));
+                                      source, static_cast<std::uint64_t>(result.offset));
     }
     CheckSettingsTree(fresh, source);
     const pugi::xml_node first = fresh.first_child();
     if (!first || first.type() != pugi::node_element || first.next_sibling()) {
+        // The node that is not the one root element (the end of an empty file).
+        const pugi::xml_node stray =
+            !first || first.type() != pugi::node_element ? first : first.next_sibling();
         throw tv::SettingsFormatError(
             "Settings file \"" + source + "\" is not well-formed XML: it must hold exactly one root element",
-            source);
+            source, stray ? NodeOffset(stray) : std::optional<std::uint64_t>(text.bytes.size()));
     }
     f_childIndex.Clear();
     f_resolved.Clear();
@@ -472,7 +489,7 @@ void t_QuendalXMLIniFile::LoadData() {
         try {
             ZLibDecompressStreamInPlace(buffer);
         } catch (const tv::ZlibError& e) {
-            throw tv::ZlibError("Settings file \"" + f_param + "\": " + e.what());
+            throw tv::ZlibError("Settings file \"" + f_param + "\": " + e.what(), f_param, e.Offset());
         }
         bytes.assign(buffer.begin(), buffer.end());
     }

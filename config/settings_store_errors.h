@@ -6,16 +6,22 @@
 namespace tv {
 
 // A settings file that is not well-formed XML, or not in an encoding we read;
-// the message names the file and the byte offset.
+// the message names the file, the fields also hold the byte offset.
 class SettingsFormatError : public FileFormatError {
 public:
-    using FileFormatError::FileFormatError;
+    explicit SettingsFormatError(const std::string& message, std::string file = {},
+                                 std::optional<std::uint64_t> offset = std::nullopt)
+        : Error(message), FileFormatError(std::move(file), std::nullopt, offset) {}
 };
 
-// Data that is not one valid zlib stream, or that zlib cannot compress.
-class ZlibError : public Error {
+// Data that is not one valid zlib stream (with the byte of the compressed
+// data where inflating stopped, and the file once the settings reader names
+// it), or that zlib cannot compress (no place).
+class ZlibError : public FileFormatError {
 public:
-    using Error::Error;
+    explicit ZlibError(const std::string& message, std::string file = {},
+                       std::optional<std::uint64_t> offset = std::nullopt)
+        : Error(message), FileFormatError(std::move(file), std::nullopt, offset) {}
 };
 
 }  // namespace tv

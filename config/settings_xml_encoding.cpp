@@ -49,7 +49,8 @@ SettingsXmlText PrepareSettingsXml(std::string bytes, const std::string& source)
         return {Windows1252ToUtf8(view), pugi::encoding_utf8};
     if (!declared.empty())
         throw SettingsFormatError(
-            "Settings file \"" + source + "\": unsupported encoding \"" + declared + "\"", source);
+            "Settings file \"" + source + "\": unsupported encoding \"" + declared + "\"", source,
+            view.find("encoding"));  // in the declaration DeclaredEncoding has read
     if (IsValidUtf8(view)) return {std::move(bytes), pugi::encoding_utf8};
     return {Windows1252ToUtf8(view), pugi::encoding_utf8};
 }

@@ -27,8 +27,9 @@ void ZLibDecompressStreamInPlace(std::vector<std::uint8_t>& stream) {
     z.avail_in = static_cast<uInt>(stream.size());
     std::vector<std::uint8_t> out;
     const auto fail = [&](const std::string& message) {
+        const std::uint64_t at = z.total_in;
         inflateEnd(&z);
-        throw tv::ZlibError("zlib: " + message);
+        throw tv::ZlibError("zlib: " + message, {}, at);
     };
     for (;;) {
         if (out.size() >= kMaxInflated) fail("decompressed data exceeds 256 MiB");

@@ -45,7 +45,7 @@ std::int32_t ReadListCount(Stream& stream, std::size_t itemSize) {
         const std::int64_t remaining = stream.Remaining();
         // count <= 2^31 and itemSize is small, so the product cannot overflow.
         if (static_cast<std::uint64_t>(count) * itemSize > static_cast<std::uint64_t>(remaining)) {
-            throw EReadError();
+            throw ReadErrorAt(stream);
         }
     }
     return count;
@@ -58,8 +58,10 @@ void WriteListCount(Stream& stream, std::size_t count) {
     WriteLittleEndian(stream, static_cast<std::int32_t>(count));
 }
 
-EListError ListCapacityError(long long count) {
-    return EListError("List capacity out of bounds (" + std::to_string(count) + ")");
+ListCountError ListCapacityError(Stream& stream, long long count) {
+    const std::int64_t countAt = stream.Position() - static_cast<std::int64_t>(sizeof(std::int32_t));
+    return ListCountError(count, stream.Name(),
+                          static_cast<std::uint64_t>(std::max<std::int64_t>(countAt, 0)));
 }
 
 }  // namespace tv
@@ -111,7 +113,7 @@ float lire_reel_stream(tv::Stream& stream, t_ReelTypeEnum type) {
         case rtExtended:
             return lire_extended_stream(stream).ToSingle();
     }
-    throw EReadError("Unknown real width " + std::to_string(static_cast<int>(type)));
+    throw tv::ReadErrorAt(stream, "Unknown real width " + std::to_string(static_cast<int>(type)));
 }
 
 void ecrire_reel_stream(tv::Stream& stream, t_ReelTypeEnum type, float x) {

@@ -86,8 +86,9 @@ void WriteChaine8(Stream& stream, const t_chaine8& tag);
 std::int32_t ReadListCount(Stream& stream, std::size_t itemSize);
 // Writes a count, raising EListError if it does not fit 32 bits.
 void WriteListCount(Stream& stream, std::size_t count);
-// The list error raised for a negative count: "List capacity out of bounds (%d)".
-EListError ListCapacityError(long long count);
+// The list error raised for a negative count: "List capacity out of bounds
+// (%d)", at the count the stream has just read.
+ListCountError ListCapacityError(Stream& stream, long long count);
 
 // Bytes one real takes in the given width: 4, 8 or 10.
 std::size_t RealStreamSize(t_ReelTypeEnum type);

@@ -41,7 +41,7 @@ void t_liste_Boolean::ecrire_sur_stream(tv::Stream& p_stream) const {
 void t_liste_Boolean::Lire_Stream(tv::Stream& p_stream) {
     Clear();
     const std::int32_t n = tv::ReadListCount(p_stream, 1);
-    if (n < 0) throw tv::ListCapacityError(n);
+    if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<std::uint8_t> read(static_cast<std::size_t>(n));
     p_stream.ReadBuffer(read.data(), read.size());
     items_ = std::move(read);

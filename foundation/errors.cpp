@@ -11,7 +11,7 @@ std::string ReadFileBytesOrRaise(const std::filesystem::path& file, std::uint64_
         return ReadFileBytes(file, maxBytes);
     } catch (const FileReadError& e) {
         if (e.Fault() == FileReadFault::CannotOpen) throw EFOpenError(e.what());
-        throw EReadError(e.what());
+        throw EReadError(e.what(), file.string());
     }
 }
 

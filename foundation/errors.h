@@ -1,10 +1,11 @@
 #pragma once
 // Exception types raised by the containers, streams, matrices and text
-// conversion, with the texts the rest of the system expects. Readers of
-// files carry where the failure happened in their message.
+// conversion, with the texts the rest of the system expects. What a reader
+// of a file raises is also a tv::FileFormatError carrying where it happened.
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,18 +19,24 @@ std::string ListIndexMessage(long long index);
 
 }  // namespace tv
 
-// Container index error: "List index out of bounds (%d)".
-class EListError : public tv::Error {
+// Container index error: "List index out of bounds (%d)". (Error is a
+// virtual base: see tv::ListCountError.)
+class EListError : public virtual tv::Error {
 public:
     using tv::Error::Error;
     static EListError OutOfBounds(long long index) { return EListError(tv::ListIndexMessage(index)); }
 };
 
-// A stream could not deliver the bytes asked for: "Stream read error".
-class EReadError : public tv::Error {
+// A stream or file could not deliver the bytes asked for: "Stream read
+// error" from a stream, or the reader's own text. It carries the byte where
+// reading failed and the file when they are known (see tv::ReadErrorAt).
+class EReadError : public tv::FileFormatError {
 public:
-    EReadError() : tv::Error("Stream read error") {}
-    using tv::Error::Error;
+    EReadError() : EReadError("Stream read error") {}
+    explicit EReadError(const std::string& message, std::string file = {},
+                        std::optional<std::uint64_t> line = std::nullopt,
+                        std::optional<std::uint64_t> offset = std::nullopt)
+        : tv::Error(message), tv::FileFormatError(std::move(file), line, offset) {}
 };
 
 // A stream could not take the bytes given: "Stream write error".
@@ -70,6 +77,17 @@ public:
 };
 
 namespace tv {
+
+// A list count read from a file that no list can take (a negative one): the
+// list error "List capacity out of bounds (%d)" the list readers raise, and
+// a file format error at the count's byte.
+class ListCountError : public EListError, public FileFormatError {
+public:
+    ListCountError(long long count, std::string file, std::uint64_t offset)
+        : Error("List capacity out of bounds (" + std::to_string(count) + ")"),
+          EListError(what()),
+          FileFormatError(std::move(file), std::nullopt, offset) {}
+};
 
 // The file's bytes (ReadFileBytes of the platform: regular files only, size
 // capped), its failures raised as the system's file errors naming the file:

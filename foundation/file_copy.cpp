@@ -127,7 +127,7 @@ std::int64_t copier_fichier(const std::string& source, const std::string& cible,
     for (;;) {
         if (traiter_messages) tv::ProcessPendingMessages();
         const long got = ReadBlock(in.get(), buffer.data(), kBlockSize);
-        if (got < 0) throw EReadError("Cannot read file " + source);
+        if (got < 0) throw EReadError("Cannot read file " + source, source);
         if (got > 0 && !WriteAll(out.get(), buffer.data(), static_cast<std::size_t>(got)))
             throw EWriteError("Cannot write file " + cible);
         total += got;

@@ -39,7 +39,7 @@ void t_liste_entiers::ecrire_sur_stream(tv::Stream& p_stream) const {
 void t_liste_entiers::Lire_Stream(tv::Stream& p_stream) {
     Clear();
     const std::int32_t n = tv::ReadListCount(p_stream, 4);
-    if (n < 0) throw tv::ListCapacityError(n);
+    if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<std::int32_t> read;
     read.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) read.push_back(lire_entier_stream(p_stream));

@@ -94,3 +94,12 @@ void TSingletonLogger::SetSilenced(bool silenced) {
 tv::LoggerReference Logger() {
     return tv::LoggerReference();
 }
+
+namespace tv {
+
+void LogFileFormatError(std::string_view sender, const FileFormatError& error) {
+    const std::string place = error.Place();
+    Logger()->Error(sender, place.empty() ? std::string(error.what()) : place + ": " + error.what());
+}
+
+}  // namespace tv

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
+
 namespace tv {
 
 enum class LogLevel : std::uint8_t { Debug = 0, Info = 1, Warn = 2, Error = 3, Fatal = 4 };
@@ -109,3 +111,12 @@ private:
 // The global accessor: a reference to the shared logger, freed when the
 // returned object goes.
 tv::LoggerReference Logger();
+
+namespace tv {
+
+// Logs a file a reader could not take, as an error from `sender`: its place
+// (file, line or byte) and its message. For callers whose own message to
+// the user is a fixed text that names neither.
+void LogFileFormatError(std::string_view sender, const FileFormatError& error);
+
+}  // namespace tv

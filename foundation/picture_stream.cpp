@@ -26,12 +26,23 @@ void lire_bitmap32_stream(tv::Stream& stream, TBitmap32& bitmap, bool avec_type,
     const std::int32_t type = avec_type ? lire_entier_stream(stream) : kTypeBitmap;
     const std::int64_t count = lire_int64_stream(stream);
     if (count <= 0) return;
-    if (count > stream.Remaining()) throw EReadError("Picture stream: count larger than the stream");
+    if (count > stream.Remaining())
+        throw tv::ReadErrorAt(stream, "Picture stream: count larger than the stream");
+    const std::int64_t start = stream.Position();
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
     stream.ReadBuffer(bytes.data(), bytes.size());
     // Decoded into a fresh picture: the caller's bitmap changes only on success.
-    TBitmap32 picture = type == kTypeJpeg ? tv::DecodeJpeg(bytes, "picture stream", limits)
-                                          : tv::DecodeBmp(bytes, "picture stream", limits);
+    TBitmap32 picture;
+    try {
+        picture = type == kTypeJpeg ? tv::DecodeJpeg(bytes, "picture stream", limits)
+                                    : tv::DecodeBmp(bytes, "picture stream", limits);
+    } catch (const tv::PictureError& e) {
+        // The place in the stream rather than in the picture's own bytes,
+        // and the stream's file when it has one (the message stays as it is).
+        const std::string file = stream.Name().empty() ? e.File() : stream.Name();
+        throw tv::PictureError(e.File(), e.Reason(),
+                               static_cast<std::uint64_t>(start) + e.Offset().value_or(0), file);
+    }
     bitmap = std::move(picture);
 }
 

@@ -225,7 +225,7 @@ void t_liste_reels::ecrire_sur_stream(tv::Stream& p_stream, t_ReelTypeEnum p_ree
 void t_liste_reels::Lire_Stream(tv::Stream& p_stream, t_ReelTypeEnum p_reelType) {
     Clear();
     const std::int32_t n = tv::ReadListCount(p_stream, tv::RealStreamSize(p_reelType));
-    if (n < 0) throw tv::ListCapacityError(n);
+    if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<float> read;
     read.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) read.push_back(lire_reel_stream(p_stream, p_reelType));

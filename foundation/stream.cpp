@@ -25,8 +25,13 @@ void Stream::ReadBuffer(void* buffer, std::size_t count) {
     const std::size_t moved = Read(buffer, count);
     if (moved < count) {
         std::memset(static_cast<std::uint8_t*>(buffer) + moved, 0, count - moved);
-        throw EReadError();
+        const std::int64_t start = Position() - static_cast<std::int64_t>(moved);
+        throw EReadError("Stream read error", Name(), std::nullopt, static_cast<std::uint64_t>(start));
     }
+}
+
+EReadError ReadErrorAt(Stream& stream, const std::string& message) {
+    return EReadError(message, stream.Name(), std::nullopt, static_cast<std::uint64_t>(stream.Position()));
 }
 
 void Stream::WriteBuffer(const void* buffer, std::size_t count) {
@@ -105,10 +110,11 @@ void MemoryStream::LoadFromFile(const std::filesystem::path& path) {
         bytes = ReadFileByteVector(path);
     } catch (const FileReadError& e) {
         if (e.Fault() == FileReadFault::CannotOpen) throw EFOpenError(e.what());
-        throw EReadError(e.what());
+        throw EReadError(e.what(), path.string());
     }
     data_ = std::move(bytes);
     position_ = 0;
+    name_ = path.string();
 }
 
 void MemoryStream::SaveToFile(const std::filesystem::path& path) const {
@@ -178,7 +184,7 @@ std::int64_t FileStream::Size() {
     if (file_ == nullptr) throw EStreamSeekError("Stream is closed");
     if (last_ == LastOp::Write) std::fflush(file_);
     struct stat info {};
-    if (fstat(fileno(file_), &info) != 0) throw EReadError();
+    if (fstat(fileno(file_), &info) != 0) throw EReadError("Stream read error", path_.string());
     return info.st_size;
 }
 

@@ -62,7 +62,15 @@ public:
 
     // Copies count bytes from source at its position (checked both ways).
     void CopyFrom(Stream& source, std::int64_t count);
+
+    // The file the bytes come from, for error messages and fields; empty
+    // when the stream has none.
+    virtual std::string Name() const { return {}; }
 };
+
+// The stream read error at the stream's position (the byte where an item
+// that cannot be read begins), naming the stream's file when it has one.
+EReadError ReadErrorAt(Stream& stream, const std::string& message = "Stream read error");
 
 // A growable stream held in memory.
 class MemoryStream : public Stream {
@@ -82,13 +90,18 @@ public:
     std::vector<std::uint8_t> TakeBytes();
     void Clear();
 
-    // Whole-file transfers; the file errors carry the path.
+    // Whole-file transfers; the file errors carry the path. A load makes the
+    // file the stream's name.
     void LoadFromFile(const std::filesystem::path& path);
     void SaveToFile(const std::filesystem::path& path) const;
+
+    std::string Name() const override { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
 
 private:
     std::vector<std::uint8_t> data_;
     std::int64_t position_ = 0;
+    std::string name_;
 };
 
 enum class FileMode {
@@ -114,6 +127,7 @@ public:
     // written; the destructor closes silently.
     void Close();
     const std::filesystem::path& Path() const { return path_; }
+    std::string Name() const override { return path_.string(); }
 
 private:
     enum class LastOp { None, Read, Write };

@@ -101,15 +101,11 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(TrimBlanksView(text));
 }
 
-namespace {
-
 char32_t FoldLatin1(char32_t c) {
     if (c >= 'A' && c <= 'Z') return c + 32;
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
     return c;
 }
-
-}  // namespace
 
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     // Folding keeps the UTF-8 length (ASCII to ASCII, Latin-1 two bytes to

@@ -68,5 +68,9 @@ constexpr char LowerAscii(char c) {
 // The text with its ASCII letters in lower case (other bytes unchanged), for
 // names and extensions compared without regard to case.
 std::string LowerAscii(std::string_view text);
+// The small letter of an ASCII or Latin-1 capital ("A".."Z", U+00C0..U+00DE
+// but the multiplication sign); any other code point unchanged. The fold
+// SameTextIgnoringCase compares with.
+char32_t FoldLatin1(char32_t c);
 
 }  // namespace tv

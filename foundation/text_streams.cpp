@@ -84,7 +84,7 @@ std::string lire_chaine_stream(tv::Stream& stream) {
     const std::int32_t count = lire_entier_stream(stream);
     if (count <= 0) return {};
     const std::int64_t bytes = 2 * static_cast<std::int64_t>(count);
-    if (bytes > stream.Remaining()) throw EReadError();
+    if (bytes > stream.Remaining()) throw tv::ReadErrorAt(stream);
     std::string raw(static_cast<std::size_t>(bytes), '\0');
     stream.ReadBuffer(raw.data(), raw.size());
     return tv::Utf16BytesToUtf8(raw, false);
@@ -100,7 +100,7 @@ void ecrire_stringlist_stream(const t_liste_lignes& liste, tv::Stream& stream) {
 void lire_stringlist_stream(t_liste_lignes& liste, tv::Stream& stream) {
     const std::int64_t count = lire_int64_stream(stream);
     if (count <= 0) return;
-    if (count > stream.Remaining()) throw EReadError();
+    if (count > stream.Remaining()) throw tv::ReadErrorAt(stream);
     std::string bytes(static_cast<std::size_t>(count), '\0');
     for (std::size_t done = 0; done < bytes.size(); done += kBlock)
         stream.ReadBuffer(bytes.data() + done, std::min(kBlock, bytes.size() - done));

@@ -14,23 +14,25 @@
 #include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/bezier_path.h"
+#include "geometry/polygon_2d_math.h"
 
 namespace {
 
 using tv::F;
 
-// max(1, frame diagonal) of a polygon.
-double Echelle(const t_polygone_2d& p_poly) {
+// The scale of a polygon's tolerances (FrameScale of its frame); 1 without points.
+double PolygonScale(const t_polygone_2d& p_poly) {
     if (p_poly.Count() == 0) return 1.0;
-    const t_cadre c = p_poly.cadre(true);
-    return std::max(1.0, std::hypot(double(c.largeur), double(c.hauteur)));
+    return tv::poly2d::FrameScale(p_poly.cadre(true));
 }
 
-bool Proches(const t_vect2& a, const t_vect2& b, double tol) {
+// a and b equal within tol on both axes (strictly).
+bool WithinTolerance(const t_vect2& a, const t_vect2& b, double tol) {
     return coordonnees_egales_2d(a[0], a[1], b[0], b[1], F(tol));
 }
 
-std::unique_ptr<t_element_bezier> Droit(const t_vect2& a, const t_vect2& b) {
+// A straight element from a to b.
+std::unique_ptr<t_element_bezier> StraightElement(const t_vect2& a, const t_vect2& b) {
     auto e = std::make_unique<t_element_bezier>();
     e->SetSegment(true);
     e->set_point_controle(0, a);
@@ -42,10 +44,10 @@ std::unique_ptr<t_element_bezier> Droit(const t_vect2& a, const t_vect2& b) {
 
 // Places a junction exactly on X unless one is already there.
 void t_bezier::placer_jonction(const t_vect2& p_point) {
-    const double echelle = Echelle(GetPolygone());
-    if (Proches(get_point_controle(1), p_point, 1e-6 * echelle)) return;
+    const double scale = PolygonScale(GetPolygone());
+    if (WithinTolerance(get_point_controle(1), p_point, 1e-6 * scale)) return;
     for (std::int32_t j = 0; j < Count(); ++j)
-        if (Proches(get_point_controle(j * 10), p_point, 1e-5 * echelle)) return;
+        if (WithinTolerance(get_point_controle(j * 10), p_point, 1e-5 * scale)) return;
     const std::int32_t code = diviser(temps_correspondant(p_point));
     set_point_controle(code, p_point);
 }
@@ -67,14 +69,14 @@ void t_bezier::garder_cote(const t_vect2& A, const t_vect2& D, bool p_garderGauc
 // included) with a straight element.
 void t_bezier::fermer_trous(t_liste_vect2* p_liste) {
     if (f_elements.empty()) return;
-    const double seuil = 1e-6 * Echelle(GetPolygone());
+    const double seuil = 1e-6 * PolygonScale(GetPolygone());
     std::vector<std::unique_ptr<t_element_bezier>> chaine;
     chaine.reserve(f_elements.size() * 2);
     t_vect2 finPrecedente = dernier().get_point_controle(3);
     for (auto& e : f_elements) {
         const t_vect2 debut = e->get_point_controle(0);
         if (distance_2d(finPrecedente, debut) > seuil) {
-            chaine.push_back(Droit(finPrecedente, debut));
+            chaine.push_back(StraightElement(finPrecedente, debut));
             if (p_liste) {
                 p_liste->Ajouter(finPrecedente);
                 p_liste->Ajouter(debut);
@@ -95,16 +97,16 @@ bool t_bezier::DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, co
                                                            bool p_recupere_gauche,
                                                            t_liste_vect2* p_listePointsSegmentsDecoupes) {
     const t_polygone_2d Q(GetPolygone());
-    const double echelle = Echelle(Q);
+    const double scale = PolygonScale(Q);
     std::vector<t_vect2> C;
     for (std::int32_t i = 0; i + 1 < Q.Count(); ++i)
-        if (std::fabs(distance_signee_point_droite_2d(Q[i], p1, p2)) < 1e-5 * echelle) C.push_back(Q[i]);
+        if (std::fabs(distance_signee_point_droite_2d(Q[i], p1, p2)) < 1e-5 * scale) C.push_back(Q[i]);
     t_liste_indice indices;
     t_liste_vect2 croisements;
     Q.ToutesIntersectionsAvecDroite(p1, vecteur_2d(p1, p2), indices, croisements);
     for (const t_vect2& X : croisements.points()) {
         const bool connu = std::any_of(C.begin(), C.end(),
-                                       [&](const t_vect2& c) { return egaux_2d(c, X, F(1e-5 * echelle)); });
+                                       [&](const t_vect2& c) { return egaux_2d(c, X, F(1e-5 * scale)); });
         if (!connu) C.push_back(X);
     }
     if (C.size() > 1) {
@@ -133,7 +135,7 @@ bool t_bezier::DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, co
         const t_vect2 m = milieu_2d(C[k], C[k + 1]);
         t_vect2 e = perpendiculaire_2d(vecteur_2d(C[k], C[k + 1]), true);
         normaliser_2d(e);
-        e = {F(e[0] * 1e-4 * echelle), F(e[1] * 1e-4 * echelle)};
+        e = {F(e[0] * 1e-4 * scale), F(e[1] * 1e-4 * scale)};
         if (Q.est_interieur(somme_2d(m, e)) && Q.est_interieur(vecteur_2d(e, m))) {
             placer_jonction(C[k]);
             placer_jonction(C[k + 1]);
@@ -154,7 +156,7 @@ bool t_bezier::decouper_copie(t_bezier& p_copie, const t_vect2& A, const t_vect2
     if (!res.ok) return false;
     if (p_traces) {
         auto trace = std::make_unique<t_bezier>();
-        trace->ajoute(Droit(res.Pt1, res.Pt2));
+        trace->ajoute(StraightElement(res.Pt1, res.Pt2));
         p_traces->push_back(std::move(trace));
     }
     p_copie.placer_jonction(res.Pt1);
@@ -184,9 +186,9 @@ std::string t_bezier::Decoupe(const t_vect2& p1, const t_vect2& p2, t_paths_extr
         return {};
     }
     const t_polygone_2d Q(GetPolygone());
-    const double echelle = Echelle(Q);
+    const double scale = PolygonScale(Q);
     auto surExtremite = [&](const t_vect2& P) {
-        return Proches(P, p1, 1e-6 * echelle) || Proches(P, p2, 1e-6 * echelle);
+        return WithinTolerance(P, p1, 1e-6 * scale) || WithinTolerance(P, p2, 1e-6 * scale);
     };
     std::vector<t_vect2> X;
     for (std::int32_t k = 1; k < Q.Count(); ++k) {
@@ -205,11 +207,11 @@ std::string t_bezier::Decoupe(const t_vect2& p1, const t_vect2& p2, t_paths_extr
     std::vector<std::int32_t> jonctions;
     for (const t_vect2& P : X) {
         std::int32_t j = -1;
-        if (Proches(P, get_point_controle(1), 1e-6 * echelle)) {
+        if (WithinTolerance(P, get_point_controle(1), 1e-6 * scale)) {
             j = 0;
         } else {
             for (std::int32_t i = 0; i < Count() && j < 0; ++i)
-                if (Proches(P, get_point_controle(i * 10), 1e-5 * echelle)) j = i;
+                if (WithinTolerance(P, get_point_controle(i * 10), 1e-5 * scale)) j = i;
         }
         jonctions.push_back(j < 0 ? 0 : j);
     }

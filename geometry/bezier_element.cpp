@@ -288,7 +288,10 @@ void t_element_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8&, t_Ree
     }
     const std::int32_t precision = lire_entier_stream(p_stream);
     // Sampling allocates precision + 1 points: a corrupt count must not reach it.
-    if (precision > kPrecisionMaxLue) throw EReadError("Bezier element precision out of range");
+    if (precision > kPrecisionMaxLue) {
+        const auto at = static_cast<std::uint64_t>(p_stream.Position() - 4);
+        throw EReadError("Bezier element precision out of range", p_stream.Name(), std::nullopt, at);
+    }
     const bool segment = lire_booleen_stream(p_stream);
     float densites[4];
     for (float& d : densites) d = lire_reel_stream(p_stream, rtExtended);

@@ -11,33 +11,30 @@
 #include "geometry/bezier_path.h"
 #include "geometry/bezier_polyline_support.h"
 #include "geometry/curve_fitting.h"
+#include "geometry/polygon_2d_math.h"
 
 namespace {
 
 using tv::F;
 
-struct D2 {
-    double x = 0.0, y = 0.0;
-};
-D2 De(const t_vect2& v) {
-    return {v[0], v[1]};
-}
+using tv::poly2d::d2;
+using tv::poly2d::D2;
 
 // The same polyline with every point on the first one: no length to fit.
-bool SansLongueur(const t_polygone_2d& p_poly) {
+bool HasNoLength(const t_polygone_2d& p_poly) {
     for (const t_vect2& p : p_poly.points())
         if (p != p_poly.points().front()) return false;
     return true;
 }
 
 // A polyline of coincident points fits the degenerate element on that point.
-void ElementDegenere(const t_polygone_2d& p_poly, t_element_bezier& E) {
+void DegenerateElement(const t_polygone_2d& p_poly, t_element_bezier& E) {
     const t_vect2 P = p_poly.premier();
     for (std::int32_t k = 0; k < 4; ++k) E.set_point_controle(k, P);
 }
 
 // Flags for the reduction: the first two and the last two points are kept.
-t_liste_Boolean DrapeauxExtremites(std::int32_t n) {
+t_liste_Boolean EndFlags(std::int32_t n) {
     t_liste_Boolean drapeaux;
     for (std::int32_t i = 0; i < n; ++i) drapeaux.ajouter(i < 2 || i >= n - 2);
     return drapeaux;
@@ -45,7 +42,7 @@ t_liste_Boolean DrapeauxExtremites(std::int32_t n) {
 
 }  // namespace
 
-std::array<double, 4> poids_bernstein(double t) {
+std::array<double, 4> BernsteinWeights(double t) {
     const double s = 1.0 - t;
     return {s * s * s, 3 * t * s * s, 3 * t * t * s, t * t * t};
 }
@@ -62,7 +59,7 @@ void parametres_corde(const t_polygone_2d& p_poly, std::int32_t a, std::int32_t 
 
 t_vect2 point_de_casteljau(std::int32_t d, const std::array<t_vect2, 4>& p_points, float t) {
     std::array<D2, 4> p{};
-    for (std::size_t i = 0; i < 4; ++i) p[i] = De(p_points[i]);
+    for (std::size_t i = 0; i < 4; ++i) p[i] = d2(p_points[i]);
     const double u = t;
     for (std::int32_t i = 1; i <= d; ++i)
         for (std::int32_t j = 0; j <= d - i; ++j) {
@@ -106,7 +103,7 @@ void generer_bezier(const t_polygone_2d& p_poly, const t_liste_reels& u, const t
     normaliser_2d(t2);
     double C00 = 0, C01 = 0, C11 = 0, X0 = 0, X1 = 0;
     for (std::int32_t k = 0; k < n; ++k) {
-        const auto b = poids_bernstein(u[k]);
+        const auto b = BernsteinWeights(u[k]);
         const D2 A0{t1[0] * b[1], t1[1] * b[1]}, A1{t2[0] * b[2], t2[1] * b[2]};
         C00 += A0.x * A0.x + A0.y * A0.y;
         C01 += A0.x * A1.x + A0.y * A1.y;
@@ -138,7 +135,7 @@ t_4_points ajuster_poles_moindres_carres(const t_polygone_2d& p_poly, const t_li
     double C11 = 0, C22 = 0, C12 = 0;
     D2 R1, R2;
     for (std::int32_t k = 1; k < n - 1; ++k) {
-        const auto b = poids_bernstein(u[k]);
+        const auto b = BernsteinWeights(u[k]);
         C11 += b[1] * b[1];
         C22 += b[2] * b[2];
         C12 += b[1] * b[2];
@@ -158,8 +155,8 @@ t_4_points ajuster_poles_moindres_carres(const t_polygone_2d& p_poly, const t_li
 
 void t_element_bezier::FitPoly(const t_polygone_2d& p_poly, std::int32_t p_nbIterations) {
     if (p_poly.Count() == 0) return;
-    if (SansLongueur(p_poly)) {
-        ElementDegenere(p_poly, *this);
+    if (HasNoLength(p_poly)) {
+        DegenerateElement(p_poly, *this);
         return;
     }
     t_liste_reels u;
@@ -176,7 +173,7 @@ void t_element_bezier::FitPoly(const t_polygone_2d& p_poly, std::int32_t p_nbIte
 
 void t_element_bezier::FitPolyMethod2(const t_polygone_2d& p_poly, std::int32_t p_nbIterations) {
     const float pas = p_poly.longueur_dev() / 500.0f;
-    const t_liste_Boolean drapeaux = DrapeauxExtremites(p_poly.Count());
+    const t_liste_Boolean drapeaux = EndFlags(p_poly.Count());
     t_polygone_2d R;
     p_poly.simplifier_douglas_peucker(R, false, nullptr, &drapeaux, 0.0f, pas);
     TPathD chemin;
@@ -195,13 +192,13 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
                                       std::int32_t p_nbSubLoop, bool p_simplifyPolyBefore,
                                       bool p_constrainFirstTangentHoriz, bool p_constrainLastTangentHoriz) {
     if (p_poly.Count() == 0) return;
-    if (SansLongueur(p_poly)) {
-        ElementDegenere(p_poly, *this);
+    if (HasNoLength(p_poly)) {
+        DegenerateElement(p_poly, *this);
         return;
     }
     t_polygone_2d reduit;
     if (p_simplifyPolyBefore) {
-        const t_liste_Boolean drapeaux = DrapeauxExtremites(p_poly.Count());
+        const t_liste_Boolean drapeaux = EndFlags(p_poly.Count());
         p_poly.simplifier_douglas_peucker(reduit, false, nullptr, &drapeaux, 0.0f,
                                           p_poly.longueur_dev() / 10000.0f);
     }

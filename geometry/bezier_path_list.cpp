@@ -156,7 +156,7 @@ void t_liste_bezier::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_
 void t_liste_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType) {
     const std::int32_t n = tv::ReadListCount(p_stream, kCheminMin);
-    if (n < 0) throw tv::ListCapacityError(n);
+    if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<std::unique_ptr<t_bezier>> lus;
     lus.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {

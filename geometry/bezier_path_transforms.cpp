@@ -131,7 +131,7 @@ void t_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version, t_R
     couleur.B = lire_octet_stream(p_stream);
     const bool tangentes = lire_booleen_stream(p_stream);
     const std::int32_t n = tv::ReadListCount(p_stream, t_element_bezier::kTailleEnregistrement);
-    if (n < 0) throw tv::ListCapacityError(n);
+    if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<std::unique_ptr<t_element_bezier>> elements;
     elements.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {

@@ -7,14 +7,9 @@
 #include <cstring>
 
 #include "foundation/text_codec.h"
+#include "foundation/text_helpers.h"
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 // The value of a header variable: the line after the group code line that
 // follows the variable's name.
@@ -26,15 +21,11 @@ std::string_view HeaderValue(std::string_view head, std::string_view name) {
     line = head.find('\n', line + 1);  // past the group code line
     if (line == std::string_view::npos) return {};
     const std::size_t end = head.find('\n', line + 1);
-    return Trim(
+    // Trimmed of every blank and control byte: besides spaces, tabs and the
+    // CR the values only ever carry, a stray control byte no longer hides a
+    // known version or code page.
+    return tv::TrimBlanksView(
         head.substr(line + 1, end == std::string_view::npos ? std::string_view::npos : end - line - 1));
-}
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 int HexDigit(char c) {
@@ -131,9 +122,9 @@ DxfEncoding DxfEncodingOf(std::string_view p_head) {
     const std::size_t endHeader = p_head.find("ENDSEC");
     const std::string_view header = p_head.substr(0, endHeader);
     // R2007 (AC1021) and later are UTF-8 whatever code page they declare.
-    const std::string version = Upper(HeaderValue(header, "$ACADVER"));
+    const std::string version = tv::UpperAscii(HeaderValue(header, "$ACADVER"));
     if (version.size() == 6 && version.compare(0, 2, "AC") == 0 && version >= "AC1021") return enc;
-    const std::string page = Upper(HeaderValue(header, "$DWGCODEPAGE"));
+    const std::string page = tv::UpperAscii(HeaderValue(header, "$DWGCODEPAGE"));
     if (page == "ANSI_1252") {
         enc.kind = DxfEncoding::Kind::Windows1252;
         return enc;

@@ -9,6 +9,7 @@
 #include "foundation/text_helpers.h"
 #include "geometry/aci_colours.h"
 #include "geometry/arc_polylines.h"
+#include "geometry/near_equality.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_3d.h"
 
@@ -137,7 +138,7 @@ struct CellHash {
 };
 
 std::int64_t CellOf(float v) {
-    const double k = std::floor(double(v) / 1e-5);
+    const double k = std::floor(double(v) / tv::geom::kNearTolerance);
     if (!(k > -4e18)) return INT64_MIN / 2;  // NaN and huge negatives share a cell
     if (k > 4e18) return INT64_MAX / 2;
     return static_cast<std::int64_t>(k);
@@ -145,8 +146,7 @@ std::int64_t CellOf(float v) {
 
 bool Duplicate(const t_vect3& a, const t_vect3& b) {
     const double dx = double(a[0]) - b[0], dy = double(a[1]) - b[1], dz = double(a[2]) - b[2];
-    return std::fabs(dx) < 1e-5 && std::fabs(dy) < 1e-5 && std::fabs(dz) < 1e-5 &&
-           dx * dx + dy * dy + dz * dz < 1e-20;
+    return tv::geom::AreNear(a, b) && dx * dx + dy * dy + dz * dz < 1e-20;
 }
 
 }  // namespace

@@ -1319,6 +1319,6 @@ bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, Dxf
             return stream();
         }
     } catch (const DxfReadError& err) {
-        throw DxfReadError(p_filename + ": " + err.what(), err.line(), p_filename);
+        throw DxfReadError(p_filename + ": " + err.what(), err.Line().value_or(0), p_filename);
     }
 }

@@ -22,16 +22,12 @@
 namespace tv {
 
 // A DXF file that cannot be read: a value that is not a number where one is
-// required. Carries the 1-based line of the value (and the file once the
-// file reader has named it).
+// required. Line() is the 1-based line of the value; File() names the file
+// once the file reader has named it.
 class DxfReadError : public FileFormatError {
 public:
-    DxfReadError(const std::string& p_message, std::int64_t p_line, std::string p_file = {})
-        : FileFormatError(p_message, std::move(p_file), static_cast<std::uint64_t>(p_line)), f_line(p_line) {}
-    std::int64_t line() const { return f_line; }
-
-private:
-    std::int64_t f_line;
+    DxfReadError(const std::string& p_message, std::uint64_t p_line, std::string p_file = {})
+        : Error(p_message), FileFormatError(std::move(p_file), p_line, std::nullopt) {}
 };
 
 // The lines of a decoded text, CR LF or LF ended, as views into it.

@@ -8,6 +8,7 @@
 #include "foundation/dxf_groups.h"
 #include "foundation/list_text_output.h"
 #include "foundation/number_text.h"
+#include "foundation/text_helpers.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/aci_colours.h"
 #include "geometry/dxf_code_page.h"
@@ -95,11 +96,9 @@ private:
     std::string f_what = "The drawing";
 };
 
-std::string Upper(std::string_view s) {
-    std::string out(tv::TrimDxfName(s));
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
+// A layer or block name as a case-blind key: trimmed as DXF names are, in upper case.
+std::string NameKey(std::string_view s) {
+    return tv::UpperAscii(tv::TrimDxfName(s));
 }
 
 // The drawing's layers, to tell whether an element still has its layer's
@@ -109,10 +108,10 @@ public:
     explicit LayerColours(const t_fichierDxf2005& dxf) {
         for (std::size_t i = 0;
              i < dxf.f_liste_Layers.size() && static_cast<std::int32_t>(i) < dxf.f_listeColor.Count(); ++i)
-            f_map.emplace(Upper(dxf.f_liste_Layers[i]), dxf.f_listeColor.get_valeur(static_cast<int>(i)));
+            f_map.emplace(NameKey(dxf.f_liste_Layers[i]), dxf.f_listeColor.get_valeur(static_cast<int>(i)));
     }
     bool Gives(const t_elementDxf2005& e) const {
-        const auto it = f_map.find(Upper(e.f_layer));
+        const auto it = f_map.find(NameKey(e.f_layer));
         if (it == f_map.end()) return false;
         bool parCalque = false, actif = true;
         const t_coulRGB colour = IndiceACIToCoulRGB(it->second, parCalque, actif);
@@ -404,7 +403,7 @@ std::vector<std::pair<std::string, std::int32_t>> LayersToWrite(const t_fichierD
     std::vector<std::pair<std::string, std::int32_t>> layers;
     std::unordered_map<std::string, bool> seen;
     const auto add = [&](std::string_view name, std::int32_t colour) {
-        if (seen.emplace(Upper(name), true).second)
+        if (seen.emplace(NameKey(name), true).second)
             layers.emplace_back(std::string(tv::TrimDxfName(name)), colour);
     };
     for (std::size_t i = 0; i < dxf.f_liste_Layers.size(); ++i)

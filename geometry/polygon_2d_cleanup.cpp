@@ -10,10 +10,10 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
 using tv::poly2d::F;
-using tv::poly2d::milieu;
-using tv::poly2d::moins;
+using tv::poly2d::Midpoint;
 
 namespace {
 
@@ -28,95 +28,93 @@ double normaliser_angle_pi(double a) {
 }
 
 // Spike angle at B: near 0 when the outline doubles back at B.
-float angle_pointe(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
-    return angle_signe_2d(moins(A, B), moins(C, B));
+float SpikeAngle(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
+    return angle_signe_2d(Difference(A, B), Difference(C, B));
 }
 
-// True when |angle_pointe(A, B, C)| is at least a right angle, read without
+// True when |SpikeAngle(A, B, C)| is at least a right angle, read without
 // the arc tangent: both arms are non-zero (a zero arm gives angle 0) and
 // point into opposite half-planes (negative dot product).
-bool pointe_ouverte(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
-    const t_vect2 u = moins(A, B), v = moins(C, B);
-    const auto nul = [](const t_vect2& w) {
-        return std::fabs(w[0]) < tv::geom::kZeroComponent && std::fabs(w[1]) < tv::geom::kZeroComponent;
-    };
-    return !nul(u) && !nul(v) && double(u[0]) * v[0] + double(u[1]) * v[1] < 0.0;
+bool IsOpenSpike(const t_vect2& A, const t_vect2& B, const t_vect2& C) {
+    const t_vect2 u = Difference(A, B), v = Difference(C, B);
+    using tv::poly2d::IsZeroVector;
+    return !IsZeroVector(u) && !IsZeroVector(v) && double(u[0]) * v[0] + double(u[1]) * v[1] < 0.0;
 }
 
 // A polyline being walked while points are dropped: the points kept so far
-// (`garde`), the vertex under test, and the input not reached yet. Dropping
+// (`kept`), the vertex under test, and the input not reached yet. Dropping
 // the vertex and stepping back never moves the input.
-class MarcheAvecRetrait {
+class WalkWithRemoval {
 public:
-    explicit MarcheAvecRetrait(const std::vector<t_vect2>& p_entree) : entree(p_entree) {
-        garde.push_back(entree[0]);
-        courant = entree[1];
-        suite = 2;
+    explicit WalkWithRemoval(const std::vector<t_vect2>& p_input) : input(p_input) {
+        kept.push_back(input[0]);
+        current = input[1];
+        nextInput = 2;
     }
-    std::size_t taille() const { return garde.size() + 1 + (entree.size() - suite); }
-    bool courantEstDernier() const { return suite == entree.size(); }
+    std::size_t size() const { return kept.size() + 1 + (input.size() - nextInput); }
+    bool currentIsLast() const { return nextInput == input.size(); }
     // |AngleAuPoint| of the vertex under test (no wrap, nearest non-coincident neighbours).
-    float angleCourant() const {
-        t_vect2 a = courant, c = courant;
-        for (std::size_t k = garde.size(); k-- > 0;)
-            if (dist2(garde[k], courant) >= tv::poly2d::kConfondus2) {
-                a = garde[k];
+    float currentAngle() const {
+        t_vect2 a = current, c = current;
+        for (std::size_t k = kept.size(); k-- > 0;)
+            if (dist2(kept[k], current) >= tv::poly2d::kCoincidentSquared) {
+                a = kept[k];
                 break;
             }
-        for (std::size_t k = suite; k < entree.size(); ++k)
-            if (dist2(entree[k], courant) >= tv::poly2d::kConfondus2) {
-                c = entree[k];
+        for (std::size_t k = nextInput; k < input.size(); ++k)
+            if (dist2(input[k], current) >= tv::poly2d::kCoincidentSquared) {
+                c = input[k];
                 break;
             }
-        return std::fabs(angle_au_point_2d(a, courant, c));
+        return std::fabs(angle_au_point_2d(a, current, c));
     }
     // |AngleAuPoint| of the next input point, with the vertex under test before it.
-    float angleSuivant() const {
-        const t_vect2 P = entree[suite];
+    float nextAngle() const {
+        const t_vect2 P = input[nextInput];
         t_vect2 a = P, c = P;
-        if (dist2(courant, P) >= tv::poly2d::kConfondus2) {
-            a = courant;
+        if (dist2(current, P) >= tv::poly2d::kCoincidentSquared) {
+            a = current;
         } else {
-            for (std::size_t k = garde.size(); k-- > 0;)
-                if (dist2(garde[k], P) >= tv::poly2d::kConfondus2) {
-                    a = garde[k];
+            for (std::size_t k = kept.size(); k-- > 0;)
+                if (dist2(kept[k], P) >= tv::poly2d::kCoincidentSquared) {
+                    a = kept[k];
                     break;
                 }
         }
-        for (std::size_t k = suite + 1; k < entree.size(); ++k)
-            if (dist2(entree[k], P) >= tv::poly2d::kConfondus2) {
-                c = entree[k];
+        for (std::size_t k = nextInput + 1; k < input.size(); ++k)
+            if (dist2(input[k], P) >= tv::poly2d::kCoincidentSquared) {
+                c = input[k];
                 break;
             }
         return std::fabs(angle_au_point_2d(a, P, c));
     }
-    void garder() {
-        garde.push_back(courant);
-        courant = entree[suite++];
+    void keep() {
+        kept.push_back(current);
+        current = input[nextInput++];
     }
     // Drops the vertex under test; the previous kept vertex (never the
     // first point) is tested again when asked.
-    void retirerEtReculer(bool reculer) {
-        if (reculer && garde.size() > 1) {
-            courant = garde.back();
-            garde.pop_back();
+    void dropCurrent(bool stepBack) {
+        if (stepBack && kept.size() > 1) {
+            current = kept.back();
+            kept.pop_back();
         } else {
-            courant = entree[suite++];
+            current = input[nextInput++];
         }
     }
-    void retirerSuivant() { ++suite; }
-    bool suivantEstInterieur() const { return suite + 1 < entree.size(); }
-    std::vector<t_vect2> resultat() {
-        garde.push_back(courant);
-        garde.insert(garde.end(), entree.begin() + static_cast<std::ptrdiff_t>(suite), entree.end());
-        return std::move(garde);
+    void dropNext() { ++nextInput; }
+    bool nextIsInner() const { return nextInput + 1 < input.size(); }
+    std::vector<t_vect2> result() {
+        kept.push_back(current);
+        kept.insert(kept.end(), input.begin() + static_cast<std::ptrdiff_t>(nextInput), input.end());
+        return std::move(kept);
     }
 
 private:
-    const std::vector<t_vect2>& entree;
-    std::vector<t_vect2> garde;
-    t_vect2 courant{};
-    std::size_t suite = 0;
+    const std::vector<t_vect2>& input;
+    std::vector<t_vect2> kept;
+    t_vect2 current{};
+    std::size_t nextInput = 0;
 };
 
 }  // namespace
@@ -177,12 +175,12 @@ void t_polygone_2d::retirerPlats(float p_seuilAngleRd) {
                 continue;
             }
             // The sharp corner where the two runs' lines meet.
-            const t_vect2 d1 = moins(P(piece[1]), P(piece[0]));
-            const t_vect2 d2 = moins(P(suivant[1]), P(suivant[0]));
+            const t_vect2 d1 = Difference(P(piece[1]), P(piece[0]));
+            const t_vect2 d2 = Difference(P(suivant[1]), P(suivant[0]));
             t_vect2 I{};
             if (std::fabs(angle_signe_2d(d1, d2)) < 1e-10f ||
                 !intersection_droites_vecteurs_2d(P(piece[1]), d1, P(suivant[0]), d2, I))
-                I = milieu(P(piece[1]), P(suivant[0]));
+                I = Midpoint(P(piece[1]), P(suivant[0]));
             res.push_back(I);
         } else {
             res.push_back(P(piece[1]));
@@ -201,8 +199,8 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
         const t_vect2 B = f_points[static_cast<std::size_t>(i)];
         const t_vect2& C = f_points[static_cast<std::size_t>(i + 1)];
         // Most points are far from a spike: their angle is not computed.
-        if (!(p_angleRadMin <= 1.5f && pointe_ouverte(A, B, C)) &&
-            std::fabs(angle_pointe(A, B, C)) < p_angleRadMin)
+        if (!(p_angleRadMin <= 1.5f && IsOpenSpike(A, B, C)) &&
+            std::fabs(SpikeAngle(A, B, C)) < p_angleRadMin)
             pointes.push_back(i);
         else
             A = B;
@@ -238,10 +236,10 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
             const t_vect2 Ap = f_points[static_cast<std::size_t>(iA)],
                           Cp = f_points[static_cast<std::size_t>(iC)];
             if (dist2(Pi, Fp) > dist2(Ap, Fp) && dist2(Pi, Fp) > dist2(Cp, Fp)) {
-                const double h = angle_pointe(Ap, Pi, Cp);
+                const double h = SpikeAngle(Ap, Pi, Cp);
                 const t_vect2 E = PointPrecedentNonConfondu(iA, ferme, ferme);
                 const t_vect2 G = PointSuivantNonConfondu(iC, ferme, ferme);
-                const double l = angle_signe_2d(moins(E, Ap), moins(G, Cp));
+                const double l = angle_signe_2d(Difference(E, Ap), Difference(G, Cp));
                 naturelle = std::fabs(h - l) < kPi / 4;
             }
         }
@@ -256,32 +254,32 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
 void t_polygone_2d::retirerPointesPolyOuvert(float p_angleRadMin) {
     if (f_points.size() < 3) return;
     const std::vector<t_vect2> entree = f_points;
-    MarcheAvecRetrait marche(entree);
-    while (!marche.courantEstDernier() && marche.taille() > 2) {
-        if (std::fabs(marche.angleCourant() - kPi) < p_angleRadMin)
-            marche.retirerEtReculer(true);
+    WalkWithRemoval walk(entree);
+    while (!walk.currentIsLast() && walk.size() > 2) {
+        if (std::fabs(walk.currentAngle() - kPi) < p_angleRadMin)
+            walk.dropCurrent(true);
         else
-            marche.garder();
+            walk.keep();
     }
-    f_points = marche.resultat();
+    f_points = walk.result();
     invalider();
 }
 
 void t_polygone_2d::retirerPointesDoublePolyOuvert(float p_angleRadMin) {
     if (f_points.size() < 3) return;
     const std::vector<t_vect2> entree = f_points;
-    MarcheAvecRetrait marche(entree);
-    while (!marche.courantEstDernier() && marche.taille() > 2) {
+    WalkWithRemoval walk(entree);
+    while (!walk.currentIsLast() && walk.size() > 2) {
         // Two reversals in a row: the second vertex goes (never the last
         // point) and the first is tested again.
-        if (marche.suivantEstInterieur() && std::fabs(marche.angleCourant() - kPi) < p_angleRadMin &&
-            std::fabs(marche.angleSuivant() - kPi) < p_angleRadMin) {
-            marche.retirerSuivant();
+        if (walk.nextIsInner() && std::fabs(walk.currentAngle() - kPi) < p_angleRadMin &&
+            std::fabs(walk.nextAngle() - kPi) < p_angleRadMin) {
+            walk.dropNext();
             continue;
         }
-        marche.garder();
+        walk.keep();
     }
-    f_points = marche.resultat();
+    f_points = walk.result();
     invalider();
 }
 
@@ -296,8 +294,8 @@ void t_polygone_2d::retirerPointesSansSupprimerPoints(float p_angleRadMin) {
     for (std::int64_t pas = 0; i < n && pas < pasMax; ++pas) {
         const t_vect2 prec = PointPrecedentNonConfondu(i, true, true);
         const t_vect2 suiv = PointSuivantNonConfondu(i, true, true);
-        if (std::fabs(angle_pointe(prec, f_points[static_cast<std::size_t>(i)], suiv)) < p_angleRadMin) {
-            f_points[static_cast<std::size_t>(i)] = milieu(prec, suiv);
+        if (std::fabs(SpikeAngle(prec, f_points[static_cast<std::size_t>(i)], suiv)) < p_angleRadMin) {
+            f_points[static_cast<std::size_t>(i)] = Midpoint(prec, suiv);
             i = std::max(0, i - 1);
         } else {
             ++i;
@@ -313,7 +311,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
     const bool ferme = dist2(f_points.front(), f_points.back()) < 1e-15;
     const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
     // Moves every point after p_de up to and including p_a onto I.
-    const auto ramener = [&](std::int32_t p_de, std::int32_t p_a, const t_vect2& I) {
+    const auto collapseOnto = [&](std::int32_t p_de, std::int32_t p_a, const t_vect2& I) {
         std::int32_t k = p_de;
         for (std::int32_t pas = 0; pas < n && k != p_a; ++pas) {
             k = IndiceSuivant(k, true, true);
@@ -326,7 +324,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
     for (std::int64_t pas = 0; i < n && pas < pasMax; ++pas) {
         const std::int32_t ip = IndicePointPrecedentNonConfondu(i, true, true);
         const std::int32_t is = IndicePointSuivantNonConfondu(i, true, true);
-        if (!(std::fabs(angle_pointe(P(ip), P(i), P(is))) < p_angleRadMin)) {
+        if (!(std::fabs(SpikeAngle(P(ip), P(i), P(is))) < p_angleRadMin)) {
             ++i;
             continue;
         }
@@ -346,23 +344,23 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
         std::int32_t suivant = i + 1;
         if (k < 8 && d2 > d1) {
             // The shorter flank behind: cut along the segment arriving at f.
-            t_vect2 u = moins(P(f), PointPrecedentNonConfondu(f, true, true));
+            t_vect2 u = Difference(P(f), PointPrecedentNonConfondu(f, true, true));
             normaliser_2d(u);
             t_vect2 I{};
             const std::int32_t m =
                 SegmentIntersectePortionPoly(P(f), {F(u[0] * d1), F(u[1] * d1)}, i, 7, true, I);
             if (m >= 0) {
-                ramener(f, m, I);
+                collapseOnto(f, m, I);
                 suivant = m + 1;
             }
         } else if (l < 8 && d2 < d1) {
-            t_vect2 u = moins(P(g), PointSuivantNonConfondu(g, true, true));
+            t_vect2 u = Difference(P(g), PointSuivantNonConfondu(g, true, true));
             normaliser_2d(u);
             t_vect2 I{};
             const std::int32_t a = SegmentIntersectePortionPoly(P(g), {F(u[0] * d2), F(u[1] * d2)},
                                                                 IndiceDistantIncr(i, -6, true), 7, true, I);
             if (a >= 0) {
-                ramener(a, g, I);
+                collapseOnto(a, g, I);
                 suivant = g + 1;
             }
         }
@@ -377,7 +375,8 @@ void t_polygone_2d::retirerBouclesSansSupprimerPoints() {
     if (n < 4) return;
     const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
     const auto coupe = [&](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d, t_vect2& I) {
-        return intersection_segments_vecteurs_2d(P(a), moins(P(b), P(a)), P(c), moins(P(d), P(c)), I);
+        return intersection_segments_vecteurs_2d(P(a), Difference(P(b), P(a)), P(c), Difference(P(d), P(c)),
+                                                 I);
     };
     // The anchor: the longest segment crossed by no segment but its neighbours.
     std::vector<std::int32_t> parLongueur;
@@ -447,7 +446,7 @@ void t_polygone_2d::RetirerBruitPolyAdimMethodeMZ() {
     for (std::int32_t i = 1; i <= n - 2; ++i) {
         t_vect2 I{};
         if (opposes(i, i - 1) && opposes(i, i + 1) && sur_corde(f_points, i, I))
-            res.push_back(milieu(I, P(i)));
+            res.push_back(Midpoint(I, P(i)));
         else
             res.push_back(P(i));
     }
@@ -484,7 +483,7 @@ void t_polygone_2d::RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t
                                             f_points[static_cast<std::size_t>(c)])) < p_distanceMax;
         if (marche) {
             f_points[static_cast<std::size_t>(a)] =
-                milieu(f_points[static_cast<std::size_t>(a)], f_points[static_cast<std::size_t>(c)]);
+                Midpoint(f_points[static_cast<std::size_t>(a)], f_points[static_cast<std::size_t>(c)]);
             if (a == 0) f_points.back() = f_points.front();
             f_points.erase(f_points.begin() + c);
             --n;
@@ -514,8 +513,8 @@ bool t_polygone_2d::QuickTestPolyBijectif() const {
     const t_vect2 A = f_points.front(), B = f_points.back();
     const auto passe = [&](std::int32_t k) {
         const t_vect2 M = f_points[static_cast<std::size_t>(k)];
-        return produit_scalaire_2d(moins(M, A), moins(B, A)) >= 0.0f &&
-               produit_scalaire_2d(moins(M, B), moins(A, B)) >= 0.0f;
+        return produit_scalaire_2d(Difference(M, A), Difference(B, A)) >= 0.0f &&
+               produit_scalaire_2d(Difference(M, B), Difference(A, B)) >= 0.0f;
     };
     if (!passe(static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0)))) return false;
     if (n > 3 && (!passe(1) || !passe(n - 2))) return false;

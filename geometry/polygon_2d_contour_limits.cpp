@@ -13,11 +13,11 @@
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
+using tv::poly2d::Distance;
 using tv::poly2d::F;
-using tv::poly2d::interpoler;
-using tv::poly2d::longueur;
-using tv::poly2d::moins;
+using tv::poly2d::Interpolate;
 
 namespace {
 
@@ -28,16 +28,18 @@ constexpr double kDecroissanceCourbure = 0.75;
 constexpr int kPointsCourbureMax = 1000;
 constexpr int kPasDroitsMax = 1000000;
 
-t_vect2 plus(const t_vect2& a, const t_vect2& d) {
+// a + d, rounded once.
+t_vect2 Offset(const t_vect2& a, const t_vect2& d) {
     return {F(static_cast<double>(a[0]) + d[0]), F(static_cast<double>(a[1]) + d[1])};
 }
 
-t_vect2 fois(const t_vect2& v, double k) {
+// k v, rounded once.
+t_vect2 Scaled(const t_vect2& v, double k) {
     return {F(v[0] * k), F(v[1] * k)};
 }
 
 // a moved by d along the unit direction of v (v null: a itself).
-t_vect2 deplacer(const t_vect2& a, const t_vect2& v, double d) {
+t_vect2 MovedAlong(const t_vect2& a, const t_vect2& v, double d) {
     const double l = std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1]);
     if (l <= 0.0) return a;
     return {F(a[0] + d * v[0] / l), F(a[1] + d * v[1] / l)};
@@ -49,8 +51,8 @@ void t_polygone_2d::prolongerLegerement() {
     const std::size_t n = f_points.size();
     if (n < 2) return;
     const t_vect2 p0 = f_points[0], p1 = f_points[1], pn = f_points[n - 1], pm = f_points[n - 2];
-    f_points[0] = plus(p1, fois(moins(p0, p1), 1.1));
-    f_points[n - 1] = plus(pm, fois(moins(pn, pm), 1.1));
+    f_points[0] = Offset(p1, Scaled(Difference(p0, p1), 1.1));
+    f_points[n - 1] = Offset(pm, Scaled(Difference(pn, pm), 1.1));
     invalider();
 }
 
@@ -58,17 +60,17 @@ void t_polygone_2d::racourcirLegerement(float p_distMax) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
     const auto deplacement = [p_distMax](const t_vect2& de, const t_vect2& vers) {
-        t_vect2 d = fois(moins(vers, de), 0.1);
+        t_vect2 d = Scaled(Difference(vers, de), 0.1);
         if (p_distMax > 0.0f && norme_2d(d) > p_distMax) {
             normaliser_2d(d);
-            d = fois(d, p_distMax);
+            d = Scaled(d, p_distMax);
         }
         return d;
     };
     const t_vect2 d0 = deplacement(f_points[0], f_points[1]);
     const t_vect2 dn = deplacement(f_points[n - 1], f_points[n - 2]);
-    f_points[0] = plus(f_points[0], d0);
-    f_points[n - 1] = plus(f_points[n - 1], dn);
+    f_points[0] = Offset(f_points[0], d0);
+    f_points[n - 1] = Offset(f_points[n - 1], dn);
     invalider();
 }
 
@@ -80,13 +82,13 @@ void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
         if (p_distance > 0.0f) {
             t_vect2& bout = debut ? f_points[0] : f_points[n - 1];
             const t_vect2 voisin = debut ? f_points[1] : f_points[n - 2];
-            bout = deplacer(bout, moins(bout, voisin), p_distance);
+            bout = MovedAlong(bout, Difference(bout, voisin), p_distance);
             return;
         }
         const float L = longueur_dev();
         if (!(L > 1e-8f)) return;
         // A neighbour within 1e-6 of the new end goes (scaled for pixel data).
-        const double proche = 1e-6 * tv::poly2d::echelle(cadre(true));
+        const double proche = 1e-6 * tv::poly2d::FrameScale(cadre(true));
         const double proche2 = proche * proche;
         const double fraction = std::fabs(static_cast<double>(p_distance)) / L;
         std::int32_t avant = 0;
@@ -117,14 +119,14 @@ void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p
     const std::int32_t iN = p_debut ? IndicePointSuivantNonConfondu(iE, false, true)
                                     : IndicePointPrecedentNonConfondu(iE, false, true);
     const t_vect2 E = f_points[static_cast<std::size_t>(iE)];
-    const t_vect2 D = moins(E, f_points[static_cast<std::size_t>(iN)]);
+    const t_vect2 D = Difference(E, f_points[static_cast<std::size_t>(iN)]);
     if (norme_carre_2d(D) == 0.0f) return;
     t_intersection_poly_2d inter;
     if (p_useInterExtremes)
         p_contour.IntersectionsExtremesAvecDroite(E, D, inter);
     else
         p_contour.IntersectionsPlusProchesAvecDroite(E, D, inter);
-    const auto devant = [&](const t_vect2& I) { return produit_scalaire_2d(D, moins(I, E)) > 0.0f; };
+    const auto devant = [&](const t_vect2& I) { return produit_scalaire_2d(D, Difference(I, E)) > 0.0f; };
     t_vect2 pris{};
     if (inter.nb >= 1 && devant(inter.Pt1))
         pris = inter.Pt1;
@@ -148,37 +150,37 @@ namespace {
 
 // One end of an open polyline being limited: prolonging it keeping its
 // curvature or straight, the new points built apart and spliced once.
-class ProlongateurExtremite {
+class EndExtender {
 public:
-    ProlongateurExtremite(std::vector<t_vect2>& p_points, bool p_debut) : pts(p_points), debut(p_debut) {}
+    EndExtender(std::vector<t_vect2>& p_points, bool p_debut) : pts(p_points), debut(p_debut) {}
 
     // Next non-coincident index going inwards from k; k itself when none.
-    std::int32_t interieur(std::int32_t k) const {
+    std::int32_t inward(std::int32_t k) const {
         const std::int32_t pas = debut ? 1 : -1;
-        for (std::int32_t j = k + pas; j >= 0 && j < taille(); j += pas)
+        for (std::int32_t j = k + pas; j >= 0 && j < size(); j += pas)
             if (dist2(pts[static_cast<std::size_t>(j)], pts[static_cast<std::size_t>(k)]) >=
-                tv::poly2d::kConfondus2)
+                tv::poly2d::kCoincidentSquared)
                 return j;
         return k;
     }
 
-    void avecCourbure(double p_longueur, double p_pasMin, float p_c) {
-        const std::int32_t i0 = debut ? 0 : taille() - 1;
-        const std::int32_t i1 = interieur(i0), i2 = interieur(i1), i3 = interieur(i2);
+    void extendCurving(double p_longueur, double p_pasMin, float p_c) {
+        const std::int32_t i0 = debut ? 0 : size() - 1;
+        const std::int32_t i1 = inward(i0), i2 = inward(i1), i3 = inward(i2);
         if (i1 == i0 || i2 == i1 || i3 == i2) {
-            droit(p_longueur);
+            extendStraight(p_longueur);
             return;
         }
         const t_vect2 P0 = at(i0), P1 = at(i1), P2 = at(i2), P3 = at(i3);
-        double h = longueur(P0, P1);
-        const double rho = h / longueur(P1, P2);
-        float theta = angle_signe_2d(moins(P1, P2), moins(P0, P1));
-        const float thetaPrime = angle_signe_2d(moins(P2, P3), moins(P1, P2));
+        double h = Distance(P0, P1);
+        const double rho = h / Distance(P1, P2);
+        float theta = angle_signe_2d(Difference(P1, P2), Difference(P0, P1));
+        const float thetaPrime = angle_signe_2d(Difference(P2, P3), Difference(P1, P2));
         double s = 1.0;
         if (static_cast<double>(theta) * thetaPrime > 1e-7 && std::fabs(thetaPrime) > 1e-7)
             s = static_cast<double>(theta) / thetaPrime;
         s = std::min(s, 1.0) * kDecroissanceCourbure;
-        t_vect2 dir = moins(P0, P1);
+        t_vect2 dir = Difference(P0, P1);
         t_vect2 dernier = P0;
         double ajoute = 0.0, tourTotal = 0.0;
         std::vector<t_vect2> nouveaux;
@@ -188,40 +190,40 @@ public:
             if ((debut && p_c * theta > 0.0f) || (!debut && p_c * theta < 0.0f)) theta = 0.0f;
             h = std::max(h * rho, p_pasMin);
             normaliser_2d(dir);
-            dir = rotation_2d(fois(dir, h), theta);
-            dernier = plus(dernier, dir);
+            dir = rotation_2d(Scaled(dir, h), theta);
+            dernier = Offset(dernier, dir);
             nouveaux.push_back(dernier);
             ajoute += h;
             tourTotal += theta;
         }
-        raccorder(nouveaux);
+        attach(nouveaux);
     }
 
-    void droit(double p_longueur) {
-        const std::int32_t iE = debut ? 0 : taille() - 1;
-        const std::int32_t iN = interieur(iE);
+    void extendStraight(double p_longueur) {
+        const std::int32_t iE = debut ? 0 : size() - 1;
+        const std::int32_t iN = inward(iE);
         if (iN == iE) return;  // no direction to follow
-        t_vect2 D = moins(at(iE), at(iN));
+        t_vect2 D = Difference(at(iE), at(iN));
         double lambda = norme_2d(D);
         t_vect2& E = pts[static_cast<std::size_t>(iE)];
-        E = deplacer(E, D, std::min(lambda / 100.0, 1e-6));
+        E = MovedAlong(E, D, std::min(lambda / 100.0, 1e-6));
         t_vect2 courant = E;
         std::vector<t_vect2> nouveaux;
         for (int k = 0; k < kPasDroitsMax && p_longueur > lambda; ++k) {
-            courant = plus(courant, D);
+            courant = Offset(courant, D);
             nouveaux.push_back(courant);
-            D = fois(D, 2.0);
+            D = Scaled(D, 2.0);
             lambda *= 2.0;
         }
-        raccorder(nouveaux);
+        attach(nouveaux);
     }
 
 private:
-    std::int32_t taille() const { return static_cast<std::int32_t>(pts.size()); }
+    std::int32_t size() const { return static_cast<std::int32_t>(pts.size()); }
     t_vect2 at(std::int32_t k) const { return pts[static_cast<std::size_t>(k)]; }
 
     // New points in outward order: before the start reversed, after the end as they are.
-    void raccorder(const std::vector<t_vect2>& nouveaux) {
+    void attach(const std::vector<t_vect2>& nouveaux) {
         if (debut)
             pts.insert(pts.begin(), nouveaux.rbegin(), nouveaux.rend());
         else
@@ -232,8 +234,8 @@ private:
     bool debut;
 };
 
-struct Coupe {
-    bool trouve = false;
+struct Cut {
+    bool found = false;
     t_vect2 point{};
     std::int32_t segment = -1;  // segment of the polyline
     std::int32_t contour = 0;   // segment of the outline
@@ -253,9 +255,9 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     const t_vect2 S = f_points.front(), E = f_points.back();
     // The Part's tolerances (1e-6 for one point, 1e-5 for two cuts) suit
     // unit-scale data; they grow with the outline for pixel coordinates.
-    const double echelle = tv::poly2d::echelle(p_contour.cadre(true));
-    const double confondus2 = 1e-12 * echelle * echelle;
-    const double memeCoupe2 = 1e-10 * echelle * echelle;
+    const double scale = tv::poly2d::FrameScale(p_contour.cadre(true));
+    const double confondus2 = 1e-12 * scale * scale;
+    const double memeCoupe2 = 1e-10 * scale * scale;
 
     const auto sur_contour = [&](const t_vect2& P, std::int32_t& ip) {
         const std::int32_t k = p_contour.trouveIndicePointPlusProche(P);
@@ -267,13 +269,13 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     const bool finSur = sur_contour(E, p_ip2);
     if (debutSur && finSur) return;  // already runs from outline to outline
 
-    const double corde = longueur(S, E);
+    const double corde = Distance(S, E);
     const double aAjouter = corde / 2.0;
     const double pasMin = std::max(0.001, corde / 200.0);
     const bool courbureDebut = p_prolongerDebutPolyEnConservantCourbure && n >= 4 && !debutSur;
     const bool courbureFin = p_prolongerFinPolyEnConservantCourbure && n >= 4 && !finSur;
-    const float c = angle_signe_2d(moins(PointSuivantNonConfondu(0, false, false), S),
-                                   moins(E, PointPrecedentNonConfondu(n - 1, false, false)));
+    const float c = angle_signe_2d(Difference(PointSuivantNonConfondu(0, false, false), S),
+                                   Difference(E, PointPrecedentNonConfondu(n - 1, false, false)));
 
     const auto indice_borne = [n](double v) {
         return std::clamp(static_cast<std::int32_t>(std::nearbyint(v)), 0, n - 1);
@@ -286,9 +288,10 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     }
 
     {
-        ProlongateurExtremite debut(f_points, true), fin(f_points, false);
-        if (!debutSur) courbureDebut ? debut.avecCourbure(aAjouter, pasMin, c) : debut.droit(aAjouter);
-        if (!finSur) courbureFin ? fin.avecCourbure(aAjouter, pasMin, c) : fin.droit(aAjouter);
+        EndExtender debut(f_points, true), fin(f_points, false);
+        if (!debutSur)
+            courbureDebut ? debut.extendCurving(aAjouter, pasMin, c) : debut.extendStraight(aAjouter);
+        if (!finSur) courbureFin ? fin.extendCurving(aAjouter, pasMin, c) : fin.extendStraight(aAjouter);
     }
 
     bool extremes = p_intersectionsExtremes;
@@ -297,8 +300,8 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
         if (k < 0 || !p_contour.est_interieur(f_points[static_cast<std::size_t>(k)])) extremes = true;
     }
 
-    Coupe c1, c2;
-    const auto chercher = [&](std::int32_t i, Coupe& coupe) {
+    Cut c1, c2;
+    const auto findCut = [&](std::int32_t i, Cut& coupe) {
         bool trouve = false;
         t_vect2 V{};
         std::int32_t ip = -1;
@@ -309,7 +312,7 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
         coupe = {true, V, i, ip};
         return true;
     };
-    const auto chercher_coupes = [&]() {
+    const auto findCuts = [&]() {
         const std::int32_t nbSeg = Count() - 1;
         const std::int32_t iRef = extremes ? 0 : std::max(0, trouveIndicePointPlusProche(reference));
         if (debutSur) {
@@ -317,10 +320,10 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
         } else {
             c1 = {};
             if (extremes) {
-                for (std::int32_t i = 0; i < nbSeg && !chercher(i, c1); ++i) {
+                for (std::int32_t i = 0; i < nbSeg && !findCut(i, c1); ++i) {
                 }
             } else {
-                for (std::int32_t i = std::min(iRef, nbSeg) - 1; i >= 0 && !chercher(i, c1); --i) {
+                for (std::int32_t i = std::min(iRef, nbSeg) - 1; i >= 0 && !findCut(i, c1); --i) {
                 }
             }
         }
@@ -329,48 +332,48 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
         } else {
             c2 = {};
             if (extremes) {
-                for (std::int32_t i = nbSeg - 1; i >= 0 && !chercher(i, c2); --i) {
+                for (std::int32_t i = nbSeg - 1; i >= 0 && !findCut(i, c2); --i) {
                 }
             } else {
-                for (std::int32_t i = iRef; i < nbSeg && !chercher(i, c2); ++i) {
+                for (std::int32_t i = iRef; i < nbSeg && !findCut(i, c2); ++i) {
                 }
             }
         }
     };
-    chercher_coupes();
+    findCuts();
 
-    if (c1.trouve && c2.trouve && dist2(c1.point, c2.point) <= memeCoupe2) {
-        if (longueur(c2.point, E) > longueur(c1.point, S))
+    if (c1.found && c2.found && dist2(c1.point, c2.point) <= memeCoupe2) {
+        if (Distance(c2.point, E) > Distance(c1.point, S))
             c2 = {};
         else
             c1 = {};
     }
-    if (!c1.trouve || !c2.trouve) {
-        if (!c1.trouve) ProlongateurExtremite(f_points, true).droit(100.0);
-        if (!c2.trouve) ProlongateurExtremite(f_points, false).droit(100.0);
-        chercher_coupes();
+    if (!c1.found || !c2.found) {
+        if (!c1.found) EndExtender(f_points, true).extendStraight(100.0);
+        if (!c2.found) EndExtender(f_points, false).extendStraight(100.0);
+        findCuts();
     }
 
-    const auto couper_debut = [&](const Coupe& coupe) {
+    const auto cutStart = [&](const Cut& coupe) {
         if (debutSur) return;
         f_points.erase(f_points.begin(), f_points.begin() + coupe.segment);
         f_points.front() = coupe.point;
     };
-    const auto couper_fin = [&](const Coupe& coupe) {
+    const auto cutEnd = [&](const Cut& coupe) {
         if (finSur) return;
         f_points.erase(f_points.begin() + coupe.segment + 2, f_points.end());
         f_points.back() = coupe.point;
     };
 
-    if (c1.trouve && c2.trouve) {
+    if (c1.found && c2.found) {
         const std::int32_t m = Count();
         if (c1.segment == c2.segment) {
             if (c1.segment < m - c1.segment - 1) {
-                couper_debut(c1);
+                cutStart(c1);
                 p_ip2 = 0;
                 p_ip1 = c1.contour;
             } else {
-                couper_fin(c2);
+                cutEnd(c2);
                 p_ip1 = 0;
                 p_ip2 = c2.contour;
             }
@@ -379,24 +382,24 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
             p_ip1 = c1.contour;
             p_ip2 = c2.contour;
             // The end first, so that the start cut's indices still hold.
-            couper_fin(c2);
-            couper_debut(c1);
+            cutEnd(c2);
+            cutStart(c1);
         }
-    } else if (c1.trouve || c2.trouve) {
+    } else if (c1.found || c2.found) {
         // One cut only: that side is cut, the other keeps its prolongation
         // undone.
         const std::int32_t kE = trouveIndicePointPlusProche(E);
         const std::int32_t kS = trouveIndicePointPlusProche(S);
-        if (c1.trouve) {
+        if (c1.found) {
             if (kE >= 0 && kE > c1.segment) f_points.erase(f_points.begin() + kE + 1, f_points.end());
-            couper_debut(c1);
+            cutStart(c1);
             p_ip1 = c1.contour;
         } else {
             if (kS >= 0 && kS <= c2.segment) {
                 f_points.erase(f_points.begin(), f_points.begin() + kS);
                 c2.segment -= kS;
             }
-            couper_fin(c2);
+            cutEnd(c2);
             p_ip2 = c2.contour;
         }
     } else {
@@ -499,11 +502,11 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
         const t_vect2 B = f_points[static_cast<std::size_t>(i + 1)];
         t_liste_vect2 croisements;
         p_contour.ListeIntersectionsAvecSegment(A, B, p_seuil, 0.0f, croisements);
-        const double lg = longueur(A, B);
+        const double lg = Distance(A, B);
         for (const t_vect2& C : croisements.points()) {
             pts2.push_back(C);
             if (!en3D) continue;
-            const double t = lg > 0.0 ? longueur(A, C) / lg : 0.0;
+            const double t = lg > 0.0 ? Distance(A, C) / lg : 0.0;
             const t_vect3 A3 = p_poly3DCorresp->get_element(i), B3 = p_poly3DCorresp->get_element(i + 1);
             pts3.push_back({F(A3[0] + t * (static_cast<double>(B3[0]) - A3[0])),
                             F(A3[1] + t * (static_cast<double>(B3[1]) - A3[1])),
@@ -513,7 +516,7 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
     t_polygone_2d* morceau = nullptr;
     t_polygone_3d* morceau3 = nullptr;
     for (std::size_t i = 0; i + 1 < pts2.size(); ++i) {
-        if (!p_contour.est_interieur_eps(tv::poly2d::milieu(pts2[i], pts2[i + 1]), p_seuil)) {
+        if (!p_contour.est_interieur_eps(tv::poly2d::Midpoint(pts2[i], pts2[i + 1]), p_seuil)) {
             morceau = nullptr;
             morceau3 = nullptr;
             continue;
@@ -538,22 +541,22 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
 void t_polygone_2d::RetirerPointsTropProchesLimites(float p_facteurLgCorde) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
-    const double a = longueur(f_points.front(), f_points.back());
-    if (n > 2 && longueur(f_points[0], f_points[1]) < a * p_facteurLgCorde)
+    const double a = Distance(f_points.front(), f_points.back());
+    if (n > 2 && Distance(f_points[0], f_points[1]) < a * p_facteurLgCorde)
         f_points.erase(f_points.begin() + 1);
     const std::size_t m = f_points.size();
-    if (m >= 3 && longueur(f_points[m - 1], f_points[m - 2]) < a * p_facteurLgCorde)
+    if (m >= 3 && Distance(f_points[m - 1], f_points[m - 2]) < a * p_facteurLgCorde)
         f_points.erase(f_points.end() - 2);
     invalider();
 }
 
 void t_polygone_2d::RetirerPointsTropProchesLimitesMethode2(float p_facteur) {
     const std::size_t n = f_points.size();
-    if (n > 3 && longueur(f_points[0], f_points[1]) < p_facteur * longueur(f_points[1], f_points[2]))
+    if (n > 3 && Distance(f_points[0], f_points[1]) < p_facteur * Distance(f_points[1], f_points[2]))
         f_points.erase(f_points.begin() + 1);
     const std::size_t m = f_points.size();
     if (m >= 4 &&
-        longueur(f_points[m - 1], f_points[m - 2]) < p_facteur * longueur(f_points[m - 2], f_points[m - 3]))
+        Distance(f_points[m - 1], f_points[m - 2]) < p_facteur * Distance(f_points[m - 2], f_points[m - 3]))
         f_points.erase(f_points.end() - 2);
     invalider();
 }

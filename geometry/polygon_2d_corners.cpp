@@ -9,10 +9,10 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
 using tv::poly2d::F;
-using tv::poly2d::milieu;
-using tv::poly2d::moins;
+using tv::poly2d::Midpoint;
 
 void t_polygone_2d::RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* p_liste_indice_coins,
                                         float p_seuilAngulaire, bool p_contourFerme, bool p_doublonsPossibles,
@@ -35,7 +35,7 @@ void t_polygone_2d::RechercherCoinsPoly(t_polygone_2d* p_coins, t_liste_indice* 
         else
             suiv = p_doublonsPossibles ? PointSuivantNonConfondu(i, p_contourFerme, p_contourFerme)
                                        : f_points[static_cast<std::size_t>(i + 1)];
-        const float angle = angle_signe_2d(moins(P, prec), moins(suiv, P));
+        const float angle = angle_signe_2d(Difference(P, prec), Difference(suiv, P));
         const bool doublon = i > 0 && dist2(P, f_points[static_cast<std::size_t>(i - 1)]) < 1e-12;
         const bool coin = (std::fabs(angle) > p_seuilAngulaire && !doublon) ||
                           (!p_contourFerme && (i == 0 || i == dernier));
@@ -64,7 +64,7 @@ namespace {
 
 // The steps k of the angular-point searches: falling from kMax to 0 when
 // approaching the start vertex, else rising.
-std::vector<std::int32_t> ordre_des_pas(std::int32_t p_kMax, bool p_enSeRapprochant) {
+std::vector<std::int32_t> StepOrder(std::int32_t p_kMax, bool p_enSeRapprochant) {
     std::vector<std::int32_t> pas;
     for (std::int32_t k = 0; k <= std::max(0, p_kMax); ++k) pas.push_back(k);
     if (p_enSeRapprochant) std::reverse(pas.begin(), pas.end());
@@ -87,8 +87,7 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche(
         return id == p_StopSiRencontreIndice ||
                (p_StopSiRencontreIndiceListe != nullptr && p_StopSiRencontreIndiceListe->existe(id));
     };
-    const std::vector<std::int32_t> pas =
-        ordre_des_pas(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
+    const std::vector<std::int32_t> pas = StepOrder(std::max(p_NbIncrAv, p_NbIncrAp), p_SensEnSeRapprochant);
 
     // One pass over the window; `mesurer(id, apres)` receives each vertex
     // that counts and returns true to end the pass.
@@ -159,7 +158,7 @@ std::int32_t t_polygone_2d::FindPositionPointAnguleuxPlusProche_methode_comparat
     std::int32_t meilleur = p_idIni;
     float precedentAvant = 0.0f, precedentApres = 0.0f;
     bool premierPas = true;
-    for (const std::int32_t k : ordre_des_pas(p_NbIncr, p_SensEnSeRapprochant)) {
+    for (const std::int32_t k : StepOrder(p_NbIncr, p_SensEnSeRapprochant)) {
         if (k == 0) {
             if (TestLimitPosition(p_idIni, p_angleSeuilRd, angle(p_idIni), angleMax, meilleur))
                 return meilleur;
@@ -209,15 +208,16 @@ void t_polygone_2d::FillPolyDerivee(t_polygone_2d& p_polyDerivee, std::int32_t p
     };
     for (std::int32_t i = 0; i < n; ++i) {
         const t_vect2 P = f_points[static_cast<std::size_t>(i)];
-        const t_vect2 A = i == 0 ? f_points[0] : milieu(f_points[static_cast<std::size_t>(i - 1)], P);
-        const t_vect2 B = i == n - 1 ? f_points.back() : milieu(P, f_points[static_cast<std::size_t>(i + 1)]);
-        t_vect2 T = moins(B, A);
+        const t_vect2 A = i == 0 ? f_points[0] : Midpoint(f_points[static_cast<std::size_t>(i - 1)], P);
+        const t_vect2 B =
+            i == n - 1 ? f_points.back() : Midpoint(P, f_points[static_cast<std::size_t>(i + 1)]);
+        t_vect2 T = Difference(B, A);
         if (p_methode == 3) {
             res.push_back(P);
             continue;
         }
         if (p_methode == 1 || (p_methode == 2 && n < 3)) {
-            t_vect2 u = moins(P, A), v = moins(B, P);
+            t_vect2 u = Difference(P, A), v = Difference(B, P);
             if (norme_2d(u) >= 1e-9f && norme_2d(v) >= 1e-9f) {
                 normaliser_2d(u);
                 normaliser_2d(v);
@@ -227,15 +227,15 @@ void t_polygone_2d::FillPolyDerivee(t_polygone_2d& p_polyDerivee, std::int32_t p
             const std::int32_t j = std::clamp(i, 1, n - 2);
             const t_vect2 Aj = f_points[static_cast<std::size_t>(j - 1)];
             const t_vect2 Bj = f_points[static_cast<std::size_t>(j + 1)];
-            T = moins(Bj, Aj);
+            T = Difference(Bj, Aj);
             if (std::fabs(AngleAuPoint(j, true, true)) > 1e-10f) {
                 t_vect2 centre{0.0f, 0.0f};
                 float rayon = 0.0f;
                 cercle_3_points_2d(Aj, f_points[static_cast<std::size_t>(j)], Bj, centre, rayon);
                 // Three points in a line have no circle: the chord's slope stays.
                 if (std::isfinite(centre[0]) && std::isfinite(centre[1])) {
-                    t_vect2 t = perpendiculaire_2d(moins(P, centre), true);
-                    if (produit_scalaire_2d(t, moins(Bj, Aj)) < 0.0f) t = {-t[0], -t[1]};
+                    t_vect2 t = perpendiculaire_2d(Difference(P, centre), true);
+                    if (produit_scalaire_2d(t, Difference(Bj, Aj)) < 0.0f) t = {-t[0], -t[1]};
                     T = t;
                 }
             }
@@ -272,7 +272,7 @@ bool t_polygone_2d::SensRotationIsTrigo() const {
         return f_points[static_cast<std::size_t>(k)];
     };
     const t_vect2 A = voisin(false), C = voisin(true);
-    const float e = angle_signe_2d(moins(L, A), moins(C, L));
+    const float e = angle_signe_2d(Difference(L, A), Difference(C, L));
     if (std::fabs(e) < 1e-10f) return C[0] - A[0] > 0.0f;
     return e > 0.0f;
 }

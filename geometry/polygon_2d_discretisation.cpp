@@ -14,59 +14,59 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
+using tv::poly2d::Distance;
 using tv::poly2d::F;
-using tv::poly2d::interpoler;
-using tv::poly2d::longueur;
-using tv::poly2d::moins;
+using tv::poly2d::Interpolate;
 
 namespace {
 
 // A positive, finite step or length; anything else leaves the polyline as it is.
-bool positif(float v) {
+bool IsPositiveFinite(float v) {
     return v > 0.0f && std::isfinite(v);
 }
 
 // Every segment has a finite length. A polyline with an infinite or
 // undefined coordinate cannot be shared into steps and is left as it is.
-bool longueurs_finies(const std::vector<t_vect2>& pts) {
+bool AllLengthsFinite(const std::vector<t_vect2>& pts) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-        if (!std::isfinite(longueur(pts[i], pts[i + 1]))) return false;
+        if (!std::isfinite(Distance(pts[i], pts[i + 1]))) return false;
     return true;
 }
 
 // More steps of p_pas along the whole polyline than a discretisation may make.
-bool trop_de_pas(const std::vector<t_vect2>& pts, float p_pas) {
+bool TooManySteps(const std::vector<t_vect2>& pts, float p_pas) {
     double L = 0.0;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) L += longueur(pts[i], pts[i + 1]);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) L += Distance(pts[i], pts[i + 1]);
     return L / p_pas > tv::kMaxDiscretisationPoints;
 }
 
 // More sections asked for than a discretisation may make.
-bool trop_de_sections(std::int32_t p_nbSecs) {
+bool TooManySections(std::int32_t p_nbSecs) {
     return p_nbSecs > tv::kMaxDiscretisationPoints;
 }
 
 // The point at distance d from a along the unit direction of a b.
-t_vect2 avancer(const t_vect2& a, const t_vect2& b, double d, double lgSegment) {
+t_vect2 PointAlong(const t_vect2& a, const t_vect2& b, double d, double lgSegment) {
     if (lgSegment <= 0.0) return a;
-    return interpoler(a, b, d / lgSegment);
+    return Interpolate(a, b, d / lgSegment);
 }
 
 // Turning angle at position j of a sequence seen through `at`, with the
 // nearest non-coincident neighbours and no wrapping (0 at the ends), as
 // AngleAuPoint(j, false, false).
 template <class At>
-float angle_sequence(At at, std::size_t taille, std::size_t j) {
+float SequenceAngle(At at, std::size_t taille, std::size_t j) {
     const t_vect2 P = at(j);
     t_vect2 a = P, c = P;
     for (std::size_t k = j; k-- > 0;)
-        if (dist2(at(k), P) >= tv::poly2d::kConfondus2) {
+        if (dist2(at(k), P) >= tv::poly2d::kCoincidentSquared) {
             a = at(k);
             break;
         }
     for (std::size_t k = j + 1; k < taille; ++k)
-        if (dist2(at(k), P) >= tv::poly2d::kConfondus2) {
+        if (dist2(at(k), P) >= tv::poly2d::kCoincidentSquared) {
             c = at(k);
             break;
         }
@@ -77,27 +77,27 @@ float angle_sequence(At at, std::size_t taille, std::size_t j) {
 
 double tv::PointsAddedByMaxLength(const std::vector<t_vect2>& pts, float p_longueur_max) {
     const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
-    double ajout = 0.0;
+    double added = 0.0;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i)
         if (dist2(pts[i], pts[i + 1]) > max2)
-            ajout += std::nearbyint(longueur(pts[i], pts[i + 1]) / p_longueur_max);
-    return ajout;
+            added += std::nearbyint(Distance(pts[i], pts[i + 1]) / p_longueur_max);
+    return added;
 }
 
 void t_polygone_2d::discretiser(float p_longueur_max) {
-    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points)) return;
-    const double ajout = tv::PointsAddedByMaxLength(f_points, p_longueur_max);
-    if (!(ajout <= tv::kMaxDiscretisationPoints)) return;
+    if (f_points.size() < 2 || !IsPositiveFinite(p_longueur_max) || !AllLengthsFinite(f_points)) return;
+    const double added = tv::PointsAddedByMaxLength(f_points, p_longueur_max);
+    if (!(added <= tv::kMaxDiscretisationPoints)) return;
     const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
     std::vector<t_vect2> res;
-    res.reserve(f_points.size() + static_cast<std::size_t>(ajout));
+    res.reserve(f_points.size() + static_cast<std::size_t>(added));
     for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
         const t_vect2& A = f_points[i];
         const t_vect2& B = f_points[i + 1];
         res.push_back(A);
         if (dist2(A, B) > max2) {
-            const double k = std::nearbyint(longueur(A, B) / p_longueur_max);
-            for (double j = 1; j <= k; ++j) res.push_back(interpoler(A, B, j / (k + 1)));
+            const double k = std::nearbyint(Distance(A, B) / p_longueur_max);
+            for (double j = 1; j <= k; ++j) res.push_back(Interpolate(A, B, j / (k + 1)));
         }
     }
     res.push_back(f_points.back());
@@ -109,15 +109,15 @@ void t_polygone_2d::discretiserAngle(float p_angleMax) {
     const std::size_t n = f_points.size();
     if (n < 3) return;
     std::vector<t_vect2> res{f_points[0]};
-    t_vect2 d = moins(f_points[1], f_points[0]);
+    t_vect2 d = Difference(f_points[1], f_points[0]);
     for (std::size_t i = 1; i + 1 < n; ++i) {
         if (i == n - 2) {
             res.push_back(f_points[n - 1]);
             break;
         }
-        const t_vect2 s = moins(f_points[i + 1], f_points[i]);
+        const t_vect2 s = Difference(f_points[i + 1], f_points[i]);
         if (std::fabs(angle_signe_2d(d, s)) > p_angleMax) {
-            d = moins(f_points[i], res.back());
+            d = Difference(f_points[i], res.back());
             res.push_back(f_points[i]);
         }
     }
@@ -126,16 +126,17 @@ void t_polygone_2d::discretiserAngle(float p_angleMax) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
-    if (f_points.empty() || !positif(p_pas) || !longueurs_finies(f_points) || trop_de_pas(f_points, p_pas))
+    if (f_points.empty() || !IsPositiveFinite(p_pas) || !AllLengthsFinite(f_points) ||
+        TooManySteps(f_points, p_pas))
         return;
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
     double t = p_pas;
     double L0 = 0.0;
     for (std::size_t i = 0; i + 1 < copie.size(); ++i) {
-        const double a = longueur(copie[i], copie[i + 1]);
+        const double a = Distance(copie[i], copie[i + 1]);
         const double L1 = L0 + a;
-        for (; t <= L1; t += p_pas) res.push_back(avancer(copie[i], copie[i + 1], t - L0, a));
+        for (; t <= L1; t += p_pas) res.push_back(PointAlong(copie[i], copie[i + 1], t - L0, a));
         L0 = L1;
     }
     if (copie.size() > 1 && res.size() == 1) res.push_back(copie.back());
@@ -150,7 +151,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
 }
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
-    if (f_points.size() < 2 || p_nbSecs <= 0 || trop_de_sections(p_nbSecs) || !longueurs_finies(f_points))
+    if (f_points.size() < 2 || p_nbSecs <= 0 || TooManySections(p_nbSecs) || !AllLengthsFinite(f_points))
         return;
     const double L = longueur_dev();
     if (std::fabs(L) >= 1e-10) {
@@ -159,7 +160,7 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
     }
     // No length to share: p_nbSecs + 1 points on the (tiny) chord.
     const t_vect2 premier = f_points.front(), dernier = f_points.back();
-    const t_vect2 decale = interpoler(premier, dernier, 1.0 / p_nbSecs);
+    const t_vect2 decale = Interpolate(premier, dernier, 1.0 / p_nbSecs);
     std::vector<t_vect2> res{premier};
     for (std::int32_t i = 1; i < p_nbSecs; ++i) res.push_back(decale);
     res.push_back(dernier);
@@ -168,8 +169,8 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
 }
 
 void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_seuilAngleCoinRd) {
-    if (f_points.size() < 2 || !positif(p_longueur_max) || !longueurs_finies(f_points) ||
-        trop_de_pas(f_points, p_longueur_max))
+    if (f_points.size() < 2 || !IsPositiveFinite(p_longueur_max) || !AllLengthsFinite(f_points) ||
+        TooManySteps(f_points, p_longueur_max))
         return;
     const t_cadre c = cadre(true);
     const float tolerance =
@@ -199,7 +200,7 @@ void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_s
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(const t_liste_reels& p_loi) {
     retirer_doublons_consecutif(1e-6f, false, false);
-    if (f_points.size() < 2 || !longueurs_finies(f_points)) return;
+    if (f_points.size() < 2 || !AllLengthsFinite(f_points)) return;
     const double L = longueur_dev();
     const std::vector<t_vect2> copie = f_points;
     std::vector<t_vect2> res{copie[0]};
@@ -209,12 +210,12 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
     for (std::int32_t k = 0; k < p_loi.Count(); ++k) {
         cible += L * p_loi.At(k);
         // Beyond the last point the last segment is extended.
-        while (seg + 2 < copie.size() && debutSeg + longueur(copie[seg], copie[seg + 1]) < cible) {
-            debutSeg += longueur(copie[seg], copie[seg + 1]);
+        while (seg + 2 < copie.size() && debutSeg + Distance(copie[seg], copie[seg + 1]) < cible) {
+            debutSeg += Distance(copie[seg], copie[seg + 1]);
             ++seg;
         }
         res.push_back(
-            avancer(copie[seg], copie[seg + 1], cible - debutSeg, longueur(copie[seg], copie[seg + 1])));
+            PointAlong(copie[seg], copie[seg + 1], cible - debutSeg, Distance(copie[seg], copie[seg + 1])));
     }
     if (res.size() > 1) res.back() = copie.back();
     f_points.swap(res);
@@ -285,7 +286,7 @@ bool FillWithMidpoints(t_polygone_2d& p_poly, std::size_t p_cible) {
         if (i < 0) return false;
         const std::vector<t_vect2>& pts = p_poly.points();
         p_poly.inserer(
-            tv::poly2d::milieu(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i + 1)]),
+            tv::poly2d::Midpoint(pts[static_cast<std::size_t>(i)], pts[static_cast<std::size_t>(i + 1)]),
             i + 1);
     }
     return true;
@@ -294,7 +295,7 @@ bool FillWithMidpoints(t_polygone_2d& p_poly, std::size_t p_cible) {
 }  // namespace
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::int32_t p_nbSecs) {
-    if (f_points.size() < 2 || p_nbSecs <= 0 || trop_de_sections(p_nbSecs)) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || TooManySections(p_nbSecs)) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     // The largest radius is the flattest point; three points in a line have
@@ -312,16 +313,17 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
 
 void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t p_nbSecs,
                                                                     bool p_calculFlechesRelatives) {
-    if (f_points.size() < 2 || p_nbSecs <= 0 || trop_de_sections(p_nbSecs)) return;
+    if (f_points.size() < 2 || p_nbSecs <= 0 || TooManySections(p_nbSecs)) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     auto res = reduire_par_score(
         f_points, cible,
         [p_calculFlechesRelatives](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
-            const double base = longueur(a, c);
+            const double base = Distance(a, c);
             // Neighbours in one place: the sag is the distance to that place.
-            const double fleche =
-                base < 1e-10 ? longueur(a, p) : longueur(p, projete_point_sur_droite_2d(p, a, moins(c, a)));
+            const double fleche = base < 1e-10
+                                      ? Distance(a, p)
+                                      : Distance(p, projete_point_sur_droite_2d(p, a, Difference(c, a)));
             if (!p_calculFlechesRelatives) return F(fleche);
             return base < 1e-10 ? HUGE_VALF : F(fleche / base);
         },
@@ -372,10 +374,10 @@ void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle
         const std::size_t base = res.size();
         const auto at = [&](std::size_t j) { return j < base ? res[j] : entree[i + (j - base)]; };
         const std::size_t taille = base + (m - i);
-        const double f =
-            std::fabs(angle_signe_2d(moins(entree[i], res.back()), moins(entree[i + 1], entree[i])));
-        const double g = i == 1 ? 0.0 : std::fabs(angle_sequence(at, taille, base - 1));
-        const double h = i == m - 2 ? 0.0 : std::fabs(angle_sequence(at, taille, base + 1));
+        const double f = std::fabs(
+            angle_signe_2d(Difference(entree[i], res.back()), Difference(entree[i + 1], entree[i])));
+        const double g = i == 1 ? 0.0 : std::fabs(SequenceAngle(at, taille, base - 1));
+        const double h = i == m - 2 ? 0.0 : std::fabs(SequenceAngle(at, taille, base + 1));
         const double d1 = dist2(res.back(), entree[i]);
         const double d2 = dist2(entree[i], entree[i + 1]);
         const bool pic = f > p_seuilAngle / 5.0 && f > 3 * g && f > 3 * h;
@@ -402,7 +404,8 @@ void t_polygone_2d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::in
     auto res = reduire_par_score(
         f_points, cible,
         [](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
-            if (dist2(a, p) < tv::poly2d::kConfondus2 || dist2(p, c) < tv::poly2d::kConfondus2) return 0.0f;
+            if (dist2(a, p) < tv::poly2d::kCoincidentSquared || dist2(p, c) < tv::poly2d::kCoincidentSquared)
+                return 0.0f;
             return std::fabs(angle_au_point_2d(a, p, c));
         },
         [](float x, float y) { return x < y; });

@@ -7,6 +7,7 @@
 #include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_math.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ double cross(double ax, double ay, double bx, double by) {
 
 using tv::dist2;
 
-// Two crossings differ when they are 1e-5 apart on some axis.
-bool distincts(const t_vect2& a, const t_vect2& b) {
-    return !(std::fabs(static_cast<double>(a[0]) - b[0]) < 1e-5 &&
-             std::fabs(static_cast<double>(a[1]) - b[1]) < 1e-5);
-}
-
-void echanger_croisements(t_intersection_poly_2d& r) {
+void SwapCrossings(t_intersection_poly_2d& r) {
     std::swap(r.Pt1, r.Pt2);
     std::swap(r.idSeg1, r.idSeg2);
 }
@@ -137,15 +132,15 @@ void t_polygone_2d::IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, c
 namespace {
 
 // Orders two crossings along the direction and decides ok.
-void orienter(t_intersection_poly_2d& r, const t_vect2& d) {
+void OrientAlong(t_intersection_poly_2d& r, const t_vect2& d) {
     if (r.nb != 2) {
         r.ok = false;
         return;
     }
     const double proj =
         (static_cast<double>(r.Pt2[0]) - r.Pt1[0]) * d[0] + (static_cast<double>(r.Pt2[1]) - r.Pt1[1]) * d[1];
-    if (proj < 0.0) echanger_croisements(r);
-    r.ok = distincts(r.Pt1, r.Pt2);
+    if (proj < 0.0) SwapCrossings(r);
+    r.ok = tv::poly2d::DistinctPoints(r.Pt1, r.Pt2);
 }
 
 }  // namespace
@@ -156,7 +151,7 @@ void t_polygone_2d::IntersectionAvecDroite(const t_vect2& p_point, const t_vect2
     p_res.ok = false;
     if (Count() < 2) return;
     IntersectionsExtremesAvecDroite(p_point, p_dir, p_res);
-    orienter(p_res, p_dir);
+    OrientAlong(p_res, p_dir);
 }
 
 void t_polygone_2d::IntersectionAvecDroitePlusProches(const t_vect2& p_point, const t_vect2& p_dir,
@@ -165,7 +160,7 @@ void t_polygone_2d::IntersectionAvecDroitePlusProches(const t_vect2& p_point, co
     p_res.ok = false;
     if (Count() < 2) return;
     IntersectionsPlusProchesAvecDroite(p_point, p_dir, p_res);
-    orienter(p_res, p_dir);
+    OrientAlong(p_res, p_dir);
 }
 
 void IntersectionDroitePolygone2d(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,
@@ -189,10 +184,7 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
     // An end of [A, B] closer than this to a polygon segment's line lies on
     // it. 1e-6 suits unit-scale data; for pixel or millimetre coordinates it
     // grows with the polygon's size, past the rounding of single precision.
-    const t_cadre c = cadre(false);
-    const double diagonale =
-        std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur);
-    const double surLaLigne = 1e-6 * std::fmax(1.0, diagonale);
+    const double surLaLigne = 1e-6 * tv::poly2d::FrameScale(cadre(false));
     for (std::int32_t k = p_indiceDepart + 1; k < n && !pv_trouve; ++k) {
         const t_vect2& p = f_points[static_cast<std::size_t>(k - 1)];
         const t_vect2& q = f_points[static_cast<std::size_t>(k)];

@@ -7,7 +7,9 @@
 
 #include "foundation/single_precision.h"
 #include "foundation/value_types.h"
+#include "foundation/vector_geometry.h"
 #include "geometry/cadre.h"
+#include "geometry/near_equality.h"
 
 namespace tv::poly2d {
 
@@ -16,36 +18,56 @@ using tv::F;
 using tv::dist2;
 
 // Distance from a to b.
-inline double longueur(const t_vect2& a, const t_vect2& b) {
+inline double Distance(const t_vect2& a, const t_vect2& b) {
     return std::sqrt(dist2(a, b));
 }
 
 // b - a, rounded once.
-inline t_vect2 moins(const t_vect2& b, const t_vect2& a) {
+inline t_vect2 Difference(const t_vect2& b, const t_vect2& a) {
     return {F(static_cast<double>(b[0]) - a[0]), F(static_cast<double>(b[1]) - a[1])};
 }
 
 // a + t (b - a), rounded once.
-inline t_vect2 interpoler(const t_vect2& a, const t_vect2& b, double t) {
+inline t_vect2 Interpolate(const t_vect2& a, const t_vect2& b, double t) {
     return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])),
             F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
 }
 
-inline t_vect2 milieu(const t_vect2& a, const t_vect2& b) {
+inline t_vect2 Midpoint(const t_vect2& a, const t_vect2& b) {
     return {F((static_cast<double>(a[0]) + b[0]) / 2.0), F((static_cast<double>(a[1]) + b[1]) / 2.0)};
 }
 
 // Two points are one point when walking a polygon: squared distance below 1e-12.
-inline constexpr double kConfondus2 = 1e-12;
+inline constexpr double kCoincidentSquared = 1e-12;
+
+// Two points differ when they are kNearTolerance apart (or more) on some axis.
+inline bool DistinctPoints(const t_vect2& a, const t_vect2& b) {
+    return !tv::geom::AreNear(a, b);
+}
+
+// A vector whose components are both below the kernel's zero component
+// (1e-12) in size: it has no direction.
+inline bool IsZeroVector(const t_vect2& v) {
+    return std::fabs(v[0]) < tv::geom::kZeroComponent && std::fabs(v[1]) < tv::geom::kZeroComponent;
+}
+
+// The diagonal of a frame, sqrt(width^2 + height^2) in double from the
+// stored single-precision sides. Non-finite for a non-finite frame.
+inline double FrameDiagonal(const t_cadre& c) {
+    return std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur);
+}
 
 // Scale of absolute tolerances meant for unit-scale data: the frame's
-// diagonal for data in pixels or millimetres, never below 1.
-inline double echelle(const t_cadre& c) {
-    const double d =
-        std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur);
+// diagonal for data in pixels or millimetres, never below 1. A frame whose
+// diagonal is not finite (NaN, or sides beyond the float range) gives 1:
+// the tolerances then stay those of unit-scale data instead of accepting
+// every point.
+inline double FrameScale(const t_cadre& c) {
+    const double d = FrameDiagonal(c);
     return std::isfinite(d) && d > 1.0 ? d : 1.0;
 }
 
+// A point in double precision, for arithmetic between stored points.
 struct D2 {
     double x = 0.0, y = 0.0;
 };
@@ -88,9 +110,6 @@ inline D2 unit(const D2& a) {
 // a turned +90 degrees when trigo, else -90 degrees.
 inline D2 perp(const D2& a, bool trigo) {
     return trigo ? D2{-a.y, a.x} : D2{a.y, -a.x};
-}
-inline double dist(const t_vect2& a, const t_vect2& b) {
-    return norm(d2(b) - d2(a));
 }
 
 }  // namespace tv::poly2d

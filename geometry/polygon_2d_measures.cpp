@@ -7,8 +7,8 @@
 
 namespace {
 
+using tv::poly2d::Distance;
 using tv::poly2d::F;
-using tv::poly2d::longueur;
 
 // Area centroid of the fan of signed triangles (origin, Pi, Pi+1).
 t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
@@ -34,7 +34,7 @@ t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
 }
 
 // Polar angle in (-pi, pi].
-double angle_polaire_signe(double dx, double dy) {
+double SignedPolarAngle(double dx, double dy) {
     const double a = std::atan2(dy, dx);
     return a <= -tv::geom::kPi ? tv::geom::kPi : a;
 }
@@ -180,7 +180,7 @@ t_cadre t_polygone_2d::cadre(bool p_recalc) const {
 
 float t_polygone_2d::longueur_corde() const {
     if (f_points.empty()) return 0.0f;
-    return F(longueur(f_points.front(), f_points.back()));
+    return F(Distance(f_points.front(), f_points.back()));
 }
 
 float t_polygone_2d::longueur_dev() const {
@@ -189,7 +189,7 @@ float t_polygone_2d::longueur_dev() const {
         return f_longueursDevAuxPoints->At(f_longueursDevAuxPoints->Count() - 1);
     }
     float s = 0.0f;
-    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) s = F(s + longueur(f_points[i], f_points[i + 1]));
+    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) s = F(s + Distance(f_points[i], f_points[i + 1]));
     return s;
 }
 
@@ -198,7 +198,7 @@ float t_polygone_2d::longueur_segment(std::int32_t p_i) const {
     if (f_longueursDevAuxPoints && f_longueursDevAuxPoints->Count() == Count())
         return F(static_cast<double>(f_longueursDevAuxPoints->At(p_i + 1)) -
                  f_longueursDevAuxPoints->At(p_i));
-    return F(longueur(f_points[i], f_points[i + 1]));
+    return F(Distance(f_points[i], f_points[i + 1]));
 }
 
 float t_polygone_2d::longueur_dev_entre(std::int32_t p_idStart, std::int32_t p_idEnd) const {
@@ -209,7 +209,7 @@ float t_polygone_2d::longueur_dev_entre(std::int32_t p_idStart, std::int32_t p_i
     float s = 0.0f;
     for (std::int32_t i = p_idStart; i != p_idEnd;) {
         const std::int32_t j = i + 1 > n - 1 ? 0 : i + 1;
-        s = F(s + longueur(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(j)]));
+        s = F(s + Distance(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(j)]));
         i = j;
     }
     return s;
@@ -218,8 +218,8 @@ float t_polygone_2d::longueur_dev_entre(std::int32_t p_idStart, std::int32_t p_i
 float t_polygone_2d::longueurMinSegmentsAdjacentsNonNuls(std::int32_t p_indicePoint) const {
     verifier_indice(p_indicePoint);
     const t_vect2& p = f_points[static_cast<std::size_t>(p_indicePoint)];
-    const double avant = longueur(p, PointPrecedentNonConfondu(p_indicePoint, true, true));
-    const double apres = longueur(p, PointSuivantNonConfondu(p_indicePoint, true, true));
+    const double avant = Distance(p, PointPrecedentNonConfondu(p_indicePoint, true, true));
+    const double apres = Distance(p, PointSuivantNonConfondu(p_indicePoint, true, true));
     return F(std::fmin(avant, apres));
 }
 
@@ -233,7 +233,7 @@ void t_polygone_2d::CalculerLongueursDevAuxPoints() {
     float s = 0.0f;
     f_longueursDevAuxPoints->Ajouter(s);
     for (std::size_t i = 1; i < f_points.size(); ++i) {
-        s = F(s + longueur(f_points[i - 1], f_points[i]));
+        s = F(s + Distance(f_points[i - 1], f_points[i]));
         f_longueursDevAuxPoints->Ajouter(s);
     }
 }
@@ -247,11 +247,11 @@ t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
     if (n == 0) return {1.0f, 0.0f};
     double theta = 0.0;
     if (n <= 2) {
-        theta = angle_polaire_signe(static_cast<double>(f_points[0][0]) - p_PtRef[0],
-                                    static_cast<double>(f_points[0][1]) - p_PtRef[1]);
+        theta = SignedPolarAngle(static_cast<double>(f_points[0][0]) - p_PtRef[0],
+                                 static_cast<double>(f_points[0][1]) - p_PtRef[1]);
     } else if (n == 3) {
-        theta = angle_polaire_signe(static_cast<double>(f_points[1][0]) - f_points[0][0],
-                                    static_cast<double>(f_points[1][1]) - f_points[0][1]);
+        theta = SignedPolarAngle(static_cast<double>(f_points[1][0]) - f_points[0][0],
+                                 static_cast<double>(f_points[1][1]) - f_points[0][1]);
     } else {
         double poids = 0.0;
         for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -260,11 +260,11 @@ t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
             const double cx = (static_cast<double>(p_PtRef[0]) + a[0] + b[0]) / 3;
             const double cy = (static_cast<double>(p_PtRef[1]) + a[1] + b[1]) / 3;
             // Heron's formula from the three sides.
-            const double l1 = longueur(p_PtRef, a), l2 = longueur(a, b), l3 = longueur(b, p_PtRef);
+            const double l1 = Distance(p_PtRef, a), l2 = Distance(a, b), l3 = Distance(b, p_PtRef);
             const double sp = (l1 + l2 + l3) / 2;
             const double produit = sp * (sp - l1) * (sp - l2) * (sp - l3);
             const double aire = produit > 0.0 ? std::sqrt(produit) : 0.0;
-            double phi = angle_polaire_signe(cx - p_PtRef[0], cy - p_PtRef[1]);
+            double phi = SignedPolarAngle(cx - p_PtRef[0], cy - p_PtRef[1]);
             while (phi - theta > tv::geom::kPi / 2) phi -= tv::geom::kPi;
             while (phi - theta < -tv::geom::kPi / 2) phi += tv::geom::kPi;
             if (aire > 1e-8) {
@@ -281,7 +281,7 @@ t_vect2 t_polygone_2d::CalcAndReturnBaryPolyline() const {
     if (f_points.size() == 1) return f_points[0];
     double sx = 0.0, sy = 0.0, total = 0.0;
     for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
-        const double l = longueur(f_points[i], f_points[i + 1]);
+        const double l = Distance(f_points[i], f_points[i + 1]);
         sx += (static_cast<double>(f_points[i][0]) + f_points[i + 1][0]) / 2 * l;
         sy += (static_cast<double>(f_points[i][1]) + f_points[i + 1][1]) / 2 * l;
         total += l;
@@ -293,7 +293,7 @@ t_vect2 t_polygone_2d::CalcAndReturnBaryPolyline() const {
 t_vect2 t_polygone_2d::CalcAndReturnDirMoyennePolyline() const {
     if (f_points.size() < 2) return {0.0f, 0.0f};
     double total = 0.0;
-    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) total += longueur(f_points[i], f_points[i + 1]);
+    for (std::size_t i = 0; i + 1 < f_points.size(); ++i) total += Distance(f_points[i], f_points[i + 1]);
     if (total == 0.0) return {0.0f, 0.0f};
     // The sum of the segment vectors is the chord.
     return {F((static_cast<double>(f_points.back()[0]) - f_points.front()[0]) / total),

@@ -13,13 +13,8 @@
 
 namespace {
 
+using tv::poly2d::Distance;
 using tv::poly2d::F;
-using tv::poly2d::longueur;
-
-// Both coordinate differences strictly below the threshold.
-bool egaux(const t_vect2& a, const t_vect2& b, float s) {
-    return std::fabs(static_cast<double>(a[0]) - b[0]) < s && std::fabs(static_cast<double>(a[1]) - b[1]) < s;
-}
 
 }  // namespace
 
@@ -269,7 +264,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
         double tour = 0.0;
         for (std::int32_t pas = 0; pas < n; ++pas) {
             const t_vect2 prec = f_points[static_cast<std::size_t>(k)];
-            tour += longueur(prec,
+            tour += Distance(prec,
                              p_sensCroissant ? Point_suivant(k, p_sauteFin) : Point_precedent(k, p_sauteFin));
         }
         if (!(tour > 0.0) || !(p_longueur / tour * n <= tv::kMaxDiscretisationPoints)) return resultat;
@@ -278,7 +273,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
     for (;;) {
         const t_vect2 prec = f_points[static_cast<std::size_t>(i)];
         const t_vect2 cour = p_sensCroissant ? Point_suivant(i, p_sauteFin) : Point_precedent(i, p_sauteFin);
-        const double seg = longueur(prec, cour);
+        const double seg = Distance(prec, cour);
         somme += seg;
         if (somme >= p_longueur) {
             // Pull the last point back so the piece has exactly the length.
@@ -422,19 +417,19 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
                         for (std::uint32_t g = table.tete(TableCellules::cle(static_cast<std::int64_t>(cx),
                                                                              static_cast<std::int64_t>(cy)));
                              g != TableCellules::kAucun; g = table.suivants[g])
-                            if (egaux(f_points[g], p, p_seuil)) {
+                            if (egaux_2d(f_points[g], p, p_seuil)) {
                                 doublon = true;
                                 break;
                             }
                 for (std::size_t m = 0; m < horsGrille.size() && !doublon; ++m)
-                    doublon = egaux(f_points[horsGrille[m]], p, p_seuil);
+                    doublon = egaux_2d(f_points[horsGrille[m]], p, p_seuil);
                 if (!doublon)
                     table.ajouter(TableCellules::cle(static_cast<std::int64_t>(cellule(x)),
                                                      static_cast<std::int64_t>(cellule(y))),
                                   static_cast<std::uint32_t>(k));
             } else {
                 // Huge threshold or coordinates: compare with every survivor.
-                for (std::size_t g = 0; g < k && !doublon; ++g) doublon = egaux(f_points[g], p, p_seuil);
+                for (std::size_t g = 0; g < k && !doublon; ++g) doublon = egaux_2d(f_points[g], p, p_seuil);
                 // A point with a coordinate that is not finite equals nothing.
                 if (!doublon && grille && std::isfinite(x) && std::isfinite(y))
                     horsGrille.push_back(static_cast<std::uint32_t>(k));
@@ -449,9 +444,9 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
 }
 
 void t_polygone_2d::retirer_doublons_aux_extremites(float p_seuil) {
-    if (Count() > 2 && egaux(f_points[1], f_points[0], p_seuil)) f_points.erase(f_points.begin() + 1);
+    if (Count() > 2 && egaux_2d(f_points[1], f_points[0], p_seuil)) f_points.erase(f_points.begin() + 1);
     const std::size_t n = f_points.size();
-    if (n > 2 && egaux(f_points[n - 2], f_points[n - 1], p_seuil)) f_points.erase(f_points.end() - 2);
+    if (n > 2 && egaux_2d(f_points[n - 2], f_points[n - 1], p_seuil)) f_points.erase(f_points.end() - 2);
     invalider();
 }
 
@@ -465,7 +460,7 @@ void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
             gardes.reserve(f_points.size());
             gardes.push_back(f_points[0]);
             for (std::size_t j = 1; j < f_points.size(); ++j) {
-                if (!egaux(gardes.back(), f_points[j], p_seuil))
+                if (!egaux_2d(gardes.back(), f_points[j], p_seuil))
                     gardes.push_back(f_points[j]);
                 else if (p_conserveExtremiteEnPriorite && j + 1 == f_points.size())
                     gardes.back() = f_points[j];
@@ -480,8 +475,8 @@ void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
     std::int32_t i = 0;
     while (i < Count() - 1) {
         const std::int32_t n = Count();
-        if (!egaux(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)],
-                   p_seuil)) {
+        if (!egaux_2d(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)],
+                      p_seuil)) {
             ++i;
             continue;
         }
@@ -507,7 +502,7 @@ void t_polygone_2d::fermer(float p_seuilDeplacementDernierPt) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
     if (p_seuilDeplacementDernierPt > 0.0f &&
-        longueur(f_points[n - 1], f_points[0]) < p_seuilDeplacementDernierPt)
+        Distance(f_points[n - 1], f_points[0]) < p_seuilDeplacementDernierPt)
         f_points[n - 1] = f_points[0];
     else
         f_points.push_back(f_points[0]);

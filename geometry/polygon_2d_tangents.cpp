@@ -7,9 +7,9 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 
+using tv::poly2d::Difference;
 using tv::poly2d::dist2;
 using tv::poly2d::F;
-using tv::poly2d::moins;
 
 namespace {
 
@@ -18,7 +18,7 @@ t_vect2 unitaire(t_vect2 v) {
     return v;
 }
 
-t_vect2 oppose(const t_vect2& v) {
+t_vect2 Opposite(const t_vect2& v) {
     return {-v[0], -v[1]};
 }
 
@@ -27,8 +27,8 @@ t_vect2 oppose(const t_vect2& v) {
 t_vect2 t_polygone_2d::GetTangenteLocale(std::int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const {
     verifier_indice(p_idPoint);
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    const t_vect2 u = unitaire(moins(P, PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
-    const t_vect2 v = unitaire(moins(PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
+    const t_vect2 u = unitaire(Difference(P, PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
+    const t_vect2 v = unitaire(Difference(PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
     const t_vect2 t = somme_2d(u, v);
     // A fold-back has no tangent: the normal of the incoming direction.
     if (norme_carre_2d(t) < 1e-10f) return perpendiculaire_2d(u, true);
@@ -38,14 +38,14 @@ t_vect2 t_polygone_2d::GetTangenteLocale(std::int32_t p_idPoint, bool p_sauteFin
 t_vect2 t_polygone_2d::GetTangenteAp(std::int32_t p_idPoint) const {
     verifier_indice(p_idPoint);
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    return unitaire(moins(PointSuivantNonConfondu(p_idPoint, true, true), P));
+    return unitaire(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P));
 }
 
 t_vect2 t_polygone_2d::GetTangenteExtremite(bool p_debut) const {
     const std::int32_t n = Count();
     if (n <= 1) return {0.0f, 0.0f};
-    if (p_debut) return moins(PointSuivantNonConfondu(0, false, false), f_points[0]);
-    return moins(PointPrecedentNonConfondu(n - 1, false, false), f_points.back());
+    if (p_debut) return Difference(PointSuivantNonConfondu(0, false, false), f_points[0]);
+    return Difference(PointPrecedentNonConfondu(n - 1, false, false), f_points.back());
 }
 
 t_vect2 t_polygone_2d::TrouveTgteAtIndice(std::int32_t p_indice, float p_seuil) const {
@@ -58,7 +58,7 @@ t_vect2 t_polygone_2d::TrouveTgteAtIndice(std::int32_t p_indice, float p_seuil) 
     std::int32_t arriere = p_indice;
     while (arriere > 0 && dist2(f_points[static_cast<std::size_t>(arriere)], P) < seuil2) --arriere;
     if (avant == arriere) return {1.0f, 0.0f};
-    return moins(f_points[static_cast<std::size_t>(avant)], f_points[static_cast<std::size_t>(arriere)]);
+    return Difference(f_points[static_cast<std::size_t>(avant)], f_points[static_cast<std::size_t>(arriere)]);
 }
 
 t_vect2 t_polygone_2d::GetPerpLocale(std::int32_t p_idPoint, bool p_polyFerme,
@@ -73,32 +73,34 @@ t_vect2 t_polygone_2d::GetPerpLocale(std::int32_t p_idPoint, bool p_polyFerme,
         !aPrec ? P : f_points[static_cast<std::size_t>(p_idPoint > 0 ? p_idPoint - 1 : n - 2)];
     const t_vect2 suiv =
         !aSuiv ? P : f_points[static_cast<std::size_t>(p_idPoint < n - 1 ? p_idPoint + 1 : 1)];
-    if (!aSuiv) return perpendiculaire_2d(moins(P, prec), true);
-    if (!aPrec || p_CalcPerpUsingAftPt) return perpendiculaire_2d(moins(suiv, P), true);
-    const t_vect2 entrant = moins(P, prec);
-    return rotation_2d(perpendiculaire_2d(entrant, true), angle_signe_2d(entrant, moins(suiv, P)) / 2.0f);
+    if (!aSuiv) return perpendiculaire_2d(Difference(P, prec), true);
+    if (!aPrec || p_CalcPerpUsingAftPt) return perpendiculaire_2d(Difference(suiv, P), true);
+    const t_vect2 entrant = Difference(P, prec);
+    return rotation_2d(perpendiculaire_2d(entrant, true),
+                       angle_signe_2d(entrant, Difference(suiv, P)) / 2.0f);
 }
 
 t_vect2 t_polygone_2d::GetPerpLocalePolyFerme(std::int32_t p_idPoint, bool p_perpAv) const {
     if (f_points.empty()) return {0.0f, 0.0f};
     verifier_indice(p_idPoint);
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    if (p_perpAv) return perpendiculaire_2d(moins(P, PointPrecedentNonConfondu(p_idPoint, true, true)), true);
-    return perpendiculaire_2d(moins(PointSuivantNonConfondu(p_idPoint, true, true), P), true);
+    if (p_perpAv)
+        return perpendiculaire_2d(Difference(P, PointPrecedentNonConfondu(p_idPoint, true, true)), true);
+    return perpendiculaire_2d(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P), true);
 }
 
 t_vect2 t_polygone_2d::GetVecteurBissectriceExterieur(std::int32_t p_idPoint) const {
     verifier_indice(p_idPoint);
     const bool trigo = SensRotationIsTrigo();
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    const t_vect2 u = unitaire(moins(P, PointPrecedentNonConfondu(p_idPoint, true, true)));
-    const t_vect2 v = unitaire(moins(PointSuivantNonConfondu(p_idPoint, true, true), P));
+    const t_vect2 u = unitaire(Difference(P, PointPrecedentNonConfondu(p_idPoint, true, true)));
+    const t_vect2 v = unitaire(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P));
     const t_vect2 exterieur = perpendiculaire_2d(u, !trigo);
     const double x = std::fabs(angle_signe_2d(u, v));
     if (x < 1e-6) return exterieur;
     if (std::fabs(x - tv::geom::kPi) < 1e-6) return u;
-    t_vect2 b = unitaire(moins(u, v));
-    if (produit_scalaire_2d(b, exterieur) < 0.0f) b = oppose(b);
+    t_vect2 b = unitaire(Difference(u, v));
+    if (produit_scalaire_2d(b, exterieur) < 0.0f) b = Opposite(b);
     return b;
 }
 
@@ -106,16 +108,16 @@ t_vect2 t_polygone_2d::GetVecteurBissectricePolyOuvert(std::int32_t p_idPoint) c
     verifier_indice(p_idPoint);
     const std::int32_t n = Count();
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    t_vect2 u = unitaire(moins(P, PointPrecedentNonConfondu(p_idPoint, false, false)));
-    t_vect2 v = unitaire(moins(PointSuivantNonConfondu(p_idPoint, false, false), P));
+    t_vect2 u = unitaire(Difference(P, PointPrecedentNonConfondu(p_idPoint, false, false)));
+    t_vect2 v = unitaire(Difference(PointSuivantNonConfondu(p_idPoint, false, false), P));
     if (p_idPoint == 0) u = v;
     if (p_idPoint == n - 1) v = u;
     const t_vect2 droite = perpendiculaire_2d(u, false);
     const double x = std::fabs(angle_signe_2d(u, v));
     if (x < 1e-6) return droite;
     if (std::fabs(x - tv::geom::kPi) < 1e-6) return u;
-    t_vect2 b = unitaire(moins(u, v));
-    if (produit_scalaire_2d(b, droite) < 0.0f) b = oppose(b);
+    t_vect2 b = unitaire(Difference(u, v));
+    if (produit_scalaire_2d(b, droite) < 0.0f) b = Opposite(b);
     return b;
 }
 
@@ -139,7 +141,7 @@ float t_polygone_2d::AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStar
         if (!(std::fabs(a) > std::fabs(meilleur))) continue;
         if (p_seuilBissectriceRad > 0.0f) {
             t_vect2 b = GetVecteurBissectricePolyOuvert(k);
-            if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = oppose(b);
+            if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = Opposite(b);
             if (!(std::fabs(angle_signe_2d(b, p_bissectrice)) < p_seuilBissectriceRad)) continue;
         }
         meilleur = a;
@@ -182,6 +184,6 @@ float t_polygone_2d::GetChgtAngle() const {
 float t_polygone_2d::GetAngleRotationTotal(const t_vect2& p_centre) const {
     double somme = 0.0;
     for (std::size_t i = 0; i + 1 < f_points.size(); ++i)
-        somme += angle_signe_2d(moins(f_points[i], p_centre), moins(f_points[i + 1], p_centre));
+        somme += angle_signe_2d(Difference(f_points[i], p_centre), Difference(f_points[i + 1], p_centre));
     return F(somme);
 }

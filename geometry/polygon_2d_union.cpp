@@ -19,20 +19,22 @@ namespace {
 
 constexpr float kTolerance = 1e-5f;
 
-bool egaux(const t_vect2& a, const t_vect2& b) {
+// Equal within the float 1e-5f on both axes (not kNearTolerance, a double).
+bool SamePoint(const t_vect2& a, const t_vect2& b) {
     return egaux_2d(a, b, kTolerance);
 }
 
-bool vecteur_nul(const D2& v) {
+// Both components below 1e-5f: too short to give a direction here.
+bool IsShortVector(const D2& v) {
     return std::fabs(v.x) < kTolerance && std::fabs(v.y) < kTolerance;
 }
 
 // Segment AB of one polygon and CD of the other lie on one line and share a
 // piece of it (more than a single end point).
-bool segments_adjacents(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D) {
+bool SegmentsOverlap(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D) {
     const D2 ab = d2(B) - d2(A);
     const D2 cd = d2(D) - d2(C);
-    if (vecteur_nul(ab) || vecteur_nul(cd)) return false;
+    if (IsShortVector(ab) || IsShortVector(cd)) return false;
     if (!droites_confondues_2d(A, f2(unit(ab)), C, f2(unit(cd)))) return false;
     const float d1 = distance_point_segment_2d(A, C, D);
     const float d2_ = distance_point_segment_2d(B, C, D);
@@ -40,7 +42,7 @@ bool segments_adjacents(const t_vect2& A, const t_vect2& B, const t_vect2& C, co
     const float d4 = distance_point_segment_2d(D, A, B);
     if (d1 > kTolerance && d2_ > kTolerance && d3 > kTolerance && d4 > kTolerance) return false;
     if (std::min(std::max(d1, d2_), std::max(d3, d4)) < kTolerance) return true;
-    return !(egaux(A, C) || egaux(A, D) || egaux(B, C) || egaux(B, D));
+    return !(SamePoint(A, C) || SamePoint(A, D) || SamePoint(B, C) || SamePoint(B, D));
 }
 
 // Next and previous index on a closed polygon of n points stored closed: the
@@ -52,17 +54,17 @@ std::int32_t reculer_indice_ferme(std::int32_t i, std::int32_t n) {
     return i <= 0 ? n - 2 : i - 1;
 }
 
-std::int32_t premiere_position(const std::vector<std::int32_t>& liste, std::int32_t valeur) {
+std::int32_t FirstPosition(const std::vector<std::int32_t>& liste, std::int32_t valeur) {
     const auto it = std::find(liste.begin(), liste.end(), valeur);
     return it == liste.end() ? -1 : static_cast<std::int32_t>(it - liste.begin());
 }
 
-bool est_ferme(const std::vector<t_vect2>& p) {
-    return p.size() >= 2 && egaux(p.front(), p.back());
+bool IsStoredClosed(const std::vector<t_vect2>& p) {
+    return p.size() >= 2 && SamePoint(p.front(), p.back());
 }
 
 // Closes the outline through its first point and drops repeated points.
-std::unique_ptr<t_polygone_2d> terminer_contour(std::vector<t_vect2> points) {
+std::unique_ptr<t_polygone_2d> FinishOutline(std::vector<t_vect2> points) {
     auto resultat = std::make_unique<t_polygone_2d>();
     resultat->reserver(static_cast<std::int32_t>(points.size()) + 1);
     for (const t_vect2& p : points) resultat->Ajouter(p);
@@ -76,19 +78,19 @@ std::unique_ptr<t_polygone_2d> terminer_contour(std::vector<t_vect2> points) {
 // A closed outline as a ring of distinct vertex slots (the repeated closing
 // point dropped), in double precision, turning counter-clockwise; `origine`
 // gives each slot's index in the stored points.
-struct Anneau {
+struct Ring {
     std::vector<D2> v;
     std::vector<std::int32_t> origine;
     bool inverse = false;  // stored clockwise, walked reversed here
 
-    std::int32_t taille() const { return static_cast<std::int32_t>(v.size()); }
-    std::int32_t suivant(std::int32_t i) const { return i + 1 < taille() ? i + 1 : 0; }
+    std::int32_t size() const { return static_cast<std::int32_t>(v.size()); }
+    std::int32_t next(std::int32_t i) const { return i + 1 < size() ? i + 1 : 0; }
 };
 
-Anneau anneau(const std::vector<t_vect2>& points, const D2& decalage) {
-    Anneau a;
+Ring MakeRing(const std::vector<t_vect2>& points, const D2& decalage) {
+    Ring a;
     std::size_t n = points.size();
-    if (n >= 2 && egaux(points.front(), points.back())) --n;
+    if (n >= 2 && SamePoint(points.front(), points.back())) --n;
     a.v.reserve(n);
     a.origine.reserve(n);
     double aire = 0.0;
@@ -109,19 +111,19 @@ Anneau anneau(const std::vector<t_vect2>& points, const D2& decalage) {
     return a;
 }
 
-SegmentBox boite(const D2& a, const D2& b) {
+SegmentBox SegmentBoxOf(const D2& a, const D2& b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 // Side of c from the directed line a b: positive to the left. A point on the
 // line counts as left, the same way everywhere, so that a vertex lying on the
 // other outline is taken consistently by both of its edges.
-double cote(const D2& a, const D2& b, const D2& c) {
+double SideOf(const D2& a, const D2& b, const D2& c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
 // A crossing of edge ip of P (at tp along it) with edge iq of Q (at tq).
-struct Croisement {
+struct Crossing {
     std::int32_t ip, iq;
     double tp, tq;
     D2 point;
@@ -130,9 +132,9 @@ struct Croisement {
 
 // Every crossing of the two rings, found through a grid of Q's edges over the
 // common part of the two frames.
-std::vector<Croisement> croisements(const Anneau& P, const Anneau& Q) {
-    std::vector<Croisement> resultat;
-    const std::int32_t n = P.taille(), m = Q.taille();
+std::vector<Crossing> FindCrossings(const Ring& P, const Ring& Q) {
+    std::vector<Crossing> resultat;
+    const std::int32_t n = P.size(), m = Q.size();
     std::vector<SegmentBox> boitesQ(static_cast<std::size_t>(m));
     SegmentBox cadreP{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, cadreQ = cadreP;
     const auto agrandir = [](SegmentBox& c, const D2& p) {
@@ -142,20 +144,20 @@ std::vector<Croisement> croisements(const Anneau& P, const Anneau& Q) {
     for (const D2& p : P.v) agrandir(cadreP, p);
     for (const D2& q : Q.v) agrandir(cadreQ, q);
     for (std::int32_t j = 0; j < m; ++j)
-        boitesQ[static_cast<std::size_t>(j)] = boite(Q.v[j], Q.v[Q.suivant(j)]);
+        boitesQ[static_cast<std::size_t>(j)] = SegmentBoxOf(Q.v[j], Q.v[Q.next(j)]);
     const SegmentBox commun{std::max(cadreP.minX, cadreQ.minX), std::max(cadreP.minY, cadreQ.minY),
                             std::min(cadreP.maxX, cadreQ.maxX), std::min(cadreP.maxY, cadreQ.maxY)};
     if (!(commun.minX <= commun.maxX && commun.minY <= commun.maxY)) return resultat;
     SegmentGrid grille(boitesQ, commun);
     for (std::int32_t i = 0; i < n; ++i) {
         const D2& a = P.v[i];
-        const D2& b = P.v[P.suivant(i)];
-        grille.pourChaque(boite(a, b), [&](std::int32_t j) {
+        const D2& b = P.v[P.next(i)];
+        grille.pourChaque(SegmentBoxOf(a, b), [&](std::int32_t j) {
             const D2& c = Q.v[j];
-            const D2& d = Q.v[Q.suivant(j)];
-            const double o1 = cote(c, d, a), o2 = cote(c, d, b);
+            const D2& d = Q.v[Q.next(j)];
+            const double o1 = SideOf(c, d, a), o2 = SideOf(c, d, b);
             if ((o1 >= 0.0) == (o2 >= 0.0)) return;
-            const double o3 = cote(a, b, c), o4 = cote(a, b, d);
+            const double o3 = SideOf(a, b, c), o4 = SideOf(a, b, d);
             if ((o3 >= 0.0) == (o4 >= 0.0)) return;
             const double tp = o1 / (o1 - o2);
             resultat.push_back({i, j, tp, o3 / (o3 - o4), a + (b - a) * tp, o1 >= 0.0});
@@ -167,21 +169,21 @@ std::vector<Croisement> croisements(const Anneau& P, const Anneau& Q) {
 // Appends the vertices met walking a ring forward from a crossing on edge e
 // (at t) to the next crossing on edge e2 (at t2): slots e + 1 .. e2.
 template <class Ajout>
-void marcher(const Anneau& r, std::int32_t e, double t, std::int32_t e2, double t2, Ajout&& ajouter) {
+void WalkRing(const Ring& r, std::int32_t e, double t, std::int32_t e2, double t2, Ajout&& ajouter) {
     if (e2 == e && t2 > t) return;
     std::int32_t j = e;
     do {
-        j = r.suivant(j);
+        j = r.next(j);
         ajouter(j);
     } while (j != e2);
 }
 
 // The order of the crossings along one ring, and each one's successor.
-std::vector<std::int32_t> successeurs(const std::vector<Croisement>& x, bool surP) {
+std::vector<std::int32_t> Successors(const std::vector<Crossing>& x, bool surP) {
     std::vector<std::int32_t> ordre(x.size());
     for (std::size_t k = 0; k < x.size(); ++k) ordre[k] = static_cast<std::int32_t>(k);
     std::sort(ordre.begin(), ordre.end(), [&](std::int32_t a, std::int32_t b) {
-        const Croisement &u = x[static_cast<std::size_t>(a)], &v = x[static_cast<std::size_t>(b)];
+        const Crossing &u = x[static_cast<std::size_t>(a)], &v = x[static_cast<std::size_t>(b)];
         if (surP) return u.ip != v.ip ? u.ip < v.ip : u.tp < v.tp;
         return u.iq != v.iq ? u.iq < v.iq : u.tq < v.tq;
     });
@@ -198,14 +200,14 @@ bool t_polygone_2d::polygoneEstAdjacent(const t_polygone_2d& p_poly2) const {
     const std::vector<t_vect2>& q = p_poly2.points();
     for (std::size_t i = 0; i + 1 < p.size(); ++i)
         for (std::size_t j = 0; j + 1 < q.size(); ++j)
-            if (segments_adjacents(p[i], p[i + 1], q[j], q[j + 1])) return true;
+            if (SegmentsOverlap(p[i], p[i + 1], q[j], q[j + 1])) return true;
     return false;
 }
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygone_2d& p_poly2) const {
     const std::vector<t_vect2>& p = f_points;
     const std::vector<t_vect2>& q = p_poly2.points();
-    if (!est_ferme(p) || !est_ferme(q) || p.size() < 3 || q.size() < 3) return nullptr;
+    if (!IsStoredClosed(p) || !IsStoredClosed(q) || p.size() < 3 || q.size() < 3) return nullptr;
     const auto n = static_cast<std::int32_t>(p.size());
     const auto m = static_cast<std::int32_t>(q.size());
 
@@ -213,7 +215,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
     std::vector<std::int32_t> I, J;
     for (std::int32_t i = 0; i + 1 < n; ++i)
         for (std::int32_t j = 0; j + 1 < m; ++j)
-            if (segments_adjacents(p[i], p[i + 1], q[j], q[j + 1])) {
+            if (SegmentsOverlap(p[i], p[i + 1], q[j], q[j + 1])) {
                 I.push_back(i);
                 J.push_back(j);
             }
@@ -221,7 +223,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
 
     // Start on a point of this polygon that is on no common segment.
     std::int32_t k = 0;
-    while (k < n - 1 && (premiere_position(I, k) >= 0 || premiere_position(I, k - 1) >= 0)) ++k;
+    while (k < n - 1 && (FirstPosition(I, k) >= 0 || FirstPosition(I, k - 1) >= 0)) ++k;
     if (k >= n - 1) return nullptr;
 
     std::vector<t_vect2> contour;
@@ -233,7 +235,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
     do {
         if (++pas > pasMax) return nullptr;
         if (surCeci) {
-            const std::int32_t a = premiere_position(I, i);
+            const std::int32_t a = FirstPosition(I, i);
             contour.push_back(p[i]);
             if (a < 0) {
                 i = avancer_indice_ferme(i, n);
@@ -243,14 +245,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
             const t_vect2 &A = p[i], &B = p[i + 1], &C = q[j], &D = q[j + 1];
             if (distance_point_segment_2d(A, C, D) > kTolerance &&
                 distance_point_segment_2d(B, C, D) > kTolerance)
-                avant = dist(A, C) > dist(A, D);  // CD lies inside AB
+                avant = Distance(A, C) > Distance(A, D);  // CD lies inside AB
             else
                 avant = dot(d2(B) - d2(A), d2(D) - d2(C)) < 0.0;
             // Leave the common segment on the other polygon.
             j = avant ? avancer_indice_ferme(j, m) : reculer_indice_ferme(j, m);
             surCeci = false;
         } else {
-            const std::int32_t a = premiere_position(J, j);
+            const std::int32_t a = FirstPosition(J, j);
             contour.push_back(avant ? q[j] : q[j + 1]);
             if (a < 0) {
                 j = avant ? avancer_indice_ferme(j, m) : reculer_indice_ferme(j, m);
@@ -260,7 +262,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
             surCeci = true;
         }
     } while (!(surCeci && i == k));
-    return terminer_contour(std::move(contour));
+    return FinishOutline(std::move(contour));
 }
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePoly(const t_polygone_2d& p_poly2) const {
@@ -274,50 +276,48 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePoly(const t_polygone_2d& p_p
     // millimetres); the result keeps the other polygon's own points.
     t_cadre cadre = this->cadre(false);
     p_poly2.UpdateCadre(cadre);
-    const double diagonale = std::hypot(static_cast<double>(cadre.MaxX) - cadre.minX,
-                                        static_cast<double>(cadre.MaxY) - cadre.minY);
-    D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * std::max(1.0, diagonale));
+    D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * FrameScale(cadre));
     if (!std::isfinite(decalage.x) || !std::isfinite(decalage.y)) decalage = D2{};
 
     // Both outlines are walked counter-clockwise; the union's outline then
     // keeps the polygons' insides on its left.
-    const Anneau P = anneau(p, D2{});
-    const Anneau Q = anneau(q, decalage);
-    if (P.taille() < 3 || Q.taille() < 3) return nullptr;
-    const std::vector<Croisement> x = croisements(P, Q);
+    const Ring P = MakeRing(p, D2{});
+    const Ring Q = MakeRing(q, decalage);
+    if (P.size() < 3 || Q.size() < 3) return nullptr;
+    const std::vector<Crossing> x = FindCrossings(P, Q);
     // Fewer than two crossings: disjoint or nested, no union.
     if (x.size() < 2) return nullptr;
-    const std::vector<std::int32_t> suivantP = successeurs(x, true), suivantQ = successeurs(x, false);
+    const std::vector<std::int32_t> suivantP = Successors(x, true), suivantQ = Successors(x, false);
 
     // Every crossing lies on the union's boundary. From each one the boundary
     // goes on along the outline that leaves the other there, up to its next
     // crossing. The loops so traced are the outer outline and the holes.
-    struct Sommet {
+    struct Vertex {
         t_vect2 point;
         std::int32_t indiceP;  // index in this polygon's points, -1 for others
     };
-    std::vector<Sommet> meilleur;
+    std::vector<Vertex> meilleur;
     double aireMeilleure = 0.0;
     std::vector<bool> vu(x.size(), false);
-    std::vector<Sommet> boucle;
+    std::vector<Vertex> boucle;
     for (std::size_t depart = 0; depart < x.size(); ++depart) {
         if (vu[depart]) continue;
         boucle.clear();
         std::size_t k = depart;
         do {
             vu[k] = true;
-            const Croisement& c = x[k];
+            const Crossing& c = x[k];
             boucle.push_back({f2(c.point), -1});
             std::size_t k2;
             if (c.pSort) {
                 k2 = static_cast<std::size_t>(suivantP[k]);
-                marcher(P, c.ip, c.tp, x[k2].ip, x[k2].tp, [&](std::int32_t j) {
+                WalkRing(P, c.ip, c.tp, x[k2].ip, x[k2].tp, [&](std::int32_t j) {
                     const std::int32_t o = P.origine[static_cast<std::size_t>(j)];
                     boucle.push_back({p[static_cast<std::size_t>(o)], o});
                 });
             } else {
                 k2 = static_cast<std::size_t>(suivantQ[k]);
-                marcher(Q, c.iq, c.tq, x[k2].iq, x[k2].tq, [&](std::int32_t j) {
+                WalkRing(Q, c.iq, c.tq, x[k2].iq, x[k2].tq, [&](std::int32_t j) {
                     boucle.push_back(
                         {q[static_cast<std::size_t>(Q.origine[static_cast<std::size_t>(j)])], -1});
                 });
@@ -351,6 +351,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePoly(const t_polygone_2d& p_p
     if (P.inverse) std::reverse(meilleur.begin() + 1, meilleur.end());
     std::vector<t_vect2> contour;
     contour.reserve(meilleur.size() + 1);
-    for (const Sommet& s : meilleur) contour.push_back(s.point);
-    return terminer_contour(std::move(contour));
+    for (const Vertex& s : meilleur) contour.push_back(s.point);
+    return FinishOutline(std::move(contour));
 }

@@ -9,6 +9,7 @@
 #include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_math.h"
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 
@@ -17,26 +18,18 @@ namespace {
 using tv::F;
 
 using tv::dist2;
-
-double dist(const t_vect2& a, const t_vect2& b) {
-    return std::sqrt(dist2(a, b));
-}
+using tv::poly2d::Distance;
+using tv::poly2d::Interpolate;
 
 t_vect2 sub(const t_vect2& a, const t_vect2& b) {
     return {a[0] - b[0], a[1] - b[1]};
 }
 
-// a + t (b - a), computed in double.
-t_vect2 interpoler(const t_vect2& a, const t_vect2& b, double t) {
-    return {F(a[0] + t * (static_cast<double>(b[0]) - a[0])),
-            F(a[1] + t * (static_cast<double>(b[1]) - a[1]))};
-}
-
-constexpr double kAngleCoinDepart = 0.52359877559829887307;  // pi/6
-constexpr double kDixDegres = 0.17453292;
+constexpr double kStartCornerAngle = 0.52359877559829887307;  // pi/6
+constexpr double kTenDegrees = 0.17453292;
 
 // Area of the trapezium between segment a b and the x axis, signed by x.
-double trapeze(const t_vect2& a, const t_vect2& b) {
+double TrapeziumArea(const t_vect2& a, const t_vect2& b) {
     return (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(a[1]) + b[1]) / 2.0;
 }
 
@@ -57,7 +50,7 @@ bool t_polygone_2d::SensParcoursPlusCourtIsIndicesCroissant(std::int32_t p_i1, s
         // At most one turn: an index the walk never reaches ends it.
         for (std::int32_t pas = 0; pas < Count() && k != p_i2; ++pas) {
             const std::int32_t s = avant ? IndiceSuivant(k, true, true) : IndicePrecedent(k, true, true);
-            l += dist(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
+            l += Distance(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
             k = s;
         }
         return l;
@@ -179,7 +172,7 @@ void t_polygone_2d::StartOnCorner() {
     float meilleurAngle = 0.0f;
     std::int32_t meilleur = 0;
     const std::int32_t fin = std::min(n / 2 + 1, n);
-    for (std::int32_t i = 0; i < fin && meilleurAngle < kAngleCoinDepart; ++i) {
+    for (std::int32_t i = 0; i < fin && meilleurAngle < kStartCornerAngle; ++i) {
         evaluer_coin_depart(i, meilleurAngle, meilleur);
         evaluer_coin_depart(n - 1 - i, meilleurAngle, meilleur);
     }
@@ -194,8 +187,9 @@ float t_polygone_2d::PositionLongueurDevPoint(const t_vect2& p_point) const {
         avant = f_longueursDevAuxPoints->At(k);
     else
         for (std::int32_t i = 0; i < k; ++i)
-            avant += dist(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
-    return F(avant + dist(p_point, f_points[static_cast<std::size_t>(k)]));
+            avant +=
+                Distance(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
+    return F(avant + Distance(p_point, f_points[static_cast<std::size_t>(k)]));
 }
 
 t_vect2 t_polygone_2d::PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) const {
@@ -209,10 +203,10 @@ t_vect2 t_polygone_2d::PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) co
     for (std::int32_t i = 0; i + 1 < n; ++i) {
         const t_vect2& A = f_points[static_cast<std::size_t>(i)];
         const t_vect2& B = f_points[static_cast<std::size_t>(i + 1)];
-        const double a = dist(A, B);
+        const double a = Distance(A, B);
         if (p_pos <= somme + a) {
             p_indicePointAvt = i;
-            return a > 0.0 ? interpoler(A, B, (p_pos - somme) / a) : A;
+            return a > 0.0 ? Interpolate(A, B, (p_pos - somme) / a) : A;
         }
         somme += a;
     }
@@ -222,7 +216,7 @@ t_vect2 t_polygone_2d::PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) co
 
 float t_polygone_2d::SurfaceOrigine() const {
     double s = 0.0;
-    for (std::size_t i = 1; i < f_points.size(); ++i) s += trapeze(f_points[i - 1], f_points[i]);
+    for (std::size_t i = 1; i < f_points.size(); ++i) s += TrapeziumArea(f_points[i - 1], f_points[i]);
     return F(s);
 }
 
@@ -235,7 +229,7 @@ t_vect2 t_polygone_2d::PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, flo
     for (std::int32_t i = p_indicePtAvt; i + 1 < n; ++i) {
         const t_vect2& A = f_points[static_cast<std::size_t>(i)];
         const t_vect2& B = f_points[static_cast<std::size_t>(i + 1)];
-        const double aire = trapeze(A, B);
+        const double aire = TrapeziumArea(A, B);
         p_indicePtAvt = i;
         p_SurfAv = F(avant);
         resultat = B;
@@ -282,7 +276,7 @@ std::int32_t t_polygone_2d::trouveIndicePtDistantPtEnLongueurDev(std::int32_t p_
     while (l < p_distMin) {
         const std::int32_t s = k + pas;
         if (s < 0 || s >= Count()) break;
-        l += dist(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
+        l += Distance(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
         k = s;
     }
     return k;
@@ -312,10 +306,10 @@ t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart
         }
         const t_vect2& A = f_points[static_cast<std::size_t>(k)];
         const t_vect2& B = f_points[static_cast<std::size_t>(s)];
-        const double a = dist(A, B);
+        const double a = Distance(A, B);
         if (l + a >= p_dist && a > 0.0) {
             p_polyTropCourt = false;
-            return interpoler(A, B, (p_dist - l) / a);
+            return Interpolate(A, B, (p_dist - l) / a);
         }
         l += a;
         k = s;
@@ -342,7 +336,7 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::in
     bool ferme = false;
     if (n >= 2) {
         const t_cadre c = cadre(true);
-        ferme = dist(f_points.front(), f_points.back()) < std::max(c.largeur, c.hauteur) / 100000.0;
+        ferme = Distance(f_points.front(), f_points.back()) < std::max(c.largeur, c.hauteur) / 100000.0;
     }
     const double seuil = p_seuilAngleDeg * tv::geom::kPi / 180.0;
 
@@ -360,7 +354,7 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::in
             const float t = tours[j].second;
             const double a = std::fabs(t);
             if (!(a > seuil)) continue;
-            if (a <= kDixDegres) {
+            if (a <= kTenDegrees) {
                 const float suivant = tours[j + 1].second;
                 if (!(std::fabs(static_cast<double>(t) - precedent) > seuil) ||
                     !(std::fabs(static_cast<double>(t) - suivant) > seuil))

@@ -58,7 +58,7 @@ std::int32_t t_polygone_3d::IndicePointSuivantNonConfondu(std::int32_t p_id, boo
         const std::int32_t next = IndiceSuivant(id, p_sauteFin, p_polyFerme);
         if (next == id) break;
         id = next;
-        if (!confondus(f_points[at(id)], start)) break;
+        if (!Coincident(f_points[at(id)], start)) break;
     }
     return id;
 }
@@ -72,7 +72,7 @@ std::int32_t t_polygone_3d::IndicePointPrecedentNonConfondu(std::int32_t p_id, b
         const std::int32_t prev = IndicePrecedent(id, p_sauteFin, p_polyFerme);
         if (prev == id) break;
         id = prev;
-        if (!confondus(f_points[at(id)], start)) break;
+        if (!Coincident(f_points[at(id)], start)) break;
     }
     return id;
 }

@@ -20,7 +20,7 @@ namespace {
 // point before it goes, except the last point, which is kept and takes the
 // place of the kept point it equals.
 template <class Equal>
-std::vector<bool> masque_consecutifs(const std::vector<t_vect3>& pts, Equal equal) {
+std::vector<bool> KeptMask(const std::vector<t_vect3>& pts, Equal equal) {
     const std::size_t n = pts.size();
     std::vector<bool> kept(n, true);
     std::size_t cur = 0;
@@ -37,7 +37,7 @@ std::vector<bool> masque_consecutifs(const std::vector<t_vect3>& pts, Equal equa
     return kept;
 }
 
-std::vector<t_vect3> filtrer(const std::vector<t_vect3>& pts, const std::vector<bool>& kept) {
+std::vector<t_vect3> KeepFlagged(const std::vector<t_vect3>& pts, const std::vector<bool>& kept) {
     std::vector<t_vect3> out;
     out.reserve(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i)
@@ -95,7 +95,7 @@ std::vector<bool> t_polygone_3d::retirer_doublons_masque(bool p_consecutifs) {
     }
     std::vector<bool> kept;
     if (p_consecutifs) {
-        kept = masque_consecutifs(f_points, egaux);
+        kept = KeptMask(f_points, tv::geom::AreNear<3>);
     } else {
         // Every surviving point but the first and the last, in order, removes
         // the later points equal to it (the last one included).
@@ -105,13 +105,13 @@ std::vector<bool> t_polygone_3d::retirer_doublons_masque(bool p_consecutifs) {
             const t_vect3 ref = f_points[survivors[pos]];
             auto tail =
                 std::remove_if(survivors.begin() + static_cast<std::ptrdiff_t>(pos) + 1, survivors.end(),
-                               [&](std::size_t k) { return egaux(f_points[k], ref); });
+                               [&](std::size_t k) { return tv::geom::AreNear(f_points[k], ref); });
             survivors.erase(tail, survivors.end());
         }
         kept.assign(n, false);
         for (const std::size_t k : survivors) kept[k] = true;
     }
-    f_points = filtrer(f_points, kept);
+    f_points = KeepFlagged(f_points, kept);
     invalider();
     return kept;
 }
@@ -123,10 +123,9 @@ void t_polygone_3d::retirer_doublons(bool p_consecutifs) {
 void t_polygone_3d::retirer_doublons_consecutifs_seuilCarre(float p_seuilCarre) {
     if (f_points.size() >= 2) {
         const double seuil = p_seuilCarre;
-        f_points =
-            filtrer(f_points, masque_consecutifs(f_points, [seuil](const t_vect3& a, const t_vect3& b) {
-                        return dist2(a, b) < seuil;
-                    }));
+        f_points = KeepFlagged(f_points, KeptMask(f_points, [seuil](const t_vect3& a, const t_vect3& b) {
+                                   return dist2(a, b) < seuil;
+                               }));
     }
     invalider();
 }
@@ -168,7 +167,7 @@ void t_polygone_3d::retirer_pointes(float p_angleRadMin) {
                 cur = next[cur];
             }
         }
-        f_points = filtrer(f_points, kept);
+        f_points = KeepFlagged(f_points, kept);
     }
     invalider();
 }

@@ -50,7 +50,7 @@ void t_polygone_3d::intersection_plan(const t_vect3& p_dirRef, t_intersection_po
         }
         p_res.reserve = 0.0f;
         ++p_res.nb;
-        if (p_res.nb == 2 && egaux(p_res.Pt1, p_res.Pt2)) p_res.nb = 1;
+        if (p_res.nb == 2 && tv::geom::AreNear(p_res.Pt1, p_res.Pt2)) p_res.nb = 1;
     }
     p_res.ok = p_res.nb == 2;
     if (p_res.nb == 2) {
@@ -58,6 +58,6 @@ void t_polygone_3d::intersection_plan(const t_vect3& p_dirRef, t_intersection_po
             std::swap(p_res.Pt1, p_res.Pt2);
             std::swap(p_res.idSeg1, p_res.idSeg2);
         }
-        p_res.ok = !egaux(p_res.Pt1, p_res.Pt2);
+        p_res.ok = !tv::geom::AreNear(p_res.Pt1, p_res.Pt2);
     }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "foundation/value_types.h"
+#include "geometry/near_equality.h"
 
 namespace tv::poly3d {
 
@@ -60,14 +61,8 @@ inline t_vect3 lerp(const t_vect3& a, const t_vect3& b, double t) {
 }
 
 // Two points coincide when walking a polyline: squared distance below 1e-12.
-inline bool confondus(const t_vect3& a, const t_vect3& b) {
+inline bool Coincident(const t_vect3& a, const t_vect3& b) {
     return dist2(a, b) < 1e-12;
-}
-
-// Equal points: every coordinate differs by less than 1e-5 (strict).
-inline bool egaux(const t_vect3& a, const t_vect3& b) {
-    return std::fabs(double(a[0]) - b[0]) < 1e-5 && std::fabs(double(a[1]) - b[1]) < 1e-5 &&
-           std::fabs(double(a[2]) - b[2]) < 1e-5;
 }
 
 inline bool finite(const t_vect3& v) {

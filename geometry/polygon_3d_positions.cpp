@@ -162,9 +162,9 @@ std::unique_ptr<t_polygone_3d> t_polygone_3d::fragmentPourcentage(float l_pource
     auto result = std::make_unique<t_polygone_3d>();
     result->f_points.push_back(A);
     for (std::int32_t k = a + 1; k <= b; ++k) {
-        if (k == a + 1 && egaux(f_points[at(k)], A)) continue;
+        if (k == a + 1 && tv::geom::AreNear(f_points[at(k)], A)) continue;
         result->f_points.push_back(f_points[at(k)]);
     }
-    if (!egaux(f_points[at(b)], B)) result->f_points.push_back(B);
+    if (!tv::geom::AreNear(f_points[at(b)], B)) result->f_points.push_back(B);
     return result;
 }

@@ -170,7 +170,7 @@ void t_polygone_3d::ReEchantillonerSuivantLongueurDev(std::int32_t p_nbPts, t_po
 void t_polygone_3d::RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme() {
     if (Count() < 2) return;
     constexpr double kAbsent = 1e10;
-    auto nul = [](double sq) { return sq < tv::geom::kZeroSquared; };
+    auto isZeroLength = [](double sq) { return sq < tv::geom::kZeroSquared; };
     std::vector<t_vect3> pts = f_points;
     std::vector<double> sq(pts.size() - 1);
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) sq[i] = dist2(pts[i], pts[i + 1]);
@@ -180,7 +180,7 @@ void t_polygone_3d::RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme(
         // nextReal[i]: the squared length of the first segment from i on that
         // has a length (kAbsent when none).
         std::vector<double> nextReal(sq.size() + 1, kAbsent);
-        for (std::size_t i = sq.size(); i-- > 0;) nextReal[i] = nul(sq[i]) ? nextReal[i + 1] : sq[i];
+        for (std::size_t i = sq.size(); i-- > 0;) nextReal[i] = isZeroLength(sq[i]) ? nextReal[i + 1] : sq[i];
         std::vector<t_vect3> outPts{pts.front()};
         std::vector<double> outSq;
         outPts.reserve(pts.size());
@@ -201,8 +201,9 @@ void t_polygone_3d::RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme(
                 ++nextOriginal;
             }
             for (;;) {
-                const double after = !pending.empty() && !nul(pending.back().second) ? pending.back().second
-                                                                                     : nextReal[nextOriginal];
+                const double after = !pending.empty() && !isZeroLength(pending.back().second)
+                                         ? pending.back().second
+                                         : nextReal[nextOriginal];
                 if (!std::isfinite(len2) || !(len2 > 16.0 * before || len2 > 16.0 * after)) break;
                 pending.emplace_back(end, len2 / 4.0);
                 end = f3((d3(outPts.back()) + d3(end)) * 0.5);
@@ -211,7 +212,7 @@ void t_polygone_3d::RajouterPointsSiNecessairePourRendreRepartitionPlusUniforme(
             }
             outPts.push_back(end);
             outSq.push_back(len2);
-            if (!nul(len2)) before = len2;
+            if (!isZeroLength(len2)) before = len2;
         }
         pts = std::move(outPts);
         sq = std::move(outSq);

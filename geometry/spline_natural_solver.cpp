@@ -6,6 +6,7 @@
 
 #include "foundation/matrice.h"
 #include "foundation/single_precision.h"
+#include "geometry/near_equality.h"
 
 namespace tv {
 
@@ -15,12 +16,12 @@ using tv::F;
 
 // One coordinate of the spline: a (m + 1 values), steps h (m values) in,
 // b, c, d out.
-struct Composante {
+struct SplineComponent {
     std::vector<float> a, b, c, d;
 };
 
 // B and D from A and C, shared by every boundary.
-void completer_b_d(const std::vector<float>& h, Composante& k) {
+void CompleteBAndD(const std::vector<float>& h, SplineComponent& k) {
     const std::size_t m = h.size();
     k.b.assign(m, 0.0f);
     k.d.assign(m, 0.0f);
@@ -34,15 +35,15 @@ void completer_b_d(const std::vector<float>& h, Composante& k) {
 
 // The working vectors of a fit, kept per thread so that repeated fits
 // allocate nothing once they have grown to the size at hand.
-struct Travail {
+struct FitWorkspace {
     std::vector<float> h;
-    Composante comp;
+    SplineComponent comp;
     std::vector<double> mu;
     std::vector<double> z;  // N values per point, one per coordinate
 };
 
-Travail& travail() {
-    thread_local Travail t;
+FitWorkspace& ThreadWorkspace() {
+    thread_local FitWorkspace t;
     return t;
 }
 
@@ -52,10 +53,10 @@ Travail& travail() {
 // the coordinates. Each value is rounded to single precision where it is
 // stored, as the coefficients are kept.
 template <std::size_t N>
-void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, NaturalSplineCoefs<N>& p_coefs) {
+void SolveTridiagonal(const std::vector<float>& h, bool p_encastre, NaturalSplineCoefs<N>& p_coefs) {
     const std::size_t m = h.size();
     const std::vector<std::array<float, N>>& a = p_coefs.A;
-    Travail& t = travail();
+    FitWorkspace& t = ThreadWorkspace();
     std::vector<double>& mu = t.mu;
     std::vector<double>& z = t.z;
     mu.resize(m + 1);
@@ -116,7 +117,7 @@ void resoudre_tridiagonal(const std::vector<float>& h, bool p_encastre, NaturalS
 
 // Periodic spline through a[0..m] with a[m] == a[0]: the cyclic system of
 // the m distinct second-order coefficients (C_m = C_0), solved densely.
-void resoudre_periodique(const std::vector<float>& h, Composante& k) {
+void SolvePeriodic(const std::vector<float>& h, SplineComponent& k) {
     const auto m = static_cast<std::int32_t>(h.size());
     k.c.assign(static_cast<std::size_t>(m) + 1, 0.0f);
     if (m >= 2) {
@@ -152,16 +153,14 @@ void resoudre_periodique(const std::vector<float>& h, Composante& k) {
             k.c[static_cast<std::size_t>(m)] = k.c[0];
         }
     }
-    completer_b_d(h, k);
+    CompleteBAndD(h, k);
 }
 
 }  // namespace
 
 template <std::size_t N>
 bool points_confondus_spline(const std::array<float, N>& a, const std::array<float, N>& b) {
-    for (std::size_t k = 0; k < N; ++k)
-        if (!(std::fabs(static_cast<double>(a[k]) - b[k]) < 1e-5)) return false;
-    return true;
+    return tv::geom::AreNear(a, b);
 }
 
 template <std::size_t N>
@@ -187,7 +186,7 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
         return;
     }
     const std::size_t m = n - 1;
-    Travail& t = travail();
+    FitWorkspace& t = ThreadWorkspace();
     std::vector<float>& h = t.h;
     h.resize(m);
     p_coefs.T.resize(n);
@@ -201,14 +200,14 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
     p_coefs.C.resize(n);
     p_coefs.D.resize(m);
     if (p_type != NaturalSplineBoundary::Closed) {
-        resoudre_tridiagonal<N>(h, p_type == NaturalSplineBoundary::Clamped, p_coefs);
+        SolveTridiagonal<N>(h, p_type == NaturalSplineBoundary::Clamped, p_coefs);
         return;
     }
     for (std::size_t k = 0; k < N; ++k) {
-        Composante& comp = t.comp;
+        SplineComponent& comp = t.comp;
         comp.a.resize(n);
         for (std::size_t i = 0; i < n; ++i) comp.a[i] = p_coefs.A[i][k];
-        resoudre_periodique(h, comp);
+        SolvePeriodic(h, comp);
         for (std::size_t i = 0; i < m; ++i) {
             p_coefs.B[i][k] = comp.b[i];
             p_coefs.D[i][k] = comp.d[i];

@@ -172,7 +172,7 @@ void t_liste_ecriture::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_vers
     const bool centrage = est_version_posterieure_chaine8(kCentringTag, p_version);
     const bool calque = est_version_posterieure_chaine8(kLayerTag, p_version);
     const std::int32_t n = tv::ReadListCount(p_stream, kMinLabelBytes);
-    if (n < 0) throw tv::ListCapacityError(n);
+    if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<t_ecriture> lus;
     lus.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {

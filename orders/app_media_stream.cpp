@@ -57,7 +57,7 @@ void t_AppMedia::LireFromStream(tv::Stream& p_stream, const t_chaine8& p_version
     std::string path = ReadShortText(p_stream);
     std::string name = ReadShortText(p_stream);
     const std::int64_t count = lire_int64_stream(p_stream);
-    if (count < 0 || count > p_stream.Remaining()) throw EReadError();
+    if (count < 0 || count > p_stream.Remaining()) throw tv::ReadErrorAt(p_stream);
 
     std::unique_ptr<tv::MemoryStream> content;
     if (count > 0) {

@@ -161,8 +161,8 @@ public:
     // The project document: a 64-bit byte count, then the XML text of a
     // "TWViewerProject" element holding the sheet. Loading accepts any root
     // name. A count beyond the stream (EReadError) or text that is no XML
-    // document (tv::Error with the offset) fails the load and leaves the
-    // sheet reset.
+    // document (tv::FileFormatError with the line of the document where
+    // parsing stopped) fails the load and leaves the sheet reset.
     void SaveToStream(tv::Stream& p_stream) const;
     void LoadFromStream(tv::Stream& p_stream);
 

@@ -1,6 +1,7 @@
 // Sail-spec values in a sheet's XML node, and the project document
 // that carries one sheet in a stream.
 
+#include <algorithm>
 #include <sstream>
 
 #include "foundation/number_text.h"
@@ -70,8 +71,15 @@ void t_PriseCotesOD::LoadFromStream(tv::Stream& p_stream) {
     if (!parsed || !document.document_element()) {
         ResetLoadedValues();
         const std::string why = parsed ? std::string("no root element") : std::string(parsed.description());
-        throw tv::Error("Project document cannot be read: " + why + " at offset " +
-                        std::to_string(parsed ? 0 : parsed.offset));
+        const std::size_t offset = parsed ? 0 : static_cast<std::size_t>(parsed.offset);
+        // The document is stored as its lines: the line of the fault is its place in the stream.
+        const auto line = static_cast<std::uint64_t>(
+            std::count(text.begin(),
+                       text.begin() + static_cast<std::ptrdiff_t>(std::min(offset, text.size())), '\n') +
+            1);
+        throw tv::FileFormatError(
+            "Project document cannot be read: " + why + " at offset " + std::to_string(offset),
+            p_stream.Name(), line);
     }
     LoadFromNodeXML(document.document_element());
 }

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "config/xml_document_text.h"
+#include "foundation/logger.h"
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
@@ -51,15 +52,24 @@ std::string PixelText(float v) {
     return formater_reel(v, 2, false, 0, 0.0f, 0.0f, false, false);
 }
 
+// Where an XML node begins in the file, when pugixml can tell.
+std::optional<std::uint64_t> NodeOffset(pugi::xml_node node) {
+    const std::ptrdiff_t at = node.offset_debug();
+    if (at < 0) return std::nullopt;
+    return static_cast<std::uint64_t>(at);
+}
+
+// `line` for the text file, `offset` (of the element) for the XML file.
 std::int32_t StrictInteger(const std::string& text, const fs::path& file, const char* what,
-                           std::optional<std::uint64_t> line = std::nullopt) {
+                           std::optional<std::uint64_t> line,
+                           std::optional<std::uint64_t> offset = std::nullopt) {
     std::int32_t value = 0;
     int code = 0;
     essayer_texte_vers_entier(tv::TrimBlanks(text), value, code);
     if (code != 0)
         throw tv::BoatFileError(
             "Invalid boat file " + file.string() + ": " + what + " \"" + text + "\" is not an integer",
-            file.string(), line);
+            file.string(), line, offset);
     return value;
 }
 
@@ -97,7 +107,7 @@ std::int32_t AttributeInteger(pugi::xml_node node, const char* name, const fs::p
     bool present = false;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
         present = present || std::string_view(a.name()) == name;
-    return present ? StrictInteger(text, file, name) : 0;
+    return present ? StrictInteger(text, file, name, std::nullopt, NodeOffset(node)) : 0;
 }
 
 void SetVect3(pugi::xml_node node, const t_vect3& v) {
@@ -134,7 +144,8 @@ pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
                                     " at byte " + std::to_string(result.offset),
                                 file.string(), std::nullopt, static_cast<std::uint64_t>(result.offset));
     if (!doc.document_element())
-        throw tv::BoatFileError("Invalid boat file " + file.string() + ": no root element", file.string());
+        throw tv::BoatFileError("Invalid boat file " + file.string() + ": no root element", file.string(),
+                                std::nullopt, bytes.size());
     return doc;
 }
 
@@ -229,7 +240,11 @@ void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
     read.f_MastTracksDistance = f_MastTracksDistance;
 
     const pugi::xml_node info = root.child("FileInformation");
-    read.f_version = StrictInteger(info.child("Version").child_value(), p_filename, "Version");
+    const pugi::xml_node versionNode = info.child("Version");
+    read.f_version = StrictInteger(versionNode.child_value(), p_filename, "Version", std::nullopt,
+                                   NodeOffset(versionNode ? versionNode
+                                              : info      ? info
+                                                          : root));
     read.f_comment = info.child("Comment").child_value();
 
     const pugi::xml_node general = root.child("GeneralInformation");
@@ -269,7 +284,7 @@ void t_TWPicking3DSettings::LoadFromTXTBoatFile(const fs::path& p_filename) {
     t_TWPicking3DSettings read;
     if (lines.size() < 2)
         throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": no version line",
-                                p_filename.string());
+                                p_filename.string(), 2);
     read.f_version = StrictInteger(lines.Value(1), p_filename, "version", 2);
     if (read.f_version < 1 || read.f_version > 4)
         throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": unknown version " +
@@ -396,7 +411,9 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
     pugi::xml_document doc;
     try {
         doc = ParseXml(ReadWholeFile(p_filename), p_filename);
-    } catch (const tv::BoatFileError&) {
+    } catch (const tv::BoatFileError& e) {
+        // The message is the fixed one; where the file went wrong goes to the log.
+        tv::LogFileFormatError("t_TWPicking3DSettings", e);
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }

@@ -20,7 +20,10 @@ namespace tv {
 // A boat file that cannot be read; the message names the file and the place.
 class BoatFileError : public FileFormatError {
 public:
-    using FileFormatError::FileFormatError;
+    explicit BoatFileError(const std::string& message, std::string file = {},
+                           std::optional<std::uint64_t> line = std::nullopt,
+                           std::optional<std::uint64_t> offset = std::nullopt)
+        : Error(message), FileFormatError(std::move(file), line, offset) {}
 };
 
 }  // namespace tv

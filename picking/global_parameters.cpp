@@ -34,14 +34,15 @@ std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& docum
     try {
         text = DecodeTextToUtf8(ReadFileBytesOrRaise(path, kMaxParametersFileBytes));
     } catch (const tv::Error&) {
-        throw EReadError("Cannot read the parameters file \"" + path.string() + "\"");
+        throw EReadError("Cannot read the parameters file \"" + path.string() + "\"", path.string());
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!parsed || !doc.document_element())
-        throw EReadError("The parameters file \"" + path.string() +
-                         "\" is malformed: " + parsed.description());
+        throw EReadError(
+            "The parameters file \"" + path.string() + "\" is malformed: " + parsed.description(),
+            path.string(), std::nullopt, static_cast<std::uint64_t>(parsed.offset));
     std::vector<std::string> names;
     for (pugi::xml_node child : doc.document_element().children())
         if (child.type() == pugi::node_element) names.emplace_back(child.attribute("ParameterName").value());

@@ -7,6 +7,7 @@
 
 #include "foundation/file_listing.h"
 #include "foundation/file_times.h"
+#include "foundation/logger.h"
 #include "foundation/text_helpers.h"
 #include "picking/boat_settings.h"
 #include "picking/layer_bitmap.h"
@@ -180,10 +181,16 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
     };
     try {
         // One reading of the file, its text loaded into the pristine copy and
-        // then into the working study.
+        // then into the working study. A file the study reader refuses leaves
+        // both as the reader does, its text the error (the place is logged).
         std::int32_t genColor = 0;
         t_TWVProject* const studies[] = {read.pristine.get(), read.working.get()};
-        LoadStudyFile(p_studyFile, studies, genColor, read.error, nullptr, &read.endedEarly);
+        try {
+            LoadStudyFile(p_studyFile, studies, genColor, &read.endedEarly);
+        } catch (const StudyFileError& e) {
+            LogFileFormatError("ReadStudyFiles", e);
+            read.error = e.what();
+        }
     } catch (const std::exception& e) {
         keepOnly(e.what());
     }

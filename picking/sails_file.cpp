@@ -211,7 +211,9 @@ void t_SailConfigLibrary::LoadFromXMLBytes(const std::string& p_bytes, const std
                                      " at byte " + std::to_string(result.offset),
                                  p_source, std::nullopt, static_cast<std::uint64_t>(result.offset));
     const pugi::xml_node root = doc.document_element();
-    if (!root) throw tv::SailsFileError("Invalid sails file " + p_source + ": no root element", p_source);
+    if (!root)
+        throw tv::SailsFileError("Invalid sails file " + p_source + ": no root element", p_source,
+                                 std::nullopt, text.size());
 
     // Everything is read into fresh objects and committed at the end.
     std::vector<std::unique_ptr<t_SailConfigData>> sails;

@@ -23,7 +23,10 @@ namespace tv {
 // byte offset.
 class SailsFileError : public FileFormatError {
 public:
-    using FileFormatError::FileFormatError;
+    explicit SailsFileError(const std::string& message, std::string file = {},
+                            std::optional<std::uint64_t> line = std::nullopt,
+                            std::optional<std::uint64_t> offset = std::nullopt)
+        : Error(message), FileFormatError(std::move(file), line, offset) {}
 };
 
 }  // namespace tv

@@ -14,6 +14,8 @@ namespace tv {
 
 namespace {
 
+// Names and values lose their surrounding spaces and control characters,
+// DEL (0x7F) among them; TrimBlanks stops at the space, so it is not used here.
 bool IsTrimmed(unsigned char c) {
     return c <= ' ' || c == 0x7F;
 }

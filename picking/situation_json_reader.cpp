@@ -334,6 +334,35 @@ private:
     std::vector<std::unordered_map<std::string, std::size_t>> indexes_;
 };
 
+// The byte where the value nested at `depth` (the root at 1) opens: the
+// first "{" or "[" so deep outside strings; the end of the text if none.
+std::uint64_t NestedOpeningAt(std::string_view text, std::size_t depth) {
+    std::size_t level = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++level == depth) return i;
+        } else if ((c == '}' || c == ']') && level > 0) {
+            --level;
+        }
+    }
+    return text.size();
+}
+
+// Where a text that parses but is not an object has its value.
+std::uint64_t ValueStart(std::string_view text) {
+    const std::size_t at = text.find_first_not_of(" \t\r\n");
+    return at == std::string_view::npos ? text.size() : at;
+}
+
 }  // namespace
 
 bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string, bool p_loadSailData,
@@ -344,12 +373,18 @@ bool LoadDataFromJSONString(t_TWVSituation& situation, std::string_view p_string
                                            nlohmann::json::input_format_t::json, true, false) ||
         !collector.RootWasObject()) {
         if (pv_failure) {
-            pv_failure->offset = collector.ErrorOffset();
-            pv_failure->reason = collector.ErrorOffset() ? collector.ErrorText()
-                                 : collector.TooDeep()
-                                     ? "values nested deeper than " +
-                                           std::to_string(RootMemberCollector::kMaxDepth) + " levels"
-                                     : std::string("not a JSON object");
+            if (collector.ErrorOffset()) {
+                pv_failure->offset = collector.ErrorOffset();
+                pv_failure->reason = collector.ErrorText();
+            } else if (collector.TooDeep()) {
+                // The root and the containers the reader keeps, then the one refused.
+                pv_failure->offset = NestedOpeningAt(p_string, RootMemberCollector::kMaxDepth + 2);
+                pv_failure->reason =
+                    "values nested deeper than " + std::to_string(RootMemberCollector::kMaxDepth) + " levels";
+            } else {
+                pv_failure->offset = ValueStart(p_string);
+                pv_failure->reason = "not a JSON object";
+            }
         }
         return false;
     }

@@ -20,8 +20,9 @@ namespace tv {
 // member (a recorded entry of the same name) is an entry.
 //
 // When the text is refused and pv_failure is given, it says why: the byte
-// offset where the parser stopped (none for a text that parses but is not
-// an object, or nests too deep) and what was wrong there.
+// offset where the parser stopped (for a text that parses but is not an
+// object, where its value begins; for one nested too deep, where the
+// container too many opens) and what was wrong there.
 //
 // The read is tolerant: a member of another type than the file's layout
 // gives is read as text or as a number (0 when its text is none), and a

@@ -115,7 +115,13 @@ std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lin
 
 std::string ReadStudyText(const std::filesystem::path& p_file) {
     std::string bytes = ReadFileBytesOrRaise(p_file);
-    if (IsScrambledStudyFileName(p_file)) bytes = UnscrambledStudyBytes(std::move(bytes));
+    if (IsScrambledStudyFileName(p_file)) {
+        try {
+            bytes = UnscrambledStudyBytes(std::move(bytes));
+        } catch (const InvalidStudyFileError&) {
+            throw InvalidStudyFileError(p_file.string());
+        }
+    }
     return DecodeTextToUtf8(std::move(bytes));
 }
 
@@ -150,26 +156,14 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error, std::optional<FileFormatError>* pv_failure, bool* pv_endedEarly) {
+                   bool* pv_endedEarly) {
     t_TWVProject* const studies[] = {&p_project};
-    LoadStudyFile(p_file, studies, p_genColor, pv_error, pv_failure, pv_endedEarly);
+    LoadStudyFile(p_file, studies, p_genColor, pv_endedEarly);
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* const> p_projects,
-                   std::int32_t& p_genColor, std::string& pv_error,
-                   std::optional<FileFormatError>* pv_failure, bool* pv_endedEarly) {
-    if (pv_failure) pv_failure->reset();
+                   std::int32_t& p_genColor, bool* pv_endedEarly) {
     if (pv_endedEarly) *pv_endedEarly = false;
-    const auto report = [&](std::size_t p_line) {
-        if (!pv_failure || pv_error.empty()) return;
-        std::string message = "Study file \"" + p_file.string() + "\"";
-        std::optional<std::uint64_t> line;
-        if (p_line > 0) {
-            line = p_line;
-            message += ", line " + std::to_string(p_line);
-        }
-        pv_failure->emplace(message + ": " + pv_error, p_file.string(), line);
-    };
     // Read and decoded once; the studies read the text where its lines lie.
     std::string text;
     try {
@@ -180,16 +174,19 @@ void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* 
             project->vider();
             project->f_BackgroundImageOrientation = 1;
         }
-        pv_error = kStudyErrorInvalid;
-        report(0);
-        return;
+        throw;
     }
+    std::string error;
     std::size_t stoppedAt = 0;
     for (t_TWVProject* project : p_projects) {
         project->f_LayerBitmapList.f_photoFolder = p_file.parent_path();
-        project->LoadStudyFromText(text, p_genColor, pv_error, &stoppedAt, pv_endedEarly);
+        project->LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly);
     }
-    report(stoppedAt);
+    if (error.empty()) return;
+    // The reader's text as it is; where it stopped in the fields (an empty
+    // file has no line: its first byte).
+    if (stoppedAt > 0) throw StudyFileError(error, p_file.string(), stoppedAt);
+    throw StudyFileError(error, p_file.string(), std::nullopt, 0);
 }
 
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

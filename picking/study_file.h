@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -19,12 +20,26 @@
 
 namespace tv {
 
-// A scrambled file whose content is not a study stream: too short to hold a
-// byte count, or a count that is negative or larger than the bytes after it. Its text is the study reader's
-// "Error: invalid file!".
-class InvalidStudyFileError : public FileFormatError {
+// A study file the study reader refuses. The message is the reader's own
+// text, as LoadStudyFromStringList gives it ("Error: empty file!", "Error:
+// invalid file!", "Error: your software version is too old to open this
+// file!"); the file and the line where reading stopped are in the fields
+// (byte 0 for a file that has no line to point at).
+class StudyFileError : public FileFormatError {
 public:
-    InvalidStudyFileError() : FileFormatError(kStudyErrorInvalid) {}
+    StudyFileError(const std::string& p_message, std::string p_file, std::optional<std::uint64_t> p_line,
+                   std::optional<std::uint64_t> p_offset = std::nullopt)
+        : Error(p_message), FileFormatError(std::move(p_file), p_line, p_offset) {}
+};
+
+// A scrambled file whose content is not a study stream: too short to hold a
+// byte count, or a count that is negative or larger than the bytes after it.
+// Its text is the study reader's "Error: invalid file!"; its place the count,
+// at byte 0.
+class InvalidStudyFileError : public StudyFileError {
+public:
+    explicit InvalidStudyFileError(std::string p_file = {})
+        : Error(kStudyErrorInvalid), StudyFileError(kStudyErrorInvalid, std::move(p_file), std::nullopt, 0) {}
 };
 
 // True when the file name's extension in lower case is ".twvk".
@@ -37,7 +52,8 @@ std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lin
 
 // The file's text, read once and decoded (as the lines below hold it): a
 // scrambled file's stream is unscrambled where it was read. EFOpenError when
-// the file cannot be opened, InvalidStudyFileError for a bad scrambled stream.
+// the file cannot be opened, InvalidStudyFileError naming the file for a bad
+// scrambled stream.
 std::string ReadStudyText(const std::filesystem::path& p_file);
 // Reads the file into the lines (replacing them). EFOpenError when the file
 // cannot be opened, InvalidStudyFileError for a bad scrambled stream (the
@@ -53,22 +69,20 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor);
 
 // Reads a study file into the study: layer pictures are also looked for in
 // the file's folder (the photograph's), which becomes the layer list's
-// photo folder. A bad scrambled stream sets
-// pv_error to "Error: invalid file!" and clears the study; the other
-// outcomes are those of LoadStudyFromStringList. EFOpenError when the file
-// cannot be opened. With an error, pv_failure (when given) receives it as a
-// FileFormatError naming the file and the line where reading stopped
-// ("Study file "<path>", line <n>: " and the error's text). pv_endedEarly
-// (when given) tells whether the file ended before the study did.
+// photo folder. When the study reader refuses the file (the error text
+// LoadStudyFromStringList would give), StudyFileError with that text, the
+// study left as the reader leaves it; a bad scrambled stream raises
+// InvalidStudyFileError and clears the study, the photograph upright. The
+// other outcomes are those of LoadStudyFromStringList; EFOpenError when the
+// file cannot be opened. pv_endedEarly (when given) tells whether the file
+// ended before the study did.
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   std::string& pv_error, std::optional<FileFormatError>* pv_failure = nullptr,
                    bool* pv_endedEarly = nullptr);
 // The same into each study in turn, the file read and decoded once; each
 // ends as LoadStudyFile would leave it, and the outcomes are those of the
-// last.
+// last (a refused file raises once every study has been read).
 void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* const> p_projects,
-                   std::int32_t& p_genColor, std::string& pv_error,
-                   std::optional<FileFormatError>* pv_failure = nullptr, bool* pv_endedEarly = nullptr);
+                   std::int32_t& p_genColor, bool* pv_endedEarly = nullptr);
 // Writes the study's lines to the file; a plain file's text goes to it as
 // it is made, without the list of lines or the whole text being held.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

@@ -23,9 +23,9 @@ std::string Shortened(std::string_view p_text) {
 }  // namespace
 
 StudyFormatError::StudyFormatError(std::size_t p_line, std::string_view p_text)
-    : FileFormatError("Study file, line " + std::to_string(p_line + 1) + ": '" + Shortened(p_text) +
-                          "' is not a valid value",
-                      {}, p_line + 1) {}
+    : Error("Study file, line " + std::to_string(p_line + 1) + ": '" + Shortened(p_text) +
+            "' is not a valid value"),
+      FileFormatError({}, p_line + 1, std::nullopt) {}
 
 StudyLineCursor::StudyLineCursor(const t_liste_lignes& p_lines, std::size_t p_position, std::string p_version)
     : lines_(&p_lines), position_(p_position), version_(std::move(p_version)) {}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/error.h"
 
@@ -27,8 +28,12 @@ struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-[[noreturn]] void Fail(const std::string& fileName, const std::string& what) {
-    throw FileFormatError("\"" + fileName + "\" is not a workbook that can be read: " + what + ".", fileName);
+// libzip does not say where in the archive a fault lies: the error names the
+// file, and the byte only where it is plain (see OpenArchive).
+[[noreturn]] void Fail(const std::string& fileName, const std::string& what,
+                       std::optional<std::uint64_t> offset = std::nullopt) {
+    throw FileFormatError("\"" + fileName + "\" is not a workbook that can be read: " + what + ".", fileName,
+                          std::nullopt, offset);
 }
 
 // The archive over the bytes. Read only, it reads them in place (they stay
@@ -57,9 +62,13 @@ ArchivePtr OpenArchive(const std::string& bytes, const std::string& fileName, in
     zip_t* archive = zip_open_from_source(source, flags, &error);
     if (archive == nullptr) {
         const std::string reason = zip_error_strerror(&error);
+        // Bytes that do not even begin as a zip member are wrong from byte 0.
+        const bool noZipStart =
+            zip_error_code_zip(&error) == ZIP_ER_NOZIP && bytes.rfind("PK\x03\x04", 0) != 0;
         zip_error_fini(&error);
         zip_source_free(source);
-        Fail(fileName, "not a zip archive (" + reason + ")");
+        Fail(fileName, "not a zip archive (" + reason + ")",
+             noZipStart ? std::optional<std::uint64_t>(0) : std::nullopt);
     }
     zip_error_fini(&error);
     if (keepSource != nullptr) {

@@ -55,58 +55,69 @@ bool LooksLikeBmp(std::span<const uint8_t> bytes) {
 Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
     const size_t size = bytes.size();
     const uint8_t* data = bytes.data();
-    if (size < kFileHeaderSize + 4) throw PictureError(name, "BMP file too short for its headers");
-    if (!LooksLikeBmp(bytes)) throw PictureError(name, "not a BMP file (no \"BM\" signature)");
+    if (size < kFileHeaderSize + 4) throw PictureError(name, "BMP file too short for its headers", size);
+    if (!LooksLikeBmp(bytes)) throw PictureError(name, "not a BMP file (no \"BM\" signature)", 0);
     const uint32_t pixel_offset = Get32(data + 10);
     const uint32_t info_size = Get32(data + 14);
     if (info_size != 40 && info_size != 52 && info_size != 56 && info_size != 108 && info_size != 124)
-        throw PictureError(name, "unsupported BMP header size " + std::to_string(info_size));
-    if (size < kFileHeaderSize + info_size) throw PictureError(name, "BMP file truncated in its header");
+        throw PictureError(name, "unsupported BMP header size " + std::to_string(info_size), kFileHeaderSize);
+    if (size < kFileHeaderSize + info_size)
+        throw PictureError(name, "BMP file truncated in its header", size);
     const uint8_t* info = data + kFileHeaderSize;
     const int32_t width = static_cast<int32_t>(Get32(info + 4));
     const int32_t raw_height = static_cast<int32_t>(Get32(info + 8));
     const uint16_t planes = Get16(info + 12);
     const uint16_t bits = Get16(info + 14);
     const uint32_t compression = Get32(info + 16);
-    if (planes != 1) throw PictureError(name, "BMP header has " + std::to_string(planes) + " planes, not 1");
+    if (planes != 1)
+        throw PictureError(name, "BMP header has " + std::to_string(planes) + " planes, not 1",
+                           kFileHeaderSize + 12);
     if (bits != 24 && bits != 32)
-        throw PictureError(name, "unsupported BMP colour depth of " + std::to_string(bits) + " bits");
+        throw PictureError(name, "unsupported BMP colour depth of " + std::to_string(bits) + " bits",
+                           kFileHeaderSize + 14);
     if (width < 0 || raw_height == INT32_MIN)
         throw PictureError(name,
-                           "invalid BMP size " + std::to_string(width) + " x " + std::to_string(raw_height));
+                           "invalid BMP size " + std::to_string(width) + " x " + std::to_string(raw_height),
+                           kFileHeaderSize + 4);
     const bool top_down = raw_height < 0;
     const int32_t height = top_down ? -raw_height : raw_height;
-    CheckPictureSize(name, static_cast<uint64_t>(width), static_cast<uint64_t>(height), limits);
+    CheckPictureSize(name, static_cast<uint64_t>(width), static_cast<uint64_t>(height), limits,
+                     kFileHeaderSize + 4);
 
     // Where each channel sits in a 32-bit pixel.
     MaskShift red{true, 16}, green{true, 8}, blue{true, 0}, alpha{true, 24};
     bool alpha_from_file = bits == 32;
     if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
-        if (bits != 32) throw PictureError(name, "BMP colour masks on a 24-bit picture");
+        if (bits != 32)
+            throw PictureError(name, "BMP colour masks on a 24-bit picture", kFileHeaderSize + 16);
         // The masks follow a 40-byte header, or are part of a larger one.
         const size_t mask_at = kFileHeaderSize + 40;
         const bool has_alpha_mask = info_size >= 56 || compression == kBiAlphaBitfields;
         const size_t mask_bytes = has_alpha_mask ? 16 : 12;
-        if (size < mask_at + mask_bytes) throw PictureError(name, "BMP file truncated in its colour masks");
+        if (size < mask_at + mask_bytes)
+            throw PictureError(name, "BMP file truncated in its colour masks", size);
         if (!ToShift(Get32(data + mask_at), &red) || !ToShift(Get32(data + mask_at + 4), &green) ||
             !ToShift(Get32(data + mask_at + 8), &blue) ||
             !ToShift(has_alpha_mask ? Get32(data + mask_at + 12) : 0, &alpha) || !red.present ||
             !green.present || !blue.present)
-            throw PictureError(name, "unsupported BMP colour masks");
+            throw PictureError(name, "unsupported BMP colour masks", mask_at);
         alpha_from_file = alpha.present;
     } else if (compression != kBiRgb) {
-        throw PictureError(name, "unsupported BMP compression " + std::to_string(compression));
+        throw PictureError(name, "unsupported BMP compression " + std::to_string(compression),
+                           kFileHeaderSize + 16);
     }
 
     const uint64_t stride = (static_cast<uint64_t>(width) * bits / 8 + 3) & ~uint64_t{3};
     const uint64_t pixel_bytes = stride * static_cast<uint64_t>(height);
     if (pixel_offset < kFileHeaderSize + info_size || pixel_offset > size)
         throw PictureError(name,
-                           "BMP pixel data offset " + std::to_string(pixel_offset) + " outside the file");
+                           "BMP pixel data offset " + std::to_string(pixel_offset) + " outside the file", 10);
     if (pixel_bytes > size - pixel_offset)
-        throw PictureError(name, "BMP file truncated: " + std::to_string(pixel_bytes) +
-                                     " bytes of pixels expected, " + std::to_string(size - pixel_offset) +
-                                     " present");
+        throw PictureError(name,
+                           "BMP file truncated: " + std::to_string(pixel_bytes) +
+                               " bytes of pixels expected, " + std::to_string(size - pixel_offset) +
+                               " present",
+                           size);
 
     Bitmap32 bitmap;
     if (width == 0 || height == 0) return bitmap;  // empty, however many rows of nothing it claims

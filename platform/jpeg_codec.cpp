@@ -76,6 +76,12 @@ void CmykRow(const uint8_t* src, Color32* dst, int width, bool inverted) {
     }
 }
 
+// The byte of the file the decoder has reached: what its source has taken in.
+std::uint64_t DecodedUpTo(const jpeg_decompress_struct& cinfo, std::size_t size) {
+    if (cinfo.src == nullptr || cinfo.src->bytes_in_buffer > size) return 0;
+    return size - cinfo.src->bytes_in_buffer;
+}
+
 // Runs the decoder; false with err->message set on a libjpeg error. The
 // picture is sized between the header and the pixels (SetSizeForOverwrite may
 // throw std::bad_alloc, which unwinds normally).
@@ -86,7 +92,8 @@ bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::span<const
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(cinfo, TRUE);
-    CheckPictureSize(name, cinfo->image_width, cinfo->image_height, limits);
+    CheckPictureSize(name, cinfo->image_width, cinfo->image_height, limits,
+                     DecodedUpTo(*cinfo, bytes.size()));
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // BGRA bytes are 0xAARRGGBB words
     jpeg_start_decompress(cinfo);
@@ -142,7 +149,7 @@ bool LooksLikeJpeg(std::span<const uint8_t> bytes) {
 }
 
 Bitmap32 DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
-    if (!LooksLikeJpeg(bytes)) throw PictureError(name, "not a JPEG file (no FF D8 start marker)");
+    if (!LooksLikeJpeg(bytes)) throw PictureError(name, "not a JPEG file (no FF D8 start marker)", 0);
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     cinfo.err = jpeg_std_error(&err.pub);
@@ -155,7 +162,8 @@ Bitmap32 DecodeJpeg(std::span<const uint8_t> bytes, const std::string& name, con
     Bitmap32 bitmap;
     std::vector<uint8_t> cmyk_row;
     if (!RunDecode(&cinfo, &err, bytes, name, limits, &bitmap, &cmyk_row))
-        throw PictureError(name, std::string("cannot decode JPEG: ") + err.message);
+        throw PictureError(name, std::string("cannot decode JPEG: ") + err.message,
+                           DecodedUpTo(cinfo, bytes.size()));
     return bitmap;
 }
 

@@ -9,12 +9,15 @@
 
 namespace tv {
 
-void CheckPictureSize(const std::string& name, uint64_t width, uint64_t height, const PictureLimits& limits) {
+void CheckPictureSize(const std::string& name, uint64_t width, uint64_t height, const PictureLimits& limits,
+                      std::optional<uint64_t> offset) {
     const uint64_t kMaxSide = static_cast<uint64_t>(std::numeric_limits<int>::max());
     if (width > kMaxSide || height > kMaxSide || (height != 0 && width > limits.max_pixels / height))
-        throw PictureError(name, "picture of " + std::to_string(width) + " x " + std::to_string(height) +
-                                     " pixels is larger than the limit of " +
-                                     std::to_string(limits.max_pixels) + " pixels");
+        throw PictureError(name,
+                           "picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels is larger than the limit of " + std::to_string(limits.max_pixels) +
+                               " pixels",
+                           offset);
 }
 
 namespace {

@@ -11,7 +11,7 @@ Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name, 
     if (LooksLikeJpeg(bytes)) return DecodeJpeg(bytes, name, limits);
     if (LooksLikePng(bytes)) return DecodePng(bytes, name, limits);
     if (LooksLikeBmp(bytes)) return DecodeBmp(bytes, name, limits);
-    throw PictureError(name, "unknown picture format (not BMP, JPEG or PNG)");
+    throw PictureError(name, "unknown picture format (not BMP, JPEG or PNG)", 0);
 }
 
 Bitmap32 ReadPictureFile(const std::filesystem::path& file, const PictureLimits& limits) {

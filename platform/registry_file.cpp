@@ -109,8 +109,9 @@ public:
     LineParser(const std::string& source, std::size_t line) : source_(source), line_(line) {}
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw RegistryError("Malformed registry file \"" + source_ + "\", line " + std::to_string(line_) +
-                            ": " + what);
+        throw RegistryFileError(
+            "Malformed registry file \"" + source_ + "\", line " + std::to_string(line_) + ": " + what,
+            source_, line_);
     }
 
     std::string Unescape(std::string_view token) const {

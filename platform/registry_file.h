@@ -12,9 +12,11 @@
 // (data: unsigned decimal), binary (data: lower-case hex), multi_sz (data: a
 // count, then one token per string).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
 #include "platform/registry_tree.h"
 
 namespace tv {
@@ -24,12 +26,19 @@ namespace tv {
 // tree deep enough to exhaust memory or the stack.
 inline constexpr std::size_t kMaxRegistryKeyDepth = 512;
 
-// Raises RegistryError for a key deeper than kMaxRegistryKeyDepth.
+// A registry file that does not read: its message names the file and the
+// line of the first fault, which File() and Line() also give.
+class RegistryFileError : public FileFormatError {
+public:
+    RegistryFileError(const std::string& message, std::string file, std::uint64_t line)
+        : Error(message), FileFormatError(std::move(file), line, std::nullopt) {}
+};
 
+// Raises RegistryError for a key deeper than kMaxRegistryKeyDepth.
 std::string FormatRegistryText(const RegistryKey& root);
 
-// Fills `root` (which should be empty) from the text; raises RegistryError
-// naming the line of the first fault. `source` names the file in messages.
+// Fills `root` (which should be empty) from the text; raises
+// RegistryFileError at the first fault. `source` names the file.
 void ParseRegistryText(std::string_view text, RegistryKey& root, const std::string& source);
 
 }  // namespace tv

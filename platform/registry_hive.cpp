@@ -94,11 +94,16 @@ void RegistryHive::Flush() {
     // lock, read it again, apply this program's changes to it and write that.
     const SharedFileLock lock(file_);
     RegistryKey current;
+    // Nothing to merge with: the file is kept as it is and nothing is saved.
+    const auto refuse = [this](const Error& e) {
+        return FileWriteError("Cannot create file \"" + file_.string() + "\": " + e.what());
+    };
     try {
         ReadTree(file_, current);
     } catch (const RegistryError& e) {
-        // Nothing to merge with: the file is kept as it is and nothing is saved.
-        throw FileWriteError("Cannot create file \"" + file_.string() + "\": " + e.what());
+        throw refuse(e);
+    } catch (const RegistryFileError& e) {
+        throw refuse(e);
     }
     ApplyChanges(loaded_.get(), root_, current);
     WriteFileAtomically(file_, FormatRegistryText(current));

@@ -14,7 +14,8 @@ namespace tv {
 class RegistryHive {
 public:
     // Loads the tree from `file` when it exists (RegistryError when it cannot
-    // be read or is malformed); a missing file gives an empty tree.
+    // be read, RegistryFileError when it is malformed); a missing file gives
+    // an empty tree.
     explicit RegistryHive(std::filesystem::path file);
 
     // The process-wide hive of the default file, shared by every user alive

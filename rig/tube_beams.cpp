@@ -191,9 +191,9 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
         if (f_lsqAttache != nullptr && !f_poutres.empty()) f_lsqAttache->PRL = f_poutres.front();
     }
 
-    auto* nul = new t_CST_NUL();
-    nul->source = f_ident;
-    Ajouter(nul);
+    auto* cstNul = new t_CST_NUL();
+    cstNul->source = f_ident;
+    Ajouter(cstNul);
     if (verin && N >= 2) {
         auto* tfl = new t_CST_TFL();
         tfl->source = f_ident;

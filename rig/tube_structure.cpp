@@ -45,9 +45,9 @@ t_ConstructeurStructureTube::t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviM
 void t_ConstructeurStructureTube::Construire() {
     ConstruireStationsTube();
     CalculerGeometrieStations();
-    auto* nul = new t_CST_NUL();
-    nul->source = f_ident;
-    Ajouter(nul);
+    auto* cstNul = new t_CST_NUL();
+    cstNul->source = f_ident;
+    Ajouter(cstNul);
     ConstruireNoeudsTube();
     if (f_mt != MT_IQ) AjouterAncragesInduitsTube(f_resultDockTune);
     AjouterPoutresTube();

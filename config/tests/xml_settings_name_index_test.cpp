@@ -194,18 +194,18 @@ TEST(XmlSettingsNameIndex, ANameGoingOnPastANulIsWrittenAndReadUnderItsPartBefor
             store.WriteInteger("\\K\\k" + std::to_string(i), "v", i);
         }
         // A name there already: its value is replaced, no second child made.
-        const std::string nul(1, '\0');
-        store.WriteInteger("\\K", "n1" + nul + "x", 100);
+        const std::string zeroByte(1, '\0');
+        store.WriteInteger("\\K", "n1" + zeroByte + "x", 100);
         EXPECT_EQ(store.ReadInteger("\\K", "n1", -1), 100);
         // A new name: the child written is found under either spelling.
-        store.WriteInteger("\\K", "fresh" + nul + "x", 101);
+        store.WriteInteger("\\K", "fresh" + zeroByte + "x", 101);
         EXPECT_EQ(store.ReadInteger("\\K", "fresh", -1), 101);
-        EXPECT_EQ(store.ReadInteger("\\K", "fresh" + nul + "x", -1), 101);
-        store.WriteInteger("\\K", "fresh" + nul + "z", 103);
+        EXPECT_EQ(store.ReadInteger("\\K", "fresh" + zeroByte + "x", -1), 101);
+        store.WriteInteger("\\K", "fresh" + zeroByte + "z", 103);
         EXPECT_EQ(store.ReadInteger("\\K", "fresh", -1), 103);
-        store.WriteInteger("\\K\\made" + nul + "y\\below", "v", 102);
+        store.WriteInteger("\\K\\made" + zeroByte + "y\\below", "v", 102);
         EXPECT_EQ(store.ReadInteger("\\K\\made\\below", "v", -1), 102);
-        EXPECT_TRUE(store.KeyExists("\\K\\made" + nul + "y"));
+        EXPECT_TRUE(store.KeyExists("\\K\\made" + zeroByte + "y"));
         std::vector<std::string> names;
         ASSERT_TRUE(store.OpenKey("\\K", false));
         store.GetValueNames(names);

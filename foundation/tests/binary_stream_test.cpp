@@ -225,7 +225,9 @@ TEST(BinaryStream, ListCountIsCheckedAgainstWhatRemains) {
     EXPECT_THROW(tv::ReadListCount(huge, 1), EReadError);
     tv::MemoryStream negative(Bytes{0xFF, 0xFF, 0xFF, 0xFF});
     EXPECT_EQ(tv::ReadListCount(negative, 4), -1);
-    EXPECT_STREQ(tv::ListCapacityError(-1).what(), "List capacity out of bounds (-1)");
+    const tv::ListCountError error = tv::ListCapacityError(negative, -1);
+    EXPECT_STREQ(error.what(), "List capacity out of bounds (-1)");
+    EXPECT_EQ(error.Offset(), std::optional<std::uint64_t>(0));  // where the count lies
 }
 
 TEST(MemoryStream, SeekSizeAndWritesPastTheEnd) {

@@ -176,3 +176,18 @@ TEST(TextHelpers, UpperAndLowerAsciiLeaveOtherBytes) {
     EXPECT_EQ(tv::LowerAscii('Q'), 'q');
     EXPECT_EQ(tv::LowerAscii('\xC9'), '\xC9');
 }
+
+TEST(TextHelpers, LowerAsciiLeavesOtherBytes) {
+    EXPECT_EQ(tv::LowerAscii("HOUND-2 {X}"), "hound-2 {x}");
+    EXPECT_EQ(tv::LowerAscii("\xC3\x89T\xC3\x89"), "\xC3\x89t\xC3\x89");  // Latin-1 capitals stay
+    EXPECT_EQ(tv::LowerAscii(""), "");
+}
+
+TEST(TextHelpers, FoldLatin1FoldsAsciiAndLatin1CapitalsOnly) {
+    struct Case {
+        char32_t in, out;
+    };
+    const Case cases[] = {{U'A', U'a'}, {U'Z', U'z'}, {U'a', U'a'}, {U'@', U'@'}, {U'[', U'['},
+                          {0xC0, 0xE0}, {0xDE, 0xFE}, {0xD7, 0xD7}, {0xDF, 0xDF}, {0x100, 0x100}};
+    for (const Case& c : cases) EXPECT_EQ(tv::FoldLatin1(c.in), c.out) << static_cast<unsigned>(c.in);
+}

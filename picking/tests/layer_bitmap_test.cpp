@@ -52,9 +52,7 @@ TEST(LayerBitmap, JpegTurnedOnCreationAndOrientationStoredNotReread) {
     WriteJpeg(fichier, tv::test::QuadrantPicture(16, 8), 6);
     t_TWVProject lu;
     std::int32_t couleur = 0;
-    std::string erreur;
-    tv::LoadStudyFile(dir / "photo.twv", lu, couleur, erreur);
-    ASSERT_EQ(erreur, "");
+    tv::LoadStudyFile(dir / "photo.twv", lu, couleur);
     const t_LayerBitmap& relue = *lu.f_LayerBitmapList.get_LayerBitmap(0);
     EXPECT_EQ(relue.f_orientation, 8);
     ASSERT_NE(relue.f_Bitmap32, nullptr);

@@ -375,9 +375,7 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
     EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twvk"), shownStudy);
     t_TWVProject saved;
     std::int32_t genColor = 0;
-    std::string error;
-    LoadStudyFile(other / "mast.twv", saved, genColor, error);
-    EXPECT_EQ(error, "");
+    LoadStudyFile(other / "mast.twv", saved, genColor);
     EXPECT_EQ(saved.f_liste_profil.Count(), 2);
 }
 
@@ -447,8 +445,7 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
             if (replaced) {
                 t_TWVProject saved;
                 std::int32_t genColor = 0;
-                std::string error;
-                LoadStudyFile(t.Dir() / name, saved, genColor, error);
+                LoadStudyFile(t.Dir() / name, saved, genColor);
                 EXPECT_EQ(saved.f_liste_profil.Count(), 1) << name;
             } else if (existed) {
                 EXPECT_EQ(ReadFileBytes(t.Dir() / name), "old") << name;
@@ -520,8 +517,7 @@ TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     t_TWVProject saved;
     std::int32_t genColor = 0;
-    std::string error;
-    LoadStudyFile(t.Dir() / "sail.twvk", saved, genColor, error);
+    LoadStudyFile(t.Dir() / "sail.twvk", saved, genColor);
     ASSERT_EQ(saved.f_liste_profil.Count(), 1);
     EXPECT_EQ(saved.f_liste_profil[0]->f_poly[0], (t_vect2{1.0f, 2.0f}));
     for (const auto& [name, bytes] : refusedFiles) EXPECT_EQ(ReadFileBytes(later / name), bytes) << name;
@@ -682,8 +678,7 @@ TEST(MainWindowLoading, StudyLoadedWithoutAnyPhotographIsStillSavedOnClose) {
     ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
     t_TWVProject saved;
     std::int32_t genColor = 0;
-    std::string error;
-    LoadStudyFile(t.Dir() / "mast.twvk", saved, genColor, error);
+    LoadStudyFile(t.Dir() / "mast.twvk", saved, genColor);
     ASSERT_EQ(saved.f_liste_profil.Count(), 1);
     EXPECT_EQ(saved.f_liste_profil[0]->f_poly[0], (t_vect2{3.0f, 4.0f}));
 }

@@ -293,9 +293,7 @@ TEST(StudyFiles, WrittenWithThePhotographsTimeOrLeftAloneWithoutOne) {
     }
     t_TWVProject back;
     std::int32_t genColor = 0;
-    std::string error;
-    LoadStudyFile(dir / "sail.twvk", back, genColor, error);
-    EXPECT_EQ(error, "");
+    LoadStudyFile(dir / "sail.twvk", back, genColor);
     EXPECT_EQ(back.f_Comments, study.f_Comments);
 
     // A pasted picture has no file: the study file keeps the time of its writing.

@@ -51,8 +51,7 @@ std::unique_ptr<t_outilMesure> Profile(const std::string& name, std::int32_t spl
 std::int32_t ProfilesIn(const fs::path& study) {
     t_TWVProject saved;
     std::int32_t genColor = 0;
-    std::string error;
-    LoadStudyFile(study, saved, genColor, error);
+    LoadStudyFile(study, saved, genColor);
     return saved.f_liste_profil.Count();
 }
 

@@ -63,6 +63,15 @@ TEST(SituationCsv, UnreadableTimeIsReportedWithItsLine) {
     EXPECT_EQ(report.unreadableTimeLine, 3);
 }
 
+TEST(SituationCsv, NamesAndValuesLoseControlCharactersAndDel) {
+    t_TWVSituation s;
+    tv::LoadSituationFromCsvText(s, "header\n\x7F TWS\t,\x01 12.5 \x7F\n");
+    ASSERT_EQ(s.EntryCount(), 1);
+    EXPECT_EQ(s.f_CSVDataNames[0], "TWS");
+    EXPECT_EQ(s.f_CSVDataTypes.At(0), kSituationEntryNumber);
+    EXPECT_FLOAT_EQ(s.f_CSVDataValues.At(0), 12.5f);
+}
+
 TEST(SituationCsv, HeaderOnlyKeepsTheMoment) {
     t_TWVSituation s;
     s.f_CSVDateTime = 45000.25;

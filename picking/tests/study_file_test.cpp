@@ -37,9 +37,7 @@ TEST(StudyFile, FullStudyRoundTripsPlainAndScrambledAndRewritesIdentically) {
         tv::SaveStudyFile(fichier, original, 0x112233);
         t_TWVProject lu;
         std::int32_t couleur = -7;
-        std::string erreur = "previous";
-        tv::LoadStudyFile(fichier, lu, couleur, erreur);
-        EXPECT_EQ(erreur, "");
+        tv::LoadStudyFile(fichier, lu, couleur);
         EXPECT_EQ(couleur, 0x112233);
         EXPECT_TRUE(lu.IsSimilar(original, true));
         EXPECT_TRUE(original.IsSimilar(lu, true));
@@ -384,25 +382,33 @@ TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
         tv::WriteStudyFile(fichier, lignes);
         t_TWVProject lu;
         std::int32_t couleur = 0;
-        std::string erreur;
-        std::optional<tv::FileFormatError> echec;
-        tv::LoadStudyFile(fichier, lu, couleur, erreur, &echec);
-        EXPECT_EQ(erreur, c.erreur);  // the fixed text stays
-        ASSERT_TRUE(echec.has_value());
-        EXPECT_EQ(echec->File(), fichier.string());
-        EXPECT_EQ(echec->Line(), c.ligne);
-        EXPECT_EQ(std::string(echec->what()), "Study file \"" + fichier.string() + "\", line " +
-                                                  std::to_string(*c.ligne) + ": " + c.erreur);
+        try {
+            tv::LoadStudyFile(fichier, lu, couleur);
+            ADD_FAILURE() << "no error";
+        } catch (const tv::StudyFileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.erreur);  // the fixed text stays, the place is in the fields
+            EXPECT_EQ(e.File(), fichier.string());
+            EXPECT_EQ(e.Line(), c.ligne);
+            EXPECT_EQ(e.Offset(), std::nullopt);
+        }
     }
-    // A good file leaves no failure behind.
+    // An empty file has no line: its place is its first byte.
+    tv::test::WriteFileBytes(dir / "empty.twv", "");
+    t_TWVProject vide;
+    std::int32_t couleur = 0;
+    try {
+        tv::LoadStudyFile(dir / "empty.twv", vide, couleur);
+        ADD_FAILURE() << "no error";
+    } catch (const tv::StudyFileError& e) {
+        EXPECT_EQ(std::string(e.what()), tv::kStudyErrorEmpty);
+        EXPECT_EQ(e.File(), (dir / "empty.twv").string());
+        EXPECT_EQ(e.Line(), std::nullopt);
+        EXPECT_EQ(e.Offset(), std::optional<std::uint64_t>(0));
+    }
+    // A good file reads without an error.
     tv::WriteStudyFile(dir / "good.twv", bon);
     t_TWVProject lu;
-    std::int32_t couleur = 0;
-    std::string erreur;
-    std::optional<tv::FileFormatError> echec = tv::FileFormatError("stale");
-    tv::LoadStudyFile(dir / "good.twv", lu, couleur, erreur, &echec);
-    EXPECT_EQ(erreur, "");
-    EXPECT_FALSE(echec.has_value());
+    EXPECT_NO_THROW(tv::LoadStudyFile(dir / "good.twv", lu, couleur));
 }
 
 TEST(StudyFile, LineBreaksInTextsDoNotShiftTheLines) {
@@ -416,9 +422,7 @@ TEST(StudyFile, LineBreaksInTextsDoNotShiftTheLines) {
     tv::SaveStudyFile(fichier, etude, 0);
     t_TWVProject lu;
     std::int32_t couleur = 0;
-    std::string erreur;
-    tv::LoadStudyFile(fichier, lu, couleur, erreur);
-    EXPECT_EQ(erreur, "");
+    tv::LoadStudyFile(fichier, lu, couleur);
     EXPECT_EQ(lu.f_Comments, (std::vector<std::string>{"two  lines", "one more"}));
     EXPECT_EQ(lu.f_liste_outils[0]->f_NomOutil, "name with break");
     EXPECT_EQ(lu.f_SailID, "A B");

@@ -192,9 +192,13 @@ TEST(StudyRobustness, BadScrambledFilesAreInvalidNotGarbage) {
         t_TWVProject lu;
         tv::test::FillFullStudy(lu, dir.path());
         std::int32_t couleur = 3;
-        std::string erreur;
-        tv::LoadStudyFile(dir / "bad.twvk", lu, couleur, erreur);
-        EXPECT_EQ(erreur, c.erreur);
+        try {
+            tv::LoadStudyFile(dir / "bad.twvk", lu, couleur);
+            ADD_FAILURE() << "no error";
+        } catch (const tv::StudyFileError& e) {
+            EXPECT_EQ(std::string(e.what()), c.erreur);
+            EXPECT_EQ(e.File(), (dir / "bad.twvk").string());
+        }
         EXPECT_TRUE(lu.IsEmpty());
         EXPECT_EQ(couleur, 3);
     }

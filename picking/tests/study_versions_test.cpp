@@ -24,7 +24,11 @@ void Lire(const TempDir& p_dir, const char* p_nom, Lecture& pv_lecture) {
     const auto source = tv::test::TestDataDir() / "picking" / "studies" / p_nom;
     const auto copie = p_dir / p_nom;
     std::filesystem::copy_file(source, copie);
-    tv::LoadStudyFile(copie, pv_lecture.etude, pv_lecture.couleur, pv_lecture.erreur);
+    try {
+        tv::LoadStudyFile(copie, pv_lecture.etude, pv_lecture.couleur);
+    } catch (const tv::StudyFileError& e) {
+        pv_lecture.erreur = e.what();
+    }
 }
 
 TEST(StudyVersions, June2019FileHasCategoryButNoSailIdTiltOrFlips) {
@@ -170,8 +174,7 @@ TEST(StudyVersions, ALayerWhoseFileIsMissingKeepsItsPlacement) {
     tv::SaveStudyFile(dir / "photo.twv", etude, 0);
     std::filesystem::remove(dir / "overlay.png");
     Lecture l;
-    tv::LoadStudyFile(dir / "photo.twv", l.etude, l.couleur, l.erreur);
-    ASSERT_EQ(l.erreur, "");
+    tv::LoadStudyFile(dir / "photo.twv", l.etude, l.couleur);
     const t_LayerBitmap& couche = *l.etude.f_LayerBitmapList.get_LayerBitmap(0);
     EXPECT_EQ(couche.f_Bitmap32, nullptr);
     EXPECT_FLOAT_EQ(couche.f_translation[0], 3000.25f);

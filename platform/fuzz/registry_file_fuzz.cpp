@@ -13,7 +13,7 @@ int tv_fuzz_registry_file(const uint8_t* data, size_t size) {
     tv::RegistryKey root;
     try {
         tv::ParseRegistryText(text, root, "fuzz");
-    } catch (const tv::RegistryError&) {
+    } catch (const tv::RegistryFileError&) {
         return 0;
     }
     const std::string formatted = tv::FormatRegistryText(root);

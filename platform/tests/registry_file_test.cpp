@@ -69,9 +69,11 @@ TEST(RegistryFile, MalformedTextRaisesNamingTheLine) {
         try {
             ParseRegistryText(c.text, root, "reg.txt");
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const RegistryError& e) {
+        } catch (const RegistryFileError& e) {
             EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos)
                 << e.what() << " for " << c.text;
+            EXPECT_EQ(e.File(), "reg.txt");
+            EXPECT_EQ(e.Line(), std::optional<std::uint64_t>(c.line)) << c.text;
         }
     }
 }
@@ -95,7 +97,7 @@ TEST(RegistryHive, FlushesOnlyChangesAndReloadsFromItsFile) {
     ExpectSameTree(again.Root(), expected);
 
     test::WriteFileBytes(file, "tervane-registry 1\nkey %\nvalue\n");
-    EXPECT_THROW(RegistryHive{file}, RegistryError);
+    EXPECT_THROW(RegistryHive{file}, RegistryFileError);
 }
 
 TEST(RegistryHive, CurrentUserIsSharedWhileInUseAndLivesUnderTheConfigFolder) {

@@ -172,7 +172,7 @@ TEST(RegistryFile, KeyPathsDeeperThanTheLimitAreRefusedBothWays) {
     try {
         ParseRegistryText("tervane-registry 1\nkey " + path + "\n", root, "deep.txt");
         ADD_FAILURE();
-    } catch (const RegistryError& e) {
+    } catch (const RegistryFileError& e) {
         EXPECT_NE(std::string(e.what()).find("line 2: key path deeper than 512 levels"), std::string::npos)
             << e.what();
     }

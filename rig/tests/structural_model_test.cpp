@@ -412,8 +412,8 @@ TEST(Copies, TreeCopyKeepsClassesFieldsAndLinksInsideItself) {
     auto* b = new t_CST_listeObject();
     b->nomCST = "BR";
     racine->AjouterCST(b);
-    auto* nul = Ajouter<t_CST_NUL>(*b, "nul");
-    nul->source = "src";
+    auto* cstNul = Ajouter<t_CST_NUL>(*b, "NUL");
+    cstNul->source = "src";
     auto* p1 = Ajouter<t_CST_PTS>(*b, "P1");
     auto* p2 = Ajouter<t_CST_PTS>(*b, "P2");
     p2->Pos = {0, 0, 2};

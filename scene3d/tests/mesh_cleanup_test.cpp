@@ -92,7 +92,7 @@ TEST(MergeCloseNodes, TriangleSoupOfASphereGivesItsDistinctCorners) {
     // nodes, as an STL file gives it): the merge keeps one node per distinct
     // position.
     t_3dFilaire m;
-    std::set<std::tuple<float, float, float>> distincts;
+    std::set<std::tuple<float, float, float>> distinctPoints;
     const int nu = 100, nv = 51;
     const auto point = [&](int i, int j) {
         const double th = 2 * 3.141592653589793 * (i % nu) / nu, ph = 3.141592653589793 * j / (nv - 1);
@@ -109,7 +109,7 @@ TEST(MergeCloseNodes, TriangleSoupOfASphereGivesItsDistinctCorners) {
                 std::int32_t r[6];
                 for (int k = 0; k < 3; ++k) {
                     const t_vect3& v = q[tri[std::size_t(k)]];
-                    distincts.insert({v[0], v[1], v[2]});
+                    distinctPoints.insert({v[0], v[1], v[2]});
                     r[2 * k] = 0;
                     r[2 * k + 1] = m.Allouer_Noeud(v);
                 }
@@ -119,7 +119,7 @@ TEST(MergeCloseNodes, TriangleSoupOfASphereGivesItsDistinctCorners) {
         }
     ASSERT_EQ(nbTri, 10000);
     m.RetirerDoublonsNoeuds(1e-6f, 0);
-    EXPECT_EQ(m.Noeuds().Count(), static_cast<int>(distincts.size()));
+    EXPECT_EQ(m.Noeuds().Count(), static_cast<int>(distinctPoints.size()));
     // Every facet still names the positions it named.
     for (int i = 0; i < m.facettes().Count(); ++i)
         for (int k = 1; k < 6; k += 2)
