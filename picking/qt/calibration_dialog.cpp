@@ -15,7 +15,7 @@
 
 #include "foundation/text_helpers.h"
 #include "picking/calibration_points.h"
-#include "picking/qt/prompter.h"
+#include "picking/prompter.h"
 #include "platform/exif_orientation.h"
 #include "platform/picture_reader.h"
 #include "view/qt/graphic_editor_widget.h"

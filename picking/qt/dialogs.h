@@ -9,7 +9,7 @@
 #include <QSize>
 #include <vector>
 
-#include "picking/qt/prompter.h"
+#include "picking/qt/qt_prompter.h"
 
 class QComboBox;
 class QFont;

@@ -4,7 +4,7 @@
 #include <QFileDialog>
 
 #include "picking/qt/dialogs.h"
-#include "picking/qt/prompter.h"
+#include "picking/qt/qt_prompter.h"
 
 namespace tv {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "picking/qt/prompter.h"
+#include "picking/prompter.h"
 #include "picking/situation_file_editor.h"
 
 namespace {

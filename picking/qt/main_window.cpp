@@ -32,11 +32,11 @@
 #include "foundation/liste_vect2.h"
 #include "foundation/special_folders.h"
 #include "picking/global_parameters.h"
+#include "picking/prompter.h"
 #include "picking/qt/built_in_pictures.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
-#include "picking/qt/prompter.h"
 #include "picking/qt/window_placement_qt.h"
 #include "picking/version_check.h"
 #include "platform/picture_reader.h"
@@ -116,6 +116,11 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     CreatePanels();
     CreateLoadingControls();
     CreatePanel3DControls();
+    Exports = new TPickingExports(*this, services_);
+    picking_ = std::make_unique<tv::PickingInteraction>(
+        *this, *services_.prompter, services_.desktop,
+        services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
+    // The settings go to the controls and the picking machine built above.
     {
         t_QuendalRegistryIniFile store(
             RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
@@ -124,28 +129,23 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     f_interfaceConnected = true;
     GraphicEditor32Picture->Model().minXminY = {0.0f, 0.0f};
     GraphicEditor32Picture->Model().maxXmaxY = {300.0f, 300.0f};
-    f_Bitmap = std::make_shared<tv::Bitmap32>();
     TBXItemExportJPEG->setVisible(true);
     setAcceptDrops(true);
-    Exports = new TPickingExports(*this, services_);
-    f_picking = std::make_unique<tv::PickingInteraction>(
-        *this, *services_.prompter, services_.desktop,
-        services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
     // Context menu commands whose windows live beside the picking.
-    f_picking->OnRefLength = [this] {
-        if (f_picking->Controller().SelectedTool() == nullptr) return;
-        TBXItemToolRefLengthClick(f_picking->Controller().f_selectionPermanente.GraphicElement.Tag2);
+    picking_->OnRefLength = [this] {
+        if (picking_->Controller().SelectedTool() == nullptr) return;
+        TBXItemToolRefLengthClick(picking_->Controller().f_selectionPermanente.GraphicElement.Tag2);
     };
-    f_picking->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
+    picking_->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
     // A right click on an element's row selects it and opens its menu; the
     // row's values are copied first, since the refresh rebuilds the rows.
     MeasurementsList->OnElementContextMenu = [this](const tv::MeasurementRow& p_row, QPoint p_globalPos) {
         const bool profile = p_row.elementIsProfile;
         const std::int32_t index = p_row.elementIndex;
         if (index < 0) return;
-        f_picking->SelectElement(profile, index);
+        picking_->SelectElement(profile, index);
         const QPoint at = MeasurementsList->mapFromGlobal(p_globalPos);
-        f_picking->PopupContextMenu(MeasurementsList, at.x(), at.y());
+        picking_->PopupContextMenu(MeasurementsList, at.x(), at.y());
     };
 }
 
@@ -400,8 +400,8 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     TBXItemAutoscaleOnMouseRelease->setChecked(s.autoscaleOnMouseRelease);
     TBXItemSwapResults->setChecked(s.swapResultsFromStarboardToPort);
     TBXItemUpdateTwist->setChecked(s.updateTwist);
-    f_PointSize = s.pointSize;
-    f_StripeWidth = s.stripeWidth;
+    Pick().f_PointSize = s.pointSize;
+    Pick().f_StripeWidth = s.stripeWidth;
     ComboViewPoint->setCurrentIndex(s.deckView ? 0 : 1);
     ComboTack->setCurrentIndex(s.starboardTackPicture ? 0 : 1);
     TBXItemWhiteAboveBlackUnder->setChecked(s.whiteAboveBlackUnder);
@@ -413,7 +413,7 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     }
     EditBoatFile->setText(QString::fromStdString(s.boatFile));
     EditSailsFile->setText(QString::fromStdString(s.sailsFile));
-    f_SplineMode = s.splineMode;
+    doc_.f_SplineMode = s.splineMode;
     (s.splineMode == 1 ? TBXItemNaturalSpline : TBXItemPolarSpline)->setChecked(true);
     f_RemoveTackMarginForLuffSagCalculation = s.removeTackMarginForLuffSagCalculation;
     TBXItemRemoveTackMargin->setChecked(s.removeTackMarginForLuffSagCalculation);
@@ -446,8 +446,8 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
     s.autoscaleOnMouseRelease = TBXItemAutoscaleOnMouseRelease->isChecked();
     s.swapResultsFromStarboardToPort = TBXItemSwapResults->isChecked();
     s.updateTwist = TBXItemUpdateTwist->isChecked();
-    s.pointSize = f_PointSize;
-    s.stripeWidth = f_StripeWidth;
+    s.pointSize = Pick().f_PointSize;
+    s.stripeWidth = Pick().f_StripeWidth;
     s.deckView = ComboViewPoint->currentIndex() == 0;
     s.starboardTackPicture = ComboTack->currentIndex() == 0;
     s.whiteAboveBlackUnder = TBXItemWhiteAboveBlackUnder->isChecked();
@@ -464,7 +464,7 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
     }
     s.boatFile = EditBoatFile->text().toStdString();
     s.sailsFile = EditSailsFile->text().toStdString();
-    s.splineMode = f_SplineMode;
+    s.splineMode = doc_.f_SplineMode;
     s.removeTackMarginForLuffSagCalculation = f_RemoveTackMarginForLuffSagCalculation;
     s.importDXFInTervane = TBXItemImportDXFInTervane->isChecked();
     int* colors[6] = {&s.colorTool,
@@ -532,7 +532,7 @@ void TFormTWPicking::showEvent(QShowEvent* event) {
     if (!panelSizesApplied_) ApplyPanelSizes();
     if (!event->spontaneous()) {
         f_ModeSortie = -1;
-        f_TWVFileSaved = false;
+        doc_.f_TWVFileSaved = false;
         CollectExportNames();
     }
 }
@@ -563,10 +563,10 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
     TBXItemSetup->setVisible(true);
     f_Caption = p_caption;
     setWindowTitle(QString::fromStdString(f_Caption));
-    f_applicationFolder = p_applicationFolder;
-    f_SaveTextFile = p_SaveTextFile;
-    f_SaveCompressedFile = p_SaveCompressedFile;
-    f_PrivacyTag = p_PrivacyTag;
+    doc_.f_applicationFolder = p_applicationFolder;
+    doc_.f_SaveTextFile = p_SaveTextFile;
+    doc_.f_SaveCompressedFile = p_SaveCompressedFile;
+    doc_.f_PrivacyTag = p_PrivacyTag;
     TBXItemExcelOneSail->setVisible(true);
     TBXItem3DMode->setVisible(true);
     TBXItemExport3DData->setVisible(false);
@@ -578,19 +578,19 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
 }
 
 void TFormTWPicking::LoadGlobalParameters() {
-    f_listeGlobaleParameters.clear();
-    f_globalParametersReadError.clear();
+    doc_.f_listeGlobaleParameters.clear();
+    doc_.globalParametersReadError.clear();
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
-        f_listeGlobaleParameters = tv::LoadGlobalParameters(
-            documents ? documents() : dossier_special(tv::kFolderDocuments), f_applicationFolder);
+        doc_.f_listeGlobaleParameters = tv::LoadGlobalParameters(
+            documents ? documents() : dossier_special(tv::kFolderDocuments), doc_.f_applicationFolder);
     } catch (const std::exception& e) {
         // An unreadable file is reported and left as it is, the list empty:
         // nothing writes it until the list is saved from the list editor.
-        f_globalParametersReadError = e.what();
+        doc_.globalParametersReadError = e.what();
         tv::ShowMessage(
             *services_.prompter,
-            f_globalParametersReadError +
+            doc_.globalParametersReadError +
                 "\nThe file is left as it is until the list is saved from \"Edit parameters list\".");
     }
 }
@@ -598,7 +598,7 @@ void TFormTWPicking::LoadGlobalParameters() {
 void TFormTWPicking::SetBackgroundPicture(int index) {
     tv::Bitmap32 picture = tv::DrawBuiltInPicture(index);
     if (picture.Empty()) return;
-    f_Bitmap = std::make_shared<tv::Bitmap32>(std::move(picture));
+    doc_.f_Bitmap = std::make_shared<tv::Bitmap32>(std::move(picture));
     RefreshDisplay(true);
 }
 

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QRect>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@
 #include "picking/display_elements.h"
 #include "picking/measurement_update.h"
 #include "picking/photograph_loading.h"
+#include "picking/photograph_workflow.h"
+#include "picking/picking_document.h"
 #include "picking/picking_window_settings.h"
 #include "picking/qt/picking_interaction.h"
 #include "picking/qt/window_services.h"
@@ -49,6 +52,10 @@ class TMeasurementsList;
 class TVerticalEvolutionChart;
 class TPickingExports;
 
+namespace tv::test {
+struct MainWindowTestAccess;
+}
+
 class TFormTWPicking : public QMainWindow {
 public:
     explicit TFormTWPicking(tv::WindowServices services);
@@ -75,6 +82,82 @@ public:
 
     // The settings as the controls hold them now.
     tv::TWPickingSettings CurrentSettings() const;
+
+    // The photograph, the study, the data files and the global lists.
+    tv::PickingDocument& Document() { return doc_; }
+    // Outline of the picture, drawn as the view's frame.
+    t_liste_vect2& f_cadre() { return displayOutlines_.frame; }
+
+    // ---- Photograph and study commands, display refresh
+    // (main_window_loading.cpp, main_window_study_controls.cpp); the
+    // workflows are the model's (photograph_workflow.h) ----
+    // The load command: from an item (the open dialog asks for the file when
+    // p_fileName is empty), from the clipboard, or with a dropped file.
+    void LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard, const std::string& p_fileName);
+    // Dropped files: every picture that exists, in order; the others skipped.
+    void DropFiles(const std::vector<std::string>& p_paths);
+    void TBXItemLoadImageClick();
+    void TBXItemLoadStudyClick();
+    void TBXItemSaveStudyClick();
+    // Asks to save a changed study before it is replaced or closed.
+    void AskToSaveStudy();
+    // Marks the data file rows that do not name a file of the photograph's
+    // folder; in 3D they are told.
+    void CheckFilesInImageFolder(const std::string& p_photograph);
+    // "Load files": the boat, sails and situation files of the rows.
+    void ButtonLoad3DSettingsClick();
+    void SetTack(bool p_starboard);
+    void SetViewPoint(bool p_fromDeck);
+    void SetCamera(int p_index);
+    void SetSplineMode(int p_mode);
+    void ApplySplineModeToProject();
+    void SetRemoveTackMargin(bool p_remove);
+    tv::StudyColours CurrentColours() const;
+    void FillSailIDCombo();
+    void FillParametersGrid();
+    void CollectExportNames();
+    bool IsProfileMode3d() const;
+    t_TWVProject& Study() { return doc_.Study(); }
+    t_TWVProject& PristineStudy() { return doc_.PristineStudy(); }
+    // The picking machine: the pick mode and step, the selection, the
+    // positioning points, the point size and the line thickness.
+    tv::PickController& Pick() { return picking_->Controller(); }
+    const tv::PickController& Pick() const { return picking_->Controller(); }
+    // The picking: the pick machine, the context menu, the selection panels.
+    tv::PickingInteraction& Picking() { return *picking_; }
+    // What the last refresh measured: in 3D or not, and why not.
+    const tv::MeasurementUpdateReport& MeasurementReport() const { return measurementReport_; }
+
+    // Hooks of the panels built elsewhere, each panel adding its own: called
+    // at the end of every refresh (selection panels, bitmap history
+    // controls, vertical evolution) and when the load command ends picking
+    // and clears the selection.
+    std::vector<std::function<void()>> OnDisplayRefreshed;
+    std::vector<std::function<void()>> OnEndPickingAsked;
+
+    // ---- 3D panel buttons, calibration, measurements list, vertical
+    // evolution (main_window_panel3d.cpp) ----
+    void ButtonSelectCalibrationPointsClick();
+    // "..." of the boat and sails rows, and the rows' edit buttons.
+    void SelectDataFile(QLineEdit* p_edit, bool p_boat);
+    void OpenDataFile(const QLineEdit* p_edit);
+    void FillMeasurementsList();
+    void DrawVerticalEvolution();
+    // "Ref length" of a measurer tool of the study.
+    void TBXItemToolRefLengthClick(int p_toolIndex);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The window's controls and its own state. Its parts (the exports, the
+    // picking) reach them as the window's own code does; tests through
+    // MainWindowTestAccess (picking/tests/main_window_access.h).
+    friend struct tv::test::MainWindowTestAccess;
+    friend class tv::PickingInteraction;
 
     TGraphicEditor32* GraphicEditor32Picture = nullptr;
     QToolBar* ToolbarMain = nullptr;
@@ -125,102 +208,16 @@ public:
     QTreeWidget* ListViewProperties = nullptr;
     QDockWidget* TBXToolWindowVerticalEvolution = nullptr;
     QSlider* TrackBarScaleTilt = nullptr;
-
     bool f_interfaceConnected = false;
-    std::string f_imageFileName;
     std::string f_Caption = "TW Picking";
     std::string f_WebAddress;
-    std::string f_applicationFolder = "Tervane";
-    bool f_SaveTextFile = true;
-    bool f_SaveCompressedFile = false;
-    int f_PrivacyTag = -1;
     bool f_interfacedWithTervane = false;
-    int f_PointSize = 3;
-    float f_StripeWidth = 1.5f;
-    int f_SplineMode = 0;
     bool f_RemoveTackMarginForLuffSagCalculation = true;
-    std::shared_ptr<tv::Bitmap32> f_Bitmap;
-    std::shared_ptr<tv::Bitmap32> f_LoadedBitmap;
     std::shared_ptr<tv::Bitmap32> f_BitmapLogoFond;
     bool f_BitmapLogoFondOk = false;
-    // Names of the global parameters (documents / application folder /
-    // "GlobalParameters.xml").
-    std::vector<std::string> f_listeGlobaleParameters;
-    // Why "GlobalParameters.xml" could not be read at start; empty when it
-    // was. While set, the file is left as it is: only saving the list from
-    // the list editor replaces it.
-    std::string f_globalParametersReadError;
     // The exports, the filter toolbox and the parameter and variable windows.
     TPickingExports* Exports = nullptr;
-    // Outline of the picture, drawn as the view's frame.
-    t_liste_vect2& f_cadre() { return f_displayOutlines.frame; }
-
-    // ---- Photograph and study loading, saving, display refresh
-    // (main_window_loading.cpp, main_window_study_controls.cpp) ----
-    // The load command: from an item (the open dialog asks for the file when
-    // p_fileName is empty), from the clipboard, or with a dropped file.
-    void LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard, const std::string& p_fileName);
-    // Dropped files: every picture that exists, in order; the others skipped.
-    void DropFiles(const std::vector<std::string>& p_paths);
-    void TBXItemLoadImageClick();
-    void TBXItemLoadStudyClick();
-    void TBXItemSaveStudyClick();
-    // Asks to save a changed study before it is replaced or closed.
-    void AskToSaveStudy();
-    // Writes the study to p_twv (".twv") and/or p_twv + "k".
-    void SaveStudy(const std::string& p_twv, bool p_reloadPristine, bool p_plain, bool p_scrambled);
-    void CheckFilesInImageFolder(const std::string& p_photograph);
-    // The 3D data files: boat, sails and the situation beside the photograph.
-    void Load3DSettingsAndDataFiles(std::string& pv_comment);
-    void ButtonLoad3DSettingsClick();
-    // The picked profiles take the heights of the selected sail's stripes.
-    void ApplySailStripeHeights();
-    void SetTack(bool p_starboard);
-    void SetViewPoint(bool p_fromDeck);
-    void SetCamera(int p_index);
-    void SetSplineMode(int p_mode);
-    void ApplySplineModeToProject();
-    void SetRemoveTackMargin(bool p_remove);
-    void ApplyColorsToProject(t_TWVProject& p_project) const;
-    tv::StudyColours CurrentColours() const;
-    void ProjectToInterface(bool p_onlyComments);
-    void FillSailCategoryCombo();
-    void FillSailIDCombo();
-    void FillParametersGrid();
-    void CollectExportNames();
-    void MergeProjectExportNames();
-    // Adds the study's parameter names the global list lacks and saves the
-    // list, unless the file could not be read at start.
-    void MergeProjectParameters();
-    bool IsProfileMode3d() const;
-    t_TWVProject& Study() { return *f_TWVProject; }
-    t_TWVProject& PristineStudy() { return *f_TWVProjectIni; }
-
-    // Hooks of the panels built elsewhere, each panel adding its own: called
-    // at the end of every refresh (selection panels, bitmap history
-    // controls, vertical evolution) and when the load command ends picking
-    // and clears the selection.
-    std::vector<std::function<void()>> OnDisplayRefreshed;
-    std::vector<std::function<void()>> OnEndPickingAsked;
-
-    std::unique_ptr<t_TWVProject> f_TWVProject;
-    std::unique_ptr<t_TWVProject> f_TWVProjectIni;
-    std::unique_ptr<t_TWPicking3DSettings> f_TWPicking3DSettings;
-    std::unique_ptr<t_SailConfigLibrary> f_SailConfigLibrary;
-    tv::BitmapHistory f_BitmapHistory;
-    t_SagMeasurements f_sags;
-    tv::MeasurementUpdateReport f_measurementReport;
-    int f_idClipboardImport = 1;
-    bool f_TWVFileSaved = false;
     int f_ModeSortie = -1;
-    int f_PickMode = 0;
-    int f_indiceSelectedProfile = -1;
-    t_selectionGraphicEditor f_selectionPermanente;
-    t_liste_vect2 f_listePointsPourPositionnementBitmap;
-    std::vector<std::string> f_listeGlobaleNomsExport;
-    // Path without extension of the study's own file: where it is saved.
-    std::string f_studyFileBase;
-    tv::DisplayOutlines f_displayOutlines;
     // The 3D panel, shown in the 3D mode: the data files panel (boat, sails
     // and CSV rows, "Load files"), shown while "Show 3D settings and data
     // files" is ticked, above the configuration panel (camera, profiles,
@@ -240,17 +237,6 @@ public:
     QLineEdit* EditProfilesModeDefaultTiltRd = nullptr;
     QCheckBox* CheckBoxAutoTilt = nullptr;
     QPushButton* ButtonLoad3DSettings = nullptr;
-
-    // ---- 3D panel buttons, calibration, measurements list, vertical
-    // evolution (main_window_panel3d.cpp) ----
-    void ButtonSelectCalibrationPointsClick();
-    // "..." of the boat and sails rows, and the rows' edit buttons.
-    void SelectDataFile(QLineEdit* p_edit, bool p_boat);
-    void OpenDataFile(const QLineEdit* p_edit);
-    void FillMeasurementsList();
-    void DrawVerticalEvolution();
-    // "Ref length" of a measurer tool of the study.
-    void TBXItemToolRefLengthClick(int p_toolIndex);
     TMeasurementsList* MeasurementsList = nullptr;
     TVerticalEvolutionChart* VerticalEvolutionChart = nullptr;
     QPushButton* ButtonSelectCalibrationPoints = nullptr;
@@ -260,17 +246,10 @@ public:
     QPushButton* BitBtnEditSailsFile = nullptr;
     QPushButton* BitBtnEditCSVFile = nullptr;
     QAction* TBXItemShowVerticalEvolution = nullptr;
-    // The picking (pick machine, context menu, selection panels); declared
-    // last so that it goes first.
-    std::unique_ptr<tv::PickingInteraction> f_picking;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    // The exports read the sags the last refresh measured.
+    friend class TPickingExports;
 
-private:
     void CreateActions();
     void CreatePanels();
     void ApplySettings(const tv::TWPickingSettings& settings);
@@ -285,7 +264,22 @@ private:
     void LoadGlobalParameters();
     std::string RegistryKey() const;
 
+    // Holds f_interfaceConnected False for a scope: the window fills its
+    // own controls and their change handlers do nothing.
+    class Disconnected {
+    public:
+        explicit Disconnected(bool& p_flag) : flag_(p_flag), saved_(p_flag) { flag_ = false; }
+        ~Disconnected() { flag_ = saved_; }
+        Disconnected(const Disconnected&) = delete;
+        Disconnected& operator=(const Disconnected&) = delete;
+
+    private:
+        bool& flag_;
+        bool saved_;
+    };
+
     tv::WindowServices services_;
+    tv::PickingDocument doc_;
     QSplitter* mainSplitter_ = nullptr;
     QSplitter* panelSplitter_ = nullptr;
     QSplitter* commentsSplitter_ = nullptr;
@@ -302,18 +296,26 @@ private:
 
     void CreateLoadingControls();
     void ConnectLoadingControls();
-    // LoadImage once the picture is decoded (a file's, or a pasted one).
-    void LoadDecodedImage(const std::string& p_filename, tv::Bitmap32 p_picture, bool p_LoadAssociatedTWV,
-                          bool p_fromClipboard);
-    void ApplyAssociatedFiles(const std::string& p_photograph, std::string& pv_comment);
-    // While a photograph loads, empty boat and sails rows empty their data
-    // silently; "Load files" reports them.
-    bool reportMissingDataFiles_ = true;
-    // While a photograph loads, the messages already shown (the data files
-    // are read twice for a photograph without a study).
-    std::vector<std::string> loadMessages_;
+    // Around a workflow of the model: what it is given, the panel's choices
+    // as the controls show them, and what it changed shown again.
+    tv::WorkflowContext Context() const;
+    tv::PanelChoices ReadPanel() const;
+    void ShowPanel(const tv::PanelChoices& p_panel);
+    void ShowOutcome(const tv::PanelChoices& p_panel, const tv::WorkflowOutcome& p_outcome);
+    // The data file rows in red on yellow where they do not name a file of
+    // the photograph's folder.
+    void ShowDataFileRows(const std::array<bool, 3>& p_inImageFolder);
+    // No profile or element selected.
     void ClearSelection();
-    void ShowError(const std::string& p_text);
     void CreatePanel3DControls();
     void RefreshPanel3DViews();
+
+    // What the last refresh measured and drew: the sags, the report, the
+    // outlines of the picture and of the profiles.
+    t_SagMeasurements sags_;
+    tv::MeasurementUpdateReport measurementReport_;
+    tv::DisplayOutlines displayOutlines_;
+    // The picking (pick machine, context menu, selection panels); declared
+    // last so that it goes first.
+    std::unique_ptr<tv::PickingInteraction> picking_;
 };

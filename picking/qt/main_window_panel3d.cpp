@@ -15,11 +15,11 @@
 
 #include "config/tervane_software.h"
 #include "foundation/text_helpers.h"
+#include "picking/prompter.h"
 #include "picking/qt/calibration_dialog.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
-#include "picking/qt/prompter.h"
 #include "picking/qt/vertical_evolution_chart.h"
 #include "picking/sails_file.h"
 #include "picking/study_project.h"
@@ -91,7 +91,7 @@ void TFormTWPicking::CreatePanel3DControls() {
     }
     ListViewProperties = MeasurementsList;
     MeasurementsList->OnExportNameChanged = [this] {
-        f_listeGlobaleNomsExport = MeasurementsList->f_listeGlobaleNomsExport;
+        doc_.f_listeGlobaleNomsExport = MeasurementsList->f_listeGlobaleNomsExport;
     };
 
     // Both follow every display refresh.
@@ -137,11 +137,11 @@ void TFormTWPicking::ButtonSelectCalibrationPointsClick() {
     TFormPositionnementCam& dialog = GetFormPositionnementCam(*this, *services_.prompter);
     dialog.f_InvertMouseWheelZoom = services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom;
     tv::CalibrationCommandInputs inputs;
-    inputs.settings = f_TWPicking3DSettings.get();
+    inputs.settings = doc_.f_TWPicking3DSettings.get();
     inputs.cameraIndex = ComboBoxCamera->currentIndex();
     inputs.boatFile = EditBoatFile->text().toStdString();
     inputs.lastPickingFolder = services_.software->f_configuration.ExtractLastTWPickingFilePath();
-    if (inputs.cameraIndex < 0 || inputs.cameraIndex >= f_TWPicking3DSettings->CamCount()) return;
+    if (inputs.cameraIndex < 0 || inputs.cameraIndex >= doc_.f_TWPicking3DSettings->CamCount()) return;
     tv::RunCalibrationCommand(dialog, *services_.prompter, inputs);
     RefreshDisplay(false);
 }
@@ -165,21 +165,21 @@ void TFormTWPicking::OpenDataFile(const QLineEdit* p_edit) {
 }
 
 void TFormTWPicking::FillMeasurementsList() {
-    MeasurementsList->f_listeGlobaleNomsExport = f_listeGlobaleNomsExport;
-    MeasurementsList->FillMeasurementsList(f_TWVProject.get(), IsProfileMode3d(), &f_sags);
+    MeasurementsList->f_listeGlobaleNomsExport = doc_.f_listeGlobaleNomsExport;
+    MeasurementsList->FillMeasurementsList(doc_.f_TWVProject.get(), IsProfileMode3d(), &sags_);
 }
 
 void TFormTWPicking::DrawVerticalEvolution() {
     TVerticalEvolutionChart::Inputs inputs;
-    inputs.profiles = &f_TWVProject->f_liste_profil;
-    inputs.settings = f_TWPicking3DSettings.get();
+    inputs.profiles = &doc_.f_TWVProject->f_liste_profil;
+    inputs.settings = doc_.f_TWPicking3DSettings.get();
     inputs.mode3d = IsProfileMode3d();
     inputs.shown = !TBXToolWindowVerticalEvolution->isHidden();
     VerticalEvolutionChart->DrawVerticalEvolution(inputs);
 }
 
 void TFormTWPicking::TBXItemToolRefLengthClick(int p_toolIndex) {
-    t_outilMesure* tool = f_TWVProject->f_liste_outils[p_toolIndex];
+    t_outilMesure* tool = doc_.f_TWVProject->f_liste_outils[p_toolIndex];
     if (tool == nullptr) return;
     if (tv::AskToolRefLength(*tool, *services_.prompter)) RefreshDisplay(false);
 }

@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "picking/measurement_tool.h"
-#include "picking/qt/prompter.h"
+#include "picking/prompter.h"
 #include "picking/study_project.h"
 
 namespace {

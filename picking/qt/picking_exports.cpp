@@ -16,16 +16,15 @@
 #include "picking/export_sources.h"
 #include "picking/global_parameters.h"
 #include "picking/measurement_tool_list.h"
+#include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/filters_toolbox.h"
 #include "picking/qt/json_export_dialog.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
-#include "picking/qt/prompter.h"
 #include "picking/situation_export.h"
-#include "picking/spreadsheet.h"
 #include "picking/spreadsheet_calc.h"
-#include "picking/spreadsheet_export.h"
+#include "picking/spreadsheet_export_command.h"
 #include "picking/study_project.h"
 #include "platform/jpeg_codec.h"
 #include "platform/picture_error.h"
@@ -98,12 +97,13 @@ TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_
     TBXItemExportCurveToDXF = new QAction(QStringLiteral("Export curve to DXF"), &window_);
 
     TBXToolWindowFilters = new TFiltersToolbox(
-        window_.f_BitmapHistory, window_.f_Bitmap, window_.f_LoadedBitmap,
+        window_.Document().bitmapHistory, window_.Document().f_Bitmap, window_.Document().f_LoadedBitmap,
         [this] {
             if (sources.refresh) sources.refresh(window_.TBXItemAutoscaleOnMouseRelease->isChecked());
         },
         &window_);
-    TBXToolWindowManageVariable = new TManageVariablesWindow(window_.f_listeGlobaleNomsExport, &window_);
+    TBXToolWindowManageVariable =
+        new TManageVariablesWindow(window_.Document().f_listeGlobaleNomsExport, &window_);
     // The history's controls follow every refresh, after the other panels'.
     window_.OnDisplayRefreshed.push_back([this] { TBXToolWindowFilters->UpdateBitmapHistoryControls(); });
     ReadWindowState();
@@ -181,22 +181,26 @@ std::vector<tv::MeasurementListItem> TPickingExports::MeasurementsFromList() con
 }
 
 void TPickingExports::TBXItemExportHtmlClick() {
-    ExportHTML(false, tv::HtmlReportFileName(window_.f_imageFileName));
+    ExportHTML(false, tv::HtmlReportFileName(window_.Document().f_imageFileName));
 }
 
 bool TPickingExports::ExportHTML(bool p_useTempFolder, const std::string& p_fileName) {
-    const std::filesystem::path folder = tv::HtmlReportFolder(window_.f_imageFileName, p_useTempFolder,
-                                                              Documents(), window_.f_applicationFolder);
+    const std::filesystem::path folder =
+        tv::HtmlReportFolder(window_.Document().f_imageFileName, p_useTempFolder, Documents(),
+                             window_.Document().f_applicationFolder);
     tv::HtmlReportContent content;
-    const bool havePhotograph = folder == std::filesystem::path(window_.f_imageFileName).parent_path() &&
-                                !window_.f_imageFileName.empty();
+    const bool havePhotograph =
+        folder == std::filesystem::path(window_.Document().f_imageFileName).parent_path() &&
+        !window_.Document().f_imageFileName.empty();
     if (havePhotograph) {
-        content.photographFileName = std::filesystem::path(window_.f_imageFileName).filename().string();
-        content.photographFolder = (std::filesystem::path(FolderOf(window_.f_imageFileName)) / "").string();
+        content.photographFileName =
+            std::filesystem::path(window_.Document().f_imageFileName).filename().string();
+        content.photographFolder =
+            (std::filesystem::path(FolderOf(window_.Document().f_imageFileName)) / "").string();
     } else {
         content.photographFolder = std::string(1, std::filesystem::path::preferred_separator);
     }
-    content.globalParameters = window_.f_listeGlobaleParameters;
+    content.globalParameters = window_.Document().f_listeGlobaleParameters;
     if (const t_TWVProject* study = sources.study ? sources.study() : nullptr) {
         for (int i = 0; i < study->f_LayerBitmapList.Count(); ++i)
             content.layerFileNames.push_back(study->f_LayerBitmapList.get_LayerBitmap(i)->f_filename);
@@ -223,7 +227,7 @@ void TPickingExports::Export3DDXF(bool p_stripes, bool p_elems) {
         Say("The 3D settings and data files are not loaded: no DXF file was written.");
         return;
     }
-    source->inputs.photographPath = window_.f_imageFileName;
+    source->inputs.photographPath = window_.Document().f_imageFileName;
     tv::Export3DDXFResult result;
     try {
         result = tv::Export3DDXF(source->inputs, p_stripes, p_elems, *source->sags);
@@ -247,7 +251,7 @@ void TPickingExports::TBXItemExportJPEGClick() {
         std::optional<tv::PreparedFileDialog> prepared;
         if (services_.software != nullptr) prepared.emplace(*services_.software);
         chosen = services_.prompter->AskFileName(
-            {true, "", "*.jpg (*.jpg)", FolderOf(window_.f_imageFileName), "MergeExport.jpg"});
+            {true, "", "*.jpg (*.jpg)", FolderOf(window_.Document().f_imageFileName), "MergeExport.jpg"});
     }
     if (!chosen) return;
     const std::string file = tv::WithExtension(*chosen, ".jpg");
@@ -269,7 +273,7 @@ void TPickingExports::TBXItemExportCurveToDXFClick() {
         std::optional<tv::PreparedFileDialog> prepared;
         if (services_.software != nullptr) prepared.emplace(*services_.software);
         chosen = services_.prompter->AskFileName(
-            {true, "", "*.dxf (*.dxf)", FolderOf(window_.f_imageFileName), "curveExport.dxf"});
+            {true, "", "*.dxf (*.dxf)", FolderOf(window_.Document().f_imageFileName), "curveExport.dxf"});
     }
     if (!chosen) return;
     try {
@@ -281,7 +285,7 @@ void TPickingExports::TBXItemExportCurveToDXFClick() {
 }
 
 void TPickingExports::ExportJSON() {
-    tv::SituationExportStart start = tv::StartSituationExport(window_.f_imageFileName);
+    tv::SituationExportStart start = tv::StartSituationExport(window_.Document().f_imageFileName);
     if (!start.error.empty()) {
         Say(start.error);
         return;
@@ -324,14 +328,18 @@ void TPickingExports::ExportJSON() {
 }
 
 void TPickingExports::TBXItemParametersListClick() {
-    const std::string notice = window_.f_globalParametersReadError.empty()
-                                   ? std::string()
-                                   : tv::UnreadableParametersFileNotice(window_.f_globalParametersReadError);
-    if (!tv::EditGlobalParametersList(&window_, window_.f_listeGlobaleParameters, runDialog, notice)) return;
+    const std::string notice =
+        window_.Document().globalParametersReadError.empty()
+            ? std::string()
+            : tv::UnreadableParametersFileNotice(window_.Document().globalParametersReadError);
+    if (!tv::EditGlobalParametersList(&window_, window_.Document().f_listeGlobaleParameters, runDialog,
+                                      notice))
+        return;
     try {
-        tv::SaveGlobalParameters(Documents(), window_.f_applicationFolder, window_.f_listeGlobaleParameters);
+        tv::SaveGlobalParameters(Documents(), window_.Document().f_applicationFolder,
+                                 window_.Document().f_listeGlobaleParameters);
         // The file now holds the list: later changes save it again.
-        window_.f_globalParametersReadError.clear();
+        window_.Document().globalParametersReadError.clear();
     } catch (const tv::Error& error) {
         Say(error.what());
     }
@@ -344,94 +352,27 @@ void TPickingExports::TBXItemExcelOneSailClick() {
 
 bool TPickingExports::ExportExcel() {
     if (services_.prompter == nullptr) return false;
-    // Any error while looking for Calc counts as no Calc running.
-    std::vector<std::string> openInCalc;
-    try {
-        if (openCalcSpreadsheets) openInCalc = openCalcSpreadsheets();
-    } catch (const std::exception&) {
-        openInCalc.clear();
-    }
-    const bool intoCalc =
-        !openInCalc.empty() &&
-        tv::message_dialogue_boutons(
-            *services_.prompter, "An Excel file is currently opened. Do you want to export the data in it?",
-            tv::MessageType::Confirmation, {tv::MessageButton::Yes, tv::MessageButton::No}, {}, {},
-            tv::ModalResult::None, "") == tv::ModalResult::Yes;
-    std::unique_ptr<t_Tableur> tableur;
-    try {
-        if (intoCalc) {
-            tableur =
-                std::make_unique<t_Tableur>(connectToCurrentCalcDocument(), t_Tableur::type_libre_office);
-        } else {
-            std::optional<std::string> chosen;
-            {
-                std::optional<tv::PreparedFileDialog> prepared;
-                if (services_.software != nullptr) prepared.emplace(*services_.software);
-                chosen = services_.prompter->AskFileName(
-                    {false, "", "Excel file (*.xls *.xlsx);;OpenDocument spreadsheet (*.ods)",
-                     FolderOf(window_.f_imageFileName), ""});
-            }
-            if (!chosen) {
-                Say("Excel export cancelled: nothing was written.");
-                return false;
-            }
-            std::error_code ec;
-            if (!std::filesystem::is_regular_file(*chosen, ec)) {
-                Say("The workbook \"" + *chosen + "\" does not exist: nothing was written.");
-                return false;
-            }
-            tableur = std::make_unique<t_Tableur>(*chosen, t_Tableur::type_fichier_classeur, false, "");
-        }
-    } catch (const std::exception& error) {
-        Say(std::string(error.what()) + "\nNothing was written.");
-        return false;
-    }
-
-    tv::SpreadsheetExportInputs inputs;
-    if (const t_TWVProject* study = sources.study ? sources.study() : nullptr) {
-        inputs.profiles = &study->f_liste_profil;
-        inputs.tools = &study->f_liste_outils;
-        inputs.parameters = {study->f_GlobalParameters, study->f_GlobalParametersValues};
-    }
-    tv::SpreadsheetExportResult result;
-    try {
-        result = tv::ExportToSpreadsheet(*tableur, inputs);
-    } catch (const std::exception& error) {
-        Say(std::string(error.what()) + (intoCalc ? "" : "\nThe workbook was not changed."));
-        return false;
-    }
-    const std::string document = tableur->ActiveDocumentName();
-    if (result.written == 0) {
-        Say("No header of the first sheet of \"" + document +
-            "\" matches a value of the study: nothing was written.");
-        return false;
-    }
-    if (!intoCalc) {
-        // A workbook file is saved whole or not at all.
-        if (!result.failed.empty()) {
-            Say("Some values could not be written: the workbook \"" + document + "\" was not changed.");
-            return false;
-        }
-        if (!tableur->enregistrerFichier()) return false;
-    }
-    const std::string count =
-        result.written == 1 ? "1 value was" : std::to_string(result.written) + " values were";
-    Say(count + " written to row " + std::to_string(result.row) + " of the first sheet of \"" + document +
-        "\"." + (intoCalc ? " The workbook stays open in LibreOffice Calc, not saved." : ""));
-    return true;
+    tv::SpreadsheetExportCommand command;
+    command.software = services_.software;
+    command.photograph = window_.Document().f_imageFileName;
+    command.study = sources.study ? sources.study() : nullptr;
+    command.openCalcSpreadsheets = openCalcSpreadsheets;
+    command.connectToCurrentCalcDocument = connectToCurrentCalcDocument;
+    return tv::ExportStudyToSpreadsheet(command, *services_.prompter);
 }
 
 void TPickingExports::ReadWindowState() {
     TFormTWPicking& w = window_;
-    sources.study = [&w] { return w.f_TWVProject.get(); };
+    sources.study = [&w] { return w.Document().f_TWVProject.get(); };
     openCalcSpreadsheets = tv::OpenCalcSpreadsheets;
     connectToCurrentCalcDocument = [] { return tv::ConnectToCalc("", true, ""); };
-    sources.selectedProfile = [&w] { return w.f_indiceSelectedProfile; };
+    sources.selectedProfile = [&w] { return w.Pick().f_indiceSelectedProfile; };
     sources.refresh = [&w](bool autoscale) { w.RefreshDisplay(autoscale); };
     sources.dxf3D = [&w]() -> std::optional<tv::Dxf3DSources> {
         // The exports rebuild the stripes from the combos themselves: the
         // boat file's cameras are needed, not the 3D mode.
-        if (!w.f_TWPicking3DSettings || w.f_TWPicking3DSettings->CamCount() == 0) return std::nullopt;
+        if (!w.Document().f_TWPicking3DSettings || w.Document().f_TWPicking3DSettings->CamCount() == 0)
+            return std::nullopt;
         tv::Dxf3DSources source;
         tv::Export3DDXFInputs& in = source.inputs;
         in.camera = w.ComboBoxCamera->currentText().toStdString();
@@ -441,10 +382,10 @@ void TPickingExports::ReadWindowState() {
         in.profilesMode = w.ComboBoxProfilesMode->currentIndex();
         in.starboardTack = w.ComboTack->currentIndex() == 0;
         in.removeTackMarginForLuffSag = w.f_RemoveTackMarginForLuffSagCalculation;
-        in.profiles = &w.f_TWVProject->f_liste_profil;
-        in.settings = w.f_TWPicking3DSettings.get();
-        in.library = w.f_SailConfigLibrary.get();
-        source.sags = &w.f_sags;
+        in.profiles = &w.Document().f_TWVProject->f_liste_profil;
+        in.settings = w.Document().f_TWPicking3DSettings.get();
+        in.library = w.Document().f_SailConfigLibrary.get();
+        source.sags = &w.sags_;
         return source;
     };
     sources.json = [&w]() -> std::optional<tv::JsonExportSources> {
@@ -453,9 +394,9 @@ void TPickingExports::ReadWindowState() {
         source.choice.sailID = w.ComboBoxSailID->currentText().toStdString();
         source.choice.tack = w.ComboTack->currentText().toStdString();
         source.choice.camera = w.ComboBoxCamera->currentText().toStdString();
-        source.profiles = &w.f_TWVProject->f_liste_profil;
-        source.sags = tv::SagMeasurementsForExport(w.f_sags);
-        source.library = w.f_SailConfigLibrary.get();
+        source.profiles = &w.Document().f_TWVProject->f_liste_profil;
+        source.sags = tv::SagMeasurementsForExport(w.sags_);
+        source.library = w.Document().f_SailConfigLibrary.get();
         source.comments =
             w.MemoComments->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
         source.mode3d = w.IsProfileMode3d();

@@ -28,9 +28,9 @@
 #include "picking/find_stripe.h"
 #include "picking/measurement_update.h"
 #include "picking/photograph_loading.h"
+#include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
-#include "picking/qt/prompter.h"
 #include "picking/study_project.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -93,14 +93,10 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
       pick_([&p_window]() -> t_TWVProject& { return p_window.Study(); },
             p_window.GraphicEditor32Picture->Model()) {
     pick_.invertMouseWheelZoom = p_invertMouseWheelZoom;
-    pick_.picture = [this]() -> const TBitmap32* { return window_.f_Bitmap.get(); };
+    pick_.picture = [this]() -> const TBitmap32* { return window_.Document().f_Bitmap.get(); };
     pick_.hooks.RefreshDisplay = [this](bool autoscale) { RefreshDisplay(autoscale); };
-    pick_.hooks.UpdateSelectionPanels = [this] {
-        PushState();
-        UpdateSelectionPanels();
-    };
+    pick_.hooks.UpdateSelectionPanels = [this] { UpdateSelectionPanels(); };
     pick_.hooks.PopupContextMenu = [this](int x, int y) {
-        PushState();
         PopupContextMenu(window_.GraphicEditor32Picture, x, y);
     };
     pick_.hooks.PasteClipboardImage = [this] {
@@ -122,9 +118,9 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
     ProposalSourceOf = [this] {
         ProposalSource source;
         source.profileMode3d = window_.IsProfileMode3d();
-        const t_TWPicking3DSettings* settings = window_.f_TWPicking3DSettings.get();
+        const t_TWPicking3DSettings* settings = window_.Document().f_TWPicking3DSettings.get();
         if (settings != nullptr && !settings->f_listeSailCat.empty()) source.settings = settings;
-        const t_SailConfigLibrary* sails = window_.f_SailConfigLibrary.get();
+        const t_SailConfigLibrary* sails = window_.Document().f_SailConfigLibrary.get();
         if (sails != nullptr && sails->Count() > 0) source.sails = sails;
         if (window_.ComboBoxSailID != nullptr)
             source.sailID = window_.ComboBoxSailID->currentText().toStdString();
@@ -145,7 +141,6 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
         pick_.SetPickMode(0);
         pick_.SetPickStep(0);
         pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
-        PushState();
     });
     qApp->installEventFilter(this);
     pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
@@ -260,18 +255,15 @@ void PickingInteraction::ConnectView() {
         view->setFocus(Qt::MouseFocusReason);
         SyncInputs();
         pick_.MouseDown(ButtonOf(b), ModsOf(m), x, y);
-        PushState();
     };
     view->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
         pick_.MouseMove(b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), ModsOf(m), x, y);
-        PushState();
         window_.GraphicEditor32Picture->update();
     };
     view->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
         pick_.MouseUp(ButtonOf(b), ModsOf(m), x, y);
-        PushState();
         window_.GraphicEditor32Picture->update();
     };
     view->OnMouseWheel = [this](int delta, Qt::KeyboardModifiers, int x, int y) {
@@ -295,28 +287,24 @@ void PickingInteraction::ConnectItems() {
         QObject::connect(action, &QAction::triggered, this, [this, t](bool checked) {
             SyncInputs();
             pick_.PickItemClick(t, checked);
-            PushState();
         });
     }
     if (TBXItemFindStripe != nullptr) {
         QObject::connect(TBXItemFindStripe, &QAction::triggered, this, [this] {
             SyncInputs();
             pick_.FindStripe();
-            PushState();
         });
     }
     if (TBXItemCancel != nullptr) {
         QObject::connect(TBXItemCancel, &QAction::triggered, this, [this] {
             SyncInputs();
             pick_.CancelPicking();
-            PushState();
             window_.GraphicEditor32Picture->update();
         });
     }
     QObject::connect(TBXItemAddOutilMesure, &QAction::triggered, this, [this] {
         SyncInputs();
         pick_.AddMeasurerTool();
-        PushState();
     });
     if (TBXItemSetPointSize != nullptr) {
         QObject::connect(TBXItemSetPointSize, &QAction::triggered, this, [this] { SetPointSize(); });
@@ -362,10 +350,10 @@ void PickingInteraction::ConnectItems() {
                      [this] { TiltEntered(); });
     QObject::connect(window_.CheckBoxAutoTilt, &QCheckBox::clicked, this, [this](bool checked) {
         if (fillingPanels_ || !window_.f_interfaceConnected) return;
-        const std::int32_t tag = window_.f_selectionPermanente.GraphicElement.Tag1;
+        const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
         if (tag != kTagProfileSpline && tag != kTagProfilePoints) return;
         t_outilMesure* profile =
-            Study().f_liste_profil.get_outilMesure(window_.f_selectionPermanente.GraphicElement.Tag2);
+            Study().f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2);
         if (profile == nullptr) return;
         profile->f_autoCalcTilt = checked;
         RefreshDisplay(false);
@@ -378,27 +366,14 @@ void PickingInteraction::ConnectItems() {
 }
 
 void PickingInteraction::SyncInputs() {
-    window_.f_PointSize = ClampPointSize(window_.f_PointSize);
-    window_.f_StripeWidth = ClampStripeWidth(window_.f_StripeWidth, 1.5f);
-    pick_.f_PointSize = window_.f_PointSize;
-    pick_.f_StripeWidth = window_.f_StripeWidth;
+    pick_.f_PointSize = ClampPointSize(pick_.f_PointSize);
+    pick_.f_StripeWidth = ClampStripeWidth(pick_.f_StripeWidth, 1.5f);
     pick_.autoscaleOnMouseRelease = window_.TBXItemAutoscaleOnMouseRelease != nullptr &&
                                     window_.TBXItemAutoscaleOnMouseRelease->isChecked();
     pick_.whiteAboveBlackUnder =
         window_.TBXItemWhiteAboveBlackUnder == nullptr || window_.TBXItemWhiteAboveBlackUnder->isChecked();
-    pick_.splineMode = window_.f_SplineMode;
+    pick_.splineMode = window_.Document().f_SplineMode;
     pick_.f_interfaceConnected = window_.f_interfaceConnected;
-    pick_.f_PickMode = window_.f_PickMode;
-    pick_.f_indiceSelectedProfile = window_.f_indiceSelectedProfile;
-    pick_.f_selectionPermanente = window_.f_selectionPermanente;
-    pick_.f_listePointsPourPositionnementBitmap.transfererFrom(window_.f_listePointsPourPositionnementBitmap);
-}
-
-void PickingInteraction::PushState() {
-    window_.f_PickMode = pick_.f_PickMode;
-    window_.f_indiceSelectedProfile = pick_.f_indiceSelectedProfile;
-    window_.f_selectionPermanente = pick_.f_selectionPermanente;
-    window_.f_listePointsPourPositionnementBitmap.transfererFrom(pick_.f_listePointsPourPositionnementBitmap);
 }
 
 t_TWVProject& PickingInteraction::Study() {
@@ -455,13 +430,11 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
     // Typing in the comments or any other text field stays text.
     const bool typing = IsTextEntry(focus);
     const bool consumed = pick_.KeyDown(k, typing);
-    PushState();
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }
 
 void PickingInteraction::RefreshDisplay(bool p_autoscale) {
-    PushState();
     window_.RefreshDisplay(p_autoscale);
 }
 
@@ -469,8 +442,8 @@ void PickingInteraction::UpdateSelectionPanels() {
     fillingPanels_ = true;
     const bool connected = window_.f_interfaceConnected;
     window_.f_interfaceConnected = false;
-    const std::int32_t tag = window_.f_selectionPermanente.GraphicElement.Tag1;
-    const std::int32_t index = window_.f_selectionPermanente.GraphicElement.Tag2;
+    const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
+    const std::int32_t index = pick_.f_selectionPermanente.GraphicElement.Tag2;
     const t_outilMesure* profile = nullptr;
     if (tag == kTagProfileSpline || tag == kTagProfilePoints)
         profile = Study().f_liste_profil.get_outilMesure(index);
@@ -650,7 +623,6 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
         case ContextItem::Separator2:
             break;
     }
-    PushState();
 }
 
 void PickingInteraction::RunProposal(int p_tag) {
@@ -659,7 +631,6 @@ void PickingInteraction::RunProposal(int p_tag) {
         ApplyHeightProposal(*profile, proposals_, p_tag);
         pick_.RefreshAutoscaleAsItem();
     }
-    PushState();
 }
 
 void PickingInteraction::AskLayerValue(LayerValue p_value) {
@@ -693,12 +664,12 @@ void PickingInteraction::RenameSelected() {
 
 void PickingInteraction::SetPointSize() {
     SyncInputs();
-    std::string value = std::to_string(window_.f_PointSize);
+    std::string value = std::to_string(pick_.f_PointSize);
     if (AskText("Point size", "Enter the size of the points", value)) {
-        std::int32_t size = window_.f_PointSize;
+        std::int32_t size = pick_.f_PointSize;
         int code = 0;
         essayer_texte_vers_entier(value, size, code);
-        if (code == 0) window_.f_PointSize = ClampPointSize(size);
+        if (code == 0) pick_.f_PointSize = ClampPointSize(size);
     }
     SyncInputs();
     RefreshDisplay(false);
@@ -706,10 +677,10 @@ void PickingInteraction::SetPointSize() {
 
 void PickingInteraction::SetStripeWidth() {
     SyncInputs();
-    std::string value = FixedText(window_.f_StripeWidth, 2);
+    std::string value = FixedText(pick_.f_StripeWidth, 2);
     if (AskText("Stripes/Tools thickness", "Enter the stripes/tools thickness", value)) {
         if (const auto v = ParseRealAnswer(value)) {
-            window_.f_StripeWidth = ClampStripeWidth(*v, window_.f_StripeWidth);
+            pick_.f_StripeWidth = ClampStripeWidth(*v, pick_.f_StripeWidth);
         }
     }
     SyncInputs();
@@ -717,9 +688,10 @@ void PickingInteraction::SetStripeWidth() {
 }
 
 void PickingInteraction::FlipBackgroundImage(bool p_inX, bool p_inY) {
-    if (!window_.f_LoadedBitmap)
-        window_.f_LoadedBitmap = std::make_shared<Bitmap32>(window_.f_Bitmap->Clone());
-    FlipBackgroundPicture(*window_.f_LoadedBitmap, *window_.f_Bitmap, window_.f_BitmapHistory, p_inX, p_inY);
+    if (!window_.Document().f_LoadedBitmap)
+        window_.Document().f_LoadedBitmap = std::make_shared<Bitmap32>(window_.Document().f_Bitmap->Clone());
+    FlipBackgroundPicture(*window_.Document().f_LoadedBitmap, *window_.Document().f_Bitmap,
+                          window_.Document().bitmapHistory, p_inX, p_inY);
     if (p_inX) Study().f_BackgroundImageFlipVsX = !Study().f_BackgroundImageFlipVsX;
     if (p_inY) Study().f_BackgroundImageFlipVsY = !Study().f_BackgroundImageFlipVsY;
     RefreshDisplay(true);
@@ -772,10 +744,10 @@ void PickingInteraction::TiltEntered() {
     if (!window_.f_interfaceConnected || fillingPanels_) return;
     const float tilt = GetDefaultTiltRd(window_.EditProfilesModeDefaultTiltRd->text().toStdString());
     Study().f_Profiles3DModeDefaultTiltRd = tilt;
-    const std::int32_t tag = window_.f_selectionPermanente.GraphicElement.Tag1;
+    const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
     if (tag == kTagProfileSpline || tag == kTagProfilePoints) {
         if (t_outilMesure* profile =
-                Study().f_liste_profil.get_outilMesure(window_.f_selectionPermanente.GraphicElement.Tag2)) {
+                Study().f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2)) {
             profile->f_tiltRd = tilt;
         }
     }

@@ -99,11 +99,10 @@ private:
     void CreateControls();
     void ConnectView();
     void ConnectItems();
-    // The window keeps the pick mode, the selected profile, the permanent
-    // selection and the positioning points for its display and its loading
-    // code: they are taken from it before each event and given back after.
+    // The inputs the picking machine reads from the window's controls and
+    // settings, taken before each event. The pick state itself (mode, step,
+    // selection, positioning points) lives in the machine only.
     void SyncInputs();
-    void PushState();
     t_TWVProject& Study();
     void ShowPickState();
     void RunContextItem(ContextItem p_item);

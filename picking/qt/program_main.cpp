@@ -12,7 +12,7 @@
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/online_window.h"
-#include "picking/qt/prompter.h"
+#include "picking/qt/qt_prompter.h"
 #include "picking/qt/shell_window.h"
 #include "picking/shell_constants.h"
 #include "platform/registry_hive.h"

@@ -12,6 +12,7 @@
 #include "picking/qt/picking_exports.h"
 #include "picking/spreadsheet_workbook.h"
 #include "picking/study_project.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "picking/tests/workbook_fixtures.h"
 
@@ -35,7 +36,7 @@ struct ExcelExportWindow : testing::Test {
         profile.AjouterValeur("Twist", "\xC2\xB0", 4.0f, true, "", 0, false);
         t_outilMesure& measurer = study.f_liste_outils.ajouter(std::make_unique<t_outilMesure>());
         measurer.AjouterValeur("Length", "m", 14.0f, true, "TWS", 0, false);
-        TPickingExports& exports = *window->Exports;
+        TPickingExports& exports = *test::Ui(window).Exports;
         exports.sources.study = [this] { return &study; };
         exports.openCalcSpreadsheets = [this] { return openInCalc; };
         // The Calc document stands in as a workbook file that nobody saves.
@@ -57,7 +58,7 @@ struct ExcelExportWindow : testing::Test {
         return texts;
     }
 
-    void Click() { window->TBXItemExcelOneSail->trigger(); }
+    void Click() { test::Ui(window).TBXItemExcelOneSail->trigger(); }
 };
 
 TEST_F(ExcelExportWindow, IntoAChosenWorkbookFileSavedWithTheCount) {
@@ -83,7 +84,7 @@ TEST_F(ExcelExportWindow, CancelledMissingLegacyOrUnmatchedWritesNothing) {
     test::WriteFileBytes(env.temp / "old.xls", "\xD0\xCF\x11\xE0");
     env.prompter.fileAnswers = {std::nullopt, (env.temp / "gone.xlsx").string(),
                                 (env.temp / "old.xls").string(), unmatched.string()};
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(window->Exports->ExportExcel());
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(test::Ui(window).Exports->ExportExcel());
     const std::vector<std::string> shown = Shown();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[0], "Excel export cancelled: nothing was written.");

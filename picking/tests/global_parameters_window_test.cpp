@@ -16,6 +16,7 @@
 #include "picking/qt/parameters_windows.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/study_file.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -53,32 +54,32 @@ struct UnreadableParametersFile : testing::Test {
 TEST_F(UnreadableParametersFile, LoadingAStudyLeavesTheFileAsItIs) {
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     EXPECT_NE(env.prompter.messages[0].text.find(File().string()), std::string::npos);
-    EXPECT_TRUE(w->f_listeGlobaleParameters.empty());
+    EXPECT_TRUE(w->Document().f_listeGlobaleParameters.empty());
 
     LoadStudyWithParameters();
     // The study's names are shown, the file is not replaced by them.
-    EXPECT_EQ(w->f_listeGlobaleParameters, std::vector<std::string>{"Wind"});
-    ASSERT_EQ(w->ValueListEditorParameters->rowCount(), 1);
-    EXPECT_EQ(w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "fresh");
+    EXPECT_EQ(w->Document().f_listeGlobaleParameters, std::vector<std::string>{"Wind"});
+    ASSERT_EQ(test::Ui(w).ValueListEditorParameters->rowCount(), 1);
+    EXPECT_EQ(test::Ui(w).ValueListEditorParameters->item(0, 1)->text().toStdString(), "fresh");
     EXPECT_EQ(test::ReadFileBytes(File()), malformed);
 }
 
 TEST_F(UnreadableParametersFile, TheListEditorSaysSoAndOnlyItsOkReplacesTheFile) {
     LoadStudyWithParameters();
-    EXPECT_EQ(w->LabelParameters->text().toStdString(), "Parameters");
-    EXPECT_EQ(w->SpeedButtonEditParameters->toolTip().toStdString(), "Edit parameters list");
+    EXPECT_EQ(test::Ui(w).LabelParameters->text().toStdString(), "Parameters");
+    EXPECT_EQ(test::Ui(w).SpeedButtonEditParameters->toolTip().toStdString(), "Edit parameters list");
 
     std::string notice, names;
     bool noticeShown = false;
     int answer = QDialog::Rejected;
-    w->Exports->runDialog = [&](QDialog& d) {
+    test::Ui(w).Exports->runDialog = [&](QDialog& d) {
         auto& editor = static_cast<TFormZIDeduriParameters&>(d);
         notice = editor.LabelFileNotice->text().toStdString();
         noticeShown = !editor.LabelFileNotice->isHidden();
         names = editor.MemoParameters->toPlainText().toStdString();
         return answer;
     };
-    w->SpeedButtonEditParameters->click();
+    test::Ui(w).SpeedButtonEditParameters->click();
     EXPECT_TRUE(noticeShown);
     EXPECT_NE(notice.find("could not be read"), std::string::npos) << notice;
     EXPECT_NE(notice.find(File().string()), std::string::npos) << notice;
@@ -86,16 +87,16 @@ TEST_F(UnreadableParametersFile, TheListEditorSaysSoAndOnlyItsOkReplacesTheFile)
     EXPECT_EQ(test::ReadFileBytes(File()), malformed);  // closed without OK
 
     answer = QDialog::Accepted;
-    w->SpeedButtonEditParameters->click();
+    test::Ui(w).SpeedButtonEditParameters->click();
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), std::vector<std::string>{"Wind"});
 
     // Read again now: the editor has nothing to say, and a study that
     // brings a new name saves the list as usual.
-    w->Exports->TBXItemParametersList->trigger();
+    test::Ui(w).Exports->TBXItemParametersList->trigger();
     EXPECT_FALSE(noticeShown);
-    w->f_TWVProject->f_GlobalParameters = {"Heel"};
-    w->f_TWVProject->f_GlobalParametersValues = {"5"};
-    w->MergeProjectParameters();
+    w->Document().f_TWVProject->f_GlobalParameters = {"Heel"};
+    w->Document().f_TWVProject->f_GlobalParametersValues = {"5"};
+    MergeProjectParameters(w->Document(), WorkflowContext{env.prompter, *env.software, {}, 0, true});
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"Wind", "Heel"}));
 }
 

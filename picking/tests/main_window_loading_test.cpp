@@ -23,6 +23,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/study_file.h"
 #include "picking/study_lines.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -109,7 +110,7 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     EXPECT_EQ(question.type, MessageType::Confirmation);
 
     // The picture turned a quarter turn clockwise.
-    const Bitmap32& shown = *t.w->f_Bitmap;  // read only: writing would unshare it
+    const Bitmap32& shown = *t.w->Document().f_Bitmap;  // read only: writing would unshare it
     ASSERT_EQ(shown.Width(), 20);
     ASSERT_EQ(shown.Height(), 40);
     EXPECT_GT(GreenOf(shown.Pixel(1, 1)), 150);
@@ -121,38 +122,38 @@ TEST(MainWindowLoading, PhotographWithItsBoatSailsCsvAndStudy) {
     EXPECT_TRUE(fs::exists(t.Dir() / "BoatFile.xml"));
     EXPECT_TRUE(fs::exists(t.Dir() / "old_BoatFile.txt"));
     EXPECT_FALSE(fs::exists(t.Dir() / "BoatFile.txt"));
-    EXPECT_EQ(t.w->EditBoatFile->text().toStdString(), (t.Dir() / "BoatFile.xml").string());
-    EXPECT_EQ(t.w->EditSailsFile->text().toStdString(), (t.Dir() / "SailsFile.xml").string());
-    EXPECT_EQ(t.w->EditCSVFile->text().toStdString(), (t.Dir() / "situation.csv").string());
+    EXPECT_EQ(test::Ui(t.w).EditBoatFile->text().toStdString(), (t.Dir() / "BoatFile.xml").string());
+    EXPECT_EQ(test::Ui(t.w).EditSailsFile->text().toStdString(), (t.Dir() / "SailsFile.xml").string());
+    EXPECT_EQ(test::Ui(t.w).EditCSVFile->text().toStdString(), (t.Dir() / "situation.csv").string());
 
     // The study and the controls it fills.
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
     EXPECT_TRUE(t.w->Study().IsSimilar(t.w->PristineStudy(), false));
-    EXPECT_EQ(t.w->ComboBoxSailCategory->count(), 2);
-    EXPECT_EQ(t.w->ComboBoxSailCategory->currentText().toStdString(), "Main");
-    EXPECT_EQ(t.w->ComboBoxSailID->currentText().toStdString(), "MAIN-01");
-    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);
-    EXPECT_EQ(t.w->MemoComments->toPlainText().toStdString(), "light air");
-    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 0)->text().toStdString(), "TWS");
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "12");
+    EXPECT_EQ(test::Ui(t.w).ComboBoxSailCategory->count(), 2);
+    EXPECT_EQ(test::Ui(t.w).ComboBoxSailCategory->currentText().toStdString(), "Main");
+    EXPECT_EQ(test::Ui(t.w).ComboBoxSailID->currentText().toStdString(), "MAIN-01");
+    EXPECT_EQ(test::Ui(t.w).ComboTack->currentIndex(), 1);
+    EXPECT_EQ(test::Ui(t.w).MemoComments->toPlainText().toStdString(), "light air");
+    ASSERT_EQ(test::Ui(t.w).ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(0, 0)->text().toStdString(), "TWS");
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(0, 1)->text().toStdString(), "12");
     EXPECT_EQ(t.w->windowTitle().toStdString(), "TW / " + photo.string());
 
     // The display: autoscaled to at least 300 x 300, the profile's elements.
-    const GraphicEditorModel& view = t.w->GraphicEditor32Picture->Model();
+    const GraphicEditorModel& view = test::Ui(t.w).GraphicEditor32Picture->Model();
     EXPECT_EQ(view.maxXmaxY, (t_vect2{300.0f, 300.0f}));
     bool spline = false;
     for (std::int32_t i = 0; i < view.ListeElements().Count(); ++i)
         spline = spline || view.ListeElements().Ref(i).Tag1 == kTagProfileSpline;
     EXPECT_TRUE(spline);
-    EXPECT_EQ(t.w->f_BitmapHistory.Count(), 1);
+    EXPECT_EQ(t.w->Document().bitmapHistory.Count(), 1);
 
     // One photograph shared by the view, the loaded copy and the history,
     // also after a refresh.
     t.w->RefreshDisplay(false);
-    const Color32* pixels = std::as_const(*t.w->f_Bitmap).Bits();
-    EXPECT_EQ(std::as_const(*t.w->f_LoadedBitmap).Bits(), pixels);
-    EXPECT_EQ(t.w->f_BitmapHistory.Entry(0).Bits(), pixels);
+    const Color32* pixels = std::as_const(*t.w->Document().f_Bitmap).Bits();
+    EXPECT_EQ(std::as_const(*t.w->Document().f_LoadedBitmap).Bits(), pixels);
+    EXPECT_EQ(t.w->Document().bitmapHistory.Entry(0).Bits(), pixels);
     EXPECT_EQ(view.BitmapFond().Bitmap().Bits(), pixels);
 
     // Closing unchanged asks nothing.
@@ -225,7 +226,7 @@ TEST(MainWindowLoading, DroppedPicturesAskReplaceOrAddEachAndSkipOtherFiles) {
     }
     ASSERT_EQ(t.w->Study().f_LayerBitmapList.Count(), 2);
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.get_LayerBitmap(1)->f_filename, (t.Dir() / "c.jpg").string());
-    EXPECT_EQ(t.w->f_imageFileName, (t.Dir() / "first.png").string());
+    EXPECT_EQ(t.w->Document().f_imageFileName, (t.Dir() / "first.png").string());
 
     // "Replace" loads the dropped photograph instead.
     // Replace; do not save the study with its layers; delete them.
@@ -237,7 +238,7 @@ TEST(MainWindowLoading, DroppedPicturesAskReplaceOrAddEachAndSkipOtherFiles) {
               "Closing image... Do you want to save the associated measurements?");
     EXPECT_EQ(t.env.prompter.messages[2].text, "Delete all the current profiles/tools?");
     EXPECT_FALSE(fs::exists(t.Dir() / "first.twv"));
-    EXPECT_EQ(t.w->f_imageFileName, (t.Dir() / "b.jpg").string());
+    EXPECT_EQ(t.w->Document().f_imageFileName, (t.Dir() / "b.jpg").string());
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.Count(), 0);
 }
 
@@ -249,30 +250,30 @@ TEST(MainWindowLoading, CorruptPictureChangesNothing) {
     const fs::path corrupt = t.Dir() / "corrupt.jpg";
     WriteFileBytes(corrupt, ReadFileBytes(photo).substr(0, 60));
 
-    const tv::Bitmap32* picture = t.w->f_Bitmap.get();
+    const tv::Bitmap32* picture = t.w->Document().f_Bitmap.get();
     const t_TWVProject* study = &t.w->Study();
     const QString title = t.w->windowTitle();
     t.env.prompter.messages.clear();
 
     t.w->DropFiles({corrupt.string()});
     t.env.prompter.fileAnswers = {corrupt.string()};
-    t.w->TBXItemLoadImage->trigger();
+    test::Ui(t.w).TBXItemLoadImage->trigger();
     ASSERT_EQ(t.env.prompter.files.size(), 1u);
     EXPECT_EQ(t.env.prompter.files[0].title, "Load sail picture");
     EXPECT_EQ(t.env.prompter.files[0].filter, "Image (*.bmp *.jpg *.jpeg *.png)");
 
     ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
     for (const MessageRequest& m : t.env.prompter.messages) EXPECT_EQ(m.text, "Error during file loading");
-    EXPECT_EQ(t.w->f_Bitmap.get(), picture);
+    EXPECT_EQ(t.w->Document().f_Bitmap.get(), picture);
     EXPECT_EQ(&t.w->Study(), study);
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
-    EXPECT_EQ(t.w->f_imageFileName, photo.string());
+    EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
     EXPECT_EQ(t.w->windowTitle(), title);
 
     // A corrupt picture first of all: the window keeps its empty state.
     LoadingWindow fresh;
     EXPECT_THROW(fresh.w->LoadImage(corrupt.string(), true, false), std::exception);
-    EXPECT_TRUE(fresh.w->f_imageFileName.empty());
+    EXPECT_TRUE(fresh.w->Document().f_imageFileName.empty());
     EXPECT_EQ(fresh.w->windowTitle().toStdString(), "TW");
 }
 
@@ -287,8 +288,9 @@ TEST(MainWindowLoading, DamagedStudyIsReportedThePhotographOpensAndTheFileStays)
     t.w->LoadImage(photo.string(), true, false);
     ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[1].text, "Error: invalid file!");
-    EXPECT_EQ(t.w->f_imageFileName, photo.string());
-    EXPECT_EQ(t.w->f_Bitmap->Width(), 40);  // nothing stored: EXIF is not read again, stays upright
+    EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
+    EXPECT_EQ(t.w->Document().f_Bitmap->Width(),
+              40);  // nothing stored: EXIF is not read again, stays upright
     EXPECT_TRUE(t.w->Study().IsEmpty());
     t.Close();
     EXPECT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
@@ -301,16 +303,16 @@ TEST(MainWindowLoading, ClipboardWithoutPictureStopsAndAPastedPictureBecomesALay
     t.w->LoadImageOrAddLayer(nullptr, true, {});
     ASSERT_EQ(t.env.prompter.messages.size(), 1u);
     EXPECT_EQ(t.env.prompter.messages[0].text, "Error loading picture from clipboard!");
-    EXPECT_EQ(t.w->f_idClipboardImport, 1);
-    EXPECT_TRUE(t.w->f_imageFileName.empty());
+    EXPECT_EQ(t.w->Document().f_idClipboardImport, 1);
+    EXPECT_TRUE(t.w->Document().f_imageFileName.empty());
 
     QImage image(30, 10, QImage::Format_ARGB32);
     image.fill(QColor(200, 10, 10));
     QGuiApplication::clipboard()->setImage(image);
     t.w->LoadImageOrAddLayer(nullptr, true, {});
-    EXPECT_EQ(t.w->f_imageFileName, "Clipboard1");
-    EXPECT_EQ(t.w->f_Bitmap->Width(), 30);
-    EXPECT_EQ(RedOf(t.w->f_Bitmap->Pixel(0, 0)), 200);
+    EXPECT_EQ(t.w->Document().f_imageFileName, "Clipboard1");
+    EXPECT_EQ(t.w->Document().f_Bitmap->Width(), 30);
+    EXPECT_EQ(RedOf(t.w->Document().f_Bitmap->Pixel(0, 0)), 200);
 
     t.env.prompter.messages.clear();
     t.env.prompter.messageAnswers = {ModalResult::No};  // "Add"
@@ -318,7 +320,7 @@ TEST(MainWindowLoading, ClipboardWithoutPictureStopsAndAPastedPictureBecomesALay
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     ASSERT_EQ(t.w->Study().f_LayerBitmapList.Count(), 1);
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename, "Clipboard2");
-    EXPECT_EQ(t.w->f_idClipboardImport, 3);
+    EXPECT_EQ(t.w->Document().f_idClipboardImport, 3);
     // A pasted picture has no study file: closing asks nothing.
     t.Close();
     EXPECT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
@@ -342,8 +344,8 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
               (std::vector<std::string>{"Update software settings", "Update project profiles",
                                         "Do not change anything"}));
     EXPECT_EQ(spline.widths, (std::vector<int>{150, 150, 150}));
-    EXPECT_EQ(t.w->f_SplineMode, 1);
-    EXPECT_TRUE(t.w->TBXItemNaturalSpline->isChecked());
+    EXPECT_EQ(t.w->Document().f_SplineMode, 1);
+    EXPECT_TRUE(test::Ui(t.w).TBXItemNaturalSpline->isChecked());
 
     // "Load": the study of another photograph, without its picture; closing
     // saves it to its own file, never over the shown photograph's study.
@@ -360,7 +362,7 @@ TEST(MainWindowLoading, SplineModeQuestionAndLoadStudyCommand) {
     t.env.prompter.messages.clear();
     t.env.prompter.fileAnswers = {(other / "mast.twvk").string()};
     t.env.prompter.messageAnswers = {ModalResult::Yes, ModalResult::No};  // spline question; not the picture
-    t.w->TBXItemLoadStudy->trigger();
+    test::Ui(t.w).TBXItemLoadStudy->trigger();
     ASSERT_EQ(t.env.prompter.files.size(), 1u);
     EXPECT_EQ(t.env.prompter.files[0].title, "Select study file");
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 2);
@@ -418,15 +420,15 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
         LoadingWindow t;
         WriteJpeg(t.Dir() / "sail.jpg", 16, 16, 1);
         t.w->LoadImage((t.Dir() / "sail.jpg").string(), true, false);
-        t.w->f_SaveTextFile = c.plain;
-        t.w->f_SaveCompressedFile = true;
+        t.w->Document().f_SaveTextFile = c.plain;
+        t.w->Document().f_SaveCompressedFile = true;
         t.w->Study().f_liste_profil.ajouter(Profile("S1"));
         for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
 
         t.env.prompter.messages.clear();
         t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
         t.env.prompter.messageAnswers = std::deque<ModalResult>(c.asked.size(), c.answer);
-        t.w->TBXItemSaveStudy->trigger();
+        test::Ui(t.w).TBXItemSaveStudy->trigger();
         ASSERT_EQ(t.env.prompter.files.size(), 1u);
         EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
         EXPECT_FALSE(t.env.prompter.files[0].confirmOverwrite);
@@ -493,17 +495,17 @@ TEST(MainWindowLoading, ARefusedStudyChangesNeitherTheWindowNorTheFile) {
         t.env.prompter.messages.clear();
         t.env.prompter.fileAnswers = {(later / name).string()};
         t.env.prompter.messageAnswers = {ModalResult::Yes};  // a picture question would load later.jpg
-        t.w->TBXItemLoadStudy->trigger();
+        test::Ui(t.w).TBXItemLoadStudy->trigger();
         ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
         EXPECT_EQ(t.env.prompter.messages[0].text, kStudyErrorTooOld);
-        EXPECT_EQ(t.w->f_imageFileName, photo.string());
+        EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
         ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
         EXPECT_EQ(t.w->Study().f_liste_profil[0]->f_NomOutil, "S1");
-        EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+        EXPECT_EQ(t.w->Document().studyFileBase, (t.Dir() / "sail").string());
 
         t.env.prompter.files.clear();
         t.env.prompter.fileAnswers = {std::nullopt};
-        t.w->TBXItemSaveStudy->trigger();
+        test::Ui(t.w).TBXItemSaveStudy->trigger();
         ASSERT_EQ(t.env.prompter.files.size(), 1u);
         EXPECT_EQ(t.env.prompter.files[0].fileName, "sail.twv");
         EXPECT_EQ(ReadFileBytes(later / name), refused);
@@ -551,11 +553,11 @@ TEST(MainWindowLoading, AStudyCutShortIsReportedAndWhatWasReadKept) {
     t.env.prompter.messages.clear();
     t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
     t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
-    t.w->TBXItemLoadStudy->trigger();
+    test::Ui(t.w).TBXItemLoadStudy->trigger();
     ASSERT_GE(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text, expected);
     EXPECT_EQ(t.w->Study().f_liste_profil.Count(), read);
-    EXPECT_EQ(t.w->f_studyFileBase, (t.Dir() / "sail").string());
+    EXPECT_EQ(t.w->Document().studyFileBase, (t.Dir() / "sail").string());
     EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twv"), cut);
     t.env.prompter.messages.clear();
     t.w->close();
@@ -574,29 +576,29 @@ TEST(MainWindowStudyControls, DataFilesBesideTheCameraNamedPhotograph) {
     WritePngFile(photo, test::QuadrantPicture(32, 24));
     fs::copy_file(kTestData / "picking/situation.csv", t.Dir() / "situation.csv");
     t.w->LoadImage(photo.string(), true, false);
-    EXPECT_EQ(t.w->ComboBoxCamera->currentIndex(), 1);  // "MAINSTBD" in the name
+    EXPECT_EQ(test::Ui(t.w).ComboBoxCamera->currentIndex(), 1);  // "MAINSTBD" in the name
     EXPECT_EQ(t.w->Study().f_IdCam, 1);
-    EXPECT_EQ(t.w->ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
+    EXPECT_EQ(test::Ui(t.w).ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
     EXPECT_EQ(t.w->Study().f_Tack, 1);
     EXPECT_EQ(t.w->Study().f_BackgroundImageOrientation, -1);  // not a JPEG: not turned
-    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 3);
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(0, 1)->text().toStdString(), "14.25");
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(1, 1)->text().toStdString(), "-35.5");
+    ASSERT_EQ(test::Ui(t.w).ValueListEditorParameters->rowCount(), 3);
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(0, 1)->text().toStdString(), "14.25");
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(1, 1)->text().toStdString(), "-35.5");
 
     // Editing a value in the grid rebuilds the study's parameters.
-    t.w->ValueListEditorParameters->item(2, 1)->setText(QStringLiteral(" 6.5 "));
+    test::Ui(t.w).ValueListEditorParameters->item(2, 1)->setText(QStringLiteral(" 6.5 "));
     EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
     EXPECT_EQ(t.w->Study().f_GlobalParametersValues, (std::vector<std::string>{"14.25", "-35.5", "6.5"}));
-    t.w->ValueListEditorParameters->item(0, 1)->setText(QString());
+    test::Ui(t.w).ValueListEditorParameters->item(0, 1)->setText(QString());
     EXPECT_EQ(t.w->Study().f_GlobalParameters, (std::vector<std::string>{"TWA", "BS"}));
 
     // Changing the tack while the window fills its controls changes nothing.
-    t.w->f_interfaceConnected = false;
-    t.w->ComboTack->setCurrentIndex(0);
+    test::Ui(t.w).f_interfaceConnected = false;
+    test::Ui(t.w).ComboTack->setCurrentIndex(0);
     EXPECT_EQ(t.w->Study().f_Tack, 1);
-    t.w->f_interfaceConnected = true;
-    t.w->ComboTack->setCurrentIndex(1);
-    t.w->ComboTack->setCurrentIndex(0);
+    test::Ui(t.w).f_interfaceConnected = true;
+    test::Ui(t.w).ComboTack->setCurrentIndex(1);
+    test::Ui(t.w).ComboTack->setCurrentIndex(0);
     EXPECT_EQ(t.w->Study().f_Tack, 0);
 }
 
@@ -607,17 +609,17 @@ TEST(MainWindowStudyControls, FilesOutsideTheFolderAreListedIn3D) {
     t.w->LoadImage(photo.string(), true, false);
     EXPECT_TRUE(t.env.prompter.messages.empty()) << Texts(t.env.prompter);  // 2D: nothing said
 
-    const QColor red = t.w->EditBoatFile->palette().color(QPalette::Text);
+    const QColor red = test::Ui(t.w).EditBoatFile->palette().color(QPalette::Text);
     EXPECT_EQ(red, QColor(Qt::red));
-    t.w->EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
-    t.w->TBXItem3DModeSwitch->trigger();
+    test::Ui(t.w).EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
+    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     EXPECT_TRUE(t.w->IsProfileMode3d());
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text,
               "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - Sails file");
-    EXPECT_NE(t.w->EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_TRUE(t.w->TBXItemExportJSON->isVisible() || !t.w->isVisible());
-    t.w->TBXItem3DModeSwitch->trigger();
+    EXPECT_NE(test::Ui(t.w).EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(test::Ui(t.w).TBXItemExportJSON->isVisible() || !t.w->isVisible());
+    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     EXPECT_FALSE(t.w->IsProfileMode3d());
 }
 
@@ -638,15 +640,16 @@ TEST(MainWindowStudyControls, ExportNamesAndParametersOfALoadedStudy) {
         SaveStudyFile(t.Dir() / "sail.twv", study, 0);
     }
     t.w->LoadImage(photo.string(), true, false);
-    EXPECT_NE(
-        std::find(t.w->f_listeGlobaleNomsExport.begin(), t.w->f_listeGlobaleNomsExport.end(), "camber_s1"),
-        t.w->f_listeGlobaleNomsExport.end());
-    EXPECT_EQ(t.w->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS", "Wind"}));
+    EXPECT_NE(std::find(t.w->Document().f_listeGlobaleNomsExport.begin(),
+                        t.w->Document().f_listeGlobaleNomsExport.end(), "camber_s1"),
+              t.w->Document().f_listeGlobaleNomsExport.end());
+    EXPECT_EQ(t.w->Document().f_listeGlobaleParameters,
+              (std::vector<std::string>{"TWS", "TWA", "BS", "Wind"}));
     // The enlarged list is written for the next run.
     EXPECT_NE(ReadFileBytes(t.env.Documents() / "Tervane" / "GlobalParameters.xml").find("Wind"),
               std::string::npos);
-    ASSERT_EQ(t.w->ValueListEditorParameters->rowCount(), 4);
-    EXPECT_EQ(t.w->ValueListEditorParameters->item(3, 1)->text().toStdString(), "fresh");
+    ASSERT_EQ(test::Ui(t.w).ValueListEditorParameters->rowCount(), 4);
+    EXPECT_EQ(test::Ui(t.w).ValueListEditorParameters->item(3, 1)->text().toStdString(), "fresh");
 }
 
 }  // namespace
@@ -665,9 +668,9 @@ TEST(MainWindowLoading, StudyLoadedWithoutAnyPhotographIsStillSavedOnClose) {
     }
     t.env.prompter.fileAnswers = {(t.Dir() / "mast.twvk").string()};
     t.env.prompter.messageAnswers = {ModalResult::No};  // not the picture
-    t.w->TBXItemLoadStudy->trigger();
+    test::Ui(t.w).TBXItemLoadStudy->trigger();
     ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
-    EXPECT_TRUE(t.w->f_imageFileName.empty());
+    EXPECT_TRUE(t.w->Document().f_imageFileName.empty());
 
     t.w->Study().f_liste_profil[0]->f_poly.set_element(0, {3.0f, 4.0f});
     t.env.prompter.messageAnswers = {ModalResult::Yes};  // "Save"

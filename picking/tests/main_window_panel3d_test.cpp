@@ -22,6 +22,7 @@
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/program_main.h"
 #include "picking/qt/vertical_evolution_chart.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/stripe_3d_scene.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
@@ -100,47 +101,49 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
     TFormTWPicking& w = *program.MainWindow();
     w.LoadImage(photo.string(), true, false);
     AddProfiles(w);
-    w.EditBoatFile->setText(QString::fromStdString(boatFile.string()));
-    w.EditSailsFile->setText(QString::fromStdString(sailsFile.string()));
-    w.TBXItem3DModeSwitch->trigger();
-    ASSERT_FALSE(w.TBXAlignmentPanel3DSettings->isHidden());
-    w.ButtonLoad3DSettings->click();
+    test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.string()));
+    test::Ui(w).EditSailsFile->setText(QString::fromStdString(sailsFile.string()));
+    test::Ui(w).TBXItem3DModeSwitch->trigger();
+    ASSERT_FALSE(test::Ui(w).TBXAlignmentPanel3DSettings->isHidden());
+    test::Ui(w).ButtonLoad3DSettings->click();
 
-    EXPECT_EQ(w.ComboBoxCamera->currentIndex(), 0);
-    EXPECT_EQ(w.ComboBoxCamera->currentText(), "MAIN PORT CAM");
-    EXPECT_EQ(w.ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
-    EXPECT_NEAR(w.f_TWPicking3DSettings->f_MastRotationRad, 0.17453f, 1e-5);
+    EXPECT_EQ(test::Ui(w).ComboBoxCamera->currentIndex(), 0);
+    EXPECT_EQ(test::Ui(w).ComboBoxCamera->currentText(), "MAIN PORT CAM");
+    EXPECT_EQ(test::Ui(w).ComboTack->currentIndex(), 1);  // TWA -35.5: port tack
+    EXPECT_NEAR(w.Document().f_TWPicking3DSettings->f_MastRotationRad, 0.17453f, 1e-5);
     EXPECT_EQ(w.Study().f_GlobalParametersValues.at(0), "14.25");
 
-    w.ComboBoxSailCategory->setCurrentIndex(w.ComboBoxSailCategory->findText("Main"));
-    w.ComboBoxSailID->setCurrentIndex(w.ComboBoxSailID->findText("M1"));
-    w.ButtonLoad3DSettings->click();  // now with a sail selected: its stripe heights
+    test::Ui(w).ComboBoxSailCategory->setCurrentIndex(test::Ui(w).ComboBoxSailCategory->findText("Main"));
+    test::Ui(w).ComboBoxSailID->setCurrentIndex(test::Ui(w).ComboBoxSailID->findText("M1"));
+    test::Ui(w).ButtonLoad3DSettings->click();  // now with a sail selected: its stripe heights
     EXPECT_FLOAT_EQ(w.Study().f_liste_profil[0]->f_hauteur, 0.25f);
     EXPECT_FLOAT_EQ(w.Study().f_liste_profil[2]->f_hauteur, 0.75f);
 
-    w.TBXToolWindowVerticalEvolution->show();
+    test::Ui(w).TBXToolWindowVerticalEvolution->show();
     w.RefreshDisplay(false);
-    ASSERT_TRUE(w.f_measurementReport.measured3D)
-        << (w.f_measurementReport.status.empty() ? std::string() : w.f_measurementReport.status[0]);
-    EXPECT_EQ(w.MeasurementsList->columnCount(), 4);
-    EXPECT_EQ(w.MeasurementsList->headerItem()->text(3), "Target");
-    EXPECT_EQ(w.VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
+    ASSERT_TRUE(w.MeasurementReport().measured3D)
+        << (w.MeasurementReport().status.empty() ? std::string() : w.MeasurementReport().status[0]);
+    EXPECT_EQ(test::Ui(w).MeasurementsList->columnCount(), 4);
+    EXPECT_EQ(test::Ui(w).MeasurementsList->headerItem()->text(3), "Target");
+    EXPECT_EQ(test::Ui(w).VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
 
-    w.TBXItem3DModeSwitch->trigger();  // off: 2D values at this refresh
-    EXPECT_FALSE(w.f_measurementReport.measured3D);
-    EXPECT_EQ(w.MeasurementsList->columnCount(), 3);
-    EXPECT_EQ(w.VerticalEvolutionChart->GraphicEditor32VerticalEvolution->Model().ListeElements().Count(), 0);
+    test::Ui(w).TBXItem3DModeSwitch->trigger();  // off: 2D values at this refresh
+    EXPECT_FALSE(w.MeasurementReport().measured3D);
+    EXPECT_EQ(test::Ui(w).MeasurementsList->columnCount(), 3);
+    EXPECT_EQ(
+        test::Ui(w).VerticalEvolutionChart->GraphicEditor32VerticalEvolution->Model().ListeElements().Count(),
+        0);
 
     const auto messages = env.prompter.messages.size();
-    w.TBXItem3DModeSwitch->trigger();  // on again, nothing reloaded
-    EXPECT_TRUE(w.f_measurementReport.measured3D);
-    EXPECT_EQ(w.MeasurementsList->columnCount(), 4);
-    EXPECT_EQ(w.VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
+    test::Ui(w).TBXItem3DModeSwitch->trigger();  // on again, nothing reloaded
+    EXPECT_TRUE(w.MeasurementReport().measured3D);
+    EXPECT_EQ(test::Ui(w).MeasurementsList->columnCount(), 4);
+    EXPECT_EQ(test::Ui(w).VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
     EXPECT_EQ(env.prompter.messages.size(), messages) << env.prompter.messages.back().text;
 
     // The realign check and the scale redraw the chart at once.
-    w.TrackBarScaleTilt->setValue(-10);
-    const auto& tilt = w.VerticalEvolutionChart->Curves();
+    test::Ui(w).TrackBarScaleTilt->setValue(-10);
+    const auto& tilt = test::Ui(w).VerticalEvolutionChart->Curves();
     EXPECT_NEAR(tilt.tilt[2][0], tilt.tiltPoints[2].tiltDeg * 0.01f, 1e-5);
     w.close();
 }
@@ -148,29 +151,29 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
 TEST_F(Panel3DFixture, SelectAndEditButtonsOfTheFileRows) {
     TervaneVisionProgram program(env.Services(), {});
     TFormTWPicking& w = *program.MainWindow();
-    w.EditBoatFile->setText(QString::fromStdString("  " + boatFile.string() + " "));
+    test::Ui(w).EditBoatFile->setText(QString::fromStdString("  " + boatFile.string() + " "));
     env.prompter.fileAnswers = {std::string("/chosen/Boat.xml"), std::nullopt};
-    w.BitBtnSelectBoatFile->click();
+    test::Ui(w).BitBtnSelectBoatFile->click();
     ASSERT_EQ(env.prompter.files.size(), 1u);
     EXPECT_EQ(env.prompter.files[0].title, "Select boat file");
     EXPECT_EQ(env.prompter.files[0].filter, "Boat file (*.xml *.txt)");
     EXPECT_EQ(env.prompter.files[0].folder, folder.string());
-    EXPECT_EQ(w.EditBoatFile->text().toStdString(), "/chosen/Boat.xml");
-    w.EditSailsFile->clear();
-    w.BitBtnSelectSailsFile->click();  // cancelled: the edit stays
+    EXPECT_EQ(test::Ui(w).EditBoatFile->text().toStdString(), "/chosen/Boat.xml");
+    test::Ui(w).EditSailsFile->clear();
+    test::Ui(w).BitBtnSelectSailsFile->click();  // cancelled: the edit stays
     ASSERT_EQ(env.prompter.files.size(), 2u);
     EXPECT_EQ(env.prompter.files[1].title, "Select sails file");
     EXPECT_EQ(env.prompter.files[1].filter, "Sails file (*.xml)");
     EXPECT_FALSE(env.prompter.files[1].folder.empty());  // the last picking folder
-    EXPECT_TRUE(w.EditSailsFile->text().isEmpty());
+    EXPECT_TRUE(test::Ui(w).EditSailsFile->text().isEmpty());
 
-    w.BitBtnEditBoatFile->click();   // a file that does not exist: nothing
-    w.BitBtnEditSailsFile->click();  // empty: nothing
+    test::Ui(w).BitBtnEditBoatFile->click();   // a file that does not exist: nothing
+    test::Ui(w).BitBtnEditSailsFile->click();  // empty: nothing
     EXPECT_TRUE(env.desktop.opened.empty());
-    w.EditSailsFile->setText(QString::fromStdString(" " + sailsFile.string()));
-    w.BitBtnEditSailsFile->click();
+    test::Ui(w).EditSailsFile->setText(QString::fromStdString(" " + sailsFile.string()));
+    test::Ui(w).BitBtnEditSailsFile->click();
     EXPECT_EQ(env.desktop.opened, (std::vector<std::string>{sailsFile.string()}));
-    EXPECT_FALSE(w.EditCSVFile->isEnabled());
+    EXPECT_FALSE(test::Ui(w).EditCSVFile->isEnabled());
     w.close();
 }
 
@@ -178,9 +181,9 @@ TEST_F(Panel3DFixture, CalibrateWritesTheBoatFileOfTheSelectedCamera) {
     TervaneVisionProgram program(env.Services(), {});
     TFormTWPicking& w = *program.MainWindow();
     w.LoadImage(photo.string(), true, false);
-    w.EditBoatFile->setText(QString::fromStdString(boatFile.string()));
-    w.TBXItem3DModeSwitch->trigger();
-    w.ButtonLoad3DSettings->click();
+    test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.string()));
+    test::Ui(w).TBXItem3DModeSwitch->trigger();
+    test::Ui(w).ButtonLoad3DSettings->click();
     env.prompter.messages.clear();
 
     TFormPositionnementCam& dialog = GetFormPositionnementCam(w, env.prompter);
@@ -193,17 +196,18 @@ TEST_F(Panel3DFixture, CalibrateWritesTheBoatFileOfTheSelectedCamera) {
         d.TBXItemOK->trigger();
     };
     w.SetCamera(2);  // no such camera in the boat file: nothing happens
-    w.ButtonSelectCalibrationPoints->click();
+    test::Ui(w).ButtonSelectCalibrationPoints->click();
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(env.prompter.files.empty());
 
     w.SetCamera(0);
     env.prompter.fileAnswers = {photo.string()};
-    w.ButtonSelectCalibrationPoints->click();
+    test::Ui(w).ButtonSelectCalibrationPoints->click();
     EXPECT_EQ(runs, 1);
     ASSERT_FALSE(env.prompter.messages.empty());
     EXPECT_EQ(env.prompter.messages.back().text, "Boat file updated!");
-    EXPECT_EQ(w.f_TWPicking3DSettings->GetCamSettings(0).f_imageFilenameForCalibration, photo.string());
+    EXPECT_EQ(w.Document().f_TWPicking3DSettings->GetCamSettings(0).f_imageFilenameForCalibration,
+              photo.string());
     t_TWPicking3DSettings reread;
     reread.LoadFromBoatFile(boatFile.string());
     EXPECT_EQ(reread.GetCamSettings(0).f_imageFilenameForCalibration, photo.string());
@@ -214,12 +218,12 @@ TEST_F(Panel3DFixture, GoldenPictureOfThe3DPanel) {
     TervaneVisionProgram program(env.Services(), {});
     TFormTWPicking& w = *program.MainWindow();
     w.LoadImage(photo.string(), true, false);
-    w.EditBoatFile->setText(QString::fromStdString(boatFile.filename().string()));
-    w.EditSailsFile->setText(QString::fromStdString(sailsFile.filename().string()));
-    w.TBXItem3DModeSwitch->trigger();
+    test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.filename().string()));
+    test::Ui(w).EditSailsFile->setText(QString::fromStdString(sailsFile.filename().string()));
+    test::Ui(w).TBXItem3DModeSwitch->trigger();
     QWidget* tools = w.findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
     ASSERT_NE(tools, nullptr);
-    w.EditCSVFile->setText(QStringLiteral("situation.csv"));  // not the temporary folder's name
+    test::Ui(w).EditCSVFile->setText(QStringLiteral("situation.csv"));  // not the temporary folder's name
     tools->resize(300, tools->sizeHint().height());
     QApplication::processEvents();
     EXPECT_TRUE(test::MatchesGoldenPicture(tools->grab().toImage(), "panel_3d", 24, 300));

@@ -24,6 +24,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -40,9 +41,9 @@ struct PanelsWindow {
         w->setGeometry(placement);
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        w->f_imageFileName = "sail.png";
-        w->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
-        w->f_Bitmap->Clear(0xFF808080u);
+        w->Document().f_imageFileName = "sail.png";
+        w->Document().f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        w->Document().f_Bitmap->Clear(0xFF808080u);
         w->RefreshDisplay(true);
     }
     void Close() {
@@ -78,50 +79,51 @@ struct PanelsWindow {
 
 TEST(MainWindowPanels, ShowVerticalEvolutionTogglesTheToolWindow) {
     PanelsWindow t;
-    QDockWidget* tool = t.w->TBXToolWindowVerticalEvolution;
+    QDockWidget* tool = tv::test::Ui(t.w).TBXToolWindowVerticalEvolution;
     ASSERT_TRUE(tool->isHidden());
-    t.w->TBXItemShowVerticalEvolution->trigger();
+    tv::test::Ui(t.w).TBXItemShowVerticalEvolution->trigger();
     EXPECT_TRUE(tool->isVisible());
     EXPECT_TRUE(tool->isFloating());
-    t.w->TBXItemShowVerticalEvolution->trigger();
+    tv::test::Ui(t.w).TBXItemShowVerticalEvolution->trigger();
     EXPECT_TRUE(tool->isHidden());
-    t.w->TBXItemShowVerticalEvolution->trigger();
+    tv::test::Ui(t.w).TBXItemShowVerticalEvolution->trigger();
     EXPECT_TRUE(tool->isVisible());
 }
 
 TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     PanelsWindow t;
-    t.w->TBXItemNewProfile->trigger();
+    tv::test::Ui(t.w).TBXItemNewProfile->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(t.w->ToolbarNewProfile->isVisible());
-    ASSERT_EQ(t.w->f_picking->Controller().f_PickStep, 1);
-    QAction* cancel = t.w->f_picking->TBXItemCancel;
+    ASSERT_TRUE(tv::test::Ui(t.w).ToolbarNewProfile->isVisible());
+    ASSERT_EQ(t.w->Picking().Controller().f_PickStep, 1);
+    QAction* cancel = t.w->Picking().TBXItemCancel;
     ASSERT_NE(cancel, nullptr);
-    QWidget* button = t.w->ToolbarNewProfile->widgetForAction(cancel);
+    QWidget* button = tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(cancel);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(t.w->f_picking->Controller().f_PickStep, 0);
-    EXPECT_FALSE(t.w->ToolbarNewProfile->isVisible());
-    EXPECT_FALSE(t.w->TBXItemNewProfile->isChecked());
+    EXPECT_EQ(t.w->Picking().Controller().f_PickStep, 0);
+    EXPECT_FALSE(tv::test::Ui(t.w).ToolbarNewProfile->isVisible());
+    EXPECT_FALSE(tv::test::Ui(t.w).TBXItemNewProfile->isChecked());
 }
 
 // The data files panel (boat, sails and CSV rows, "Load files") follows
 // its item inside the 3D panel; the configuration rows stay.
 TEST(MainWindowPanels, Show3DSettingsAndDataFilesShowsAndHidesTheFilesPanel) {
     PanelsWindow t;
-    QWidget* files[] = {t.w->EditBoatFile, t.w->EditSailsFile, t.w->EditCSVFile, t.w->ButtonLoad3DSettings};
+    QWidget* files[] = {tv::test::Ui(t.w).EditBoatFile, tv::test::Ui(t.w).EditSailsFile,
+                        tv::test::Ui(t.w).EditCSVFile, tv::test::Ui(t.w).ButtonLoad3DSettings};
     for (QWidget* control : files) EXPECT_FALSE(control->isVisible());  // 2D: no 3D panel
-    t.w->TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     QApplication::processEvents();
     for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
-    ASSERT_TRUE(t.w->TBXItemShow3DSettingsFiles->isChecked());
-    t.w->TBXItemShow3DSettingsFiles->trigger();
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemShow3DSettingsFiles->isChecked());
+    tv::test::Ui(t.w).TBXItemShow3DSettingsFiles->trigger();
     QApplication::processEvents();
     for (QWidget* control : files) EXPECT_FALSE(control->isVisible());
-    EXPECT_TRUE(t.w->ComboBoxCamera->isVisible());
+    EXPECT_TRUE(tv::test::Ui(t.w).ComboBoxCamera->isVisible());
     EXPECT_TRUE(t.w->IsProfileMode3d());
-    t.w->TBXItemShow3DSettingsFiles->trigger();
+    tv::test::Ui(t.w).TBXItemShow3DSettingsFiles->trigger();
     QApplication::processEvents();
     for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
 }
@@ -142,8 +144,8 @@ TEST(MainWindowPanels, VerticalEvolutionPlacementIsStoredAsTheUserLeftIt) {
         t.Open();
     }
     // Shown, it stands where it was stored (at least as wide as its chart).
-    QDockWidget* tool = t.w->TBXToolWindowVerticalEvolution;
-    t.w->TBXItemShowVerticalEvolution->trigger();
+    QDockWidget* tool = tv::test::Ui(t.w).TBXToolWindowVerticalEvolution;
+    tv::test::Ui(t.w).TBXItemShowVerticalEvolution->trigger();
     QApplication::processEvents();
     EXPECT_EQ(tool->geometry().topLeft(),
               QPoint(defaults.verticalEvolutionLeft, defaults.verticalEvolutionTop));
@@ -180,7 +182,7 @@ TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
         QApplication::processEvents();
         t.Item(t.w.get(), "Filter image")->trigger();
         QApplication::processEvents();
-        TFiltersToolbox* toolbox = t.w->Exports->TBXToolWindowFilters;
+        TFiltersToolbox* toolbox = tv::test::Ui(t.w).Exports->TBXToolWindowFilters;
         ASSERT_TRUE(toolbox->isVisible());
         const QRect box = toolbox->frameGeometry();
         const QRect main = t.w->frameGeometry();
@@ -203,7 +205,7 @@ TEST(MainWindowPanels, TheMeasurementsListGetsTheRoom) {
     PanelsWindow t;
     t.AddProfiles(3);
     QWidget* tools = t.w->findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
-    TMeasurementsList* list = t.w->MeasurementsList;
+    TMeasurementsList* list = tv::test::Ui(t.w).MeasurementsList;
     ASSERT_TRUE(list->isVisible());
     const int toolsBefore = tools->height();
     const int listBefore = list->height();
@@ -214,11 +216,11 @@ TEST(MainWindowPanels, TheMeasurementsListGetsTheRoom) {
     EXPECT_EQ(tools->height(), toolsBefore);
     EXPECT_GE(list->height(), listBefore + 170);
 
-    t.w->TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     QApplication::processEvents();
     EXPECT_GE(tools->height(), tools->sizeHint().height());
     EXPECT_LE(tools->height(), tools->sizeHint().height() + 2);
-    t.w->TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(t.w).TBXItem3DModeSwitch->trigger();
     QApplication::processEvents();
     EXPECT_EQ(tools->height(), toolsBefore);
 

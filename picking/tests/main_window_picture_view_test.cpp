@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include "picking/qt/main_window.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -24,7 +25,7 @@ constexpr int kHeight = 300;
 
 // Width over height of the photograph as drawn, in canvas pixels.
 double DrawnAspect(TFormTWPicking& w) {
-    tv::GraphicEditorModel& view = w.GraphicEditor32Picture->Model();
+    tv::GraphicEditorModel& view = tv::test::Ui(w).GraphicEditor32Picture->Model();
     const t_vect2 a = view.ReelToCanvas({0.0f, 0.0f});
     const t_vect2 b = view.ReelToCanvas({float(kWidth), float(kHeight)});
     return (b[0] - a[0]) / (a[1] - b[1]);
@@ -33,7 +34,7 @@ double DrawnAspect(TFormTWPicking& w) {
 void ExpectUndistorted(TFormTWPicking& w, const char* when) {
     SCOPED_TRACE(when);
     EXPECT_NEAR(DrawnAspect(w) / (double(kWidth) / kHeight), 1.0, 0.01);
-    const t_cadrage& frame = w.GraphicEditor32Picture->Model().Cadrage();
+    const t_cadrage& frame = tv::test::Ui(w).GraphicEditor32Picture->Model().Cadrage();
     EXPECT_NEAR(frame.echX / frame.echY, 1.0f, 1e-4f);
 }
 
@@ -60,11 +61,11 @@ TEST(MainWindowPictureView, ThePhotographKeepsItsProportions) {
         ExpectUndistorted(w, "loaded");
 
         // The new-profile toolbar takes height from the view.
-        TGraphicEditor32* view = w.GraphicEditor32Picture;
+        TGraphicEditor32* view = tv::test::Ui(w).GraphicEditor32Picture;
         const int before = view->height();
-        w.TBXItemNewProfile->trigger();
+        tv::test::Ui(w).TBXItemNewProfile->trigger();
         QApplication::processEvents();
-        ASSERT_TRUE(w.ToolbarNewProfile->isVisible());
+        ASSERT_TRUE(tv::test::Ui(w).ToolbarNewProfile->isVisible());
         EXPECT_LT(view->height(), before);
         ExpectUndistorted(w, "new profile");
 

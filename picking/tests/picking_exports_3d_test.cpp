@@ -10,6 +10,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/study_project.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/stripe_3d_scene.h"
 #include "picking/tests/window_test_support.h"
 
@@ -28,14 +29,14 @@ struct Exports3DModeOff : testing::Test {
         w->SetPickingMode(false, "Tervane", "TW", false, "", 0, -1, -1, true, true, 77);
         const fs::path photo = env.temp / "MAINPORT_0001.jpg";
         test::WriteFileBytes(photo, "jpeg");
-        w->f_imageFileName = photo.string();
+        w->Document().f_imageFileName = photo.string();
         test::StripeShape shape;
         w->Study().f_liste_profil.ajouter(scene.Profile(shape));
         ASSERT_FALSE(w->IsProfileMode3d());
     }
     // The boat file's camera and sail category, as loading it gives them.
     void LoadBoatSettings() {
-        t_TWPicking3DSettings& settings = *w->f_TWPicking3DSettings;
+        t_TWPicking3DSettings& settings = *w->Document().f_TWPicking3DSettings;
         settings.f_CamSettingsList.push_back(std::move(scene.settings.f_CamSettingsList.front()));
         settings.AddSailCategory("Main", 0, test::ToF(scene.tack), test::ToF(scene.head));
     }
@@ -47,13 +48,13 @@ struct Exports3DModeOff : testing::Test {
 };
 
 TEST_F(Exports3DModeOff, RebuildElementsExportNeedsTheSettingsNotTheMode) {
-    w->Exports->TBXItemExport3DRebuildElements->trigger();
+    test::Ui(w).Exports->TBXItemExport3DRebuildElements->trigger();
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "The 3D settings and data files are not loaded: no DXF file was written."});
 
     LoadBoatSettings();
     env.prompter.messages.clear();
-    w->Exports->TBXItemExport3DRebuildElements->trigger();
+    test::Ui(w).Exports->TBXItemExport3DRebuildElements->trigger();
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_TRUE(fs::exists(env.temp / "MAIN_PORT_CAM__elems.dxf"));
 }
@@ -61,7 +62,7 @@ TEST_F(Exports3DModeOff, RebuildElementsExportNeedsTheSettingsNotTheMode) {
 TEST_F(Exports3DModeOff, JsonExportAsksForThe3DMode) {
     LoadBoatSettings();
     test::WriteFileBytes(env.temp / "log.csv", "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\n");
-    w->TBXItemExportJSON->trigger();
+    test::Ui(w).TBXItemExportJSON->trigger();
     EXPECT_EQ(Messages(), std::vector<std::string>{"Switch the 3D mode on first."});
     EXPECT_FALSE(fs::exists(env.temp / "20250313_142205.json"));
 }

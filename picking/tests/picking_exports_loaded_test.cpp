@@ -17,6 +17,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/study_file.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/jpeg_codec.h"
@@ -51,7 +52,7 @@ struct LoadedWindow : testing::Test {
         w->LoadImage(photo.string(), true, false);
         ASSERT_EQ(w->Study().f_liste_profil.Count(), 1);
     }
-    TPickingExports& Exports() { return *w->Exports; }
+    TPickingExports& Exports() { return *test::Ui(w).Exports; }
 };
 
 TEST_F(LoadedWindow, ToolboxStepsBackToTheLoadedPictureAndAFilterDropsTheUndoneSteps) {
@@ -65,14 +66,15 @@ TEST_F(LoadedWindow, ToolboxStepsBackToTheLoadedPictureAndAFilterDropsTheUndoneS
     EXPECT_EQ(toolbox.TBXLabelItemPos->text().toStdString(), " 1 / 3");
     EXPECT_FALSE(toolbox.TBXItemPrev->isEnabled());
     EXPECT_TRUE(toolbox.TBXItemNext->isEnabled());
-    EXPECT_TRUE(std::equal(w->f_Bitmap->Bits(), w->f_Bitmap->Bits() + w->f_Bitmap->PixelCount(),
-                           w->f_LoadedBitmap->Bits()));
+    EXPECT_TRUE(std::equal(w->Document().f_Bitmap->Bits(),
+                           w->Document().f_Bitmap->Bits() + w->Document().f_Bitmap->PixelCount(),
+                           w->Document().f_LoadedBitmap->Bits()));
 
     toolbox.ComboBoxFilterType->setCurrentIndex(LinePickingFilterIndex("DETECT EDGES"));
     toolbox.TBXItemTestFilter->trigger();
-    ASSERT_EQ(w->f_BitmapHistory.Count(), 2);
-    EXPECT_EQ(w->f_BitmapHistory.Actions()[0], LoadImageActionName(photo.string()));
-    EXPECT_EQ(w->f_BitmapHistory.Actions()[1], "Filter: DETECT EDGES");
+    ASSERT_EQ(w->Document().bitmapHistory.Count(), 2);
+    EXPECT_EQ(w->Document().bitmapHistory.Actions()[0], LoadImageActionName(photo.string()));
+    EXPECT_EQ(w->Document().bitmapHistory.Actions()[1], "Filter: DETECT EDGES");
     // The view shows the filtered picture after the refresh.
     EXPECT_EQ(toolbox.TBXLabelItemPos->text().toStdString(), " 2 / 2");
 }
@@ -89,7 +91,7 @@ TEST_F(LoadedWindow, HtmlReportBesideThePhotographWithTheStudysParameters) {
 }
 
 TEST_F(LoadedWindow, CurveExportWritesTheSelectedProfilesSpline) {
-    w->f_indiceSelectedProfile = 0;
+    w->Picking().Controller().f_indiceSelectedProfile = 0;
     env.prompter.fileAnswers = {(env.temp / "curve.txt").string()};
     Exports().TBXItemExportCurveToDXF->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);

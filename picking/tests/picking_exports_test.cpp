@@ -19,6 +19,7 @@
 #include "picking/qt/json_export_dialog.h"
 #include "picking/qt/main_window.h"
 #include "picking/study_project.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/bmp_codec.h"
 #include "platform/jpeg_codec.h"
@@ -45,13 +46,13 @@ struct PickingExports : testing::Test {
 
     void SetUp() override {
         window = std::make_unique<TFormTWPicking>(env.Services());
-        window->f_applicationFolder = "Tervane";
+        window->Document().f_applicationFolder = "Tervane";
         window->show();
         window->resize(1100, 720);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QTest::qWait(50);  // the view draws its picture from the event loop
     }
-    TPickingExports& Exports() { return *window->Exports; }
+    TPickingExports& Exports() { return *test::Ui(window).Exports; }
 };
 
 TEST_F(PickingExports, HtmlWithoutPhotographGoesToTheTempFolderAndOpensInTheBrowser) {
@@ -69,7 +70,7 @@ TEST_F(PickingExports, HtmlWithoutPhotographGoesToTheTempFolderAndOpensInTheBrow
               report.string());
 
     // The view's picture is cleared opaque: the snapshot keeps its full height.
-    const Bitmap32& view = window->GraphicEditor32Picture->Model().Bitmap();
+    const Bitmap32& view = test::Ui(window).GraphicEditor32Picture->Model().Bitmap();
     const Bitmap32 snapshot = ReadBmpFile(report.parent_path() / "HTMLExport_HTMLElems" / "HTMLExport.bmp");
     EXPECT_GT(view.Height(), 0);
     EXPECT_EQ(snapshot.Height(), view.Height());
@@ -79,8 +80,8 @@ TEST_F(PickingExports, HtmlWithoutPhotographGoesToTheTempFolderAndOpensInTheBrow
 TEST_F(PickingExports, HtmlBesideThePhotographWithTheStudyAndTheMeasurementsList) {
     const std::filesystem::path photo = env.temp / "Boat 1.jpg";
     test::WriteFileBytes(photo, "jpeg");
-    window->f_imageFileName = photo.string();
-    window->f_listeGlobaleParameters = {"TWS"};
+    window->Document().f_imageFileName = photo.string();
+    window->Document().f_listeGlobaleParameters = {"TWS"};
     t_TWVProject study;
     study.f_GlobalParameters = {"TWS"};
     study.f_GlobalParametersValues = {"<12>"};
@@ -121,16 +122,16 @@ TEST_F(PickingExports, JpegIsTheWorldsFirstThreeHundredByTwoHundredOnWhite) {
     EXPECT_GT(white, 300 * 200 / 2);
 
     const std::filesystem::path photo = env.temp / "p.jpg";
-    window->f_imageFileName = photo.string();
+    window->Document().f_imageFileName = photo.string();
     env.prompter.fileAnswers = {(env.temp / "merged.jpeg").string()};
-    window->TBXItemExportJPEG->trigger();
+    test::Ui(window).TBXItemExportJPEG->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);
     EXPECT_EQ(env.prompter.files[0].fileName, "MergeExport.jpg");
     EXPECT_EQ(env.prompter.files[0].folder, env.temp.path().string());
     const Bitmap32 written = ReadJpegFile(env.temp / "merged.jpg");
     ASSERT_EQ(written.Width(), 300);
     ASSERT_EQ(written.Height(), 200);
-    const Bitmap32 drawn = RenderJpegExportPicture(window->GraphicEditor32Picture->Model());
+    const Bitmap32 drawn = RenderJpegExportPicture(test::Ui(window).GraphicEditor32Picture->Model());
     int checked = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x) {
@@ -153,18 +154,18 @@ TEST_F(PickingExports, JpegIsTheWorldsFirstThreeHundredByTwoHundredOnWhite) {
     EXPECT_GT(checked, 0);
 
     // Cancelled: nothing written.
-    window->TBXItemExportJPEG->trigger();
+    test::Ui(window).TBXItemExportJPEG->trigger();
     EXPECT_EQ(env.prompter.files.size(), 2u);
     EXPECT_TRUE(env.prompter.messages.empty());
 }
 
 TEST_F(PickingExports, ExportsWithoutTheirSourcesSaySo) {
-    window->TBXItemExport3DData->trigger();
+    test::Ui(window).TBXItemExport3DData->trigger();
     ASSERT_EQ(env.prompter.messages.size(), 1u);
     EXPECT_NE(env.prompter.messages[0].text.find("no DXF file was written"), std::string::npos);
 
-    window->f_imageFileName = (env.temp / "p.jpg").string();
-    window->TBXItemExportJSON->trigger();
+    window->Document().f_imageFileName = (env.temp / "p.jpg").string();
+    test::Ui(window).TBXItemExportJSON->trigger();
     ASSERT_EQ(env.prompter.messages.size(), 2u);
     EXPECT_EQ(env.prompter.messages[1].text,
               "Error! File not found: " + (env.temp.path() / "*.csv").string());
@@ -179,7 +180,7 @@ TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) 
     test::WriteFileBytes(photo, "jpeg");
     test::WriteFileBytes(env.temp / "log.csv",
                          "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\nMainsailCamber25Port,8\r\n");
-    window->f_imageFileName = photo.string();
+    window->Document().f_imageFileName = photo.string();
     t_outilMesureList profiles;
     auto profile = std::make_unique<t_outilMesure>();
     profile->f_typeOutil = t_outilMesure::type_profil;
@@ -204,7 +205,7 @@ TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) 
         editor.ButtonAddSailDataClick();
         return static_cast<int>(QDialog::Accepted);
     };
-    window->TBXItemExportJSON->trigger();
+    test::Ui(window).TBXItemExportJSON->trigger();
     EXPECT_EQ(titles, std::vector<std::string>{"Select Smart-Batten sail ID for: Main"});
     const std::string json = test::ReadFileBytes(env.temp / "20250313_142205.json");
     EXPECT_NE(json.find("\"M7\""), std::string::npos);
@@ -214,7 +215,7 @@ TEST_F(PickingExports, JsonExportBuildsTheSailFromTheProfilesAndOpensTheEditor) 
 }
 
 TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
-    t_TWVProject& study = *window->f_TWVProject;
+    t_TWVProject& study = *window->Document().f_TWVProject;
     study.f_GlobalParameters = {"BS"};
     study.f_GlobalParametersValues = {"7"};
     Exports().runDialog = [](QDialog& d) {
@@ -222,9 +223,9 @@ TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
         return static_cast<int>(QDialog::Accepted);
     };
     Exports().TBXItemParametersList->trigger();
-    EXPECT_EQ(window->f_listeGlobaleParameters, (std::vector<std::string>{"TWS _ 12", "BS"}));
+    EXPECT_EQ(window->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS _ 12", "BS"}));
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"TWS _ 12", "BS"}));
-    QTableWidget* grid = window->ValueListEditorParameters;
+    QTableWidget* grid = test::Ui(window).ValueListEditorParameters;
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text().toStdString(), "TWS _ 12");
     EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "7");
@@ -235,9 +236,10 @@ TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
 }
 
 TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
-    window->f_LoadedBitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
-    window->f_Bitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
-    window->f_BitmapHistory.PushBitmapHistoryAt(*window->f_Bitmap, 0, "Load image: p.jpg");
+    window->Document().f_LoadedBitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
+    window->Document().f_Bitmap = std::make_shared<Bitmap32>(8, 8, 0xFF808080u);
+    window->Document().bitmapHistory.PushBitmapHistoryAt(*window->Document().f_Bitmap, 0,
+                                                         "Load image: p.jpg");
     int refreshes = 0;
     Exports().sources.refresh = [&](bool) { ++refreshes; };
     Exports().TBXItemFilterImage->trigger();
@@ -245,9 +247,9 @@ TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
     EXPECT_TRUE(toolbox->isVisible());
     toolbox->TBXItemTestFilter->trigger();
     EXPECT_EQ(refreshes, 1);
-    EXPECT_EQ(window->f_BitmapHistory.Count(), 2);
+    EXPECT_EQ(window->Document().bitmapHistory.Count(), 2);
 
-    window->f_listeGlobaleNomsExport = {"Camber25"};
+    window->Document().f_listeGlobaleNomsExport = {"Camber25"};
     Exports().TBXItemManageVariables->trigger();
     EXPECT_TRUE(Exports().TBXToolWindowManageVariable->isVisible());
 }

@@ -16,6 +16,7 @@
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -33,17 +34,17 @@ struct PickingWindow {
         window->resize(900, 700);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->f_imageFileName = "sail.png";
-        window->f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
-        window->f_Bitmap->Clear(0xFF808080u);
+        window->Document().f_imageFileName = "sail.png";
+        window->Document().f_Bitmap = std::make_shared<tv::Bitmap32>(400, 300);
+        window->Document().f_Bitmap->Clear(0xFF808080u);
         window->RefreshDisplay(true);
     }
     ~PickingWindow() { window->close(); }
 
-    tv::PickingInteraction& Picking() { return *window->f_picking; }
-    tv::PickController& Pick() { return window->f_picking->Controller(); }
+    tv::PickingInteraction& Picking() { return window->Picking(); }
+    tv::PickController& Pick() { return window->Picking().Controller(); }
     t_TWVProject& Study() { return window->Study(); }
-    TGraphicEditor32* View() { return window->GraphicEditor32Picture; }
+    TGraphicEditor32* View() { return tv::test::Ui(window).GraphicEditor32Picture; }
     QPoint Canvas(t_vect2 w) {
         const t_vect2 c = View()->Model().ReelToCanvas(w);
         return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
@@ -81,7 +82,7 @@ TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
 
         // Over another control nothing zooms.
         const float zoomed = w.Span();
-        w.Wheel(w.window->MemoComments, QPoint(5, 5), inverted ? 120 : -120);
+        w.Wheel(tv::test::Ui(w.window).MemoComments, QPoint(5, 5), inverted ? 120 : -120);
         w.View()->Model().Epsilon();
         EXPECT_EQ(w.Span(), zoomed);
     }
@@ -96,20 +97,20 @@ TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
     EXPECT_EQ(w.Picking().StatusBarPanel0->text().toStdString(),
               "X:0.0  Y:0.0   Press \"space bar\" key to switch to next mode.");
 
-    w.window->MemoComments->setFocus();
-    QTest::keyClick(w.window->MemoComments, Qt::Key_Space);
+    tv::test::Ui(w.window).MemoComments->setFocus();
+    QTest::keyClick(tv::test::Ui(w.window).MemoComments, Qt::Key_Space);
     EXPECT_EQ(w.Pick().f_PickStep, 1);
-    EXPECT_EQ(w.window->MemoComments->toPlainText().toStdString(), " ");
+    EXPECT_EQ(tv::test::Ui(w.window).MemoComments->toPlainText().toStdString(), " ");
     ASSERT_EQ(w.Study().f_Comments.size(), 1u);
     EXPECT_EQ(w.Study().f_Comments[0], " ");
 
     // Delete in a file-name edit edits the text, not the study.
-    w.window->EditBoatFile->setText(QStringLiteral("boat.xml"));
-    w.window->EditBoatFile->setFocus();
-    w.window->EditBoatFile->setCursorPosition(0);
-    QTest::keyClick(w.window->EditBoatFile, Qt::Key_Delete);
+    tv::test::Ui(w.window).EditBoatFile->setText(QStringLiteral("boat.xml"));
+    tv::test::Ui(w.window).EditBoatFile->setFocus();
+    tv::test::Ui(w.window).EditBoatFile->setCursorPosition(0);
+    QTest::keyClick(tv::test::Ui(w.window).EditBoatFile, Qt::Key_Delete);
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 1);
-    EXPECT_EQ(w.window->EditBoatFile->text().toStdString(), "oat.xml");
+    EXPECT_EQ(tv::test::Ui(w.window).EditBoatFile->text().toStdString(), "oat.xml");
 
     w.View()->setFocus();
     QTest::keyClick(w.View(), Qt::Key_Escape);
@@ -123,7 +124,7 @@ TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu
     w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
     w.AddProfile({{50, 50}, {350, 50}});
     w.window->RefreshDisplay(false);
-    TMeasurementsList* list = w.window->MeasurementsList;
+    TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
     ASSERT_NE(list, nullptr);
     QTreeWidgetItem* second = nullptr;
     for (int i = 0; i < list->topLevelItemCount() && second == nullptr; ++i) {
@@ -137,7 +138,6 @@ TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu
 
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(second).center());
     EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
-    EXPECT_EQ(w.window->f_indiceSelectedProfile, 1);
     ASSERT_TRUE(w.Picking().TBXPopupMenu->isVisible());
     EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
     w.Picking().TBXPopupMenu->hide();
@@ -182,8 +182,8 @@ TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
     layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(20, 20);
     layer->f_scaleX = layer->f_scaleY = 1.0f;
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
-    w.window->f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
-    w.window->f_selectionPermanente.GraphicElement.Tag2 = 0;
+    w.Pick().f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
+    w.Pick().f_selectionPermanente.GraphicElement.Tag2 = 0;
 
     w.env.prompter.valueAnswers = {std::string("12.5")};
     w.Item(ContextItem::SetPosition)->trigger();
@@ -210,25 +210,25 @@ TEST(PickingWindow, PointSizeAndThicknessAreClampedAndKept) {
     w.env.prompter.valueAnswers = {std::string("0"), std::string("-2")};
     w.Picking().TBXItemSetPointSize->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Point size");
-    EXPECT_EQ(w.window->f_PointSize, 1);
+    EXPECT_EQ(w.Pick().f_PointSize, 1);
     w.Picking().TBXItemSetStripeWidth->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Stripes/Tools thickness");
-    EXPECT_EQ(w.window->f_StripeWidth, 0.01f);
+    EXPECT_EQ(w.Pick().f_StripeWidth, 0.01f);
     EXPECT_EQ(w.window->CurrentSettings().pointSize, 1);
 
     w.env.prompter.valueAnswers = {std::string("abc")};
     w.Picking().TBXItemSetPointSize->trigger();
-    EXPECT_EQ(w.window->f_PointSize, 1);
+    EXPECT_EQ(w.Pick().f_PointSize, 1);
 }
 
 TEST(PickingWindow, FlipColourAndHelp) {
     PickingWindow w;
-    w.window->f_Bitmap->Pixel(0, 0) = 0xFFFF0000u;
+    w.window->Document().f_Bitmap->Pixel(0, 0) = 0xFFFF0000u;
     w.Picking().TBXItemFlipVsX->trigger();
     EXPECT_TRUE(w.Study().f_BackgroundImageFlipVsX);
-    EXPECT_EQ(w.window->f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
-    ASSERT_GE(w.window->f_BitmapHistory.Count(), 1);
-    EXPECT_EQ(w.window->f_BitmapHistory.Actions()[0], "Flip image");
+    EXPECT_EQ(w.window->Document().f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
+    ASSERT_GE(w.window->Document().bitmapHistory.Count(), 1);
+    EXPECT_EQ(w.window->Document().bitmapHistory.Actions()[0], "Flip image");
 
     w.Picking().AskColour = [](const t_coulRGB&) {
         return std::optional<t_coulRGB>(CreerCoulRGB(10, 20, 30));
@@ -267,7 +267,6 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
     w.window->RefreshDisplay(false);
     w.Pick().f_indiceSelectedProfile = 1;
-    w.window->f_indiceSelectedProfile = 1;
 
     // Shift inserts into the nearest profile, not the selected one.
     QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ShiftModifier, w.Canvas({120, 156}));
@@ -290,7 +289,7 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     drag({330, 250}, {310, 240});
     EXPECT_EQ(l.f_translation[0], 300.0f);
     EXPECT_EQ(l.f_translation[1], 220.0f);
-    EXPECT_EQ(w.window->f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
+    EXPECT_EQ(w.Pick().f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
     EXPECT_TRUE(w.Picking().TBXAlignmentPanelPictureProperties->isVisible());
     l.f_Fixed = false;
     drag({330, 250}, {310, 240});
@@ -304,7 +303,7 @@ namespace {
 
 TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     PickingWindow w;
-    EXPECT_FALSE(w.window->TBXItemUpdateMould->isVisible());
+    EXPECT_FALSE(tv::test::Ui(w.window).TBXItemUpdateMould->isVisible());
     EXPECT_FALSE(w.Picking().TBXItemModifyMouldCopy->isVisible());
     int calls = 0;
     w.Picking().SetUpdateMouldHandler([&calls](TFormTWPicking&) { ++calls; });
@@ -319,7 +318,7 @@ TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     w.Study().f_liste_profil[1]->f_hauteur = 0.5f;
     w.Picking().TBXItemModifyMouldCopy->trigger();
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(w.window->f_ModeSortie, 1);
+    EXPECT_EQ(tv::test::Ui(w.window).f_ModeSortie, 1);
 }
 
 }  // namespace

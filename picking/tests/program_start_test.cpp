@@ -18,6 +18,7 @@
 #include "picking/qt/program_main.h"
 #include "picking/qt/shell_window.h"
 #include "picking/shell_constants.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -42,17 +43,17 @@ TEST(ProgramStart, FirstStartShowsTheBackgroundAndAsksNothing) {
         EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
         EXPECT_FALSE(program.Shell()->isVisible());
         EXPECT_FALSE(program.Online()->isVisible());
-        const GraphicEditorModel& view = main->GraphicEditor32Picture->Model();
+        const GraphicEditorModel& view = test::Ui(main).GraphicEditor32Picture->Model();
         EXPECT_TRUE(view.UseBitmapFond);
         EXPECT_EQ(view.BitmapFond().Image().width(), 800);
         EXPECT_FALSE(view.UseLogoFond);  // no photograph yet
-        EXPECT_TRUE(main->TBXItemWeb->isVisible());
-        EXPECT_EQ(main->TBXItemWeb->text().toStdString(), "www.quendal.com");
-        EXPECT_FALSE(main->TBXItemNewVersionAvailable->isVisible());
-        EXPECT_FALSE(main->TBXItemExportJSON->isVisible());
-        EXPECT_TRUE(main->ToolbarAbout->isVisible());
+        EXPECT_TRUE(test::Ui(main).TBXItemWeb->isVisible());
+        EXPECT_EQ(test::Ui(main).TBXItemWeb->text().toStdString(), "www.quendal.com");
+        EXPECT_FALSE(test::Ui(main).TBXItemNewVersionAvailable->isVisible());
+        EXPECT_FALSE(test::Ui(main).TBXItemExportJSON->isVisible());
+        EXPECT_TRUE(test::Ui(main).ToolbarAbout->isVisible());
         EXPECT_NE(program.Shell()->f_FormSplash, nullptr);  // the start-up splash
-        EXPECT_EQ(main->f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
+        EXPECT_EQ(main->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS", "TWA", "BS"}));
         EXPECT_TRUE(std::filesystem::is_directory(env.Documents() / "ZIDeduri"));
         main->close();
     }
@@ -78,14 +79,14 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         TervaneVisionProgram program(env.Services(), {});
         TFormTWPicking* main = program.MainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        main->ComboViewPoint->setCurrentIndex(1);
-        main->ComboTack->setCurrentIndex(1);
-        main->TBXItemAutoscaleOnMouseRelease->setChecked(true);
-        main->TBXItemNaturalSpline->setChecked(true);
-        main->f_SplineMode = 1;
-        main->f_StripeWidth = 2.5f;
-        main->EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
-        main->TBXColorItems[1]->setData(255);
+        test::Ui(main).ComboViewPoint->setCurrentIndex(1);
+        test::Ui(main).ComboTack->setCurrentIndex(1);
+        test::Ui(main).TBXItemAutoscaleOnMouseRelease->setChecked(true);
+        test::Ui(main).TBXItemNaturalSpline->setChecked(true);
+        main->Document().f_SplineMode = 1;
+        main->Picking().Controller().f_StripeWidth = 2.5f;
+        test::Ui(main).EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
+        test::Ui(main).TBXColorItems[1]->setData(255);
         main->setGeometry(40, 50, 700, 500);
         placement = main->geometry();
         changed = main->CurrentSettings();
@@ -103,7 +104,7 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         EXPECT_EQ(restored.starboardTackPicture, false);
         EXPECT_TRUE(restored.autoscaleOnMouseRelease);
         EXPECT_EQ(restored.splineMode, 1);
-        EXPECT_TRUE(main->TBXItemNaturalSpline->isChecked());
+        EXPECT_TRUE(test::Ui(main).TBXItemNaturalSpline->isChecked());
         EXPECT_FLOAT_EQ(restored.stripeWidth, 2.5f);
         EXPECT_EQ(restored.sailsFile, "/boats/SailsFile.xml");
         EXPECT_EQ(restored.colorProfile, 255);
@@ -143,10 +144,10 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     {
         TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
         TFormTWPicking* main = program.MainWindow();
-        EXPECT_EQ(main->f_imageFileName, photo.string());
+        EXPECT_EQ(main->Document().f_imageFileName, photo.string());
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3 / " + photo.string());
-        EXPECT_EQ(main->f_Bitmap->Width(), 64);
-        EXPECT_TRUE(main->GraphicEditor32Picture->Model().UseLogoFond);
+        EXPECT_EQ(main->Document().f_Bitmap->Width(), 64);
+        EXPECT_TRUE(test::Ui(main).GraphicEditor32Picture->Model().UseLogoFond);
         main->close();
     }
     EXPECT_TRUE(env.prompter.messages.empty());
@@ -159,14 +160,14 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
         TFormTWPicking* main = program.MainWindow();
         ASSERT_EQ(env.prompter.messages.size(), 1u);
         EXPECT_EQ(env.prompter.messages[0].text, "Error during file loading");
-        EXPECT_TRUE(main->f_imageFileName.empty());  // the window stays as it was
+        EXPECT_TRUE(main->Document().f_imageFileName.empty());  // the window stays as it was
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3");
         main->close();
     }
     {
         // A first argument that is no file is ignored silently.
         TervaneVisionProgram program(env.Services(), {QStringLiteral("/no/such/sail.jpg")});
-        EXPECT_TRUE(program.MainWindow()->f_imageFileName.empty());
+        EXPECT_TRUE(program.MainWindow()->Document().f_imageFileName.empty());
         program.MainWindow()->close();
     }
     EXPECT_EQ(env.prompter.messages.size(), 1u);
@@ -180,7 +181,8 @@ TEST(ProgramStart, GlobalParametersAreReadAndAMalformedFileIsReported) {
         "<Tervane-Vision><Param ParameterName=\"Heel\"/><Param ParameterName=\"TWS\"/></Tervane-Vision>");
     {
         TervaneVisionProgram program(env.Services(), {});
-        EXPECT_EQ(program.MainWindow()->f_listeGlobaleParameters, (std::vector<std::string>{"Heel", "TWS"}));
+        EXPECT_EQ(program.MainWindow()->Document().f_listeGlobaleParameters,
+                  (std::vector<std::string>{"Heel", "TWS"}));
         program.MainWindow()->close();
     }
     EXPECT_TRUE(env.prompter.messages.empty());
@@ -188,7 +190,7 @@ TEST(ProgramStart, GlobalParametersAreReadAndAMalformedFileIsReported) {
     env.Restart();
     {
         TervaneVisionProgram program(env.Services(), {});
-        EXPECT_TRUE(program.MainWindow()->f_listeGlobaleParameters.empty());
+        EXPECT_TRUE(program.MainWindow()->Document().f_listeGlobaleParameters.empty());
         program.MainWindow()->close();
     }
     ASSERT_EQ(env.prompter.messages.size(), 1u);

@@ -19,6 +19,7 @@
 #include "picking/qt/program_main.h"
 #include "picking/qt/shell_window.h"
 #include "picking/qt/splash_window.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 
 namespace tv {
@@ -169,7 +170,8 @@ TEST(VersionCheckWindow, TitlesOfTheVersionPageDecideTheNewVersionItem) {
         const std::size_t alea = line.find("alea=") + 5;
         EXPECT_EQ(line.find("&Infos=", alea), alea + 9) << line;
         EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision.") << c.title;
-        EXPECT_EQ(program.MainWindow()->TBXItemNewVersionAvailable->isVisible(), c.itemShown) << c.title;
+        EXPECT_EQ(test::Ui(program.MainWindow()).TBXItemNewVersionAvailable->isVisible(), c.itemShown)
+            << c.title;
         EXPECT_EQ(program.Shell()->f_dateLatestVersion, c.stored) << c.title;
         EXPECT_TRUE(env.prompter.messages.empty());
         program.MainWindow()->close();
@@ -181,7 +183,7 @@ TEST(VersionCheckWindow, NoServerSaysNothing) {
     TervaneVisionProgram program(env.Services(), {});
     ASSERT_TRUE(WaitForAnswer(program.Shell()));
     EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
-    EXPECT_FALSE(program.MainWindow()->TBXItemNewVersionAvailable->isVisible());
+    EXPECT_FALSE(test::Ui(program.MainWindow()).TBXItemNewVersionAvailable->isVisible());
     EXPECT_TRUE(env.prompter.messages.empty());
     program.MainWindow()->close();
 }
@@ -205,7 +207,7 @@ TEST(VersionCheckWindow, HostileAnswersEndTheCheckSilently) {
         EXPECT_TRUE(QTest::qWaitFor([&server] { return server.hungUp; }, 10000));
         EXPECT_LT(server.sent, qint64{32} << 20);
         EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
-        EXPECT_FALSE(program.MainWindow()->TBXItemNewVersionAvailable->isVisible());
+        EXPECT_FALSE(test::Ui(program.MainWindow()).TBXItemNewVersionAvailable->isVisible());
         EXPECT_TRUE(env.prompter.messages.empty());
         program.MainWindow()->close();
     }
@@ -216,7 +218,7 @@ TEST(VersionCheckWindow, HostileAnswersEndTheCheckSilently) {
     TervaneVisionProgram program(env.Services(), {});
     ASSERT_TRUE(WaitForAnswer(program.Shell()));
     EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
-    EXPECT_FALSE(program.MainWindow()->TBXItemNewVersionAvailable->isVisible());
+    EXPECT_FALSE(test::Ui(program.MainWindow()).TBXItemNewVersionAvailable->isVisible());
     EXPECT_EQ(program.Shell()->f_dateLatestVersion, "");
     program.MainWindow()->close();
 }
@@ -264,7 +266,7 @@ struct NewVersion : testing::Test {
         program.reset();
         std::filesystem::remove_all(updaterFolder);
     }
-    void Click() { program->MainWindow()->TBXItemNewVersionAvailable->trigger(); }
+    void Click() { test::Ui(program->MainWindow()).TBXItemNewVersionAvailable->trigger(); }
 };
 
 TEST_F(NewVersion, FakeUpdaterGetsTheSixLinesAndIsStarted) {
@@ -305,7 +307,7 @@ TEST_F(NewVersion, WithoutUpdaterTheOnlinePageOpensUnlessOffline) {
 TEST(WebItem, OpensTheAddressWithHttpInFront) {
     test::WindowEnvironment env;
     TervaneVisionProgram program(env.Services(), {});
-    program.MainWindow()->TBXItemWeb->trigger();
+    test::Ui(program.MainWindow()).TBXItemWeb->trigger();
     ASSERT_EQ(env.desktop.opened.size(), 1u);
     EXPECT_EQ(env.desktop.opened[0], "http://www.quendal.com");
     program.MainWindow()->close();
@@ -327,7 +329,7 @@ TEST(Splash, ClosesAfterTwoSecondsAndAboutWaitsForIt) {
     EXPECT_EQ(splash->TimerClose->interval(), 2000);
 
     // About while the splash shows does nothing.
-    program.MainWindow()->TBXItemAbout->trigger();
+    test::Ui(program.MainWindow()).TBXItemAbout->trigger();
     EXPECT_EQ(shell->f_FormSplash, splash);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
@@ -335,7 +337,7 @@ TEST(Splash, ClosesAfterTwoSecondsAndAboutWaitsForIt) {
     EXPECT_TRUE(QTest::qWaitFor([shell] { return shell->f_FormSplash == nullptr; }, 10000));
     EXPECT_GE(sinceStart.elapsed(), 2000);
 
-    program.MainWindow()->TBXItemAbout->trigger();
+    test::Ui(program.MainWindow()).TBXItemAbout->trigger();
     QWidget* about = QApplication::activeModalWidget();
     ASSERT_NE(about, nullptr);
     QTest::qWait(2300);  // the About box has no timer

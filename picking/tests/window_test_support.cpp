@@ -24,33 +24,6 @@ void EnsureQtApplication() {
     app = new QApplication(argc, argv);
 }
 
-ModalResult ScriptedPrompter::Message(const MessageRequest& request) {
-    messages.push_back(request);
-    if (messageAnswers.empty()) return ModalResult::Cancel;
-    const ModalResult answer = messageAnswers.front();
-    messageAnswers.pop_front();
-    return answer;
-}
-
-bool ScriptedPrompter::AskValue(ValueRequest& request) {
-    values.push_back(request);
-    if (valueAnswers.empty() || !valueAnswers.front()) {
-        if (!valueAnswers.empty()) valueAnswers.pop_front();
-        return false;
-    }
-    request.value = *valueAnswers.front();
-    valueAnswers.pop_front();
-    return true;
-}
-
-std::optional<std::string> ScriptedPrompter::AskFileName(const FileRequest& request) {
-    files.push_back(request);
-    if (fileAnswers.empty()) return std::nullopt;
-    std::optional<std::string> answer = fileAnswers.front();
-    fileAnswers.pop_front();
-    return answer;
-}
-
 WindowEnvironment::WindowEnvironment() {
     EnsureQtApplication();
     std::filesystem::create_directories(temp.path() / "documents");

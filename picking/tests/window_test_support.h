@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the window tests: an offscreen application, a prompter whose
-// answers are scripted, desktop services that record what would be opened
+// Helpers of the window tests: an offscreen application, the scripted
+// prompter (scripted_prompter.h), desktop services that record what would be opened
 // or started, and a program started on a temporary settings tree.
 
 #include <QImage>
@@ -11,29 +11,16 @@
 #include <vector>
 
 #include "config/tervane_software.h"
+#include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
-#include "picking/qt/prompter.h"
 #include "picking/qt/window_services.h"
+#include "picking/tests/scripted_prompter.h"
 #include "platform/registry_hive.h"
 #include "testsupport/temp_dir.h"
 
 namespace tv::test {
 
 void EnsureQtApplication();
-
-class ScriptedPrompter : public Prompter {
-public:
-    ModalResult Message(const MessageRequest& request) override;
-    bool AskValue(ValueRequest& request) override;
-    std::optional<std::string> AskFileName(const FileRequest& request) override;
-
-    std::vector<MessageRequest> messages;
-    std::vector<FileRequest> files;
-    std::deque<std::optional<std::string>> fileAnswers;  // nullopt: cancelled
-    std::vector<ValueRequest> values;
-    std::deque<ModalResult> messageAnswers;               // default: Cancel
-    std::deque<std::optional<std::string>> valueAnswers;  // nullopt: cancelled
-};
 
 class RecordingDesktop : public DesktopServices {
 public:

@@ -18,6 +18,7 @@
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/program_main.h"
 #include "picking/qt/vertical_evolution_chart.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/sample_files.h"
 #include "tools/sample/sample_scene.h"
@@ -34,15 +35,16 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     const SampleScene& scene = opened.scene;
     const fs::path& photo = opened.photo;
     TFormTWPicking* main = opened.program->MainWindow();
-    main->TBXItem3DModeSwitch->trigger();
-    main->ButtonLoad3DSettings->click();
-    ASSERT_TRUE(main->f_measurementReport.measured3D);
-    main->TBXToolWindowVerticalEvolution->show();
+    tv::test::Ui(main).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main).ButtonLoad3DSettings->click();
+    ASSERT_TRUE(main->MeasurementReport().measured3D);
+    tv::test::Ui(main).TBXToolWindowVerticalEvolution->show();
     main->RefreshDisplay(false);
     QApplication::processEvents();
 
     // The file rows show names without the temporary folder.
-    for (QLineEdit* edit : {main->EditBoatFile, main->EditSailsFile, main->EditCSVFile})
+    for (QLineEdit* edit :
+         {tv::test::Ui(main).EditBoatFile, tv::test::Ui(main).EditSailsFile, tv::test::Ui(main).EditCSVFile})
         edit->setText(QString::fromStdString(fs::path(edit->text().toStdString()).filename().string()));
     QWidget* tools = main->findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
     ASSERT_NE(tools, nullptr);
@@ -50,7 +52,7 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     QApplication::processEvents();
     EXPECT_TRUE(tv::test::MatchesGoldenPicture(tools->grab().toImage(), "sample_panel_3d", 24, 300));
 
-    TMeasurementsList* list = main->MeasurementsList;
+    TMeasurementsList* list = tv::test::Ui(main).MeasurementsList;
     // The list takes the height the window gains.
     main->resize(main->width(), 1200);
     list->scrollToTop();
@@ -58,8 +60,8 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     EXPECT_EQ(list->columnCount(), 4);
     EXPECT_TRUE(tv::test::MatchesGoldenPicture(list->grab().toImage(), "sample_measurements_list", 24, 400));
 
-    TVerticalEvolutionChart* chart = main->VerticalEvolutionChart;
-    main->TBXToolWindowVerticalEvolution->resize(380, 460);
+    TVerticalEvolutionChart* chart = tv::test::Ui(main).VerticalEvolutionChart;
+    tv::test::Ui(main).TBXToolWindowVerticalEvolution->resize(380, 460);
     QApplication::processEvents();
     main->DrawVerticalEvolution();
     QApplication::processEvents();
@@ -82,7 +84,7 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     };
     env.prompter.messageAnswers = {tv::ModalResult::No};  // "Select another image", when asked
     env.prompter.fileAnswers = {photo.string()};
-    main->ButtonSelectCalibrationPoints->click();
+    tv::test::Ui(main).ButtonSelectCalibrationPoints->click();
     EXPECT_TRUE(shown);
     main->close();
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "picking/qt/main_window.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/sample_picture.h"
 #include "tools/sample/sample_scene.h"
@@ -33,12 +34,12 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     window.resize(1400, 800);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.f_imageFileName = "sail.png";
-    window.f_Bitmap = std::make_shared<tv::Bitmap32>(RenderPhotograph(scene));
-    window.f_LoadedBitmap = std::make_shared<tv::Bitmap32>(window.f_Bitmap->Clone());
+    window.Document().f_imageFileName = "sail.png";
+    window.Document().f_Bitmap = std::make_shared<tv::Bitmap32>(RenderPhotograph(scene));
+    window.Document().f_LoadedBitmap = std::make_shared<tv::Bitmap32>(window.Document().f_Bitmap->Clone());
     window.RefreshDisplay(true);
 
-    TGraphicEditor32* view = window.GraphicEditor32Picture;
+    TGraphicEditor32* view = tv::test::Ui(window).GraphicEditor32Picture;
     const auto click = [&](const Point2& p) {
         const t_vect2 c = view->Model().ReelToCanvas({static_cast<float>(p.x), static_cast<float>(p.y)});
         QTest::mouseClick(view, Qt::LeftButton, {},
@@ -46,15 +47,17 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     };
     const auto space = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); };
 
-    QTest::mouseClick(window.ToolbarMain->widgetForAction(window.TBXItemNewProfile), Qt::LeftButton);
+    QTest::mouseClick(
+        tv::test::Ui(window).ToolbarMain->widgetForAction(tv::test::Ui(window).TBXItemNewProfile),
+        Qt::LeftButton);
     ASSERT_EQ(window.Study().f_liste_profil.Count(), 1);
-    EXPECT_TRUE(window.TBXItemPickPoint1->isChecked());
-    EXPECT_TRUE(window.ToolbarNewProfile->isVisible());
+    EXPECT_TRUE(tv::test::Ui(window).TBXItemPickPoint1->isChecked());
+    EXPECT_TRUE(tv::test::Ui(window).ToolbarNewProfile->isVisible());
 
     const std::size_t last = truth.projected.size() - 1;
     click(Along(truth, 0, 3.0));
     space();
-    EXPECT_TRUE(window.TBXItemPickPoint2->isChecked());
+    EXPECT_TRUE(tv::test::Ui(window).TBXItemPickPoint2->isChecked());
     click(Along(truth, last / 2, -3.0));
     space();
     click(Along(truth, last, -2.0));
@@ -66,9 +69,9 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     for (std::int32_t i = 0; i < profile.f_poly.Count(); ++i) {
         EXPECT_LT(DistanceToStripe(truth, profile.f_poly[i]), 2.0) << "point " << i;
     }
-    EXPECT_EQ(window.f_picking->Controller().f_PickStep, 0);
-    EXPECT_TRUE(window.TBXItemSelect->isChecked());
-    EXPECT_FALSE(window.ToolbarNewProfile->isVisible());
+    EXPECT_EQ(window.Picking().Controller().f_PickStep, 0);
+    EXPECT_TRUE(tv::test::Ui(window).TBXItemSelect->isChecked());
+    EXPECT_FALSE(tv::test::Ui(window).ToolbarNewProfile->isVisible());
     window.close();
 }
 

@@ -35,6 +35,7 @@
 #include "picking/situation.h"
 #include "picking/situation_export.h"
 #include "picking/situation_json_reader.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/tests/sample_window_support.h"
 #include "tools/sample/tests/stripe_truth_support.h"
@@ -72,7 +73,7 @@ public:
     void CloseWithoutQuestion();
 
 private:
-    TGraphicEditor32* View() const { return main_->GraphicEditor32Picture; }
+    TGraphicEditor32* View() const { return tv::test::Ui(main_).GraphicEditor32Picture; }
     t_outilMesureList& Profiles() const { return main_->Study().f_liste_profil; }
     QPoint Canvas(double x, double y) const;
     t_vect2 World(QPoint canvas) const;
@@ -132,7 +133,7 @@ std::int32_t Road::ProfileNamed(const std::string& name, std::int32_t points) co
 ListedValues Road::Listed(std::int32_t profile) const {
     ListedValues v;
     int found = 0;
-    for (const tv::MeasurementRow& row : main_->MeasurementsList->Rows()) {
+    for (const tv::MeasurementRow& row : tv::test::Ui(main_).MeasurementsList->Rows()) {
         if (!row.elementIsProfile || row.elementIndex != profile || row.IsHeader()) continue;
         const double value = std::stod(row.subItems.at(0));
         if (row.caption == "3D-Camber") v.camber = value, ++found;
@@ -163,10 +164,10 @@ void Road::OpenThePhotograph() {
     ASSERT_EQ(env_.prompter.messages.size(), 1u);
     EXPECT_EQ(env_.prompter.messages[0].text.rfind("Load associated boat and sails file?", 0), 0u);
     env_.prompter.messages.clear();
-    EXPECT_EQ(main_->f_imageFileName, opened_.photo.string());
+    EXPECT_EQ(main_->Document().f_imageFileName, opened_.photo.string());
     ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(opened_.scene.truth.size()));
     // The study and the situation file agree: the port tack.
-    EXPECT_EQ(main_->ComboTack->currentIndex(), 1);
+    EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);
     for (const StripeTruth& t : opened_.scene.truth)
         if (t.id == kStripe) truth_ = &t;
     ASSERT_NE(truth_, nullptr);
@@ -175,8 +176,8 @@ void Road::OpenThePhotograph() {
 
 void Road::SeeThePhotographUndistorted() {
     SCOPED_TRACE("see the photograph undistorted");
-    const int w = main_->f_Bitmap->Width();
-    const int h = main_->f_Bitmap->Height();
+    const int w = main_->Document().f_Bitmap->Width();
+    const int h = main_->Document().f_Bitmap->Height();
     const QPoint low = Canvas(0, 0);
     const QPoint high = Canvas(w, h);
     const double drawn = double(high.x() - low.x()) / double(low.y() - high.y());
@@ -223,7 +224,7 @@ void Road::PanWithTheRightButton() {
     }
     QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, to);
     QApplication::processEvents();
-    EXPECT_FALSE(main_->f_picking->TBXPopupMenu->isVisible());  // a drag opens no menu
+    EXPECT_FALSE(main_->Picking().TBXPopupMenu->isVisible());  // a drag opens no menu
     const t_vect2 now = World(to);
     EXPECT_NEAR(now[0], grabbed[0], 1.0f);
     EXPECT_NEAR(now[1], grabbed[1], 1.0f);
@@ -234,8 +235,8 @@ void Road::PanWithTheRightButton() {
 void Road::PickTheStripeAndFindIt() {
     SCOPED_TRACE("pick the stripe and find it");
     const std::int32_t before = Profiles().Count();
-    ClickButton(main_->ToolbarMain, main_->TBXItemNewProfile);
-    ASSERT_TRUE(main_->ToolbarNewProfile->isVisible());
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemNewProfile);
+    ASSERT_TRUE(tv::test::Ui(main_).ToolbarNewProfile->isVisible());
     ASSERT_EQ(Profiles().Count(), before + 1);
     const std::int32_t picked = before;
     const Point2 picks[3] = {truth_->start, truth_->middle, truth_->end};
@@ -248,8 +249,8 @@ void Road::PickTheStripeAndFindIt() {
     }
     ASSERT_EQ(Profiles()[picked]->f_poly.Count(), 3);
     Key(Qt::Key_Space);  // "Find stripe"
-    EXPECT_EQ(main_->f_picking->Controller().f_PickStep, 0);
-    EXPECT_FALSE(main_->ToolbarNewProfile->isVisible());
+    EXPECT_EQ(main_->Picking().Controller().f_PickStep, 0);
+    EXPECT_FALSE(tv::test::Ui(main_).ToolbarNewProfile->isVisible());
     const t_polygone_2d& found = Profiles()[picked]->f_poly;
     ASSERT_EQ(found.Count(), 6);
     for (std::int32_t i = 0; i < found.Count(); ++i) EXPECT_LT(DistanceToStripe(*truth_, found[i]), 2.0) << i;
@@ -257,17 +258,17 @@ void Road::PickTheStripeAndFindIt() {
 
 void Road::SwitchTo3DAndLoadTheFiles() {
     SCOPED_TRACE("switch to 3D and load the files");
-    main_->TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main_).TBXItem3DModeSwitch->trigger();
     QApplication::processEvents();
-    ASSERT_TRUE(main_->ButtonLoad3DSettings->isVisible());
-    QTest::mouseClick(main_->ButtonLoad3DSettings, Qt::LeftButton);
+    ASSERT_TRUE(tv::test::Ui(main_).ButtonLoad3DSettings->isVisible());
+    QTest::mouseClick(tv::test::Ui(main_).ButtonLoad3DSettings, Qt::LeftButton);
     QApplication::processEvents();
     ExpectMessages(0);
     EXPECT_TRUE(main_->IsProfileMode3d());
-    ASSERT_TRUE(main_->f_measurementReport.measured3D)
-        << (main_->f_measurementReport.status.empty() ? "" : main_->f_measurementReport.status.front());
-    EXPECT_EQ(main_->ComboTack->currentIndex(), 1);  // the situation file's tack, as the study's
-    EXPECT_EQ(main_->ComboBoxSailID->currentText().toStdString(), "MAIN-1");
+    ASSERT_TRUE(main_->MeasurementReport().measured3D)
+        << (main_->MeasurementReport().status.empty() ? "" : main_->MeasurementReport().status.front());
+    EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);  // the situation file's tack, as the study's
+    EXPECT_EQ(tv::test::Ui(main_).ComboBoxSailID->currentText().toStdString(), "MAIN-1");
 }
 
 // A right click on the new profile's row of the measurements list opens its
@@ -276,7 +277,7 @@ void Road::GiveTheProfileItsStripeHeight() {
     SCOPED_TRACE("give the profile its stripe height");
     const std::int32_t picked = ProfileNamed("", 6);
     ASSERT_GE(picked, 0);
-    TMeasurementsList* list = main_->MeasurementsList;
+    TMeasurementsList* list = tv::test::Ui(main_).MeasurementsList;
     int row = -1;
     for (std::size_t i = 0; i < list->Rows().size(); ++i) {
         const tv::MeasurementRow& r = list->Rows()[i];
@@ -288,10 +289,10 @@ void Road::GiveTheProfileItsStripeHeight() {
     QApplication::processEvents();
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, list->visualItemRect(item).center());
     QApplication::processEvents();
-    QMenu* menu = main_->f_picking->TBXPopupMenu;
+    QMenu* menu = main_->Picking().TBXPopupMenu;
     ASSERT_TRUE(menu->isVisible());
     QAction* stripe = nullptr;
-    for (QAction* a : main_->f_picking->ProposalItems)
+    for (QAction* a : main_->Picking().ProposalItems)
         if (a->text() == QString::fromUtf8(kStripe)) stripe = a;
     ASSERT_NE(stripe, nullptr) << "no height proposal for the stripe";
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(stripe).center());
@@ -317,9 +318,9 @@ void Road::ReadThe3DValuesInTheList() {
 
 void Road::ShowTheVerticalEvolution() {
     SCOPED_TRACE("show the vertical evolution");
-    QDockWidget* tool = main_->TBXToolWindowVerticalEvolution;
+    QDockWidget* tool = tv::test::Ui(main_).TBXToolWindowVerticalEvolution;
     ASSERT_TRUE(tool->isHidden());
-    main_->TBXItemShowVerticalEvolution->trigger();
+    tv::test::Ui(main_).TBXItemShowVerticalEvolution->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(tool->isVisible());
     EXPECT_TRUE(tool->isFloating());
@@ -355,7 +356,7 @@ void Road::DeleteTheOldProfileOfTheStripe() {
 
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, best);
     QApplication::processEvents();
-    ASSERT_EQ(main_->f_indiceSelectedProfile, old);
+    ASSERT_EQ(main_->Picking().Controller().f_indiceSelectedProfile, old);
     Key(Qt::Key_Delete);
     std::vector<const t_outilMesure*> left;
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) left.push_back(Profiles()[i]);
@@ -374,7 +375,7 @@ void Road::SaveAndLoadBack() {
     const fs::path folder = opened_.photo.parent_path();
     env_.prompter.files.clear();
     env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
-    ClickButton(main_->ToolbarMain, main_->TBXItemSaveStudy);
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
     ASSERT_EQ(env_.prompter.files.size(), 1u);
     EXPECT_EQ(env_.prompter.files[0].fileName, "sail.twv");
     ExpectMessages(0);
@@ -382,10 +383,10 @@ void Road::SaveAndLoadBack() {
 
     env_.prompter.fileAnswers = {(folder / "sail.twvk").string()};
     env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // the picture; its files
-    ClickButton(main_->ToolbarMain, main_->TBXItemLoadStudy);
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemLoadStudy);
     ExpectMessages(2);
-    EXPECT_EQ(main_->f_imageFileName, opened_.photo.string());
-    EXPECT_EQ(main_->ComboTack->currentIndex(), 1);
+    EXPECT_EQ(main_->Document().f_imageFileName, opened_.photo.string());
+    EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);
     ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(saved.size()));
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) {
         SCOPED_TRACE(saved[i].first);
@@ -402,7 +403,7 @@ void Road::SaveAndLoadBack() {
     env_.prompter.files.clear();
     env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
     env_.prompter.messageAnswers = {tv::ModalResult::No};
-    ClickButton(main_->ToolbarMain, main_->TBXItemSaveStudy);
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
     ASSERT_EQ(env_.prompter.files.size(), 1u);
     EXPECT_FALSE(env_.prompter.files[0].confirmOverwrite);
     ASSERT_EQ(env_.prompter.messages.size(), 1u);
@@ -416,7 +417,7 @@ void Road::SaveAndLoadBack() {
 void Road::ExportHtmlJsonAndDxf() {
     SCOPED_TRACE("export HTML, JSON and DXF");
     const fs::path folder = opened_.photo.parent_path();
-    TPickingExports& exports = *main_->Exports;
+    TPickingExports& exports = *tv::test::Ui(main_).Exports;
 
     env_.desktop.opened.clear();
     exports.TBXItemExportHtml->trigger();
@@ -433,7 +434,7 @@ void Road::ExportHtmlJsonAndDxf() {
         QTest::mouseClick(json.ButtonAddSailData, Qt::LeftButton);
         return 1;
     };
-    ClickButton(main_->ToolbarMain, main_->TBXItemExportJSON);
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemExportJSON);
     ExpectMessages(0);
     const tv::SituationExportStart start = tv::StartSituationExport(opened_.photo.string());
     ASSERT_TRUE(start.error.empty()) << start.error;
@@ -449,7 +450,7 @@ void Road::ExportHtmlJsonAndDxf() {
 
     std::set<fs::path> before;
     for (const auto& entry : fs::directory_iterator(folder)) before.insert(entry.path());
-    ClickButton(main_->ToolbarMain, main_->TBXItemExport3DData);
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemExport3DData);
     ExpectMessages(0);
     int dxfFiles = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {

@@ -12,6 +12,7 @@
 #include "picking/measurement_tool.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/program_main.h"
+#include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/sample_files.h"
 #include "tools/sample/sample_scene.h"
@@ -29,29 +30,29 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     const fs::path& photo = opened.photo;
     TFormTWPicking* main = opened.program->MainWindow();
     ASSERT_EQ(env.prompter.messages.size(), 1u);
-    EXPECT_EQ(main->f_imageFileName, photo.string());
-    EXPECT_EQ(main->f_Bitmap->Width(), 800);
-    EXPECT_EQ(main->f_Bitmap->Height(), 600);
+    EXPECT_EQ(main->Document().f_imageFileName, photo.string());
+    EXPECT_EQ(main->Document().f_Bitmap->Width(), 800);
+    EXPECT_EQ(main->Document().f_Bitmap->Height(), 600);
     ASSERT_EQ(main->Study().f_liste_profil.Count(), static_cast<std::int32_t>(scene.truth.size()));
-    EXPECT_EQ(main->ComboBoxSailCategory->currentText().toStdString(), "Main");
-    EXPECT_EQ(main->ComboBoxSailID->currentText().toStdString(), "MAIN-1");
+    EXPECT_EQ(tv::test::Ui(main).ComboBoxSailCategory->currentText().toStdString(), "Main");
+    EXPECT_EQ(tv::test::Ui(main).ComboBoxSailID->currentText().toStdString(), "MAIN-1");
     // Measured in 2D on the picture already.
     bool valid = false;
     main->Study().f_liste_profil[0]->GetValeur("Camber", false, valid);
     EXPECT_TRUE(valid);
 
     // The 3D mode and "Load files": the profiles measured through the camera.
-    main->TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main).TBXItem3DModeSwitch->trigger();
     env.prompter.messages.clear();
-    main->ButtonLoad3DSettings->click();
+    tv::test::Ui(main).ButtonLoad3DSettings->click();
     EXPECT_TRUE(main->IsProfileMode3d());
-    EXPECT_TRUE(main->f_measurementReport.measured3D)
-        << (main->f_measurementReport.status.empty() ? "" : main->f_measurementReport.status.front());
+    EXPECT_TRUE(main->MeasurementReport().measured3D)
+        << (main->MeasurementReport().status.empty() ? "" : main->MeasurementReport().status.front());
     for (const tv::MessageRequest& m : env.prompter.messages) ADD_FAILURE() << m.text;
     env.prompter.messages.clear();
     // The study and its situation file agree on the port tack, which the
     // scene shows: the hand-picked profiles measure the truth.
-    EXPECT_EQ(main->ComboTack->currentIndex(), 1);
+    EXPECT_EQ(tv::test::Ui(main).ComboTack->currentIndex(), 1);
     for (std::int32_t i = 0; i < main->Study().f_liste_profil.Count(); ++i) {
         const t_outilMesure& profile = *main->Study().f_liste_profil[i];
         const StripeTruth& truth = scene.truth[static_cast<std::size_t>(i)];
@@ -78,9 +79,9 @@ TEST(SampleWindow, LoadingTheStudyWithItsDataFilesChangesNothing) {
     env.prompter.messages.clear();
     env.prompter.fileAnswers = {(opened.photo.parent_path() / "sail.twv").string()};
     env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // the picture; its files
-    main->TBXItemLoadStudy->trigger();
+    tv::test::Ui(main).TBXItemLoadStudy->trigger();
     EXPECT_EQ(env.prompter.messages.size(), 2u);
-    EXPECT_EQ(main->ComboTack->currentIndex(), 1);
+    EXPECT_EQ(tv::test::Ui(main).ComboTack->currentIndex(), 1);
     EXPECT_EQ(main->Study().f_Tack, 1);
     EXPECT_TRUE(main->Study().IsSimilar(main->PristineStudy(), false));
     env.prompter.messages.clear();

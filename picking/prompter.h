@@ -1,7 +1,8 @@
 #pragma once
-// Every modal question the windows ask goes through one Prompter, so that
-// tests script the answers and no nested event loop blocks them. QtPrompter
-// shows the real dialogs.
+// Every modal question the program asks goes through one Prompter, so that
+// tests script the answers and no nested event loop blocks them. The
+// interface has no Qt in it: the picking model's workflows ask through it,
+// and the windows hand it the real dialogs (QtPrompter, picking/qt).
 
 #include <optional>
 #include <string>
@@ -76,14 +77,6 @@ public:
         (void)request;
         return std::nullopt;
     }
-};
-
-// The real dialogs, modal over the active window.
-class QtPrompter : public Prompter {
-public:
-    ModalResult Message(const MessageRequest& request) override;
-    bool AskValue(ValueRequest& request) override;
-    std::optional<std::string> AskFileName(const FileRequest& request) override;
 };
 
 // The buttons' modal results in display order.

@@ -1,6 +1,6 @@
 // Message dialogs and value prompts through the prompter.
 
-#include "picking/qt/prompter.h"
+#include "picking/prompter.h"
 
 #include <algorithm>
 

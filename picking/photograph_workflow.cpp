@@ -1,0 +1,673 @@
+// The main window's photograph and study workflow, without the window.
+
+#include "picking/photograph_workflow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "config/tervane_software.h"
+#include "foundation/file_listing.h"
+#include "foundation/number_text.h"
+#include "foundation/special_folders.h"
+#include "foundation/text_helpers.h"
+#include "picking/boat_settings.h"
+#include "picking/global_parameters.h"
+#include "picking/layer_bitmap.h"
+#include "picking/measurement_tool.h"
+#include "picking/photograph_data_files.h"
+#include "picking/picking_document.h"
+#include "picking/prompter.h"
+#include "picking/sails_file.h"
+#include "picking/selected_sail_heights.h"
+#include "picking/situation_file_editing.h"
+#include "picking/study_names.h"
+#include "picking/study_project.h"
+#include "platform/exif_orientation.h"
+#include "platform/picture_reader.h"
+
+namespace tv {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string WithoutExtension(const std::string& p_file) {
+    return fs::path(p_file).replace_extension().string();
+}
+
+// A sail category as compared: without case and blanks around.
+std::string CategoryKey(const std::string& p_text) {
+    return LowerAscii(TrimBlanks(p_text));
+}
+
+// What a combo shows once its current text is chosen again among its
+// items: that text when an item has it, else nothing.
+std::string ChosenAmong(const std::vector<std::string>& p_items, const std::string& p_text) {
+    return std::find(p_items.begin(), p_items.end(), p_text) != p_items.end() ? p_text : std::string();
+}
+
+// Whether the boat, sails and CSV rows name files of the photograph's
+// folder.
+std::array<bool, 3> RowsInImageFolder(const std::string& p_photograph, const PanelChoices& p_panel) {
+    return {IsFileInImageFolder(p_photograph, TrimBlanks(p_panel.boatFile)),
+            IsFileInImageFolder(p_photograph, TrimBlanks(p_panel.sailsFile)),
+            IsFileInImageFolder(p_photograph, TrimBlanks(p_panel.csvFile))};
+}
+
+fs::path DocumentsFolder(t_TervaneSoftware& p_software) {
+    const auto& documents = p_software.f_configuration.environment().documentsFolder;
+    return documents ? documents() : dossier_special(kFolderDocuments);
+}
+
+ModalResult Ask(Prompter& p_prompter, const std::string& p_text, const std::vector<MessageButton>& p_buttons,
+                const std::vector<std::string>& p_captions = {}, const std::vector<int>& p_widths = {}) {
+    return message_dialogue_boutons(p_prompter, p_text, MessageType::Confirmation, p_buttons, p_captions,
+                                    p_widths, ModalResult::None, "");
+}
+
+// One workflow over the document and the panel: its messages, and the
+// setters that keep the panel's choices and the study together as the
+// window's controls do.
+class Workflow {
+public:
+    Workflow(PickingDocument& p_document, PanelChoices& p_panel, const WorkflowContext& p_context)
+        : doc_(p_document), panel_(p_panel), ctx_(p_context) {}
+
+    WorkflowOutcome outcome;
+
+    void LoadImageOrAddLayer(LoadSource p_source) {
+        // The picture is decoded before anything changes.
+        std::string name;
+        Bitmap32 picture;
+        if (p_source.fromClipboard) {
+            picture = std::move(p_source.clipboardPicture);
+            if (picture.Empty()) {
+                Say(kClipboardError);
+                return;
+            }
+            name = std::string(kClipboardName) + std::to_string(doc_.f_idClipboardImport);
+        } else {
+            name = p_source.fileName;
+            if (name.empty()) {
+                PreparedFileDialog prepared(ctx_.software);
+                FileRequest request;
+                request.title = "Load sail picture";
+                request.filter = "Image (*.bmp *.jpg *.jpeg *.png)";
+                request.folder = ctx_.software.f_configuration.ExtractLastTWPickingFilePath();
+                const std::optional<std::string> chosen = ctx_.prompter.AskFileName(request);
+                if (!chosen || !FileExists(*chosen)) return;
+                name = *chosen;
+            }
+            if (!FileExists(name)) return;
+            try {
+                picture = ReadPictureFile(name);
+            } catch (const std::exception&) {
+                Say(kFileLoadingError);
+                return;
+            }
+        }
+
+        bool replace = true;
+        if (!doc_.f_imageFileName.empty()) {
+            replace = Ask(ctx_.prompter, kReplaceOrAddQuestion, {MessageButton::Yes, MessageButton::No},
+                          {"Replace", "Add"}, {100, 80}) == ModalResult::Yes;
+        }
+        if (p_source.fromClipboard) ++doc_.f_idClipboardImport;
+
+        if (replace) {
+            if (!p_source.fromClipboard) ctx_.software.f_configuration.SaveLastTWPickingFileName(name);
+            AskToSaveStudy();
+            LoadDecodedImage(name, std::move(picture), true, p_source.fromClipboard);
+            return;
+        }
+
+        std::unique_ptr<t_LayerBitmap> layer;
+        if (p_source.fromClipboard) {
+            layer = CreateLayerFromPicture(std::move(picture), name);
+        } else {
+            try {
+                layer = CreateLayerFromFile(name);
+            } catch (const std::exception&) {
+                Say(kFileLoadingError);
+                return;
+            }
+        }
+        doc_.Study().f_LayerBitmapList.ajouter(std::move(layer));
+        outcome.changed = true;
+    }
+
+    void DropFiles(const std::vector<std::string>& p_paths) {
+        const std::vector<fs::path> paths(p_paths.begin(), p_paths.end());
+        for (const fs::path& file : DroppedPictureFiles(paths)) {
+            try {
+                LoadSource source;
+                source.fileName = file.string();
+                LoadImageOrAddLayer(std::move(source));
+            } catch (const std::exception&) {
+                Say(kFileLoadingError);
+            }
+        }
+    }
+
+    void LoadImage(const std::string& p_filename, bool p_loadStudy, bool p_fromClipboard,
+                   Bitmap32 p_clipboardPicture) {
+        if (p_fromClipboard) {
+            if (p_clipboardPicture.Empty()) {
+                Say(kClipboardError);
+                return;
+            }
+            LoadDecodedImage(p_filename, std::move(p_clipboardPicture), p_loadStudy, true);
+            return;
+        }
+        if (!FileExists(p_filename)) {
+            outcome.rowsInImageFolder = CheckFilesInImageFolder({});
+            return;
+        }
+        // The picture is read whole before anything changes; a picture that
+        // does not decode raises its error.
+        LoadDecodedImage(p_filename, ReadPictureFile(p_filename), p_loadStudy, false);
+    }
+
+    void LoadStudyCommand() {
+        PreparedFileDialog prepared(ctx_.software);
+        FileRequest request;
+        request.title = "Select study file";
+        request.filter = "*.twvk (*.twvk)";
+        request.folder = ctx_.software.f_configuration.ExtractLastTWPickingFilePath();
+        const std::optional<std::string> chosen = ctx_.prompter.AskFileName(request);
+        if (!chosen || !FileExists(*chosen)) return;
+        AskToSaveStudy();
+        ctx_.software.f_configuration.SaveLastTWPickingFileName(*chosen);
+        ReadStudy read = ReadStudyFiles(*chosen, ctx_.colours);
+        if (!read.error.empty()) {
+            // A refused or unreadable study changes nothing: the document
+            // keeps its study and the file that study is saved to.
+            Say(read.error);
+            return;
+        }
+        doc_.f_TWVProject = std::move(read.working);
+        doc_.f_TWVProjectIni = std::move(read.pristine);
+        doc_.studyFileBase = WithoutExtension(*chosen);
+        if (read.endedEarly) Say(StudyEndedEarlyMessage(*chosen, doc_.Study().f_liste_profil.Count()));
+
+        const fs::path picture = PictureForStudyFile(*chosen);
+        if (!picture.empty() &&
+            Ask(ctx_.prompter, kLoadPictureQuestion,
+                {MessageButton::Yes, MessageButton::No, MessageButton::Cancel}) == ModalResult::Yes) {
+            try {
+                LoadImage(picture.string(), false, false, {});
+            } catch (const std::exception&) {
+                Say(kFileLoadingError);
+            }
+            doc_.studyFileBase = WithoutExtension(*chosen);
+        }
+        StudyToPanel(false);
+        outcome.changed = true;
+        outcome.autoscale = true;
+    }
+
+    void SaveStudyCommand() {
+        PreparedFileDialog prepared(ctx_.software);
+        FileRequest request;
+        request.save = true;
+        request.title = "Save study";
+        request.filter = "*.twv;*.twvk (*.twv *.twvk)";
+        request.folder = ctx_.software.f_configuration.ExtractLastTWPickingFilePath();
+        const std::string base =
+            doc_.studyFileBase.empty() ? WithoutExtension(doc_.f_imageFileName) : doc_.studyFileBase;
+        request.fileName = fs::path(base + ".twv").filename().string();
+        // The dialog would ask about the ".twv" it shows, which may not be
+        // the file written: each file that will be replaced is asked about
+        // below.
+        request.confirmOverwrite = false;
+        const std::optional<std::string> chosen = ctx_.prompter.AskFileName(request);
+        if (!chosen) return;
+        const std::string twv = fs::path(*chosen).replace_extension(".twv").string();
+        for (const fs::path& file : StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile)) {
+            if (!FileExists(file.string())) continue;
+            if (Ask(ctx_.prompter, ReplaceStudyFileQuestion(file), {MessageButton::Yes, MessageButton::No}) !=
+                ModalResult::Yes)
+                return;
+        }
+        ctx_.software.f_configuration.SaveLastTWPickingFileName(twv);
+        try {
+            SaveStudy(twv, true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
+            doc_.studyFileBase = WithoutExtension(twv);
+        } catch (const std::exception& e) {
+            Say(e.what());
+        }
+    }
+
+    void SaveStudy(const std::string& p_twv, bool p_reloadPristine, bool p_plain, bool p_scrambled) {
+        // The study files take the time of their photograph, when it has a
+        // file.
+        std::string photograph;
+        if (FileExists(doc_.f_imageFileName) &&
+            WithoutExtension(doc_.f_imageFileName) == WithoutExtension(p_twv)) {
+            photograph = doc_.f_imageFileName;
+        } else {
+            photograph = PictureForStudyFile(p_twv).string();
+        }
+        t_TWVProject& study = doc_.Study();
+        study.f_PrivacyTag = doc_.f_PrivacyTag;
+        const std::string text =
+            SaveStudyFiles(study, p_twv, ctx_.genColor, p_plain, p_scrambled, photograph);
+        if (p_reloadPristine) {
+            auto pristine = std::make_unique<t_TWVProject>();
+            ApplyColorsToProject(ctx_.colours, *pristine);
+            pristine->f_LayerBitmapList.f_photoFolder = study.f_LayerBitmapList.f_photoFolder;
+            std::int32_t genColor = 0;
+            std::string error;
+            try {
+                pristine->LoadStudyFromText(text, genColor, error);
+                doc_.f_TWVProjectIni = std::move(pristine);
+            } catch (const std::exception&) {
+                // A layer picture gone since: the pristine copy stays as it
+                // was.
+            }
+        }
+        doc_.f_TWVFileSaved = true;
+    }
+
+    void AskToSaveStudy() {
+        // A study belongs to its own file: a pasted picture has none.
+        const std::string& base = doc_.studyFileBase;
+        if (base.empty()) return;
+        if (!FileExists(doc_.f_imageFileName) && !FileExists(base + ".twv") && !FileExists(base + ".twvk"))
+            return;
+        if (doc_.Study().IsSimilar(doc_.PristineStudy(), false)) return;
+        if (Ask(ctx_.prompter, kSaveOnCloseQuestion, {MessageButton::Yes, MessageButton::No},
+                {"Save", "Close without saving"}, {80, 150}) != ModalResult::Yes)
+            return;
+        try {
+            SaveStudy(base + ".twv", true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
+        } catch (const std::exception& e) {
+            Say(e.what());
+        }
+    }
+
+    void LoadDataFilesCommand() {
+        std::string comment;
+        LoadDataFiles(comment);
+        if (!comment.empty()) {
+            doc_.Study().f_Comments = SplitCommentLines(comment);
+            panel_.comments = comment;
+        }
+        ApplySailStripeHeights();
+        outcome.changed = true;
+        outcome.rowsInImageFolder = CheckFilesInImageFolder(doc_.f_imageFileName);
+    }
+
+    std::array<bool, 3> CheckFilesInImageFolder(const std::string& p_photograph) {
+        const std::array<bool, 3> ok = RowsInImageFolder(p_photograph, panel_);
+        if (panel_.Mode3d()) {
+            const std::string message = InvalidFilesMessage(ok[0], ok[1], ok[2]);
+            if (!message.empty()) Say(message);
+        }
+        return ok;
+    }
+
+    void MergeProjectParameters() {
+        if (!MergeParameterNames(doc_.Study(), doc_.f_listeGlobaleParameters)) return;
+        // A file that could not be read is not replaced by a list that lacks
+        // its names.
+        if (!doc_.globalParametersReadError.empty()) return;
+        try {
+            SaveGlobalParameters(DocumentsFolder(ctx_.software), doc_.f_applicationFolder,
+                                 doc_.f_listeGlobaleParameters);
+        } catch (const std::exception& e) {
+            Say(e.what());
+        }
+    }
+
+private:
+    // While a photograph loads, empty boat and sails rows empty their data
+    // silently ("Load files" reports them), and each message is told once
+    // (the data files are read twice for a photograph without a study).
+    class LoadingPhotograph {
+    public:
+        explicit LoadingPhotograph(Workflow& p_workflow) : workflow_(p_workflow) {
+            workflow_.loadingPhotograph_ = true;
+            workflow_.told_.clear();
+        }
+        ~LoadingPhotograph() {
+            workflow_.loadingPhotograph_ = false;
+            workflow_.told_.clear();
+        }
+        LoadingPhotograph(const LoadingPhotograph&) = delete;
+        LoadingPhotograph& operator=(const LoadingPhotograph&) = delete;
+
+    private:
+        Workflow& workflow_;
+    };
+
+    void Say(const std::string& p_text) {
+        if (loadingPhotograph_) {
+            if (std::find(told_.begin(), told_.end(), p_text) != told_.end()) return;
+            told_.push_back(p_text);
+        }
+        ShowMessage(ctx_.prompter, p_text);
+    }
+
+    // The photograph, decoded: the files beside it, its study when asked,
+    // then the picture turned as the study or its EXIF says.
+    void LoadDecodedImage(const std::string& p_filename, Bitmap32 p_picture, bool p_loadStudy,
+                          bool p_fromClipboard) {
+        outcome.changed = true;
+        outcome.photographLoaded = true;
+        outcome.autoscale = true;
+        doc_.f_imageFileName = p_filename;
+        doc_.studyFileBase = p_fromClipboard ? std::string() : WithoutExtension(p_filename);
+
+        LoadingPhotograph loading(*this);
+        std::string comment;
+        if (!p_fromClipboard) ApplyAssociatedFiles(p_filename, comment);
+
+        const fs::path studyFile = p_fromClipboard ? fs::path() : StudyFileForPhotograph(p_filename);
+        if (p_loadStudy) {
+            if (!studyFile.empty()) {
+                // Read into fresh objects and taken as one: a damaged file
+                // never leaves half of itself over the previous study.
+                ReadStudy read = ReadStudyFiles(studyFile, ctx_.colours);
+                doc_.f_TWVProject = std::move(read.working);
+                doc_.f_TWVProjectIni = std::move(read.pristine);
+                if (!read.error.empty()) Say(read.error);
+                if (read.endedEarly)
+                    Say(StudyEndedEarlyMessage(studyFile, doc_.Study().f_liste_profil.Count()));
+                t_outilMesureList& profiles = doc_.Study().f_liste_profil;
+                if (profiles.Count() > 0 && profiles[0]->f_splineMode != doc_.f_SplineMode) {
+                    const std::int32_t profileMode = profiles[0]->f_splineMode;
+                    const ModalResult answer =
+                        Ask(ctx_.prompter, SplineModeQuestion(profileMode, doc_.f_SplineMode),
+                            {MessageButton::Yes, MessageButton::No, MessageButton::Cancel},
+                            {"Update software settings", "Update project profiles", "Do not change anything"},
+                            {150, 150, 150});
+                    if (answer == ModalResult::Yes) {
+                        SetSplineMode(profileMode);
+                    } else if (answer == ModalResult::No) {
+                        ApplySplineModeToProject();
+                    }
+                }
+                if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
+                StudyToPanel(false);
+            } else {
+                bool clear = doc_.Study().IsEmpty();
+                if (!clear)
+                    clear = Ask(ctx_.prompter, kDeleteProfilesQuestion,
+                                {MessageButton::Yes, MessageButton::No}) == ModalResult::Yes;
+                if (clear) {
+                    doc_.Study().vider();
+                    doc_.PristineStudy().vider();
+                }
+                if (!p_fromClipboard) {
+                    comment.clear();
+                    LoadDataFiles(comment);
+                }
+                if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
+                StudyToPanel(true);
+            }
+        }
+        const fs::path folder = p_fromClipboard ? fs::path() : fs::path(p_filename).parent_path();
+        doc_.Study().f_LayerBitmapList.f_photoFolder = folder;
+        doc_.PristineStudy().f_LayerBitmapList.f_photoFolder = folder;
+        if (!p_fromClipboard) ctx_.software.f_configuration.SaveLastTWPickingFileName(p_filename);
+
+        std::int32_t orientation = doc_.Study().f_BackgroundImageOrientation;
+        if (!p_fromClipboard && orientation < 0 && IsJPEGFileName(p_filename))
+            orientation = ReadExifOrientation(p_filename);
+        OrientPhotograph(p_picture, orientation, doc_.Study().f_BackgroundImageFlipVsX,
+                         doc_.Study().f_BackgroundImageFlipVsY);
+        doc_.Study().f_BackgroundImageOrientation = orientation;
+        doc_.PristineStudy().f_BackgroundImageOrientation = orientation;
+
+        // One picture shared by the view, the loaded copy and the history's
+        // first entry until one of them is changed.
+        doc_.f_Bitmap = std::make_shared<Bitmap32>(std::move(p_picture));
+        doc_.f_LoadedBitmap = std::make_shared<Bitmap32>(doc_.f_Bitmap->SharePixels());
+        doc_.bitmapHistory.PushBitmapHistoryAt(*doc_.f_Bitmap, 0, LoadImageActionName(p_filename));
+        outcome.rowsInImageFolder = CheckFilesInImageFolder(doc_.f_imageFileName);
+    }
+
+    // The boat and sails files found beside the photograph (when the user
+    // takes them), its CSV file, and the data files read.
+    void ApplyAssociatedFiles(const std::string& p_photograph, std::string& pv_comment) {
+        const fs::path folder = fs::path(p_photograph).parent_path();
+        try {
+            ConvertTextBoatFile(folder);
+        } catch (const std::exception& e) {
+            Say(e.what());
+        }
+        const fs::path boat = folder / kBoatFileXml;
+        const fs::path sails = folder / kSailsFileXml;
+        const std::string question = AssociatedFilesQuestion(boat, sails);
+        if (!question.empty() &&
+            Ask(ctx_.prompter, question, {MessageButton::Yes, MessageButton::No}) == ModalResult::Yes) {
+            panel_.boatFile = FileExists(boat.string()) ? boat.string() : std::string();
+            panel_.sailsFile = FileExists(sails.string()) ? sails.string() : std::string();
+        }
+        panel_.csvFile = FindSituationCSVFile(folder.string());
+        LoadDataFiles(pv_comment);
+    }
+
+    // The boat and sails files of the panel's rows and the situation files
+    // beside the photograph: the camera named in its file name, the mast
+    // rotation, the tack, the global parameters' values and the comment.
+    void LoadDataFiles(std::string& pv_comment) {
+        pv_comment.clear();
+        if (const std::optional<int> camera = CameraFromPhotographName(doc_.f_imageFileName))
+            SetCamera(*camera);
+        t_TWPicking3DSettings& settings = *doc_.f_TWPicking3DSettings;
+        settings.f_MastRotationRad = 0.0f;
+        const bool quiet = loadingPhotograph_;
+        const std::string boatFile = TrimBlanks(panel_.boatFile);
+        const std::string sailsFile = TrimBlanks(panel_.sailsFile);
+        try {
+            if (quiet && boatFile.empty()) {
+                settings.Vider();
+            } else {
+                settings.LoadFromBoatFile(boatFile);
+            }
+        } catch (const std::exception& e) {
+            Say(e.what());
+        }
+
+        const bool photograph =
+            !doc_.f_imageFileName.empty() && std::filesystem::is_regular_file(doc_.f_imageFileName);
+        t_TWVProject& study = doc_.Study();
+        StudyParameters parameters{study.f_GlobalParameters, study.f_GlobalParametersValues};
+        const PhotographDataFiles files = LoadPhotographDataFiles(
+            photograph ? doc_.f_imageFileName : std::string(), doc_.f_listeGlobaleParameters, parameters);
+        for (const std::string& message : files.messages) Say(message);
+        settings.f_MastRotationRad = files.mastRotationRad;
+        if (files.starboardTack) SetTack(*files.starboardTack);
+        study.f_GlobalParameters = parameters.names;
+        study.f_GlobalParametersValues = parameters.values;
+
+        FillSailCategories();
+        try {
+            if (quiet && sailsFile.empty()) {
+                doc_.f_SailConfigLibrary->vider();
+            } else {
+                doc_.f_SailConfigLibrary->LoadFromXMLFile(sailsFile);
+            }
+        } catch (const std::exception& e) {
+            Say(e.what());
+        }
+        FillSailIDs();
+        pv_comment = files.comment;
+        if (!pv_comment.empty()) ShowComments(pv_comment);
+    }
+
+    // The comments shown; while the controls are connected the memo copies
+    // what it shows into the study.
+    void ShowComments(const std::string& p_text) {
+        panel_.comments = p_text;
+        if (ctx_.controlsConnected) doc_.Study().f_Comments = SplitCommentLines(p_text);
+    }
+
+    // The study's choices into the panel: all of them, or only its comments.
+    // The study's export and parameter names join the global lists.
+    void StudyToPanel(bool p_onlyComments) {
+        t_TWVProject& study = doc_.Study();
+        if (!p_onlyComments) {
+            MergeExportNames(study, doc_.f_listeGlobaleNomsExport, true);
+            MergeProjectParameters();
+            SetTack(study.f_Tack == 0);
+            SetViewPoint(study.f_ViewPointMode == 0);
+            if (study.f_IdCam >= 0 && study.f_IdCam < panel_.cameraCount) SetCamera(study.f_IdCam);
+            if (study.f_Profiles3DMode >= 0 && study.f_Profiles3DMode < panel_.profilesModeCount)
+                panel_.profilesMode = study.f_Profiles3DMode;
+            const double tiltDeg = static_cast<double>(study.f_Profiles3DModeDefaultTiltRd) * 180.0 / M_PI;
+            panel_.defaultTilt = std::fabs(study.f_Profiles3DModeDefaultTiltRd) <= 1e-6f
+                                     ? std::string()
+                                     : formater_reel(tiltDeg, 2, true, 0, 0.0f, 0.0f, false, false);
+            panel_.sailCategory = ChosenAmong(panel_.sailCategories, study.f_SailCategory);
+            FillSailIDs();
+            panel_.sailID = ChosenAmong(panel_.sailIDs, study.f_SailID);
+        }
+        std::string comments;
+        for (std::size_t i = 0; i < study.f_Comments.size(); ++i) {
+            if (i > 0) comments += "\n";
+            comments += study.f_Comments[i];
+        }
+        // The window fills its own controls here: nothing is copied back.
+        panel_.comments = comments;
+    }
+
+    void FillSailCategories() {
+        panel_.sailCategories = doc_.f_TWPicking3DSettings->f_listeSailCat;
+        panel_.sailCategory = ChosenAmong(panel_.sailCategories, panel_.sailCategory);
+    }
+
+    void FillSailIDs() {
+        panel_.sailIDs = SailIDsOfCategory(*doc_.f_SailConfigLibrary, panel_.sailCategory);
+        panel_.sailID = ChosenAmong(panel_.sailIDs, panel_.sailID);
+    }
+
+    void ApplySailStripeHeights() {
+        if (!panel_.Mode3d()) return;
+        const std::vector<std::string> skipped =
+            ApplySelectedSailStripeHeights(*doc_.f_SailConfigLibrary, *doc_.f_TWPicking3DSettings,
+                                           panel_.sailID, panel_.sailCategory, doc_.Study().f_liste_profil);
+        for (const std::string& id : skipped)
+            Say("The height of stripe \"" + id +
+                "\" cannot be computed: the sail's margins leave no luff between its anchors.");
+    }
+
+    void SetTack(bool p_starboard) {
+        doc_.Study().f_Tack = p_starboard ? 0 : 1;
+        panel_.starboardTack = p_starboard;
+    }
+
+    void SetViewPoint(bool p_fromDeck) {
+        doc_.Study().f_ViewPointMode = p_fromDeck ? 0 : 1;
+        panel_.viewPointFromDeck = p_fromDeck;
+    }
+
+    void SetCamera(std::int32_t p_index) {
+        doc_.Study().f_IdCam = p_index;
+        panel_.camera = p_index;
+    }
+
+    void SetSplineMode(std::int32_t p_mode) {
+        doc_.f_SplineMode = p_mode;
+        ApplySplineModeToProject();
+    }
+
+    void ApplySplineModeToProject() {
+        t_TWVProject& study = doc_.Study();
+        for (t_outilMesureList* list : {&study.f_liste_outils, &study.f_liste_profil}) {
+            for (std::int32_t i = 0; i < list->Count(); ++i) (*list)[i]->SetSplineMode(doc_.f_SplineMode);
+        }
+    }
+
+    PickingDocument& doc_;
+    PanelChoices& panel_;
+    const WorkflowContext& ctx_;
+    bool loadingPhotograph_ = false;
+    std::vector<std::string> told_;
+};
+
+}  // namespace
+
+WorkflowOutcome LoadImageOrAddLayer(PickingDocument& pv_document, PanelChoices& pv_panel,
+                                    const WorkflowContext& p_context, LoadSource p_source) {
+    Workflow workflow(pv_document, pv_panel, p_context);
+    workflow.LoadImageOrAddLayer(std::move(p_source));
+    return workflow.outcome;
+}
+
+WorkflowOutcome DropFiles(PickingDocument& pv_document, PanelChoices& pv_panel,
+                          const WorkflowContext& p_context, const std::vector<std::string>& p_paths) {
+    Workflow workflow(pv_document, pv_panel, p_context);
+    workflow.DropFiles(p_paths);
+    return workflow.outcome;
+}
+
+WorkflowOutcome LoadImage(PickingDocument& pv_document, PanelChoices& pv_panel,
+                          const WorkflowContext& p_context, const std::string& p_filename, bool p_loadStudy,
+                          bool p_fromClipboard, Bitmap32 p_clipboardPicture) {
+    Workflow workflow(pv_document, pv_panel, p_context);
+    workflow.LoadImage(p_filename, p_loadStudy, p_fromClipboard, std::move(p_clipboardPicture));
+    return workflow.outcome;
+}
+
+WorkflowOutcome LoadStudyCommand(PickingDocument& pv_document, PanelChoices& pv_panel,
+                                 const WorkflowContext& p_context) {
+    Workflow workflow(pv_document, pv_panel, p_context);
+    workflow.LoadStudyCommand();
+    return workflow.outcome;
+}
+
+void SaveStudyCommand(PickingDocument& pv_document, const WorkflowContext& p_context) {
+    PanelChoices unused;
+    Workflow(pv_document, unused, p_context).SaveStudyCommand();
+}
+
+void AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context) {
+    PanelChoices unused;
+    Workflow(pv_document, unused, p_context).AskToSaveStudy();
+}
+
+void SaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context, const std::string& p_twv,
+               bool p_reloadPristine, bool p_plain, bool p_scrambled) {
+    PanelChoices unused;
+    Workflow(pv_document, unused, p_context).SaveStudy(p_twv, p_reloadPristine, p_plain, p_scrambled);
+}
+
+WorkflowOutcome LoadDataFilesCommand(PickingDocument& pv_document, PanelChoices& pv_panel,
+                                     const WorkflowContext& p_context) {
+    Workflow workflow(pv_document, pv_panel, p_context);
+    workflow.LoadDataFilesCommand();
+    return workflow.outcome;
+}
+
+std::array<bool, 3> CheckFilesInImageFolder(const std::string& p_photograph, const PanelChoices& p_panel,
+                                            Prompter& p_prompter) {
+    const std::array<bool, 3> ok = RowsInImageFolder(p_photograph, p_panel);
+    if (p_panel.Mode3d()) {
+        const std::string message = InvalidFilesMessage(ok[0], ok[1], ok[2]);
+        if (!message.empty()) ShowMessage(p_prompter, message);
+    }
+    return ok;
+}
+
+void MergeProjectParameters(PickingDocument& pv_document, const WorkflowContext& p_context) {
+    PanelChoices unused;
+    Workflow(pv_document, unused, p_context).MergeProjectParameters();
+}
+
+std::vector<std::string> SailIDsOfCategory(const t_SailConfigLibrary& p_library,
+                                           const std::string& p_category) {
+    const std::string category = CategoryKey(p_category);
+    std::vector<std::string> ids;
+    for (std::int32_t i = 0; i < p_library.Count(); ++i) {
+        const t_SailConfigData& sail = p_library[i];
+        if (!category.empty() && CategoryKey(sail.f_SailCategory) != category) continue;
+        ids.push_back(sail.f_Identificateur);
+    }
+    return ids;
+}
+
+}  // namespace tv

@@ -1,0 +1,357 @@
+// The photograph and study workflow without a window: a scripted prompter
+// answers its questions, and the document, the panel's choices and the
+// outcome are checked. A photograph with its study; a picture that does
+// not decode, an empty clipboard, a refused or cut study changing nothing
+// they should not; Replace or Add; the spline mode question; the unsaved
+// changes question; Save asking about each file it replaces.
+
+#include "picking/photograph_workflow.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "config/tervane_software.h"
+#include "picking/measurement_tool.h"
+#include "picking/photograph_loading.h"
+#include "picking/picking_document.h"
+#include "picking/study_file.h"
+#include "picking/study_lines.h"
+#include "picking/study_project.h"
+#include "picking/tests/scripted_prompter.h"
+#include "picking/tests/study_fixture.h"
+#include "platform/registry_hive.h"
+#include "testsupport/temp_dir.h"
+
+namespace tv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+void WriteJpeg(const fs::path& file, int width, int height, uint16_t orientation) {
+    const std::vector<uint8_t> jpeg =
+        test::JpegWithOrientation(test::QuadrantPicture(width, height), orientation);
+    WriteFileBytes(file, std::string(jpeg.begin(), jpeg.end()));
+}
+
+std::unique_ptr<t_outilMesure> Profile(const std::string& name, std::int32_t splineMode = 0) {
+    auto o = std::make_unique<t_outilMesure>();
+    o->f_typeOutil = t_outilMesure::type_profil;
+    o->f_NomOutil = name;
+    o->f_hauteur = 0.25f;
+    for (const t_vect2 p : {t_vect2{2, 5}, t_vect2{8, 7}, t_vect2{15, 5}}) o->f_poly.Ajouter(p);
+    o->SetSplineMode(splineMode);
+    return o;
+}
+
+std::int32_t ProfilesIn(const fs::path& study) {
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    LoadStudyFile(study, saved, genColor);
+    return saved.f_liste_profil.Count();
+}
+
+// A document, the panel's choices as a window would read them, and the
+// configuration on a temporary settings tree: no window, no application.
+struct Workbench {
+    test::TempDir temp;
+    test::ScriptedPrompter prompter;
+    std::unique_ptr<t_TervaneSoftware> software;
+    PickingDocument doc;
+    PanelChoices panel;
+
+    Workbench() {
+        fs::create_directories(temp.path() / "documents");
+        fs::create_directories(temp.path() / "program");
+        ConfigEnvironment env;
+        env.executableFolder = (temp.path() / "program").string() + "/";
+        env.documentsFolder = [docs = (temp.path() / "documents").string()] { return docs; };
+        env.showMessage = [this](const std::string& text) { ShowMessage(prompter, text); };
+        env.report = [](const std::string&) {};
+        env.registry = std::make_shared<RegistryHive>(temp.path() / "registry.txt");
+        software = std::make_unique<t_TervaneSoftware>(env);
+    }
+    WorkflowContext Context() { return WorkflowContext{prompter, *software, StudyColours{}, 0, true}; }
+    fs::path Dir() const { return temp.path(); }
+    // A 16x16 photograph loaded with its study (when one is beside it).
+    fs::path LoadPhotograph(const std::string& name = "sail.jpg") {
+        const fs::path photo = Dir() / name;
+        if (!fs::exists(photo)) WriteJpeg(photo, 16, 16, 1);
+        LoadImage(doc, panel, Context(), photo.string(), true, false);
+        return photo;
+    }
+};
+
+TEST(PhotographWorkflow, APhotographBringsItsStudyTurnedAsTheStudySays) {
+    Workbench t;
+    WriteJpeg(t.Dir() / "sail.jpg", 40, 20, 1);
+    t_TWVProject study;
+    study.f_BackgroundImageOrientation = 6;
+    study.f_liste_profil.ajouter(Profile("S1"));
+    study.f_Tack = 1;
+    study.f_IdCam = 2;
+    study.f_Comments = {"light air", "gusts"};
+    SaveStudyFile(t.Dir() / "sail.twvk", study, 0);
+
+    const WorkflowOutcome outcome =
+        LoadImage(t.doc, t.panel, t.Context(), (t.Dir() / "sail.jpg").string(), true, false);
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_TRUE(outcome.photographLoaded);
+    EXPECT_TRUE(outcome.autoscale);
+    ASSERT_TRUE(outcome.rowsInImageFolder.has_value());
+    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+
+    EXPECT_EQ(t.doc.f_imageFileName, (t.Dir() / "sail.jpg").string());
+    EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "sail").string());
+    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+    EXPECT_EQ(t.doc.Study().f_liste_profil[0]->f_NomOutil, "S1");
+    EXPECT_TRUE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+    // Turned a quarter: 40x20 shows as 20x40; the history starts with it.
+    EXPECT_EQ(t.doc.f_Bitmap->Width(), 20);
+    EXPECT_EQ(t.doc.f_Bitmap->Height(), 40);
+    EXPECT_EQ(t.doc.f_LoadedBitmap->Width(), 20);
+    EXPECT_EQ(t.doc.Study().f_LayerBitmapList.f_photoFolder, t.Dir());
+    // The panel shows the study's choices.
+    EXPECT_FALSE(t.panel.starboardTack);
+    EXPECT_EQ(t.panel.camera, 2);
+    EXPECT_EQ(t.panel.comments, "light air\ngusts");
+    // The folder is remembered for the next dialog.
+    EXPECT_EQ(t.software->f_configuration.ExtractLastTWPickingFilePath(), t.Dir().string() + "/");
+}
+
+TEST(PhotographWorkflow, APictureThatDoesNotDecodeOrAnEmptyClipboardChangesNothing) {
+    Workbench t;
+    const fs::path photo = t.LoadPhotograph();
+    t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+    WriteFileBytes(t.Dir() / "broken.jpg", "not a picture");
+
+    const std::string broken = (t.Dir() / "broken.jpg").string();
+    struct Case {
+        const char* name;
+        bool fromClipboard;
+        const char* message;
+    };
+    const Case cases[] = {{"undecodable file", false, kFileLoadingError},
+                          {"empty clipboard", true, kClipboardError}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.prompter.messages.clear();
+        LoadSource source;
+        source.fromClipboard = c.fromClipboard;
+        if (!c.fromClipboard) source.fileName = broken;
+        const WorkflowOutcome outcome = LoadImageOrAddLayer(t.doc, t.panel, t.Context(), std::move(source));
+        ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages[0].text, c.message);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+        EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.doc.f_idClipboardImport, 1);
+    }
+    // The command line's road raises the picture error before any change.
+    EXPECT_ANY_THROW(LoadImage(t.doc, t.panel, t.Context(), broken, true, false));
+    EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+}
+
+TEST(PhotographWorkflow, ReplaceOrAddWhenAPhotographIsShown) {
+    Workbench t;
+    const fs::path photo = t.LoadPhotograph();
+    WriteJpeg(t.Dir() / "other.jpg", 8, 8, 1);
+    const std::string other = (t.Dir() / "other.jpg").string();
+    const auto fromFile = [](const std::string& name) {
+        LoadSource source;
+        source.fileName = name;
+        return source;
+    };
+
+    // "Add": the picture becomes a layer of the study, the photograph stays.
+    t.prompter.messageAnswers = {ModalResult::No};
+    WorkflowOutcome outcome = LoadImageOrAddLayer(t.doc, t.panel, t.Context(), fromFile(other));
+    ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+    EXPECT_EQ(t.prompter.messages[0].text, kReplaceOrAddQuestion);
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_FALSE(outcome.photographLoaded);
+    EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+    EXPECT_EQ(t.doc.Study().f_LayerBitmapList.Count(), 1);
+
+    // "Replace": the other picture is the photograph.
+    t.prompter.messages.clear();
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    outcome = LoadImageOrAddLayer(t.doc, t.panel, t.Context(), fromFile(other));
+    EXPECT_TRUE(outcome.photographLoaded);
+    EXPECT_EQ(t.doc.f_imageFileName, other);
+    EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "other").string());
+    EXPECT_EQ(t.doc.f_Bitmap->Width(), 8);
+
+    // A pasted picture is named by its number and has no study file.
+    LoadSource pasted;
+    pasted.fromClipboard = true;
+    pasted.clipboardPicture = test::QuadrantPicture(6, 4);
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    outcome = LoadImageOrAddLayer(t.doc, t.panel, t.Context(), std::move(pasted));
+    EXPECT_TRUE(outcome.photographLoaded);
+    EXPECT_EQ(t.doc.f_imageFileName, std::string(kClipboardName) + "1");
+    EXPECT_TRUE(t.doc.studyFileBase.empty());
+    EXPECT_EQ(t.doc.f_idClipboardImport, 2);
+}
+
+TEST(PhotographWorkflow, TheSplineModeQuestionsAnswers) {
+    struct Case {
+        ModalResult answer;
+        std::int32_t windowMode;
+        std::int32_t profileMode;
+    };
+    // The window draws polar splines, the study's profiles natural ones.
+    const Case cases[] = {{ModalResult::Yes, 1, 1}, {ModalResult::No, 0, 0}, {ModalResult::Cancel, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        Workbench t;
+        t_TWVProject study;
+        study.f_liste_profil.ajouter(Profile("S1", 1));
+        SaveStudyFile(t.Dir() / "sail.twvk", study, 0);
+        t.prompter.messageAnswers = {c.answer};
+        t.LoadPhotograph();
+        ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages[0].text, SplineModeQuestion(1, 0));
+        EXPECT_EQ(t.doc.f_SplineMode, c.windowMode);
+        EXPECT_EQ(t.doc.Study().f_liste_profil[0]->f_splineMode, c.profileMode);
+    }
+}
+
+// A study tagged by a later program is refused, one cut short is told and
+// what was read kept; the refused file is never written.
+TEST(PhotographWorkflow, LoadStudyCommandRefusedOrCutShort) {
+    Workbench t;
+    t_TWVProject shown;
+    shown.f_liste_profil.ajouter(Profile("S1"));
+    SaveStudyFile(t.Dir() / "sail.twvk", shown, 0);
+    t.LoadPhotograph();
+    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+
+    t_TWVProject newer;
+    newer.f_liste_profil.ajouter(Profile("N1"));
+    std::string text = StudyText(newer, 0);
+    const std::size_t tag = text.find(std::string(kStudyVersion));
+    ASSERT_NE(tag, std::string::npos);
+    text.replace(tag, kStudyVersion.size(), "99999999");
+    WriteFileBytes(t.Dir() / "later.twv", text);
+
+    t.prompter.messages.clear();
+    t.prompter.fileAnswers = {(t.Dir() / "later.twv").string()};
+    WorkflowOutcome outcome = LoadStudyCommand(t.doc, t.panel, t.Context());
+    ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+    EXPECT_EQ(t.prompter.messages[0].text, kStudyErrorTooOld);
+    EXPECT_FALSE(outcome.changed);
+    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+    EXPECT_EQ(t.doc.Study().f_liste_profil[0]->f_NomOutil, "S1");
+    EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "sail").string());
+    EXPECT_EQ(ReadFileBytes(t.Dir() / "later.twv"), text);
+
+    t_TWVProject five;
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) five.f_liste_profil.ajouter(Profile(name));
+    const std::string full = StudyText(five, 0);
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) at = full.find("#hauteur", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    WriteFileBytes(t.Dir() / "cut.twv", full.substr(0, at));
+
+    t.prompter.messages.clear();
+    t.prompter.fileAnswers = {(t.Dir() / "cut.twv").string()};
+    outcome = LoadStudyCommand(t.doc, t.panel, t.Context());
+    EXPECT_TRUE(outcome.changed);
+    const std::int32_t read = t.doc.Study().f_liste_profil.Count();
+    EXPECT_GE(read, 3);
+    EXPECT_LT(read, 5);
+    ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+    EXPECT_EQ(t.prompter.messages[0].text, StudyEndedEarlyMessage(t.Dir() / "cut.twv", read));
+    EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "cut").string());
+}
+
+TEST(PhotographWorkflow, AChangedStudyIsAskedAboutAndSavedOnYes) {
+    Workbench t;
+    t.LoadPhotograph();
+    // Unchanged: nothing asked.
+    AskToSaveStudy(t.doc, t.Context());
+    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+
+    t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+    t.prompter.messageAnswers = {ModalResult::No};
+    AskToSaveStudy(t.doc, t.Context());
+    ASSERT_EQ(t.prompter.messages.size(), 1u);
+    EXPECT_EQ(t.prompter.messages[0].text, kSaveOnCloseQuestion);
+    EXPECT_FALSE(fs::exists(t.Dir() / "sail.twv"));
+
+    t.prompter.messages.clear();
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    AskToSaveStudy(t.doc, t.Context());
+    ASSERT_EQ(t.prompter.messages.size(), 1u);
+    EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twv"), 1);
+    EXPECT_TRUE(t.doc.f_TWVFileSaved);
+    // What was saved is the pristine copy now: not asked again.
+    t.prompter.messages.clear();
+    AskToSaveStudy(t.doc, t.Context());
+    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+
+    // A pasted picture's study has no file of its own: never asked.
+    LoadSource pasted;
+    pasted.fromClipboard = true;
+    pasted.clipboardPicture = test::QuadrantPicture(6, 4);
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    LoadImageOrAddLayer(t.doc, t.panel, t.Context(), std::move(pasted));
+    t.doc.Study().f_liste_profil.ajouter(Profile("S2"));
+    t.prompter.messages.clear();
+    AskToSaveStudy(t.doc, t.Context());
+    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+}
+
+TEST(PhotographWorkflow, SaveAsksAboutEachFileItReplacesAndNoWritesNothing) {
+    struct Case {
+        const char* name;
+        bool plain;
+        std::vector<std::string> existing;
+        std::vector<ModalResult> answers;
+        std::size_t questions;
+        bool written;
+    };
+    const Case cases[] = {
+        {"nothing there", true, {}, {}, 0, true},
+        {"both exist, both replaced",
+         true,
+         {"sail.twv", "sail.twvk"},
+         {ModalResult::Yes, ModalResult::Yes},
+         2,
+         true},
+        {"both exist, the first refused", true, {"sail.twv", "sail.twvk"}, {ModalResult::No}, 1, false},
+        {"scrambled only: the plain one is not asked about", false, {"sail.twv"}, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbench t;
+        t.LoadPhotograph();
+        t.doc.f_SaveTextFile = c.plain;
+        t.doc.f_SaveCompressedFile = true;
+        t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+        for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
+        t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+        t.prompter.messageAnswers = {c.answers.begin(), c.answers.end()};
+        SaveStudyCommand(t.doc, t.Context());
+        ASSERT_EQ(t.prompter.files.size(), 1u);
+        EXPECT_TRUE(t.prompter.files[0].save);
+        EXPECT_FALSE(t.prompter.files[0].confirmOverwrite);
+        EXPECT_EQ(t.prompter.files[0].fileName, "sail.twv");
+        EXPECT_EQ(t.prompter.messages.size(), c.questions) << t.prompter.Texts();
+        EXPECT_EQ(t.doc.f_TWVFileSaved, c.written);
+        if (c.written) {
+            EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twvk"), 1);
+        } else {
+            for (const std::string& name : c.existing)
+                EXPECT_EQ(ReadFileBytes(t.Dir() / name), "old") << name;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tv
