@@ -449,8 +449,10 @@ public:
     // Empties the polygon, then takes (x, y) of every point.
     void CopyFromPoly3D(const t_polygone_3d& p_poly3D);
 
-    // ---- Union, resampling, loops and margins (polygon_2d_union.cpp,
-    //      polygon_2d_loops.cpp, polygon_2d_margins.cpp) ----
+    // ---- Union, resampling, loops, thick outline and margins
+    //      (polygon_2d_union.cpp, polygon_2d_loops.cpp,
+    //      polygon_2d_thick_outline.cpp, polygon_2d_mitred_margin.cpp,
+    //      polygon_2d_rounded_margin.cpp) ----
 
     // Outline of the union of two closed polygons whose outlines cross;
     // null with fewer than two crossings; an empty polygon when every point
@@ -478,8 +480,9 @@ public:
     // chord and the circle through the three end points; the end tangent
     // points back into the polyline.
     void CalculateExtremityTangentsWithCurvatureContinuity(t_vect2& pv_TgteStart, t_vect2& pv_TgteEnd) const;
-    // Margin outlines at |p_marge| outside (inside when p_interieur); see
-    // polygon_2d_margins.cpp.
+    // Margin outlines at |p_marge| outside (inside when p_interieur):
+    // mitred (polygon_2d_mitred_margin.cpp) and rounded
+    // (polygon_2d_rounded_margin.cpp).
     std::unique_ptr<t_polygone_2d> get_polygone_marge(float p_marge, bool p_interieur,
                                                       bool p_polyFerme) const;
     std::unique_ptr<t_polygone_2d> get_polygone_marge2(float p_marge, bool p_interieur, bool p_polyFerme,

@@ -78,6 +78,22 @@ inline D2 d2(const t_vect2& v) {
 inline t_vect2 f2(const D2& v) {
     return {static_cast<float>(v.x), static_cast<float>(v.y)};
 }
+
+// The tolerance of the margins and the union on stored points: 1e-5 as a
+// float (slightly below kNearTolerance), which their results were built with.
+inline constexpr float kFloatTolerance = 1e-5f;
+
+// Equal within kFloatTolerance on both axes, the differences taken in double
+// (egaux_2d's test, inline: the margins make it for every segment examined).
+inline bool SameWithinFloatTolerance(const t_vect2& a, const t_vect2& b) {
+    return std::fabs(static_cast<double>(a[0]) - b[0]) < kFloatTolerance &&
+           std::fabs(static_cast<double>(a[1]) - b[1]) < kFloatTolerance;
+}
+
+// Both components below kFloatTolerance: too short to give a direction.
+inline bool IsShortVector(const D2& v) {
+    return std::fabs(v.x) < kFloatTolerance && std::fabs(v.y) < kFloatTolerance;
+}
 inline D2 operator+(const D2& a, const D2& b) {
     return {a.x + b.x, a.y + b.y};
 }

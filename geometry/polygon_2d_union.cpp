@@ -17,18 +17,6 @@ using tv::SegmentGrid;
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
-
-// Equal within the float 1e-5f on both axes (not kNearTolerance, a double).
-bool SamePoint(const t_vect2& a, const t_vect2& b) {
-    return egaux_2d(a, b, kTolerance);
-}
-
-// Both components below 1e-5f: too short to give a direction here.
-bool IsShortVector(const D2& v) {
-    return std::fabs(v.x) < kTolerance && std::fabs(v.y) < kTolerance;
-}
-
 // Segment AB of one polygon and CD of the other lie on one line and share a
 // piece of it (more than a single end point).
 bool SegmentsOverlap(const t_vect2& A, const t_vect2& B, const t_vect2& C, const t_vect2& D) {
@@ -40,9 +28,11 @@ bool SegmentsOverlap(const t_vect2& A, const t_vect2& B, const t_vect2& C, const
     const float d2_ = distance_point_segment_2d(B, C, D);
     const float d3 = distance_point_segment_2d(C, A, B);
     const float d4 = distance_point_segment_2d(D, A, B);
-    if (d1 > kTolerance && d2_ > kTolerance && d3 > kTolerance && d4 > kTolerance) return false;
-    if (std::min(std::max(d1, d2_), std::max(d3, d4)) < kTolerance) return true;
-    return !(SamePoint(A, C) || SamePoint(A, D) || SamePoint(B, C) || SamePoint(B, D));
+    if (d1 > kFloatTolerance && d2_ > kFloatTolerance && d3 > kFloatTolerance && d4 > kFloatTolerance)
+        return false;
+    if (std::min(std::max(d1, d2_), std::max(d3, d4)) < kFloatTolerance) return true;
+    return !(SameWithinFloatTolerance(A, C) || SameWithinFloatTolerance(A, D) ||
+             SameWithinFloatTolerance(B, C) || SameWithinFloatTolerance(B, D));
 }
 
 // Next and previous index on a closed polygon of n points stored closed: the
@@ -60,7 +50,7 @@ std::int32_t FirstPosition(const std::vector<std::int32_t>& liste, std::int32_t 
 }
 
 bool IsStoredClosed(const std::vector<t_vect2>& p) {
-    return p.size() >= 2 && SamePoint(p.front(), p.back());
+    return p.size() >= 2 && SameWithinFloatTolerance(p.front(), p.back());
 }
 
 // Closes the outline through its first point and drops repeated points.
@@ -69,7 +59,7 @@ std::unique_ptr<t_polygone_2d> FinishOutline(std::vector<t_vect2> points) {
     resultat->reserver(static_cast<std::int32_t>(points.size()) + 1);
     for (const t_vect2& p : points) resultat->Ajouter(p);
     if (!points.empty()) resultat->Ajouter(points.front());
-    resultat->retirer_doublons(kTolerance);
+    resultat->retirer_doublons(kFloatTolerance);
     return resultat;
 }
 
@@ -90,7 +80,7 @@ struct Ring {
 Ring MakeRing(const std::vector<t_vect2>& points, const D2& decalage) {
     Ring a;
     std::size_t n = points.size();
-    if (n >= 2 && SamePoint(points.front(), points.back())) --n;
+    if (n >= 2 && SameWithinFloatTolerance(points.front(), points.back())) --n;
     a.v.reserve(n);
     a.origine.reserve(n);
     double aire = 0.0;
@@ -243,8 +233,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
             }
             j = J[a];
             const t_vect2 &A = p[i], &B = p[i + 1], &C = q[j], &D = q[j + 1];
-            if (distance_point_segment_2d(A, C, D) > kTolerance &&
-                distance_point_segment_2d(B, C, D) > kTolerance)
+            if (distance_point_segment_2d(A, C, D) > kFloatTolerance &&
+                distance_point_segment_2d(B, C, D) > kFloatTolerance)
                 avant = Distance(A, C) > Distance(A, D);  // CD lies inside AB
             else
                 avant = dot(d2(B) - d2(A), d2(D) - d2(C)) < 0.0;

@@ -1,0 +1,838 @@
+// The mitred margin of a t_polygone_2d (get_polygone_marge): the path of the
+// centre of a disk of radius |marge| along the outline on one side without
+// crossing it. It walks the source edge by edge, slides along the offset of
+// the current edge until the disk first touches another edge and jumps to
+// it; corners are mitred, and a concave outline's self-contacts are cut off
+// instead of making loops. It works on a copy: the source is never changed.
+// Contact searches look at most 51 segments ahead.
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "foundation/circles_spheres.h"
+#include "foundation/intersections.h"
+#include "foundation/vector_geometry.h"
+#include "foundation/vector_kit.h"
+#include "geometry/polygon_2d.h"
+#include "geometry/polygon_2d_margin_parts.h"
+#include "geometry/polygon_2d_math.h"
+#include "geometry/segment_grid.h"
+
+using namespace tv::poly2d;
+using namespace tv::margins;
+
+namespace {
+
+constexpr std::int32_t kSegmentsExamined = 51;
+
+// The foot of P on the line through Q along dir.
+D2 ProjectOntoLine(const D2& P, const D2& Q, const D2& dir) {
+    const D2 u = unit(dir);
+    return Q + u * dot(P - Q, u);
+}
+
+// Brings an angle into [-pi, pi].
+double WrapAngle(double a) {
+    if (a > 2 * kPi) a -= 2 * kPi;
+    if (a < -2 * kPi) a += 2 * kPi;
+    if (a > kPi) a -= 2 * kPi;
+    if (a < -kPi) a += 2 * kPi;
+    return a;
+}
+
+// A closed outline's frame diagonal, at least 1: scales the tiny probes that
+// are meant for unit-sized figures to picture or millimetre coordinates.
+// Unlike FrameScale it takes the exact differences of the coordinates, not a
+// frame's single-precision sides, which this margin's results were built with.
+double PointsFrameScale(const std::vector<t_vect2>& p) {
+    if (p.empty()) return 1.0;
+    double minX = p[0][0], maxX = minX, minY = p[0][1], maxY = minY;
+    for (const t_vect2& v : p) {
+        minX = std::min<double>(minX, v[0]);
+        maxX = std::max<double>(maxX, v[0]);
+        minY = std::min<double>(minY, v[1]);
+        maxY = std::max<double>(maxY, v[1]);
+    }
+    return std::max(1.0, std::hypot(maxX - minX, maxY - minY));
+}
+
+// The contact a search of get_polygone_marge keeps: the least travel, and
+// of two travels within 1e-5 of each other the one met first.
+struct KeptContact {
+    double parcours = -1.0;
+    double position = 0.0;
+    std::int32_t indice = -1;  // of the segment; -1 while none is kept
+
+    void proposer(const Contact& k, std::int32_t j) {
+        if (k.trouve && !reels_egaux_defaut(static_cast<float>(k.parcours), static_cast<float>(parcours)) &&
+            (k.parcours < parcours + 1e-5 || indice < 0)) {
+            parcours = k.parcours;
+            position = k.position;
+            indice = j;
+        }
+    }
+};
+
+// What the contact tests of the disk sliding along the offset of [A, B]
+// (side S, radius r, from start offset s) share, computed once per edge: the
+// edge's frame, the strip the disk sweeps, its frame and its polygon.
+struct MitredEdgeBand {
+    const t_vect2& A;
+    const t_vect2& B;
+    bool S;
+    double r, s;
+    D2 a, b, U, N, O;
+    double L;
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, jeu = 0.0;
+    bool repere = false;  // the edge's frame is usable (non-zero finite length)
+    double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    t_vect2 coins[5];     // the strip's polygon, closed
+
+    // p_L and p_U are norm(B - A) and unit(B - A).
+    MitredEdgeBand(const t_vect2& p_A, const t_vect2& p_B, double p_L, const D2& p_U, bool p_S, double p_r,
+                   double p_s)
+        : A(p_A), B(p_B), S(p_S), r(p_r), s(p_s) {
+        a = d2(A), b = d2(B);
+        L = p_L;
+        U = p_U;
+        N = unit(perp(U, S));
+        O = a + N * r + U * s;
+        // The strip swept by the disk.
+        const D2 Q0 = O - N * r, Q1 = O + N * r;
+        const double w = r + (L - s);
+        const D2 sommets[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
+        double g = 0.0;
+        for (std::int32_t k = 0; k < 5; ++k) {
+            const D2& q = sommets[k];
+            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+            g = std::max({g, std::fabs(q.x), std::fabs(q.y)});
+            coins[k] = f2(q);
+        }
+        jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * g + 1e-6;
+        repere = L > 0.0 && std::isfinite(L);
+        grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    }
+
+    // False for a segment [c, d] that cannot cross the strip: clear of the
+    // strip's frame (with room for rounding), or, in the edge's own frame (u
+    // along U from A, v towards the margin) where the strip spans u in
+    // [s, L + r], v in [0, 2r], wholly beyond one side of it by more than
+    // rounding.
+    bool peut_croiser(const D2& c, const D2& d) const {
+        if (std::max(c.x, d.x) < minX - jeu || std::min(c.x, d.x) > maxX + jeu ||
+            std::max(c.y, d.y) < minY - jeu || std::min(c.y, d.y) > maxY + jeu)
+            return false;
+        if (!repere) return true;
+        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, N), vd = dot(d - a, N);
+        const double e =
+            1e-3 * r +
+            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
+        const double uMin = s - e, uMax = L + r + e, vMax = 2 * r + e;
+        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -e && vd < -e) ||
+                 (vc > vMax && vd > vMax));
+    }
+
+    // The neighbouring edge can only be met when it turns towards the margin:
+    // true for a segment from (or to) B that turns away.
+    bool voisin_refuse(const t_vect2& C, const t_vect2& D) const {
+        const bool BenC = SameWithinFloatTolerance(B, C), BenD = SameWithinFloatTolerance(B, D);
+        if (!BenC && !BenD) return false;
+        const t_vect2& Y = BenC ? C : D;
+        const t_vect2& Z = BenC ? D : C;
+        const float delta = distance_signee_point_droite_2d(Y, A, Z);
+        return !(S != (delta <= 0.0f));
+    }
+
+    // Whether the contact contact_marge_segment can give with [c, d] (unit
+    // direction V, length l) surely lies beyond the travel `seuil`. In the
+    // edge's frame (u along U from A, v towards the margin; the centre runs
+    // on v = r), that contact is never earlier than one of:
+    // - the travel at which the disk first covers an end point P, u_P less
+    //   sqrt(v_P (2r - v_P)) when 0 < v_P < 2r, else u_P: when it settles on
+    //   an end point or the segment is parallel to the edge;
+    // - u_T - r sin(alpha), T the point where the disk meets the segment's
+    //   line, alpha the angle between the lines, when T lies on the segment.
+    // T is only considered where rounding could put it on the segment; the
+    // allowances are far above the rounding of the test's single-precision
+    // steps (the crossing point, the angle). False when no bound is given.
+    bool au_dela(const D2& c, const D2& d, const D2& V, double l, double seuil) const {
+        const double G =
+            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
+            r;
+        if (!repere || !std::isfinite(G)) return false;
+        const double vn = dot(V, N), vu = dot(V, U);
+        const double sinus = std::fabs(vn);
+        if (!(sinus > 1e-9)) return false;
+        const double inverse = 1.0 / sinus;
+        // The allowance bounds 1e-5 G + 1e-6 sqrt(r (G + r / sin)) + 1e-6.
+        const double T = seuil + 1e-5 * G + 1e-6 * (0.5 * (r + G) + r * std::max(1.0, inverse)) + 1e-6;
+        const D2 ac = c - a, ad = d - a;
+        const double uc = dot(ac, U), vc = dot(ac, N), ud = dot(ad, U), vd = dot(ad, N);
+        const auto couvre_apres = [&](double u, double v) {
+            const double x = u - T;
+            return x > 0.0 && !(v > 0.0 && v < 2 * r && x * x <= v * (2 * r - v));
+        };
+        if (!couvre_apres(uc, vc) || !couvre_apres(ud, vd)) return false;
+        const double lx = (r - vc) / vn;          // where the line meets v = r, from c
+        const double lt = lx - r * vu * inverse;  // where the disk meets the line, from c
+        const double ecartT = (2e-6 * (2 * G + std::fabs(lx)) + 4e-6 * r * inverse) * inverse;
+        if (!(lt < -ecartT || lt > l + ecartT)) return std::min(uc, ud) - r * sinus - 1e-6 * r * inverse > T;
+        return true;
+    }
+};
+
+// Crossings of the line through P along V with the strip's polygon, as
+// t_polygone_2d::IntersectionAvecDroite finds them: true with the two
+// crossings when there are at least two (the extreme ones when more).
+bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V, D2& X1, D2& X2) {
+    const double mx = P[0], my = P[1], dx = V[0], dy = V[1];
+    const auto vectoriel = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    t_vect2 points[4];
+    std::int32_t nb = 0;
+    for (std::size_t i = 1; i < 5; ++i) {
+        const t_vect2& a = coins[i - 1];
+        const t_vect2& b = coins[i];
+        const double c = vectoriel(a[0] - mx, a[1] - my, dx, dy);
+        const double h = vectoriel(b[0] - mx, b[1] - my, dx, dy);
+        // A point lying on the line counts for the segment ending there.
+        if (!((c > 0.0 && h <= 0.0) || (c < 0.0 && h >= 0.0))) continue;
+        if (tv::dist2(a, b) < 1e-12) continue;
+        const double ex = static_cast<double>(b[0]) - a[0], ey = static_cast<double>(b[1]) - a[1];
+        const double o = vectoriel(ex, ey, dx, dy);
+        t_vect2 croisement{};
+        if (o == 0.0) {
+            if (vectoriel(mx - a[0], my - a[1], dx, dy) != 0.0) continue;
+            croisement = milieu_2d(a, b);
+        } else {
+            const double m = vectoriel(dx, dy, a[0] - mx, a[1] - my) / o;
+            if (m < 0.0) continue;
+            croisement = m <= 1.0 ? t_vect2{tv::F(a[0] + m * ex), tv::F(a[1] + m * ey)} : b;
+        }
+        points[nb++] = croisement;
+    }
+    if (nb < 2) return false;
+    if (nb == 2) {
+        X1 = d2(points[0]), X2 = d2(points[1]);
+        return true;
+    }
+    // More than two (a strip flattened by rounding): the polygon's own
+    // ordering along the line picks the extreme ones.
+    t_polygone_2d bande;
+    for (const t_vect2& q : coins) bande.Ajouter(q);
+    t_intersection_poly_2d croisements;
+    bande.IntersectionAvecDroite(P, V, croisements);
+    if (croisements.nb < 2) return false;
+    X1 = d2(croisements.Pt1), X2 = d2(croisements.Pt2);
+    return true;
+}
+
+// Disk of radius r sliding along the offset of [A, B] on side S, from start
+// offset s: where it first touches [C, D].
+Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D,
+                              bool p_correctionFin) {
+    Contact res;
+    const double r = w.r, s = w.s, L = w.L;
+    const D2 a = w.a, c = d2(C), d = d2(D);
+    const D2 U = w.U, N = w.N, O = w.O;
+    const D2 V = unit(d - c);
+    if (IsShortVector(V)) return res;
+    if (w.voisin_refuse(C, D)) return res;
+    if (!w.peut_croiser(c, d)) return res;
+    D2 X1, X2;
+    if (!BandCrossings(w.coins, C, f2(V), X1, X2)) return res;
+    const double e1 = dot(c - X1, V), e2 = dot(d - X1, V), e3 = dot(c - X2, V), e4 = dot(d - X2, V);
+    if ((e1 > 0 && e2 > 0 && e3 > 0 && e4 > 0) || (e1 < 0 && e2 < 0 && e3 < 0 && e4 < 0)) return res;
+
+    double t = 0.0;
+    const t_vect2 fU = f2(U), fV = f2(V), fW = f2(-V);
+    const bool parallele = SameWithinFloatTolerance(fU, fV) || SameWithinFloatTolerance(fU, fW);
+    if (parallele) {
+        const D2 Pc = ProjectOntoLine(c, O, U), Pd = ProjectOntoLine(d, O, U);
+        const bool refC = Pd.x > Pc.x;
+        const double h = refC ? norm(Pc - c) : norm(Pd - d);
+        const D2 F = refC ? Pc : Pd;
+        const double k = std::min(h / r, 1.0);
+        t = s + norm(O - F) - r * std::cos(std::asin(k));
+    } else {
+        t_vect2 Xf{};
+        int classe = 0;
+        float sp = 0.0f, tp = 0.0f;
+        intersection_droite_segment_2d(f2(O), C, D, f2(U), Xf, classe, sp, tp);
+        if (classe == tv::geom::kParallelLine) return res;
+        const D2 X = d2(Xf);
+        const double alpha = std::fabs(SignedAngle(V, U));
+        const D2 Tg = X - V * (r / std::tan(alpha));
+        t = s + norm(O - X) - r / std::sin(alpha);
+        const D2 Ct = a + U * t + N * r;
+        const double e = dot(d - c, Tg - c);
+        const D2* R = nullptr;
+        if (e < 0)
+            R = &c;
+        else if (e > 0 && norm(d - c) < norm(Tg - c))
+            R = &d;
+        if (R && p_correctionFin) {
+            const D2 F = ProjectOntoLine(*R, Ct, U);
+            const double k = std::min(norm(*R - F) / r, 1.0);
+            t += norm(Ct + U * (r * std::cos(std::asin(k))) - F);
+        }
+    }
+    if (!std::isfinite(t) || t < 0 || t > L || t < s) return res;
+    const D2 centre = a + N * r + U * t;
+    res.trouve = true;
+    res.parcours = t;
+    res.position = dot(centre - c, V);
+    return res;
+}
+
+// Distance from the segment [a, b] to the segment [c, d].
+double SegmentDistance(const D2& a, const D2& b, const D2& c, const D2& d) {
+    // Squared distances from an end point to the other segment; the least
+    // one's root is the least of the roots (a rounded root never decreases).
+    const auto au_segment = [](const D2& p, const D2& e, const D2& f) {
+        const D2 ef = f - e;
+        const double l2 = dot(ef, ef);
+        const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
+        const D2 x = p - (e + ef * k);
+        return dot(x, x);
+    };
+    const double o1 = cross(b - a, c - a), o2 = cross(b - a, d - a);
+    const double o3 = cross(d - c, a - c), o4 = cross(d - c, b - c);
+    if (((o1 < 0 && o2 > 0) || (o1 > 0 && o2 < 0)) && ((o3 < 0 && o4 > 0) || (o3 > 0 && o4 < 0))) return 0.0;
+    return std::sqrt(
+        std::min({au_segment(a, c, d), au_segment(b, c, d), au_segment(c, a, b), au_segment(d, a, b)}));
+}
+
+// The disk of radius r rolling about T1 from edge [T0, T1] towards
+// [T1, T2], sigma the opposite of the margin side: what the contact tests of
+// one roll share. The disk's centre runs on the arc of radius r about T1 from
+// X0 (touching the first edge) to X1 (touching the second), through the
+// angle q.
+struct VertexRoll {
+    const t_vect2& T0;
+    const t_vect2& T1;
+    const t_vect2& T2;
+    double r;
+    bool sigma;
+    D2 t0, t1, t2, uIn, uOut, X0, X1;
+    bool possible;        // q turns the way a contact must lie: else no contact is taken
+    bool borne = false;   // the arc is short enough for the distance bound
+    double portee = 0.0;  // r plus the arc's sagitta
+    mutable double q = 0.0;
+    mutable bool qConnu = false;
+    D2 M;  // the chord's middle
+    double demiCorde = 0.0;
+
+    // uEntree and uSortie are unit(T1 - T0) and unit(T2 - T1).
+    VertexRoll(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& uEntree,
+               const D2& uSortie, double p_r, bool p_sigma)
+        : T0(p_T0), T1(p_T1), T2(p_T2), r(p_r), sigma(p_sigma) {
+        t0 = d2(T0), t1 = d2(T1), t2 = d2(T2);
+        uIn = uEntree;
+        uOut = uSortie;
+        // Where the angle between the edges is below a right angle and not
+        // vanishing, its sign is that of the cross product and its size at
+        // most the tangent's (as angle_signe_2d finds it): q itself is only
+        // computed when a contact test needs it.
+        double qMax = 0.0;
+        const t_vect2 fa = f2(uIn), fb = f2(uOut);
+        const auto presque_nul = [](const t_vect2& v) {
+            return std::fabs(v[0]) < tv::geom::kZeroComponent && std::fabs(v[1]) < tv::geom::kZeroComponent;
+        };
+        const double pScalaire = double(fa[0]) * fb[0] + double(fa[1]) * fb[1];
+        const double pVectoriel = double(fa[0]) * fb[1] - double(fa[1]) * fb[0];
+        if (!presque_nul(fa) && !presque_nul(fb) && pScalaire > 0.0 &&
+            std::fabs(pVectoriel) > 1e-30 * pScalaire) {
+            possible = sigma ? pVectoriel > 0 : pVectoriel < 0;
+            qMax = std::fabs(pVectoriel) / pScalaire * (1.0 + 1e-6);
+        } else {
+            possible = sigma ? angle_q() > 0 : angle_q() < 0;
+            qMax = std::fabs(angle_q());
+        }
+        X0 = t1 + perp(uIn, !sigma) * r;
+        X1 = t1 + perp(uOut, !sigma) * r;
+        // An arc of at most 2 radians lies within its sagitta, r (1 - cos(q/2))
+        // <= r q^2 / 8, of its chord.
+        borne = qMax <= 2.0 && std::isfinite(X0.x) && std::isfinite(X0.y) && std::isfinite(X1.x) &&
+                std::isfinite(X1.y);
+        portee = r + r * qMax * qMax / 8;
+        M = (X0 + X1) * 0.5;
+        demiCorde = 0.5 * norm(X1 - X0);
+    }
+
+    // The roll angle from the first edge's normal to the second's.
+    double angle_q() const {
+        if (!qConnu) {
+            q = WrapAngle(SignedAngle(uIn, uOut));
+            qConnu = true;
+        }
+        return q;
+    }
+
+    // The allowance for rounding of peut_toucher, g the largest coordinate
+    // involved: a contact's centre, turned about T1 in single precision or
+    // placed in double precision through C, lies within 1.2e-7 g + 4.2e-7 r
+    // of where exact arithmetic puts it, and the single-precision angles of
+    // the roll accept it within 8e-7 r of the arc.
+    static double jeu(double g, double r) { return 1e-6 * (g + 4 * r) + 1e-6; }
+
+    // False for a segment [c, d] no contact of the roll can be taken on: a
+    // contact's centre lies on the arc (up to rounding) and within r of the
+    // segment, so the segment comes within r plus the sagitta of the chord.
+    bool peut_toucher(const D2& c, const D2& d) const {
+        if (!borne) return true;
+        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
+                                   std::fabs(d.x), std::fabs(d.y)});
+        const double limite = portee + jeu(g, r);
+        // Farther than that plus half the chord from its middle: farther than
+        // that from the chord.
+        {
+            const D2 cd = d - c;
+            const double l2 = dot(cd, cd);
+            const double k = l2 > 0.0 ? std::clamp(dot(M - c, cd) / l2, 0.0, 1.0) : 0.0;
+            const D2 e = M - (c + cd * k);
+            const double loin = limite + demiCorde;
+            if (dot(e, e) > loin * loin) return false;
+        }
+        return !(SegmentDistance(c, d, X0, X1) > limite);
+    }
+};
+
+// The roll angle at which the rolling disk first touches [C, D].
+Contact contact_arrondi_sommet(const VertexRoll& o, const t_vect2& C, const t_vect2& D) {
+    Contact res;
+    const t_vect2& T1 = o.T1;
+    const double r = o.r;
+    const bool sigma = o.sigma;
+    // A segment whose frame lies farther than 2r from T1 along an axis is
+    // farther than 2r from it: the test below would refuse it.
+    {
+        const double e = 1e-5 * (r + std::max({std::fabs(T1[0]), std::fabs(T1[1]), std::fabs(C[0]),
+                                               std::fabs(C[1]), std::fabs(D[0]), std::fabs(D[1])})) +
+                         1e-6;
+        const double portee = 2 * r + e;
+        if (std::min(C[0], D[0]) > T1[0] + portee || std::max(C[0], D[0]) < T1[0] - portee ||
+            std::min(C[1], D[1]) > T1[1] + portee || std::max(C[1], D[1]) < T1[1] - portee)
+            return res;
+    }
+    const float rf = static_cast<float>(r);
+    if (!segment_coupe_cercle_2d(T1, C, D, 2 * rf, 0.001f)) return res;
+    const D2 t0 = o.t0, t1 = o.t1, c = d2(C), d = d2(D);
+    const D2 uIn = o.uIn;
+    if (segment_coupe_cercle_2d(f2(o.X0), C, D, rf, 0.001f)) return res;
+    const D2 F = ProjectOntoLine(t1, c, d - c);
+    const double h = norm(F - t1);
+    const D2 w = unit(F - t1);
+    const double beta = std::acos(std::clamp((h - r) / r, -1.0, 1.0));
+
+    bool accepte = false;
+    D2 meilleur{};
+    bool surCote = false;
+    const double q = o.angle_q();
+    const auto retenir = [&](const D2& X, bool cote) {
+        const D2 z = unit(perp(X - t1, sigma));
+        const double p = WrapAngle(SignedAngle(uIn, z));
+        if ((!sigma && q < p && p <= 0) || (sigma && 0 <= p && p < q)) {
+            accepte = true;
+            meilleur = X;
+            surCote = cote;
+        }
+    };
+    const D2 depart = t1 + w * r;
+    for (const double sens : {beta, -beta}) {
+        const D2 X = d2(rotation_autour_point_2d(T1, f2(depart), static_cast<float>(sens)));
+        const D2 Y = ProjectOntoLine(X, c, d - c);
+        if (dot(c - Y, d - Y) < 0) retenir(X, true);
+    }
+    const double lc = norm(c - t1);
+    if (lc <= 2 * r) {
+        const D2 X3 =
+            (t1 + c) * 0.5 + unit(perp(c - t1, !sigma)) * std::sqrt(std::max(0.0, r * r - lc * lc / 4));
+        retenir(X3, false);
+    }
+    if (!accepte) return res;
+    res.trouve = true;
+    res.parcours = -SignedAngle(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
+    res.position = surCote ? norm(ProjectOntoLine(meilleur, c, d - c) - c) : 0.0;
+    return res;
+}
+
+// Working state of get_polygone_marge: the source copy, the signed margin m,
+// the orientation flag g and the margin side S.
+struct MitredMarginWalk {
+    std::vector<t_vect2> P;
+    double m = 0.0;
+    bool g = true;
+    bool S = false;
+
+    std::int32_t n() const { return static_cast<std::int32_t>(P.size()); }
+    std::int32_t suivant(std::int32_t i) const { return i + 1 > n() - 1 ? 0 : i + 1; }
+    std::int32_t precedent(std::int32_t i) const { return i - 1 < 0 ? n() - 1 : i - 1; }
+
+    D2 normale(const D2& U) const { return perp(U, !g) * m; }
+
+    // True when the interior of the closed outline lies left of its edges.
+    bool interieur_a_gauche(const t_polygone_2d& source) const {
+        const double sonde = 1e-5 * PointsFrameScale(P);
+        for (std::int32_t i = 0; i < n() - 2; ++i) {
+            const D2 e = d2(P[i + 1]) - d2(P[i]);
+            if (IsShortVector(e)) continue;
+            const D2 M = (d2(P[i]) + d2(P[i + 1])) * 0.5 + unit(perp(e, true)) * sonde;
+            return source.est_interieur(f2(M));
+        }
+        return false;
+    }
+
+    // An edge whose margin disk at its middle touches no other segment; its
+    // middle is inserted as the start point. -1 when there is none.
+    //
+    // The disk of edge i is tested against the segments joining each point
+    // of the ring (from i + 2 round to i - 1) to the last one before it that
+    // is not equal to it. When consecutive points are all distinct and the
+    // last point is distinct from the first or is the same value, those are
+    // the segments [j, j + 1] of the ring (round to the first point when the
+    // last is distinct from it) but segment i and the one ending at P(i).
+    // On such rings the segments next to the edge are tested first (a disk is
+    // mostly refused by one of them), then the others; once a disk has been
+    // refused by a segment away from its edge, only those a grid of their
+    // frames lists near the disk (a segment away from the disk by more than
+    // rounding cannot cut it) and those with a coordinate that is not finite.
+    // Whether a disk is refused does not depend on the order of the tests.
+    std::int32_t trouve_depart() {
+        const float rayon = static_cast<float>(std::fabs(m));
+        const std::int32_t nb = n();
+        const auto touche = [&](const t_vect2& M, const t_vect2& a, const t_vect2& b) {
+            return !FarFromDisk(M, rayon, a, b) && segment_coupe_cercle_2d(M, a, b, rayon, 0.001f);
+        };
+        bool simple = nb >= 3;
+        for (std::int32_t j = 0; j + 1 < nb && simple; ++j)
+            simple = !SameWithinFloatTolerance(P[j + 1], P[j]);
+        const bool copie = nb >= 1 && std::memcmp(P[0].data(), P[nb - 1].data(), sizeof(t_vect2)) == 0;
+        simple = simple && (copie || !SameWithinFloatTolerance(P[nb - 1], P[0]));
+        // Segment j of a simple ring, j from 0 to nbSegments - 1.
+        const std::int32_t nbSegments = copie ? nb - 1 : nb;
+        const auto fin_segment = [&](std::int32_t j) -> const t_vect2& { return P[j + 1 < nb ? j + 1 : 0]; };
+        std::unique_ptr<tv::SegmentGrid> grille;
+        std::vector<std::int32_t> nonFinis;
+        double grand = 0.0;
+        constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
+        for (std::int32_t i = 0; i < nb - 2; ++i) {
+            const D2 e = d2(P[i + 1]) - d2(P[i]);
+            if (IsShortVector(e)) continue;
+            const t_vect2 M = f2((d2(P[i]) + d2(P[i + 1])) * 0.5 + unit(perp(e, S)) * std::fabs(m));
+            bool rejete = false;
+            if (simple) {
+                // The segment ending at P(i) is left out; with a copy of the
+                // first point at the end, the ring's last segment ends there
+                // and is tested for edge 0.
+                const std::int32_t avant = i > 0 ? i - 1 : (copie ? -1 : nbSegments - 1);
+                const auto teste = [&](std::int32_t j) {
+                    return j != i && j != avant && touche(M, P[j], fin_segment(j));
+                };
+                const std::int32_t cote = std::min(kVoisins, (nbSegments - 1) / 2);
+                for (std::int32_t k = -cote; k <= cote && !rejete; ++k)
+                    rejete = teste(((i + k) % nbSegments + nbSegments) % nbSegments);
+                if (rejete) continue;
+                if (grille) {
+                    // Wider than loin_du_disque's reach for any segment.
+                    const double portee = static_cast<double>(rayon) +
+                                          1e-5 * std::max({grand, std::fabs(static_cast<double>(M[0])),
+                                                           std::fabs(static_cast<double>(M[1]))}) +
+                                          1e-6;
+                    const tv::SegmentBox autour{M[0] - portee, M[1] - portee, M[0] + portee, M[1] + portee};
+                    if (IsFiniteBox(autour)) {
+                        grille->pourChaque(autour, [&](std::int32_t j) { rejete = rejete || teste(j); });
+                        for (const std::int32_t j : nonFinis) rejete = rejete || teste(j);
+                    } else {
+                        for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
+                    }
+                } else {
+                    for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
+                    if (rejete) {
+                        std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(nbSegments));
+                        tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
+                        for (std::int32_t j = 0; j < nbSegments; ++j) {
+                            const t_vect2 &c = P[j], &f = fin_segment(j);
+                            tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+                            b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
+                                 std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
+                            if (!IsFiniteBox(b)) {
+                                nonFinis.push_back(j);
+                                continue;
+                            }
+                            tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
+                                    std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
+                            grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
+                                              std::fabs(b.maxY)});
+                        }
+                        grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                    }
+                }
+            } else {
+                std::int32_t avant = i + 1, k = i + 1;
+                for (std::int32_t pas = 0; pas <= nb; ++pas) {
+                    k = suivant(k);
+                    if (k == i) break;
+                    if (SameWithinFloatTolerance(P[k], P[avant])) continue;
+                    if (touche(M, P[avant], P[k])) {
+                        rejete = true;
+                        break;
+                    }
+                    avant = k;
+                }
+            }
+            if (!rejete) {
+                P.insert(P.begin() + i + 1, f2((d2(P[i]) + d2(P[i + 1])) * 0.5));
+                return i + 1;
+            }
+        }
+        return -1;
+    }
+
+    // Where the offset lines of the two edges meeting at vertex k cross.
+    // directions[j] is unit(P[j + 1] - P[j]) (the last back to P[0]).
+    t_vect2 point_coin(std::int32_t k, const std::vector<D2>& directions) const {
+        const t_vect2 Pk = P[k];
+        std::int32_t ie = k, jf = k;
+        for (std::int32_t pas = 0; pas < n() && SameWithinFloatTolerance(P[ie], Pk); ++pas)
+            ie = precedent(ie);
+        for (std::int32_t pas = 0; pas < n() && SameWithinFloatTolerance(P[jf], Pk); ++pas) jf = suivant(jf);
+        const t_vect2 E = P[ie], F = P[jf];
+        const D2 p = d2(Pk);
+        // unit(E - p) is exactly the opposite of the edge's direction (a
+        // direction that is not a number is recomputed: its sign would differ).
+        const D2& avant = directions[static_cast<std::size_t>(ie)];
+        const D2 a =
+            suivant(ie) == k && std::isfinite(avant.x) && std::isfinite(avant.y) ? -avant : unit(d2(E) - p);
+        const D2 b = jf == suivant(k) ? directions[static_cast<std::size_t>(k)] : unit(d2(F) - p);
+        double theta = SignedAngle(a, b);
+        if (theta < 0) theta = 2 * kPi - theta;
+        // tan(theta) is exactly zero for theta zero only.
+        if (theta == 0.0) return f2(p + unit(perp(a, !g)) * m);
+        const bool h = point_a_droite_2d(E, F, Pk);
+        const D2 nrm = unit(perp(a, !h));
+        D2 point = p + nrm * m + a * (m / std::tan(theta / 2));
+        if (h == g) point = p + (p - point);
+        return f2(point);
+    }
+};
+
+struct MitreBuffers {
+    std::vector<tv::SegmentBox> boites;
+    std::vector<D2> directions;
+    std::vector<double> longueurs;
+    std::vector<tv::SegmentBox> paquets;
+    std::vector<char> paquetFini;
+};
+
+}  // namespace
+
+std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
+                                                                 bool p_polyFerme) const {
+    auto resultat = std::make_unique<t_polygone_2d>();
+    MitredMarginWalk w;
+    w.P = f_points;
+    if (w.n() < 2) return resultat;
+    w.m = std::fabs(static_cast<double>(p_marge));
+    if (p_interieur) w.m = -w.m;
+    if (!std::isfinite(w.m)) return resultat;
+    if (w.m == 0.0) {
+        // A zero margin is the outline itself (the contact tests divide by it).
+        resultat->transfererFrom(*this);
+        return resultat;
+    }
+    w.g = p_polyFerme ? w.interieur_a_gauche(*this) : true;
+    w.S = (w.m > 0) != w.g;
+    const double r = std::fabs(w.m);
+
+    const std::int32_t c = w.trouve_depart();
+    if (c < 0) return resultat;
+    const std::int32_t cStop = w.precedent(c);
+    std::vector<bool> visite(static_cast<std::size_t>(w.n()), false);
+
+    // The contact searches look at a window of at most kSegmentsExamined
+    // segments after the current one (segment j runs from P[j] to P[j + 1],
+    // the last back to P[0]) and keep the first of equal contacts in window
+    // order. The window is walked in that order; a segment is only given the
+    // exact contact test when its frame meets the search's frame and a bound
+    // on its contact does not rule it out.
+    const std::int32_t n = w.n();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    // The segments' frames, directions and lengths, in storage kept per
+    // thread between calls up to kOngletGardes segments, so that a call
+    // neither allocates nor touches fresh pages (every entry is written
+    // below before it is read).
+    constexpr std::int32_t kOngletGardes = std::int32_t{1} << 17;
+    thread_local MitreBuffers partages;
+    MitreBuffers locaux;
+    MitreBuffers& tampons = n <= kOngletGardes ? partages : locaux;
+    tampons.boites.resize(static_cast<std::size_t>(n));
+    tampons.directions.resize(static_cast<std::size_t>(n));
+    tampons.longueurs.resize(static_cast<std::size_t>(n));
+    std::vector<tv::SegmentBox>& boites = tampons.boites;
+    std::vector<D2>& directions = tampons.directions;
+    std::vector<double>& longueurs = tampons.longueurs;
+    double grand = 0.0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
+        const D2 cd = d2(D) - d2(C);
+        longueurs[static_cast<std::size_t>(j)] = norm(cd);
+        directions[static_cast<std::size_t>(j)] = unit(cd);
+        tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+        b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
+             std::max<double>(C[1], D[1])};
+        if (IsFiniteBox(b))
+            grand =
+                std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+        else  // never ruled out by its frame
+            b = {kNaN, kNaN, kNaN, kNaN};
+    }
+    // False when segment j's frame lies wholly beyond one side of q (a frame
+    // with a coordinate that is not a number is never ruled out).
+    const auto hors = [&](std::int32_t j, const tv::SegmentBox& q) {
+        const tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+        return b.maxX < q.minX || b.minX > q.maxX || b.maxY < q.minY || b.minY > q.maxY;
+    };
+    // The frames of runs of kPaquet consecutive segments (from a multiple of
+    // kPaquet), when all of theirs are finite: a run whose frame misses the
+    // search's frame is passed over whole.
+    constexpr std::int32_t kPaquet = 8;
+    const std::int32_t nbPaquets = n / kPaquet;
+    tampons.paquets.resize(static_cast<std::size_t>(nbPaquets));
+    tampons.paquetFini.assign(static_cast<std::size_t>(nbPaquets), 1);
+    std::vector<tv::SegmentBox>& paquets = tampons.paquets;
+    std::vector<char>& paquetFini = tampons.paquetFini;
+    for (std::int32_t m = 0; m < nbPaquets; ++m) {
+        tv::SegmentBox u{1e300, 1e300, -1e300, -1e300};
+        for (std::int32_t j = m * kPaquet; j < (m + 1) * kPaquet; ++j) {
+            const tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
+            if (!IsFiniteBox(b)) paquetFini[static_cast<std::size_t>(m)] = 0;
+            u = {std::min(u.minX, b.minX), std::min(u.minY, b.minY), std::max(u.maxX, b.maxX),
+                 std::max(u.maxY, b.maxY)};
+        }
+        paquets[static_cast<std::size_t>(m)] = u;
+    }
+    // Whether the run starting at segment j (a multiple of kPaquet) lies
+    // wholly within the remaining `reste` segments of the window and can be
+    // passed over for the frame q.
+    const auto sauter = [&](std::int32_t j, std::int32_t reste, const tv::SegmentBox& q) {
+        if (j % kPaquet != 0 || reste < kPaquet || j / kPaquet >= nbPaquets) return false;
+        const std::size_t m = static_cast<std::size_t>(j / kPaquet);
+        const tv::SegmentBox& u = paquets[m];
+        return paquetFini[m] && (u.maxX < q.minX || u.minX > q.maxX || u.maxY < q.minY || u.minY > q.maxY);
+    };
+    resultat->reserver(n + 8);
+
+    std::int32_t i = c;
+    double s = 0.0;
+    do {
+        visite[static_cast<std::size_t>(i)] = true;
+        const t_vect2 A = w.P[i], B = w.P[w.suivant(i)];
+        D2 U = d2(B) - d2(A);
+        if (IsShortVector(U)) {
+            i = w.suivant(i);
+            continue;
+        }
+        U = directions[static_cast<std::size_t>(i)];
+        const D2 N = w.normale(U);
+
+        // First contact of the sliding disk with another edge.
+        const MitredEdgeBand glisse(A, B, longueurs[static_cast<std::size_t>(i)], U, w.S, r, s);
+        const tv::SegmentBox cadreBande{glisse.minX - glisse.jeu, glisse.minY - glisse.jeu,
+                                        glisse.maxX + glisse.jeu, glisse.maxY + glisse.jeu};
+        KeptContact contact;
+        const std::int32_t compte = std::min(kSegmentsExamined, n);
+        for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
+            if (sauter(j, compte - k, cadreBande)) {
+                k += kPaquet - 1;
+                j += kPaquet - 1;
+                continue;
+            }
+            if (j == i || hors(j, cadreBande)) continue;
+            const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+            // A contact beyond the edge's end is refused; once a contact is
+            // held, one beyond it by more than the tie allowance could not
+            // replace it.
+            if (glisse.au_dela(d2(C), d2(D), directions[static_cast<std::size_t>(j)],
+                               longueurs[static_cast<std::size_t>(j)],
+                               contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L))
+                continue;
+            if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
+            contact.proposer(contact_marge_segment(glisse, C, D, true), j);
+        }
+        if (contact.indice >= 0) {
+            resultat->Ajouter(f2(d2(A) + U * contact.parcours + N));
+            i = contact.indice;
+            s = contact.position;
+            continue;
+        }
+
+        // Roll the disk about the vertex B.
+        const std::int32_t iT1 = w.suivant(i);
+        std::int32_t iT2 = iT1;
+        for (std::int32_t pas = 0; pas < w.n() && SameWithinFloatTolerance(w.P[iT2], w.P[iT1]); ++pas)
+            iT2 = w.suivant(iT2);
+        const t_vect2 T0 = w.P[i], T1 = w.P[iT1], T2 = w.P[iT2];
+        const std::int32_t k0 = w.suivant(iT2);
+        KeptContact contactRoule;
+        const VertexRoll roulement(
+            T0, T1, T2, U,
+            iT2 == w.suivant(iT1) ? directions[static_cast<std::size_t>(iT1)] : unit(d2(T2) - d2(T1)), r,
+            !w.S);
+        // A roll turning the wrong way takes no contact.
+        if (k0 != c && roulement.possible) {
+            // Up to the segment before the start, at most the usual count.
+            const std::int32_t jusqua = cStop >= k0 ? cStop - k0 : cStop + n - k0;
+            // Wider than the frame contact_arrondi_sommet refuses beyond.
+            const double portee = 2 * r +
+                                  1e-5 * (r + std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])})) +
+                                  1e-5 + 1e-6;
+            tv::SegmentBox cadreRoule{T1[0] - portee, T1[1] - portee, T1[0] + portee, T1[1] + portee};
+            if (roulement.borne) {
+                // Within the reach of the arc's chord (see VertexRoll::peut_toucher).
+                const double loin =
+                    roulement.portee + roulement.demiCorde +
+                    VertexRoll::jeu(std::max<double>({grand, std::fabs(T1[0]), std::fabs(T1[1])}), r);
+                cadreRoule = {roulement.M.x - loin, roulement.M.y - loin, roulement.M.x + loin,
+                              roulement.M.y + loin};
+            }
+            const std::int32_t compteRoule = std::min(kSegmentsExamined, jusqua + 1);
+            const bool cadreFini = IsFiniteBox(cadreRoule);
+            for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
+                if (cadreFini && sauter(j, compteRoule - k, cadreRoule)) {
+                    k += kPaquet - 1;
+                    j += kPaquet - 1;
+                    continue;
+                }
+                if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
+                const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+                if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
+                contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
+            }
+        }
+        resultat->Ajouter(w.point_coin(iT1, directions));
+        s = 0.0;
+        if (contactRoule.indice < 0) {
+            i = iT1;
+            continue;
+        }
+        const t_vect2 L = resultat->dernier();
+        const D2 D2v = unit(d2(T2) - d2(T1));
+        const D2 D3 = unit(d2(w.P[w.suivant(contactRoule.indice)]) - d2(w.P[contactRoule.indice]));
+        const D2 O = d2(w.P[contactRoule.indice]) + unit(perp(D3, !w.g)) * w.m;
+        t_vect2 I{};
+        if (intersection_droites_vecteurs_2d(L, f2(D2v), f2(O), f2(D3), I)) resultat->Ajouter(I);
+        i = contactRoule.indice;
+        s = contactRoule.position;
+    } while (i != c && !visite[static_cast<std::size_t>(i)]);
+
+    if (resultat->Count() > 0) {
+        resultat->Ajouter(resultat->premier());
+        resultat->retirerPointes(0.017453292f, false);
+    }
+    return resultat;
+}
