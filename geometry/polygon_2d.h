@@ -282,8 +282,8 @@ public:
     // ends (bounds included); true below 3 points.
     bool estBijectif() const;
 
-    // ---- Utilities: closure, ranges, start point, positions, sides, frames
-    //      (polygon_2d_utilities.cpp) ----
+    // ---- Queries and edits: closure, ranges, start point, positions, sides, frames
+    //      (polygon_2d_queries.cpp) ----
 
     // True below 2 points, else when the ends are closer than p_seuil.
     bool IsFerme(float p_seuil) const;

@@ -274,7 +274,7 @@ public:
                                       std::int32_t p_nbMax, float a, float b, float c, float d) const;
 
     // ---- Editing toolkit: copies, camber, prolongation, frame, tangent
-    //      (polygon_3d_utilities.cpp) ----
+    //      (polygon_3d_queries.cpp) ----
 
     // Empties the polyline, then takes (x, y, 0) of every planar point.
     void CopyFromPoly2D(const t_polygone_2d& p_poly2D);
