@@ -4,6 +4,9 @@
 // and small tests on angles, points and frames. For those two files only.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d_math.h"
@@ -17,6 +20,32 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 inline bool IsFiniteBox(const tv::SegmentBox& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
+}
+
+// The grid of count segments, segment j running from start(j) to end(j),
+// over the frames of the finite ones. The segments whose frame is not
+// finite are appended to pv_nonFinite (the grid leaves them out), and
+// pv_largest grows to the largest coordinate of a finite frame.
+template <class Start, class End>
+std::unique_ptr<tv::SegmentGrid> GridOfSegments(std::int32_t count, Start start, End end,
+                                                std::vector<std::int32_t>& pv_nonFinite, double& pv_largest) {
+    std::vector<tv::SegmentBox> boxes(static_cast<std::size_t>(count));
+    tv::SegmentBox all{1e300, 1e300, -1e300, -1e300};
+    for (std::int32_t j = 0; j < count; ++j) {
+        const t_vect2 &c = start(j), &f = end(j);
+        tv::SegmentBox& b = boxes[static_cast<std::size_t>(j)];
+        b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]), std::max<double>(c[0], f[0]),
+             std::max<double>(c[1], f[1])};
+        if (!IsFiniteBox(b)) {
+            pv_nonFinite.push_back(j);
+            continue;
+        }
+        all = {std::min(all.minX, b.minX), std::min(all.minY, b.minY), std::max(all.maxX, b.maxX),
+               std::max(all.maxY, b.maxY)};
+        pv_largest = std::max(
+            {pv_largest, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
+    }
+    return std::make_unique<tv::SegmentGrid>(boxes, all);
 }
 
 // The signed angle from a to b, as angle_signe_2d gives it for the stored points.

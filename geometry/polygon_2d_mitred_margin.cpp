@@ -553,23 +553,10 @@ struct MitredMarginWalk {
                 } else {
                     for (std::int32_t j = 0; j < nbSegments && !rejete; ++j) rejete = teste(j);
                     if (rejete) {
-                        std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(nbSegments));
-                        tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
-                        for (std::int32_t j = 0; j < nbSegments; ++j) {
-                            const t_vect2 &c = P[j], &f = fin_segment(j);
-                            tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
-                            b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
-                                 std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
-                            if (!IsFiniteBox(b)) {
-                                nonFinis.push_back(j);
-                                continue;
-                            }
-                            tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
-                                    std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
-                            grand = std::max({grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX),
-                                              std::fabs(b.maxY)});
-                        }
-                        grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                        grille = GridOfSegments(
+                            nbSegments, [&](std::int32_t j) -> const t_vect2& { return P[j]; },
+                            [&](std::int32_t j) -> const t_vect2& { return fin_segment(j); }, nonFinis,
+                            grand);
                     }
                 }
             } else {

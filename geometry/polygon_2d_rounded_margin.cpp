@@ -374,24 +374,10 @@ struct RoundedMarginWalk {
                 return i + 1;
             }
             if (!grille && simple) {
-                std::vector<tv::SegmentBox> boites(static_cast<std::size_t>(n) - 1);
-                tv::SegmentBox tout{1e300, 1e300, -1e300, -1e300};
-                for (std::int32_t j = 0; j + 1 < n; ++j) {
-                    const t_vect2 &c = q[static_cast<std::size_t>(j)],
-                                  &f = q[static_cast<std::size_t>(j) + 1];
-                    tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
-                    b = {std::min<double>(c[0], f[0]), std::min<double>(c[1], f[1]),
-                         std::max<double>(c[0], f[0]), std::max<double>(c[1], f[1])};
-                    if (!IsFiniteBox(b)) {
-                        nonFinis.push_back(j);
-                        continue;
-                    }
-                    tout = {std::min(tout.minX, b.minX), std::min(tout.minY, b.minY),
-                            std::max(tout.maxX, b.maxX), std::max(tout.maxY, b.maxY)};
-                    grand = std::max(
-                        {grand, std::fabs(b.minX), std::fabs(b.minY), std::fabs(b.maxX), std::fabs(b.maxY)});
-                }
-                grille = std::make_unique<tv::SegmentGrid>(boites, tout);
+                grille = GridOfSegments(
+                    n - 1, [&](std::int32_t j) -> const t_vect2& { return q[static_cast<std::size_t>(j)]; },
+                    [&](std::int32_t j) -> const t_vect2& { return q[static_cast<std::size_t>(j) + 1]; },
+                    nonFinis, grand);
             }
         }
         return -1;
