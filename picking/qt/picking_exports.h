@@ -4,8 +4,9 @@
 // DXF exports, "Export jpeg (admin)", "Export curve to DXF", the JSON
 // export, the filter toolbox, the parameter list editor and grid, and
 // "Manage variables". Each handler reads the window's state through
-// PickingExportSources, calls the model and shows the result; questions go
-// through the prompter, the browser through the desktop services.
+// PickingExportSources and calls the command of the picking model
+// (picking/export_commands.h), which asks through the prompter; the handler
+// shows what it returns (the browser through the desktop services).
 
 #include <QObject>
 #include <filesystem>
@@ -15,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "picking/dxf_exports.h"
-#include "picking/html_report.h"
+#include "picking/export_commands.h"
 #include "picking/qt/parameters_windows.h"
 #include "picking/qt/window_services.h"
 #include "picking/sail_id_assignment.h"
@@ -34,24 +34,6 @@ struct t_SagMeasurements;
 
 namespace tv {
 class GraphicEditorModel;
-
-// The 3D state the DXF exports work on, available once the 3D settings are
-// loaded, in 3D mode or not.
-struct Dxf3DSources {
-    Export3DDXFInputs inputs;  // photographPath is filled from the window
-    t_SagMeasurements* sags = nullptr;
-};
-
-// The main window's state the JSON export reads.
-struct JsonExportSources {
-    SailEntryChoice choice;
-    const t_outilMesureList* profiles = nullptr;
-    SagMeasurements sags;
-    const t_SailConfigLibrary* library = nullptr;
-    std::string comments;  // the memo's text
-    // The profiles carry 3D values only in 3D mode.
-    bool mode3d = true;
-};
 
 // What the exports read of the window. The constructor reads the main
 // window's own state; a test or an embedding program may replace a source.
@@ -121,7 +103,6 @@ private:
     void ReadWindowState();
     std::filesystem::path Documents() const;
     std::vector<tv::MeasurementListItem> MeasurementsFromList() const;
-    void Say(const std::string& text) const;
 
     TFormTWPicking& window_;
     tv::WindowServices services_;
