@@ -57,6 +57,10 @@ Bitmap32 RenderJpegExportPicture(const GraphicEditorModel& p_model);
 
 }  // namespace tv
 
+namespace tv::test {
+struct MainWindowTestAccess;
+}
+
 class TPickingExports : public QObject {
 public:
     TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_services);
@@ -71,15 +75,6 @@ public:
     // to its current one (replaced in tests).
     std::function<std::vector<std::string>()> openCalcSpreadsheets;
     std::function<std::unique_ptr<tv::SpreadsheetBackend>()> connectToCurrentCalcDocument;
-
-    QAction* TBXItemExportHtml = nullptr;
-    QAction* TBXItemExport3DRebuildElements = nullptr;
-    QAction* TBXItemFilterImage = nullptr;
-    QAction* TBXItemParametersList = nullptr;
-    QAction* TBXItemManageVariables = nullptr;
-    QAction* TBXItemExportCurveToDXF = nullptr;
-    TFiltersToolbox* TBXToolWindowFilters = nullptr;
-    TManageVariablesWindow* TBXToolWindowManageVariable = nullptr;
 
     // "Html export": beside the photograph named after it, else
     // "HTMLExport.htm" in the Temp folder; opened in the browser. False,
@@ -99,6 +94,18 @@ public:
     bool ExportExcel();
 
 private:
+    friend struct tv::test::MainWindowTestAccess;
+
+    // The menu items and tool windows added to the main window.
+    QAction* TBXItemExportHtml = nullptr;
+    QAction* TBXItemExport3DRebuildElements = nullptr;
+    QAction* TBXItemFilterImage = nullptr;
+    QAction* TBXItemParametersList = nullptr;
+    QAction* TBXItemManageVariables = nullptr;
+    QAction* TBXItemExportCurveToDXF = nullptr;
+    TFiltersToolbox* TBXToolWindowFilters = nullptr;
+    TManageVariablesWindow* TBXToolWindowManageVariable = nullptr;
+
     // The sources read from the main window's own fields and controls.
     void ReadWindowState();
     std::filesystem::path Documents() const;
