@@ -276,7 +276,7 @@ void t_Mat::MettreAEchelleParamsTube(float k, t_element3D* p_elemPosFixe, bool p
         for (float& c : *v) c *= k;
     p.f_polylineCintre3d.Scale(k);
     if (!p_exceptSections) {
-        const auto echelle = [k](t_polygone_2d* poly) {
+        const auto scaleSection = [k](t_polygone_2d* poly) {
             if (poly == nullptr) return;
             for (std::int32_t j = 0; j < poly->Count(); ++j) {
                 const t_vect2 v = poly->get_element(j);
@@ -284,10 +284,10 @@ void t_Mat::MettreAEchelleParamsTube(float k, t_element3D* p_elemPosFixe, bool p
             }
         };
         for (std::int32_t i = 0; i < p.f_listePolySections.Count(); ++i)
-            echelle(p.f_listePolySections.get_element(i));
+            scaleSection(p.f_listePolySections.get_element(i));
         for (std::int32_t i = 0; i < p.f_listePolySectionsInternes.Count(); ++i)
             if (t_liste_polygone_2d* l = p.f_listePolySectionsInternes.get_element(i))
-                for (std::int32_t j = 0; j < l->Count(); ++j) echelle(l->get_element(j));
+                for (std::int32_t j = 0; j < l->Count(); ++j) scaleSection(l->get_element(j));
     }
     for (std::int32_t i = 0; i < p.f_sectionsProperties.Count(); ++i) {
         t_sectionProperties r = p.f_sectionsProperties.get_element(i);

@@ -39,18 +39,18 @@ bool ContientSommet(const t_polygone_2d& p, const t_vect2& v, float tol = 1e-4f)
 }  // namespace
 
 TEST(PolygonUnion, OverlappingSquaresGiveTheEightVertexOutline) {
-    for (const float echelle : {1.0f, 1000.0f}) {
-        SCOPED_TRACE(echelle);
-        const t_polygone_2d a = Carre(0, 0, 2 * echelle);
-        const t_polygone_2d b = Carre(echelle, echelle, 2 * echelle);
+    for (const float scale : {1.0f, 1000.0f}) {
+        SCOPED_TRACE(scale);
+        const t_polygone_2d a = Carre(0, 0, 2 * scale);
+        const t_polygone_2d b = Carre(scale, scale, 2 * scale);
         const auto u = a.sommePoly(b);
         ASSERT_NE(u, nullptr);
         EXPECT_EQ(u->Count(), 9);  // eight vertices, closed
         EXPECT_TRUE(u->IsFerme(1e-5f));
-        EXPECT_NEAR(u->surface(), 7.0f * echelle * echelle, 1e-4f * echelle * echelle);
+        EXPECT_NEAR(u->surface(), 7.0f * scale * scale, 1e-4f * scale * scale);
         for (const t_vect2& v :
              std::vector<t_vect2>{{0, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 2}, {0, 2}})
-            EXPECT_TRUE(ContientSommet(*u, {v[0] * echelle, v[1] * echelle}, 1e-4f * echelle))
+            EXPECT_TRUE(ContientSommet(*u, {v[0] * scale, v[1] * scale}, 1e-4f * scale))
                 << v[0] << "," << v[1];
     }
 }
