@@ -11,10 +11,8 @@
 #include <QUrl>
 
 #include "config/tervane_software.h"
-#include "foundation/errors.h"
 #include "foundation/special_folders.h"
 #include "picking/export_sources.h"
-#include "picking/global_parameters.h"
 #include "picking/measurement_tool_list.h"
 #include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
@@ -22,12 +20,9 @@
 #include "picking/qt/json_export_dialog.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
-#include "picking/situation_export.h"
 #include "picking/spreadsheet_calc.h"
 #include "picking/spreadsheet_export_command.h"
 #include "picking/study_project.h"
-#include "platform/jpeg_codec.h"
-#include "platform/picture_error.h"
 #include "view/qt/graphic_editor_widget.h"
 #include "view/raster_target.h"
 
@@ -63,10 +58,6 @@ QAction* FindAction(QMenu* menu, const QString& text) {
     for (QAction* action : menu->actions())
         if (action->text() == text) return action;
     return nullptr;
-}
-
-std::string FolderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
 }
 
 }  // namespace
@@ -136,10 +127,6 @@ TPickingExports::TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_
 
 TPickingExports::~TPickingExports() = default;
 
-void TPickingExports::Say(const std::string& text) const {
-    if (services_.prompter != nullptr) tv::ShowMessage(*services_.prompter, text);
-}
-
 std::filesystem::path TPickingExports::Documents() const {
     if (services_.software != nullptr) {
         const auto& documents = services_.software->f_configuration.environment().documentsFolder;
@@ -185,133 +172,61 @@ void TPickingExports::TBXItemExportHtmlClick() {
 }
 
 bool TPickingExports::ExportHTML(bool p_useTempFolder, const std::string& p_fileName) {
-    const std::filesystem::path folder =
-        tv::HtmlReportFolder(window_.Document().f_imageFileName, p_useTempFolder, Documents(),
-                             window_.Document().f_applicationFolder);
-    tv::HtmlReportContent content;
-    const bool havePhotograph =
-        folder == std::filesystem::path(window_.Document().f_imageFileName).parent_path() &&
-        !window_.Document().f_imageFileName.empty();
-    if (havePhotograph) {
-        content.photographFileName =
-            std::filesystem::path(window_.Document().f_imageFileName).filename().string();
-        content.photographFolder =
-            (std::filesystem::path(FolderOf(window_.Document().f_imageFileName)) / "").string();
-    } else {
-        content.photographFolder = std::string(1, std::filesystem::path::preferred_separator);
-    }
-    content.globalParameters = window_.Document().f_listeGlobaleParameters;
-    if (const t_TWVProject* study = sources.study ? sources.study() : nullptr) {
-        for (int i = 0; i < study->f_LayerBitmapList.Count(); ++i)
-            content.layerFileNames.push_back(study->f_LayerBitmapList.get_LayerBitmap(i)->f_filename);
-        content.studyParameters = {study->f_GlobalParameters, study->f_GlobalParametersValues};
-    }
-    content.measurements = sources.measurements ? sources.measurements() : MeasurementsFromList();
-    tv::HtmlReportFiles files;
-    try {
-        files = tv::WriteHtmlReport(folder, p_fileName, content,
-                                    window_.GraphicEditor32Picture->Model().Bitmap());
-    } catch (const tv::Error& error) {
-        Say(error.what());
-        return false;
-    }
+    if (services_.prompter == nullptr) return false;
+    tv::HtmlExportCommand command;
+    command.photograph = window_.Document().f_imageFileName;
+    command.useTempFolder = p_useTempFolder;
+    command.fileName = p_fileName;
+    command.documents = Documents();
+    command.applicationFolder = window_.Document().f_applicationFolder;
+    command.globalParameters = window_.Document().f_listeGlobaleParameters;
+    command.study = sources.study ? sources.study() : nullptr;
+    command.measurements = sources.measurements ? sources.measurements() : MeasurementsFromList();
+    command.snapshot = &window_.GraphicEditor32Picture->Model().Bitmap();
+    const std::optional<std::filesystem::path> report = tv::ExportHtmlReport(command, *services_.prompter);
+    if (!report) return false;
     if (services_.desktop != nullptr)
         services_.desktop->OpenUrl(
-            QUrl::fromLocalFile(QString::fromStdString(files.report.string())).toString().toStdString());
+            QUrl::fromLocalFile(QString::fromStdString(report->string())).toString().toStdString());
     return true;
 }
 
 void TPickingExports::Export3DDXF(bool p_stripes, bool p_elems) {
-    std::optional<tv::Dxf3DSources> source = sources.dxf3D ? sources.dxf3D() : std::nullopt;
-    if (!source || source->sags == nullptr) {
-        Say("The 3D settings and data files are not loaded: no DXF file was written.");
-        return;
-    }
-    source->inputs.photographPath = window_.Document().f_imageFileName;
-    tv::Export3DDXFResult result;
-    try {
-        result = tv::Export3DDXF(source->inputs, p_stripes, p_elems, *source->sags);
-    } catch (const tv::Error& error) {
-        Say(error.what());
-        return;
-    }
-    if (result.files.empty()) {
-        Say("No DXF file was written: there is no profile and no valid sag measurement.");
-        return;
-    }
-    if (window_.TBXItemImportDXFInTervane->isVisible() && window_.TBXItemImportDXFInTervane->isChecked() &&
-        sources.loadDxfFiles)
-        sources.loadDxfFiles(result);
+    if (services_.prompter == nullptr) return;
+    const std::optional<tv::Export3DDXFResult> result =
+        tv::Export3DDXFFiles(sources.dxf3D ? sources.dxf3D() : std::nullopt,
+                             window_.Document().f_imageFileName, p_stripes, p_elems, *services_.prompter);
+    if (result && window_.TBXItemImportDXFInTervane->isVisible() &&
+        window_.TBXItemImportDXFInTervane->isChecked() && sources.loadDxfFiles)
+        sources.loadDxfFiles(*result);
 }
 
 void TPickingExports::TBXItemExportJPEGClick() {
     if (services_.prompter == nullptr) return;
-    std::optional<std::string> chosen;
-    {
-        std::optional<tv::PreparedFileDialog> prepared;
-        if (services_.software != nullptr) prepared.emplace(*services_.software);
-        chosen = services_.prompter->AskFileName(
-            {true, "", "*.jpg (*.jpg)", FolderOf(window_.Document().f_imageFileName), "MergeExport.jpg"});
-    }
-    if (!chosen) return;
-    const std::string file = tv::WithExtension(*chosen, ".jpg");
-    try {
-        tv::WriteJpegFile(file, tv::RenderJpegExportPicture(window_.GraphicEditor32Picture->Model()), 90);
-    } catch (const tv::PictureError& error) {
-        Say(error.what());
-    }
+    tv::PictureExportCommand command;
+    command.software = services_.software;
+    command.photograph = window_.Document().f_imageFileName;
+    command.picture = [this] { return tv::RenderJpegExportPicture(window_.GraphicEditor32Picture->Model()); };
+    tv::ExportJpegPicture(command, *services_.prompter);
 }
 
 void TPickingExports::TBXItemExportCurveToDXFClick() {
-    t_TWVProject* study = sources.study ? sources.study() : nullptr;
+    if (services_.prompter == nullptr) return;
+    const t_TWVProject* study = sources.study ? sources.study() : nullptr;
     const int index = sources.selectedProfile ? sources.selectedProfile() : -1;
-    if (study == nullptr || index < 0 || index >= study->f_liste_profil.Count() ||
-        services_.prompter == nullptr)
-        return;
-    std::optional<std::string> chosen;
-    {
-        std::optional<tv::PreparedFileDialog> prepared;
-        if (services_.software != nullptr) prepared.emplace(*services_.software);
-        chosen = services_.prompter->AskFileName(
-            {true, "", "*.dxf (*.dxf)", FolderOf(window_.Document().f_imageFileName), "curveExport.dxf"});
-    }
-    if (!chosen) return;
-    try {
-        if (tv::ExportCurveToDXF(*study->f_liste_profil[index], *chosen).empty())
-            Say("The selected profile has no curve: no DXF file was written.");
-    } catch (const tv::Error& error) {
-        Say(error.what());
-    }
+    tv::CurveExportCommand command;
+    command.software = services_.software;
+    command.photograph = window_.Document().f_imageFileName;
+    if (study != nullptr && index >= 0 && index < study->f_liste_profil.Count())
+        command.profile = study->f_liste_profil[index];
+    tv::ExportCurveDxf(command, *services_.prompter);
 }
 
 void TPickingExports::ExportJSON() {
-    tv::SituationExportStart start = tv::StartSituationExport(window_.Document().f_imageFileName);
-    if (!start.error.empty()) {
-        Say(start.error);
-        return;
-    }
-    std::optional<tv::JsonExportSources> source = sources.json ? sources.json() : std::nullopt;
-    if (!source) {
-        Say("The 3D settings and data files are not loaded: nothing was exported.");
-        return;
-    }
-    if (!source->mode3d) {
-        Say("Switch the 3D mode on first.");
-        return;
-    }
-    std::vector<tv::ExportProfile> profiles;
-    if (source->profiles != nullptr)
-        for (int i = 0; i < source->profiles->Count(); ++i)
-            profiles.push_back(tv::ExportProfileFromTool(*(*source->profiles)[i]));
-    const tv::ExportSailEntry entry = tv::BuildExportSailEntry(source->choice, profiles, source->sags);
-    if (!entry.skippedProfiles.empty()) {
-        std::string names;
-        for (const std::string& name : entry.skippedProfiles) names += (names.empty() ? "" : ", ") + name;
-        Say("These profiles have no valid 3D values and are not exported: " + names);
-    }
-    const tv::SailLibraryLists library =
-        source->library != nullptr ? tv::SailLibraryListsFrom(*source->library) : tv::SailLibraryLists{};
-
+    if (services_.prompter == nullptr) return;
+    std::optional<tv::JsonExportPreparation> prepared =
+        tv::PrepareJsonExport(window_.Document().f_imageFileName, sources.json, *services_.prompter);
+    if (!prepared) return;
     TFormTWVJSONExport dialog(*services_.prompter, &window_);
     TFormSelectSailID picker(&dialog);
     const tv::SailIdPicker ask =
@@ -321,9 +236,9 @@ void TPickingExports::ExportJSON() {
                          if (!picker.Execute(ids, title)) return std::nullopt;
                          return picker.ComboBoxList->currentText().toStdString();
                      });
-    dialog.Prepare(start.jsonPath, start.csvPath, *start.situation, entry.sail, library,
-                   source->choice.sailID, source->choice.sailCat, tv::CommentForExport(source->comments),
-                   ask);
+    dialog.Prepare(prepared->start.jsonPath, prepared->start.csvPath, *prepared->start.situation,
+                   prepared->entry.sail, prepared->library, prepared->sailID, prepared->sailCat,
+                   prepared->comment, ask);
     runDialog(dialog);
 }
 
@@ -335,14 +250,10 @@ void TPickingExports::TBXItemParametersListClick() {
     if (!tv::EditGlobalParametersList(&window_, window_.Document().f_listeGlobaleParameters, runDialog,
                                       notice))
         return;
-    try {
-        tv::SaveGlobalParameters(Documents(), window_.Document().f_applicationFolder,
-                                 window_.Document().f_listeGlobaleParameters);
-        // The file now holds the list: later changes save it again.
-        window_.Document().globalParametersReadError.clear();
-    } catch (const tv::Error& error) {
-        Say(error.what());
-    }
+    if (services_.prompter != nullptr)
+        tv::SaveEditedParametersList(Documents(), window_.Document().f_applicationFolder,
+                                     window_.Document().f_listeGlobaleParameters,
+                                     window_.Document().globalParametersReadError, *services_.prompter);
     window_.FillParametersGrid();
 }
 

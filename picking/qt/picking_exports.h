@@ -4,8 +4,9 @@
 // DXF exports, "Export jpeg (admin)", "Export curve to DXF", the JSON
 // export, the filter toolbox, the parameter list editor and grid, and
 // "Manage variables". Each handler reads the window's state through
-// PickingExportSources, calls the model and shows the result; questions go
-// through the prompter, the browser through the desktop services.
+// PickingExportSources and calls the command of the picking model
+// (picking/export_commands.h), which asks through the prompter; the handler
+// shows what it returns (the browser through the desktop services).
 
 #include <QObject>
 #include <filesystem>
@@ -15,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "picking/dxf_exports.h"
-#include "picking/html_report.h"
+#include "picking/export_commands.h"
 #include "picking/qt/parameters_windows.h"
 #include "picking/qt/window_services.h"
 #include "picking/sail_id_assignment.h"
@@ -34,24 +34,6 @@ struct t_SagMeasurements;
 
 namespace tv {
 class GraphicEditorModel;
-
-// The 3D state the DXF exports work on, available once the 3D settings are
-// loaded, in 3D mode or not.
-struct Dxf3DSources {
-    Export3DDXFInputs inputs;  // photographPath is filled from the window
-    t_SagMeasurements* sags = nullptr;
-};
-
-// The main window's state the JSON export reads.
-struct JsonExportSources {
-    SailEntryChoice choice;
-    const t_outilMesureList* profiles = nullptr;
-    SagMeasurements sags;
-    const t_SailConfigLibrary* library = nullptr;
-    std::string comments;  // the memo's text
-    // The profiles carry 3D values only in 3D mode.
-    bool mode3d = true;
-};
 
 // What the exports read of the window. The constructor reads the main
 // window's own state; a test or an embedding program may replace a source.
@@ -75,6 +57,10 @@ Bitmap32 RenderJpegExportPicture(const GraphicEditorModel& p_model);
 
 }  // namespace tv
 
+namespace tv::test {
+struct MainWindowTestAccess;
+}
+
 class TPickingExports : public QObject {
 public:
     TPickingExports(TFormTWPicking& p_window, tv::WindowServices p_services);
@@ -89,15 +75,6 @@ public:
     // to its current one (replaced in tests).
     std::function<std::vector<std::string>()> openCalcSpreadsheets;
     std::function<std::unique_ptr<tv::SpreadsheetBackend>()> connectToCurrentCalcDocument;
-
-    QAction* TBXItemExportHtml = nullptr;
-    QAction* TBXItemExport3DRebuildElements = nullptr;
-    QAction* TBXItemFilterImage = nullptr;
-    QAction* TBXItemParametersList = nullptr;
-    QAction* TBXItemManageVariables = nullptr;
-    QAction* TBXItemExportCurveToDXF = nullptr;
-    TFiltersToolbox* TBXToolWindowFilters = nullptr;
-    TManageVariablesWindow* TBXToolWindowManageVariable = nullptr;
 
     // "Html export": beside the photograph named after it, else
     // "HTMLExport.htm" in the Temp folder; opened in the browser. False,
@@ -117,11 +94,22 @@ public:
     bool ExportExcel();
 
 private:
+    friend struct tv::test::MainWindowTestAccess;
+
+    // The menu items and tool windows added to the main window.
+    QAction* TBXItemExportHtml = nullptr;
+    QAction* TBXItemExport3DRebuildElements = nullptr;
+    QAction* TBXItemFilterImage = nullptr;
+    QAction* TBXItemParametersList = nullptr;
+    QAction* TBXItemManageVariables = nullptr;
+    QAction* TBXItemExportCurveToDXF = nullptr;
+    TFiltersToolbox* TBXToolWindowFilters = nullptr;
+    TManageVariablesWindow* TBXToolWindowManageVariable = nullptr;
+
     // The sources read from the main window's own fields and controls.
     void ReadWindowState();
     std::filesystem::path Documents() const;
     std::vector<tv::MeasurementListItem> MeasurementsFromList() const;
-    void Say(const std::string& text) const;
 
     TFormTWPicking& window_;
     tv::WindowServices services_;

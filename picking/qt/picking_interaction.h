@@ -31,6 +31,9 @@ namespace tv {
 
 class Prompter;
 class DesktopServices;
+namespace test {
+struct MainWindowTestAccess;
+}
 
 class PickingInteraction : public QObject {
 public:
@@ -67,8 +70,15 @@ public:
     void SetUpdateMouldHandler(std::function<void(TFormTWPicking&)> p_handler);
     // The main part (0, update) and the copy item (1, copy and update).
     void ModifyMould(int p_modeSortie);
-    QAction* TBXItemModifyMouldCopy = nullptr;
 
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+
+private:
+    friend struct test::MainWindowTestAccess;
+
+    // The host-only copy item of "Update mould".
+    QAction* TBXItemModifyMouldCopy = nullptr;
     // The context menu and its fixed items (in menu order).
     QMenu* TBXPopupMenu = nullptr;
     std::array<QAction*, kContextItemCount> MenuItems{};
@@ -92,10 +102,6 @@ public:
     QAction* TBXItemHelp = nullptr;
     std::array<QAction*, 6> ColourItems{};  // in ToolColourItem order
 
-protected:
-    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
-
-private:
     void CreateControls();
     void ConnectView();
     void ConnectItems();

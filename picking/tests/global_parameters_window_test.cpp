@@ -92,7 +92,7 @@ TEST_F(UnreadableParametersFile, TheListEditorSaysSoAndOnlyItsOkReplacesTheFile)
 
     // Read again now: the editor has nothing to say, and a study that
     // brings a new name saves the list as usual.
-    test::Ui(w).Exports->TBXItemParametersList->trigger();
+    test::Ui(w).TBXItemParametersList->trigger();
     EXPECT_FALSE(noticeShown);
     w->Document().f_TWVProject->f_GlobalParameters = {"Heel"};
     w->Document().f_TWVProject->f_GlobalParametersValues = {"5"};

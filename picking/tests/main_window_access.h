@@ -1,13 +1,16 @@
 #pragma once
 // The one way tests reach the main window's controls and its own state,
-// which are private: references to them, named as in the window (the
-// window declares this struct its friend).
+// which are private, and the controls of its exports and picking parts:
+// references to them, named as in the window and its parts (each declares
+// this struct its friend).
 //
 //   test::Ui(window).TBXItemSaveStudy->trigger();
 
 #include <memory>
 
 #include "picking/qt/main_window.h"
+#include "picking/qt/picking_exports.h"
+#include "picking/qt/picking_interaction.h"
 
 namespace tv::test {
 
@@ -90,7 +93,33 @@ struct MainWindowTestAccess {
           BitBtnSelectSailsFile(p_window.BitBtnSelectSailsFile),
           BitBtnEditSailsFile(p_window.BitBtnEditSailsFile),
           BitBtnEditCSVFile(p_window.BitBtnEditCSVFile),
-          TBXItemShowVerticalEvolution(p_window.TBXItemShowVerticalEvolution) {}
+          TBXItemShowVerticalEvolution(p_window.TBXItemShowVerticalEvolution),
+          TBXItemExportHtml(p_window.Exports->TBXItemExportHtml),
+          TBXItemExport3DRebuildElements(p_window.Exports->TBXItemExport3DRebuildElements),
+          TBXItemFilterImage(p_window.Exports->TBXItemFilterImage),
+          TBXItemParametersList(p_window.Exports->TBXItemParametersList),
+          TBXItemManageVariables(p_window.Exports->TBXItemManageVariables),
+          TBXItemExportCurveToDXF(p_window.Exports->TBXItemExportCurveToDXF),
+          TBXToolWindowFilters(p_window.Exports->TBXToolWindowFilters),
+          TBXToolWindowManageVariable(p_window.Exports->TBXToolWindowManageVariable),
+          TBXItemModifyMouldCopy(p_window.Picking().TBXItemModifyMouldCopy),
+          TBXPopupMenu(p_window.Picking().TBXPopupMenu),
+          MenuItems(p_window.Picking().MenuItems),
+          ProposalItems(p_window.Picking().ProposalItems),
+          StatusBarPanel0(p_window.Picking().StatusBarPanel0),
+          TBXAlignmentPanelPictureProperties(p_window.Picking().TBXAlignmentPanelPictureProperties),
+          TrackBarPictureTransparency(p_window.Picking().TrackBarPictureTransparency),
+          LabelPosPicture(p_window.Picking().LabelPosPicture),
+          LabelFilename(p_window.Picking().LabelFilename),
+          TBXItemAddOutilMesure(p_window.Picking().TBXItemAddOutilMesure),
+          TBXItemFindStripe(p_window.Picking().TBXItemFindStripe),
+          TBXItemSetPointSize(p_window.Picking().TBXItemSetPointSize),
+          TBXItemSetStripeWidth(p_window.Picking().TBXItemSetStripeWidth),
+          TBXItemFlipVsX(p_window.Picking().TBXItemFlipVsX),
+          TBXItemFlipVsY(p_window.Picking().TBXItemFlipVsY),
+          TBXItemCancel(p_window.Picking().TBXItemCancel),
+          TBXItemHelp(p_window.Picking().TBXItemHelp),
+          ColourItems(p_window.Picking().ColourItems) {}
 
     TGraphicEditor32*& GraphicEditor32Picture;
     QToolBar*& ToolbarMain;
@@ -170,6 +199,34 @@ struct MainWindowTestAccess {
     QPushButton*& BitBtnEditSailsFile;
     QPushButton*& BitBtnEditCSVFile;
     QAction*& TBXItemShowVerticalEvolution;
+    // The export commands' menu items and tool windows.
+    QAction*& TBXItemExportHtml;
+    QAction*& TBXItemExport3DRebuildElements;
+    QAction*& TBXItemFilterImage;
+    QAction*& TBXItemParametersList;
+    QAction*& TBXItemManageVariables;
+    QAction*& TBXItemExportCurveToDXF;
+    TFiltersToolbox*& TBXToolWindowFilters;
+    TManageVariablesWindow*& TBXToolWindowManageVariable;
+    // The picking's context menu, status panel, side panel and commands.
+    QAction*& TBXItemModifyMouldCopy;
+    QMenu*& TBXPopupMenu;
+    std::array<QAction*, tv::kContextItemCount>& MenuItems;
+    std::vector<QAction*>& ProposalItems;
+    QLabel*& StatusBarPanel0;
+    QWidget*& TBXAlignmentPanelPictureProperties;
+    QSlider*& TrackBarPictureTransparency;
+    QLabel*& LabelPosPicture;
+    QLabel*& LabelFilename;
+    QAction*& TBXItemAddOutilMesure;
+    QAction*& TBXItemFindStripe;
+    QAction*& TBXItemSetPointSize;
+    QAction*& TBXItemSetStripeWidth;
+    QAction*& TBXItemFlipVsX;
+    QAction*& TBXItemFlipVsY;
+    QAction*& TBXItemCancel;
+    QAction*& TBXItemHelp;
+    std::array<QAction*, 6>& ColourItems;
 };
 
 inline MainWindowTestAccess Ui(TFormTWPicking& p_window) {

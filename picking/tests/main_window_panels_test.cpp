@@ -96,7 +96,7 @@ TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     QApplication::processEvents();
     ASSERT_TRUE(tv::test::Ui(t.w).ToolbarNewProfile->isVisible());
     ASSERT_EQ(t.w->Picking().Controller().f_PickStep, 1);
-    QAction* cancel = t.w->Picking().TBXItemCancel;
+    QAction* cancel = tv::test::Ui(t.w).TBXItemCancel;
     ASSERT_NE(cancel, nullptr);
     QWidget* button = tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(cancel);
     ASSERT_NE(button, nullptr);
@@ -182,7 +182,7 @@ TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
         QApplication::processEvents();
         t.Item(t.w.get(), "Filter image")->trigger();
         QApplication::processEvents();
-        TFiltersToolbox* toolbox = tv::test::Ui(t.w).Exports->TBXToolWindowFilters;
+        TFiltersToolbox* toolbox = tv::test::Ui(t.w).TBXToolWindowFilters;
         ASSERT_TRUE(toolbox->isVisible());
         const QRect box = toolbox->frameGeometry();
         const QRect main = t.w->frameGeometry();

@@ -48,13 +48,13 @@ struct Exports3DModeOff : testing::Test {
 };
 
 TEST_F(Exports3DModeOff, RebuildElementsExportNeedsTheSettingsNotTheMode) {
-    test::Ui(w).Exports->TBXItemExport3DRebuildElements->trigger();
+    test::Ui(w).TBXItemExport3DRebuildElements->trigger();
     EXPECT_EQ(Messages(), std::vector<std::string>{
                               "The 3D settings and data files are not loaded: no DXF file was written."});
 
     LoadBoatSettings();
     env.prompter.messages.clear();
-    test::Ui(w).Exports->TBXItemExport3DRebuildElements->trigger();
+    test::Ui(w).TBXItemExport3DRebuildElements->trigger();
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     EXPECT_TRUE(fs::exists(env.temp / "MAIN_PORT_CAM__elems.dxf"));
 }

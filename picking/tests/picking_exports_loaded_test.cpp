@@ -56,8 +56,8 @@ struct LoadedWindow : testing::Test {
 };
 
 TEST_F(LoadedWindow, ToolboxStepsBackToTheLoadedPictureAndAFilterDropsTheUndoneSteps) {
-    Exports().TBXItemFilterImage->trigger();
-    TFiltersToolbox& toolbox = *Exports().TBXToolWindowFilters;
+    test::Ui(w).TBXItemFilterImage->trigger();
+    TFiltersToolbox& toolbox = *test::Ui(w).TBXToolWindowFilters;
     EXPECT_EQ(toolbox.TBXLabelItemPos->text().toStdString(), " 1 / 1");
     toolbox.TBXItemTestFilter->trigger();
     toolbox.TBXItemTestFilter->trigger();
@@ -80,7 +80,7 @@ TEST_F(LoadedWindow, ToolboxStepsBackToTheLoadedPictureAndAFilterDropsTheUndoneS
 }
 
 TEST_F(LoadedWindow, HtmlReportBesideThePhotographWithTheStudysParameters) {
-    Exports().TBXItemExportHtml->trigger();
+    test::Ui(w).TBXItemExportHtml->trigger();
     ASSERT_TRUE(fs::exists(env.temp / "sail.htm"))
         << (env.prompter.messages.empty() ? "" : env.prompter.messages[0].text);
     const std::string text = test::ReadFileBytes(env.temp / "sail.htm");
@@ -93,7 +93,7 @@ TEST_F(LoadedWindow, HtmlReportBesideThePhotographWithTheStudysParameters) {
 TEST_F(LoadedWindow, CurveExportWritesTheSelectedProfilesSpline) {
     w->Picking().Controller().f_indiceSelectedProfile = 0;
     env.prompter.fileAnswers = {(env.temp / "curve.txt").string()};
-    Exports().TBXItemExportCurveToDXF->trigger();
+    test::Ui(w).TBXItemExportCurveToDXF->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);
     EXPECT_TRUE(env.prompter.files[0].save);
     EXPECT_EQ(env.prompter.files[0].fileName, "curveExport.dxf");

@@ -56,7 +56,7 @@ struct PickingExports : testing::Test {
 };
 
 TEST_F(PickingExports, HtmlWithoutPhotographGoesToTheTempFolderAndOpensInTheBrowser) {
-    Exports().TBXItemExportHtml->trigger();
+    test::Ui(window).TBXItemExportHtml->trigger();
     const std::filesystem::path report = env.Documents() / "Tervane" / "Temp" / "HTMLExport.htm";
     ASSERT_TRUE(std::filesystem::exists(report));
     const std::vector<std::string> lines = CrLfLines(test::ReadFileBytes(report));
@@ -222,7 +222,7 @@ TEST_F(PickingExports, ParametersListEditedThroughTheSetupMenuIsSavedAndShown) {
         static_cast<TFormZIDeduriParameters&>(d).MemoParameters->setPlainText(QStringLiteral("TWS = 12\nBS"));
         return static_cast<int>(QDialog::Accepted);
     };
-    Exports().TBXItemParametersList->trigger();
+    test::Ui(window).TBXItemParametersList->trigger();
     EXPECT_EQ(window->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS _ 12", "BS"}));
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"TWS _ 12", "BS"}));
     QTableWidget* grid = test::Ui(window).ValueListEditorParameters;
@@ -242,16 +242,16 @@ TEST_F(PickingExports, FilterImageAndManageVariablesOpenTheirWindows) {
                                                          "Load image: p.jpg");
     int refreshes = 0;
     Exports().sources.refresh = [&](bool) { ++refreshes; };
-    Exports().TBXItemFilterImage->trigger();
-    TFiltersToolbox* toolbox = Exports().TBXToolWindowFilters;
+    test::Ui(window).TBXItemFilterImage->trigger();
+    TFiltersToolbox* toolbox = test::Ui(window).TBXToolWindowFilters;
     EXPECT_TRUE(toolbox->isVisible());
     toolbox->TBXItemTestFilter->trigger();
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(window->Document().bitmapHistory.Count(), 2);
 
     window->Document().f_listeGlobaleNomsExport = {"Camber25"};
-    Exports().TBXItemManageVariables->trigger();
-    EXPECT_TRUE(Exports().TBXToolWindowManageVariable->isVisible());
+    test::Ui(window).TBXItemManageVariables->trigger();
+    EXPECT_TRUE(test::Ui(window).TBXToolWindowManageVariable->isVisible());
 }
 
 }  // namespace

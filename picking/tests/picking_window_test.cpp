@@ -63,7 +63,7 @@ struct PickingWindow {
         FitSelectedProfile(&ref, tv::Bitmap32(), false, true, 0);
         return ref;
     }
-    QAction* Item(ContextItem id) { return Picking().MenuItems[static_cast<std::size_t>(id)]; }
+    QAction* Item(ContextItem id) { return tv::test::Ui(window).MenuItems[static_cast<std::size_t>(id)]; }
 };
 
 TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
@@ -94,7 +94,7 @@ TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
     QTest::keyClick(w.View(), Qt::Key_Space);
     EXPECT_EQ(w.Pick().f_PickStep, 1);
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 1);
-    EXPECT_EQ(w.Picking().StatusBarPanel0->text().toStdString(),
+    EXPECT_EQ(tv::test::Ui(w.window).StatusBarPanel0->text().toStdString(),
               "X:0.0  Y:0.0   Press \"space bar\" key to switch to next mode.");
 
     tv::test::Ui(w.window).MemoComments->setFocus();
@@ -138,26 +138,26 @@ TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu
 
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(second).center());
     EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
-    ASSERT_TRUE(w.Picking().TBXPopupMenu->isVisible());
+    ASSERT_TRUE(tv::test::Ui(w.window).TBXPopupMenu->isVisible());
     EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
-    w.Picking().TBXPopupMenu->hide();
+    tv::test::Ui(w.window).TBXPopupMenu->hide();
 }
 
 TEST(PickingWindow, RightClickMenuForProfilesAndNoMenuOnAnEmptyStudy) {
     PickingWindow w;
     QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 150}));
-    EXPECT_FALSE(w.Picking().TBXPopupMenu->isVisible());
+    EXPECT_FALSE(tv::test::Ui(w.window).TBXPopupMenu->isVisible());
 
     w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
     w.AddProfile({{50, 50}, {350, 50}});
     QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 53}));
     EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
-    ASSERT_TRUE(w.Picking().TBXPopupMenu->isVisible());
+    ASSERT_TRUE(tv::test::Ui(w.window).TBXPopupMenu->isVisible());
     EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
     EXPECT_TRUE(w.Item(ContextItem::MoveUp)->isVisible());
     EXPECT_FALSE(w.Item(ContextItem::MoveDown)->isVisible());
     EXPECT_FALSE(w.Item(ContextItem::SetPosition)->isVisible());
-    w.Picking().TBXPopupMenu->hide();
+    tv::test::Ui(w.window).TBXPopupMenu->hide();
 
     // "Custom height" with a scripted answer, then "Rename".
     w.env.prompter.valueAnswers = {std::string("62.5"), std::string("Top")};
@@ -202,29 +202,29 @@ TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
     EXPECT_TRUE(l.f_Fixed);
     w.Item(ContextItem::SetPosition4Points)->trigger();
     EXPECT_EQ(w.Pick().f_PickMode, 1);
-    EXPECT_NE(w.Picking().StatusBarPanel0->text().indexOf(QStringLiteral("Select origin 1")), -1);
+    EXPECT_NE(tv::test::Ui(w.window).StatusBarPanel0->text().indexOf(QStringLiteral("Select origin 1")), -1);
 }
 
 TEST(PickingWindow, PointSizeAndThicknessAreClampedAndKept) {
     PickingWindow w;
     w.env.prompter.valueAnswers = {std::string("0"), std::string("-2")};
-    w.Picking().TBXItemSetPointSize->trigger();
+    tv::test::Ui(w.window).TBXItemSetPointSize->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Point size");
     EXPECT_EQ(w.Pick().f_PointSize, 1);
-    w.Picking().TBXItemSetStripeWidth->trigger();
+    tv::test::Ui(w.window).TBXItemSetStripeWidth->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Stripes/Tools thickness");
     EXPECT_EQ(w.Pick().f_StripeWidth, 0.01f);
     EXPECT_EQ(w.window->CurrentSettings().pointSize, 1);
 
     w.env.prompter.valueAnswers = {std::string("abc")};
-    w.Picking().TBXItemSetPointSize->trigger();
+    tv::test::Ui(w.window).TBXItemSetPointSize->trigger();
     EXPECT_EQ(w.Pick().f_PointSize, 1);
 }
 
 TEST(PickingWindow, FlipColourAndHelp) {
     PickingWindow w;
     w.window->Document().f_Bitmap->Pixel(0, 0) = 0xFFFF0000u;
-    w.Picking().TBXItemFlipVsX->trigger();
+    tv::test::Ui(w.window).TBXItemFlipVsX->trigger();
     EXPECT_TRUE(w.Study().f_BackgroundImageFlipVsX);
     EXPECT_EQ(w.window->Document().f_Bitmap->Pixel(0, 299), 0xFFFF0000u);
     ASSERT_GE(w.window->Document().bitmapHistory.Count(), 1);
@@ -233,18 +233,18 @@ TEST(PickingWindow, FlipColourAndHelp) {
     w.Picking().AskColour = [](const t_coulRGB&) {
         return std::optional<t_coulRGB>(CreerCoulRGB(10, 20, 30));
     };
-    w.Picking().ColourItems[static_cast<int>(tv::ToolColourItem::Measurer)]->trigger();
+    tv::test::Ui(w.window).ColourItems[static_cast<int>(tv::ToolColourItem::Measurer)]->trigger();
     EXPECT_EQ(w.Study().f_liste_outils.f_couleurOutilMesure.G, 20);
     EXPECT_EQ(w.Study().f_liste_profil.f_couleurOutilMesure.B, 30);
 
     const std::filesystem::path program = w.env.temp.path() / "program" / "tervane-vision";
     w.Picking().ProgramFile = [program] { return program.string(); };
-    w.Picking().TBXItemHelp->trigger();
+    tv::test::Ui(w.window).TBXItemHelp->trigger();
     ASSERT_EQ(w.env.prompter.messages.size(), 1u);
     EXPECT_NE(w.env.prompter.messages[0].text.find("missing"), std::string::npos);
     std::filesystem::create_directories(program.parent_path());
     std::ofstream(program.string() + ".pdf") << "%PDF";
-    w.Picking().TBXItemHelp->trigger();
+    tv::test::Ui(w.window).TBXItemHelp->trigger();
     ASSERT_EQ(w.env.desktop.opened.size(), 1u);
     EXPECT_NE(w.env.desktop.opened[0].find("tervane-vision.pdf"), std::string::npos);
 }
@@ -290,7 +290,7 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     EXPECT_EQ(l.f_translation[0], 300.0f);
     EXPECT_EQ(l.f_translation[1], 220.0f);
     EXPECT_EQ(w.Pick().f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
-    EXPECT_TRUE(w.Picking().TBXAlignmentPanelPictureProperties->isVisible());
+    EXPECT_TRUE(tv::test::Ui(w.window).TBXAlignmentPanelPictureProperties->isVisible());
     l.f_Fixed = false;
     drag({330, 250}, {310, 240});
     EXPECT_NEAR(l.f_translation[0], 280.0f, 1.5f);
@@ -304,19 +304,19 @@ namespace {
 TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     PickingWindow w;
     EXPECT_FALSE(tv::test::Ui(w.window).TBXItemUpdateMould->isVisible());
-    EXPECT_FALSE(w.Picking().TBXItemModifyMouldCopy->isVisible());
+    EXPECT_FALSE(tv::test::Ui(w.window).TBXItemModifyMouldCopy->isVisible());
     int calls = 0;
     w.Picking().SetUpdateMouldHandler([&calls](TFormTWPicking&) { ++calls; });
-    EXPECT_TRUE(w.Picking().TBXItemModifyMouldCopy->isVisible());
+    EXPECT_TRUE(tv::test::Ui(w.window).TBXItemModifyMouldCopy->isVisible());
     w.AddProfile({{50, 150}, {350, 150}}).f_hauteur = 0.25f;
     w.AddProfile({{50, 50}, {350, 50}}).f_hauteur = 0.25f;
-    w.Picking().TBXItemModifyMouldCopy->trigger();
+    tv::test::Ui(w.window).TBXItemModifyMouldCopy->trigger();
     EXPECT_EQ(calls, 0);
     ASSERT_EQ(w.env.prompter.messages.size(), 1u);
     EXPECT_EQ(w.env.prompter.messages[0].text,
               "Error : You need to assign different height values for each profile.");
     w.Study().f_liste_profil[1]->f_hauteur = 0.5f;
-    w.Picking().TBXItemModifyMouldCopy->trigger();
+    tv::test::Ui(w.window).TBXItemModifyMouldCopy->trigger();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(tv::test::Ui(w.window).f_ModeSortie, 1);
 }

@@ -224,7 +224,7 @@ void Road::PanWithTheRightButton() {
     }
     QTest::mouseRelease(View(), Qt::RightButton, Qt::NoModifier, to);
     QApplication::processEvents();
-    EXPECT_FALSE(main_->Picking().TBXPopupMenu->isVisible());  // a drag opens no menu
+    EXPECT_FALSE(tv::test::Ui(main_).TBXPopupMenu->isVisible());  // a drag opens no menu
     const t_vect2 now = World(to);
     EXPECT_NEAR(now[0], grabbed[0], 1.0f);
     EXPECT_NEAR(now[1], grabbed[1], 1.0f);
@@ -289,10 +289,10 @@ void Road::GiveTheProfileItsStripeHeight() {
     QApplication::processEvents();
     QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier, list->visualItemRect(item).center());
     QApplication::processEvents();
-    QMenu* menu = main_->Picking().TBXPopupMenu;
+    QMenu* menu = tv::test::Ui(main_).TBXPopupMenu;
     ASSERT_TRUE(menu->isVisible());
     QAction* stripe = nullptr;
-    for (QAction* a : main_->Picking().ProposalItems)
+    for (QAction* a : tv::test::Ui(main_).ProposalItems)
         if (a->text() == QString::fromUtf8(kStripe)) stripe = a;
     ASSERT_NE(stripe, nullptr) << "no height proposal for the stripe";
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(stripe).center());
@@ -420,7 +420,7 @@ void Road::ExportHtmlJsonAndDxf() {
     TPickingExports& exports = *tv::test::Ui(main_).Exports;
 
     env_.desktop.opened.clear();
-    exports.TBXItemExportHtml->trigger();
+    tv::test::Ui(main_).TBXItemExportHtml->trigger();
     ExpectMessages(0);
     ASSERT_EQ(env_.desktop.opened.size(), 1u);
     const fs::path report = QUrl(QString::fromStdString(env_.desktop.opened[0])).toLocalFile().toStdString();
