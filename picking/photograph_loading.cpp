@@ -179,11 +179,12 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         read.endedEarly = false;
     };
     try {
-        // One reading of the file, its text loaded into the pristine copy and
-        // then into the working study.
+        // One reading of the file into the pristine study; the working study,
+        // which started as the pristine one did, becomes its exact copy, as a
+        // second reading would leave it.
         std::int32_t genColor = 0;
-        t_TWVProject* const studies[] = {read.pristine.get(), read.working.get()};
-        LoadStudyFile(p_studyFile, studies, genColor, read.error, nullptr, &read.endedEarly);
+        LoadStudyFile(p_studyFile, *read.pristine, genColor, read.error, nullptr, &read.endedEarly);
+        read.working->TransfererFrom(*read.pristine);
     } catch (const std::exception& e) {
         keepOnly(e.what());
     }
