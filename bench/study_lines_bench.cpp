@@ -26,7 +26,12 @@
 // page they write, as a program building a study's lines once does), 0 as
 // the allocator left it (small sizes then reuse warm pages on both sides;
 // blocks above the allocator's mapping threshold are fresh every time unless
-// the program runs with GLIBC_TUNABLES=glibc.malloc.mmap_max=0).
+// the program runs with GLIBC_TUNABLES=glibc.malloc.mmap_max=0). A study
+// takes more memory than its file (about 1 KB per profile against some
+// 400 bytes of text): at 100k profiles the two studies ReadStudyFiles makes
+// hold about 200 MB, which the allocator hands back when they are destroyed
+// and which the next load touches afresh, warm heap or not, unless the
+// program also runs with glibc.malloc.trim_threshold set above that.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -10,6 +10,19 @@
 
 t_LayerBitmap::t_LayerBitmap(bool p_loadBitmap) : f_loadBitmap(p_loadBitmap) {}
 
+void t_LayerBitmap::TransfererFrom(const t_LayerBitmap& p_source) {
+    if (&p_source == this) return;
+    f_Bitmap32 = p_source.f_Bitmap32 ? std::make_unique<TBitmap32>(p_source.f_Bitmap32->Clone()) : nullptr;
+    f_filename = p_source.f_filename;
+    f_angle = p_source.f_angle;
+    f_translation = p_source.f_translation;
+    f_scaleX = p_source.f_scaleX;
+    f_scaleY = p_source.f_scaleY;
+    f_Fixed = p_source.f_Fixed;
+    f_orientation = p_source.f_orientation;
+    f_loadBitmap = p_source.f_loadBitmap;
+}
+
 bool t_LayerBitmap::IsSimilar(const t_LayerBitmap& p_layerBitmap) const {
     const t_LayerBitmap& o = p_layerBitmap;
     if (f_filename != o.f_filename) return false;
@@ -63,6 +76,21 @@ void t_LayerBitmapList::Echanger(t_LayerBitmapList& p_autre) noexcept {
     std::swap(f_layers, p_autre.f_layers);
     std::swap(f_loadBitmap, p_autre.f_loadBitmap);
     std::swap(f_photoFolder, p_autre.f_photoFolder);
+}
+
+void t_LayerBitmapList::TransfererFrom(const t_LayerBitmapList& p_source) {
+    if (&p_source == this) return;
+    // Copied aside first, so that a failed copy leaves the list as it was.
+    std::vector<std::unique_ptr<t_LayerBitmap>> layers;
+    layers.reserve(p_source.f_layers.size());
+    for (const auto& layer : p_source.f_layers) {
+        auto copie = std::make_unique<t_LayerBitmap>(layer->f_loadBitmap);
+        copie->TransfererFrom(*layer);
+        layers.push_back(std::move(copie));
+    }
+    f_layers = std::move(layers);
+    f_loadBitmap = p_source.f_loadBitmap;
+    f_photoFolder = p_source.f_photoFolder;
 }
 
 bool t_LayerBitmapList::IsSimilar(const t_LayerBitmapList& p_layerBitmapList) const {

@@ -69,6 +69,8 @@ public:
     bool f_loadBitmap;  // reading the layer from a study loads its picture
 
     bool IsSimilar(const t_LayerBitmap& p_layerBitmap) const;
+    // Becomes an exact copy of the source, its picture a copy of its own.
+    void TransfererFrom(const t_LayerBitmap& p_source);
 
     // The layer block of the study file. p_photoFolder is where a picture
     // whose stored path does not exist is looked for by its file name.
@@ -110,6 +112,8 @@ public:
     void Deplacer(std::int32_t p_from, std::int32_t p_to);
     void vider();
     void Echanger(t_LayerBitmapList& p_autre) noexcept;
+    // Becomes an exact copy of the source: its own copy of each layer.
+    void TransfererFrom(const t_LayerBitmapList& p_source);
 
     bool IsSimilar(const t_LayerBitmapList& p_layerBitmapList) const;
 

@@ -180,17 +180,19 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         read.endedEarly = false;
     };
     try {
-        // One reading of the file, its text loaded into the pristine copy and
-        // then into the working study. A file the study reader refuses leaves
-        // both as the reader does, its text the error (the place is logged).
+        // One reading of the file into the pristine study; the working study,
+        // which started as the pristine one did, becomes its exact copy, as a
+        // second reading would leave it. A file the study reader refuses
+        // leaves them as the reader does, its text the error (the place is
+        // logged).
         std::int32_t genColor = 0;
-        t_TWVProject* const studies[] = {read.pristine.get(), read.working.get()};
         try {
-            LoadStudyFile(p_studyFile, studies, genColor, &read.endedEarly);
+            LoadStudyFile(p_studyFile, *read.pristine, genColor, &read.endedEarly);
         } catch (const StudyFileError& e) {
             LogFileFormatError("ReadStudyFiles", e);
             read.error = e.what();
         }
+        read.working->TransfererFrom(*read.pristine);
     } catch (const std::exception& e) {
         keepOnly(e.what());
     }

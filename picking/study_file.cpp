@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -157,31 +156,21 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
                    bool* pv_endedEarly) {
-    t_TWVProject* const studies[] = {&p_project};
-    LoadStudyFile(p_file, studies, p_genColor, pv_endedEarly);
-}
-
-void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* const> p_projects,
-                   std::int32_t& p_genColor, bool* pv_endedEarly) {
     if (pv_endedEarly) *pv_endedEarly = false;
-    // Read and decoded once; the studies read the text where its lines lie.
+    // Read and decoded once; the study reads the text where its lines lie.
     std::string text;
     try {
         text = ReadStudyText(p_file);
     } catch (const InvalidStudyFileError&) {
         // As for any file that is not a study: cleared, photograph upright.
-        for (t_TWVProject* project : p_projects) {
-            project->vider();
-            project->f_BackgroundImageOrientation = 1;
-        }
+        p_project.vider();
+        p_project.f_BackgroundImageOrientation = 1;
         throw;
     }
     std::string error;
     std::size_t stoppedAt = 0;
-    for (t_TWVProject* project : p_projects) {
-        project->f_LayerBitmapList.f_photoFolder = p_file.parent_path();
-        project->LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly);
-    }
+    p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
+    p_project.LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly);
     if (error.empty()) return;
     // The reader's text as it is; where it stopped in the fields (an empty
     // file has no line: its first byte).

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -78,11 +77,6 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor);
 // ended before the study did.
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
                    bool* pv_endedEarly = nullptr);
-// The same into each study in turn, the file read and decoded once; each
-// ends as LoadStudyFile would leave it, and the outcomes are those of the
-// last (a refused file raises once every study has been read).
-void LoadStudyFile(const std::filesystem::path& p_file, std::span<t_TWVProject* const> p_projects,
-                   std::int32_t& p_genColor, bool* pv_endedEarly = nullptr);
 // Writes the study's lines to the file; a plain file's text goes to it as
 // it is made, without the list of lines or the whole text being held.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

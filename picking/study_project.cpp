@@ -50,6 +50,30 @@ bool t_TWVProject::IsSimilar(const t_TWVProject& p_project, bool p_testValeursEt
     return f_SailCategory == o.f_SailCategory && f_SailID == o.f_SailID;
 }
 
+void t_TWVProject::TransfererFrom(const t_TWVProject& p_source) {
+    if (&p_source == this) return;
+    f_twistRefDeg = p_source.f_twistRefDeg;
+    f_indexProfileTwistRef = p_source.f_indexProfileTwistRef;
+    f_LayerBitmapList.TransfererFrom(p_source.f_LayerBitmapList);
+    f_liste_outils.TransfererFrom(p_source.f_liste_outils);
+    f_liste_profil.TransfererFrom(p_source.f_liste_profil);
+    f_Locked = p_source.f_Locked;
+    f_Comments = p_source.f_Comments;
+    f_GlobalParameters = p_source.f_GlobalParameters;
+    f_GlobalParametersValues = p_source.f_GlobalParametersValues;
+    f_PrivacyTag = p_source.f_PrivacyTag;
+    f_BackgroundImageOrientation = p_source.f_BackgroundImageOrientation;
+    f_BackgroundImageFlipVsX = p_source.f_BackgroundImageFlipVsX;
+    f_BackgroundImageFlipVsY = p_source.f_BackgroundImageFlipVsY;
+    f_Tack = p_source.f_Tack;
+    f_ViewPointMode = p_source.f_ViewPointMode;
+    f_IdCam = p_source.f_IdCam;
+    f_Profiles3DMode = p_source.f_Profiles3DMode;
+    f_Profiles3DModeDefaultTiltRd = p_source.f_Profiles3DModeDefaultTiltRd;
+    f_SailCategory = p_source.f_SailCategory;
+    f_SailID = p_source.f_SailID;
+}
+
 void t_TWVProject::Echanger(t_TWVProject& p_autre) noexcept {
     std::swap(f_twistRefDeg, p_autre.f_twistRefDeg);
     std::swap(f_indexProfileTwistRef, p_autre.f_indexProfileTwistRef);

@@ -42,6 +42,10 @@ public:
     std::string f_SailCategory;
     std::string f_SailID;
 
+    // Becomes an exact copy of the source, every field (layer pictures,
+    // tools and profiles copies of their own): what reading the same text
+    // into a study that starts as the source's did gives, without the parse.
+    void TransfererFrom(const t_TWVProject& p_source);
     // Back to the cleared values; the lock flag keeps its value.
     void vider();
     // No layer, no tool and no profile.

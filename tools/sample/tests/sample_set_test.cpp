@@ -11,7 +11,10 @@
 
 #include "picking/boat_settings.h"
 #include "picking/camera_model.h"
+#include "picking/photograph_loading.h"
 #include "picking/sails_file.h"
+#include "picking/study_file.h"
+#include "picking/study_project.h"
 #include "platform/exif_orientation.h"
 #include "platform/picture_reader.h"
 #include "platform/png_codec.h"
@@ -124,6 +127,32 @@ TEST(SampleSet, FilesReadBackWithTheirMeaning) {
     const auto truth = nlohmann::json::parse(ReadText(dir / "truth.json"));
     ASSERT_EQ(truth["stripes"].size(), s.truth.size());
     EXPECT_EQ(truth["stripes"][1]["hand_picks"].size(), 10u);
+}
+
+// The main window's load reads the study once and copies it: both studies
+// hold what a separate read of the file gives, plain or scrambled.
+TEST(SampleSet, TheStudyLoadsIntoBothStudiesAsASeparateReadDoes) {
+    tv::test::TempDir dir;
+    WriteSampleSet(BuildScene(Small()), dir.path());
+    tv::WriteStudyText(dir / "sail.twvk", tv::ReadStudyText(dir / "sail.twv"));
+    for (const char* name : {"sail.twv", "sail.twvk"}) {
+        SCOPED_TRACE(name);
+        t_TWVProject alone;
+        tv::ApplyColorsToProject(tv::StudyColours{}, alone);
+        std::int32_t genColor = 0;
+        tv::LoadStudyFile(dir / name, alone, genColor);  // a refused study raises
+        const std::string text = tv::StudyText(alone, genColor);
+        const tv::ReadStudy read = tv::ReadStudyFiles(dir / name, tv::StudyColours{});
+        EXPECT_EQ(read.error, "");
+        EXPECT_FALSE(read.endedEarly);
+        for (const t_TWVProject* study : {read.pristine.get(), read.working.get()}) {
+            EXPECT_EQ(tv::StudyText(*study, genColor), text);
+            EXPECT_TRUE(study->IsSimilar(alone, true));
+            EXPECT_EQ(study->f_LayerBitmapList.f_photoFolder, alone.f_LayerBitmapList.f_photoFolder);
+            EXPECT_EQ(study->f_liste_profil.f_couleurProfileSelectionneStd,
+                      alone.f_liste_profil.f_couleurProfileSelectionneStd);
+        }
+    }
 }
 
 TEST(SampleSet, TurnedJpegsLoadUpright) {
