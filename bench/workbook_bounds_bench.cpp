@@ -12,7 +12,6 @@
 // /proc/self/clear_refs first).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <zip.h>
 
 #include <pugixml.hpp>
 
@@ -27,6 +26,7 @@
 #include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
 #include "picking/spreadsheet_workbook.h"
+#include "picking/tests/workbook_fixtures.h"
 #include "platform/error.h"
 
 namespace {
@@ -42,50 +42,29 @@ std::string Repeated(const std::string& unit, std::size_t count) {
     return out;
 }
 
-std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
-    zip_t* archive = zip_open_from_source(source, ZIP_TRUNCATE, &error);
-    zip_source_keep(source);
-    for (const auto& [name, content] : members) {
-        zip_source_t* data = zip_source_buffer(archive, content.data(), content.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
-    }
-    zip_close(archive);
-    zip_source_open(source);
-    zip_stat_t stat;
-    zip_source_stat(source, &stat);
-    std::string out(static_cast<std::size_t>(stat.size), '\0');
-    zip_source_read(source, out.data(), out.size());
-    zip_source_close(source);
-    zip_source_free(source);
-    zip_error_fini(&error);
-    return out;
-}
-
 // An .xlsx of one sheet with the given shared strings and sheet parts.
 std::string Xlsx(const std::string& sharedStrings, const std::string& sheet) {
-    return ZipOf({
-        {"[Content_Types].xml",
-         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
-        {"_rels/.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-         "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml", std::string("<workbook ") + kNs +
-                                "><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                                "</workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-         "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-         "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-        {"xl/sharedStrings.xml", sharedStrings},
-    });
+    return tv::test::ZipOf(
+        {
+            {"[Content_Types].xml",
+             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>"},
+            {"_rels/.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+             "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+            {"xl/workbook.xml", std::string("<workbook ") + kNs +
+                                    "><sheets><sheet name=\"Results\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                                    "</workbook>"},
+            {"xl/_rels/workbook.xml.rels",
+             "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+             "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+             "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+             "relationships/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+            {"xl/worksheets/sheet1.xml", sheet},
+            {"xl/sharedStrings.xml", sharedStrings},
+        },
+        9);  // deflated hard, as a decompression bomb is
 }
 
 std::string SmallSheet() {

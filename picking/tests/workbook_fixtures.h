@@ -18,8 +18,9 @@
 
 namespace tv::test {
 
-// The zip archive of the members, in order; "mimetype" is stored.
-inline std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members) {
+// The zip archive of the members, in order, deflated at p_level (0 to 9);
+// "mimetype" is stored.
+inline std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& members, int p_level = 0) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -29,7 +30,8 @@ inline std::string ZipOf(const std::vector<std::pair<std::string, std::string>>&
         zip_source_t* data = zip_source_buffer(archive, content.data(), content.size(), 0);
         const zip_int64_t index = zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
         zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                 name == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+                                 name == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(p_level));
     }
     zip_close(archive);
     zip_source_open(source);
