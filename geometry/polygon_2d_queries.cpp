@@ -8,6 +8,7 @@
 #include "foundation/circles_spheres.h"
 #include "foundation/single_precision.h"
 #include "foundation/vector_geometry.h"
+#include "geometry/cadre_operations.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_math.h"
 #include "geometry/polygon_3d.h"
@@ -417,13 +418,7 @@ std::int32_t t_polygone_2d::IndiceCoteParallele(const t_vect2& p_dir) const {
 }
 
 void t_polygone_2d::UpdateCadre(t_cadre& pv_cadre) const {
-    const t_cadre c = cadre(true);
-    pv_cadre.minX = std::min(pv_cadre.minX, c.minX);
-    pv_cadre.minY = std::min(pv_cadre.minY, c.minY);
-    pv_cadre.MaxX = std::max(pv_cadre.MaxX, c.MaxX);
-    pv_cadre.MaxY = std::max(pv_cadre.MaxY, c.MaxY);
-    pv_cadre.largeur = pv_cadre.MaxX - pv_cadre.minX;
-    pv_cadre.hauteur = pv_cadre.MaxY - pv_cadre.minY;
+    agrandir_cadre(pv_cadre, cadre(true));
 }
 
 void t_polygone_2d::CopyFromPoly3D(const t_polygone_3d& p_poly3D) {
