@@ -60,6 +60,24 @@ double PointsFrameScale(const std::vector<t_vect2>& p) {
     return std::max(1.0, std::hypot(maxX - minX, maxY - minY));
 }
 
+// Distance from p to the segment [e, f].
+double PointSegmentDistance(const D2& p, const D2& e, const D2& f) {
+    const D2 ef = f - e;
+    const double l2 = dot(ef, ef);
+    const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
+    return norm(p - (e + ef * k));
+}
+
+// A run of consecutive segments, in the form the searches use to refuse all
+// of them at once: every segment of the run lies within `fleche` of the
+// chord [p, q] joining the run's first and last points, and no coordinate of
+// the run exceeds `grand` in size.
+struct RunChord {
+    D2 p, q;
+    double fleche = 0.0;
+    double grand = 0.0;
+};
+
 // The contact a search of get_polygone_marge keeps: the least travel, and
 // of two travels within 1e-5 of each other the one met first.
 struct KeptContact {
@@ -135,6 +153,22 @@ struct MitredEdgeBand {
         const double uMin = s - e, uMax = L + r + e, vMax = 2 * r + e;
         return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -e && vd < -e) ||
                  (vc > vMax && vd > vMax));
+    }
+
+    // False when peut_croiser is false for every segment of the run: a
+    // segment's ends lie within the run's fleche of its chord, so their frame
+    // coordinates lie within it of the range the chord's ends span. The
+    // refusal needs a margin far above the rounding of those coordinates.
+    bool troncon_peut_croiser(const RunChord& t) const {
+        if (!repere) return true;
+        const double g = std::max(grand, t.grand);
+        const double e = 1e-3 * r + 1e-5 * g + 1e-6;  // peut_croiser's, at its largest over the run
+        const double arrondi = 1e-9 * (1.0 + 4 * g + r + std::fabs(s) + L);
+        const double up = dot(t.p - a, U), uq = dot(t.q - a, U), vp = dot(t.p - a, N), vq = dot(t.q - a, N);
+        const double jeuRun = t.fleche + 2 * arrondi;
+        const double uBas = std::min(up, uq) - jeuRun, uHaut = std::max(up, uq) + jeuRun;
+        const double vBas = std::min(vp, vq) - jeuRun, vHaut = std::max(vp, vq) + jeuRun;
+        return !(uHaut < s - e || uBas > L + r + e || vHaut < -e || vBas > 2 * r + e);
     }
 
     // The neighbouring edge can only be met when it turns towards the margin:
@@ -362,6 +396,17 @@ struct VertexRoll {
         portee = r + r * qMax * qMax / 8;
         M = (X0 + X1) * 0.5;
         demiCorde = 0.5 * norm(X1 - X0);
+    }
+
+    // False when peut_toucher is false for every segment of the run: such a
+    // segment is no nearer the chord's middle than the run's chord less its
+    // fleche, so no nearer the arc's chord than that less half the chord.
+    bool troncon_peut_toucher(const RunChord& t) const {
+        if (!borne) return true;
+        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), t.grand});
+        const double limite = portee + jeu(g, r);  // peut_toucher's, at its largest over the run
+        const double arrondi = 1e-9 * (1.0 + g + r);
+        return !(PointSegmentDistance(M, t.p, t.q) - t.fleche - demiCorde - 2 * arrondi > limite);
     }
 
     // The roll angle from the first edge's normal to the second's.
@@ -614,6 +659,7 @@ struct MitreBuffers {
     std::vector<double> longueurs;
     std::vector<tv::SegmentBox> paquets;
     std::vector<char> paquetFini;
+    std::vector<RunChord> cordes;
 };
 
 }  // namespace
@@ -684,15 +730,18 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
         return b.maxX < q.minX || b.minX > q.maxX || b.maxY < q.minY || b.minY > q.maxY;
     };
-    // The frames of runs of kPaquet consecutive segments (from a multiple of
-    // kPaquet), when all of theirs are finite: a run whose frame misses the
-    // search's frame is passed over whole.
+    // The frames and chords of runs of kPaquet consecutive segments (from a
+    // multiple of kPaquet), when all of theirs are finite: a run whose frame
+    // misses the search's frame, or whose chord shows that every segment of
+    // it would be refused, is passed over whole.
     constexpr std::int32_t kPaquet = 8;
     const std::int32_t nbPaquets = n / kPaquet;
     tampons.paquets.resize(static_cast<std::size_t>(nbPaquets));
     tampons.paquetFini.assign(static_cast<std::size_t>(nbPaquets), 1);
+    tampons.cordes.resize(static_cast<std::size_t>(nbPaquets));
     std::vector<tv::SegmentBox>& paquets = tampons.paquets;
     std::vector<char>& paquetFini = tampons.paquetFini;
+    std::vector<RunChord>& cordes = tampons.cordes;
     for (std::int32_t m = 0; m < nbPaquets; ++m) {
         tv::SegmentBox u{1e300, 1e300, -1e300, -1e300};
         for (std::int32_t j = m * kPaquet; j < (m + 1) * kPaquet; ++j) {
@@ -702,15 +751,29 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                  std::max(u.maxY, b.maxY)};
         }
         paquets[static_cast<std::size_t>(m)] = u;
+        if (!paquetFini[static_cast<std::size_t>(m)]) continue;
+        // The chord from the run's first point to its last, and how far the
+        // points between lie from it (rounded up, so that the bound holds).
+        RunChord& t = cordes[static_cast<std::size_t>(m)];
+        t.p = d2(w.P[static_cast<std::size_t>(m * kPaquet)]);
+        t.q = d2(w.P[static_cast<std::size_t>(w.suivant((m + 1) * kPaquet - 1))]);
+        double fleche = 0.0;
+        for (std::int32_t j = m * kPaquet + 1; j < (m + 1) * kPaquet; ++j)
+            fleche = std::max(fleche, PointSegmentDistance(d2(w.P[static_cast<std::size_t>(j)]), t.p, t.q));
+        t.grand = std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)});
+        t.fleche = fleche * (1.0 + 1e-9) + 1e-9 * (1.0 + t.grand);
     }
     // Whether the run starting at segment j (a multiple of kPaquet) lies
     // wholly within the remaining `reste` segments of the window and can be
     // passed over for the frame q.
-    const auto sauter = [&](std::int32_t j, std::int32_t reste, const tv::SegmentBox& q) {
-        if (j % kPaquet != 0 || reste < kPaquet || j / kPaquet >= nbPaquets) return false;
-        const std::size_t m = static_cast<std::size_t>(j / kPaquet);
-        const tv::SegmentBox& u = paquets[m];
-        return paquetFini[m] && (u.maxX < q.minX || u.minX > q.maxX || u.maxY < q.minY || u.minY > q.maxY);
+    // Both give the run's index, or -1 when j does not start such a run.
+    const auto paquet_entier = [&](std::int32_t j, std::int32_t reste) -> std::int32_t {
+        if (j % kPaquet != 0 || reste < kPaquet || j / kPaquet >= nbPaquets) return -1;
+        return paquetFini[static_cast<std::size_t>(j / kPaquet)] ? j / kPaquet : -1;
+    };
+    const auto sauter = [&](std::int32_t m, const tv::SegmentBox& q) {
+        const tv::SegmentBox& u = paquets[static_cast<std::size_t>(m)];
+        return u.maxX < q.minX || u.minX > q.maxX || u.maxY < q.minY || u.minY > q.maxY;
     };
     resultat->reserver(n + 8);
 
@@ -734,7 +797,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         KeptContact contact;
         const std::int32_t compte = std::min(kSegmentsExamined, n);
         for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
-            if (sauter(j, compte - k, cadreBande)) {
+            // A whole run is passed over when its frame misses the search's
+            // frame or the strip's frame coordinates refuse all its segments.
+            const std::int32_t paquet = paquet_entier(j, compte - k);
+            if (paquet >= 0 && (sauter(paquet, cadreBande) ||
+                                !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]))) {
                 k += kPaquet - 1;
                 j += kPaquet - 1;
                 continue;
@@ -790,7 +857,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const std::int32_t compteRoule = std::min(kSegmentsExamined, jusqua + 1);
             const bool cadreFini = IsFiniteBox(cadreRoule);
             for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
-                if (cadreFini && sauter(j, compteRoule - k, cadreRoule)) {
+                const std::int32_t paquet = paquet_entier(j, compteRoule - k);
+                if (paquet >= 0 &&
+                    ((cadreFini && sauter(paquet, cadreRoule)) ||
+                     !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
                     k += kPaquet - 1;
                     j += kPaquet - 1;
                     continue;
