@@ -1,0 +1,70 @@
+// The exact outputs of the mitred margin on dense wavy outlines, pinned bit
+// for bit. On these outlines (32,000 vertices about 1,000 units across, a
+// margin of 5) the disk's reach covers the whole window of segments a
+// contact search looks at, so the searches refuse segments by their bounds
+// rather than by the frames of the segments: a bound that refused a segment
+// able to give the contact would change these results.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <random>
+
+#include "geometry/polygon_2d.h"
+
+namespace {
+
+// A closed outline of n vertices, counter-clockwise, radius 500 + 40 sin(7a)
+// plus `onde` sin(61a), plus a uniform noise of +-bruit from a fixed seed:
+// the outlines of the margin benchmarks.
+t_polygone_2d Vague(int n, double onde, double bruit) {
+    std::mt19937 alea(17);
+    std::uniform_real_distribution<double> tirage(-bruit, bruit);
+    const double pi = std::acos(-1.0);
+    t_polygone_2d p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * pi * i / n;
+        const double r = 500.0 + 40.0 * std::sin(7 * a) + onde * std::sin(61 * a) + tirage(alea);
+        p.Ajouter({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
+    }
+    p.Ajouter(p[0]);
+    return p;
+}
+
+// FNV-1a over the bit patterns of the coordinates, one 32-bit word at a time.
+std::uint64_t Empreinte(const t_polygone_2d& p) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::int32_t i = 0; i < p.Count(); ++i)
+        for (const float x : p[i]) {
+            h ^= std::bit_cast<std::uint32_t>(x);
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+TEST(MitredMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
+    const struct {
+        const char* nom;
+        double onde, bruit;
+        bool dedans;
+        std::int32_t points;
+        std::uint64_t empreinte;
+    } cas[] = {
+        // Hollows narrower than the disk outside, crests inside.
+        {"two-wave outside", 15.0, 0.0, false, 30041, 0x9f8b4eed37cf8ab4ull},
+        {"two-wave inside", 15.0, 0.0, true, 30707, 0x712c4c34ae6c6ae6ull},
+        // A noise of several vertex spacings: contacts at nearly every edge.
+        {"noisy outside", 0.0, 2.0, false, 5146, 0x22050a04b8de50edull},
+        {"one-wave outside", 0.0, 0.02, false, 4480, 0xcfb3d7f4236fefaaull},
+    };
+    for (const auto& c : cas) {
+        const t_polygone_2d p = Vague(32000, c.onde, c.bruit);
+        const std::unique_ptr<t_polygone_2d> marge = p.get_polygone_marge(5.0f, c.dedans, true);
+        EXPECT_EQ(marge->Count(), c.points) << c.nom;
+        EXPECT_EQ(Empreinte(*marge), c.empreinte) << c.nom;
+    }
+}
+
+}  // namespace
