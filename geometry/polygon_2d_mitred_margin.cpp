@@ -763,14 +763,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         t.grand = std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)});
         t.fleche = fleche * (1.0 + 1e-9) + 1e-9 * (1.0 + t.grand);
     }
-    // Whether the run starting at segment j (a multiple of kPaquet) lies
-    // wholly within the remaining `reste` segments of the window and can be
-    // passed over for the frame q.
-    // Both give the run's index, or -1 when j does not start such a run.
+    // The index of the run starting at segment j when j is a multiple of
+    // kPaquet, the run lies wholly within the remaining `reste` segments of
+    // the window and its frames are finite; else -1.
     const auto paquet_entier = [&](std::int32_t j, std::int32_t reste) -> std::int32_t {
         if (j % kPaquet != 0 || reste < kPaquet || j / kPaquet >= nbPaquets) return -1;
         return paquetFini[static_cast<std::size_t>(j / kPaquet)] ? j / kPaquet : -1;
     };
+    // Whether run m's frame lies wholly beyond one side of q.
     const auto sauter = [&](std::int32_t m, const tv::SegmentBox& q) {
         const tv::SegmentBox& u = paquets[static_cast<std::size_t>(m)];
         return u.maxX < q.minX || u.minX > q.maxX || u.maxY < q.minY || u.minY > q.maxY;
@@ -798,7 +798,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const std::int32_t compte = std::min(kSegmentsExamined, n);
         for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
             // A whole run is passed over when its frame misses the search's
-            // frame or the strip's frame coordinates refuse all its segments.
+            // frame or its chord shows that the strip refuses all its segments.
             const std::int32_t paquet = paquet_entier(j, compte - k);
             if (paquet >= 0 && (sauter(paquet, cadreBande) ||
                                 !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]))) {
@@ -857,6 +857,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const std::int32_t compteRoule = std::min(kSegmentsExamined, jusqua + 1);
             const bool cadreFini = IsFiniteBox(cadreRoule);
             for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
+                // Likewise when its chord is too far from the arc's.
                 const std::int32_t paquet = paquet_entier(j, compteRoule - k);
                 if (paquet >= 0 &&
                     ((cadreFini && sauter(paquet, cadreRoule)) ||
