@@ -80,7 +80,10 @@ void BM_FullRender(benchmark::State& state) {
     scene.view.minXminY = {cx - hx, cy - hy};
     scene.view.maxXmaxY = {cx + hx, cy + hy};
     scene.view.RedimensionnerVue(1920, 1080);
-    for (auto _ : state) scene.view.Retracer(true);
+    for (auto _ : state) {
+        scene.view.Retracer(true);
+        scene.view.RendreSiEnAttente();
+    }
 }
 BENCHMARK(BM_FullRender)->Arg(1)->Arg(10)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);
 

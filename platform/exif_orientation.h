@@ -13,7 +13,8 @@ namespace tv {
 // 1..8 as stored; 1 (upright) when the file has no EXIF block, no
 // orientation tag, or a value outside 1..8. Never raises on bad EXIF data.
 int ExifOrientationOfJpeg(std::span<const uint8_t> jpeg_bytes);
-// As above from a file; 1 as well when the file cannot be read.
+// As above from a file, of which only the marker heads and the EXIF block
+// are read; 1 as well when the file cannot be read.
 int ReadExifOrientation(const std::filesystem::path& file);
 
 // Turns the picture the way the picture loader does: 3 a half turn, 6 a

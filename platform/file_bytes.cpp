@@ -53,27 +53,30 @@ Buffer ReadWhole(const std::filesystem::path& file, std::uint64_t maxBytes) {
     Buffer bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
-    for (;;) {
-        // The file may grow while it is read: keep reading to its end, within the cap.
-        if (done == bytes.size()) {
-            if (bytes.size() >= maxBytes) {
-                char probe;
-                const ssize_t n = read(fd, &probe, 1);
-                if (n < 0 && errno == EINTR) continue;
-                if (n < 0) throw FileReadError(file, FileReadFault::ReadFailed, std::strerror(errno));
-                if (n > 0) throw tooLarge();
-                break;
-            }
-            const std::uint64_t grown = std::min<std::uint64_t>(maxBytes, bytes.size() + 65536);
-            bytes.resize(static_cast<std::size_t>(grown));
-        }
+    while (done < bytes.size()) {
         const ssize_t n = read(fd, reinterpret_cast<char*>(bytes.data()) + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw FileReadError(file, FileReadFault::ReadFailed, std::strerror(errno));
         }
-        if (n == 0) break;
+        if (n == 0) break;  // shrank while read
         done += static_cast<std::size_t>(n);
+    }
+    // The file may have grown while it was read (or a file such as those of
+    // /proc reports no size): read on to its end, within the cap. The common
+    // case, a file that kept its size, ends on the first empty read without
+    // growing the buffer.
+    while (done == bytes.size()) {
+        char more[16384];
+        const ssize_t n = read(fd, more, sizeof more);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileReadError(file, FileReadFault::ReadFailed, std::strerror(errno));
+        }
+        if (n == 0) break;
+        if (static_cast<std::uint64_t>(done) + static_cast<std::uint64_t>(n) > maxBytes) throw tooLarge();
+        bytes.insert(bytes.end(), more, more + n);
+        done = bytes.size();
     }
     bytes.resize(done);
     return bytes;

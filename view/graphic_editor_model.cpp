@@ -117,30 +117,49 @@ void GraphicEditorModel::SetLogoFond(std::shared_ptr<const Bitmap32> p) {
 void GraphicEditorModel::RedimensionnerVue(int p_width, int p_height) {
     width_ = std::max(p_width, 0);
     height_ = std::max(p_height, 0);
-    bitmap_.SetSize(width_, height_);
     cadrage_.cadreOk = false;
-    DessinerDansBitmap();
+    RequestRender();
     if (OnResize) OnResize();
 }
 
 void GraphicEditorModel::Retracer(bool p_updateCadrage) {
     if (p_updateCadrage) cadrage_.cadreOk = false;
-    DessinerDansBitmap();
+    RequestRender();
     is_recadre_ = false;
 }
 
+bool GraphicEditorModel::CanvasHasRoom() const {
+    return width_ > 2 * marge_ && height_ > 2 * marge_;
+}
+
+void GraphicEditorModel::RequestRender() {
+    // The frame is what a render would compute, done now so that it can be
+    // read at once; the pixels wait for the picture to be shown or read, so
+    // the resizes and refreshes before a paint cost one render in all.
+    if (CanvasHasRoom()) EnsureCadrage();
+    render_pending_ = true;
+    RequestRepaint();
+}
+
 void GraphicEditorModel::RendreSiEnAttente() {
-    if (render_pending_) Retracer(true);
+    if (render_pending_) DessinerDansBitmap();
+}
+
+const Bitmap32& GraphicEditorModel::Bitmap() {
+    RendreSiEnAttente();
+    return bitmap_;
 }
 
 void GraphicEditorModel::DessinerDansBitmap() {
     render_pending_ = false;
     ++render_count_;
-    if (bitmap_.Width() != width_ || bitmap_.Height() != height_) bitmap_.SetSize(width_, height_);
+    // Every pixel is cleared just below: a new size needs no zeroing first.
+    if (bitmap_.Width() != width_ || bitmap_.Height() != height_)
+        bitmap_.SetSizeForOverwrite(width_, height_);
     bitmap_.Clear(couleur_fond_);
     // A canvas no larger than its margins has no room for a frame: it is
     // only cleared.
-    if (width_ > 2 * marge_ && height_ > 2 * marge_) {
+    if (CanvasHasRoom()) {
         RasterTarget target(bitmap_, AlphaOf(couleur_fond_) != 255);
         DessinerSurCanvasOuBitmap32(nullptr, &target, width_, height_, cadrage_);
     }

@@ -6,9 +6,11 @@
 // the rendering of the scene into its own Bitmap32. Headless: the widget in
 // view/qt/ shows the picture and turns mouse and wheel into calls here.
 //
-// The frame is a cache: every conversion brings it up to date first.
-// Rendering into the picture happens only in Retracer, on resize, and (for
-// pans, coalesced) in RendreSiEnAttente, which the widget calls on paint.
+// The frame is a cache: every conversion brings it up to date first. The
+// picture is one too: Retracer, a resize, a zoom or a pan only mark it out of
+// date (the frame of Retracer, a resize and a zoom is computed at once); the
+// render happens once, when the widget paints (RendreSiEnAttente) or the
+// picture is read (Bitmap).
 
 #include <QString>
 #include <QStringList>
@@ -48,8 +50,9 @@ public:
     // Size of the control and its picture.
     int Width() const { return width_; }
     int Height() const { return height_; }
-    // Resize: the picture takes the new size, the frame is recomputed, the
-    // scene rendered, then OnResize is called.
+    // Resize: the frame is recomputed for the new size and the picture
+    // marked out of date (it takes the size when rendered), then OnResize
+    // is called.
     void RedimensionnerVue(int p_width, int p_height);
 
     t_liste_GraphicElement& ListeElements() { return elements_; }
@@ -58,9 +61,9 @@ public:
     const t_liste_GraphicCotation& ListeCotations() const { return cotations_; }
     const t_cadrage& Cadrage() const { return cadrage_; }
 
-    // The rendered picture.
-    const Bitmap32& Bitmap() const { return bitmap_; }
-    // True when a pan has asked for a render not done yet.
+    // The rendered picture, rendered first when it is out of date.
+    const Bitmap32& Bitmap();
+    // True when the picture is out of date: a render was asked and not done.
     bool RenderPending() const { return render_pending_; }
     // Renders when a render is pending (the widget calls it on paint).
     void RendreSiEnAttente();
@@ -69,7 +72,7 @@ public:
 
     // Called when the picture should be shown again (the widget repaints).
     std::function<void()> OnRepaintRequest;
-    // Called after a resize has rendered the new picture.
+    // Called after a resize, once the frame has the new size.
     std::function<void()> OnResize;
 
     // Published properties: the first group sets the frame stale, the
@@ -216,6 +219,9 @@ private:
     void RemembereFrame(float& minX, float& minY, float& maxX, float& maxY) const;
     void EnsureCadrage();
     void RequestRepaint();
+    bool CanvasHasRoom() const;
+    // Marks the picture out of date and asks for a repaint.
+    void RequestRender();
     void DessinerFond(RasterTarget& target, int p_width, int p_height, const t_cadrage& c) const;
 
     int width_ = 0;

@@ -109,9 +109,11 @@ void GraphicEditorModel::DeplacerVue(int p_X, int p_Y) {
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     maxXmaxY = {maxXmaxY[0] + dx, maxXmaxY[1] + dy};
     minXminY = {minXminY[0] + dx, minXminY[1] + dy};
-    // The ranges move at once; the render waits for the next paint, so a
-    // fast mouse costs at most one render per frame shown.
+    // The ranges move at once; the render (and the frame) wait for the next
+    // paint, so a fast mouse costs at most one render per frame shown. A
+    // panned view is no longer the re-framed one.
     cadrage_.cadreOk = false;
+    is_recadre_ = false;
     render_pending_ = true;
     RequestRepaint();
 }

@@ -1,8 +1,8 @@
 // The program's start-up and shutdown offscreen: the background picture
 // and no dialog on a first start, every window setting stored at close and
 // restored at the next start, the placements stored before the
-// configuration is saved, the command-line photograph, and the look of the
-// main window after start.
+// configuration is saved, the command-line photograph (rendered once, at
+// the first paint), and the look of the main window after start.
 
 #include <gtest/gtest.h>
 
@@ -171,6 +171,30 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
         program.MainWindow()->close();
     }
     EXPECT_EQ(env.prompter.messages.size(), 1u);
+}
+
+TEST(ProgramStart, CommandLinePhotographIsRenderedOnceAtTheFirstPaint) {
+    test::WindowEnvironment env;
+    const std::filesystem::path photo = env.temp.path() / "sail.png";
+    {
+        QImage image(640, 480, QImage::Format_RGB32);
+        image.fill(QColor(10, 200, 30));
+        image.save(QString::fromStdString(photo.string()));
+    }
+    TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
+    TFormTWPicking* main = program.MainWindow();
+    TGraphicEditor32* view = test::Ui(main).GraphicEditor32Picture;
+    // The background, the logo, the showing of the window and the
+    // photograph each asked for a render; none is done before a paint.
+    EXPECT_EQ(view->Model().RenderCount(), 0);
+    EXPECT_TRUE(view->Model().RenderPending());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->Model().RenderCount(), 1);
+    const QImage shown = view->grab().toImage();
+    const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_EQ(centre, QColor(10, 200, 30));
+    main->close();
 }
 
 TEST(ProgramStart, GlobalParametersAreReadAndAMalformedFileIsReported) {

@@ -72,13 +72,29 @@ TEST(ExifOrientation, ReadsTheTagOrFallsBackToUpright) {
         {"cut directory", WithSegment(plain, cut), 1},
         {"not a jpeg", {1, 2, 3}, 1},
         {"segment past end", {0xFF, 0xD8, 0xFF, 0xE1, 0x40, 0x00, 'E', 'x'}, 1},
+        {"after a fill byte and another segment",
+         WithSegment(WithSegment(plain, OrientationSegment(8, false)),
+                     {0xFF, 0xFF, 0xE2, 0x00, 0x04, 0xAB, 0xCD}),
+         8},
+        {"after the scan",
+         [&] {
+             std::vector<uint8_t> late = plain;
+             const std::vector<uint8_t> segment = OrientationSegment(6, false);
+             late.insert(late.end() - 2, segment.begin(), segment.end());
+             return late;
+         }(),
+         1},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExifOrientationOfJpeg(c.file), c.expected) << c.name;
-
+    // The file reader reads only the marker heads and the EXIF block; it
+    // must agree with the reading of the whole bytes in every case.
     test::TempDir dir;
-    test::WriteFileBytes(dir / "r.jpg", std::string(cases[0].file.begin(), cases[0].file.end()));
-    EXPECT_EQ(ReadExifOrientation(dir / "r.jpg"), 6);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExifOrientationOfJpeg(c.file), c.expected) << c.name;
+        test::WriteFileBytes(dir / "r.jpg", std::string(c.file.begin(), c.file.end()));
+        EXPECT_EQ(ReadExifOrientation(dir / "r.jpg"), c.expected) << c.name << " (file)";
+    }
     EXPECT_EQ(ReadExifOrientation(dir / "missing.jpg"), 1);
+    EXPECT_EQ(ReadExifOrientation(dir.path()), 1);  // a folder
 }
 
 // A camera held on its side stores the picture turned; orientation 6 says a

@@ -71,6 +71,12 @@ TEST(ReadFileBytes, ReadsRegularFilesAndRefusesEverythingElse) {
     EXPECT_EQ(ReadFileBytes(dir / "empty"), "");
     test::WriteFileBytes(dir / "big", std::string(200000, 'x'));
     EXPECT_EQ(ReadFileBytes(dir / "big", 200000).size(), 200000u);
+    // A file longer than its reported size (those of /proc report none) is
+    // read to its end, within the limit (in the cases below).
+    const std::string status = ReadFileBytes("/proc/self/status");
+    EXPECT_EQ(status.rfind("Name:", 0), 0u) << status;
+    EXPECT_NE(status.find("\nVmHWM:"), std::string::npos);
+    EXPECT_EQ(status.back(), '\n');
 
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "zero");
@@ -84,6 +90,7 @@ TEST(ReadFileBytes, ReadsRegularFilesAndRefusesEverythingElse) {
         {dir / "fifo", kDefaultFileReadLimit, FileReadFault::NotRegular},  // never blocks
         {dir / "zero", kDefaultFileReadLimit, FileReadFault::NotRegular},  // never endless
         {dir / "big", 199999, FileReadFault::TooLarge},
+        {"/proc/self/status", 100, FileReadFault::TooLarge},
     };
     for (const auto& c : cases) EXPECT_EQ(FaultReading(c.file, c.limit), c.fault) << c.file;
 

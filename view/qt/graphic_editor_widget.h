@@ -1,9 +1,10 @@
 #pragma once
 // TGraphicEditor32: the picture view control's window, a thin Qt Widgets
-// shell over GraphicEditorModel. Painting shows the rendered picture (after
-// any pending pan render), resizing re-renders, and mouse and wheel events
-// are handed to the owner's handlers in canvas pixels. Everything else
-// (lists, frame, conversions, zoom, pan, hit testing) is the model's.
+// shell over GraphicEditorModel. Painting renders the picture when it is out
+// of date (after resizes, refreshes, zooms and pans, once) and shows it, and
+// mouse and wheel events are handed to the owner's handlers in canvas
+// pixels. Everything else (lists, frame, conversions, zoom, pan, hit
+// testing) is the model's.
 
 #include <QWidget>
 #include <functional>

@@ -1,5 +1,5 @@
-// The picture view's window: resize renders, paint shows the picture and
-// performs a pending pan render once, mouse and wheel reach the owner.
+// The picture view's window: resizes, refreshes and pans render once, on
+// the next paint, which shows the picture; mouse and wheel reach the owner.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,36 @@ TEST_F(GraphicEditorWidget, ResizeRendersAtTheNewSize) {
     EXPECT_GE(resized, 1);
     const QImage shown = w.grab().toImage();
     EXPECT_EQ(shown.pixel(80, 45) | 0xFF000000u, w.Model().CouleurFond());
+}
+
+TEST_F(GraphicEditorWidget, ResizesAndRefreshesBeforeAPaintRenderOnceThere) {
+    TGraphicEditor32 w;
+    w.Model().SetDessinerLaGrille(false);
+    w.Model().SetDessinerLesAxes(false);
+    w.Model().SetDessinerUnCadre(false);
+    w.resize(160, 90);
+    w.Model().Retracer(true);
+    EXPECT_EQ(w.Model().RenderCount(), 0);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QCoreApplication::processEvents();
+    const long shown = w.Model().RenderCount();
+    EXPECT_EQ(shown, 1);
+
+    // A resize and refreshes while shown: nothing rendered before the paint,
+    // which renders once at the new size with the new colour.
+    const tv::Color32 colour = 0xFF204060u;
+    w.resize(200, 100);
+    w.Model().SetCouleurFond(colour);
+    w.Model().Retracer(true);
+    w.Model().Retracer(false);
+    EXPECT_TRUE(w.Model().RenderPending());
+    EXPECT_EQ(w.Model().RenderCount(), shown);
+    const QImage grabbed = w.grab().toImage();
+    EXPECT_EQ(w.Model().RenderCount(), shown + 1);
+    EXPECT_EQ(grabbed.pixel(190, 95) | 0xFF000000u, colour);
+    EXPECT_EQ(w.Model().Bitmap().Width(), 200);
+    EXPECT_EQ(w.Model().RenderCount(), shown + 1);
 }
 
 TEST_F(GraphicEditorWidget, MouseAndWheelReachTheOwnerAndPanRendersOnPaint) {

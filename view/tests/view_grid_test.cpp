@@ -76,9 +76,10 @@ TEST(ViewGrid, CartesianLinesAtTheStepWithShorterOddLines) {
 
     g.model.SetDessinerLesAbscisses(false);
     g.model.Retracer(true);
+    const Bitmap32& redrawn = g.model.Bitmap();
     int last = 0;
     for (int y = 0; y < 300; ++y)
-        if (b.Pixel(200, y) == kGrid) last = y;
+        if (redrawn.Pixel(200, y) == kGrid) last = y;
     EXPECT_EQ(last, 300 - 10 - 4);
 }
 

@@ -66,14 +66,17 @@ TEST(ZoomPan, LimitReturnsToAutomaticFramingOnceThenLatches) {
     f.points.Ajouter({10, 10});
     f.model.Retracer(true);  // automatic: -0.5..10.5
     EXPECT_NEAR(f.model.Cadrage().CadreMinX, -0.5f, 1e-5);
+    f.model.RendreSiEnAttente();
     const long renders = f.model.RenderCount();
     f.model.ZoomOut(60, 60, true, 0.001f);
     EXPECT_FALSE(f.model.FixedRanges());
     EXPECT_TRUE(f.model.IsReCadre());
     EXPECT_TRUE(f.model.CadrageHistorique());
+    EXPECT_TRUE(f.model.RenderPending());
+    f.model.RendreSiEnAttente();
     EXPECT_EQ(f.model.RenderCount(), renders + 1);
     f.model.ZoomOut(60, 60, true, 0.001f);
-    EXPECT_EQ(f.model.RenderCount(), renders + 1);  // latched: nothing rendered
+    EXPECT_FALSE(f.model.RenderPending());  // latched: nothing to render
     f.model.Retracer(false);
     EXPECT_FALSE(f.model.IsReCadre());
 }
