@@ -384,6 +384,11 @@ struct BalayageX {
         const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
         return (b & 0x80000000u) != 0 ? ~b : b | 0x80000000u;
     }
+    // The float of a key's order.
+    static double valeur(std::uint64_t cle) {
+        const std::uint32_t o = static_cast<std::uint32_t>(cle >> 32);
+        return std::bit_cast<float>((o & 0x80000000u) != 0 ? o & 0x7fffffffu : ~o);
+    }
 
     // Fills `paires` with every pair i < j of points among the m first that
     // egaux_2d(.., .., p_seuil) holds for (points with a coordinate that is
@@ -403,16 +408,17 @@ struct BalayageX {
         paires.clear();
         std::size_t comparees = 0;
         const double s = p_seuil;
+        // The x of the keys, read in order: the points themselves only for
+        // the pairs whose x are that near.
         for (std::size_t a = 0; a < n; ++a) {
-            const std::uint32_t i = static_cast<std::uint32_t>(cles[a]);
-            const t_vect2& P = p_points[i];
+            const double x = valeur(cles[a]);
             for (std::size_t b = a + 1; b < n; ++b) {
-                const std::uint32_t j = static_cast<std::uint32_t>(cles[b]);
-                const t_vect2& Q = p_points[j];
-                // Later points in x order differ from P by at least as much.
-                if (!(static_cast<double>(Q[0]) - P[0] < s)) break;
+                // Later points in x order differ from this one by at least as much.
+                if (!(valeur(cles[b]) - x < s)) break;
                 if (++comparees > budget) return false;
-                if (egaux_2d(P, Q, p_seuil))
+                const std::uint32_t i = static_cast<std::uint32_t>(cles[a]),
+                                    j = static_cast<std::uint32_t>(cles[b]);
+                if (egaux_2d(p_points[i], p_points[j], p_seuil))
                     paires.push_back(i < j ? std::uint64_t{j} << 32 | i : std::uint64_t{i} << 32 | j);
             }
         }

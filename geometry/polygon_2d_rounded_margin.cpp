@@ -15,6 +15,7 @@
 #include "foundation/intersections.h"
 #include "foundation/vector_geometry.h"
 #include "foundation/vector_kit.h"
+#include "geometry/angle_sign.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_margin_parts.h"
 #include "geometry/polygon_2d_math.h"
@@ -62,7 +63,6 @@ struct RoundedEdgeBand {
     bool repere = false;  // the edge's frame is usable (non-zero finite length)
     D2 n{};               // unit normal towards the margin side
     double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
-    t_polygone_2d* poly = nullptr;
 
     RoundedEdgeBand(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s)
         : r(p_r), s(p_s), S(p_S) {
@@ -75,12 +75,21 @@ struct RoundedEdgeBand {
         repere = L > 0.0 && std::isfinite(L);
         n = perp(U, S);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
-        // One band polygon per thread, rewritten in place: no allocation.
-        thread_local t_polygone_2d bande;
-        std::int32_t k = 0;
-        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
-        poly = &bande;
     }
+
+    // The band's polygon, written on the first call for this edge (most
+    // edges test no contact against it): one polygon per thread, rewritten
+    // in place, so no allocation.
+    t_polygone_2d& polygone() const {
+        thread_local t_polygone_2d bande;
+        if (!polygoneEcrit) {
+            std::int32_t k = 0;
+            for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
+            polygoneEcrit = true;
+        }
+        return bande;
+    }
+    mutable bool polygoneEcrit = false;
 
     // False for a segment [c, d] away from the band's widened frame: no
     // contact is taken with it (it can meet neither the band nor the disk at
@@ -200,7 +209,7 @@ struct RoundedEdgeBand {
 // disk at the edge's end, or lies inside the band: a contact is only taken
 // on such a segment.
 bool ReachesBand(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
-    t_polygone_2d& bande = *w.poly;
+    t_polygone_2d& bande = w.polygone();
     bool trouve = false;
     t_vect2 I{};
     std::int32_t seg = -1;
@@ -581,7 +590,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // beyond the edge's end.
         const auto retenir = [&](std::int32_t j, const D2& pc, const D2& pd, bool fini) {
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S)
+            if (j == i + 1 && tv::SignedAngleIsPositive(vecteur_2d(A, B), vecteur_2d(C, D)) != w.S)
                 return false;
             double plancher = -std::numeric_limits<double>::infinity();
             if (borne && fini) {
@@ -709,9 +718,21 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // Tested nearest bound first, so that a held contact rules out the
         // rest early: the contact kept has the least travel, and of equal
         // travels the lowest index.
-        std::sort(candidats.begin(), candidats.end(), [](const Candidat& x, const Candidat& y) {
+        // Their indices differ, so the order is total: an insertion sort of
+        // the few candidates an edge mostly has gives std::sort's order.
+        const auto avant_candidat = [](const Candidat& x, const Candidat& y) {
             return x.plancher < y.plancher || (x.plancher == y.plancher && x.j < y.j);
-        });
+        };
+        if (candidats.size() <= 16) {
+            for (std::size_t a = 1; a < candidats.size(); ++a) {
+                const Candidat x = candidats[a];
+                std::size_t b = a;
+                for (; b > 0 && avant_candidat(x, candidats[b - 1]); --b) candidats[b] = candidats[b - 1];
+                candidats[b] = x;
+            }
+        } else {
+            std::sort(candidats.begin(), candidats.end(), avant_candidat);
+        }
         std::int32_t meilleurJ = -1;
         for (const Candidat& x : candidats) {
             if (x.plancher > std::min(meilleur, contacts.L)) break;
