@@ -438,12 +438,14 @@ struct RoundedMarginWalk {
         const D2 E = d2(Q.PointPrecedentNonConfondu(k, ferme, ferme));
         const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
         const D2 u = P - E, v = F - P;
-        const double c = SignedAngle(u, v);
+        // An open corner takes an arc and needs only the angle's sign; a
+        // closed one, the angle itself.
+        const int sens = tv::SignedAngleSign(f2(u), f2(v));
         const D2 N1 = unit(perp(u, S)) * d, N2 = unit(perp(v, S)) * d;
-        if ((S && c < 0) || (!S && c > 0))
+        if ((S && sens < 0) || (!S && sens > 0))
             ajouter_arc(P, P + N1, P + N2, premier);
         else
-            ajouter(P - unit(u) * (d * std::tan(std::fabs(c) / 2)) + N1);
+            ajouter(P - unit(u) * (d * std::tan(std::fabs(SignedAngle(u, v)) / 2)) + N1);
     }
 
     [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {

@@ -15,7 +15,8 @@
 namespace {
 
 void Verifier(const t_vect2& a, const t_vect2& b) {
-    EXPECT_EQ(tv::SignedAngleIsPositive(a, b), angle_signe_2d(a, b) > 0.0f)
+    const float angle = angle_signe_2d(a, b);
+    EXPECT_EQ(tv::SignedAngleSign(a, b), angle > 0.0f ? 1 : (angle < 0.0f ? -1 : 0))
         << "a (" << a[0] << ", " << a[1] << ") b (" << b[0] << ", " << b[1] << ")";
 }
 
