@@ -399,12 +399,16 @@ struct BalayageX {
     bool trouver(const std::vector<t_vect2>& p_points, std::size_t m, float p_seuil, std::size_t budget) {
         if (cles.size() < m) cles.resize(m), tampon.resize(m);
         std::size_t n = 0;
+        // The counts of each byte of the orders, for every pass of the sort.
+        std::size_t comptes[4][257] = {};
         for (std::size_t i = 0; i < m; ++i) {
             const t_vect2& v = p_points[i];
-            if (std::isfinite(v[0]) && std::isfinite(v[1]))
-                cles[n++] = std::uint64_t{ordre(v[0])} << 32 | static_cast<std::uint32_t>(i);
+            if (!std::isfinite(v[0]) || !std::isfinite(v[1])) continue;
+            const std::uint32_t o = ordre(v[0]);
+            cles[n++] = std::uint64_t{o} << 32 | static_cast<std::uint32_t>(i);
+            for (int k = 0; k < 4; ++k) ++comptes[k][((o >> (8 * k)) & 0xffu) + 1];
         }
-        trier(n);
+        trier(n, comptes);
         paires.clear();
         std::size_t comparees = 0;
         const double s = p_seuil;
@@ -426,14 +430,15 @@ struct BalayageX {
         return true;
     }
 
-    // Stable sort of the first n keys by their high half, eight bits a pass;
-    // a pass where every key has the same byte is skipped.
-    void trier(std::size_t n) {
-        for (int decalage = 32; decalage < 64; decalage += 8) {
+    // Stable sort of the first n keys by their high half, eight bits a pass,
+    // from the counts of each byte; a pass where every key has the same byte
+    // is skipped.
+    void trier(std::size_t n, std::size_t (&comptes)[4][257]) {
+        for (int k = 0; k < 4; ++k) {
+            const int decalage = 32 + 8 * k;
             const std::uint64_t* de = cles.data();
             std::uint64_t* vers = tampon.data();
-            std::size_t compte[257] = {};
-            for (std::size_t i = 0; i < n; ++i) ++compte[((de[i] >> decalage) & 0xffu) + 1];
+            std::size_t* compte = comptes[k];
             if (n == 0 || compte[((de[0] >> decalage) & 0xffu) + 1] == n) continue;
             for (std::size_t c = 1; c < 257; ++c) compte[c] += compte[c - 1];
             for (std::size_t i = 0; i < n; ++i) vers[compte[(de[i] >> decalage) & 0xffu]++] = de[i];

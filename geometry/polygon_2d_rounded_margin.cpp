@@ -31,13 +31,10 @@ bool IsFinitePoint(const t_vect2& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
 
-// The frame of the band swept by the disk along [A, B] from offset s,
-// widened by r: segments that do not meet it cannot touch the disk.
-tv::SegmentBox RoundedBandBox(const t_vect2& A, const t_vect2& B, bool S, double r, double s) {
-    const D2 a = d2(A), b = d2(B);
-    const D2 U = unit(b - a);
-    const D2 N = perp(U, S) * r;
-    const D2 Ps = a + N + U * s, Pe = b + N;
+// The frame of the band swept by the disk of radius r along an edge, its
+// centre running from Ps to Pe (N: the normal of length r), widened by r:
+// segments that do not meet it cannot touch the disk.
+tv::SegmentBox RoundedBandBox(const D2& Ps, const D2& Pe, const D2& N, double r) {
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N}) {
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
@@ -71,7 +68,7 @@ struct RoundedEdgeBand {
         U = unit(b - a);
         N = perp(U, S) * r;
         P0 = a + N, Ps = a + N + U * s, Pe = b + N;
-        boite = RoundedBandBox(A, B, S, r, s);
+        boite = RoundedBandBox(Ps, Pe, N, r);
         repere = L > 0.0 && std::isfinite(L);
         n = perp(U, S);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
