@@ -475,6 +475,10 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
                 f_points[k] = f_points[n - 1];
                 f_points.resize(k + 1);
             }
+            // A list with many equal points leaves no large list of pairs
+            // kept with the thread.
+            if (balayage.paires.capacity() > kTailleGardee)
+                std::vector<std::uint64_t>().swap(balayage.paires);
             invalider();
             return;
         }
