@@ -1,6 +1,7 @@
 // Point location, positions along the polygon, fragments and duplicate
 // removal of t_polygone_2d.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -367,10 +368,121 @@ struct TableCellules {
     }
 };
 
+// The pairs of equal points (within a threshold) among a list, found by a
+// sweep along x: the points are sorted by x (a radix sort on the order of
+// their bits), and each one is compared with those after it while their x
+// differ by less than the threshold. The sweep reads memory in order, where
+// a table of cells probes it at random for every point. Storage kept per
+// thread between calls (up to a size), as the table's.
+struct BalayageX {
+    std::vector<std::uint64_t> cles, tampon;  // x's order in the high half, the index in the low
+    std::vector<std::uint64_t> paires;        // the later index in the high half, the earlier in the low
+
+    // The order of a float's value in its bits: increasing with the value
+    // (-0 just below +0).
+    static std::uint32_t ordre(float x) {
+        const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
+        return (b & 0x80000000u) != 0 ? ~b : b | 0x80000000u;
+    }
+    // The float of a key's order.
+    static double valeur(std::uint64_t cle) {
+        const std::uint32_t o = static_cast<std::uint32_t>(cle >> 32);
+        return std::bit_cast<float>((o & 0x80000000u) != 0 ? o & 0x7fffffffu : ~o);
+    }
+
+    // Fills `paires` with every pair i < j of points among the m first that
+    // egaux_2d(.., .., p_seuil) holds for (points with a coordinate that is
+    // not finite equal nothing and are left out), sorted by j then i. False
+    // when the sweep would compare more than `budget` pairs (a threshold
+    // large beside the spacing, many points on a line across x): the
+    // caller then uses the table of cells.
+    bool trouver(const std::vector<t_vect2>& p_points, std::size_t m, float p_seuil, std::size_t budget) {
+        if (cles.size() < m) cles.resize(m), tampon.resize(m);
+        std::size_t n = 0;
+        // The counts of each byte of the orders, for every pass of the sort.
+        std::size_t comptes[4][257] = {};
+        for (std::size_t i = 0; i < m; ++i) {
+            const t_vect2& v = p_points[i];
+            if (!std::isfinite(v[0]) || !std::isfinite(v[1])) continue;
+            const std::uint32_t o = ordre(v[0]);
+            cles[n++] = std::uint64_t{o} << 32 | static_cast<std::uint32_t>(i);
+            for (int k = 0; k < 4; ++k) ++comptes[k][((o >> (8 * k)) & 0xffu) + 1];
+        }
+        trier(n, comptes);
+        paires.clear();
+        std::size_t comparees = 0;
+        const double s = p_seuil;
+        // The x of the keys, read in order: the points themselves only for
+        // the pairs whose x are that near.
+        for (std::size_t a = 0; a < n; ++a) {
+            const double x = valeur(cles[a]);
+            for (std::size_t b = a + 1; b < n; ++b) {
+                // Later points in x order differ from this one by at least as much.
+                if (!(valeur(cles[b]) - x < s)) break;
+                if (++comparees > budget) return false;
+                const std::uint32_t i = static_cast<std::uint32_t>(cles[a]),
+                                    j = static_cast<std::uint32_t>(cles[b]);
+                if (egaux_2d(p_points[i], p_points[j], p_seuil))
+                    paires.push_back(i < j ? std::uint64_t{j} << 32 | i : std::uint64_t{i} << 32 | j);
+            }
+        }
+        std::sort(paires.begin(), paires.end());
+        return true;
+    }
+
+    // Stable sort of the first n keys by their high half, eight bits a pass,
+    // from the counts of each byte; a pass where every key has the same byte
+    // is skipped.
+    void trier(std::size_t n, std::size_t (&comptes)[4][257]) {
+        for (int k = 0; k < 4; ++k) {
+            const int decalage = 32 + 8 * k;
+            const std::uint64_t* de = cles.data();
+            std::uint64_t* vers = tampon.data();
+            std::size_t* compte = comptes[k];
+            if (n == 0 || compte[((de[0] >> decalage) & 0xffu) + 1] == n) continue;
+            for (std::size_t c = 1; c < 257; ++c) compte[c] += compte[c - 1];
+            for (std::size_t i = 0; i < n; ++i) vers[compte[(de[i] >> decalage) & 0xffu]++] = de[i];
+            cles.swap(tampon);
+        }
+    }
+};
+
 }  // namespace
 
 void t_polygone_2d::retirer_doublons(float p_seuil) {
     const std::size_t n = f_points.size();
+    // First the equal pairs from a sweep along x: a point goes when it
+    // equals an earlier point that stays, the same rule as the table's
+    // below. Outlines mostly hold none or a few, and the list is then kept
+    // as it is or compacted once.
+    if (n > 2 && p_seuil > 0.0f && n - 1 <= std::size_t{0xffffffffu}) {
+        // Kept up to 2^18 points (4 MB), the results of margins of outlines
+        // of 128,000 vertices.
+        constexpr std::size_t kTailleGardee = std::size_t{1} << 18;
+        thread_local BalayageX partage;
+        BalayageX local;
+        BalayageX& balayage = n <= kTailleGardee ? partage : local;
+        if (balayage.trouver(f_points, n - 1, p_seuil, 4 * n + 64)) {
+            if (!balayage.paires.empty()) {
+                // Pairs come by their later point: each earlier one is
+                // settled when a later one is looked at.
+                std::vector<bool> retire(n, false);
+                for (const std::uint64_t x : balayage.paires)
+                    if (!retire[static_cast<std::uint32_t>(x)]) retire[x >> 32] = true;
+                std::size_t k = 0;
+                for (std::size_t j = 0; j + 1 < n; ++j)
+                    if (!retire[j]) f_points[k++] = f_points[j];
+                f_points[k] = f_points[n - 1];
+                f_points.resize(k + 1);
+            }
+            // A list with many equal points leaves no large list of pairs
+            // kept with the thread.
+            if (balayage.paires.capacity() > kTailleGardee)
+                std::vector<std::uint64_t>().swap(balayage.paires);
+            invalider();
+            return;
+        }
+    }
     if (n > 2 && p_seuil > 0.0f) {
         // A point survives when it equals no earlier survivor; the last point
         // always stays (it closes a closed polygon). Survivors are compacted

@@ -15,6 +15,7 @@
 #include "foundation/intersections.h"
 #include "foundation/vector_geometry.h"
 #include "foundation/vector_kit.h"
+#include "geometry/angle_sign.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_margin_parts.h"
 #include "geometry/polygon_2d_math.h"
@@ -30,13 +31,10 @@ bool IsFinitePoint(const t_vect2& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]);
 }
 
-// The frame of the band swept by the disk along [A, B] from offset s,
-// widened by r: segments that do not meet it cannot touch the disk.
-tv::SegmentBox RoundedBandBox(const t_vect2& A, const t_vect2& B, bool S, double r, double s) {
-    const D2 a = d2(A), b = d2(B);
-    const D2 U = unit(b - a);
-    const D2 N = perp(U, S) * r;
-    const D2 Ps = a + N + U * s, Pe = b + N;
+// The frame of the band swept by the disk of radius r along an edge, its
+// centre running from Ps to Pe (N: the normal of length r), widened by r:
+// segments that do not meet it cannot touch the disk.
+tv::SegmentBox RoundedBandBox(const D2& Ps, const D2& Pe, const D2& N, double r) {
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
     for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N}) {
         minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
@@ -62,7 +60,6 @@ struct RoundedEdgeBand {
     bool repere = false;  // the edge's frame is usable (non-zero finite length)
     D2 n{};               // unit normal towards the margin side
     double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
-    t_polygone_2d* poly = nullptr;
 
     RoundedEdgeBand(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s)
         : r(p_r), s(p_s), S(p_S) {
@@ -71,16 +68,25 @@ struct RoundedEdgeBand {
         U = unit(b - a);
         N = perp(U, S) * r;
         P0 = a + N, Ps = a + N + U * s, Pe = b + N;
-        boite = RoundedBandBox(A, B, S, r, s);
+        boite = RoundedBandBox(Ps, Pe, N, r);
         repere = L > 0.0 && std::isfinite(L);
         n = perp(U, S);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
-        // One band polygon per thread, rewritten in place: no allocation.
-        thread_local t_polygone_2d bande;
-        std::int32_t k = 0;
-        for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
-        poly = &bande;
     }
+
+    // The band's polygon, written on the first call for this edge (most
+    // edges test no contact against it): one polygon per thread, rewritten
+    // in place, so no allocation.
+    t_polygone_2d& polygone() const {
+        thread_local t_polygone_2d bande;
+        if (!polygoneEcrit) {
+            std::int32_t k = 0;
+            for (const D2& q : {Ps + N, Pe + N, Pe - N, Ps - N, Ps + N}) bande.set_element(k++, f2(q));
+            polygoneEcrit = true;
+        }
+        return bande;
+    }
+    mutable bool polygoneEcrit = false;
 
     // False for a segment [c, d] away from the band's widened frame: no
     // contact is taken with it (it can meet neither the band nor the disk at
@@ -200,7 +206,7 @@ struct RoundedEdgeBand {
 // disk at the edge's end, or lies inside the band: a contact is only taken
 // on such a segment.
 bool ReachesBand(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
-    t_polygone_2d& bande = *w.poly;
+    t_polygone_2d& bande = w.polygone();
     bool trouve = false;
     t_vect2 I{};
     std::int32_t seg = -1;
@@ -429,12 +435,14 @@ struct RoundedMarginWalk {
         const D2 E = d2(Q.PointPrecedentNonConfondu(k, ferme, ferme));
         const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
         const D2 u = P - E, v = F - P;
-        const double c = SignedAngle(u, v);
+        // An open corner takes an arc and needs only the angle's sign; a
+        // closed one, the angle itself.
+        const int sens = tv::SignedAngleSign(f2(u), f2(v));
         const D2 N1 = unit(perp(u, S)) * d, N2 = unit(perp(v, S)) * d;
-        if ((S && c < 0) || (!S && c > 0))
+        if ((S && sens < 0) || (!S && sens > 0))
             ajouter_arc(P, P + N1, P + N2, premier);
         else
-            ajouter(P - unit(u) * (d * std::tan(std::fabs(c) / 2)) + N1);
+            ajouter(P - unit(u) * (d * std::tan(std::fabs(SignedAngle(u, v)) / 2)) + N1);
     }
 
     [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {
@@ -581,7 +589,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // beyond the edge's end.
         const auto retenir = [&](std::int32_t j, const D2& pc, const D2& pd, bool fini) {
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            if (j == i + 1 && (angle_signe_2d(vecteur_2d(A, B), vecteur_2d(C, D)) > 0.0f) != w.S)
+            if (j == i + 1 && tv::SignedAngleIsPositive(vecteur_2d(A, B), vecteur_2d(C, D)) != w.S)
                 return false;
             double plancher = -std::numeric_limits<double>::infinity();
             if (borne && fini) {
@@ -709,9 +717,21 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // Tested nearest bound first, so that a held contact rules out the
         // rest early: the contact kept has the least travel, and of equal
         // travels the lowest index.
-        std::sort(candidats.begin(), candidats.end(), [](const Candidat& x, const Candidat& y) {
+        // Their indices differ, so the order is total: an insertion sort of
+        // the few candidates an edge mostly has gives std::sort's order.
+        const auto avant_candidat = [](const Candidat& x, const Candidat& y) {
             return x.plancher < y.plancher || (x.plancher == y.plancher && x.j < y.j);
-        });
+        };
+        if (candidats.size() <= 16) {
+            for (std::size_t a = 1; a < candidats.size(); ++a) {
+                const Candidat x = candidats[a];
+                std::size_t b = a;
+                for (; b > 0 && avant_candidat(x, candidats[b - 1]); --b) candidats[b] = candidats[b - 1];
+                candidats[b] = x;
+            }
+        } else {
+            std::sort(candidats.begin(), candidats.end(), avant_candidat);
+        }
         std::int32_t meilleurJ = -1;
         for (const Candidat& x : candidats) {
             if (x.plancher > std::min(meilleur, contacts.L)) break;

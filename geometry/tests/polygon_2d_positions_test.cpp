@@ -311,6 +311,60 @@ TEST(Polygon2dPositions, DuplicateRemovalFindsEveryEarlierEqualPoint) {
     }
 }
 
+// Outlines hold few equal points, spread along them: chains of near-copies
+// where the third equals the second but not the first (it stays when the
+// second went, in either order), exact copies far apart in the list, copies
+// on a line across x, signed zeros and values that are not numbers. Between
+// two larger lists, a small one checks that storage kept between calls
+// starts afresh.
+TEST(Polygon2dPositions, DuplicateRemovalOnOutlinesWithFewEqualPoints) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const double pi = std::acos(-1.0);
+    for (const float s : {1e-5f, 0.25f}) {
+        for (const int n : {3000, 12, 20000}) {
+            std::vector<t_vect2> p;
+            for (int i = 0; i < n; ++i) {
+                const double a = 2 * pi * i / n;
+                const t_vect2 v{float(500 * std::cos(a)), float(500 * std::sin(a))};
+                p.push_back(v);
+                const float e = 0.6f * s;
+                switch (i % 97) {
+                    case 3:  // a chain: the second goes, the third stays
+                        p.push_back({v[0] + e, v[1]});
+                        p.push_back({v[0] + 2 * e, v[1] - e});
+                        break;
+                    case 5:  // the same points, the far one first: both stay
+                        p.push_back({v[0] + 2 * e, v[1]});
+                        p.push_back({v[0] + e, v[1]});
+                        break;
+                    case 7:  // an exact copy of a point far back, and one on its line across x
+                        p.push_back(p[p.size() / 3]);
+                        p.push_back({v[0], v[1] + 50 * s});
+                        break;
+                    case 11:
+                        p.push_back({0.0f, -0.0f});
+                        p.push_back({-0.0f, 0.0f});
+                        p.push_back({nan, v[1]});
+                        p.push_back({v[0], nan});
+                        break;
+                    default:
+                        break;
+                }
+            }
+            p.push_back(p.front());
+            t_polygone_2d poly;
+            for (const t_vect2& v : p) poly.Ajouter(v);
+            poly.retirer_doublons(s);
+            const std::vector<t_vect2> attendu = SansDoublonsDirect(p, s);
+            ASSERT_LT(attendu.size(), p.size());
+            ASSERT_EQ(poly.Count(), static_cast<std::int32_t>(attendu.size()))
+                << "threshold " << s << ", n " << n;
+            for (std::size_t k = 0; k < attendu.size(); ++k)
+                ASSERT_EQ(std::memcmp(&poly.points()[k], &attendu[k], sizeof(t_vect2)), 0) << k;
+        }
+    }
+}
+
 TEST(Polygon2dPositions, Closing) {
     t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 1}, {0.05f, 0}});
     p.fermer(0.1f);
