@@ -489,6 +489,53 @@ private:
     std::unique_ptr<t_elementDxf2005> f_discarded;
 };
 
+// The bytes of w (the first text byte lowest) that are not decimal digits,
+// as their high bits: the lowest flagged byte is the first non-digit (a
+// carry only reaches bytes above it).
+std::uint64_t NonDigitBytes(std::uint64_t w) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030u, kHighs = 0x8080808080808080u;
+    const std::uint64_t t = w ^ kZeros;
+    return ((t + 0x7676767676767676u) | t) & kHighs;
+}
+
+// The number written by the digit values in the bytes of w, the first text
+// byte being the most significant digit; bytes of value 0 in front act as
+// leading zeros.
+std::uint64_t EightDigitsValue(std::uint64_t w) {
+    w = w * 10 + (w >> 8);
+    w = ((w & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32)) +
+         ((w >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32))) >>
+        32;
+    return w & 0xFFFFFFFFu;
+}
+
+// The usual coordinate text ddd.dddddd, of at least eight bytes after its
+// sign, with at most 7 integer and 8 decimal digits, read a word at a time:
+// the mantissa and the division are those of PlainReal's digit loop.
+bool PlainRealInWords(const char* p, const char* end, bool negative, double& v) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (std::endian::native != std::endian::little || end - p < 8) return false;
+    std::uint64_t head, tail;
+    std::memcpy(&head, p, 8);
+    const std::uint64_t headFlags = NonDigitBytes(head);
+    if (headFlags == 0) return false;
+    const int digits = std::countr_zero(headFlags) / 8;
+    if (digits == 0 || p[digits] != '.') return false;
+    const std::ptrdiff_t decimals = end - (p + digits + 1);
+    if (decimals < 1 || decimals > 8) return false;
+    // The decimals are the top bytes of the word that ends the text.
+    std::memcpy(&tail, end - 8, 8);
+    const int lowBytes = 8 - static_cast<int>(decimals);
+    const std::uint64_t kept = ~std::uint64_t{0} << (8 * lowBytes);
+    if ((NonDigitBytes(tail) & kept) != 0) return false;
+    const std::uint64_t integer = EightDigitsValue((head << (8 * (8 - digits))) & 0x0F0F0F0F0F0F0F0Fu);
+    const std::uint64_t fraction = EightDigitsValue(tail & kept & 0x0F0F0F0F0F0F0F0Fu);
+    const std::uint64_t mantissa = integer * static_cast<std::uint64_t>(kPowersOfTen[decimals]) + fraction;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    v = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // A real of the plain form -ddd.ddd read directly (the common case), the
 // same double as the general reading gives. With at most 19 digits and a
 // mantissa of at most 2^53 (so at most 19 decimals), mantissa and power of
@@ -507,6 +554,7 @@ bool PlainReal(std::string_view s, double& v) {
         for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p)
             mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     };
+    if (PlainRealInWords(p, end, negative, v)) return true;
     const char* const integer = p;
     readDigits();
     std::size_t digits = static_cast<std::size_t>(p - integer), decimals = 0;
