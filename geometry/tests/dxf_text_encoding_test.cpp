@@ -2,6 +2,8 @@
 // R2007 and later, "\U+XXXX" escapes, and what the writer puts out.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,8 +136,30 @@ TEST(DxfTextEncoding, FilesReadWholeReadAsTheirDecodedText) {
         {"code page 932 late", file(Page("ANSI_932"), {"a", "b", "\x94\xBF"}), "\xE5\xB8\x86"},
         {"in a number", inNumber, ""},
     };
+    struct Case {
+        std::string name, bytes, lastText;
+    };
+    std::vector<Case> all;
+    for (const auto& c : cases) all.push_back({c.name, c.bytes, c.lastText});
+    // Random files: texts of a few ASCII bytes with, now and then, a byte
+    // above 0x7F, so the first one falls at every place of a word.
+    std::mt19937 random(7);
+    const std::string headers[] = {"", page1252, Page("ANSI_1251"), Page("ANSI_932"),
+                                   "  9\r\n$ACADVER\r\n  1\r\nAC1021\r\n"};
+    for (int i = 0; i < 200; ++i) {
+        std::vector<std::string> texts(1 + random() % 6);
+        for (std::string& t : texts) {
+            t.resize(1 + random() % 20, 'x');
+            for (char& ch : t)
+                ch = static_cast<char>(random() % 40 == 0 ? 0x80 + random() % 0x80 : 'a' + random() % 26);
+        }
+        const std::string bytes = file(headers[random() % std::size(headers)], texts);
+        std::string last = tv::DecodeDxfBytes(bytes);
+        last.erase(last.rfind("\r\n  0\r\nENDSEC"));
+        all.push_back({"random " + std::to_string(i), bytes, last.substr(last.rfind('\n') + 1)});
+    }
     tv::test::TempDir dir;
-    for (const auto& c : cases) {
+    for (const auto& c : all) {
         SCOPED_TRACE(c.name);
         tv::test::WriteFileBytes(dir / "f.dxf", c.bytes);
         const std::string decoded = tv::DecodeDxfBytes(c.bytes);
