@@ -190,13 +190,14 @@ class LineCursor {
 public:
     explicit LineCursor(const std::vector<std::string_view>& lines) : f_list(&lines) {}
     explicit LineCursor(std::string_view text) : f_text(text) {}
-    // The bytes of a file in the given 8-bit encoding, read as they are
-    // while they are ASCII (the same text in every such encoding). At the
-    // first byte above 0x7F the whole text is decoded once, unless it is
-    // UTF-8 as the encoding allows, and reading goes on in the decoded text:
-    // what lies before that byte reads the same there, at the same places.
-    LineCursor(std::string_view bytes, tv::DxfEncoding encoding)
-        : f_text(bytes), f_encoding(std::move(encoding)), f_watch(kHighBits) {}
+    // The text of a file in the given 8-bit encoding, within the file's
+    // bytes, read as it is while it is ASCII (the same text in every such
+    // encoding). At the first byte above 0x7F the whole text is decoded
+    // once, unless it is UTF-8 as the encoding allows, and reading goes on in
+    // the decoded text: what lies before that byte reads the same there, at
+    // the same places.
+    LineCursor(std::unique_ptr<char[]> bytes, std::string_view text, tv::DxfEncoding encoding)
+        : f_text(text), f_bytes(std::move(bytes)), f_encoding(std::move(encoding)), f_watch(kHighBits) {}
     explicit LineCursor(ChunkSource& source) : f_source(&source) {}
 
     bool AtEnd() {
@@ -256,7 +257,12 @@ private:
             f_decoded.reserve(bytes.size() + bytes.size() / 4);
             tv::AppendDecodedDxfText(f_decoded, bytes, f_encoding);
         }
-        if (!f_decoded.empty()) f_text = f_decoded;
+        if (!f_decoded.empty()) {
+            // No view of the bytes outlives the pair being read (as with the
+            // window of a streamed file): they are freed.
+            f_text = f_decoded;
+            f_bytes.reset();
+        }
         std::uint64_t seen = 0;
         return FindLineEnd(f_text.data() + f_pos, f_text.size() - f_pos, seen);
     }
@@ -283,6 +289,7 @@ private:
     std::string_view f_text;
     ChunkSource* f_source = nullptr;
     std::string f_window;
+    std::unique_ptr<char[]> f_bytes;  // the file's bytes, f_text within them
     tv::DxfEncoding f_encoding;
     std::uint64_t f_watch = 0;  // kHighBits while the text is read as ASCII
     std::string f_decoded;
@@ -1389,7 +1396,7 @@ bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, Dxf
             }
             // 8-bit text is read as it is until a byte above 0x7F asks for
             // decoding: an ASCII file takes no pass of its own.
-            LineCursor cursor(text, std::move(encoding));
+            LineCursor cursor(std::move(bytes), text, std::move(encoding));
             return ReadInto(p_dxf, cursor, false, p_report);
         }
         // Too large to load whole: streamed through a window of whole lines,
