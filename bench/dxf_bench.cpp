@@ -138,15 +138,17 @@ void WriteLimit(const t_fichierDxf2005& dxf, const std::string& head, const std:
     std::filesystem::rename(temporary, file);
 }
 
-// The limit: one fread, then from_chars of every vertex coordinate.
+// The limit: one fread into a buffer not cleared first (as the reader's),
+// then from_chars of every vertex coordinate.
 std::vector<t_vect3> ReadLimit(const std::filesystem::path& file) {
     std::FILE* f = std::fopen(file.c_str(), "rb");
-    std::string bytes(std::filesystem::file_size(file), '\0');
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    const std::size_t size = std::filesystem::file_size(file);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(size);
+    const std::size_t got = std::fread(bytes.get(), 1, size, f);
     std::fclose(f);
     std::vector<t_vect3> points;
-    const char* p = bytes.data();
-    const char* end = p + bytes.size();
+    const char* p = bytes.get();
+    const char* end = p + got;
     const auto line = [&](const char*& a, const char*& b) {
         a = p;
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));

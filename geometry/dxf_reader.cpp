@@ -155,22 +155,32 @@ private:
     bool f_eof = false;
 };
 
+constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
 // The first line end of the bytes, or null. Most lines of a DXF file are a
-// few bytes long: their end is looked for eight bytes at a time first (on
-// a little-endian machine, where the lowest byte the borrow trick flags is
-// always a true '\n'), the rest by memchr.
-const void* FindLineEnd(const char* p_bytes, std::size_t p_size) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+// few bytes long: their end is looked for eight bytes at a time (on a
+// little-endian machine, where the lowest byte the borrow trick flags is
+// always a true '\n'). Every byte looked at, at least those up to the line
+// end, is ORed into p_seen, so the caller learns of bytes above 0x7F
+// without a pass of its own.
+const void* FindLineEnd(const char* p_bytes, std::size_t p_size, std::uint64_t& p_seen) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
     std::size_t i = 0;
-    const bool littleEndian = std::endian::native == std::endian::little;
-    for (int word = 0; littleEndian && word < 2 && p_size - i >= 8; ++word, i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p_bytes + i, 8);
-        const std::uint64_t x = w ^ (kOnes * '\n');
-        const std::uint64_t flagged = (x - kOnes) & ~x & kHighs;
-        if (flagged != 0) return p_bytes + i + static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; p_size - i >= 8; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p_bytes + i, 8);
+            p_seen |= w;
+            const std::uint64_t x = w ^ (kOnes * '\n');
+            const std::uint64_t flagged = (x - kOnes) & ~x & kHighBits;
+            if (flagged != 0) return p_bytes + i + static_cast<std::size_t>(std::countr_zero(flagged) / 8);
+        }
     }
-    return std::memchr(p_bytes + i, '\n', p_size - i);
+    for (; i < p_size; ++i) {
+        p_seen |= static_cast<unsigned char>(p_bytes[i]);
+        if (p_bytes[i] == '\n') return p_bytes + i;
+    }
+    return nullptr;
 }
 
 // The lines of a DXF text, read one at a time without a per-line
@@ -180,6 +190,14 @@ class LineCursor {
 public:
     explicit LineCursor(const std::vector<std::string_view>& lines) : f_list(&lines) {}
     explicit LineCursor(std::string_view text) : f_text(text) {}
+    // The text of a file in the given 8-bit encoding, within the file's
+    // bytes, read as it is while it is ASCII (the same text in every such
+    // encoding). At the first byte above 0x7F the whole text is decoded
+    // once, unless it is UTF-8 as the encoding allows, and reading goes on in
+    // the decoded text: what lies before that byte reads the same there, at
+    // the same places.
+    LineCursor(std::unique_ptr<char[]> bytes, std::string_view text, tv::DxfEncoding encoding)
+        : f_text(text), f_bytes(std::move(bytes)), f_encoding(std::move(encoding)), f_watch(kHighBits) {}
     explicit LineCursor(ChunkSource& source) : f_source(&source) {}
 
     bool AtEnd() {
@@ -193,7 +211,10 @@ public:
         ++f_line;
         if (f_list) [[unlikely]]
             return StripCr((*f_list)[f_pos++]);
-        const void* nl = FindLineEnd(f_text.data() + f_pos, f_text.size() - f_pos);
+        std::uint64_t seen = 0;
+        const void* nl = FindLineEnd(f_text.data() + f_pos, f_text.size() - f_pos, seen);
+        if ((seen & f_watch) != 0) [[unlikely]]
+            nl = GoOnDecoded();
         if (nl == nullptr && f_source) [[unlikely]]
             nl = RefillToLineEnd();
         const char* const text = f_text.data();
@@ -223,6 +244,28 @@ public:
     std::int64_t MarkedLine() const { return f_markLine; }
 
 private:
+    // The first byte above 0x7F lies in the current line or just after it:
+    // every byte before the line was ASCII. The text goes on decoded (or
+    // as it is, when it is valid UTF-8 and the encoding takes it so); the
+    // end of the current line there.
+    [[gnu::noinline]] const void* GoOnDecoded() {
+        f_watch = 0;
+        const std::string_view bytes = f_text;
+        if (f_encoding.kind == tv::DxfEncoding::Kind::Utf8OrAnsi) {
+            if (!tv::IsValidUtf8(bytes)) f_decoded = tv::Windows1252ToUtf8(bytes);
+        } else {
+            f_decoded.reserve(bytes.size() + bytes.size() / 4);
+            tv::AppendDecodedDxfText(f_decoded, bytes, f_encoding);
+        }
+        if (!f_decoded.empty()) {
+            // No view of the bytes outlives the pair being read (as with the
+            // window of a streamed file): they are freed.
+            f_text = f_decoded;
+            f_bytes.reset();
+        }
+        std::uint64_t seen = 0;
+        return FindLineEnd(f_text.data() + f_pos, f_text.size() - f_pos, seen);
+    }
     // Reads on until the current line has its end or the file ends: the
     // line end, or null.
     [[gnu::noinline]] const void* RefillToLineEnd() {
@@ -246,6 +289,10 @@ private:
     std::string_view f_text;
     ChunkSource* f_source = nullptr;
     std::string f_window;
+    std::unique_ptr<char[]> f_bytes;  // the file's bytes, f_text within them
+    tv::DxfEncoding f_encoding;
+    std::uint64_t f_watch = 0;  // kHighBits while the text is read as ASCII
+    std::string f_decoded;
     std::size_t f_pos = 0, f_markPos = 0, f_aheadPos = 0;
     std::int64_t f_line = 0, f_markLine = 0, f_aheadLine = 0;
 };
@@ -489,6 +536,53 @@ private:
     std::unique_ptr<t_elementDxf2005> f_discarded;
 };
 
+// The bytes of w (the first text byte lowest) that are not decimal digits,
+// as their high bits: the lowest flagged byte is the first non-digit (a
+// carry only reaches bytes above it).
+std::uint64_t NonDigitBytes(std::uint64_t w) {
+    constexpr std::uint64_t kZeros = 0x3030303030303030u, kHighs = 0x8080808080808080u;
+    const std::uint64_t t = w ^ kZeros;
+    return ((t + 0x7676767676767676u) | t) & kHighs;
+}
+
+// The number written by the digit values in the bytes of w, the first text
+// byte being the most significant digit; bytes of value 0 in front act as
+// leading zeros.
+std::uint64_t EightDigitsValue(std::uint64_t w) {
+    w = w * 10 + (w >> 8);
+    w = ((w & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32)) +
+         ((w >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32))) >>
+        32;
+    return w & 0xFFFFFFFFu;
+}
+
+// The usual coordinate text ddd.dddddd, of at least eight bytes after its
+// sign, with at most 7 integer and 8 decimal digits, read a word at a time:
+// the mantissa and the division are those of PlainReal's digit loop.
+bool PlainRealInWords(const char* p, const char* end, bool negative, double& v) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (std::endian::native != std::endian::little || end - p < 8) return false;
+    std::uint64_t head, tail;
+    std::memcpy(&head, p, 8);
+    const std::uint64_t headFlags = NonDigitBytes(head);
+    if (headFlags == 0) return false;
+    const int digits = std::countr_zero(headFlags) / 8;
+    if (digits == 0 || p[digits] != '.') return false;
+    const std::ptrdiff_t decimals = end - (p + digits + 1);
+    if (decimals < 1 || decimals > 8) return false;
+    // The decimals are the top bytes of the word that ends the text.
+    std::memcpy(&tail, end - 8, 8);
+    const int lowBytes = 8 - static_cast<int>(decimals);
+    const std::uint64_t kept = ~std::uint64_t{0} << (8 * lowBytes);
+    if ((NonDigitBytes(tail) & kept) != 0) return false;
+    const std::uint64_t integer = EightDigitsValue((head << (8 * (8 - digits))) & 0x0F0F0F0F0F0F0F0Fu);
+    const std::uint64_t fraction = EightDigitsValue(tail & kept & 0x0F0F0F0F0F0F0F0Fu);
+    const std::uint64_t mantissa = integer * static_cast<std::uint64_t>(kPowersOfTen[decimals]) + fraction;
+    const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+    v = negative ? -magnitude : magnitude;
+    return true;
+}
+
 // A real of the plain form -ddd.ddd read directly (the common case), the
 // same double as the general reading gives. With at most 19 digits and a
 // mantissa of at most 2^53 (so at most 19 decimals), mantissa and power of
@@ -507,6 +601,7 @@ bool PlainReal(std::string_view s, double& v) {
         for (; p != end && static_cast<unsigned>(*p - '0') < 10; ++p)
             mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     };
+    if (PlainRealInWords(p, end, negative, v)) return true;
     const char* const integer = p;
     readDigits();
     std::size_t digits = static_cast<std::size_t>(p - integer), decimals = 0;
@@ -1288,10 +1383,20 @@ bool tv::ReadDxfFile(t_fichierDxf2005& p_dxf, const std::string& p_filename, Dxf
             const std::size_t length = static_cast<std::size_t>(size);
             std::unique_ptr<char[]> bytes(new char[length]);  // not cleared: fread fills it
             if (std::fread(bytes.get(), 1, length, file.get()) != length) throw readError();
-            std::string decoded;
-            const std::string_view text = DxfTextOf({bytes.get(), length}, decoded);
-            if (!decoded.empty()) bytes.reset();
-            LineCursor cursor(text);
+            const std::string_view all(bytes.get(), length);
+            DxfEncoding encoding = DxfEncodingOf(all);
+            const std::string_view text = all.substr(encoding.bomBytes);
+            if (encoding.kind == DxfEncoding::Kind::Utf16LE || encoding.kind == DxfEncoding::Kind::Utf16BE) {
+                std::string decoded;
+                decoded.reserve(text.size() + text.size() / 4);
+                AppendDecodedDxfText(decoded, text, encoding);
+                bytes.reset();
+                LineCursor cursor{std::string_view(decoded)};
+                return ReadInto(p_dxf, cursor, false, p_report);
+            }
+            // 8-bit text is read as it is until a byte above 0x7F asks for
+            // decoding: an ASCII file takes no pass of its own.
+            LineCursor cursor(std::move(bytes), text, std::move(encoding));
             return ReadInto(p_dxf, cursor, false, p_report);
         }
         // Too large to load whole: streamed through a window of whole lines,

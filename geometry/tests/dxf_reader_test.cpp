@@ -259,6 +259,17 @@ TEST(DxfReader, MalformedValuesFailWithTheLineAndChangeNothing) {
         std::int64_t line;
     } cases[] = {
         {"decimal comma", DxfPairs({{0, "LINE"}, {10, "1,5"}}), 4},
+        // Characters just below and above the digits, in the words of a long
+        // real.
+        {"slash in the decimals", DxfPairs({{0, "POINT"}, {10, "12.34/678"}}), 4},
+        {"colon in the digits", DxfPairs({{0, "POINT"}, {10, "1234:67.125"}}), 4},
+        {"second point", DxfPairs({{0, "POINT"}, {10, "12.3.5678"}}), 4},
+        {"byte above ASCII",
+         DxfPairs({{0, "POINT"},
+                   {10,
+                    "12.345\xB9"
+                    "678"}}),
+         4},
         {"not a number", DxfPairs({{0, "POINT"}, {10, "1"}, {20, "nan"}}), 6},
         {"beyond single precision", DxfPairs({{0, "POINT"}, {30, "1e300"}}), 4},
         {"colour", DxfPairs({{0, "LINE"}, {62, "red"}}), 4},
@@ -304,7 +315,12 @@ TEST(DxfReader, PlainRealsReadAsTheGeneralReadingDoes) {
         // Near a halfway between two singles, with a
         // mantissa beyond 2^53: one wrong last bit of the
         // double changes the single.
-        "3.59038722515106201", "1968.4608764648437", "59.790258407592772", "59.7902584075927734"};
+        "3.59038722515106201", "1968.4608764648437", "59.790258407592772", "59.7902584075927734",
+        // Eight bytes or more, read a word at a time where the form allows:
+        // the widest such forms, one digit more on either side, and texts
+        // whose other characters sit where the digits are looked for.
+        "1234567.12345678", "-1234567.12345678", "12345678.1234567", "1234567.123456789", "0.12345678",
+        "-0.00000001", "9999999.99999999", "1.2345e7", "-1234567.5e-3", "12.5E+01", "1234567e1"};
     std::mt19937_64 random(20240611);
     for (int i = 0; i < 5000; ++i) {
         std::string t = random() % 3 == 0 ? "-" : "";

@@ -2,7 +2,11 @@
 // R2007 and later, "\U+XXXX" escapes, and what the writer puts out.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "geometry/dxf_code_page.h"
 #include "geometry/dxf_model.h"
@@ -95,4 +99,95 @@ TEST(DxfTextEncoding, TheWriterWritesWindows1252WithEscapes) {
     t_liste_lignes lines;
     dxf.SaveToDXFStringList(lines, false, 6, false);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Voilé Грот"), lines.end());
+}
+
+// A file read whole is read as ASCII until its first byte above 0x7F, then
+// decoded: wherever that byte lies (the first or the last line, just past a
+// short line, after a long one, in a number), it reads as its decoded text
+// read line by line does, errors included.
+TEST(DxfTextEncoding, FilesReadWholeReadAsTheirDecodedText) {
+    const std::string ascii40(40, 'a');
+    // Texts of TEXT entities on the layer "sail", after a HEADER.
+    const auto file = [](const std::string& header, const std::vector<std::string>& texts) {
+        std::string f = "  0\r\nSECTION\r\n  2\r\nHEADER\r\n" + header +
+                        "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+        for (const std::string& t : texts)
+            f += "  0\r\nTEXT\r\n  8\r\nsail\r\n 10\r\n1.5\r\n  1\r\n" + t + "\r\n";
+        return f + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    };
+    const std::string page1252 = Page("ANSI_1252");
+    std::string inNumber = file(page1252, {"a"});
+    inNumber.replace(inNumber.find("1.5"), 3, "1\xB0");
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string lastText;  // empty where the file does not read
+    } cases[] = {
+        {"first line", "\xE9" + file(page1252, {"a"}), "a"},
+        {"first text", file(page1252, {"caf\xE9", "b"}), "b"},
+        {"last bytes, no last line end",
+         "  0\r\nSECTION\r\n  2\r\nHEADER\r\n" + page1252 +
+             "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nTEXT\r\n  1\r\ncaf\xE9",
+         "caf\xC3\xA9"},
+        {"just past a short line", file(page1252, {"ab", "\xE9t\xE9"}), "\xC3\xA9t\xC3\xA9"},
+        {"after a long line", file(page1252, {ascii40 + "\xB0"}), ascii40 + "\xC2\xB0"},
+        {"UTF-8 read as it is", file("", {"a", "\xC3\xA9t\xC3\xA9"}), "\xC3\xA9t\xC3\xA9"},
+        {"UTF-8 first, then a byte that is not", file("", {"\xC3\xA9t\xC3\xA9", "\xE9"}), "\xC3\xA9"},
+        {"code page 932 late", file(Page("ANSI_932"), {"a", "b", "\x94\xBF"}), "\xE5\xB8\x86"},
+        {"in a number", inNumber, ""},
+    };
+    struct Case {
+        std::string name, bytes, lastText;
+    };
+    std::vector<Case> all;
+    for (const auto& c : cases) all.push_back({c.name, c.bytes, c.lastText});
+    // Random files: texts of a few ASCII bytes with, now and then, a byte
+    // above 0x7F, so the first one falls at every place of a word.
+    std::mt19937 random(7);
+    const std::string headers[] = {"", page1252, Page("ANSI_1251"), Page("ANSI_932"),
+                                   "  9\r\n$ACADVER\r\n  1\r\nAC1021\r\n"};
+    for (int i = 0; i < 200; ++i) {
+        std::vector<std::string> texts(1 + random() % 6);
+        for (std::string& t : texts) {
+            t.resize(1 + random() % 20, 'x');
+            for (char& ch : t)
+                ch = static_cast<char>(random() % 40 == 0 ? 0x80 + random() % 0x80 : 'a' + random() % 26);
+        }
+        const std::string bytes = file(headers[random() % std::size(headers)], texts);
+        std::string last = tv::DecodeDxfBytes(bytes);
+        last.erase(last.rfind("\r\n  0\r\nENDSEC"));
+        all.push_back({"random " + std::to_string(i), bytes, last.substr(last.rfind('\n') + 1)});
+    }
+    tv::test::TempDir dir;
+    for (const auto& c : all) {
+        SCOPED_TRACE(c.name);
+        tv::test::WriteFileBytes(dir / "f.dxf", c.bytes);
+        const std::string decoded = tv::DecodeDxfBytes(c.bytes);
+        const std::vector<std::string_view> lines = tv::SplitDxfLines(decoded);
+        t_fichierDxf2005 whole, byLines;
+        std::string wholeError, linesError;
+        try {
+            ASSERT_TRUE(tv::ReadDxfFile(whole, (dir / "f.dxf").string(), nullptr, tv::DxfFileReading{}));
+        } catch (const tv::DxfReadError& e) {
+            wholeError = e.what();
+        }
+        try {
+            ASSERT_TRUE(byLines.LireDXFFromLines(lines, false));
+        } catch (const tv::DxfReadError& e) {
+            linesError = e.what();
+        }
+        if (c.lastText.empty()) {
+            ASSERT_FALSE(linesError.empty());
+            EXPECT_EQ(wholeError, (dir / "f.dxf").string() + ": " + linesError);
+            continue;
+        }
+        ASSERT_EQ(wholeError, "");
+        ASSERT_EQ(linesError, "");
+        ASSERT_GT(whole.blocDefaut().Count(), 0);
+        EXPECT_EQ(whole.blocDefaut().get_elementDxf2005(whole.blocDefaut().Count() - 1)->f_text, c.lastText);
+        t_liste_lignes wholeOut, byLinesOut;
+        whole.SaveToDXFStringList(wholeOut, false, 6, true);
+        byLines.SaveToDXFStringList(byLinesOut, false, 6, true);
+        EXPECT_EQ(wholeOut, byLinesOut);
+    }
 }
