@@ -9,10 +9,11 @@
 #include <chrono>
 #include <string>
 
+#include "picking/qt/version_fetch.h"
 #include "picking/qt/window_services.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
+
 class TFormSplashZIDeduri;
 class TFormTervaneVisionOnline;
 class TFormTWPicking;
@@ -26,8 +27,11 @@ public:
 
     // Opens the photograph named by the first argument when it is a file.
     void Initialise(const QStringList& arguments);
-    // Sends the version request; the answer arrives later, or never. A
-    // request still under way is given up first.
+    // Starts the version check; the answer arrives later, or never. A
+    // request still under way is given up first. The request itself is sent
+    // once the main window has first been painted (at the latest
+    // kVersionRequestLatestStart after this call): the network module it
+    // needs is then loaded without holding up the first picture.
     void LaunchTracer();
     // The time the whole version check may take (30 s), redirects and a
     // server that trickles its answer included; for the next LaunchTracer.
@@ -47,11 +51,18 @@ public:
     std::string f_programPath;
     // The last version request sent (empty before LaunchTracer).
     const std::string& VersionRequest() const { return request_; }
+    // True once the request has been handed to the network.
+    bool VersionRequestSent() const { return !request_.empty() && !requestPending_; }
     // True once the answer (or its failure) has been handled.
     bool VersionAnswered() const { return answered_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void CreateSplashForm();
+    // Sends the request LaunchTracer prepared, if it is still to be sent.
+    void SendVersionRequest();
 
     tv::WindowServices services_;
     TFormTWPicking* main_;
@@ -60,9 +71,13 @@ private:
     std::string request_;
     bool answered_ = false;
     std::chrono::milliseconds deadline_ = std::chrono::seconds(30);
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;  // the version request under way
+    bool requestPending_ = false;  // prepared by LaunchTracer, not sent yet
+    bool mainPainted_ = false;
+    std::unique_ptr<tv::VersionFetch> fetch_;  // the version request under way
 };
+
+// The longest the version request waits for the main window's first paint.
+inline constexpr std::chrono::milliseconds kVersionRequestLatestStart{3000};
 
 // The text of the first <title> element of an HTML page, entities decoded;
 // empty when there is none. A text of more than 64 times the longest version
