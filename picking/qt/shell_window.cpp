@@ -71,7 +71,7 @@ void TFormTervaneVision::LaunchTracer() {
     // The request leaves once the main window has shown its first picture
     // (watched below), or at the latest after kVersionRequestLatestStart.
     if (mainPainted_) {
-        QTimer::singleShot(0, this, [this] { SendVersionRequest(); });
+        QTimer::singleShot(kVersionRequestAfterPaint, this, [this] { SendVersionRequest(); });
     } else {
         qApp->installEventFilter(this);
         QTimer::singleShot(kVersionRequestLatestStart, this, [this] { SendVersionRequest(); });
@@ -79,13 +79,12 @@ void TFormTervaneVision::LaunchTracer() {
 }
 
 bool TFormTervaneVision::eventFilter(QObject* watched, QEvent* event) {
-    // The first paint of any part of the main window: the request is sent
-    // once that painting is done and on screen.
+    // The first paint of any part of the main window.
     if (!mainPainted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == main_) {
         mainPainted_ = true;
         qApp->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { SendVersionRequest(); });
+        QTimer::singleShot(kVersionRequestAfterPaint, this, [this] { SendVersionRequest(); });
     }
     return QWidget::eventFilter(watched, event);
 }

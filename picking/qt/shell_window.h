@@ -29,9 +29,10 @@ public:
     void Initialise(const QStringList& arguments);
     // Starts the version check; the answer arrives later, or never. A
     // request still under way is given up first. The request itself is sent
-    // once the main window has first been painted (at the latest
-    // kVersionRequestLatestStart after this call): the network module it
-    // needs is then loaded without holding up the first picture.
+    // kVersionRequestAfterPaint after the main window's first paint (at the
+    // latest kVersionRequestLatestStart after this call): the network module
+    // it needs is then loaded without holding up the first picture or what
+    // the program draws right after it.
     void LaunchTracer();
     // The time the whole version check may take (30 s), redirects and a
     // server that trickles its answer included; for the next LaunchTracer.
@@ -76,7 +77,9 @@ private:
     std::unique_ptr<tv::VersionFetch> fetch_;  // the version request under way
 };
 
-// The longest the version request waits for the main window's first paint.
+// When the version request leaves: this long after the main window's first
+// paint, and no later than kVersionRequestLatestStart after the check started.
+inline constexpr std::chrono::milliseconds kVersionRequestAfterPaint{1000};
 inline constexpr std::chrono::milliseconds kVersionRequestLatestStart{3000};
 
 // The text of the first <title> element of an HTML page, entities decoded;

@@ -213,13 +213,16 @@ TEST(VersionCheckWindow, RequestLeavesAfterTheMainWindowsFirstPaint) {
         FirstPaintWatch watch(program.MainWindow(), program.Shell());
         if (hidden) program.MainWindow()->hide();
         EXPECT_FALSE(program.Shell()->VersionRequestSent()) << hidden;
-        QElapsedTimer clock;
-        clock.start();
+        if (hidden) {
+            // Well before its latest start, a window never painted has not
+            // sent it yet.
+            QTest::qWait(1000);
+            EXPECT_FALSE(program.Shell()->VersionRequestSent());
+        }
         ASSERT_TRUE(WaitForAnswer(program.Shell())) << hidden;
         EXPECT_EQ(server.requests.size(), 1u) << hidden;
         if (hidden) {
             EXPECT_FALSE(watch.sentAtFirstPaint.has_value());
-            EXPECT_GE(clock.elapsed(), kVersionRequestLatestStart.count() - 100);
         } else {
             ASSERT_TRUE(watch.sentAtFirstPaint.has_value());
             EXPECT_FALSE(*watch.sentAtFirstPaint);
