@@ -4,15 +4,13 @@
 // latest version's date), hands a new version to the updater, owns the
 // splash and shows the About box.
 
-#include <QPointer>
 #include <QWidget>
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "picking/qt/version_fetch.h"
 #include "picking/qt/window_services.h"
-
-#include <memory>
 
 class TFormSplashZIDeduri;
 class TFormTervaneVisionOnline;
