@@ -17,6 +17,11 @@ if(TV_WERROR)
 endif()
 target_include_directories(tv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
+# Release programs keep only the functions and data they reach: the program
+# file is smaller, and start-up maps and relocates less of it.
+target_compile_options(tv_options INTERFACE $<$<CONFIG:Release>:-ffunction-sections -fdata-sections>)
+target_link_options(tv_options INTERFACE $<$<CONFIG:Release>:LINKER:--gc-sections>)
+
 if(TV_SANITIZE)
   set(_tv_san -fsanitize=address,undefined -fno-sanitize-recover=undefined
               -fno-omit-frame-pointer)

@@ -3,14 +3,11 @@
 #include "picking/qt/shell_window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QTextDocumentFragment>
 #include <QTimer>
-#include <QUrl>
 #include <filesystem>
 #include <memory>
 
@@ -68,61 +65,54 @@ void TFormTervaneVision::LaunchTracer() {
     const std::string infos =
         std::string(tv::shell::kProductTitle) + " " + tv::shell::kVersionText + " Linux";
     request_ = tv::VersionRequestAddress(site_, chiffres_aleatoires(9), infos);
-    if (QNetworkReply* earlier = reply_) {
-        reply_ = nullptr;
-        earlier->abort();
-    }
+    fetch_.reset();  // a request under way is given up
     answered_ = false;
-    if (network_ == nullptr) network_ = new QNetworkAccessManager(this);
-    const int deadline = static_cast<int>(deadline_.count());
-    QNetworkRequest request{QUrl(QString::fromStdString(request_))};
-    request.setTransferTimeout(deadline);
-    QNetworkReply* reply = network_->get(request);
-    reply_ = reply;
-    // The answer is taken as it arrives and never beyond the bound, and the
-    // whole check has one deadline: an endless or huge answer, a redirect to
-    // one, or a server sending a byte now and then ends it, said nowhere.
-    // Nothing raised here may leave the event handler.
-    auto body = std::make_shared<QByteArray>();
-    auto giveUp = [reply] {
-        if (reply->isRunning()) reply->abort();
-    };
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, reply, giveUp);
-    timer->start(deadline);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, giveUp] {
-        try {
-            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-            if (length.isValid() && length.toLongLong() > tv::kMaxVersionAnswerBytes) giveUp();
-        } catch (...) {
-            giveUp();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, giveUp] {
-        try {
-            const qint64 room = tv::kMaxVersionAnswerBytes - body->size();
-            if (reply->bytesAvailable() > room) return giveUp();
-            body->append(reply->readAll());
-        } catch (...) {
-            giveUp();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, this, [this, reply, body] {
-        reply->deleteLater();
-        if (reply != reply_) return;  // given up for a newer request
+    requestPending_ = true;
+    // The request leaves once the main window has shown its first picture
+    // (watched below), or at the latest after kVersionRequestLatestStart.
+    if (mainPainted_) {
+        QTimer::singleShot(kVersionRequestAfterPaint, this, [this] { SendVersionRequest(); });
+    } else {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(kVersionRequestLatestStart, this, [this] { SendVersionRequest(); });
+    }
+}
+
+bool TFormTervaneVision::eventFilter(QObject* watched, QEvent* event) {
+    // The first paint of any part of the main window.
+    if (!mainPainted_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == main_) {
+        mainPainted_ = true;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(kVersionRequestAfterPaint, this, [this] { SendVersionRequest(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormTervaneVision::SendVersionRequest() {
+    if (!requestPending_) return;
+    requestPending_ = false;
+    tv::VersionFetchRequest request;
+    request.address = request_;
+    request.deadline = deadline_;
+    request.maxBytes = tv::kMaxVersionAnswerBytes;
+    // No network, an unreachable site, an error status, an answer given up
+    // or no network module: nothing is said. Nothing raised here may leave
+    // the event handler.
+    auto done = [this](bool answered, std::string page) {
         answered_ = true;
-        // No network, an unreachable site, an error status or an answer
-        // given up: nothing is said.
-        if (reply->error() != QNetworkReply::NoError) return;
+        if (!answered) return;
         try {
-            body->append(reply->readAll());
-            if (body->size() > tv::kMaxVersionAnswerBytes) return;
-            WebBrowserVersionTitleChange(HtmlPageTitle(body->toStdString()));
+            WebBrowserVersionTitleChange(HtmlPageTitle(page));
         } catch (...) {
             // Out of memory while reading the page: the check fails silently.
         }
-    });
+    };
+    try {
+        fetch_ = tv::StartVersionFetch(request, done);
+    } catch (...) {
+        answered_ = true;
+    }
 }
 
 void TFormTervaneVision::WebBrowserVersionTitleChange(const std::string& title) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <optional>
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/online_window.h"
@@ -174,6 +175,58 @@ TEST(VersionCheckWindow, TitlesOfTheVersionPageDecideTheNewVersionItem) {
             << c.title;
         EXPECT_EQ(program.Shell()->f_dateLatestVersion, c.stored) << c.title;
         EXPECT_TRUE(env.prompter.messages.empty());
+        program.MainWindow()->close();
+    }
+}
+
+// Watches the first paint of a window and notes whether the version
+// request had been sent by then.
+class FirstPaintWatch : public QObject {
+public:
+    FirstPaintWatch(QWidget* window, TFormTervaneVision* shell) : window_(window), shell_(shell) {
+        qApp->installEventFilter(this);
+    }
+    ~FirstPaintWatch() override { qApp->removeEventFilter(this); }
+    std::optional<bool> sentAtFirstPaint;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!sentAtFirstPaint && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            sentAtFirstPaint = shell_->VersionRequestSent();
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    TFormTervaneVision* shell_;
+};
+
+// The request waits for the main window's first picture, or for its latest
+// start when the window is not painted (hidden at once here).
+TEST(VersionCheckWindow, RequestLeavesAfterTheMainWindowsFirstPaint) {
+    for (const bool hidden : {false, true}) {
+        test::WindowEnvironment env;
+        TitleServer server("Tervane-Vision Online 13 / March / 2025");
+        env.SetSiteAddress(server.Address());
+        TervaneVisionProgram program(env.Services(), {});
+        FirstPaintWatch watch(program.MainWindow(), program.Shell());
+        if (hidden) program.MainWindow()->hide();
+        EXPECT_FALSE(program.Shell()->VersionRequestSent()) << hidden;
+        if (hidden) {
+            // Well before its latest start, a window never painted has not
+            // sent it yet.
+            QTest::qWait(1000);
+            EXPECT_FALSE(program.Shell()->VersionRequestSent());
+        }
+        ASSERT_TRUE(WaitForAnswer(program.Shell())) << hidden;
+        EXPECT_EQ(server.requests.size(), 1u) << hidden;
+        if (hidden) {
+            EXPECT_FALSE(watch.sentAtFirstPaint.has_value());
+        } else {
+            ASSERT_TRUE(watch.sentAtFirstPaint.has_value());
+            EXPECT_FALSE(*watch.sentAtFirstPaint);
+        }
         program.MainWindow()->close();
     }
 }
