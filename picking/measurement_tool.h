@@ -48,7 +48,9 @@ public:
     // Reference chords shorter than this are degenerate for a measurer.
     static constexpr float tolerance_corde = 1e-4f;
 
-    t_outilMesure() = default;
+    // Defined out of line, so that a new tool is built by its members'
+    // initialisers alone, without the whole object being zeroed first.
+    t_outilMesure();
     t_outilMesure(const t_outilMesure&) = delete;
     t_outilMesure& operator=(const t_outilMesure&) = delete;
 
@@ -104,6 +106,9 @@ public:
     void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
 
 private:
+    friend class t_outilMesureList;
+    // The tool block read into a tool that holds nothing yet.
+    void LireBloc(tv::StudyLineCursor& p_lignes);
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
     void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports);
 };
