@@ -54,7 +54,10 @@ public:
     t_outilMesure(const t_outilMesure&) = delete;
     t_outilMesure& operator=(const t_outilMesure&) = delete;
 
+    // Small fields sit side by side, so that a tool (a study holds one per
+    // profile) carries no padding between them.
     std::int32_t f_typeOutil = type_mesureur;
+    std::int32_t f_splineMode = 0;
     std::string f_NomOutil;
     t_polygone_2d f_PolyRef;
     t_polygone_2d f_PolyMesure;
@@ -65,6 +68,7 @@ public:
     float f_hauteur = -0.5f;
     float f_tiltRd = 0.0f;
     bool f_autoCalcTilt = false;
+    bool f_autoCalcTiltError = false;
     std::vector<std::string> f_listeNomValeurs;
     t_liste_reels f_listeValeurs;
     std::vector<std::string> f_listeUnitValeurs;
@@ -77,9 +81,7 @@ public:
     t_liste_vect2 f_listDirText;
     std::vector<std::string> f_listText;
     std::unique_ptr<t_Spline> f_spline;
-    std::int32_t f_splineMode = 0;
     t_polygone_2d f_polySpline;
-    bool f_autoCalcTiltError = false;
     t_polygone_3d f_Profile3D;
 
     // The 2D analysis of either kind (the 3D branch of profiles lives with the
