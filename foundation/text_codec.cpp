@@ -127,8 +127,17 @@ bool IsValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     bool ok = true;
     while (i < bytes.size()) {
+        if (bytes.size() - i >= 32) {
+            // Thirty-two ASCII bytes at a time: most text holds nothing else.
+            std::uint64_t four[4];
+            std::memcpy(four, bytes.data() + i, 32);
+            if (((four[0] | four[1] | four[2] | four[3]) & 0x8080808080808080u) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (bytes.size() - i >= 8) {
-            // Eight ASCII bytes at a time: most text holds nothing else.
+            // Then eight.
             std::uint64_t eight = 0;
             std::memcpy(&eight, bytes.data() + i, 8);
             if ((eight & 0x8080808080808080u) == 0) {

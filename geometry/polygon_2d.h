@@ -503,19 +503,27 @@ private:
     t_vect2 point_apres_la_fin(double p_cible, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
                                bool p_prolongeFin) const;
 
-    mutable t_vect2 f_Barycentre{0.0f, 0.0f};
-    mutable bool f_Barycentre_ok = false;
-    mutable t_vect2 f_BaryIntegrale{0.0f, 0.0f};
-    mutable bool f_BaryIntegrale_ok = false;
-    mutable float f_surface = 0.0f;
-    mutable bool f_surface_ok = false;
-    mutable float f_integrale = 0.0f;
-    mutable bool f_integrale_ok = false;
-    mutable t_vect2 f_centreInterieur{0.0f, 0.0f};
-    mutable bool f_centreInterieur_ok = false;
+    // The cached measures other than the frame. They live apart and are made
+    // at the first measure asked for, so that the many polygons that are only
+    // stored and drawn (a study holds several per tool) carry no room for them.
+    struct Mesures {
+        t_vect2 f_Barycentre{0.0f, 0.0f};
+        t_vect2 f_BaryIntegrale{0.0f, 0.0f};
+        t_vect2 f_centreInterieur{0.0f, 0.0f};
+        float f_surface = 0.0f;
+        float f_integrale = 0.0f;
+        bool f_Barycentre_ok = false;
+        bool f_BaryIntegrale_ok = false;
+        bool f_surface_ok = false;
+        bool f_integrale_ok = false;
+        bool f_centreInterieur_ok = false;
+    };
+    Mesures& mesures() const;
+
     mutable t_cadre f_cadre{};
     mutable bool f_cadre_ok = false;
     float f_critereTri = 0.0f;
+    mutable std::unique_ptr<Mesures> f_mesures;  // null: no measure computed
     std::unique_ptr<t_liste_reels> f_longueursDevAuxPoints;
 };
 

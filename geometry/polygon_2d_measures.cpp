@@ -47,13 +47,15 @@ t_polygone_2d::t_polygone_2d(const t_polygone_2d& p_source)
         f_longueursDevAuxPoints = std::make_unique<t_liste_reels>(*p_source.f_longueursDevAuxPoints);
 }
 
+t_polygone_2d::Mesures& t_polygone_2d::mesures() const {
+    if (!f_mesures) f_mesures = std::make_unique<Mesures>();
+    return *f_mesures;
+}
+
 void t_polygone_2d::invalider() {
     t_liste_vect2::invalider();
-    f_Barycentre_ok = false;
-    f_BaryIntegrale_ok = false;
-    f_surface_ok = false;
-    f_integrale_ok = false;
-    f_centreInterieur_ok = false;
+    // The block stays for the next measures; only its values are dropped.
+    if (f_mesures) *f_mesures = Mesures{};
     f_cadre_ok = false;
     f_longueursDevAuxPoints.reset();
 }
@@ -68,16 +70,10 @@ void t_polygone_2d::transfererFrom(const t_liste_vect2& p_source) {
     t_liste_vect2::transfererFrom(p_source);
     const auto* source = dynamic_cast<const t_polygone_2d*>(&p_source);
     if (source == nullptr) return;
-    f_Barycentre = source->f_Barycentre;
-    f_Barycentre_ok = source->f_Barycentre_ok;
-    f_BaryIntegrale = source->f_BaryIntegrale;
-    f_BaryIntegrale_ok = source->f_BaryIntegrale_ok;
-    f_surface = source->f_surface;
-    f_surface_ok = source->f_surface_ok;
-    f_integrale = source->f_integrale;
-    f_integrale_ok = source->f_integrale_ok;
-    f_centreInterieur = source->f_centreInterieur;
-    f_centreInterieur_ok = source->f_centreInterieur_ok;
+    if (source->f_mesures)
+        mesures() = *source->f_mesures;
+    else if (f_mesures)
+        *f_mesures = Mesures{};
     f_cadre = source->f_cadre;
     f_cadre_ok = source->f_cadre_ok;
     f_critereTri = source->f_critereTri;
@@ -87,31 +83,33 @@ void t_polygone_2d::transfererFrom(const t_liste_vect2& p_source) {
 }
 
 float t_polygone_2d::surface() const {
-    if (!f_surface_ok) {
+    Mesures& m = mesures();
+    if (!m.f_surface_ok) {
         float s = 0.0f;
         for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
             const t_vect2& a = f_points[i];
             const t_vect2& b = f_points[i + 1];
             s = F(s + (static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1]));
         }
-        f_surface = F(std::fabs(static_cast<double>(s) / 2));
-        f_surface_ok = true;
+        m.f_surface = F(std::fabs(static_cast<double>(s) / 2));
+        m.f_surface_ok = true;
     }
-    return f_surface;
+    return m.f_surface;
 }
 
 float t_polygone_2d::integrale() const {
-    if (!f_integrale_ok) {
+    Mesures& m = mesures();
+    if (!m.f_integrale_ok) {
         float s = 0.0f;
         for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
             const t_vect2& a = f_points[i];
             const t_vect2& b = f_points[i + 1];
             s = F(s + (static_cast<double>(b[0]) - a[0]) * (static_cast<double>(a[1]) + b[1]));
         }
-        f_integrale = F(std::fabs(static_cast<double>(s) / 2));
-        f_integrale_ok = true;
+        m.f_integrale = F(std::fabs(static_cast<double>(s) / 2));
+        m.f_integrale_ok = true;
     }
-    return f_integrale;
+    return m.f_integrale;
 }
 
 t_vect2 t_polygone_2d::barycentre_des_points(const std::vector<t_vect2>& p_points) const {
@@ -119,23 +117,25 @@ t_vect2 t_polygone_2d::barycentre_des_points(const std::vector<t_vect2>& p_point
 }
 
 t_vect2 t_polygone_2d::BaryCentre() const {
-    if (!f_Barycentre_ok) {
-        f_Barycentre = barycentre_des_points(f_points);
-        f_Barycentre_ok = true;
+    Mesures& m = mesures();
+    if (!m.f_Barycentre_ok) {
+        m.f_Barycentre = barycentre_des_points(f_points);
+        m.f_Barycentre_ok = true;
     }
-    return f_Barycentre;
+    return m.f_Barycentre;
 }
 
 t_vect2 t_polygone_2d::BaryIntegrale() const {
-    if (!f_BaryIntegrale_ok) {
+    Mesures& m = mesures();
+    if (!m.f_BaryIntegrale_ok) {
         // The polyline closed back along the x axis.
         std::vector<t_vect2> ferme(f_points);
         ferme.reserve(2 * f_points.size());
         for (std::size_t i = f_points.size(); i-- > 0;) ferme.push_back({f_points[i][0], 0.0f});
-        f_BaryIntegrale = barycentre_des_points(ferme);
-        f_BaryIntegrale_ok = true;
+        m.f_BaryIntegrale = barycentre_des_points(ferme);
+        m.f_BaryIntegrale_ok = true;
     }
-    return f_BaryIntegrale;
+    return m.f_BaryIntegrale;
 }
 
 t_vect2 t_polygone_2d::BaryPoints() const {
@@ -150,11 +150,12 @@ t_vect2 t_polygone_2d::BaryPoints() const {
 }
 
 t_vect2 t_polygone_2d::CentreInterieur() const {
-    if (!f_centreInterieur_ok) {
-        f_centreInterieur = calculer_centre_interieur();
-        f_centreInterieur_ok = true;
+    Mesures& m = mesures();
+    if (!m.f_centreInterieur_ok) {
+        m.f_centreInterieur = calculer_centre_interieur();
+        m.f_centreInterieur_ok = true;
     }
-    return f_centreInterieur;
+    return m.f_centreInterieur;
 }
 
 t_cadre t_polygone_2d::cadre(bool p_recalc) const {

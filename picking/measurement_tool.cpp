@@ -82,6 +82,8 @@ void t_outilMesure::AjouterValeur(const std::string& p_nom, const std::string& p
     f_listeNomExport.push_back(p_nomExport);
 }
 
+t_outilMesure::t_outilMesure() = default;
+
 void t_outilMesure::ViderValeurs() {
     f_listeNomValeurs.clear();
     f_listeValeurs.vider();

@@ -48,11 +48,16 @@ public:
     // Reference chords shorter than this are degenerate for a measurer.
     static constexpr float tolerance_corde = 1e-4f;
 
-    t_outilMesure() = default;
+    // Defined out of line, so that a new tool is built by its members'
+    // initialisers alone, without the whole object being zeroed first.
+    t_outilMesure();
     t_outilMesure(const t_outilMesure&) = delete;
     t_outilMesure& operator=(const t_outilMesure&) = delete;
 
+    // Small fields sit side by side, so that a tool (a study holds one per
+    // profile) carries no padding between them.
     std::int32_t f_typeOutil = type_mesureur;
+    std::int32_t f_splineMode = 0;
     std::string f_NomOutil;
     t_polygone_2d f_PolyRef;
     t_polygone_2d f_PolyMesure;
@@ -63,6 +68,7 @@ public:
     float f_hauteur = -0.5f;
     float f_tiltRd = 0.0f;
     bool f_autoCalcTilt = false;
+    bool f_autoCalcTiltError = false;
     std::vector<std::string> f_listeNomValeurs;
     t_liste_reels f_listeValeurs;
     std::vector<std::string> f_listeUnitValeurs;
@@ -75,9 +81,7 @@ public:
     t_liste_vect2 f_listDirText;
     std::vector<std::string> f_listText;
     std::unique_ptr<t_Spline> f_spline;
-    std::int32_t f_splineMode = 0;
     t_polygone_2d f_polySpline;
-    bool f_autoCalcTiltError = false;
     t_polygone_3d f_Profile3D;
 
     // The 2D analysis of either kind (the 3D branch of profiles lives with the
@@ -104,6 +108,9 @@ public:
     void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
 
 private:
+    friend class t_outilMesureList;
+    // The tool block read into a tool that holds nothing yet.
+    void LireBloc(tv::StudyLineCursor& p_lignes);
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
     void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports);
 };

@@ -34,6 +34,7 @@ void t_outilMesureList::vider() {
 void t_outilMesureList::TransfererFrom(const t_outilMesureList& p_source) {
     if (&p_source == this) return;
     vider();
+    f_outils.reserve(p_source.f_outils.size());
     for (const auto& outil : p_source.f_outils) {
         auto copie = std::make_unique<t_outilMesure>();
         copie->TransfererFrom(*outil);

@@ -20,11 +20,12 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly)
     p_lignes.SkipKey();
     const std::int64_t n = p_lignes.Int64();
     // Room made once for the points the lines can still hold (two lines
-    // each), up to a bound: a damaged count never reserves more than that.
+    // each), up to a bound: a damaged count, negative ones included, never
+    // reserves more than that.
     constexpr std::int64_t kMaxReserved = 1 << 16;
     const auto left =
         static_cast<std::int64_t>(std::min<std::size_t>(p_lignes.LinesLeftAtMost() / 2, kMaxReserved));
-    pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
+    if (n > 0) pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
     for (std::int64_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
         const float x = p_lignes.RealE6();
         const float y = p_lignes.RealE6();
@@ -69,7 +70,10 @@ void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     f_spline.reset();
     f_splineMode = 0;
     ViderValeurs();
+    LireBloc(p_lignes);
+}
 
+void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
     p_lignes.SkipKey();  // "#ProfilTool" or "#MesureTool": the type comes from "#type"
     if (p_lignes.Since("01032009")) {
         p_lignes.SkipKey();  // "#Nom tool"
@@ -221,10 +225,16 @@ void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     p_lignes.SkipKey();  // "#Tools List"
     p_lignes.SkipKey();  // "#Nb Tools"
     const std::int32_t n = p_lignes.Int32();
+    // Room made once for the tools the lines can still hold (three lines at
+    // least each), up to a bound, as for a polygon's points.
+    constexpr std::size_t kMaxReserved = 1 << 20;
+    if (n > 0)
+        f_outils.reserve(
+            std::min({static_cast<std::size_t>(n), p_lignes.LinesLeftAtMost() / 3, kMaxReserved}));
     for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
         auto outil = std::make_unique<t_outilMesure>();
         try {
-            outil->loadFromStringList(p_lignes);
+            outil->LireBloc(p_lignes);
         } catch (const tv::StudyLineCursor::EndOfLines&) {
             ajouter(std::move(outil));  // what was read of it stays
             throw;

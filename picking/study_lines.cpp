@@ -1,6 +1,7 @@
 #include "picking/study_lines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,8 +35,72 @@ StudyLineCursor::StudyLineCursor(std::string_view p_text, std::size_t p_offset, 
                                  std::string p_version)
     : text_(p_text), offset_(p_offset), position_(p_position), version_(std::move(p_version)) {}
 
+namespace {
+
+// A DDMMYYYY date as VersionTagNumber gives it (YYYYMMDD), taken straight
+// from its eight digits; -1 when the text is not eight digits. Every block
+// of every tool asks for its sections, so this stays off the tag parser.
+std::int64_t EightDigitDateNumber(std::string_view p_date) {
+    if (p_date.size() != 8) return -1;
+    std::int64_t d[8];
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (p_date[i] < '0' || p_date[i] > '9') return -1;
+        d[i] = p_date[i] - '0';
+    }
+    const std::int64_t year = ((d[4] * 10 + d[5]) * 10 + d[6]) * 10 + d[7];
+    return year * 10000 + (d[2] * 10 + d[3]) * 100 + d[0] * 10 + d[1];
+}
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+// Where the first '\r' or '\n' lies from p_begin on, or p_end. Lines are
+// short and numerous, so eight bytes are tested at a time.
+const char* LineEnd(const char* p_begin, const char* p_end) {
+    const char* q = p_begin;
+    while (p_end - q >= 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, q, 8);
+        const std::uint64_t cr = eight ^ (kOnes * '\r');
+        const std::uint64_t lf = eight ^ (kOnes * '\n');
+        // The lowest flagged byte is exactly the first zero byte; flags above
+        // it may be false, which does not matter.
+        const std::uint64_t found = ((cr - kOnes) & ~cr & kHighs) | ((lf - kOnes) & ~lf & kHighs);
+        if (found != 0) {
+            if constexpr (std::endian::native == std::endian::little) return q + std::countr_zero(found) / 8;
+            break;
+        }
+        q += 8;
+    }
+    while (q < p_end && *q != '\r' && *q != '\n') ++q;
+    return q;
+}
+
+// How many of the eight bytes (the first in the lowest) are decimal digits
+// before the first one that is not. A byte below '0' borrows from the bytes
+// after it and one far above '9' carries into them, but never into those
+// before it, so the first non-digit is always found where it is.
+std::uint64_t DigitsAtStart(std::uint64_t p_eight) {
+    const std::uint64_t x = p_eight - kOnes * '0';
+    const std::uint64_t notDigit = ((x + kOnes * 0x76) | x) & kHighs;
+    return notDigit == 0 ? 8 : static_cast<std::uint64_t>(std::countr_zero(notDigit)) / 8;
+}
+
+// The value of eight digit characters, the first (most significant) in the
+// lowest byte; leading zero bytes stand for leading zeros.
+std::uint64_t EightDigitsValue(std::uint64_t p_eight) {
+    std::uint64_t v = (p_eight & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8;
+    v = (v & 0x00FF00FF00FF00FFu) * 6553601 >> 16;
+    return (v & 0x0000FFFF0000FFFFu) * 42949672960001u >> 32;
+}
+
+constexpr std::int64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+}  // namespace
+
 bool StudyLineCursor::Since(std::string_view p_date) const {
-    const std::int64_t date = VersionTagNumber(p_date);
+    std::int64_t date = EightDigitDateNumber(p_date);
+    if (date < 0) date = VersionTagNumber(p_date);
     if (!versionNumber_) versionNumber_ = VersionTagNumber(version_);
     return date < *versionNumber_;
 }
@@ -47,8 +112,7 @@ std::string_view StudyLineCursor::Next() {
     // As SplitLines cuts them: "\r\n", "\r" or "\n" ends the line.
     const char* const begin = text_.data() + offset_;
     const char* const end = text_.data() + text_.size();
-    const char* q = begin;
-    while (q < end && *q != '\r' && *q != '\n') ++q;
+    const char* q = LineEnd(begin, end);
     last_ = std::string_view(begin, static_cast<std::size_t>(q - begin));
     if (q < end && *q == '\r') ++q;
     if (q < end && *q == '\n') ++q;
@@ -60,7 +124,51 @@ void StudyLineCursor::Malformed() const {
     throw StudyFormatError(position_ - 1, last_);
 }
 
+bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
+    if (lines_) return false;
+    // What the writers put on a number's line: an optional "-" and up to 18
+    // digits, then the line's end. Anything else goes the general way.
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* q = begin;
+    const bool negative = q < end && *q == '-';
+    if (negative) ++q;
+    const char* const digits = q;
+    std::int64_t v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight bytes at a time: the run of digits at their start, taken at once.
+        while (end - q >= 8) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, q, 8);
+            const std::uint64_t k = DigitsAtStart(eight);
+            if (q - digits + static_cast<std::ptrdiff_t>(k) > 18) return false;
+            if (k > 0) {
+                v = v * kPowersOfTen[k] + static_cast<std::int64_t>(EightDigitsValue(eight << (8 * (8 - k))));
+                q += k;
+            }
+            if (k < 8) break;
+        }
+    }
+    while (q < end && static_cast<unsigned char>(*q - '0') <= 9 && q - digits < 18) v = v * 10 + (*q++ - '0');
+    if (q == digits || (q < end && *q != '\r' && *q != '\n')) return false;
+    ++position_;
+    last_ = std::string_view(begin, static_cast<std::size_t>(q - begin));
+    if (q < end && *q == '\r') ++q;
+    if (q < end && *q == '\n') ++q;
+    offset_ = static_cast<std::size_t>(q - text_.data());
+    pv_value = negative ? -v : v;
+    return true;
+}
+
 std::int32_t StudyLineCursor::Int32() {
+    std::int64_t plain = 0;
+    if (TakePlainDecimal(plain)) {
+        // Taken as Next takes it: a value beyond 32 bits is the same error.
+        if (plain < std::numeric_limits<std::int32_t>::min() ||
+            plain > std::numeric_limits<std::int32_t>::max())
+            Malformed();
+        return static_cast<std::int32_t>(plain);
+    }
     std::int32_t v = 0;
     if (!ParseInt32(Next(), v)) Malformed();
     return v;
@@ -68,6 +176,7 @@ std::int32_t StudyLineCursor::Int32() {
 
 std::int64_t StudyLineCursor::Int64() {
     std::int64_t v = 0;
+    if (TakePlainDecimal(v)) return v;
     if (!ParseInt64(Next(), v)) Malformed();
     return v;
 }

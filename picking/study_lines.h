@@ -92,6 +92,10 @@ public:
 
 private:
     std::string_view Next();
+    // Over a text: takes the next line as Next does when it is a plain
+    // decimal number (an optional "-", 1 to 18 digits); false, nothing
+    // taken, otherwise.
+    bool TakePlainDecimal(std::int64_t& pv_value);
     [[noreturn]] void Malformed() const;
 
     const t_liste_lignes* lines_ = nullptr;

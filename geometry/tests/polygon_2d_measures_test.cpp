@@ -141,6 +141,17 @@ TEST(Polygon2dMeasures, CopyDropsCachesTransferCarriesThem) {
     EXPECT_EQ(cible.LongueursDevAuxPoints(), nullptr);
     EXPECT_FLOAT_EQ(cible.surface(), 0.0f);
     EXPECT_FLOAT_EQ(cible.CritereTri(), 3.0f);
+
+    // From a polygon none of whose measures was computed yet, the measures
+    // are those of the new points, not the ones the target held.
+    cible.transfererFrom(p);
+    ASSERT_FLOAT_EQ(cible.surface(), 4.0f);
+    ASSERT_TRUE(ObjectNear(cible.BaryCentre(), t_vect2{1, 1}));
+    const t_polygone_2d neuf = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    cible.transfererFrom(neuf);
+    EXPECT_FLOAT_EQ(cible.surface(), 1.0f);
+    EXPECT_TRUE(ObjectNear(cible.BaryCentre(), t_vect2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(neuf.surface(), 1.0f);
 }
 
 TEST(Polygon2dMeasures, PrincipalDirection) {

@@ -113,14 +113,14 @@ std::vector<Field<Tool>> ToolFields() {
 // The tool's fields by type, in order: a field added to t_outilMesure
 // changes its size; add it to ToolFields (and to TransfererFrom) and here.
 struct ToolLayout {
-    std::int32_t typeOutil;
+    std::int32_t typeOutil, splineMode;
     std::string nomOutil;
     t_polygone_2d polyRef, polyMesure;
     bool perpendicular, bluePtOnRef;
     float refLength;
     t_polygone_2d poly;
     float hauteur, tiltRd;
-    bool autoCalcTilt;
+    bool autoCalcTilt, autoCalcTiltError;
     std::vector<std::string> listeNomValeurs;
     t_liste_reels listeValeurs;
     std::vector<std::string> listeUnitValeurs;
@@ -132,9 +132,7 @@ struct ToolLayout {
     t_liste_vect2 listPosText, listDirText;
     std::vector<std::string> listText;
     std::unique_ptr<t_Spline> spline;
-    std::int32_t splineMode;
     t_polygone_2d polySpline;
-    bool autoCalcTiltError;
     t_polygone_3d profile3D;
 };
 

@@ -10,9 +10,12 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "foundation/number_text.h"
 #include "foundation/quendal_cipher.h"
+#include "foundation/version_tag.h"
 #include "picking/study_file.h"
 #include "picking/study_lines.h"
 #include "picking/tests/study_fixture.h"
@@ -132,7 +135,9 @@ TEST(StudyRobustness, HugeCountsStopAtTheEndOfTheLines) {
     int essais = 0;
     for (std::size_t i = 1; i < e.lignes.size(); ++i) {
         if (clesDeCompte.count(e.lignes[i - 1]) == 0) continue;
-        for (const char* compte : {"2147483647", "9223372036854775807", "-2147483648"}) {
+        // The last one is negative, its low 32 bits a large positive count.
+        for (const char* compte :
+             {"2147483647", "9223372036854775807", "-2147483648", "-999999999999999999"}) {
             SCOPED_TRACE(std::to_string(i) + " " + e.lignes[i - 1] + " = " + compte);
             t_liste_lignes lignes = e.lignes;
             lignes[i] = compte;
@@ -148,10 +153,16 @@ TEST(StudyRobustness, HugeCountsStopAtTheEndOfTheLines) {
             EXPECT_LE(static_cast<std::size_t>(lu.f_liste_outils.Count()), bornes);
             EXPECT_LE(static_cast<std::size_t>(lu.f_liste_profil.Count()), bornes);
             EXPECT_LE(lu.f_Comments.size(), bornes);
+            // Nor is room made for more points than the lines could hold.
+            for (const t_outilMesureList* liste : {&lu.f_liste_outils, &lu.f_liste_profil})
+                for (std::int32_t k = 0; k < liste->Count(); ++k)
+                    for (const t_polygone_2d* poly :
+                         {&(*liste)[k]->f_poly, &(*liste)[k]->f_PolyRef, &(*liste)[k]->f_PolyMesure})
+                        EXPECT_LE(poly->points().capacity(), bornes);
             ++essais;
         }
     }
-    EXPECT_GE(essais, 3 * 12);
+    EXPECT_GE(essais, 4 * 12);
 
     // A count at the end of the file, with nothing after it.
     t_liste_lignes courte = {"#Tervane Vision File version", "13112024", "#Bitmap Layer List", "#Nb Layers",
@@ -334,30 +345,34 @@ TEST(StudyRobustness, IntegerLinesAreWrittenAndReadAtTheirLimits) {
     }
 }
 
+// Loads the text where its lines lie and as its list of lines, expects the
+// same study, error, error line and colour from both, and returns the error.
+std::string MemeLectureTexteEtLignes(const std::string& p_text) {
+    SCOPED_TRACE(testing::PrintToString(p_text.substr(p_text.size() > 40 ? p_text.size() - 40 : 0)));
+    t_TWVProject parLignes, parTexte;
+    parLignes.f_LayerBitmapList.f_loadBitmap = false;
+    parTexte.f_LayerBitmapList.f_loadBitmap = false;
+    std::int32_t couleurLignes = -1, couleurTexte = -1;
+    std::string erreurLignes, erreurTexte;
+    std::size_t ligneLignes = 99, ligneTexte = 99;
+    parLignes.LoadStudyFromStringList(tv::SplitLines(p_text), couleurLignes, erreurLignes, &ligneLignes);
+    parTexte.LoadStudyFromText(p_text, couleurTexte, erreurTexte, &ligneTexte);
+    EXPECT_EQ(erreurTexte, erreurLignes);
+    EXPECT_EQ(ligneTexte, ligneLignes);
+    EXPECT_EQ(couleurTexte, couleurLignes);
+    t_liste_lignes ecritesLignes, ecritesTexte;
+    parLignes.SaveStudyToStringList(ecritesLignes, 0);
+    parTexte.SaveStudyToStringList(ecritesTexte, 0);
+    EXPECT_EQ(ecritesTexte, ecritesLignes);
+    return erreurTexte;
+}
+
 // Reading the text where its lines lie gives what its list of lines gives:
 // cut anywhere in a line or its break, with each line ending, and with a value spoiled on every
 // line, the same study, error and error line.
 TEST(StudyRobustness, TextReadInPlaceMatchesItsLines) {
     Etude e;
-    const auto same = [](const std::string& p_text) {
-        SCOPED_TRACE(testing::PrintToString(p_text.substr(p_text.size() > 40 ? p_text.size() - 40 : 0)));
-        t_TWVProject parLignes, parTexte;
-        parLignes.f_LayerBitmapList.f_loadBitmap = false;
-        parTexte.f_LayerBitmapList.f_loadBitmap = false;
-        std::int32_t couleurLignes = -1, couleurTexte = -1;
-        std::string erreurLignes, erreurTexte;
-        std::size_t ligneLignes = 99, ligneTexte = 99;
-        parLignes.LoadStudyFromStringList(tv::SplitLines(p_text), couleurLignes, erreurLignes, &ligneLignes);
-        parTexte.LoadStudyFromText(p_text, couleurTexte, erreurTexte, &ligneTexte);
-        EXPECT_EQ(erreurTexte, erreurLignes);
-        EXPECT_EQ(ligneTexte, ligneLignes);
-        EXPECT_EQ(couleurTexte, couleurLignes);
-        t_liste_lignes ecritesLignes, ecritesTexte;
-        parLignes.SaveStudyToStringList(ecritesLignes, 0);
-        parTexte.SaveStudyToStringList(ecritesTexte, 0);
-        EXPECT_EQ(ecritesTexte, ecritesLignes);
-        return erreurTexte;
-    };
+    const auto same = [](const std::string& p_text) { return MemeLectureTexteEtLignes(p_text); };
     for (const std::string fin : {"\r\n", "\n", "\r"}) {
         // Cut inside a line, just before its break, inside "\r\n" and just
         // after the break: at every line for the file's own "\r\n", at every
@@ -384,4 +399,75 @@ TEST(StudyRobustness, TextReadInPlaceMatchesItsLines) {
     EXPECT_GT(invalides, 0);
     EXPECT_EQ(same(""), "Error: empty file!");
     EXPECT_EQ(same("\r\n"), "Error: invalid file!");
+}
+
+// The text reader takes plain numbers straight from the text; whatever a
+// number line holds (on a line of each kind, then as the text's very last
+// bytes) it must read what the list of lines reads, values, refusals
+// and their line alike.
+TEST(StudyRobustness, NumberLinesReadInPlaceMatchTheirLines) {
+    Etude e;
+    const char* const nombres[] = {"0",
+                                   "-0",
+                                   "7",
+                                   "-12345678",
+                                   "123456789",
+                                   "1234567890123456",
+                                   "999999999999999999",
+                                   "-999999999999999999",
+                                   "1000000000000000000",
+                                   "9223372036854775807",
+                                   "9223372036854775808",
+                                   "-9223372036854775808",
+                                   "00000000000000000000042",
+                                   "2147483647",
+                                   "2147483648",
+                                   "-2147483649",
+                                   "+5",
+                                   " 5",
+                                   "5 ",
+                                   "-",
+                                   "1234567a",
+                                   "12345678a",
+                                   "true"};
+    // The number line after the first appearance of each key: every kind of
+    // number the blocks read (counts, types, coordinates, colours, flags).
+    std::vector<std::size_t> lignesNombres;
+    std::set<std::string> cles;
+    for (std::size_t i = 2; i + 1 < e.lignes.size(); ++i)
+        if (e.lignes[i].starts_with("#") && EstNombre(e.lignes[i + 1]) && cles.insert(e.lignes[i]).second)
+            lignesNombres.push_back(i + 1);
+    ASSERT_FALSE(lignesNombres.empty());
+    std::set<std::string> erreurs;
+    for (const char* nombre : nombres) {
+        SCOPED_TRACE(nombre);
+        for (const std::size_t i : lignesNombres) {
+            t_liste_lignes lignes = e.lignes;
+            lignes[i] = nombre;
+            erreurs.insert(MemeLectureTexteEtLignes(tv::StringListText(lignes)));
+            // The same line cut off as the end of the text, without its break.
+            lignes.resize(i + 1);
+            const std::string texte = tv::StringListText(lignes);
+            MemeLectureTexteEtLignes(texte.substr(0, texte.size() - 2));
+        }
+    }
+    // Both outcomes were met: values read and values refused.
+    EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
+}
+
+// Which sections a file holds comes from its tag, six or eight digits,
+// compared as a date with the date each section came in.
+TEST(StudyRobustness, SectionsFollowTheTagAsADate) {
+    const char* const tags[] = {"280409",   "01032009", "28042009", "29042009",
+                                "31122008", "13112024", "12122026", "991231"};
+    const char* const dates[] = {"01032009", "28042009", "06052009", "30092019", "12112024", "31122099"};
+    for (const char* tag : tags) {
+        const tv::StudyLineCursor lignes(std::string_view(), 0, 0, tag);
+        for (const char* date : dates)
+            EXPECT_EQ(lignes.Since(date), est_version_posterieure(date, tag)) << tag << " " << date;
+    }
+    const tv::StudyLineCursor lignes(std::string_view(), 0, 0, "13112024");
+    EXPECT_TRUE(lignes.Since("14112023"));
+    EXPECT_FALSE(lignes.Since("13112024"));
+    EXPECT_FALSE(lignes.Since("12112025"));
 }
