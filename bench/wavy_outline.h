@@ -3,9 +3,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <random>
 
 #include "geometry/polygon_2d.h"
+#include "testsupport/wavy_outline.h"
 
 #ifdef TV_HAVE_CLIPPER
 #include <clipper.hpp>
@@ -13,25 +13,7 @@
 
 namespace tv::bench {
 
-// A wavy closed outline of n vertices (a tracked sail outline is of this
-// kind), counter-clockwise, about 1000 units across, shifted by p_dx along
-// x: radius 500 + 40 sin(7a), plus p_ripple sin(61a) when a second, shorter
-// wave is laid over the first (15 units make hollows narrower than a 5-unit
-// disk). Each radius carries a uniform noise of +-p_noise units from a fixed
-// seed, so a size gives the same outline in every run.
-inline t_polygone_2d WavyOutline(int p_n, double p_noise, double p_dx = 0.0, double p_ripple = 0.0) {
-    std::mt19937 alea(17);
-    std::uniform_real_distribution<double> bruit(-p_noise, p_noise);
-    t_polygone_2d p;
-    const double pi = std::acos(-1.0);
-    for (int i = 0; i < p_n; ++i) {
-        const double a = 2 * pi * i / p_n;
-        const double r = 500.0 + 40.0 * std::sin(7 * a) + p_ripple * std::sin(61 * a) + bruit(alea);
-        p.Ajouter({static_cast<float>(p_dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
-    }
-    p.Ajouter(p[0]);
-    return p;
-}
+using tv::test::WavyOutline;
 
 #ifdef TV_HAVE_CLIPPER
 // The closed outline as a Clipper path in thousandths of a unit, without the

@@ -23,13 +23,13 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "geometry/polygon_2d.h"
 #include "testsupport/temp_dir.h"
+#include "testsupport/wavy_outline.h"
 
 namespace {
 
@@ -81,17 +81,7 @@ std::string Resume(const t_polygone_2d& p) {
 // A closed outline of n vertices, counter-clockwise, radius 500 + 40 sin(7a)
 // plus `onde` sin(61a), plus a uniform noise of +-bruit from a fixed seed.
 t_polygone_2d Vague(int n, double onde, double bruit) {
-    std::mt19937 alea(17);
-    std::uniform_real_distribution<double> tirage(-bruit, bruit);
-    const double pi = std::acos(-1.0);
-    t_polygone_2d p;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * pi * i / n;
-        const double r = 500.0 + 40.0 * std::sin(7 * a) + onde * std::sin(61 * a) + tirage(alea);
-        p.Ajouter({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
-    }
-    p.Ajouter(p[0]);
-    return p;
+    return tv::test::WavyOutline(n, bruit, 0.0, onde);
 }
 
 t_polygone_2d Decale(const t_polygone_2d& p, float dx, float dy) {
