@@ -22,8 +22,11 @@ enum class Heap { AsLeft, Cold };
 // `ratio` are reported. Registered with UseManualTime(), the benchmark's
 // time (and so its iteration count) is ours alone; without it, the pair's,
 // which keeps the run short where the peer is far slower than we are.
-template <typename Ours, typename Peer>
-void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer, Heap heap = Heap::AsLeft) {
+// `afterOurs` runs untimed between the two sides (to destroy what ours
+// made, say, before the heap is handed back).
+template <typename Ours, typename Peer, typename AfterOurs = void (*)()>
+void RunAgainstPeer(
+    benchmark::State& state, Ours ours, Peer peer, Heap heap = Heap::AsLeft, AfterOurs afterOurs = [] {}) {
     using Clock = std::chrono::steady_clock;
     double oursTotal = 0, peerTotal = 0;
     for (auto _ : state) {
@@ -31,6 +34,7 @@ void RunAgainstPeer(benchmark::State& state, Ours ours, Peer peer, Heap heap = H
         const auto t0 = Clock::now();
         ours();
         const auto t1 = Clock::now();
+        afterOurs();
         if (heap == Heap::Cold) malloc_trim(0);
         const auto t2 = Clock::now();
         peer();

@@ -34,7 +34,6 @@
 // program also runs with glibc.malloc.trim_threshold set above that.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -204,31 +203,15 @@ void BM_ReadStudyFiles(benchmark::State& state) {
             TextOf(*read.pristine) != TextOf(*study))
             state.SkipWithError("study differs");
     }
-    // As RunAgainstPeer, with the studies read destroyed between the timings.
-    using Clock = std::chrono::steady_clock;
-    const bool cold = HeapOf(state) == tv::bench::Heap::Cold;
-    double oursTotal = 0, peerTotal = 0;
+    // The studies read are destroyed between the timings.
     std::optional<tv::ReadStudy> kept;
-    for (auto _ : state) {
-        if (cold) malloc_trim(0);
-        const auto t0 = Clock::now();
-        kept.emplace(tv::ReadStudyFiles(file, tv::StudyColours{}));
-        const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(kept->working.get());
-        kept.reset();
-        if (cold) malloc_trim(0);
-        const auto t2 = Clock::now();
-        ReadBytes(file, size);
-        const auto t3 = Clock::now();
-        const double o = std::chrono::duration<double>(t1 - t0).count();
-        oursTotal += o;
-        peerTotal += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(o);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = 1e3 * oursTotal / n;
-    state.counters["peer_ms"] = 1e3 * peerTotal / n;
-    state.counters["ratio"] = peerTotal > 0 ? oursTotal / peerTotal : 0.0;
+    tv::bench::RunAgainstPeer(
+        state,
+        [&] {
+            kept.emplace(tv::ReadStudyFiles(file, tv::StudyColours{}));
+            benchmark::DoNotOptimize(kept->working.get());
+        },
+        [&] { ReadBytes(file, size); }, HeapOf(state), [&] { kept.reset(); });
     std::filesystem::remove(file);
 }
 
