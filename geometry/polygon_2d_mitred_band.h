@@ -3,6 +3,7 @@
 // edge, and the tests that refuse a segment before the exact contact test.
 // For polygon_2d_mitred_margin.cpp and its tests only.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/vector_geometry.h"
@@ -145,6 +146,84 @@ struct MitredEdgeBand {
         if (!(lt < -ecartT || lt > l + ecartT)) return std::min(uc, ud) - r * sinus - 1e-6 * r * inverse > T;
         return true;
     }
+};
+
+// A cheaper test in front of MitredEdgeBand::au_dela, true only where
+// au_dela is true: it takes au_dela's allowances at their largest over the
+// segments it looks at, so that it needs neither au_dela's divisions nor its
+// per-segment allowance, and it refuses the segments whose ends the disk
+// covers only after the threshold and whose tangent point lies off them.
+//
+// Why a refusal here is one of au_dela (its T, G, inverse, lx, lt, ecartT;
+// u the unit round-off, 2^-53):
+// - It looks only at segments with finite coordinates, so au_dela's G is at
+//   most G_ (every coordinate is at most grandTout), and with sinus at
+//   least 1 / M, M one of kInverses, so au_dela's inverse is at most M. T
+//   adds, and scales by positive factors, terms that grow with G and
+//   inverse, and rounding is monotone: T is at most T_[M].
+// - The frame coordinates uc, vc, ud, vd and vn, vu are computed by the
+//   same expressions as in au_dela, so they are the same numbers. An end's
+//   test x = u - T > 0, x^2 > v (2r - v) (when 0 < v < 2r) passing with
+//   T_[M] passes with T: x only grows.
+// - When min(uc, ud) - r sinus - 1e-6 r M > T_[M], au_dela's last
+//   comparison holds: au_dela is true whichever way the tangent point lies.
+// - Otherwise, z = sign(vn) (r - vc) - r vu is lt sinus in exact terms, and
+//   ecartT sinus^2 is E = 2e-6 (2G sinus + |r - vc|) + 4e-6 r. Refusing only
+//   when (z - l sinus) sinus or -z sinus exceeds 2.5 E (with G_) asks that
+//   lt lie more than 2.5 ecartT beyond an end. The rounding of lt (a few u
+//   of |lx| + r / sinus), of l + ecartT, and of this test's own terms (a
+//   few u of |r - vc| + r + l sinus, l being at most 3 G_) are all below
+//   1e-9 ecartT, far within the 1.5 ecartT kept: au_dela finds lt beyond
+//   ecartT and is true.
+class SlideRefusal {
+public:
+    // grandTout: at least every finite coordinate of the outline.
+    SlideRefusal(const MitredEdgeBand& p_bande, double p_grandTout)
+        : a_(p_bande.a), U_(p_bande.U), N_(p_bande.N), r_(p_bande.r) {
+        G_ = std::max(p_grandTout, std::fabs(p_bande.s)) + r_;
+        actif_ = p_bande.repere && std::isfinite(G_);
+        for (std::size_t k = 0; k < kInverses.size(); ++k) tangente_[k] = 1e-6 * r_ * kInverses[k];
+    }
+
+    // The threshold given to au_dela, seuil in its terms.
+    void seuil(double p_seuil) {
+        for (std::size_t k = 0; k < kInverses.size(); ++k)
+            T_[k] = p_seuil + 1e-5 * G_ + 1e-6 * (0.5 * (r_ + G_) + r_ * kInverses[k]) + 1e-6;
+    }
+
+    // True when au_dela(c, d, V, l, seuil) is true for sure; c and d finite.
+    bool refuse(const D2& c, const D2& d, const D2& V, double l) const {
+        if (!actif_) return false;
+        const double r = r_;
+        const double vn = dot(V, N_), vu = dot(V, U_);
+        const double sinus = std::fabs(vn);
+        std::size_t k = 0;
+        while (!(sinus * kInverses[k] >= 1.0))
+            if (++k == kInverses.size()) return false;
+        const double T = T_[k];
+        const D2 ac = c - a_, ad = d - a_;
+        const double uc = dot(ac, U_), vc = dot(ac, N_), ud = dot(ad, U_), vd = dot(ad, N_);
+        const auto couvre_apres = [&](double u, double v) {
+            const double x = u - T;
+            return x > 0.0 && !(v > 0.0 && v < 2 * r && x * x <= v * (2 * r - v));
+        };
+        if (!couvre_apres(uc, vc) || !couvre_apres(ud, vd)) return false;
+        if (std::min(uc, ud) - r * sinus - tangente_[k] > T) return true;
+        const double z = (vn > 0.0 ? r - vc : vc - r) - r * vu;
+        const double marge = 5e-6 * (2 * G_ * sinus + std::fabs(r - vc)) + 1e-5 * r;
+        return (z - l * sinus) * sinus > marge || -z * sinus > marge;
+    }
+
+private:
+    // Powers of two, so that sinus M >= 1 is exact: sinus >= 1 / M.
+    static constexpr std::array<double, 3> kInverses{16.0, 256.0, 4096.0};
+    // The edge's frame and radius, as in MitredEdgeBand.
+    D2 a_, U_, N_;
+    double r_;
+    double G_ = 0.0;
+    std::array<double, 3> T_{};
+    std::array<double, 3> tangente_{};  // 1e-6 r M: au_dela's tangent allowance at its largest
+    bool actif_ = false;
 };
 
 }  // namespace tv::margins

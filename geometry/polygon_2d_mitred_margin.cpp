@@ -661,6 +661,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const tv::SegmentBox cadreBande{glisse.minX - glisse.jeu, glisse.minY - glisse.jeu,
                                         glisse.maxX + glisse.jeu, glisse.maxY + glisse.jeu};
         KeptContact contact;
+        // A contact beyond the edge's end is refused; once a contact is held,
+        // one beyond it by more than the tie allowance could not replace it.
+        const auto seuil = [&] {
+            return contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L;
+        };
+        SlideRefusal refus(glisse, grand);
+        refus.seuil(seuil());
         const std::int32_t compte = std::min(kSegmentsExamined, n);
         for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
             // A whole run is passed over when its frame misses the search's
@@ -674,15 +681,16 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             if (j == i || hors(j, cadreBande)) continue;
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            // A contact beyond the edge's end is refused; once a contact is
-            // held, one beyond it by more than the tie allowance could not
-            // replace it.
-            if (glisse.au_dela(d2(C), d2(D), directions[static_cast<std::size_t>(j)],
-                               longueurs[static_cast<std::size_t>(j)],
-                               contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L))
+            const D2& V = directions[static_cast<std::size_t>(j)];
+            const double l = longueurs[static_cast<std::size_t>(j)];
+            // The quick refusal first (a frame that is not finite is NaN and
+            // goes to the exact test), then the exact bound.
+            if (std::isfinite(boites[static_cast<std::size_t>(j)].minX) && refus.refuse(d2(C), d2(D), V, l))
                 continue;
+            if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
             if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
             contact.proposer(contact_marge_segment(glisse, C, D, true), j);
+            refus.seuil(seuil());
         }
         if (contact.indice >= 0) {
             resultat->Ajouter(f2(d2(A) + U * contact.parcours + N));
