@@ -20,6 +20,7 @@
 #include "geometry/polygon_2d.h"
 #include "geometry/polygon_2d_margin_parts.h"
 #include "geometry/polygon_2d_math.h"
+#include "geometry/polygon_2d_mitred_band.h"
 #include "geometry/segment_grid.h"
 
 using namespace tv::poly2d;
@@ -68,16 +69,6 @@ double PointSegmentDistance(const D2& p, const D2& e, const D2& f) {
     return norm(p - (e + ef * k));
 }
 
-// A run of consecutive segments, in the form the searches use to refuse all
-// of them at once: every segment of the run lies within `fleche` of the
-// chord [p, q] joining the run's first and last points, and no coordinate of
-// the run exceeds `grand` in size.
-struct RunChord {
-    D2 p, q;
-    double fleche = 0.0;
-    double grand = 0.0;
-};
-
 // The contact a search of get_polygone_marge keeps: the least travel, and
 // of two travels within 1e-5 of each other the one met first.
 struct KeptContact {
@@ -92,131 +83,6 @@ struct KeptContact {
             position = k.position;
             indice = j;
         }
-    }
-};
-
-// What the contact tests of the disk sliding along the offset of [A, B]
-// (side S, radius r, from start offset s) share, computed once per edge: the
-// edge's frame, the strip the disk sweeps, its frame and its polygon.
-struct MitredEdgeBand {
-    const t_vect2& A;
-    const t_vect2& B;
-    bool S;
-    double r, s;
-    D2 a, b, U, N, O;
-    double L;
-    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300, jeu = 0.0;
-    bool repere = false;  // the edge's frame is usable (non-zero finite length)
-    double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
-    t_vect2 coins[5];     // the strip's polygon, closed
-
-    // p_L and p_U are norm(B - A) and unit(B - A).
-    MitredEdgeBand(const t_vect2& p_A, const t_vect2& p_B, double p_L, const D2& p_U, bool p_S, double p_r,
-                   double p_s)
-        : A(p_A), B(p_B), S(p_S), r(p_r), s(p_s) {
-        a = d2(A), b = d2(B);
-        L = p_L;
-        U = p_U;
-        N = unit(perp(U, S));
-        O = a + N * r + U * s;
-        // The strip swept by the disk.
-        const D2 Q0 = O - N * r, Q1 = O + N * r;
-        const double w = r + (L - s);
-        const D2 sommets[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
-        double g = 0.0;
-        for (std::int32_t k = 0; k < 5; ++k) {
-            const D2& q = sommets[k];
-            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
-            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
-            g = std::max({g, std::fabs(q.x), std::fabs(q.y)});
-            coins[k] = f2(q);
-        }
-        jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * g + 1e-6;
-        repere = L > 0.0 && std::isfinite(L);
-        grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
-    }
-
-    // False for a segment [c, d] that cannot cross the strip: clear of the
-    // strip's frame (with room for rounding), or, in the edge's own frame (u
-    // along U from A, v towards the margin) where the strip spans u in
-    // [s, L + r], v in [0, 2r], wholly beyond one side of it by more than
-    // rounding.
-    bool peut_croiser(const D2& c, const D2& d) const {
-        if (std::max(c.x, d.x) < minX - jeu || std::min(c.x, d.x) > maxX + jeu ||
-            std::max(c.y, d.y) < minY - jeu || std::min(c.y, d.y) > maxY + jeu)
-            return false;
-        if (!repere) return true;
-        const double uc = dot(c - a, U), ud = dot(d - a, U), vc = dot(c - a, N), vd = dot(d - a, N);
-        const double e =
-            1e-3 * r +
-            1e-5 * std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}) + 1e-6;
-        const double uMin = s - e, uMax = L + r + e, vMax = 2 * r + e;
-        return !((uc < uMin && ud < uMin) || (uc > uMax && ud > uMax) || (vc < -e && vd < -e) ||
-                 (vc > vMax && vd > vMax));
-    }
-
-    // False when peut_croiser is false for every segment of the run: a
-    // segment's ends lie within the run's fleche of its chord, so their frame
-    // coordinates lie within it of the range the chord's ends span. The
-    // refusal needs a margin far above the rounding of those coordinates.
-    bool troncon_peut_croiser(const RunChord& t) const {
-        if (!repere) return true;
-        const double g = std::max(grand, t.grand);
-        const double e = 1e-3 * r + 1e-5 * g + 1e-6;  // peut_croiser's, at its largest over the run
-        const double arrondi = 1e-9 * (1.0 + 4 * g + r + std::fabs(s) + L);
-        const double up = dot(t.p - a, U), uq = dot(t.q - a, U), vp = dot(t.p - a, N), vq = dot(t.q - a, N);
-        const double jeuRun = t.fleche + 2 * arrondi;
-        const double uBas = std::min(up, uq) - jeuRun, uHaut = std::max(up, uq) + jeuRun;
-        const double vBas = std::min(vp, vq) - jeuRun, vHaut = std::max(vp, vq) + jeuRun;
-        return !(uHaut < s - e || uBas > L + r + e || vHaut < -e || vBas > 2 * r + e);
-    }
-
-    // The neighbouring edge can only be met when it turns towards the margin:
-    // true for a segment from (or to) B that turns away.
-    bool voisin_refuse(const t_vect2& C, const t_vect2& D) const {
-        const bool BenC = SameWithinFloatTolerance(B, C), BenD = SameWithinFloatTolerance(B, D);
-        if (!BenC && !BenD) return false;
-        const t_vect2& Y = BenC ? C : D;
-        const t_vect2& Z = BenC ? D : C;
-        const float delta = distance_signee_point_droite_2d(Y, A, Z);
-        return !(S != (delta <= 0.0f));
-    }
-
-    // Whether the contact contact_marge_segment can give with [c, d] (unit
-    // direction V, length l) surely lies beyond the travel `seuil`. In the
-    // edge's frame (u along U from A, v towards the margin; the centre runs
-    // on v = r), that contact is never earlier than one of:
-    // - the travel at which the disk first covers an end point P, u_P less
-    //   sqrt(v_P (2r - v_P)) when 0 < v_P < 2r, else u_P: when it settles on
-    //   an end point or the segment is parallel to the edge;
-    // - u_T - r sin(alpha), T the point where the disk meets the segment's
-    //   line, alpha the angle between the lines, when T lies on the segment.
-    // T is only considered where rounding could put it on the segment; the
-    // allowances are far above the rounding of the test's single-precision
-    // steps (the crossing point, the angle). False when no bound is given.
-    bool au_dela(const D2& c, const D2& d, const D2& V, double l, double seuil) const {
-        const double G =
-            std::max({grand, std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y), std::fabs(s)}) +
-            r;
-        if (!repere || !std::isfinite(G)) return false;
-        const double vn = dot(V, N), vu = dot(V, U);
-        const double sinus = std::fabs(vn);
-        if (!(sinus > 1e-9)) return false;
-        const double inverse = 1.0 / sinus;
-        // The allowance bounds 1e-5 G + 1e-6 sqrt(r (G + r / sin)) + 1e-6.
-        const double T = seuil + 1e-5 * G + 1e-6 * (0.5 * (r + G) + r * std::max(1.0, inverse)) + 1e-6;
-        const D2 ac = c - a, ad = d - a;
-        const double uc = dot(ac, U), vc = dot(ac, N), ud = dot(ad, U), vd = dot(ad, N);
-        const auto couvre_apres = [&](double u, double v) {
-            const double x = u - T;
-            return x > 0.0 && !(v > 0.0 && v < 2 * r && x * x <= v * (2 * r - v));
-        };
-        if (!couvre_apres(uc, vc) || !couvre_apres(ud, vd)) return false;
-        const double lx = (r - vc) / vn;          // where the line meets v = r, from c
-        const double lt = lx - r * vu * inverse;  // where the disk meets the line, from c
-        const double ecartT = (2e-6 * (2 * G + std::fabs(lx)) + 4e-6 * r * inverse) * inverse;
-        if (!(lt < -ecartT || lt > l + ecartT)) return std::min(uc, ud) - r * sinus - 1e-6 * r * inverse > T;
-        return true;
     }
 };
 
@@ -795,6 +661,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const tv::SegmentBox cadreBande{glisse.minX - glisse.jeu, glisse.minY - glisse.jeu,
                                         glisse.maxX + glisse.jeu, glisse.maxY + glisse.jeu};
         KeptContact contact;
+        // A contact beyond the edge's end is refused; once a contact is held,
+        // one beyond it by more than the tie allowance could not replace it.
+        const auto seuil = [&] {
+            return contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L;
+        };
+        SlideRefusal refus(glisse, grand);
+        refus.seuil(seuil());
         const std::int32_t compte = std::min(kSegmentsExamined, n);
         for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
             // A whole run is passed over when its frame misses the search's
@@ -808,15 +681,16 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             if (j == i || hors(j, cadreBande)) continue;
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            // A contact beyond the edge's end is refused; once a contact is
-            // held, one beyond it by more than the tie allowance could not
-            // replace it.
-            if (glisse.au_dela(d2(C), d2(D), directions[static_cast<std::size_t>(j)],
-                               longueurs[static_cast<std::size_t>(j)],
-                               contact.indice >= 0 ? std::min(glisse.L, contact.parcours + 1e-5) : glisse.L))
+            const D2& V = directions[static_cast<std::size_t>(j)];
+            const double l = longueurs[static_cast<std::size_t>(j)];
+            // The quick refusal first (a frame that is not finite is NaN and
+            // goes to the exact test), then the exact bound.
+            if (std::isfinite(boites[static_cast<std::size_t>(j)].minX) && refus.refuse(d2(C), d2(D), V, l))
                 continue;
+            if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
             if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
             contact.proposer(contact_marge_segment(glisse, C, D, true), j);
+            refus.seuil(seuil());
         }
         if (contact.indice >= 0) {
             resultat->Ajouter(f2(d2(A) + U * contact.parcours + N));
