@@ -1,9 +1,10 @@
 #include "platform/bitmap32.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -16,19 +17,33 @@ namespace {
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 
 // Pixels for count pixels, left undefined. A picture of a huge page or more
-// (a 1.2 MP photograph is 4.9 MB) starts on a huge page boundary and the
-// kernel is asked to back its whole huge pages with huge pages: its first
-// write then takes one page fault per 2 MiB instead of one per 4 KiB, over a
-// thousand for such a photograph. The part past the last whole huge page
-// keeps small pages, so the memory used stays the picture's size.
+// (a 1.2 MP photograph is 4.9 MB) is a mapping of its own, starting on a
+// huge page boundary, whose whole huge pages the kernel is asked to back
+// with huge pages: its first write then takes one page fault per 2 MiB
+// instead of one per 4 KiB, over a thousand for such a photograph. The part
+// past the last whole huge page keeps small pages, so the memory used stays
+// the picture's size; being its own mapping, the advice never reaches memory
+// the allocator later gives to small objects.
 std::shared_ptr<Color32[]> AllocatePixels(size_t count) {
     const size_t bytes = count * sizeof(Color32);
     if (bytes < kHugePageBytes) return std::shared_ptr<Color32[]>(new Color32[count]);
-    void* p = nullptr;
-    if (posix_memalign(&p, kHugePageBytes, bytes) != 0) throw std::bad_alloc();
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    if (bytes > SIZE_MAX - kHugePageBytes - page) throw std::bad_alloc();
+    const size_t length = (bytes + page - 1) / page * page;
+    void* mapped =
+        mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    // The huge page boundary inside the mapping; what lies before and after
+    // the pixels is given back.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t pixels = (start + kHugePageBytes - 1) & ~std::uintptr_t{kHugePageBytes - 1};
+    const std::uintptr_t end = start + length + kHugePageBytes;
+    if (pixels > start) munmap(mapped, pixels - start);
+    if (end > pixels + length) munmap(reinterpret_cast<void*>(pixels + length), end - (pixels + length));
     // Advice only: where it is refused the pixels have small pages.
-    madvise(p, bytes / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
-    return std::shared_ptr<Color32[]>(static_cast<Color32*>(p), [](Color32* q) { std::free(q); });
+    madvise(reinterpret_cast<void*>(pixels), length / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
+    return std::shared_ptr<Color32[]>(reinterpret_cast<Color32*>(pixels),
+                                      [length](Color32* p) { munmap(p, length); });
 }
 
 }  // namespace
