@@ -1,11 +1,52 @@
 #include "platform/bitmap32.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 namespace tv {
+
+namespace {
+
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+
+// Pixels for count pixels, left undefined. A picture of a huge page or more
+// (a 1.2 MP photograph is 4.9 MB) is a mapping of its own, starting on a
+// huge page boundary, whose whole huge pages the kernel is asked to back
+// with huge pages: its first write then takes one page fault per 2 MiB
+// instead of one per 4 KiB, over a thousand for such a photograph. The part
+// past the last whole huge page keeps small pages, so the memory used stays
+// the picture's size; being its own mapping, the advice never reaches memory
+// the allocator later gives to small objects.
+std::shared_ptr<Color32[]> AllocatePixels(size_t count) {
+    const size_t bytes = count * sizeof(Color32);
+    if (bytes < kHugePageBytes) return std::shared_ptr<Color32[]>(new Color32[count]);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    if (bytes > SIZE_MAX - kHugePageBytes - page) throw std::bad_alloc();
+    const size_t length = (bytes + page - 1) / page * page;
+    void* mapped =
+        mmap(nullptr, length + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    // The huge page boundary inside the mapping; what lies before and after
+    // the pixels is given back.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t pixels = (start + kHugePageBytes - 1) & ~std::uintptr_t{kHugePageBytes - 1};
+    const std::uintptr_t end = start + length + kHugePageBytes;
+    if (pixels > start) munmap(mapped, pixels - start);
+    if (end > pixels + length) munmap(reinterpret_cast<void*>(pixels + length), end - (pixels + length));
+    // Advice only: where it is refused the pixels have small pages.
+    madvise(reinterpret_cast<void*>(pixels), length / kHugePageBytes * kHugePageBytes, MADV_HUGEPAGE);
+    return std::shared_ptr<Color32[]>(reinterpret_cast<Color32*>(pixels),
+                                      [length](Color32* p) { munmap(p, length); });
+}
+
+}  // namespace
 
 Bitmap32::Bitmap32(int width, int height, Color32 fill) {
     SetSizeForOverwrite(width, height);
@@ -59,7 +100,7 @@ Bitmap32 Bitmap32::SharePixels() const {
 
 void Bitmap32::Detach() {
     if (pixels_ && pixels_.use_count() > 1) {
-        std::shared_ptr<Color32[]> own(new Color32[PixelCount()]);
+        std::shared_ptr<Color32[]> own = AllocatePixels(PixelCount());
         std::copy_n(pixels_.get(), PixelCount(), own.get());
         pixels_ = std::move(own);
     }
@@ -76,7 +117,7 @@ void Bitmap32::SetSizeForOverwrite(int width, int height) {
         width = height = 0;
     } else if (count != PixelCount() || !pixels_ || (shared_ && pixels_.use_count() > 1)) {
         pixels_.reset();  // release the old picture before taking the new one
-        pixels_.reset(new Color32[count]);
+        pixels_ = AllocatePixels(count);
     }
     shared_ = false;
     width_ = width;
@@ -139,7 +180,7 @@ void Bitmap32::Rotate(bool clockwise) {
         std::swap(width_, height_);
         return;
     }
-    std::unique_ptr<Color32[]> out(new Color32[PixelCount()]);
+    std::shared_ptr<Color32[]> out = AllocatePixels(PixelCount());
     constexpr int kTile = 64;
     const size_t nw = static_cast<size_t>(h);  // new width
     for (int y0 = 0; y0 < h; y0 += kTile) {
@@ -176,7 +217,7 @@ void Bitmap32::Crop(int x, int y, int width, int height) {
     }
     const int nw = static_cast<int>(right - left), nh = static_cast<int>(bottom - top);
     if (nw == width_ && nh == height_) return;
-    std::unique_ptr<Color32[]> out(new Color32[static_cast<size_t>(nw) * static_cast<size_t>(nh)]);
+    std::shared_ptr<Color32[]> out = AllocatePixels(static_cast<size_t>(nw) * static_cast<size_t>(nh));
     for (int row = 0; row < nh; ++row)
         std::copy_n(std::as_const(*this).Row(static_cast<int>(top) + row) + left, nw,
                     out.get() + static_cast<size_t>(row) * nw);

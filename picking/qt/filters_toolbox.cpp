@@ -76,8 +76,8 @@ TFiltersToolbox::TFiltersToolbox(tv::BitmapHistory& p_history, std::shared_ptr<t
     LabelMemory = new QLabel(body);
     layout->addWidget(LabelMemory);
     setWidget(body);
+    hide();  // before it floats, or it would be shown as a window at once
     setFloating(true);
-    hide();
 
     QObject::connect(ComboBoxFilterType, &QComboBox::currentIndexChanged, this, [this] {
         if (!updating_) ComboBoxFilterTypeChange();

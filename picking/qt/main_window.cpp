@@ -383,8 +383,10 @@ void TFormTWPicking::CreatePanels() {
     TBXItemRealignLuffCurves = AddCheck(evolutionMenu, QStringLiteral("Realign luff curves"));
     TBXToolWindowVerticalEvolution->addAction(TBXItemRealignLuffCurves);
     addDockWidget(Qt::RightDockWidgetArea, TBXToolWindowVerticalEvolution);
-    TBXToolWindowVerticalEvolution->setFloating(true);
+    // Hidden first: a dock made floating while not hidden is shown at once
+    // as a window of its own (created on the display, then taken down).
     TBXToolWindowVerticalEvolution->hide();
+    TBXToolWindowVerticalEvolution->setFloating(true);
     // A hidden floating window placed now would be laid out again by Qt
     // before it is ever shown: it takes its stored placement when first
     // shown.
@@ -595,7 +597,27 @@ void TFormTWPicking::LoadGlobalParameters() {
     }
 }
 
+void TFormTWPicking::PostponeBackgroundPicture() {
+    postponeBackground_ = true;
+}
+
+void TFormTWPicking::ShowPostponedBackground() {
+    postponeBackground_ = false;
+    const int index = std::exchange(postponedBackground_, -1);
+    // A photograph replaces the window's empty picture only once it is read
+    // whole; a failed load leaves it empty.
+    if (index >= 0 && doc_.f_Bitmap->Empty()) SetBackgroundPicture(index);
+}
+
 void TFormTWPicking::SetBackgroundPicture(int index) {
+    if (postponeBackground_) {
+        postponedBackground_ = index;
+        // A question asked while the photograph loads runs the message loop
+        // and shows the window: the background is under it, as without a
+        // photograph. Posted now, this comes before the window's first paint.
+        QTimer::singleShot(0, this, [this] { ShowPostponedBackground(); });
+        return;
+    }
     tv::Bitmap32 picture = tv::DrawBuiltInPicture(index);
     if (picture.Empty()) return;
     doc_.f_Bitmap = std::make_shared<tv::Bitmap32>(std::move(picture));

@@ -67,6 +67,14 @@ public:
                         const std::string& p_WebAddress, int p_IconIndex, int p_FondIndex,
                         int p_logoFondIndex, bool p_SaveTextFile, bool p_SaveCompressedFile,
                         int p_PrivacyTag);
+    // For a start on a photograph: the background picture SetPickingMode
+    // would draw is kept back until ShowPostponedBackground, or the first
+    // pass of the message loop (a question asked while the photograph
+    // loads), so that a photograph that takes its place costs no drawing.
+    void PostponeBackgroundPicture();
+    // Draws the postponed background unless a photograph has taken its
+    // place; does nothing when none is postponed.
+    void ShowPostponedBackground();
     // Loads a photograph; raises the picture error when it cannot be read
     // (the window then stays as it was).
     void LoadImage(const std::string& p_filename, bool p_LoadAssociatedTWV, bool p_fromClipboard);
@@ -214,6 +222,8 @@ private:
     bool f_interfacedWithTervane = false;
     bool f_RemoveTackMarginForLuffSagCalculation = true;
     std::shared_ptr<tv::Bitmap32> f_BitmapLogoFond;
+    bool postponeBackground_ = false;
+    int postponedBackground_ = -1;  // the built-in picture's index, -1 none
     bool f_BitmapLogoFondOk = false;
     // The exports, the filter toolbox and the parameter and variable windows.
     TPickingExports* Exports = nullptr;

@@ -103,8 +103,8 @@ TManageVariablesWindow::TManageVariablesWindow(std::vector<std::string>& p_names
     buttons->addStretch();
     layout->addLayout(buttons);
     setWidget(body);
+    hide();  // before it floats, or it would be shown as a window at once
     setFloating(true);
-    hide();
     QObject::connect(ButtonUpdateVariable, &QPushButton::clicked, this,
                      [this] { ButtonUpdateVariableClick(); });
     QObject::connect(ButtonDeleteVariable, &QPushButton::clicked, this,

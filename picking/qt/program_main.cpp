@@ -62,6 +62,9 @@ TervaneVisionProgram::TervaneVisionProgram(WindowServices services, const QStrin
     main_->OnKillSplashAsked = [shell] { shell->KillSplash(); };
     main_->OnShowAboutAsked = [shell] { shell->ShowAbout(); };
 
+    // A photograph named on the command line takes the background's place
+    // before the first paint: the background is drawn only if it does not.
+    if (!arguments.isEmpty()) main_->PostponeBackgroundPicture();
     const std::string caption =
         std::string(shell::kProductTitle) + " - " + shell::kCompanyName + " - " + shell::kVersionText;
     main_->SetPickingMode(false, shell::kApplicationFolder, caption, true, shell::kWebAddress,
@@ -69,6 +72,7 @@ TervaneVisionProgram::TervaneVisionProgram(WindowServices services, const QStrin
                           shell::kSavePlainStudy, shell::kSaveScrambledStudy, shell::kStudyTag);
     main_->show();
     shell_->Initialise(arguments);
+    main_->ShowPostponedBackground();
 }
 
 TervaneVisionProgram::~TervaneVisionProgram() {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -69,6 +70,28 @@ TEST(ProgramStart, FirstStartShowsTheBackgroundAndAsksNothing) {
     const std::string saved = test::ReadFileBytes(env.software->DocumentsSettingsPath());
     EXPECT_NE(saved.find("confFormTWPicking"), std::string::npos);
     EXPECT_NE(saved.find("confFormTWO"), std::string::npos);
+}
+
+TEST(ProgramStart, FloatingToolWindowsStayOffTheDisplayUntilShown) {
+    test::WindowEnvironment env;
+    TervaneVisionProgram program(env.Services(), {});
+    TFormTWPicking* main = program.MainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    const QList<QDockWidget*> docks = main->findChildren<QDockWidget*>();
+    ASSERT_GE(docks.size(), 3);
+    for (QDockWidget* dock : docks) {
+        SCOPED_TRACE(dock->windowTitle().toStdString());
+        EXPECT_TRUE(dock->isFloating());
+        EXPECT_FALSE(dock->isVisible());
+        // Not even briefly put on the display at start-up.
+        EXPECT_FALSE(dock->testAttribute(Qt::WA_WState_Created));
+    }
+    // Shown later, a tool window still floats as a window of its own.
+    QDockWidget* evolution = test::Ui(main).TBXToolWindowVerticalEvolution;
+    evolution->show();
+    EXPECT_TRUE(evolution->isWindow());
+    EXPECT_TRUE(evolution->isVisible());
+    main->close();
 }
 
 TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
@@ -162,6 +185,9 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
         EXPECT_EQ(env.prompter.messages[0].text, "Error during file loading");
         EXPECT_TRUE(main->Document().f_imageFileName.empty());  // the window stays as it was
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3");
+        // ...with the background, as after a start without a photograph.
+        EXPECT_EQ(main->Document().f_Bitmap->Width(), 800);
+        EXPECT_EQ(test::Ui(main).GraphicEditor32Picture->Model().BitmapFond().Width(), 800);
         main->close();
     }
     {
@@ -171,6 +197,35 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
         program.MainWindow()->close();
     }
     EXPECT_EQ(env.prompter.messages.size(), 1u);
+}
+
+// Runs the message loop while a message is up, as a modal box does, and
+// notes the width of the picture the main window's view holds then.
+class LoopingPrompter : public test::ScriptedPrompter {
+public:
+    ModalResult Message(const MessageRequest& request) override {
+        QCoreApplication::processEvents();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* main = dynamic_cast<TFormTWPicking*>(window))
+                widths.push_back(test::Ui(main).GraphicEditor32Picture->Model().BitmapFond().Width());
+        }
+        return ScriptedPrompter::Message(request);
+    }
+    std::vector<int> widths;
+};
+
+TEST(ProgramStart, AMessageWhileTheCommandLinePhotographLoadsHasTheBackgroundUnderIt) {
+    test::WindowEnvironment env;
+    LoopingPrompter prompter;
+    WindowServices services = env.Services();
+    services.prompter = &prompter;
+    const std::filesystem::path broken = env.temp.path() / "broken.jpg";
+    test::WriteFileBytes(broken, "not a picture");
+    TervaneVisionProgram program(services, {QString::fromStdString(broken.string())});
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "Error during file loading");
+    EXPECT_EQ(prompter.widths, (std::vector<int>{800}));
+    program.MainWindow()->close();
 }
 
 TEST(ProgramStart, CommandLinePhotographIsRenderedOnceAtTheFirstPaint) {
@@ -184,8 +239,9 @@ TEST(ProgramStart, CommandLinePhotographIsRenderedOnceAtTheFirstPaint) {
     TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
     TFormTWPicking* main = program.MainWindow();
     TGraphicEditor32* view = test::Ui(main).GraphicEditor32Picture;
-    // The background, the logo, the showing of the window and the
-    // photograph each asked for a render; none is done before a paint.
+    // The logo, the showing of the window and the photograph each asked
+    // for a render (the background, replaced by the photograph, was never
+    // drawn); none is done before a paint.
     EXPECT_EQ(view->Model().RenderCount(), 0);
     EXPECT_TRUE(view->Model().RenderPending());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));

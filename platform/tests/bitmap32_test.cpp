@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 namespace tv {
@@ -123,6 +125,61 @@ TEST(Bitmap32, CropClipsToThePicture) {
     EXPECT_EQ(b.At(0, 0), Id(3, 1));
     b.Crop(5, 5, 1, 1);
     EXPECT_TRUE(b.Empty());
+}
+
+// Pictures of a huge page (2 MiB) and more have pixels of their own kind
+// (placed on a huge page boundary); every operation that makes new pixels
+// must give such pictures, and keep their values, on both sides of that size.
+TEST(Bitmap32, PicturesEitherSideOfTheHugePageSizeKeepTheirPixels) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    struct Case {
+        int w, h;
+        bool large;
+    };
+    const Case cases[] = {{724, 724, false}, {725, 724, true}, {1280, 960, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        ASSERT_EQ(static_cast<size_t>(c.w) * c.h * 4 >= kHugePage, c.large);
+        const auto onBoundary = [&](const Bitmap32& b) {
+            return reinterpret_cast<std::uintptr_t>(b.Bits()) % kHugePage == 0;
+        };
+        Bitmap32 b(c.w, c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) b.Pixel(x, y) = static_cast<Color32>(y * 4096 + x);
+        if (c.large) {
+            EXPECT_TRUE(onBoundary(b));
+        }
+
+        // A shared picture written through takes pixels of its own.
+        Bitmap32 shared = b.SharePixels();
+        shared.Pixel(0, 0) = 7;
+        EXPECT_NE(shared.Bits(), b.Bits());
+        if (c.large) {
+            EXPECT_TRUE(onBoundary(shared));
+        }
+        EXPECT_EQ(shared.At(c.w - 1, c.h - 1), b.At(c.w - 1, c.h - 1));
+        EXPECT_EQ(b.At(0, 0), 0u);
+
+        Bitmap32 turned = b.Clone();
+        turned.RotateClockwise();
+        if (c.large) {
+            EXPECT_TRUE(onBoundary(turned));
+        }
+        EXPECT_EQ(turned.At(c.h - 1, 0), b.At(0, 0));
+        EXPECT_EQ(turned.At(0, c.w - 1), b.At(c.w - 1, c.h - 1));
+
+        // One column cropped off: new pixels of the same kind.
+        Bitmap32 cropped = b.Clone();
+        cropped.Crop(1, 0, c.w - 1, c.h);
+        EXPECT_EQ(cropped.Width(), c.w - 1);
+        EXPECT_EQ(cropped.At(0, c.h - 1), b.At(1, c.h - 1));
+
+        // Resized to another size and back: fresh pixels each time.
+        b.SetSize(c.h, c.w);
+        EXPECT_EQ(b.At(c.h - 1, c.w - 1), 0u);
+        b.Reset();
+        EXPECT_TRUE(b.Empty());
+    }
 }
 
 TEST(Bitmap32, EmptyPictureOperationsAreHarmless) {
