@@ -26,10 +26,21 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly)
     const auto left =
         static_cast<std::int64_t>(std::min<std::size_t>(p_lignes.LinesLeftAtMost() / 2, kMaxReserved));
     if (n > 0) pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
-    for (std::int64_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+    // The points written plainly are taken in runs; a point any of whose
+    // lines is written otherwise is read line by line.
+    constexpr std::int64_t kRun = 64;
+    t_vect2 run[kRun];
+    std::int64_t i = 0;
+    while (i < n && !p_lignes.AtEnd()) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min(n - i, kRun));
+        const std::size_t taken = p_lignes.RealE6Points(run, wanted);
+        for (std::size_t k = 0; k < taken; ++k) pv_poly.Ajouter(run[k]);
+        i += static_cast<std::int64_t>(taken);
+        if (taken == wanted || p_lignes.AtEnd()) continue;
         const float x = p_lignes.RealE6();
         const float y = p_lignes.RealE6();
         pv_poly.Ajouter({x, y});
+        ++i;
     }
 }
 

@@ -24,6 +24,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/text_streams.h"
+#include "foundation/value_types.h"
 
 namespace tv {
 
@@ -83,6 +84,13 @@ public:
     std::int64_t Int64();
     // A 64-bit integer divided by 1,000,000, in single precision.
     float RealE6();
+    // Up to p_count points, each two RealE6 lines (x, then y), into p_out
+    // while both lines of a point are plain decimal numbers (as the writers
+    // put them); returns how many were taken. Stops before a point that one
+    // of its lines would make anything but a plain number, or that the lines
+    // left cannot complete, so that RealE6 reads it the general way. Over a
+    // list of lines, takes none.
+    std::size_t RealE6Points(t_vect2* p_out, std::size_t p_count);
     // Any integer (non-zero is true) or the words "true" / "false" in any case.
     bool StrictBoolean();
     // A decimal text with "." as separator ("nan" and "inf" refused).
