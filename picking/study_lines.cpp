@@ -283,6 +283,11 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
         bool haveX = false;
         for (const char* block = q; taken < p_count && end - block >= 64; block += 64) {
             std::uint64_t feeds = LineFeeds64(block);
+            // The line being read began before this block or at its start, so
+            // a plain number's "\n" (19 bytes at most from its start) lies in
+            // it. None there: lines ending in "\r" alone, or a line of another
+            // kind; left to the reading below, not searched for to the end.
+            if (feeds == 0) break;
             bool stop = false;
             while (feeds != 0) {
                 const char* const lf = block + std::countr_zero(feeds);
