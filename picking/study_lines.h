@@ -79,6 +79,27 @@ public:
 
     // Consumes a key line without looking at it.
     void SkipKey() { Next(); }
+    // The same, for a line the writer puts there as p_key: when the line is
+    // that text, it is passed over without its end being searched for, so
+    // reading the line after it does not wait on it. Any other line is
+    // consumed all the same.
+    template <std::size_t N>
+    void SkipKey(const char (&p_key)[N]) {
+        constexpr std::size_t kSize = N - 1;
+        if (lines_ == nullptr && text_.size() - offset_ > kSize) {
+            const char* const begin = text_.data() + offset_;
+            const char after = begin[kSize];
+            if ((after == '\r' || after == '\n') &&
+                std::char_traits<char>::compare(begin, p_key, kSize) == 0) {
+                ++position_;
+                last_ = std::string_view(begin, kSize);
+                offset_ += kSize + 1;
+                if (after == '\r' && offset_ < text_.size() && text_[offset_] == '\n') ++offset_;
+                return;
+            }
+        }
+        Next();
+    }
     std::string Text() { return std::string(Next()); }
     std::int32_t Int32();
     std::int64_t Int64();

@@ -505,6 +505,47 @@ TEST(StudyRobustness, CoordinateLinesReadInRunsMatchTheirLines) {
     EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
 }
 
+// Key lines are passed over without being looked at, however they are
+// written: a key replaced by a longer or shorter text, another key or an
+// empty line, with each line ending, reads as the untouched file does.
+TEST(StudyRobustness, KeyLinesAreNotLookedAt) {
+    Etude e;
+    const std::string reference = [&] {
+        t_TWVProject etude;
+        etude.f_LayerBitmapList.f_loadBitmap = false;
+        std::int32_t couleur = 0;
+        std::string erreur;
+        etude.LoadStudyFromText(tv::StringListText(e.lignes), couleur, erreur);
+        EXPECT_EQ(erreur, "");
+        return tv::StudyText(etude, 0);
+    }();
+    const auto remplacements = [](const std::string& p_cle) {
+        return std::vector<std::string>{p_cle + "x", p_cle.substr(0, p_cle.size() - 1), "", "#type", "#Poly"};
+    };
+    int cles = 0;
+    for (const std::string fin : {"\r\n", "\n", "\r"}) {
+        for (std::size_t i = 2; i < e.lignes.size(); ++i) {
+            if (!e.lignes[i].starts_with("#")) continue;
+            ++cles;
+            for (const std::string& autre : remplacements(e.lignes[i])) {
+                SCOPED_TRACE(e.lignes[i] + " -> " + autre);
+                t_liste_lignes lignes = e.lignes;
+                lignes[i] = autre;
+                std::string texte;
+                for (const std::string& ligne : lignes) texte += ligne + fin;
+                ASSERT_EQ(MemeLectureTexteEtLignes(texte), "");
+                t_TWVProject etude;
+                etude.f_LayerBitmapList.f_loadBitmap = false;
+                std::int32_t couleur = 0;
+                std::string erreur;
+                etude.LoadStudyFromText(texte, couleur, erreur);
+                EXPECT_EQ(tv::StudyText(etude, 0), reference);
+            }
+        }
+    }
+    EXPECT_GT(cles, 0);
+}
+
 // Which sections a file holds comes from its tag, six or eight digits,
 // compared as a date with the date each section came in.
 TEST(StudyRobustness, SectionsFollowTheTagAsADate) {
