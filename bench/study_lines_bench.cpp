@@ -17,6 +17,11 @@
 //               the program saves by default) and the plain ".twv" (0) /
 //               reading the file's bytes into a new buffer. The studies
 //               are destroyed outside the timing.
+//   ReadFloor:  the same files and heap states as ReadStudy, against the same
+//               peer: the least any reader of this text must do (read,
+//               unscramble, every integer line into one flat array made at
+//               its largest size; see integer_lines_floor.h). Its ratio is
+//               the floor of any parse of this text.
 //   SaveFile:   SaveStudyFile (the lines laid straight into 64 KB pieces of
 //               text, no list built, streamed to a temporary, flushed to
 //               disk, renamed) / writing the same bytes to a file and
@@ -34,6 +39,9 @@
 // program also runs with glibc.malloc.trim_threshold set above that.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +53,7 @@
 
 #include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
+#include "bench/integer_lines_floor.h"
 #include "foundation/text_streams.h"
 #include "picking/photograph_loading.h"
 #include "picking/study_file.h"
@@ -215,6 +224,48 @@ void BM_ReadStudyFiles(benchmark::State& state) {
     std::filesystem::remove(file);
 }
 
+// The values the floor must give: every line that from_chars reads whole as
+// a 64-bit integer ("-" and digits only), in order.
+std::vector<std::int64_t> IntegerLinesOf(const std::string& p_text) {
+    std::vector<std::int64_t> values;
+    for (const std::string& line : tv::SplitLines(p_text)) {
+        std::int64_t v = 0;
+        const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), v);
+        if (!line.empty() && error == std::errc() && end == line.data() + line.size()) values.push_back(v);
+    }
+    return values;
+}
+
+void BM_ReadStudyFloor(benchmark::State& state) {
+    if (!tv::bench::AvxFloorAvailable()) {
+        state.SkipWithError("the floor needs AVX2");
+        return;
+    }
+    const auto study = Study(static_cast<int>(state.range(0)));
+    const bool scrambled = state.range(2) != 0;
+    const auto file =
+        tv::bench::TempBenchFile(scrambled ? "tv_study_bench_floor.twvk" : "tv_study_bench_floor.twv");
+    tv::SaveStudyFile(file, *study, 0);
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(file));
+    state.counters["MB"] = static_cast<double>(size) / 1e6;
+    {
+        const std::vector<std::int64_t> expected = IntegerLinesOf(tv::ReadStudyText(file));
+        const tv::bench::FloorValues got = tv::bench::FloorIntegerLines(file, scrambled);
+        if (got.count != expected.size() || !std::equal(expected.begin(), expected.end(), got.values.get()))
+            state.SkipWithError("values differ");
+        state.counters["numbers"] = static_cast<double>(expected.size());
+    }
+    std::optional<tv::bench::FloorValues> kept;
+    tv::bench::RunAgainstPeer(
+        state,
+        [&] {
+            kept.emplace(tv::bench::FloorIntegerLines(file, scrambled));
+            benchmark::DoNotOptimize(kept->values.get());
+        },
+        [&] { ReadBytes(file, size); }, HeapOf(state), [&] { kept.reset(); });
+    std::filesystem::remove(file);
+}
+
 void BM_StudySaveFile(benchmark::State& state) {
     const auto study = Study(static_cast<int>(state.range(0)));
     const auto file = tv::bench::TempBenchFile("tv_study_bench.twv");
@@ -246,6 +297,7 @@ void ReadSizes(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_ReadStudyFiles)->Apply(ReadSizes);
+BENCHMARK(BM_ReadStudyFloor)->Apply(ReadSizes);
 BENCHMARK(BM_StudySaveFile)->Apply(Sizes);
 BENCHMARK(BM_StudyLoadFile)->Apply(Sizes);
 BENCHMARK(BM_StudyLines)->Apply(Sizes);

@@ -1,5 +1,6 @@
 // Data model, caches and whole-polygon measures of t_polygone_2d.
 #include <cmath>
+#include <typeinfo>
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d.h"
@@ -68,7 +69,11 @@ void t_polygone_2d::vider() {
 void t_polygone_2d::transfererFrom(const t_liste_vect2& p_source) {
     if (&p_source == this) return;
     t_liste_vect2::transfererFrom(p_source);
-    const auto* source = dynamic_cast<const t_polygone_2d*>(&p_source);
+    // A study copies four polygons per tool: the usual source, a polygon
+    // itself, is recognised without the general cast.
+    const auto* source = typeid(p_source) == typeid(t_polygone_2d)
+                             ? static_cast<const t_polygone_2d*>(&p_source)
+                             : dynamic_cast<const t_polygone_2d*>(&p_source);
     if (source == nullptr) return;
     if (source->f_mesures)
         mesures() = *source->f_mesures;

@@ -14,10 +14,11 @@
 
 namespace {
 
-// A key line, a count line, then x and y of each point. Points read before
-// the lines end stay in the polygon.
-void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly) {
-    p_lignes.SkipKey();
+// A key line (p_cle as the writer puts it), a count line, then x and y of
+// each point. Points read before the lines end stay in the polygon.
+template <std::size_t N>
+void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, const char (&p_cle)[N], t_polygone_2d& pv_poly) {
+    p_lignes.SkipKey(p_cle);
     const std::int64_t n = p_lignes.Int64();
     // Room made once for the points the lines can still hold (two lines
     // each), up to a bound: a damaged count, negative ones included, never
@@ -26,10 +27,21 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, t_polygone_2d& pv_poly)
     const auto left =
         static_cast<std::int64_t>(std::min<std::size_t>(p_lignes.LinesLeftAtMost() / 2, kMaxReserved));
     if (n > 0) pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
-    for (std::int64_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+    // The points written plainly are taken in runs; a point any of whose
+    // lines is written otherwise is read line by line.
+    constexpr std::int64_t kRun = 64;
+    t_vect2 run[kRun];
+    std::int64_t i = 0;
+    while (i < n && !p_lignes.AtEnd()) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min(n - i, kRun));
+        const std::size_t taken = p_lignes.RealE6Points(run, wanted);
+        for (std::size_t k = 0; k < taken; ++k) pv_poly.Ajouter(run[k]);
+        i += static_cast<std::int64_t>(taken);
+        if (taken == wanted || p_lignes.AtEnd()) continue;
         const float x = p_lignes.RealE6();
         const float y = p_lignes.RealE6();
         pv_poly.Ajouter({x, y});
+        ++i;
     }
 }
 
@@ -74,37 +86,37 @@ void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
 }
 
 void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
-    p_lignes.SkipKey();  // "#ProfilTool" or "#MesureTool": the type comes from "#type"
+    p_lignes.SkipKey("#ProfilTool");  // or "#MesureTool": the type comes from "#type"
     if (p_lignes.Since("01032009")) {
-        p_lignes.SkipKey();  // "#Nom tool"
+        p_lignes.SkipKey("#Nom tool");
         f_NomOutil = p_lignes.Text();
     }
-    p_lignes.SkipKey();  // "#type"
+    p_lignes.SkipKey("#type");
     f_typeOutil = p_lignes.Int32();
     if (f_typeOutil == type_mesureur) {
-        ReadPolygonFromLines(p_lignes, f_PolyRef);
-        ReadPolygonFromLines(p_lignes, f_PolyMesure);
+        ReadPolygonFromLines(p_lignes, "#PolyRef", f_PolyRef);
+        ReadPolygonFromLines(p_lignes, "#PolyMesure", f_PolyMesure);
         if (p_lignes.Since("28042009")) {
-            p_lignes.SkipKey();  // "#Perp"
+            p_lignes.SkipKey("#Perp");
             f_Perpendicular = p_lignes.IsOne();
         }
         f_bluePtOnRef = false;
         if (p_lignes.Since("06052009")) {
-            p_lignes.SkipKey();  // "#BluePtOnRef"
+            p_lignes.SkipKey("#BluePtOnRef");
             f_bluePtOnRef = p_lignes.IsOne();
         }
         f_RefLength = 1.0f;
         if (p_lignes.Since("14052009")) {
-            p_lignes.SkipKey();  // "#RefLength"
+            p_lignes.SkipKey("#RefLength");
             f_RefLength = p_lignes.RealE6();
         }
     } else if (f_typeOutil == type_profil) {
-        ReadPolygonFromLines(p_lignes, f_poly);
-        p_lignes.SkipKey();  // "#hauteur"
+        ReadPolygonFromLines(p_lignes, "#Poly", f_poly);
+        p_lignes.SkipKey("#hauteur");
         f_hauteur = p_lignes.RealE6();
     }
     if (p_lignes.Since("06052009")) {
-        p_lignes.SkipKey();  // "#ExportedValues"
+        p_lignes.SkipKey("#ExportedValues");
         const std::int32_t n = p_lignes.Int32();
         for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
             const std::string nom = p_lignes.Text();
@@ -116,13 +128,13 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
         }
     }
     if (p_lignes.Since("22052019")) {
-        p_lignes.SkipKey();  // "#splinemode"
+        p_lignes.SkipKey("#splinemode");
         f_splineMode = p_lignes.Int32();
     }
     if (p_lignes.Since("30092019")) {
-        p_lignes.SkipKey();  // "#tiltRd"
+        p_lignes.SkipKey("#tiltRd");
         f_tiltRd = p_lignes.RealE6();
-        p_lignes.SkipKey();  // "#auto-tilt"
+        p_lignes.SkipKey("#auto-tilt");
         f_autoCalcTilt = p_lignes.Int64() != 0;
     }
 }

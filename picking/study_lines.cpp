@@ -11,6 +11,10 @@
 #include "foundation/text_helpers.h"
 #include "foundation/version_tag.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tv {
 
 namespace {
@@ -124,40 +128,206 @@ void StudyLineCursor::Malformed() const {
     throw StudyFormatError(position_ - 1, last_);
 }
 
-bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
-    if (lines_) return false;
-    // What the writers put on a number's line: an optional "-" and up to 18
-    // digits, then the line's end. Anything else goes the general way.
-    const char* const begin = text_.data() + offset_;
-    const char* const end = text_.data() + text_.size();
-    const char* q = begin;
-    const bool negative = q < end && *q == '-';
-    if (negative) ++q;
-    const char* const digits = q;
-    std::int64_t v = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // Eight bytes at a time: the run of digits at their start, taken at once.
-        while (end - q >= 8) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, q, 8);
-            const std::uint64_t k = DigitsAtStart(eight);
-            if (q - digits + static_cast<std::ptrdiff_t>(k) > 18) return false;
-            if (k > 0) {
-                v = v * kPowersOfTen[k] + static_cast<std::int64_t>(EightDigitsValue(eight << (8 * (8 - k))));
-                q += k;
+namespace {
+
+// The value of the k digit characters at the start of the eight bytes (k
+// from 1 to 8).
+inline std::uint64_t LeadingDigitsValue(std::uint64_t p_eight, std::uint64_t p_k) {
+    return EightDigitsValue(p_eight << (8 * (8 - p_k)));
+}
+
+// The plain decimal line at p_line (an optional "-", 1 to 18 digits, then
+// "\r\n", "\r", "\n" or the text's end): its value, and the byte after its
+// line end; null when the line is anything else.
+inline const char* PlainDecimalLine(const char* p_line, const char* p_end, std::int64_t& pv_value) {
+    if (p_line >= p_end) return nullptr;
+    const bool negative = *p_line == '-';
+    const char* const digits = p_line + negative;
+    const char* q = digits;
+    std::uint64_t v = 0;
+    if (std::endian::native == std::endian::little && p_end - digits >= 24) {
+        // The usual case, away from the text's end: up to 24 bytes read as
+        // three words, the digit run of each taken at once.
+        std::uint64_t w0 = 0;
+        std::memcpy(&w0, q, 8);
+        const std::uint64_t k0 = DigitsAtStart(w0);
+        if (k0 < 8) {
+            if (k0 == 0) return nullptr;
+            v = LeadingDigitsValue(w0, k0);
+            q += k0;
+        } else {
+            std::uint64_t w1 = 0;
+            std::memcpy(&w1, q + 8, 8);
+            const std::uint64_t k1 = DigitsAtStart(w1);
+            v = EightDigitsValue(w0);
+            if (k1 < 8) {
+                if (k1 > 0) v = v * static_cast<std::uint64_t>(kPowersOfTen[k1]) + LeadingDigitsValue(w1, k1);
+                q += 8 + k1;
+            } else {
+                std::uint64_t w2 = 0;
+                std::memcpy(&w2, q + 16, 8);
+                const std::uint64_t k2 = DigitsAtStart(w2);
+                if (k2 > 2) return nullptr;  // more than 18 digits: the general way
+                v = v * 100000000u + EightDigitsValue(w1);
+                if (k2 > 0) v = v * static_cast<std::uint64_t>(kPowersOfTen[k2]) + LeadingDigitsValue(w2, k2);
+                q += 16 + k2;
             }
-            if (k < 8) break;
+        }
+    } else {
+        while (q < p_end && static_cast<unsigned char>(*q - '0') <= 9 && q - digits < 18)
+            v = v * 10 + static_cast<std::uint64_t>(*q++ - '0');
+        if (q == digits) return nullptr;
+        if (q == p_end) {
+            pv_value = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
+            return q;
         }
     }
-    while (q < end && static_cast<unsigned char>(*q - '0') <= 9 && q - digits < 18) v = v * 10 + (*q++ - '0');
-    if (q == digits || (q < end && *q != '\r' && *q != '\n')) return false;
-    ++position_;
-    last_ = std::string_view(begin, static_cast<std::size_t>(q - begin));
-    if (q < end && *q == '\r') ++q;
-    if (q < end && *q == '\n') ++q;
-    offset_ = static_cast<std::size_t>(q - text_.data());
-    pv_value = negative ? -v : v;
+    if (*q == '\r') {
+        ++q;
+        if (q < p_end && *q == '\n') ++q;
+    } else if (*q == '\n') {
+        ++q;
+    } else {
+        return nullptr;
+    }
+    pv_value = negative ? -static_cast<std::int64_t>(v) : static_cast<std::int64_t>(v);
+    return q;
+}
+
+inline float E6ToReal(std::int64_t p_value) {
+    return static_cast<float>(static_cast<double>(p_value) / 1000000.0);
+}
+
+#if defined(__SSE2__)
+
+// The "\n" bytes among the 64 at p_block, one bit each.
+inline std::uint64_t LineFeeds64(const char* p_block) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::uint64_t feeds = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_block + 16 * k));
+        feeds |=
+            static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf))))
+            << (16 * k);
+    }
+    return feeds;
+}
+
+// The line [p_begin, p_end) as a plain decimal of at most 16 digits (an
+// optional "-" first); false when it is anything else. The 16 bytes before
+// p_end are read: they must lie in the text.
+inline bool ShortPlainDecimal(const char* p_begin, const char* p_end, std::int64_t& pv_value) {
+    const bool negative = p_begin < p_end && *p_begin == '-';
+    const std::ptrdiff_t n = p_end - p_begin - negative;
+    if (n <= 0 || n > 16) return false;
+    // The digits right-aligned in 16 bytes; the bytes before them are masked.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_end - 16));
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i inLine = _mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(15 - n)));
+    const __m128i d = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+    if (_mm_movemask_epi8(_mm_or_si128(isDigit, _mm_andnot_si128(inLine, _mm_set1_epi8(-1)))) != 0xFFFF)
+        return false;
+    const __m128i digits = _mm_and_si128(d, inLine);
+    // Pairs, fours, eights, in 16- and 32-bit lanes: two values of eight
+    // digits each.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tens = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                          _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    const __m128i eights =
+        _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+    const auto value = static_cast<std::int64_t>(std::uint64_t{high} * 100000000u + low);
+    pv_value = negative ? -value : value;
     return true;
+}
+
+#endif
+
+}  // namespace
+
+bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
+    if (lines_) return false;
+    // What the writers put on a number's line; anything else goes the
+    // general way.
+    const char* const begin = text_.data() + offset_;
+    const char* const end = text_.data() + text_.size();
+    const char* const next = PlainDecimalLine(begin, end, pv_value);
+    if (next == nullptr) return false;
+    ++position_;
+    const char* lineEnd = next;
+    while (lineEnd > begin && (lineEnd[-1] == '\n' || lineEnd[-1] == '\r')) --lineEnd;
+    last_ = std::string_view(begin, static_cast<std::size_t>(lineEnd - begin));
+    offset_ = static_cast<std::size_t>(next - text_.data());
+    return true;
+}
+
+std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
+    if (lines_) return 0;
+    const char* const text = text_.data();
+    const char* const end = text + text_.size();
+    const char* q = text + offset_;
+    std::size_t taken = 0;
+#if defined(__SSE2__)
+    // Where each line ends is found 64 bytes at a time, so a line's start
+    // does not wait on the parse of the line before. Lines that end in "\n"
+    // (after a "\r" or not) and hold up to 16 digits are taken here, points
+    // whole; anything else, and the last bytes of the text, are left to the
+    // line by line reading below.
+    if (q - text >= 16) {
+        const char* lineStart = q;
+        float x = 0.0f;
+        bool haveX = false;
+        for (const char* block = q; taken < p_count && end - block >= 64; block += 64) {
+            std::uint64_t feeds = LineFeeds64(block);
+            // The line being read began before this block or at its start, so
+            // a plain number's "\n" (19 bytes at most from its start) lies in
+            // it. None there: lines ending in "\r" alone, or a line of another
+            // kind; left to the reading below, not searched for to the end.
+            if (feeds == 0) break;
+            bool stop = false;
+            while (feeds != 0) {
+                const char* const lf = block + std::countr_zero(feeds);
+                feeds &= feeds - 1;
+                const char* const lineEnd = lf - (lf > lineStart && lf[-1] == '\r');
+                std::int64_t v = 0;
+                if (!ShortPlainDecimal(lineStart, lineEnd, v)) {
+                    stop = true;
+                    break;
+                }
+                lineStart = lf + 1;
+                if (!haveX) {
+                    x = E6ToReal(v);
+                    haveX = true;
+                    continue;
+                }
+                p_out[taken++] = {x, E6ToReal(v)};
+                haveX = false;
+                q = lineStart;
+                if (taken == p_count) break;
+            }
+            if (stop) break;
+        }
+    }
+#endif
+    for (; taken < p_count; ++taken) {
+        std::int64_t x = 0;
+        std::int64_t y = 0;
+        const char* const afterX = PlainDecimalLine(q, end, x);
+        if (afterX == nullptr) break;
+        const char* const afterY = PlainDecimalLine(afterX, end, y);
+        if (afterY == nullptr) break;
+        p_out[taken] = {E6ToReal(x), E6ToReal(y)};
+        q = afterY;
+    }
+    // No line is kept as the last one: the next read sets it before any
+    // error needs it.
+    position_ += 2 * taken;
+    offset_ = static_cast<std::size_t>(q - text_.data());
+    return taken;
 }
 
 std::int32_t StudyLineCursor::Int32() {
@@ -182,7 +352,7 @@ std::int64_t StudyLineCursor::Int64() {
 }
 
 float StudyLineCursor::RealE6() {
-    return static_cast<float>(static_cast<double>(Int64()) / 1000000.0);
+    return E6ToReal(Int64());
 }
 
 bool StudyLineCursor::StrictBoolean() {

@@ -24,6 +24,7 @@
 
 #include "foundation/errors.h"
 #include "foundation/text_streams.h"
+#include "foundation/value_types.h"
 
 namespace tv {
 
@@ -78,11 +79,39 @@ public:
 
     // Consumes a key line without looking at it.
     void SkipKey() { Next(); }
+    // The same, for a line the writer puts there as p_key: when the line is
+    // that text, it is passed over without its end being searched for, so
+    // reading the line after it does not wait on it. Any other line is
+    // consumed all the same.
+    template <std::size_t N>
+    void SkipKey(const char (&p_key)[N]) {
+        constexpr std::size_t kSize = N - 1;
+        if (lines_ == nullptr && text_.size() - offset_ > kSize) {
+            const char* const begin = text_.data() + offset_;
+            const char after = begin[kSize];
+            if ((after == '\r' || after == '\n') &&
+                std::char_traits<char>::compare(begin, p_key, kSize) == 0) {
+                ++position_;
+                last_ = std::string_view(begin, kSize);
+                offset_ += kSize + 1;
+                if (after == '\r' && offset_ < text_.size() && text_[offset_] == '\n') ++offset_;
+                return;
+            }
+        }
+        Next();
+    }
     std::string Text() { return std::string(Next()); }
     std::int32_t Int32();
     std::int64_t Int64();
     // A 64-bit integer divided by 1,000,000, in single precision.
     float RealE6();
+    // Up to p_count points, each two RealE6 lines (x, then y), into p_out
+    // while both lines of a point are plain decimal numbers (as the writers
+    // put them); returns how many were taken. Stops before a point that one
+    // of its lines would make anything but a plain number, or that the lines
+    // left cannot complete, so that RealE6 reads it the general way. Over a
+    // list of lines, takes none.
+    std::size_t RealE6Points(t_vect2* p_out, std::size_t p_count);
     // Any integer (non-zero is true) or the words "true" / "false" in any case.
     bool StrictBoolean();
     // A decimal text with "." as separator ("nan" and "inf" refused).

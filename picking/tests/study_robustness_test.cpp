@@ -455,6 +455,97 @@ TEST(StudyRobustness, NumberLinesReadInPlaceMatchTheirLines) {
     EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
 }
 
+// Coordinates are taken from the text in runs, many lines at a time: a
+// number of any form on any coordinate line of the longest polygon (its
+// first and last points, x and y, and one in between), with each line
+// ending, must still read as the list of lines reads it.
+TEST(StudyRobustness, CoordinateLinesReadInRunsMatchTheirLines) {
+    Etude e;
+    // The longest polygon: its count line and how many points it has.
+    std::size_t compte = 0;
+    std::int64_t points = 0;
+    for (std::size_t i = 2; i + 1 < e.lignes.size(); ++i) {
+        std::int64_t n = 0;
+        if (e.lignes[i].starts_with("#Poly") && tv::ParseInt64(e.lignes[i + 1], n) && n > points) {
+            compte = i + 1;
+            points = n;
+        }
+    }
+    ASSERT_GE(points, 5) << "the fixture needs a longer polygon";
+    const auto premiere = compte + 1;
+    const auto derniere = compte + static_cast<std::size_t>(2 * points);
+    const std::size_t lignesCoordonnees[] = {premiere, premiere + 1, premiere + 5, derniere - 1, derniere};
+    const char* const nombres[] = {"0",
+                                   "-0",
+                                   "-12345678",
+                                   "1234567890123456",
+                                   "12345678901234567",
+                                   "-999999999999999999",
+                                   "9223372036854775807",
+                                   "00000000000000000000042",
+                                   "+5",
+                                   " 5",
+                                   "5 ",
+                                   "",
+                                   "-",
+                                   "1234567a"};
+    std::set<std::string> erreurs;
+    for (const std::string fin : {"\r\n", "\n", "\r"}) {
+        for (const char* nombre : nombres) {
+            SCOPED_TRACE(testing::PrintToString(fin) + " " + nombre);
+            for (const std::size_t i : lignesCoordonnees) {
+                t_liste_lignes lignes = e.lignes;
+                lignes[i] = nombre;
+                std::string texte;
+                for (const std::string& ligne : lignes) texte += ligne + fin;
+                erreurs.insert(MemeLectureTexteEtLignes(texte));
+            }
+        }
+    }
+    EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
+}
+
+// Key lines are passed over without being looked at, however they are
+// written: a key replaced by a longer or shorter text, another key or an
+// empty line, with each line ending, reads as the untouched file does.
+TEST(StudyRobustness, KeyLinesAreNotLookedAt) {
+    Etude e;
+    const std::string reference = [&] {
+        t_TWVProject etude;
+        etude.f_LayerBitmapList.f_loadBitmap = false;
+        std::int32_t couleur = 0;
+        std::string erreur;
+        etude.LoadStudyFromText(tv::StringListText(e.lignes), couleur, erreur);
+        EXPECT_EQ(erreur, "");
+        return tv::StudyText(etude, 0);
+    }();
+    const auto remplacements = [](const std::string& p_cle) {
+        return std::vector<std::string>{p_cle + "x", p_cle.substr(0, p_cle.size() - 1), "", "#type", "#Poly"};
+    };
+    int cles = 0;
+    for (const std::string fin : {"\r\n", "\n", "\r"}) {
+        for (std::size_t i = 2; i < e.lignes.size(); ++i) {
+            if (!e.lignes[i].starts_with("#")) continue;
+            ++cles;
+            for (const std::string& autre : remplacements(e.lignes[i])) {
+                SCOPED_TRACE(e.lignes[i] + " -> " + autre);
+                t_liste_lignes lignes = e.lignes;
+                lignes[i] = autre;
+                std::string texte;
+                for (const std::string& ligne : lignes) texte += ligne + fin;
+                ASSERT_EQ(MemeLectureTexteEtLignes(texte), "");
+                t_TWVProject etude;
+                etude.f_LayerBitmapList.f_loadBitmap = false;
+                std::int32_t couleur = 0;
+                std::string erreur;
+                etude.LoadStudyFromText(texte, couleur, erreur);
+                EXPECT_EQ(tv::StudyText(etude, 0), reference);
+            }
+        }
+    }
+    EXPECT_GT(cles, 0);
+}
+
 // Which sections a file holds comes from its tag, six or eight digits,
 // compared as a date with the date each section came in.
 TEST(StudyRobustness, SectionsFollowTheTagAsADate) {
