@@ -517,7 +517,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     const auto cadre_segment = [&](std::int32_t j) { return runs.segmentFrame(j); };
     const auto frameIsFinite = [](const Cadre& b) { return tv::SegmentRuns::isFinite(b); };
     const double grandTout = runs.largestCoordinate(), longueurTout = runs.longestSegment();
-    constexpr std::int32_t kTroncon = 8;  // where the walk after an edge hands over to the hierarchy
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
@@ -525,7 +524,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         std::int32_t k, debut, taille;  // node, first segment, number of segments
     };
     Noeud pile[72];  // a depth-first walk keeps one pending node per level, two at the deepest
-    constexpr std::int32_t kBalayage = 64;  // segments walked in order before the hierarchy
     struct Candidat {
         double plancher;
         std::int32_t j;
@@ -604,22 +602,28 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // frames meet the band's (most contacts lie there, and the walk reads
         // consecutive frames instead of descending the hierarchy for each);
         // the hierarchy covers the rest from the first one whose frame misses.
+        // The walk has no length limit: on dense outlines the band holds
+        // hundreds of segments after the edge, which the walk passes over in
+        // runs of growing length where a descent from the root would test
+        // every level.
         const double eTout = contacts.jeu(grandTout, longueurTout);
         // A whole run of the hierarchy is passed over in one test when the
         // bound of its chord's frame widened by the run's gap from its chord
         // surely lies beyond too; runs are tried once a segment was passed
-        // over (the segments right after the edge are mostly in reach), the
-        // longest that starts there first.
+        // over (the segments right after the edge are mostly in reach). The
+        // first run tried is the longest that starts there, up to four times
+        // the last one passed over (four after a segment was kept): the runs
+        // passed over grow and shrink gradually along the outline, and the
+        // longer ones would mostly be tried in vain.
         std::int32_t j0 = i + 1;
         D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
         bool parRuns = false;
-        // The walk ends on a multiple of kTroncon, so that the hierarchy
-        // starts with long runs.
-        const std::int32_t finBalayage = (i + 1 + kBalayage) / kTroncon * kTroncon;
-        for (const std::int32_t fin = std::min(dernier, finBalayage); j0 < fin;) {
+        constexpr std::int32_t kCroissance = 4;
+        std::int64_t plafond = std::numeric_limits<std::int64_t>::max();
+        for (const std::int32_t fin = dernier; j0 < fin;) {
             if (parRuns) {
                 std::int32_t taille = j0 & -j0;  // the longest run of the hierarchy starting at j0
-                while (taille > fin - j0) taille /= 2;
+                while (taille > fin - j0 || taille > plafond) taille /= 2;
                 enum class Issue { Aucune, Passe, Hors } issue = Issue::Aucune;
                 for (; taille >= 2; taille /= 2) {
                     const std::size_t k =
@@ -637,12 +641,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                                                   std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
                         avant = bout;
                         issue = Issue::Passe;
+                        plafond = std::int64_t{kCroissance} * taille;
                         break;
                     }
                 }
                 if (issue != Issue::Aucune) j0 += taille;
                 if (issue == Issue::Hors) break;
                 if (issue == Issue::Passe) continue;
+                plafond = kCroissance;
             }
             const std::int32_t j = j0++;
             const Cadre b = cadre_segment(j);
