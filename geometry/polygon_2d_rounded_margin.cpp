@@ -60,6 +60,14 @@ struct RoundedEdgeBand {
     bool repere = false;  // the edge's frame is usable (non-zero finite length)
     D2 n{};               // unit normal towards the margin side
     double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    // What every contact test of the edge reads: the centre's path in single
+    // precision (start, direction, start to end), the radius as a float, the
+    // travel range from the start offset to the end, and whether the frame
+    // and the offset are usable for the crossings' reach test.
+    t_vect2 depart{}, direction{}, trajet{};
+    float rayon = 0.0f;
+    double debut = 0.0, fin = 0.0;
+    bool portee = false;
 
     RoundedEdgeBand(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s)
         : r(p_r), s(p_s), S(p_S) {
@@ -72,6 +80,10 @@ struct RoundedEdgeBand {
         repere = L > 0.0 && std::isfinite(L);
         n = perp(U, S);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+        depart = f2(Ps), direction = f2(U), trajet = f2(Pe - Ps);
+        rayon = static_cast<float>(r);
+        debut = std::min(s, L), fin = std::max(s, L);
+        portee = repere && std::isfinite(s);
     }
 
     // The band's polygon, written on the first call for this edge (most
@@ -222,13 +234,10 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
     Contact res;
     const D2 c = d2(C), d = d2(D);
     if (!w.dans_cadre(c, d)) return res;
-    const double L = w.L, r = w.r;
-    const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
-    const double Lw = norm(d - c);
-    const D2 W = unit(d - c);
-    const D2 Nw = perp(W, true) * r;
+    const double r = w.r;
+    const D2 P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
 
-    double meilleur = L;
+    double meilleur = w.L;
     const auto candidat = [&](const D2& X, int genre, double position) {
         const double u = norm(X - P0);
         if (u < meilleur) {
@@ -244,14 +253,12 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
     // and within r + e/2 of that end, or e/2 of that line. Each crossing
     // farther is passed over without being computed; always true without a
     // usable frame.
-    const bool repere = w.repere && std::isfinite(w.s);
     const D2 pc = w.dans_repere(c), pd = w.dans_repere(d);
     const double e = w.jeu(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}),
                            LengthUpperBound(c, d));
-    const double debut = std::min(w.s, L), fin = std::max(w.s, L);
     const auto pres_du_trajet = [&](const D2& p, const D2& q, double rayon) {
-        if (!repere) return true;
-        const double du = std::max({0.0, debut - std::max(p.x, q.x), std::min(p.x, q.x) - fin});
+        if (!w.portee) return true;
+        const double du = std::max({0.0, w.debut - std::max(p.x, q.x), std::min(p.x, q.x) - w.fin});
         const double dv = std::max({0.0, std::min(p.y, q.y) - r, r - std::max(p.y, q.y)});
         const double limite = rayon + e;
         return !(du * du + dv * dv > limite * limite * (1.0 + 1e-9));
@@ -261,18 +268,21 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const t_vect2& centre = genre == 2 ? C : D;
         const D2& p = genre == 2 ? pc : pd;
         if (pres_du_trajet(p, p, r) &&
-            intersection_droite_cercle_2d(centre, f2(Ps), f2(U), static_cast<float>(r), I1, I2)) {
+            intersection_droite_cercle_2d(centre, w.depart, w.direction, w.rayon, I1, I2)) {
             for (const t_vect2& I : {I1, I2}) {
                 const D2 X = d2(I);
-                if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : Lw);
+                if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : norm(d - c));
             }
         }
     }
-    const D2 nw{dot(Nw, U), dot(Nw, w.n)};  // Nw in the edge's frame
+    // The side lines, at r on either side of the segment.
+    const D2 W = unit(d - c);
+    const D2 Nw = perp(W, true) * r;
+    const D2 nw{dot(Nw, w.U), dot(Nw, w.n)};  // Nw in the edge's frame
     for (const double cote : {1.0, -1.0}) {
         t_vect2 I{};
         if (pres_du_trajet(pc + nw * cote, pd + nw * cote, 0.0) &&
-            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), f2(Ps), f2(Pe - Ps), I))
+            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), w.depart, w.trajet, I))
             candidat(d2(I), 1, dot(d2(I) - c, W));
     }
     res.parcours = meilleur;
