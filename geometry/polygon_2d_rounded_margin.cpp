@@ -216,15 +216,17 @@ struct RoundedEdgeBand {
 
 // Whether [C, D] meets the band swept by the disk along the edge or the
 // disk at the edge's end, or lies inside the band: a contact is only taken
-// on such a segment.
+// on such a segment. The disk at the end is tested first: a segment the
+// sliding disk touches before the end mostly cuts it, and the band's
+// polygon is then neither written nor searched.
 bool ReachesBand(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
+    if (segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f)) return true;
     t_polygone_2d& bande = w.polygone();
     bool trouve = false;
     t_vect2 I{};
     std::int32_t seg = -1;
     bande.IntersectionAvecSegmentDepuisIndice(C, D, 0.0f, 0, trouve, I, seg);
-    return trouve || segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f) ||
-           bande.est_interieur(C) || bande.est_interieur(D);
+    return trouve || bande.est_interieur(C) || bande.est_interieur(D);
 }
 
 // The first contact of the disk sliding along the edge with [C, D], before
