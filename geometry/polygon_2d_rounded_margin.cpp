@@ -638,8 +638,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 while (taille > fin - j0 || taille > plafond) taille /= 2;
                 enum class Issue { Aucune, Passe, Hors } issue = Issue::Aucune;
                 for (; taille >= 2; taille /= 2) {
-                    const std::size_t k =
-                        static_cast<std::size_t>(feuilles + j0) / static_cast<std::size_t>(taille);
+                    // The node of the run: taille is a power of two.
+                    const std::size_t k = static_cast<std::size_t>(feuilles + j0) >>
+                                          std::countr_zero(static_cast<std::uint32_t>(taille));
                     // A frame missing the band's ends the walk as a segment's does.
                     if (runs.finite(k) && hors(runs.frame(k), contacts.boite)) {
                         issue = Issue::Hors;
