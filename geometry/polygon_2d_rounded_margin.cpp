@@ -60,6 +60,14 @@ struct RoundedEdgeBand {
     bool repere = false;  // the edge's frame is usable (non-zero finite length)
     D2 n{};               // unit normal towards the margin side
     double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    // What every contact test of the edge reads: the centre's path in single
+    // precision (start, direction, start to end), the radius as a float, the
+    // travel range from the start offset to the end, and whether the frame
+    // and the offset are usable for the crossings' reach test.
+    t_vect2 depart{}, direction{}, trajet{};
+    float rayon = 0.0f;
+    double debut = 0.0, fin = 0.0;
+    bool portee = false;
 
     RoundedEdgeBand(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s)
         : r(p_r), s(p_s), S(p_S) {
@@ -72,6 +80,10 @@ struct RoundedEdgeBand {
         repere = L > 0.0 && std::isfinite(L);
         n = perp(U, S);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+        depart = f2(Ps), direction = f2(U), trajet = f2(Pe - Ps);
+        rayon = static_cast<float>(r);
+        debut = std::min(s, L), fin = std::max(s, L);
+        portee = repere && std::isfinite(s);
     }
 
     // The band's polygon, written on the first call for this edge (most
@@ -204,15 +216,17 @@ struct RoundedEdgeBand {
 
 // Whether [C, D] meets the band swept by the disk along the edge or the
 // disk at the edge's end, or lies inside the band: a contact is only taken
-// on such a segment.
+// on such a segment. The disk at the end is tested first: a segment the
+// sliding disk touches before the end mostly cuts it, and the band's
+// polygon is then neither written nor searched.
 bool ReachesBand(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
+    if (segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f)) return true;
     t_polygone_2d& bande = w.polygone();
     bool trouve = false;
     t_vect2 I{};
     std::int32_t seg = -1;
     bande.IntersectionAvecSegmentDepuisIndice(C, D, 0.0f, 0, trouve, I, seg);
-    return trouve || segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f) ||
-           bande.est_interieur(C) || bande.est_interieur(D);
+    return trouve || bande.est_interieur(C) || bande.est_interieur(D);
 }
 
 // The first contact of the disk sliding along the edge with [C, D], before
@@ -222,13 +236,10 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
     Contact res;
     const D2 c = d2(C), d = d2(D);
     if (!w.dans_cadre(c, d)) return res;
-    const double L = w.L, r = w.r;
-    const D2 U = w.U, P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
-    const double Lw = norm(d - c);
-    const D2 W = unit(d - c);
-    const D2 Nw = perp(W, true) * r;
+    const double r = w.r;
+    const D2 P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
 
-    double meilleur = L;
+    double meilleur = w.L;
     const auto candidat = [&](const D2& X, int genre, double position) {
         const double u = norm(X - P0);
         if (u < meilleur) {
@@ -244,14 +255,12 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
     // and within r + e/2 of that end, or e/2 of that line. Each crossing
     // farther is passed over without being computed; always true without a
     // usable frame.
-    const bool repere = w.repere && std::isfinite(w.s);
     const D2 pc = w.dans_repere(c), pd = w.dans_repere(d);
     const double e = w.jeu(std::max({std::fabs(c.x), std::fabs(c.y), std::fabs(d.x), std::fabs(d.y)}),
                            LengthUpperBound(c, d));
-    const double debut = std::min(w.s, L), fin = std::max(w.s, L);
     const auto pres_du_trajet = [&](const D2& p, const D2& q, double rayon) {
-        if (!repere) return true;
-        const double du = std::max({0.0, debut - std::max(p.x, q.x), std::min(p.x, q.x) - fin});
+        if (!w.portee) return true;
+        const double du = std::max({0.0, w.debut - std::max(p.x, q.x), std::min(p.x, q.x) - w.fin});
         const double dv = std::max({0.0, std::min(p.y, q.y) - r, r - std::max(p.y, q.y)});
         const double limite = rayon + e;
         return !(du * du + dv * dv > limite * limite * (1.0 + 1e-9));
@@ -261,18 +270,21 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const t_vect2& centre = genre == 2 ? C : D;
         const D2& p = genre == 2 ? pc : pd;
         if (pres_du_trajet(p, p, r) &&
-            intersection_droite_cercle_2d(centre, f2(Ps), f2(U), static_cast<float>(r), I1, I2)) {
+            intersection_droite_cercle_2d(centre, w.depart, w.direction, w.rayon, I1, I2)) {
             for (const t_vect2& I : {I1, I2}) {
                 const D2 X = d2(I);
-                if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : Lw);
+                if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : norm(d - c));
             }
         }
     }
-    const D2 nw{dot(Nw, U), dot(Nw, w.n)};  // Nw in the edge's frame
+    // The side lines, at r on either side of the segment.
+    const D2 W = unit(d - c);
+    const D2 Nw = perp(W, true) * r;
+    const D2 nw{dot(Nw, w.U), dot(Nw, w.n)};  // Nw in the edge's frame
     for (const double cote : {1.0, -1.0}) {
         t_vect2 I{};
         if (pres_du_trajet(pc + nw * cote, pd + nw * cote, 0.0) &&
-            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), f2(Ps), f2(Pe - Ps), I))
+            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), w.depart, w.trajet, I))
             candidat(d2(I), 1, dot(d2(I) - c, W));
     }
     res.parcours = meilleur;
@@ -517,7 +529,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     const auto cadre_segment = [&](std::int32_t j) { return runs.segmentFrame(j); };
     const auto frameIsFinite = [](const Cadre& b) { return tv::SegmentRuns::isFinite(b); };
     const double grandTout = runs.largestCoordinate(), longueurTout = runs.longestSegment();
-    constexpr std::int32_t kTroncon = 8;  // where the walk after an edge hands over to the hierarchy
     const auto hors = [](const Cadre& b, const tv::SegmentBox& f) {
         return b.maxX < f.minX || b.minX > f.maxX || b.maxY < f.minY || b.minY > f.maxY;
     };
@@ -525,7 +536,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         std::int32_t k, debut, taille;  // node, first segment, number of segments
     };
     Noeud pile[72];  // a depth-first walk keeps one pending node per level, two at the deepest
-    constexpr std::int32_t kBalayage = 64;  // segments walked in order before the hierarchy
     struct Candidat {
         double plancher;
         std::int32_t j;
@@ -604,26 +614,33 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // frames meet the band's (most contacts lie there, and the walk reads
         // consecutive frames instead of descending the hierarchy for each);
         // the hierarchy covers the rest from the first one whose frame misses.
+        // The walk has no length limit: on dense outlines the band holds
+        // hundreds of segments after the edge, which the walk passes over in
+        // runs of growing length where a descent from the root would test
+        // every level.
         const double eTout = contacts.jeu(grandTout, longueurTout);
         // A whole run of the hierarchy is passed over in one test when the
         // bound of its chord's frame widened by the run's gap from its chord
         // surely lies beyond too; runs are tried once a segment was passed
-        // over (the segments right after the edge are mostly in reach), the
-        // longest that starts there first.
+        // over (the segments right after the edge are mostly in reach). The
+        // first run tried is the longest that starts there, up to four times
+        // the last one passed over (four after a segment was kept): the runs
+        // passed over grow and shrink gradually along the outline, and the
+        // longer ones would mostly be tried in vain.
         std::int32_t j0 = i + 1;
         D2 avant = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0)]));
         bool parRuns = false;
-        // The walk ends on a multiple of kTroncon, so that the hierarchy
-        // starts with long runs.
-        const std::int32_t finBalayage = (i + 1 + kBalayage) / kTroncon * kTroncon;
-        for (const std::int32_t fin = std::min(dernier, finBalayage); j0 < fin;) {
+        constexpr std::int32_t kCroissance = 4;
+        std::int64_t plafond = std::numeric_limits<std::int64_t>::max();
+        for (const std::int32_t fin = dernier; j0 < fin;) {
             if (parRuns) {
                 std::int32_t taille = j0 & -j0;  // the longest run of the hierarchy starting at j0
-                while (taille > fin - j0) taille /= 2;
+                while (taille > fin - j0 || taille > plafond) taille /= 2;
                 enum class Issue { Aucune, Passe, Hors } issue = Issue::Aucune;
                 for (; taille >= 2; taille /= 2) {
-                    const std::size_t k =
-                        static_cast<std::size_t>(feuilles + j0) / static_cast<std::size_t>(taille);
+                    // The node of the run: taille is a power of two.
+                    const std::size_t k = static_cast<std::size_t>(feuilles + j0) >>
+                                          std::countr_zero(static_cast<std::uint32_t>(taille));
                     // A frame missing the band's ends the walk as a segment's does.
                     if (runs.finite(k) && hors(runs.frame(k), contacts.boite)) {
                         issue = Issue::Hors;
@@ -637,12 +654,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                                                   std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
                         avant = bout;
                         issue = Issue::Passe;
+                        plafond = std::int64_t{kCroissance} * taille;
                         break;
                     }
                 }
                 if (issue != Issue::Aucune) j0 += taille;
                 if (issue == Issue::Hors) break;
                 if (issue == Issue::Passe) continue;
+                plafond = kCroissance;
             }
             const std::int32_t j = j0++;
             const Cadre b = cadre_segment(j);

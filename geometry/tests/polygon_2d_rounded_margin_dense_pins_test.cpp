@@ -1,0 +1,61 @@
+// The exact outputs of the rounded margin on dense wavy outlines, pinned bit
+// for bit. On these outlines (32,000 and 128,000 vertices about 1,000 units
+// across, a margin of 5) the band of an edge holds hundreds of the segments
+// after it: the contact search passes over most of them in runs of growing
+// length, and keeps several segments per edge whose bounds cannot rule them
+// out, just past the edge's end. A run or a bound that refused a segment able
+// to give the contact would change these results.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+
+#include "geometry/polygon_2d.h"
+#include "testsupport/wavy_outline.h"
+
+namespace {
+
+// FNV-1a over the bit patterns of the coordinates, one 32-bit word at a time.
+std::uint64_t Empreinte(const t_polygone_2d& p) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::int32_t i = 0; i < p.Count(); ++i)
+        for (const float x : p[i]) {
+            h ^= std::bit_cast<std::uint32_t>(x);
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
+    const struct {
+        const char* nom;
+        int sommets;
+        double onde, bruit;
+        bool dedans, ferme;
+        std::int32_t points;
+        std::uint64_t empreinte;
+    } cas[] = {
+        // Hollows narrower than the disk outside, crests inside, and the same
+        // outline left open.
+        {"two-wave outside", 32000, 15.0, 0.0, false, true, 48115, 0x59884bbd16d5ba6eull},
+        {"two-wave inside", 32000, 15.0, 0.0, true, true, 47884, 0x8cc645d0a9509f64ull},
+        {"two-wave open", 32000, 15.0, 0.0, false, false, 48113, 0x0c70fc6a9e19a7adull},
+        // A noise of several vertex spacings: contacts far ahead at most edges.
+        {"noisy outside", 32000, 0.0, 2.0, false, true, 19904, 0x6e30394122a46d6cull},
+        {"one-wave outside", 32000, 0.0, 0.02, false, true, 13152, 0x3451e777b947d326ull},
+        {"one-wave inside", 32000, 0.0, 0.02, true, true, 12813, 0x0a42b49a96a6ccaaull},
+        // Four times denser: the walk after an edge runs through some 400
+        // segments before its frame leaves the band.
+        {"two-wave outside, 128,000 vertices", 128000, 15.0, 0.0, false, true, 198191, 0xda5e5a1d4d4138ffull},
+    };
+    for (const auto& c : cas) {
+        const t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, 0.0, c.onde);
+        const std::unique_ptr<t_polygone_2d> marge =
+            p.get_polygone_marge2(5.0f, c.dedans, c.ferme, false, false, 0, 0, 0.5f, 0.1f);
+        EXPECT_EQ(marge->Count(), c.points) << c.nom;
+        EXPECT_EQ(Empreinte(*marge), c.empreinte) << c.nom;
+    }
+}
+
+}  // namespace
