@@ -17,9 +17,10 @@ using namespace tv::poly2d;
 // A run of consecutive segments, in the form the searches use to refuse all
 // of them at once: every segment of the run lies within `fleche` of the
 // chord [p, q] joining the run's first and last points, and no coordinate of
-// the run exceeds `grand` in size. Every segment's unit direction lies
-// within `ecart` of `sens` (ecart is 2 or more, or not a number, when the run
-// holds a segment without a direction).
+// the run exceeds `grand` in size. Every segment's direction (unit, or null
+// for a segment without length) lies within `ecart` of `sens`, so that its
+// sine against a line lies within ecart of sens's; a null direction makes
+// that range reach 0.
 struct RunChord {
     D2 p, q;
     double fleche = 0.0;
@@ -41,7 +42,7 @@ inline double PointSegmentDistance(const D2& p, const D2& e, const D2& f) {
 // at most grand in size. Its fleche is the largest distance of the points
 // between to the chord, and its ecart the largest distance of a direction
 // to the middle one, both rounded up so that the bounds hold (a direction
-// that is null or not a number makes ecart 1 or more, or not a number).
+// that is not a number makes ecart not a number).
 // Out of line: built once per run, it would otherwise leave the searches'
 // per-segment tests out of the caller's inlining.
 [[gnu::noinline]] inline RunChord MakeRunChord(const D2* points, const D2* directions, std::int32_t nb,
@@ -282,6 +283,8 @@ public:
     //   clamped to [vBas, vHaut]; 1e-9 of it covers the rounding of both
     //   products.
     bool refuse_troncon(const RunChord& t) const {
+        // A spread of 1 or more leaves no sine range above 0 (nor does one
+        // that is not a number).
         if (!actif_ || !(t.ecart < 1.0)) return false;
         const double r = r_;
         const double centre = std::fabs(dot(t.sens, N_));
