@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d_math.h"
@@ -16,12 +17,53 @@ using namespace tv::poly2d;
 // A run of consecutive segments, in the form the searches use to refuse all
 // of them at once: every segment of the run lies within `fleche` of the
 // chord [p, q] joining the run's first and last points, and no coordinate of
-// the run exceeds `grand` in size.
+// the run exceeds `grand` in size. Every segment's direction (unit, or null
+// for a segment without length) lies within `ecart` of `sens`, so that its
+// sine against a line lies within ecart of sens's; a null direction makes
+// that range reach 0.
 struct RunChord {
     D2 p, q;
     double fleche = 0.0;
     double grand = 0.0;
+    D2 sens{1.0, 0.0};
+    double ecart = 2.0;
 };
+
+// Distance from p to the segment [e, f].
+inline double PointSegmentDistance(const D2& p, const D2& e, const D2& f) {
+    const D2 ef = f - e;
+    const double l2 = dot(ef, ef);
+    const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
+    return norm(p - (e + ef * k));
+}
+
+// The run of the nb segments joining points[0], ..., points[nb], whose unit
+// directions are directions[0..nb - 1] and whose coordinates are finite and
+// at most grand in size. Its fleche is the largest distance of the points
+// between to the chord, and its ecart the largest distance of a direction
+// to the middle one, both rounded up so that the bounds hold (a direction
+// that is not a number makes ecart not a number).
+// Out of line: built once per run, it would otherwise leave the searches'
+// per-segment tests out of the caller's inlining.
+[[gnu::noinline]] inline RunChord MakeRunChord(const D2* points, const D2* directions, std::int32_t nb,
+                                               double grand) {
+    RunChord t;
+    t.p = points[0];
+    t.q = points[nb];
+    double fleche = 0.0;
+    for (std::int32_t k = 1; k < nb; ++k)
+        fleche = std::max(fleche, PointSegmentDistance(points[k], t.p, t.q));
+    t.grand = grand;
+    t.fleche = fleche * (1.0 + 1e-9) + 1e-9 * (1.0 + t.grand);
+    t.sens = directions[nb / 2];
+    double ecart = 0.0;
+    for (std::int32_t k = 0; k < nb; ++k) {
+        const double e = norm(directions[k] - t.sens);
+        ecart = e <= ecart ? ecart : e;
+    }
+    t.ecart = ecart * (1.0 + 1e-9) + 1e-12;
+    return t;
+}
 
 // What the contact tests of the disk sliding along the offset of [A, B]
 // (side S, radius r, from start offset s) share, computed once per edge: the
@@ -182,6 +224,7 @@ public:
         : a_(p_bande.a), U_(p_bande.U), N_(p_bande.N), r_(p_bande.r) {
         G_ = std::max(p_grandTout, std::fabs(p_bande.s)) + r_;
         actif_ = p_bande.repere && std::isfinite(G_);
+        arrondi_ = 1e-9 * (1.0 + 4 * G_ + r_ + std::fabs(p_bande.s) + p_bande.L);
         for (std::size_t k = 0; k < kInverses.size(); ++k) tangente_[k] = 1e-6 * r_ * kInverses[k];
     }
 
@@ -214,6 +257,55 @@ public:
         return (z - l * sinus) * sinus > marge || -z * sinus > marge;
     }
 
+    // True when refuse is true for every segment of run t (whose coordinates
+    // are finite): the whole run lies beyond the threshold by more than the
+    // disk's radius times the run's largest sine, and outside the disk.
+    //
+    // Why (in refuse's terms, u the unit round-off):
+    // - Every segment's computed sinus lies within ecart of |dot(sens, N)|
+    //   (|N| is 1 within a few u, and ecart is rounded up by far more than the
+    //   dot products' rounding), so within [sinusBas, sinusHaut]. With
+    //   sinusBas M >= 1 (M = kInverses[k], a power of two: exact), each
+    //   segment takes a tier at most k, and T_ and tangente_ grow with the
+    //   tier: its T and tangent allowance are at most T_[k] and tangente_[k].
+    // - Every point of the run lies within fleche of the chord [p, q], so its
+    //   frame coordinates u, v as refuse computes them lie within the chord
+    //   ends' range widened by fleche and by twice arrondi_ (which, with G_ at
+    //   least every coordinate, is far above the rounding of those dot
+    //   products): u >= uBas, vBas <= v <= vHaut.
+    // - Then refuse's start-of-segment bound, min(uc, ud) - r sinus -
+    //   tangente > T, holds for each segment when uBas - T_[k] - r sinusHaut
+    //   - tangente_[k] exceeds 1e-9 (1 + |uBas| + |T_[k]| + r), far above the
+    //   rounding of refuse's three steps; so does each end's x = u - T > 0.
+    // - An end passes couvre_apres when v <= 0 or v >= 2r, or else when x^2
+    //   > v (2r - v): x is at least x = uBas - T_[k] within a few u, and
+    //   v (2r - v), concave with its peak at v = r, is at most its value at r
+    //   clamped to [vBas, vHaut]; 1e-9 of it covers the rounding of both
+    //   products.
+    bool refuse_troncon(const RunChord& t) const {
+        // A spread of 1 or more leaves no sine range above 0 (nor does one
+        // that is not a number).
+        if (!actif_ || !(t.ecart < 1.0)) return false;
+        const double r = r_;
+        const double centre = std::fabs(dot(t.sens, N_));
+        const double sinusBas = centre - t.ecart, sinusHaut = centre + t.ecart;
+        std::size_t k = 0;
+        while (!(sinusBas * kInverses[k] >= 1.0))
+            if (++k == kInverses.size()) return false;
+        const double T = T_[k];
+        const double jeuRun = t.fleche + 2 * arrondi_;
+        const D2 ap = t.p - a_, aq = t.q - a_;
+        const double uBas = std::min(dot(ap, U_), dot(aq, U_)) - jeuRun;
+        const double x = uBas - T;
+        if (!(x - r * sinusHaut - tangente_[k] > 1e-9 * (1.0 + std::fabs(uBas) + std::fabs(T) + r)))
+            return false;
+        const double vp = dot(ap, N_), vq = dot(aq, N_);
+        const double vBas = std::min(vp, vq) - jeuRun, vHaut = std::max(vp, vq) + jeuRun;
+        if (vHaut <= 0.0 || vBas >= 2 * r) return true;
+        const double v = std::clamp(r, vBas, vHaut);
+        return x * x > v * (2 * r - v) * (1.0 + 1e-9);
+    }
+
 private:
     // Powers of two, so that sinus M >= 1 is exact: sinus >= 1 / M.
     static constexpr std::array<double, 3> kInverses{16.0, 256.0, 4096.0};
@@ -223,6 +315,7 @@ private:
     double G_ = 0.0;
     std::array<double, 3> T_{};
     std::array<double, 3> tangente_{};  // 1e-6 r M: au_dela's tangent allowance at its largest
+    double arrondi_ = 0.0;              // above the rounding of a frame coordinate
     bool actif_ = false;
 };
 

@@ -61,14 +61,6 @@ double PointsFrameScale(const std::vector<t_vect2>& p) {
     return std::max(1.0, std::hypot(maxX - minX, maxY - minY));
 }
 
-// Distance from p to the segment [e, f].
-double PointSegmentDistance(const D2& p, const D2& e, const D2& f) {
-    const D2 ef = f - e;
-    const double l2 = dot(ef, ef);
-    const double k = l2 > 0.0 ? std::clamp(dot(p - e, ef) / l2, 0.0, 1.0) : 0.0;
-    return norm(p - (e + ef * k));
-}
-
 // The contact a search of get_polygone_marge keeps: the least travel, and
 // of two travels within 1e-5 of each other the one met first.
 struct KeptContact {
@@ -618,16 +610,15 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         }
         paquets[static_cast<std::size_t>(m)] = u;
         if (!paquetFini[static_cast<std::size_t>(m)]) continue;
-        // The chord from the run's first point to its last, and how far the
-        // points between lie from it (rounded up, so that the bound holds).
-        RunChord& t = cordes[static_cast<std::size_t>(m)];
-        t.p = d2(w.P[static_cast<std::size_t>(m * kPaquet)]);
-        t.q = d2(w.P[static_cast<std::size_t>(w.suivant((m + 1) * kPaquet - 1))]);
-        double fleche = 0.0;
-        for (std::int32_t j = m * kPaquet + 1; j < (m + 1) * kPaquet; ++j)
-            fleche = std::max(fleche, PointSegmentDistance(d2(w.P[static_cast<std::size_t>(j)]), t.p, t.q));
-        t.grand = std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)});
-        t.fleche = fleche * (1.0 + 1e-9) + 1e-9 * (1.0 + t.grand);
+        // The run's chord, how far its points lie from it and how far its
+        // directions spread.
+        D2 points[kPaquet + 1];
+        for (std::int32_t k = 0; k < kPaquet; ++k)
+            points[k] = d2(w.P[static_cast<std::size_t>(m * kPaquet + k)]);
+        points[kPaquet] = d2(w.P[static_cast<std::size_t>(w.suivant((m + 1) * kPaquet - 1))]);
+        cordes[static_cast<std::size_t>(m)] = MakeRunChord(
+            points, &directions[static_cast<std::size_t>(m * kPaquet)], kPaquet,
+            std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)}));
     }
     // The index of the run starting at segment j when j is a multiple of
     // kPaquet, the run lies wholly within the remaining `reste` segments of
@@ -671,10 +662,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const std::int32_t compte = std::min(kSegmentsExamined, n);
         for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
             // A whole run is passed over when its frame misses the search's
-            // frame or its chord shows that the strip refuses all its segments.
-            const std::int32_t paquet = paquet_entier(j, compte - k);
+            // frame or its chord shows that the strip, or the quick refusal,
+            // refuses all its segments; so is one reaching past the window's
+            // end, whose segments within the window are refused with the rest.
+            const std::int32_t paquet = paquet_entier(j, kPaquet);
             if (paquet >= 0 && (sauter(paquet, cadreBande) ||
-                                !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]))) {
+                                !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]) ||
+                                refus.refuse_troncon(cordes[static_cast<std::size_t>(paquet)]))) {
                 k += kPaquet - 1;
                 j += kPaquet - 1;
                 continue;

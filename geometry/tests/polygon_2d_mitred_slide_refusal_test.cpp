@@ -1,10 +1,13 @@
 // The quick refusal in front of the mitred margin's exact bound test: it must
 // never refuse a segment the exact test (MitredEdgeBand::au_dela) lets
 // through, right at its own boundary included, and it must refuse the
-// segments of a hollow the disk reaches only beyond the edge.
+// segments of a hollow the disk reaches only beyond the edge. Its test over
+// a whole run of segments must likewise never pass over a run holding a
+// segment the quick refusal keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -13,7 +16,9 @@
 
 namespace {
 
+using tv::margins::MakeRunChord;
 using tv::margins::MitredEdgeBand;
+using tv::margins::RunChord;
 using tv::margins::SlideRefusal;
 using namespace tv::poly2d;
 
@@ -208,6 +213,137 @@ TEST(SlideRefusal, LeavesEverythingToTheExactTestWithoutAUsableFrame) {
     SlideRefusal infini(bande, INFINITY);
     infini.seuil(bande.L);
     EXPECT_FALSE(infini.refuse({1.0, 0.2}, {1.05, 0.35}, unit(D2{0.05, 0.15}), norm(D2{0.05, 0.15})));
+}
+
+// ---- The refusal of a whole run ----
+
+constexpr std::int32_t kRun = 8;
+using RunPoints = std::array<t_vect2, kRun + 1>;
+
+struct RunVerdict {
+    bool run;       // SlideRefusal::refuse_troncon
+    bool segments;  // SlideRefusal::refuse, for every segment of the run
+};
+
+// Both on run P against edge e with threshold seuil (a fraction of the
+// edge's length), with the chord, directions and lengths the margin takes.
+RunVerdict JudgeRun(const Edge& e, const RunPoints& P, double fractionSeuil) {
+    const D2 ab = d2(e.B) - d2(e.A);
+    const MitredEdgeBand bande(e.A, e.B, norm(ab), unit(ab), e.S, e.r, e.s);
+    double grandRun = 0.0;
+    for (const t_vect2& p : P)
+        grandRun = std::max({grandRun, std::fabs(double(p[0])), std::fabs(double(p[1]))});
+    SlideRefusal refus(bande, std::max(grandRun, Largest({e.A, e.B})));
+    refus.seuil(fractionSeuil * bande.L);
+    D2 points[kRun + 1], directions[kRun];
+    for (std::int32_t k = 0; k <= kRun; ++k) points[k] = d2(P[static_cast<std::size_t>(k)]);
+    bool tous = true;
+    for (std::int32_t k = 0; k < kRun; ++k) {
+        const D2 cd = points[k + 1] - points[k];
+        directions[k] = unit(cd);
+        tous = tous && refus.refuse(points[k], points[k + 1], directions[k], norm(cd));
+    }
+    return {refus.refuse_troncon(MakeRunChord(points, directions, kRun, grandRun)), tous};
+}
+
+// A run of segments of length h r leaving the point at height hauteur r
+// (in the edge's frame), delta beyond the threshold, along phi and turning
+// by courbure at each point.
+struct RunFamily {
+    double hauteur, phi, courbure, h;
+};
+
+RunPoints RunMember(const Edge& e, double fractionSeuil, const RunFamily& f, double delta) {
+    const double seuil = fractionSeuil * norm(d2(e.B) - d2(e.A));
+    RunPoints P{};
+    double u = seuil + delta, v = f.hauteur * e.r, angle = f.phi;
+    for (std::int32_t k = 0; k <= kRun; ++k) {
+        P[static_cast<std::size_t>(k)] = f2(InFrame(e, u, v));
+        u += f.h * e.r * std::cos(angle);
+        v += f.h * e.r * std::sin(angle);
+        angle += f.courbure;
+    }
+    return P;
+}
+
+TEST(SlideRefusal, PassesOverNoRunHoldingASegmentItKeepsAtTheRunsBoundary) {
+    // Straight and bent runs, and runs whose middle bulges back towards the
+    // disk (leaving backwards and turning forwards).
+    std::vector<double> angles = Angles();
+    angles.insert(angles.end(), {2.0, -2.0});
+    std::vector<RunFamily> familles;
+    for (const double phi : angles)
+        for (const double hauteur : {-0.4, -0.003, 0.002, 0.5, 2.3})
+            for (const double courbure : {0.0, 0.004, -0.05, 0.12, -0.12})
+                for (const double h : {0.01, 0.15, 0.6}) familles.push_back({hauteur, phi, courbure, h});
+    std::int64_t echantillons = 0, passes = 0;
+    for (const Edge& e : kEdges)
+        for (const double fractionSeuil : {1.0, 0.6})
+            for (const RunFamily& f : familles) {
+                const auto passe = [&](double delta) {
+                    return JudgeRun(e, RunMember(e, fractionSeuil, f, delta), fractionSeuil).run;
+                };
+                // From before the threshold out to where the run is passed
+                // over, if it is; then close in on where that starts.
+                double dedans = -2.0 * e.r, dehors = e.r;
+                while (!passe(dehors) && dehors < 1e4 * e.r) dehors *= 4;
+                if (!passe(dehors)) continue;
+                if (passe(dedans)) {
+                    ADD_FAILURE() << "a run passed over before the threshold";
+                    continue;
+                }
+                for (int pas = 0; pas < 80; ++pas) {
+                    const double milieu = 0.5 * (dedans + dehors);
+                    (passe(milieu) ? dehors : dedans) = milieu;
+                }
+                const double grain = 1e-7 * std::max(1.0, Largest({e.A, e.B})) + 1e-9 * e.r;
+                for (int k = -40; k <= 40; ++k) {
+                    const RunPoints P = RunMember(e, fractionSeuil, f, dehors + k * grain);
+                    const RunVerdict v = JudgeRun(e, P, fractionSeuil);
+                    ++echantillons;
+                    passes += v.run;
+                    EXPECT_TRUE(!v.run || v.segments)
+                        << "edge (" << e.A[0] << ", " << e.A[1] << ") r " << e.r << " seuil " << fractionSeuil
+                        << " height " << f.hauteur << " phi " << f.phi << " turn " << f.courbure << " step "
+                        << f.h << " at " << k << ": from (" << P[0][0] << ", " << P[0][1] << ")";
+                }
+            }
+    EXPECT_GT(echantillons, 20000);
+    EXPECT_GT(passes, echantillons / 4);
+}
+
+TEST(SlideRefusal, PassesOverTheRunsAheadOfTheDiskAndKeepsTheOthers) {
+    // Edge [0, 0.1] along x, margin 5 above it, as on a 32k-vertex outline.
+    const Edge e = kEdges[0];
+    const auto run = [](t_vect2 debut, float dx, float dy, float ddy) {
+        RunPoints P{};
+        for (std::size_t k = 0; k <= kRun; ++k, dy += ddy)
+            P[k] = debut, debut = {debut[0] + dx, debut[1] + dy};
+        return P;
+    };
+    struct Cas {
+        const char* quoi;
+        RunPoints P;
+        bool passe;
+    };
+    RunPoints sansLongueur = run({1.5f, -0.2f}, 0.1f, -0.002f, 0.0f);
+    sansLongueur[4] = sansLongueur[3];
+    const Cas cas[] = {
+        {"bending away below the edge's line", run({1.0f, -0.005f}, 0.1f, -0.001f, -0.0002f), true},
+        {"rising gently into the hollow, beyond the disk", run({1.2f, 0.01f}, 0.1f, 0.002f, 0.001f), true},
+        {"wholly above the disk's top", run({1.0f, 10.5f}, 0.1f, 0.01f, 0.0f), true},
+        {"steep, ahead of the disk", run({6.0f, 0.0f}, 0.01f, 0.1f, 0.0f), true},
+        {"its last points within the disk at the edge's end", run({0.3f, 0.0f}, 0.1f, 0.0f, 0.05f), false},
+        {"starting before the edge's end", run({0.05f, -0.2f}, 0.1f, -0.01f, 0.0f), false},
+        {"too close ahead for its slope", run({0.3f, -0.01f}, 0.1f, -0.01f, -0.002f), false},
+        {"one segment parallel to the edge", run({1.0f, -0.2f}, 0.1f, -0.04f, 0.01f), false},
+        {"one segment without length", sansLongueur, false},
+    };
+    for (const Cas& c : cas) {
+        const RunVerdict v = JudgeRun(e, c.P, 1.0);
+        EXPECT_EQ(c.passe, v.run) << c.quoi;
+        EXPECT_TRUE(!v.run || v.segments) << c.quoi;
+    }
 }
 
 }  // namespace
