@@ -28,6 +28,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "foundation/plain_decimal.h"
+
 namespace tv::bench {
 
 inline bool AvxFloorAvailable() {
@@ -112,34 +114,14 @@ inline bool LongInteger(const char* p_begin, const char* p_end, bool p_negative,
 }
 
 // The line [p_begin, p_end) as an integer, false when it is not one. The 16
-// bytes before p_end must be readable.
+// bytes before p_end must be readable. Up to 16 digits go through the study
+// reader's own conversion, so the floor converts as the reader does.
 inline bool LineInteger(const char* p_begin, const char* p_end, std::int64_t& pv_value) {
     const bool negative = *p_begin == '-';
     const char* const digits = p_begin + negative;
-    const std::ptrdiff_t n = p_end - digits;
-    if (n <= 0) return false;
-    if (n > 16) [[unlikely]]
+    if (p_end - digits > 16) [[unlikely]]
         return LongInteger(digits, p_end, negative, pv_value);
-    // The digits right-aligned in 16 bytes: bytes before them are masked.
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_end - 16));
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i inLine = _mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(15 - n)));
-    const __m128i d = _mm_sub_epi8(v, _mm_set1_epi8('0'));
-    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
-    if (_mm_movemask_epi8(_mm_or_si128(isDigit, _mm_xor_si128(inLine, _mm_set1_epi8(-1)))) != 0xFFFF)
-        return false;
-    const __m128i digit = _mm_and_si128(d, inLine);
-    // Pairs, fours, eights: two values of eight digits each.
-    const __m128i pairs =
-        _mm_maddubs_epi16(digit, _mm_setr_epi8(10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1, 10, 1));
-    const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
-    const __m128i packed = _mm_packus_epi32(fours, fours);
-    const __m128i eights = _mm_madd_epi16(packed, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
-    const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
-    const auto low = static_cast<std::uint32_t>(_mm_extract_epi32(eights, 1));
-    const auto value = static_cast<std::int64_t>(std::uint64_t{high} * 100000000u + low);
-    pv_value = negative ? -value : value;
-    return true;
+    return ShortPlainDecimal(p_begin, p_end, pv_value);
 }
 
 // Finds the line ends among [p_from, p_to) and converts each line that ends

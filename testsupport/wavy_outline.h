@@ -1,7 +1,10 @@
 #pragma once
-// The wavy outline the margin benchmarks and the margin pins work on.
+// The wavy outline the margin benchmarks and the margin pins work on, and
+// the fingerprint the pins keep of a margin.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "geometry/polygon_2d.h"
@@ -26,6 +29,19 @@ inline t_polygone_2d WavyOutline(int p_n, double p_noise, double p_dx = 0.0, dou
     }
     p.Ajouter(p[0]);
     return p;
+}
+
+// FNV-1a over the bit patterns of the coordinates, one 32-bit word at a
+// time: two outlines have the same fingerprint only if every coordinate has
+// the same bits (barring a collision).
+inline std::uint64_t Fingerprint(const t_polygone_2d& p) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (std::int32_t i = 0; i < p.Count(); ++i)
+        for (const float x : p[i]) {
+            h ^= std::bit_cast<std::uint32_t>(x);
+            h *= 1099511628211ull;
+        }
+    return h;
 }
 
 }  // namespace tv::test

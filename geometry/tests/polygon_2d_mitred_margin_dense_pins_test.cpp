@@ -6,7 +6,6 @@
 // able to give the contact would change these results.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -21,17 +20,6 @@ namespace {
 // the outlines of the margin benchmarks.
 t_polygone_2d Vague(int n, double onde, double bruit) {
     return tv::test::WavyOutline(n, bruit, 0.0, onde);
-}
-
-// FNV-1a over the bit patterns of the coordinates, one 32-bit word at a time.
-std::uint64_t Empreinte(const t_polygone_2d& p) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (std::int32_t i = 0; i < p.Count(); ++i)
-        for (const float x : p[i]) {
-            h ^= std::bit_cast<std::uint32_t>(x);
-            h *= 1099511628211ull;
-        }
-    return h;
 }
 
 TEST(MitredMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
@@ -53,7 +41,7 @@ TEST(MitredMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
         const t_polygone_2d p = Vague(32000, c.onde, c.bruit);
         const std::unique_ptr<t_polygone_2d> marge = p.get_polygone_marge(5.0f, c.dedans, true);
         EXPECT_EQ(marge->Count(), c.points) << c.nom;
-        EXPECT_EQ(Empreinte(*marge), c.empreinte) << c.nom;
+        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
     }
 }
 

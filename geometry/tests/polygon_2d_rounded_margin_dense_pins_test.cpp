@@ -7,7 +7,6 @@
 // to give the contact would change these results.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -15,17 +14,6 @@
 #include "testsupport/wavy_outline.h"
 
 namespace {
-
-// FNV-1a over the bit patterns of the coordinates, one 32-bit word at a time.
-std::uint64_t Empreinte(const t_polygone_2d& p) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (std::int32_t i = 0; i < p.Count(); ++i)
-        for (const float x : p[i]) {
-            h ^= std::bit_cast<std::uint32_t>(x);
-            h *= 1099511628211ull;
-        }
-    return h;
-}
 
 TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
     const struct {
@@ -54,7 +42,7 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
         const std::unique_ptr<t_polygone_2d> marge =
             p.get_polygone_marge2(5.0f, c.dedans, c.ferme, false, false, 0, 0, 0.5f, 0.1f);
         EXPECT_EQ(marge->Count(), c.points) << c.nom;
-        EXPECT_EQ(Empreinte(*marge), c.empreinte) << c.nom;
+        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
     }
 }
 
