@@ -68,6 +68,11 @@ struct RoundedEdgeBand {
     float rayon = 0.0f;
     double debut = 0.0, fin = 0.0;
     bool portee = false;
+    // The crossing of the path's line with a circle of radius `rayon`: the
+    // direction's squared length, twice and four times it, and the radius
+    // squared, all in double from the single-precision values.
+    double direction2 = 0.0, deuxDirection2 = 0.0, quatreDirection2 = 0.0, rayon2 = 0.0;
+    t_vect2 fin32{};  // the path's end in single precision
 
     RoundedEdgeBand(const t_vect2& A, const t_vect2& B, bool p_S, double p_r, double p_s)
         : r(p_r), s(p_s), S(p_S) {
@@ -84,6 +89,56 @@ struct RoundedEdgeBand {
         rayon = static_cast<float>(r);
         debut = std::min(s, L), fin = std::max(s, L);
         portee = repere && std::isfinite(s);
+        direction2 = double(direction[0]) * direction[0] + double(direction[1]) * direction[1];
+        deuxDirection2 = 2.0 * direction2;
+        quatreDirection2 = 4.0 * direction2;
+        rayon2 = double(rayon) * rayon;
+        fin32 = f2(Pe);
+    }
+
+    // The two points where the path's line (from depart along direction)
+    // crosses the circle of radius `rayon` about C, in single precision as
+    // intersection_droite_cercle_2d gives them (the same steps, with the
+    // edge's share taken once); false when it misses the circle.
+    bool coupe_cercle(const t_vect2& C, t_vect2& I1, t_vect2& I2) const {
+        const double wx = double(depart[0]) - C[0], wy = double(depart[1]) - C[1];
+        const double b = 2.0 * (wx * direction[0] + wy * direction[1]);
+        const double disc = b * b - quatreDirection2 * (wx * wx + wy * wy - rayon2);
+        if (!(disc >= 0.0)) return false;
+        const double racine = std::sqrt(disc);
+        const float t1 = static_cast<float>((-b - racine) / deuxDirection2),
+                    t2 = static_cast<float>((racine - b) / deuxDirection2);
+        I1 = {static_cast<float>(depart[0] + double(t1) * direction[0]),
+              static_cast<float>(depart[1] + double(t1) * direction[1])};
+        I2 = {static_cast<float>(depart[0] + double(t2) * direction[0]),
+              static_cast<float>(depart[1] + double(t2) * direction[1])};
+        return true;
+    }
+
+    // Whether [C, D] cuts the disk of radius `rayon` about the path's end
+    // (in single precision, as segment_coupe_cercle_2d with no margin gives
+    // it: the same steps, inline).
+    bool coupe_disque_fin(const t_vect2& C, const t_vect2& D) const {
+        const t_vect2& M = fin32;
+        t_vect2 pied = C;
+        if (!(C == D)) {
+            const t_vect2 cd{static_cast<float>(double(D[0]) - C[0]),
+                             static_cast<float>(double(D[1]) - C[1])};
+            const double k = (double(cd[0]) * (double(M[0]) - C[0]) + double(cd[1]) * (double(M[1]) - C[1])) /
+                             (double(cd[0]) * cd[0] + double(cd[1]) * cd[1]);
+            pied = {static_cast<float>(C[0] + cd[0] * k), static_cast<float>(C[1] + cd[1] * k)};
+        }
+        const auto distance_carre = [](const t_vect2& a, const t_vect2& b) {
+            const double dx = double(b[0]) - a[0], dy = double(b[1]) - a[1];
+            return dx * dx + dy * dy;
+        };
+        if (!(rayon > double(static_cast<float>(std::sqrt(distance_carre(M, pied)))))) return false;
+        const t_vect2 versC{static_cast<float>(double(C[0]) - pied[0]),
+                            static_cast<float>(double(C[1]) - pied[1])},
+            versD{static_cast<float>(double(D[0]) - pied[0]), static_cast<float>(double(D[1]) - pied[1])};
+        if (static_cast<float>(double(versC[0]) * versD[0] + double(versC[1]) * versD[1]) < 0.0f) return true;
+        return double(static_cast<float>(distance_carre(M, C))) <= rayon2 ||
+               double(static_cast<float>(distance_carre(M, D))) <= rayon2;
     }
 
     // The band's polygon, written on the first call for this edge (most
@@ -220,7 +275,7 @@ struct RoundedEdgeBand {
 // sliding disk touches before the end mostly cuts it, and the band's
 // polygon is then neither written nor searched.
 bool ReachesBand(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
-    if (segment_coupe_cercle_2d(f2(w.Pe), C, D, static_cast<float>(w.r), 0.0f)) return true;
+    if (w.coupe_disque_fin(C, D)) return true;
     t_polygone_2d& bande = w.polygone();
     bool trouve = false;
     t_vect2 I{};
@@ -240,13 +295,14 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
     const D2 P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
 
     double meilleur = w.L;
-    const auto candidat = [&](const D2& X, int genre, double position) {
+    // The position is only worked out for a contact nearer than the one held.
+    const auto candidat = [&](const D2& X, int genre, const auto& position) {
         const double u = norm(X - P0);
         if (u < meilleur) {
             meilleur = u;
             res.trouve = true;
             res.genre = genre;
-            res.position = position;
+            res.position = position();
         }
     };
     // Whether the segment [p, q] of the edge's frame comes within rayon + e
@@ -265,27 +321,48 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const double limite = rayon + e;
         return !(du * du + dv * dv > limite * limite * (1.0 + 1e-9));
     };
+    const D2 cd = d - c;
+    const double longueur = norm(cd);
     for (const int genre : {2, 3}) {
         t_vect2 I1{}, I2{};
         const t_vect2& centre = genre == 2 ? C : D;
         const D2& p = genre == 2 ? pc : pd;
-        if (pres_du_trajet(p, p, r) &&
-            intersection_droite_cercle_2d(centre, w.depart, w.direction, w.rayon, I1, I2)) {
+        if (pres_du_trajet(p, p, r) && w.coupe_cercle(centre, I1, I2)) {
             for (const t_vect2& I : {I1, I2}) {
                 const D2 X = d2(I);
-                if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, genre == 2 ? 0.0 : norm(d - c));
+                if (dot(Ps - X, Pe - X) <= 0) candidat(X, genre, [&] { return genre == 2 ? 0.0 : longueur; });
             }
         }
     }
-    // The side lines, at r on either side of the segment.
-    const D2 W = unit(d - c);
+    // The side lines, at r on either side of the segment: their crossings
+    // with the path [depart, depart + trajet], in single precision as
+    // intersection_segments_vecteurs_2d gives them (the same steps, with
+    // what both sides share taken once). Near-parallel lines go through
+    // that function itself.
+    const D2 W = longueur > 0.0 ? cd * (1.0 / longueur) : cd;  // unit(d - c)
     const D2 Nw = perp(W, true) * r;
     const D2 nw{dot(Nw, w.U), dot(Nw, w.n)};  // Nw in the edge's frame
+    const t_vect2 D1 = f2(cd);
+    const t_vect2& D2v = w.trajet;
+    const double croise = double(D1[0]) * D2v[1] - double(D1[1]) * D2v[0];
+    const bool parallele = !(std::fabs(croise) > tv::geom::kParallel);
     for (const double cote : {1.0, -1.0}) {
+        if (!pres_du_trajet(pc + nw * cote, pd + nw * cote, 0.0)) continue;
+        const t_vect2 P = f2(c + Nw * cote);
         t_vect2 I{};
-        if (pres_du_trajet(pc + nw * cote, pd + nw * cote, 0.0) &&
-            intersection_segments_vecteurs_2d(f2(c + Nw * cote), f2(d - c), w.depart, w.trajet, I))
-            candidat(d2(I), 1, dot(d2(I) - c, W));
+        if (parallele) {
+            if (!intersection_segments_vecteurs_2d(P, D1, w.depart, D2v, I)) continue;
+        } else {
+            const t_vect2 v{static_cast<float>(double(w.depart[0]) - P[0]),
+                            static_cast<float>(double(w.depart[1]) - P[1])};
+            const float sp = static_cast<float>((double(v[0]) * D2v[1] - double(v[1]) * D2v[0]) / croise);
+            const float tp = static_cast<float>((double(v[0]) * D1[1] - double(v[1]) * D1[0]) / croise);
+            if (!(sp >= 0.0f && sp <= 1.0f && tp >= 0.0f && tp <= 1.0f)) continue;
+            I = {static_cast<float>(P[0] + double(sp) * D1[0]),
+                 static_cast<float>(P[1] + double(sp) * D1[1])};
+        }
+        const D2 X = d2(I);
+        candidat(X, 1, [&] { return dot(X - c, W); });
     }
     res.parcours = meilleur;
     return res;
