@@ -124,16 +124,17 @@ bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V
 }
 
 // Disk of radius r sliding along the offset of [A, B] on side S, from start
-// offset s: where it first touches [C, D].
-Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D,
-                              bool p_correctionFin) {
+// offset s: where it first touches [C, D], whose direction unit(D - C) and
+// length are p_V and p_l. The caller has already refused [C, D] when
+// w.voisin_refuse(C, D) holds.
+Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D, const D2& p_V,
+                              double p_l, bool p_correctionFin) {
     Contact res;
     const double r = w.r, s = w.s, L = w.L;
     const D2 a = w.a, c = d2(C), d = d2(D);
     const D2 U = w.U, N = w.N, O = w.O;
-    const D2 V = unit(d - c);
+    const D2 V = p_V;
     if (IsShortVector(V)) return res;
-    if (w.voisin_refuse(C, D)) return res;
     if (!w.peut_croiser(c, d)) return res;
     D2 X1, X2;
     if (!BandCrossings(w.coins, C, f2(V), X1, X2)) return res;
@@ -165,7 +166,7 @@ Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t
         const D2* R = nullptr;
         if (e < 0)
             R = &c;
-        else if (e > 0 && norm(d - c) < norm(Tg - c))
+        else if (e > 0 && p_l < norm(Tg - c))
             R = &d;
         if (R && p_correctionFin) {
             const D2 F = ProjectOntoLine(*R, Ct, U);
@@ -571,8 +572,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
         const D2 cd = d2(D) - d2(C);
-        longueurs[static_cast<std::size_t>(j)] = norm(cd);
-        directions[static_cast<std::size_t>(j)] = unit(cd);
+        // unit(cd), on the length already taken.
+        const double l = norm(cd);
+        longueurs[static_cast<std::size_t>(j)] = l;
+        directions[static_cast<std::size_t>(j)] = l > 0.0 ? cd * (1.0 / l) : cd;
         tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
         b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
              std::max<double>(C[1], D[1])};
@@ -683,7 +686,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 continue;
             if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
             if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
-            contact.proposer(contact_marge_segment(glisse, C, D, true), j);
+            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
             refus.seuil(seuil());
         }
         if (contact.indice >= 0) {
