@@ -84,13 +84,18 @@ struct KeptContact {
 bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V, D2& X1, D2& X2) {
     const double mx = P[0], my = P[1], dx = V[0], dy = V[1];
     const auto vectoriel = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    // Each corner's side of the line, taken once for the two sides meeting
+    // there (the polygon is closed: its last corner is its first).
+    double cote[5];
+    for (std::size_t i = 0; i < 4; ++i) cote[i] = vectoriel(coins[i][0] - mx, coins[i][1] - my, dx, dy);
+    cote[4] = cote[0];
     t_vect2 points[4];
     std::int32_t nb = 0;
     for (std::size_t i = 1; i < 5; ++i) {
         const t_vect2& a = coins[i - 1];
         const t_vect2& b = coins[i];
-        const double c = vectoriel(a[0] - mx, a[1] - my, dx, dy);
-        const double h = vectoriel(b[0] - mx, b[1] - my, dx, dy);
+        const double c = cote[i - 1];
+        const double h = cote[i];
         // A point lying on the line counts for the segment ending there.
         if (!((c > 0.0 && h <= 0.0) || (c < 0.0 && h >= 0.0))) continue;
         if (tv::dist2(a, b) < 1e-12) continue;
@@ -212,7 +217,8 @@ struct VertexRoll {
     double r;
     bool sigma;
     D2 t0, t1, t2, uIn, uOut, X0, X1;
-    bool possible;        // q turns the way a contact must lie: else no contact is taken
+    bool possible;        // q turns the way a contact must lie: else no contact is taken, and
+                          // what follows is left unset
     bool borne = false;   // the arc is short enough for the distance bound
     double portee = 0.0;  // r plus the arc's sagitta
     mutable double q = 0.0;
@@ -246,6 +252,8 @@ struct VertexRoll {
             possible = sigma ? angle_q() > 0 : angle_q() < 0;
             qMax = std::fabs(angle_q());
         }
+        // A roll that takes no contact needs no arc.
+        if (!possible) return;
         X0 = t1 + perp(uIn, !sigma) * r;
         X1 = t1 + perp(uOut, !sigma) * r;
         // An arc of at most 2 radians lies within its sagitta, r (1 - cos(q/2))
