@@ -92,15 +92,16 @@ struct MitredEdgeBand {
         // The strip swept by the disk.
         const D2 Q0 = O - N * r, Q1 = O + N * r;
         const double w = r + (L - s);
-        const D2 sommets[5] = {Q0, Q1, Q1 + U * w, Q0 + U * w, Q0};
+        const D2 sommets[4] = {Q0, Q1, Q1 + U * w, Q0 + U * w};
         double g = 0.0;
-        for (std::int32_t k = 0; k < 5; ++k) {
+        for (std::int32_t k = 0; k < 4; ++k) {
             const D2& q = sommets[k];
             minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
             minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
             g = std::max({g, std::fabs(q.x), std::fabs(q.y)});
             coins[k] = f2(q);
         }
+        coins[4] = coins[0];  // closed; Q0 again changes no bound
         jeu = 1e-4 * (r + std::fabs(w)) + 1e-5 * g + 1e-6;
         repere = L > 0.0 && std::isfinite(L);
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});

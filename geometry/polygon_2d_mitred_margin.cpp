@@ -84,13 +84,18 @@ struct KeptContact {
 bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V, D2& X1, D2& X2) {
     const double mx = P[0], my = P[1], dx = V[0], dy = V[1];
     const auto vectoriel = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    // Each corner's side of the line, taken once for the two sides meeting
+    // there (the polygon is closed: its last corner is its first).
+    double cote[5];
+    for (std::size_t i = 0; i < 4; ++i) cote[i] = vectoriel(coins[i][0] - mx, coins[i][1] - my, dx, dy);
+    cote[4] = cote[0];
     t_vect2 points[4];
     std::int32_t nb = 0;
     for (std::size_t i = 1; i < 5; ++i) {
         const t_vect2& a = coins[i - 1];
         const t_vect2& b = coins[i];
-        const double c = vectoriel(a[0] - mx, a[1] - my, dx, dy);
-        const double h = vectoriel(b[0] - mx, b[1] - my, dx, dy);
+        const double c = cote[i - 1];
+        const double h = cote[i];
         // A point lying on the line counts for the segment ending there.
         if (!((c > 0.0 && h <= 0.0) || (c < 0.0 && h >= 0.0))) continue;
         if (tv::dist2(a, b) < 1e-12) continue;
@@ -124,16 +129,17 @@ bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V
 }
 
 // Disk of radius r sliding along the offset of [A, B] on side S, from start
-// offset s: where it first touches [C, D].
-Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D,
-                              bool p_correctionFin) {
+// offset s: where it first touches [C, D], whose direction unit(D - C) and
+// length are p_V and p_l. The caller has already refused [C, D] when
+// w.voisin_refuse(C, D) holds.
+Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D, const D2& p_V,
+                              double p_l, bool p_correctionFin) {
     Contact res;
     const double r = w.r, s = w.s, L = w.L;
     const D2 a = w.a, c = d2(C), d = d2(D);
     const D2 U = w.U, N = w.N, O = w.O;
-    const D2 V = unit(d - c);
+    const D2 V = p_V;
     if (IsShortVector(V)) return res;
-    if (w.voisin_refuse(C, D)) return res;
     if (!w.peut_croiser(c, d)) return res;
     D2 X1, X2;
     if (!BandCrossings(w.coins, C, f2(V), X1, X2)) return res;
@@ -165,7 +171,7 @@ Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t
         const D2* R = nullptr;
         if (e < 0)
             R = &c;
-        else if (e > 0 && norm(d - c) < norm(Tg - c))
+        else if (e > 0 && p_l < norm(Tg - c))
             R = &d;
         if (R && p_correctionFin) {
             const D2 F = ProjectOntoLine(*R, Ct, U);
@@ -211,7 +217,8 @@ struct VertexRoll {
     double r;
     bool sigma;
     D2 t0, t1, t2, uIn, uOut, X0, X1;
-    bool possible;        // q turns the way a contact must lie: else no contact is taken
+    bool possible;        // q turns the way a contact must lie: else no contact is taken, and
+                          // what follows is left unset
     bool borne = false;   // the arc is short enough for the distance bound
     double portee = 0.0;  // r plus the arc's sagitta
     mutable double q = 0.0;
@@ -245,6 +252,8 @@ struct VertexRoll {
             possible = sigma ? angle_q() > 0 : angle_q() < 0;
             qMax = std::fabs(angle_q());
         }
+        // A roll that takes no contact needs no arc.
+        if (!possible) return;
         X0 = t1 + perp(uIn, !sigma) * r;
         X1 = t1 + perp(uOut, !sigma) * r;
         // An arc of at most 2 radians lies within its sagitta, r (1 - cos(q/2))
@@ -571,8 +580,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
         const D2 cd = d2(D) - d2(C);
-        longueurs[static_cast<std::size_t>(j)] = norm(cd);
-        directions[static_cast<std::size_t>(j)] = unit(cd);
+        // unit(cd), on the length already taken.
+        const double l = norm(cd);
+        longueurs[static_cast<std::size_t>(j)] = l;
+        directions[static_cast<std::size_t>(j)] = l > 0.0 ? cd * (1.0 / l) : cd;
         tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
         b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
              std::max<double>(C[1], D[1])};
@@ -683,7 +694,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 continue;
             if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
             if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
-            contact.proposer(contact_marge_segment(glisse, C, D, true), j);
+            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
             refus.seuil(seuil());
         }
         if (contact.indice >= 0) {
