@@ -156,14 +156,17 @@ TEST(ProgramStart, AMainWindowStoredOffEveryScreenComesBack) {
     program.MainWindow()->close();
 }
 
+// A plain green photograph of the given size, written as a PNG at p_path.
+std::filesystem::path WriteGreenPhotograph(const std::filesystem::path& p_path, int p_width, int p_height) {
+    QImage image(p_width, p_height, QImage::Format_RGB32);
+    image.fill(QColor(10, 200, 30));
+    image.save(QString::fromStdString(p_path.string()));
+    return p_path;
+}
+
 TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     test::WindowEnvironment env;
-    const std::filesystem::path photo = env.temp.path() / "sail.png";
-    {
-        QImage image(64, 48, QImage::Format_RGB32);
-        image.fill(QColor(10, 200, 30));
-        image.save(QString::fromStdString(photo.string()));
-    }
+    const std::filesystem::path photo = WriteGreenPhotograph(env.temp.path() / "sail.png", 64, 48);
     {
         TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
         TFormTWPicking* main = program.MainWindow();
@@ -230,12 +233,7 @@ TEST(ProgramStart, AMessageWhileTheCommandLinePhotographLoadsHasTheBackgroundUnd
 
 TEST(ProgramStart, CommandLinePhotographIsRenderedOnceAtTheFirstPaint) {
     test::WindowEnvironment env;
-    const std::filesystem::path photo = env.temp.path() / "sail.png";
-    {
-        QImage image(640, 480, QImage::Format_RGB32);
-        image.fill(QColor(10, 200, 30));
-        image.save(QString::fromStdString(photo.string()));
-    }
+    const std::filesystem::path photo = WriteGreenPhotograph(env.temp.path() / "sail.png", 640, 480);
     TervaneVisionProgram program(env.Services(), {QString::fromStdString(photo.string())});
     TFormTWPicking* main = program.MainWindow();
     TGraphicEditor32* view = test::Ui(main).GraphicEditor32Picture;
