@@ -676,7 +676,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             // frame or its chord shows that the strip, or the quick refusal,
             // refuses all its segments; so is one reaching past the window's
             // end, whose segments within the window are refused with the rest.
-            const std::int32_t paquet = paquet_entier(j, kPaquet);
+            // A run starting with the next segment holds the edge's end point,
+            // which lies in the strip and before the threshold: it is hardly
+            // ever passed over, so it is not tried (its segments are then
+            // tested one by one, to the same outcome).
+            const std::int32_t paquet = k == 0 ? -1 : paquet_entier(j, kPaquet);
             if (paquet >= 0 && (sauter(paquet, cadreBande) ||
                                 !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]) ||
                                 refus.refuse_troncon(cordes[static_cast<std::size_t>(paquet)]))) {
@@ -688,12 +692,20 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
             const D2& V = directions[static_cast<std::size_t>(j)];
             const double l = longueurs[static_cast<std::size_t>(j)];
+            // The next segment starts where the edge ends, so no bound on its
+            // travel refuses it: whether it turns away is asked first. The
+            // refusals are independent of one another; their order only
+            // changes which one refuses.
+            const auto voisin_refuse = [&] {
+                return SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D);
+            };
+            if (k == 0 && voisin_refuse()) continue;
             // The quick refusal first (a frame that is not finite is NaN and
             // goes to the exact test), then the exact bound.
             if (std::isfinite(boites[static_cast<std::size_t>(j)].minX) && refus.refuse(d2(C), d2(D), V, l))
                 continue;
             if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
-            if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
+            if (k != 0 && voisin_refuse()) continue;
             contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
             refus.seuil(seuil());
         }
