@@ -376,7 +376,7 @@ Contact contact_arrondi_sommet(const VertexRoll& o, const t_vect2& C, const t_ve
 // Working state of get_polygone_marge: the source copy, the signed margin m,
 // the orientation flag g and the margin side S.
 struct MitredMarginWalk {
-    std::vector<t_vect2> P;
+    std::vector<t_vect2>& P;
     double m = 0.0;
     bool g = true;
     bool S = false;
@@ -534,8 +534,18 @@ struct MitreBuffers {
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
                                                                  bool p_polyFerme) const {
     auto resultat = std::make_unique<t_polygone_2d>();
-    MitredMarginWalk w;
-    w.P = f_points;
+    // The source copy, with room for the start point trouve_depart inserts,
+    // in storage kept per thread between calls up to kOngletGardes points
+    // (as the buffers below), so that neither the copy nor the insertion
+    // touches fresh pages.
+    constexpr std::int32_t kOngletGardes = std::int32_t{1} << 17;
+    thread_local std::vector<t_vect2> copiePartagee;
+    std::vector<t_vect2> copieLocale;
+    std::vector<t_vect2>& copie =
+        f_points.size() < static_cast<std::size_t>(kOngletGardes) ? copiePartagee : copieLocale;
+    copie.reserve(f_points.size() + 1);
+    copie.assign(f_points.begin(), f_points.end());
+    MitredMarginWalk w{copie};
     if (w.n() < 2) return resultat;
     w.m = std::fabs(static_cast<double>(p_marge));
     if (p_interieur) w.m = -w.m;
@@ -566,7 +576,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // thread between calls up to kOngletGardes segments, so that a call
     // neither allocates nor touches fresh pages (every entry is written
     // below before it is read).
-    constexpr std::int32_t kOngletGardes = std::int32_t{1} << 17;
     thread_local MitreBuffers partages;
     MitreBuffers locaux;
     MitreBuffers& tampons = n <= kOngletGardes ? partages : locaux;
@@ -632,10 +641,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)}));
     }
     // The index of the run starting at segment j when j is a multiple of
-    // kPaquet, the run lies wholly within the remaining `reste` segments of
-    // the window and its frames are finite; else -1.
-    const auto paquet_entier = [&](std::int32_t j, std::int32_t reste) -> std::int32_t {
-        if (j % kPaquet != 0 || reste < kPaquet || j / kPaquet >= nbPaquets) return -1;
+    // kPaquet and the run's frames are finite; else -1. A run reaching past
+    // the end of a search's window may be passed over: its segments within
+    // the window are refused with the rest.
+    const auto paquet_entier = [&](std::int32_t j) -> std::int32_t {
+        if (j % kPaquet != 0 || j / kPaquet >= nbPaquets) return -1;
         return paquetFini[static_cast<std::size_t>(j / kPaquet)] ? j / kPaquet : -1;
     };
     // Whether run m's frame lies wholly beyond one side of q.
@@ -643,7 +653,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const tv::SegmentBox& u = paquets[static_cast<std::size_t>(m)];
         return u.maxX < q.minX || u.minX > q.maxX || u.maxY < q.minY || u.minY > q.maxY;
     };
-    resultat->reserver(n + 8);
+    // The margin's points are appended straight to the result's storage;
+    // the closing point appended at the end through Ajouter drops the
+    // result's cached measures once for all.
+    std::vector<t_vect2>& sortie = resultat->f_points;
+    sortie.reserve(static_cast<std::size_t>(n) + 8);
 
     std::int32_t i = c;
     double s = 0.0;
@@ -676,7 +690,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             // frame or its chord shows that the strip, or the quick refusal,
             // refuses all its segments; so is one reaching past the window's
             // end, whose segments within the window are refused with the rest.
-            const std::int32_t paquet = paquet_entier(j, kPaquet);
+            // A run starting with the next segment holds the edge's end point,
+            // which lies in the strip and before the threshold: it is hardly
+            // ever passed over, so it is not tried (its segments are then
+            // tested one by one, to the same outcome).
+            const std::int32_t paquet = k == 0 ? -1 : paquet_entier(j);
             if (paquet >= 0 && (sauter(paquet, cadreBande) ||
                                 !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]) ||
                                 refus.refuse_troncon(cordes[static_cast<std::size_t>(paquet)]))) {
@@ -688,17 +706,25 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
             const D2& V = directions[static_cast<std::size_t>(j)];
             const double l = longueurs[static_cast<std::size_t>(j)];
+            // The next segment starts where the edge ends, so the bounds on
+            // its travel hardly ever refuse it: whether it turns away is asked
+            // first. The refusals are independent of one another; their order
+            // only changes which one refuses.
+            const auto voisin_refuse = [&] {
+                return SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D);
+            };
+            if (k == 0 && voisin_refuse()) continue;
             // The quick refusal first (a frame that is not finite is NaN and
             // goes to the exact test), then the exact bound.
             if (std::isfinite(boites[static_cast<std::size_t>(j)].minX) && refus.refuse(d2(C), d2(D), V, l))
                 continue;
             if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
-            if (SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D)) continue;
+            if (k != 0 && voisin_refuse()) continue;
             contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
             refus.seuil(seuil());
         }
         if (contact.indice >= 0) {
-            resultat->Ajouter(f2(d2(A) + U * contact.parcours + N));
+            sortie.push_back(f2(d2(A) + U * contact.parcours + N));
             i = contact.indice;
             s = contact.position;
             continue;
@@ -736,8 +762,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const std::int32_t compteRoule = std::min(kSegmentsExamined, jusqua + 1);
             const bool cadreFini = IsFiniteBox(cadreRoule);
             for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
-                // Likewise when its chord is too far from the arc's.
-                const std::int32_t paquet = paquet_entier(j, compteRoule - k);
+                // Likewise when its chord is too far from the arc's, also
+                // when it reaches past the window's end.
+                const std::int32_t paquet = paquet_entier(j);
                 if (paquet >= 0 &&
                     ((cadreFini && sauter(paquet, cadreRoule)) ||
                      !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
@@ -751,18 +778,18 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
             }
         }
-        resultat->Ajouter(w.point_coin(iT1, directions));
+        sortie.push_back(w.point_coin(iT1, directions));
         s = 0.0;
         if (contactRoule.indice < 0) {
             i = iT1;
             continue;
         }
-        const t_vect2 L = resultat->dernier();
+        const t_vect2 L = sortie.back();
         const D2 D2v = unit(d2(T2) - d2(T1));
         const D2 D3 = unit(d2(w.P[w.suivant(contactRoule.indice)]) - d2(w.P[contactRoule.indice]));
         const D2 O = d2(w.P[contactRoule.indice]) + unit(perp(D3, !w.g)) * w.m;
         t_vect2 I{};
-        if (intersection_droites_vecteurs_2d(L, f2(D2v), f2(O), f2(D3), I)) resultat->Ajouter(I);
+        if (intersection_droites_vecteurs_2d(L, f2(D2v), f2(O), f2(D3), I)) sortie.push_back(I);
         i = contactRoule.indice;
         s = contactRoule.position;
     } while (i != c && !visite[static_cast<std::size_t>(i)]);
