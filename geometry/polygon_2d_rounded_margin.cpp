@@ -392,8 +392,9 @@ struct RoundedMarginWalk {
     // only against the segments a grid of their frames lists near the disk
     // (a segment refused by its frame cannot touch it) and those with a
     // coordinate that is not finite. On such rings the segments next to the
-    // edge are tested first: a disk is mostly refused by one of them, and
-    // whether it is refused does not depend on the order of the tests.
+    // edge are tested first, nearest first: a disk is mostly refused by one
+    // of them (on a jagged outline, by a spike one or two segments away),
+    // and whether it is refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
@@ -423,7 +424,8 @@ struct RoundedMarginWalk {
             if (simple) {
                 // Segments [j, j + 1], j from 0 to n - 2, taken round the ring.
                 const std::int32_t m = n - 1, cote = std::min(kVoisins, (m - 1) / 2);
-                for (std::int32_t k = -cote; k <= cote && !rejete; ++k) {
+                for (std::int32_t pas = 1; pas <= 2 * cote + 1 && !rejete; ++pas) {
+                    const std::int32_t k = (pas & 1) != 0 ? pas / 2 : -(pas / 2);  // 0, 1, -1, 2, -2, ...
                     const std::int32_t j = ((i + k) % m + m) % m;
                     rejete = j != i &&
                              touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]);

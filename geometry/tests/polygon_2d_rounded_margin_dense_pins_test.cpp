@@ -36,6 +36,9 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
         // Four times denser: the walk after an edge runs through some 400
         // segments before its frame leaves the band.
         {"two-wave outside, 128,000 vertices", 128000, 15.0, 0.0, false, true, 198191, 0xda5e5a1d4d4138ffull},
+        // The start search refuses some 17,000 edges in a row there, mostly
+        // by a spike a segment or two away, before a disk touches nothing.
+        {"noisy outside, 128,000 vertices", 128000, 0.0, 2.0, false, true, 25249, 0x3cead96ae09fd37eull},
     };
     for (const auto& c : cas) {
         const t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, 0.0, c.onde);
