@@ -378,6 +378,8 @@ struct RoundedMarginWalk {
     float precisionAngle = 0.0f;
 
     void ajouter(const D2& p) { resultat->Ajouter(f2(p)); }
+    // Point k of Q, which the callers keep within the list.
+    D2 point(std::int32_t k) const { return d2(Q.points()[static_cast<std::size_t>(k)]); }
 
     // The margin disk at the middle of an edge touching no other segment;
     // that middle becomes a point of Q. -1 when there is none.
@@ -417,9 +419,9 @@ struct RoundedMarginWalk {
                             std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
         constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
         for (std::int32_t i = 0; i < n - 2; ++i) {
-            const D2 e = d2(Q[i + 1]) - d2(Q[i]);
+            const D2 e = point(i + 1) - point(i);
             if (IsShortVector(e)) continue;
-            const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
+            const t_vect2 M = f2((point(i) + point(i + 1)) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
             if (simple) {
                 // Segments [j, j + 1], j from 0 to n - 2, taken round the ring.
@@ -485,8 +487,8 @@ struct RoundedMarginWalk {
     // by the order of the operands) then does not depend on how the code
     // around their calls is compiled.
     [[gnu::noinline]] void ajouter_point_decale(std::int32_t k, bool avant, double x) {
-        const D2 U = avant ? unit(d2(Q[k + 1]) - d2(Q[k])) : unit(d2(Q[k]) - d2(Q[k - 1]));
-        ajouter(d2(Q[k]) + U * x + perp(U, S) * d);
+        const D2 U = avant ? unit(point(k + 1) - point(k)) : unit(point(k) - point(k - 1));
+        ajouter(point(k) + U * x + perp(U, S) * d);
     }
 
     void ajouter_arc(const D2& P, const D2& F, const D2& G, bool premier) {
@@ -521,10 +523,34 @@ struct RoundedMarginWalk {
         ajouter(G);
     }
 
+    // Q's next and previous points not equal to point k, as
+    // PointSuivantNonConfondu and PointPrecedentNonConfondu give them with
+    // the walk's closure: the neighbour itself when it lies inside the list
+    // and is not within the search's coincidence distance of point k (the
+    // first step of that search), the search otherwise.
+    static constexpr double kConfondus2 = 1e-12;  // the searches' squared coincidence distance
+    t_vect2 suivant_non_confondu(std::int32_t k) const {
+        const std::vector<t_vect2>& q = Q.points();
+        const std::int32_t dernier = ferme ? Q.Count() - 2 : Q.Count() - 1;
+        if (k >= 0 && k < dernier) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            if (tv::dist2(q[i + 1], q[i]) >= kConfondus2) return q[i + 1];
+        }
+        return Q.PointSuivantNonConfondu(k, ferme, ferme);
+    }
+    t_vect2 precedent_non_confondu(std::int32_t k) const {
+        const std::vector<t_vect2>& q = Q.points();
+        if (k > 0 && k < Q.Count()) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            if (tv::dist2(q[i - 1], q[i]) >= kConfondus2) return q[i - 1];
+        }
+        return Q.PointPrecedentNonConfondu(k, ferme, ferme);
+    }
+
     [[gnu::noinline]] void ajouter_coin(std::int32_t k, bool premier) {
-        const D2 P = d2(Q[k]);
-        const D2 E = d2(Q.PointPrecedentNonConfondu(k, ferme, ferme));
-        const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
+        const D2 P = point(k);
+        const D2 E = d2(precedent_non_confondu(k));
+        const D2 F = d2(suivant_non_confondu(k));
         const D2 u = P - E, v = F - P;
         // An open corner takes an arc and needs only the angle's sign; a
         // closed one, the angle itself.
@@ -537,8 +563,8 @@ struct RoundedMarginWalk {
     }
 
     [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {
-        const D2 P = d2(Q[k]);
-        const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
+        const D2 P = point(k);
+        const D2 F = d2(suivant_non_confondu(k));
         ajouter_arc(P, d2(L), P + unit(perp(F - P, S)) * d, false);
     }
 };
