@@ -57,9 +57,10 @@ struct RoundedEdgeBand {
     double L = 0.0, r = 0.0, s = 0.0;
     bool S = false;
     tv::SegmentBox boite{};
-    bool repere = false;  // the edge's frame is usable (non-zero finite length)
-    D2 n{};               // unit normal towards the margin side
-    double grand = 0.0;   // the edge's largest coordinate, for the rounding allowance
+    bool repere = false;    // the edge's frame is usable (non-zero finite length)
+    D2 n{};                 // unit normal towards the margin side
+    double grand = 0.0;     // the edge's largest coordinate, for the rounding allowance
+    double inverseR = 0.0;  // 1 / r (+infinity for a zero radius)
     // What every contact test of the edge reads: the centre's path in single
     // precision (start, direction, start to end), the radius as a float, the
     // travel range from the start offset to the end, and whether the frame
@@ -87,6 +88,7 @@ struct RoundedEdgeBand {
         grand = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
         depart = f2(Ps), direction = f2(U), trajet = f2(Pe - Ps);
         rayon = static_cast<float>(r);
+        inverseR = 1.0 / r;
         debut = std::min(s, L), fin = std::max(s, L);
         portee = repere && std::isfinite(s);
         direction2 = double(direction[0]) * direction[0] + double(direction[1]) * direction[1];
@@ -170,6 +172,21 @@ struct RoundedEdgeBand {
         return 1e-6 * (std::max(grand, g) + r + std::fabs(s) + L + l) + 1e-6;
     }
 
+    // How far from the path a segment giving a contact can lie, for the
+    // half-allowance h (see hors_portee): sqrt(r^2 + (1.2h)^2) - r is at most
+    // 1.2h, and at most 0.72h^2 / r.
+    double portee_jeu(double h) const { return r + h + std::min(h, h * h * inverseR); }
+
+    // h for every segment of the outline (coordinates at most g in size,
+    // lengths at most l), and its reach, taken once per edge: the bounds
+    // below use them for each segment, a larger allowance than the
+    // segment's own, so a lower bound.
+    void prendre_jeu_tout(double g, double l) {
+        hTout = 0.5 * jeu(g, l);
+        porteeTout = portee_jeu(hTout);
+    }
+    double hTout = std::numeric_limits<double>::quiet_NaN(), porteeTout = hTout;
+
     // Whether no contact contact_marge_segment2 can find with a segment whose
     // points all lie in u in [uMin, uMax], v in [vMin, vMax] (the edge's
     // frame: u along U from A, v towards the margin side), their coordinates
@@ -179,53 +196,57 @@ struct RoundedEdgeBand {
     //
     // Every contact found has its centre X (a single-precision point: a
     // crossing of the centre's path with a side line of the segment, or of
-    // that path with the circle of radius r about an end) within e/2 of the
-    // path [Ps, Pe] and within r + e/2 of a point P of the segment, e =
-    // jeu(g, l): so v_X lies within e of r, u_X is at least min(s, L) - e,
-    // and the segment comes within r + e of the path. The steps in single
-    // precision (the path's start and direction, the side line's start and
-    // direction, the crossing's parameters and the crossing itself) each
-    // move X by at most 2^-24 times the coordinates or the lengths they hold,
-    // the steps in double precision (the parameters from exact products of
-    // single-precision values) far less: X stays within 3e-7 times the
+    // that path with the circle of radius r about an end) within 0.6h of
+    // where exact arithmetic puts it, X*, h = jeu(g, l) / 2. The steps in
+    // single precision (the path's start and direction, the side line's
+    // start and direction, the crossing's parameters and the crossing itself)
+    // each move X by at most 2^-24 times the coordinates or the lengths they
+    // hold, the steps in double precision (the parameters from exact products
+    // of single-precision values) far less: X stays within 3e-7 times the
     // largest coordinate plus r, |s|, the edge's length L and the segment's
-    // length l of where exact arithmetic puts it, and e is 1e-6 times that
-    // sum plus 1e-6. Its travel |X - P0| is at least u_X, so at least
-    // u_P - sqrt((r + e)^2 - dv^2), dv the least gap |v_P - v_X| allows. A
-    // segment beyond the disk's reach on either side of the path, or behind
-    // its start, gives none.
+    // length l of X*, and h is 5e-7 times that sum plus 5e-7. X* lies on the
+    // path's line, at r from an end of the segment or from the segment's
+    // line, its foot on that line within 1.2h of the segment (those steps
+    // moved X along the side line by no more); X was taken between the
+    // path's ends. So X and X* lie within 0.6h of the path [Ps, Pe], v_X
+    // lies within h of r, u_X is at least min(s, L) - h, and a point P of the
+    // segment lies within 0.6h + sqrt(r^2 + (1.2h)^2) of X and of a point of
+    // the path, which is at most portee(h) = r + h + min(h, h^2 / r). The
+    // travel |X - P0| is at least u_X, so at least u_P - sqrt(portee(h)^2 -
+    // dv^2), dv the least gap |v_P - v_X| allows, less another 2h kept for
+    // the rounding of the frame. A segment beyond the disk's reach on either
+    // side of the path, or behind its start, gives none.
     bool hors_portee(double uMin, double uMax, double vMin, double vMax, double g, double l,
                      double seuil) const {
-        const double e = jeu(g, l);
-        const double R = r + e;
-        const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
-        if (dv > R || uMax < std::min(s, L) - R - 2 * e) return true;
-        const double x = uMin - 2 * e - seuil;
+        const double h = 0.5 * jeu(g, l);
+        const double R = portee_jeu(h);
+        const double dv = std::max({0.0, vMin - (r + h), (r - h) - vMax});
+        if (dv > R || uMax < std::min(s, L) - R - 2 * h) return true;
+        const double x = uMin - 2 * h - seuil;
         return x > 0.0 && x * x > R * R - dv * dv;
     }
 
     // For a segment with finite end points at pc and pd in the edge's frame
-    // (see dans_repere) and coordinates at most g in size: a travel below
-    // which no contact with it is found (see hors_portee), or +infinity when
+    // (see dans_repere): a travel below which no contact with it is found
+    // (see hors_portee, h taken for the whole outline), or +infinity when
     // it gives none: beyond the disk's reach or behind its start, farther
-    // than r + e from the path (the frame of its end points is, and the path
-    // runs along u in that frame), or nearer than r - 3e to every point of
-    // the path (the farthest points of two segments are end points), so that
-    // no point of it comes within e of the distance r from a point within e
-    // of the path.
-    double parcours_plancher(const D2& pc, const D2& pd, double g) const {
+    // than portee(h) from the path (the frame of its end points is, and the
+    // path runs along u in that frame), or nearer than r - 3h to every point
+    // of the path (the farthest points of two segments are end points), so
+    // that no point of it comes within h of the distance r from a point
+    // within h of the path.
+    double parcours_plancher(const D2& pc, const D2& pd) const {
         constexpr double kJamais = std::numeric_limits<double>::infinity();
-        const double e = jeu(g, LengthUpperBound(pc, pd));  // a length in the frame is one in the plane
-        const double R = r + e;
+        const double h = hTout, R = porteeTout;
         const double uMin = std::min(pc.x, pd.x), uMax = std::max(pc.x, pd.x);
         const double vMin = std::min(pc.y, pd.y), vMax = std::max(pc.y, pd.y);
-        const double dv = std::max({0.0, vMin - (r + e), (r - e) - vMax});
+        const double dv = std::max({0.0, vMin - (r + h), (r - h) - vMax});
         const double debut = std::min(s, L), fin = std::max(s, L);
-        if (dv > R || uMax < debut - R - 2 * e) return kJamais;
+        if (dv > R || uMax < debut - R - 2 * h) return kJamais;
         const double du = std::max({0.0, debut - uMax, uMin - fin}),
                      dvTrajet = std::max({0.0, vMin - r, r - vMax});
         if (du * du + dvTrajet * dvTrajet > R * R * (1.0 + 1e-9)) return kJamais;
-        const double dedans = r - 3 * e;
+        const double dedans = r - 3 * h;
         if (dedans > 0.0) {
             const auto d2max = [&](const D2& p) {
                 const D2 a{p.x - s, p.y - r}, b{p.x - L, p.y - r};
@@ -233,7 +254,7 @@ struct RoundedEdgeBand {
             };
             if (std::max(d2max(pc), d2max(pd)) < dedans * dedans * (1.0 - 1e-9)) return kJamais;
         }
-        return uMin - 2 * e - std::sqrt(R * R - dv * dv);
+        return uMin - 2 * h - std::sqrt(R * R - dv * dv);
     }
 
     // A point's place in the edge's frame: u along U from A, v towards the
@@ -242,17 +263,15 @@ struct RoundedEdgeBand {
 
     // Whether parcours_plancher surely gives every segment whose finite end
     // points lie in u >= uMin, v in [vMin, vMax] (the edge's frame) a bound
-    // above `seuil`: the same bound taken with the allowance E of the largest
-    // coordinates and segment length the outline holds (at least that of any
-    // one segment, so the bound is lower), compared without the square root,
-    // with room for the rounding of both.
-    bool plancher_au_dela(double uMin, double vMin, double vMax, double E, double seuil) const {
-        const double R = r + E;
-        const double dv = std::max({0.0, vMin - (r + E), (r - E) - vMax});
+    // above `seuil`: the same bound, compared without the square root, with
+    // room for the rounding of both.
+    bool plancher_au_dela(double uMin, double vMin, double vMax, double seuil) const {
+        const double H = hTout, R = porteeTout;
+        const double dv = std::max({0.0, vMin - (r + H), (r - H) - vMax});
         const double jeu =
             1e-9 * (std::fabs(uMin) + std::fabs(vMin) + std::fabs(vMax) + R + std::fabs(seuil));
         if (dv > R + jeu) return true;
-        const double x = uMin - 2 * E - seuil - jeu;
+        const double x = uMin - 2 * H - seuil - jeu;
         return x > 0.0 && x * x > (R * R - dv * dv) * (1.0 + 1e-9) + 1e-9 * R * R;
     }
 
@@ -378,6 +397,8 @@ struct RoundedMarginWalk {
     float precisionAngle = 0.0f;
 
     void ajouter(const D2& p) { resultat->Ajouter(f2(p)); }
+    // Point k of Q, which the callers keep within the list.
+    D2 point(std::int32_t k) const { return d2(Q.points()[static_cast<std::size_t>(k)]); }
 
     // The margin disk at the middle of an edge touching no other segment;
     // that middle becomes a point of Q. -1 when there is none.
@@ -392,8 +413,9 @@ struct RoundedMarginWalk {
     // only against the segments a grid of their frames lists near the disk
     // (a segment refused by its frame cannot touch it) and those with a
     // coordinate that is not finite. On such rings the segments next to the
-    // edge are tested first: a disk is mostly refused by one of them, and
-    // whether it is refused does not depend on the order of the tests.
+    // edge are tested first, nearest first: a disk is mostly refused by one
+    // of them (on a jagged outline, by a spike one or two segments away),
+    // and whether it is refused does not depend on the order of the tests.
     std::int32_t trouve_depart() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
@@ -416,14 +438,15 @@ struct RoundedMarginWalk {
                             std::memcmp(premier.data(), dernier.data(), sizeof(t_vect2)) == 0);
         constexpr std::int32_t kVoisins = 32;  // segments tested first on each side of the edge
         for (std::int32_t i = 0; i < n - 2; ++i) {
-            const D2 e = d2(Q[i + 1]) - d2(Q[i]);
+            const D2 e = point(i + 1) - point(i);
             if (IsShortVector(e)) continue;
-            const t_vect2 M = f2((d2(Q[i]) + d2(Q[i + 1])) * 0.5 + unit(perp(e, S)) * d);
+            const t_vect2 M = f2((point(i) + point(i + 1)) * 0.5 + unit(perp(e, S)) * d);
             bool rejete = false;
             if (simple) {
                 // Segments [j, j + 1], j from 0 to n - 2, taken round the ring.
                 const std::int32_t m = n - 1, cote = std::min(kVoisins, (m - 1) / 2);
-                for (std::int32_t k = -cote; k <= cote && !rejete; ++k) {
+                for (std::int32_t pas = 1; pas <= 2 * cote + 1 && !rejete; ++pas) {
+                    const std::int32_t k = (pas & 1) != 0 ? pas / 2 : -(pas / 2);  // 0, 1, -1, 2, -2, ...
                     const std::int32_t j = ((i + k) % m + m) % m;
                     rejete = j != i &&
                              touche(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]);
@@ -483,8 +506,8 @@ struct RoundedMarginWalk {
     // by the order of the operands) then does not depend on how the code
     // around their calls is compiled.
     [[gnu::noinline]] void ajouter_point_decale(std::int32_t k, bool avant, double x) {
-        const D2 U = avant ? unit(d2(Q[k + 1]) - d2(Q[k])) : unit(d2(Q[k]) - d2(Q[k - 1]));
-        ajouter(d2(Q[k]) + U * x + perp(U, S) * d);
+        const D2 U = avant ? unit(point(k + 1) - point(k)) : unit(point(k) - point(k - 1));
+        ajouter(point(k) + U * x + perp(U, S) * d);
     }
 
     void ajouter_arc(const D2& P, const D2& F, const D2& G, bool premier) {
@@ -519,10 +542,34 @@ struct RoundedMarginWalk {
         ajouter(G);
     }
 
+    // Q's next and previous points not equal to point k, as
+    // PointSuivantNonConfondu and PointPrecedentNonConfondu give them with
+    // the walk's closure: the neighbour itself when it lies inside the list
+    // and is not within the search's coincidence distance of point k (the
+    // first step of that search), the search otherwise.
+    static constexpr double kConfondus2 = 1e-12;  // the searches' squared coincidence distance
+    t_vect2 suivant_non_confondu(std::int32_t k) const {
+        const std::vector<t_vect2>& q = Q.points();
+        const std::int32_t dernier = ferme ? Q.Count() - 2 : Q.Count() - 1;
+        if (k >= 0 && k < dernier) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            if (tv::dist2(q[i + 1], q[i]) >= kConfondus2) return q[i + 1];
+        }
+        return Q.PointSuivantNonConfondu(k, ferme, ferme);
+    }
+    t_vect2 precedent_non_confondu(std::int32_t k) const {
+        const std::vector<t_vect2>& q = Q.points();
+        if (k > 0 && k < Q.Count()) {
+            const std::size_t i = static_cast<std::size_t>(k);
+            if (tv::dist2(q[i - 1], q[i]) >= kConfondus2) return q[i - 1];
+        }
+        return Q.PointPrecedentNonConfondu(k, ferme, ferme);
+    }
+
     [[gnu::noinline]] void ajouter_coin(std::int32_t k, bool premier) {
-        const D2 P = d2(Q[k]);
-        const D2 E = d2(Q.PointPrecedentNonConfondu(k, ferme, ferme));
-        const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
+        const D2 P = point(k);
+        const D2 E = d2(precedent_non_confondu(k));
+        const D2 F = d2(suivant_non_confondu(k));
         const D2 u = P - E, v = F - P;
         // An open corner takes an arc and needs only the angle's sign; a
         // closed one, the angle itself.
@@ -535,8 +582,8 @@ struct RoundedMarginWalk {
     }
 
     [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {
-        const D2 P = d2(Q[k]);
-        const D2 F = d2(Q.PointSuivantNonConfondu(k, ferme, ferme));
+        const D2 P = point(k);
+        const D2 F = d2(suivant_non_confondu(k));
         ajouter_arc(P, d2(L), P + unit(perp(F - P, S)) * d, false);
     }
 };
@@ -663,7 +710,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         double meilleur = 1e10, position = 0.0;
         std::int32_t meilleurIdx = -1;
         const std::int32_t dernier = n - 2 + (i > 0 ? 1 : 0);
-        const RoundedEdgeBand contacts(A, B, w.S, w.d, s);
+        RoundedEdgeBand contacts(A, B, w.S, w.d, s);
+        contacts.prendre_jeu_tout(grandTout, longueurTout);
         // Frames can only rule segments out against a finite band; the travel
         // bound needs a usable frame as well.
         const bool cadre = IsFiniteBox(contacts.boite);
@@ -680,7 +728,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 return false;
             double plancher = -std::numeric_limits<double>::infinity();
             if (borne && fini) {
-                plancher = contacts.parcours_plancher(pc, pd, grandTout);
+                plancher = contacts.parcours_plancher(pc, pd);
                 if (plancher > contacts.L) return true;
                 if (std::isnan(plancher)) plancher = -std::numeric_limits<double>::infinity();
             }
@@ -695,7 +743,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         // hundreds of segments after the edge, which the walk passes over in
         // runs of growing length where a descent from the root would test
         // every level.
-        const double eTout = contacts.jeu(grandTout, longueurTout);
         // A whole run of the hierarchy is passed over in one test when the
         // bound of its chord's frame widened by the run's gap from its chord
         // surely lies beyond too; runs are tried once a segment was passed
@@ -728,7 +775,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                     const D2 bout = contacts.dans_repere(d2(q[static_cast<std::size_t>(j0 + taille)]));
                     if (contacts.plancher_au_dela(std::min(avant.x, bout.x) - ecart,
                                                   std::min(avant.y, bout.y) - ecart,
-                                                  std::max(avant.y, bout.y) + ecart, eTout, contacts.L)) {
+                                                  std::max(avant.y, bout.y) + ecart, contacts.L)) {
                         avant = bout;
                         issue = Issue::Passe;
                         plafond = std::int64_t{kCroissance} * taille;
@@ -772,7 +819,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 const D2 P = contacts.dans_repere(d2(q[static_cast<std::size_t>(debut)])),
                          Q = contacts.dans_repere(d2(q[static_cast<std::size_t>(debut + taille)]));
                 if (contacts.plancher_au_dela(std::min(P.x, Q.x) - ecart, std::min(P.y, Q.y) - ecart,
-                                              std::max(P.y, Q.y) + ecart, eTout, contacts.L))
+                                              std::max(P.y, Q.y) + ecart, contacts.L))
                     return true;
             }
             const Cadre& b = runs.frame(k);
