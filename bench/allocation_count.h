@@ -1,6 +1,7 @@
 #pragma once
-// Heap allocations made by the benchmark program so far (the program's
-// operator new counts them), to show that a loop allocates nothing.
+// Heap allocations made so far by the calling thread of the benchmark
+// program (the program's operator new counts them), to show that a loop
+// allocates nothing.
 
 #include <cstddef>
 

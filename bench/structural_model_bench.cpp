@@ -2,11 +2,13 @@
 // identifier search and a beam name-rule search, both without allocation)
 // and the absolute positions of 30,000 dependent nodes along their chains.
 // The program's operator new counts allocations, so that each benchmark
-// reports how many its loop made.
+// reports how many its loop made. The count is the calling thread's own: a
+// shared atomic would put a locked add on every allocation of every
+// benchmark in this program, a cost the product's allocator does not have
+// and which weighed on the timings of allocating loops.
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -16,15 +18,15 @@
 #include "rig/structural_entities.h"
 
 namespace {
-std::atomic<std::size_t> g_allocations{0};
+thread_local std::size_t g_allocations = 0;
 }  // namespace
 
 std::size_t NombreAllocationsBench() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return g_allocations;
 }
 
 void* operator new(std::size_t p_taille) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++g_allocations;
     if (void* p = std::malloc(p_taille == 0 ? 1 : p_taille)) return p;
     throw std::bad_alloc();
 }

@@ -63,6 +63,12 @@ std::int32_t t_liste_vect2::Ajouter(const t_vect2& p_point) {
     return Count() - 1;
 }
 
+void t_liste_vect2::AjouterPoints(const t_vect2* p_points, std::size_t p_count) {
+    if (p_count == 0) return;
+    f_points.insert(f_points.end(), p_points, p_points + p_count);
+    invalider();
+}
+
 void t_liste_vect2::inserer(const t_vect2& p_valeur, std::int32_t p_indice) {
     tv::InsertOrAppendPoint(f_points, p_indice, p_valeur);
     invalider();

@@ -12,6 +12,7 @@
 // `invalider`) constructs its base empty and calls `copier_depuis(p_source)`
 // from its constructor body, where dispatch reaches its overrides.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     void FillWithCoordPoint(std::int32_t p_indice, t_vect2& pv_PointDest) const;
     t_vect2 premier() const;
     std::int32_t Ajouter(const t_vect2& p_point);
+    // Appends the points in order and calls invalider once, leaving the list
+    // as that many Ajouter calls would; no points, no call.
+    void AjouterPoints(const t_vect2* p_points, std::size_t p_count);
     // Inserts before the index; an index above Count-1 appends.
     void inserer(const t_vect2& p_valeur, std::int32_t p_indice);
     void supprimer_element(std::int32_t p_indice);

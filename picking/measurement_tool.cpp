@@ -42,6 +42,12 @@ t_vect2 unitaire(const t_vect2& a) {
     return n > 0.0f ? fois(a, 1.0f / n) : vect2_nul;
 }
 
+// Copies the source's texts; a study copies several such lists per tool,
+// mostly empty, so an empty one over another is skipped.
+void copier_textes(std::vector<std::string>& pv_dest, const std::vector<std::string>& p_source) {
+    if (!p_source.empty() || !pv_dest.empty()) pv_dest = p_source;
+}
+
 const std::string& nom_export(const std::vector<std::string>& p_exports, std::size_t p_index) {
     static const std::string vide;
     return p_index < p_exports.size() ? p_exports[p_index] : vide;
@@ -280,18 +286,21 @@ void t_outilMesure::TransfererFrom(const t_outilMesure& p_source) {
     f_tiltRd = p_source.f_tiltRd;
     f_autoCalcTilt = p_source.f_autoCalcTilt;
     f_autoCalcTiltError = p_source.f_autoCalcTiltError;
-    f_listeNomValeurs = p_source.f_listeNomValeurs;
+    copier_textes(f_listeNomValeurs, p_source.f_listeNomValeurs);
     f_listeValeurs.transfererFrom(p_source.f_listeValeurs);
-    f_listeUnitValeurs = p_source.f_listeUnitValeurs;
+    copier_textes(f_listeUnitValeurs, p_source.f_listeUnitValeurs);
     f_listeValeursOk = p_source.f_listeValeursOk;
     f_listeTargets.transfererFrom(p_source.f_listeTargets);
     f_listeTargetsOk = p_source.f_listeTargetsOk;
-    f_listeNomExport = p_source.f_listeNomExport;
+    copier_textes(f_listeNomExport, p_source.f_listeNomExport);
     f_ListPolyCotes.clear();
-    for (const auto& poly : p_source.f_ListPolyCotes) f_ListPolyCotes.emplace_back(poly);
+    if (!p_source.f_ListPolyCotes.empty()) {
+        f_ListPolyCotes.reserve(p_source.f_ListPolyCotes.size());
+        for (const auto& poly : p_source.f_ListPolyCotes) f_ListPolyCotes.emplace_back(poly);
+    }
     f_listPosText.transfererFrom(p_source.f_listPosText);
     f_listDirText.transfererFrom(p_source.f_listDirText);
-    f_listText = p_source.f_listText;
+    copier_textes(f_listText, p_source.f_listText);
     f_splineMode = p_source.f_splineMode;
     f_spline = p_source.f_spline ? p_source.f_spline->GetCopie() : nullptr;
     f_polySpline.transfererFrom(p_source.f_polySpline);

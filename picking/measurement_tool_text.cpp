@@ -35,7 +35,7 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, const char (&p_cle)[N],
     while (i < n && !p_lignes.AtEnd()) {
         const std::size_t wanted = static_cast<std::size_t>(std::min(n - i, kRun));
         const std::size_t taken = p_lignes.RealE6Points(run, wanted);
-        for (std::size_t k = 0; k < taken; ++k) pv_poly.Ajouter(run[k]);
+        pv_poly.AjouterPoints(run, taken);
         i += static_cast<std::int64_t>(taken);
         if (taken == wanted || p_lignes.AtEnd()) continue;
         const float x = p_lignes.RealE6();

@@ -199,6 +199,20 @@ inline float E6ToReal(std::int64_t p_value) {
     return static_cast<float>(static_cast<double>(p_value) / 1000000.0);
 }
 
+// A point's two values as E6ToReal gives each: both divisions in one
+// instruction, each lane rounded exactly as the scalar one.
+inline t_vect2 E6ToPoint(std::int64_t p_x, std::int64_t p_y) {
+#if defined(__SSE2__)
+    const __m128d both =
+        _mm_div_pd(_mm_set_pd(static_cast<double>(p_y), static_cast<double>(p_x)), _mm_set1_pd(1000000.0));
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_cvtpd_ps(both));
+    return {out[0], out[1]};
+#else
+    return {E6ToReal(p_x), E6ToReal(p_y)};
+#endif
+}
+
 #if defined(__SSE2__)
 
 // The "\n" bytes among the 64 at p_block, one bit each.
@@ -224,6 +238,19 @@ bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
     // general way.
     const char* const begin = text_.data() + offset_;
     const char* const end = text_.data() + text_.size();
+    // Counts, types and flags are mostly one digit: such a line is taken
+    // without the digit-run arithmetic.
+    if (end - begin >= 3 && static_cast<unsigned char>(begin[0] - '0') <= 9 && begin[1] == '\r' &&
+        begin[2] == '\n') {
+        pv_value = begin[0] - '0';
+        ++position_;
+        last_ = std::string_view(begin, 1);
+        // From the line's address rather than offset_ + 3: the compiler
+        // otherwise adds to both counters in one 16-byte load, which waits on
+        // the two separate stores that wrote them.
+        offset_ = static_cast<std::size_t>(begin + 3 - text_.data());
+        return true;
+    }
     const char* const next = PlainDecimalLine(begin, end, pv_value);
     if (next == nullptr) return false;
     ++position_;
@@ -248,7 +275,7 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
     // line by line reading below.
     if (q - text >= 16) {
         const char* lineStart = q;
-        float x = 0.0f;
+        std::int64_t x = 0;
         bool haveX = false;
         for (const char* block = q; taken < p_count && end - block >= 64; block += 64) {
             std::uint64_t feeds = LineFeeds64(block);
@@ -269,11 +296,11 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
                 }
                 lineStart = lf + 1;
                 if (!haveX) {
-                    x = E6ToReal(v);
+                    x = v;
                     haveX = true;
                     continue;
                 }
-                p_out[taken++] = {x, E6ToReal(v)};
+                p_out[taken++] = E6ToPoint(x, v);
                 haveX = false;
                 q = lineStart;
                 if (taken == p_count) break;
@@ -289,7 +316,7 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
         if (afterX == nullptr) break;
         const char* const afterY = PlainDecimalLine(afterX, end, y);
         if (afterY == nullptr) break;
-        p_out[taken] = {E6ToReal(x), E6ToReal(y)};
+        p_out[taken] = E6ToPoint(x, y);
         q = afterY;
     }
     // No line is kept as the last one: the next read sets it before any

@@ -37,6 +37,9 @@ TEST(ListeVect2, EditsFollowTheListContract) {
     t_vect2 out{};
     l.FillWithCoordPoint(2, out);
     EXPECT_EQ(out, (t_vect2{3, 3}));
+    const t_vect2 more[] = {{4, 4}, {5, 5}};
+    l.AjouterPoints(more, 2);  // after the points already held, in order
+    EXPECT_EQ(l.points(), (std::vector<t_vect2>{{0, 0}, {2, 2}, {3, 3}, {8, 8}, {7, 7}, {4, 4}, {5, 5}}));
     l.vider();
     EXPECT_EQ(l.Count(), 0);
 }

@@ -59,6 +59,13 @@ TEST(PointListInvalidation, PlanarOperationsCallTheOverride) {
              l.Ajouter({9, 9});
          },
          1},
+        {"AjouterPoints", 3,
+         [](Counting2d& l) {
+             const t_vect2 points[] = {{7, 7}, {8, 8}, {9, 9}};
+             l.AjouterPoints(points, 3);
+         },
+         1},
+        {"AjouterPoints none", 3, [](Counting2d& l) { l.AjouterPoints(nullptr, 0); }, 0},
         {"set_element", 3,
          [](Counting2d& l) {
              l.set_element(1, {9, 9});

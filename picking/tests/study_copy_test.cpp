@@ -387,4 +387,46 @@ TEST(StudyCopy, ReadStudyFilesLeavesWhatTwoSeparateReadsGive) {
     }
 }
 
+// The two studies ReadStudyFiles gives are each other's copies, no more:
+// editing the working study leaves the pristine one as it was read.
+TEST(StudyCopy, ReadStudyFilesWorkingStudyIsIndependentOfThePristineOne) {
+    tv::test::TempDir dir;
+    t_TWVProject full;
+    tv::test::FillFullStudy(full, dir.path());
+    for (const char* name : {"sail.twvk", "sail.twv"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = dir / name;
+        tv::SaveStudyFile(file, full, 0);
+        const tv::ReadStudy read = tv::ReadStudyFiles(file, tv::StudyColours{});
+        ASSERT_EQ(read.error, "");
+        const std::string pristine = tv::StudyText(*read.pristine, 0);
+        ASSERT_EQ(tv::StudyText(*read.working, 0), pristine);
+        t_TWVProject& working = *read.working;
+        for (const auto& [mine, theirs] :
+             {std::pair(&working.f_liste_outils, &read.pristine->f_liste_outils),
+              std::pair(&working.f_liste_profil, &read.pristine->f_liste_profil)}) {
+            ASSERT_GT(mine->Count(), 1);
+            t_outilMesure& tool = *(*mine)[0];
+            ASSERT_NE(&tool, (*theirs)[0]);
+            t_polygone_2d& points =
+                tool.f_typeOutil == t_outilMesure::type_profil ? tool.f_poly : tool.f_PolyMesure;
+            ASSERT_GT(points.Count(), 0);
+            points.set_element(0, {-7.0f, -8.0f});
+            points.Ajouter({9.0f, 9.0f});
+            tool.f_NomOutil = "edited";
+            tool.f_hauteur += 1.0f;
+            ASSERT_GT(tool.f_listeValeurs.Count(), 0);
+            tool.f_listeValeurs.SET_valeur(0, 123.0f);
+            tool.f_listeNomExport[0] = "edited export";
+            mine->supprimer(1);
+            mine->ajouter(nullptr);
+            mine->f_couleurOutilMesure = CreerCoulRGB(1, 1, 1);
+        }
+        working.f_Comments.push_back("edited");
+        working.f_LayerBitmapList.supprimer(0);
+        EXPECT_NE(tv::StudyText(working, 0), pristine);
+        EXPECT_EQ(tv::StudyText(*read.pristine, 0), pristine);
+    }
+}
+
 }  // namespace
