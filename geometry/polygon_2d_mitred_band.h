@@ -6,9 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d_math.h"
+#include "geometry/segment_grid.h"
 
 namespace tv::margins {
 
@@ -258,6 +262,45 @@ public:
         return (z - l * sinus) * sinus > marge || -z * sinus > marge;
     }
 
+    // The segments t < nb <= 4 of an outline kept as arrays: segment t runs
+    // from (x[t], y[t]) to (x[t + 1], y[t + 1]), with unit direction
+    // (vx[t], vy[t]) and length l[t]. All four lanes are read whatever nb,
+    // so x and y must hold 5 entries and vx, vy, l 4 (finite or not). Bit t
+    // of the result is set when segment t is refused by refuse, or lies
+    // wholly beyond one side of `cadre` (both ends beyond it); a segment
+    // with a coordinate that is not finite is never refused, nor is a lane
+    // t >= nb.
+    //
+    // Why it refuses only what those tests refuse: every lane takes the
+    // same operations, in the same order, as refuse and the frame test do
+    // for that segment (IEEE double products, differences, sums and
+    // comparisons, none fused into a multiply-add: the build contracts
+    // none, and the AVX2 lanes are built without FMA), so it gives the same
+    // numbers and the same answer. refuse's tier search and its branches
+    // become selections among values computed for every lane, taken in the
+    // same order (the first tier whose sine test holds; std::min's choice of
+    // ud only when ud < uc); a lane whose sine is not a number passes no
+    // tier, as in refuse. A coordinate x is finite exactly when x - x is 0.
+    [[gnu::always_inline]] std::uint32_t refuse_quatre(const double* x, const double* y, const double* vx,
+                                                       const double* vy, const double* l, std::int32_t nb,
+                                                       const tv::SegmentBox& cadre) const {
+#if defined(__x86_64__)
+        if (avx2_) return refuse_quatre_avx2(x, y, vx, vy, l, nb, cadre);
+        return refuse_quatre_sse2(x, y, vx, vy, l, nb, cadre);
+#else
+        std::uint32_t masque = 0;
+        for (std::int32_t t = 0; t < nb; ++t) {
+            const D2 c{x[t], y[t]}, d{x[t + 1], y[t + 1]};
+            if (!(std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(d.x) && std::isfinite(d.y)))
+                continue;
+            const bool hors = std::max(c.x, d.x) < cadre.minX || std::min(c.x, d.x) > cadre.maxX ||
+                              std::max(c.y, d.y) < cadre.minY || std::min(c.y, d.y) > cadre.maxY;
+            if (hors || refuse(c, d, D2{vx[t], vy[t]}, l[t])) masque |= 1u << t;
+        }
+        return masque;
+#endif
+    }
+
     // True when refuse is true for every segment of run t (whose coordinates
     // are finite): the whole run lies beyond the threshold by more than the
     // disk's radius times the run's largest sine, and outside the disk.
@@ -307,7 +350,199 @@ public:
         return x * x > v * (2 * r - v) * (1.0 + 1e-9);
     }
 
+#if defined(__x86_64__)
+    // refuse_quatre in two pairs of SSE2 lanes, which every x86-64 has.
+    [[gnu::always_inline]] std::uint32_t refuse_quatre_sse2(const double* x, const double* y,
+                                                            const double* vx, const double* vy,
+                                                            const double* l, std::int32_t nb,
+                                                            const tv::SegmentBox& cadre) const {
+        return refuse_paire(x, y, vx, vy, l, nb, cadre) |
+               (nb > 2 ? refuse_paire(x + 2, y + 2, vx + 2, vy + 2, l + 2, nb - 2, cadre) << 2 : 0u);
+    }
+
+    // refuse_quatre in the four lanes of one AVX2 register, for the
+    // processors that have them (the same operations, none fused).
+    [[gnu::target("avx2"), gnu::noinline]] std::uint32_t refuse_quatre_avx2(
+        const double* x, const double* y, const double* vx, const double* vy, const double* l,
+        std::int32_t nb, const tv::SegmentBox& cadre) const {
+        const __m256d cx = _mm256_loadu_pd(x), cy = _mm256_loadu_pd(y);
+        const __m256d dx = _mm256_loadu_pd(x + 1), dy = _mm256_loadu_pd(y + 1);
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d fini =
+            _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(cx, cx), zero, _CMP_EQ_OQ),
+                                        _mm256_cmp_pd(_mm256_sub_pd(cy, cy), zero, _CMP_EQ_OQ)),
+                          _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(dx, dx), zero, _CMP_EQ_OQ),
+                                        _mm256_cmp_pd(_mm256_sub_pd(dy, dy), zero, _CMP_EQ_OQ)));
+        const __m256d minX = _mm256_set1_pd(cadre.minX), maxX = _mm256_set1_pd(cadre.maxX);
+        const __m256d minY = _mm256_set1_pd(cadre.minY), maxY = _mm256_set1_pd(cadre.maxY);
+        const __m256d hors = _mm256_or_pd(
+            _mm256_or_pd(
+                _mm256_and_pd(_mm256_cmp_pd(cx, minX, _CMP_LT_OQ), _mm256_cmp_pd(dx, minX, _CMP_LT_OQ)),
+                _mm256_and_pd(_mm256_cmp_pd(cx, maxX, _CMP_GT_OQ), _mm256_cmp_pd(dx, maxX, _CMP_GT_OQ))),
+            _mm256_or_pd(
+                _mm256_and_pd(_mm256_cmp_pd(cy, minY, _CMP_LT_OQ), _mm256_cmp_pd(dy, minY, _CMP_LT_OQ)),
+                _mm256_and_pd(_mm256_cmp_pd(cy, maxY, _CMP_GT_OQ), _mm256_cmp_pd(dy, maxY, _CMP_GT_OQ))));
+        __m256d refuse = hors;
+        if (actif_) {
+            const __m256d r = _mm256_set1_pd(r_), deuxR = _mm256_set1_pd(2 * r_);
+            const __m256d Vx = _mm256_loadu_pd(vx), Vy = _mm256_loadu_pd(vy);
+            const __m256d Ux = _mm256_set1_pd(U_.x), Uy = _mm256_set1_pd(U_.y);
+            const __m256d Nx = _mm256_set1_pd(N_.x), Ny = _mm256_set1_pd(N_.y);
+            const __m256d signe = _mm256_set1_pd(-0.0);
+            const __m256d vn = _mm256_add_pd(_mm256_mul_pd(Vx, Nx), _mm256_mul_pd(Vy, Ny));
+            const __m256d vu = _mm256_add_pd(_mm256_mul_pd(Vx, Ux), _mm256_mul_pd(Vy, Uy));
+            const __m256d sinus = _mm256_andnot_pd(signe, vn);
+            const __m256d un = _mm256_set1_pd(1.0);
+            const __m256d palier0 =
+                _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[0])), un, _CMP_GE_OQ);
+            const __m256d palier1 =
+                _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[1])), un, _CMP_GE_OQ);
+            const __m256d palier2 =
+                _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[2])), un, _CMP_GE_OQ);
+            // blendv takes its second value where the condition is set.
+            const __m256d T =
+                _mm256_blendv_pd(_mm256_blendv_pd(_mm256_set1_pd(T_[2]), _mm256_set1_pd(T_[1]), palier1),
+                                 _mm256_set1_pd(T_[0]), palier0);
+            const __m256d tangente = _mm256_blendv_pd(
+                _mm256_blendv_pd(_mm256_set1_pd(tangente_[2]), _mm256_set1_pd(tangente_[1]), palier1),
+                _mm256_set1_pd(tangente_[0]), palier0);
+            const __m256d ax = _mm256_set1_pd(a_.x), ay = _mm256_set1_pd(a_.y);
+            const __m256d acx = _mm256_sub_pd(cx, ax), acy = _mm256_sub_pd(cy, ay);
+            const __m256d adx = _mm256_sub_pd(dx, ax), ady = _mm256_sub_pd(dy, ay);
+            const __m256d uc = _mm256_add_pd(_mm256_mul_pd(acx, Ux), _mm256_mul_pd(acy, Uy));
+            const __m256d vc = _mm256_add_pd(_mm256_mul_pd(acx, Nx), _mm256_mul_pd(acy, Ny));
+            const __m256d ud = _mm256_add_pd(_mm256_mul_pd(adx, Ux), _mm256_mul_pd(ady, Uy));
+            const __m256d vd = _mm256_add_pd(_mm256_mul_pd(adx, Nx), _mm256_mul_pd(ady, Ny));
+            const __m256d xc = _mm256_sub_pd(uc, T), xd = _mm256_sub_pd(ud, T);
+            const __m256d dansC = _mm256_and_pd(
+                _mm256_and_pd(_mm256_cmp_pd(vc, zero, _CMP_GT_OQ), _mm256_cmp_pd(vc, deuxR, _CMP_LT_OQ)),
+                _mm256_cmp_pd(_mm256_mul_pd(xc, xc), _mm256_mul_pd(vc, _mm256_sub_pd(deuxR, vc)),
+                              _CMP_LE_OQ));
+            const __m256d dansD = _mm256_and_pd(
+                _mm256_and_pd(_mm256_cmp_pd(vd, zero, _CMP_GT_OQ), _mm256_cmp_pd(vd, deuxR, _CMP_LT_OQ)),
+                _mm256_cmp_pd(_mm256_mul_pd(xd, xd), _mm256_mul_pd(vd, _mm256_sub_pd(deuxR, vd)),
+                              _CMP_LE_OQ));
+            const __m256d couvre =
+                _mm256_and_pd(_mm256_andnot_pd(dansC, _mm256_cmp_pd(xc, zero, _CMP_GT_OQ)),
+                              _mm256_andnot_pd(dansD, _mm256_cmp_pd(xd, zero, _CMP_GT_OQ)));
+            const __m256d debut = _mm256_blendv_pd(uc, ud, _mm256_cmp_pd(ud, uc, _CMP_LT_OQ));
+            const __m256d avant = _mm256_cmp_pd(
+                _mm256_sub_pd(_mm256_sub_pd(debut, _mm256_mul_pd(r, sinus)), tangente), T, _CMP_GT_OQ);
+            const __m256d rMoinsVc = _mm256_sub_pd(r, vc);
+            const __m256d z = _mm256_sub_pd(
+                _mm256_blendv_pd(_mm256_sub_pd(vc, r), rMoinsVc, _mm256_cmp_pd(vn, zero, _CMP_GT_OQ)),
+                _mm256_mul_pd(r, vu));
+            const __m256d marge =
+                _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(5e-6),
+                                            _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(2 * G_), sinus),
+                                                          _mm256_andnot_pd(signe, rMoinsVc))),
+                              _mm256_set1_pd(1e-5 * r_));
+            const __m256d loin = _mm256_or_pd(
+                _mm256_cmp_pd(
+                    _mm256_mul_pd(_mm256_sub_pd(z, _mm256_mul_pd(_mm256_loadu_pd(l), sinus)), sinus), marge,
+                    _CMP_GT_OQ),
+                _mm256_cmp_pd(_mm256_mul_pd(_mm256_xor_pd(z, signe), sinus), marge, _CMP_GT_OQ));
+            refuse = _mm256_or_pd(refuse,
+                                  _mm256_and_pd(_mm256_and_pd(palier2, couvre), _mm256_or_pd(avant, loin)));
+        }
+        const std::uint32_t masque =
+            static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, refuse)));
+        return masque & ((std::uint32_t{1} << nb) - 1);
+    }
+
+    // Whether the processor running the program has AVX2.
+    static bool ProcessorHasAvx2() {
+        static const bool oui = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0;
+        }();
+        return oui;
+    }
+#endif
+
 private:
+#if defined(__x86_64__)
+    // refuse_quatre for the segments j and j + 1 (lanes 0 and 1; nb >= 1).
+    [[gnu::always_inline]] std::uint32_t refuse_paire(const double* x, const double* y, const double* vx,
+                                                      const double* vy, const double* l, std::int32_t nb,
+                                                      const tv::SegmentBox& cadre) const {
+        const __m128d cx = _mm_loadu_pd(x), cy = _mm_loadu_pd(y);
+        const __m128d dx = _mm_loadu_pd(x + 1), dy = _mm_loadu_pd(y + 1);
+        // x - x is 0 for a finite x, not a number otherwise.
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d fini = _mm_and_pd(
+            _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(cx, cx), zero), _mm_cmpeq_pd(_mm_sub_pd(cy, cy), zero)),
+            _mm_and_pd(_mm_cmpeq_pd(_mm_sub_pd(dx, dx), zero), _mm_cmpeq_pd(_mm_sub_pd(dy, dy), zero)));
+        // Beyond one side of the frame: both ends beyond it.
+        const __m128d hors = _mm_or_pd(_mm_or_pd(_mm_and_pd(_mm_cmplt_pd(cx, _mm_set1_pd(cadre.minX)),
+                                                            _mm_cmplt_pd(dx, _mm_set1_pd(cadre.minX))),
+                                                 _mm_and_pd(_mm_cmpgt_pd(cx, _mm_set1_pd(cadre.maxX)),
+                                                            _mm_cmpgt_pd(dx, _mm_set1_pd(cadre.maxX)))),
+                                       _mm_or_pd(_mm_and_pd(_mm_cmplt_pd(cy, _mm_set1_pd(cadre.minY)),
+                                                            _mm_cmplt_pd(dy, _mm_set1_pd(cadre.minY))),
+                                                 _mm_and_pd(_mm_cmpgt_pd(cy, _mm_set1_pd(cadre.maxY)),
+                                                            _mm_cmpgt_pd(dy, _mm_set1_pd(cadre.maxY)))));
+        __m128d refuse = hors;
+        if (actif_) {
+            const __m128d r = _mm_set1_pd(r_), deuxR = _mm_set1_pd(2 * r_);
+            const __m128d Vx = _mm_loadu_pd(vx), Vy = _mm_loadu_pd(vy);
+            const __m128d Ux = _mm_set1_pd(U_.x), Uy = _mm_set1_pd(U_.y);
+            const __m128d Nx = _mm_set1_pd(N_.x), Ny = _mm_set1_pd(N_.y);
+            const __m128d signe = _mm_set1_pd(-0.0);
+            const __m128d vn = _mm_add_pd(_mm_mul_pd(Vx, Nx), _mm_mul_pd(Vy, Ny));
+            const __m128d vu = _mm_add_pd(_mm_mul_pd(Vx, Ux), _mm_mul_pd(Vy, Uy));
+            const __m128d sinus = _mm_andnot_pd(signe, vn);
+            // The tier: the first M with sinus M >= 1; none refuses nothing.
+            const __m128d un = _mm_set1_pd(1.0);
+            const __m128d palier0 = _mm_cmpge_pd(_mm_mul_pd(sinus, _mm_set1_pd(kInverses[0])), un);
+            const __m128d palier1 = _mm_cmpge_pd(_mm_mul_pd(sinus, _mm_set1_pd(kInverses[1])), un);
+            const __m128d palier2 = _mm_cmpge_pd(_mm_mul_pd(sinus, _mm_set1_pd(kInverses[2])), un);
+            const auto choisir = [](__m128d si, __m128d alors, __m128d sinon) {
+                return _mm_or_pd(_mm_and_pd(si, alors), _mm_andnot_pd(si, sinon));
+            };
+            const __m128d T = choisir(palier0, _mm_set1_pd(T_[0]),
+                                      choisir(palier1, _mm_set1_pd(T_[1]), _mm_set1_pd(T_[2])));
+            const __m128d tangente =
+                choisir(palier0, _mm_set1_pd(tangente_[0]),
+                        choisir(palier1, _mm_set1_pd(tangente_[1]), _mm_set1_pd(tangente_[2])));
+            const __m128d ax = _mm_set1_pd(a_.x), ay = _mm_set1_pd(a_.y);
+            const __m128d acx = _mm_sub_pd(cx, ax), acy = _mm_sub_pd(cy, ay);
+            const __m128d adx = _mm_sub_pd(dx, ax), ady = _mm_sub_pd(dy, ay);
+            const __m128d uc = _mm_add_pd(_mm_mul_pd(acx, Ux), _mm_mul_pd(acy, Uy));
+            const __m128d vc = _mm_add_pd(_mm_mul_pd(acx, Nx), _mm_mul_pd(acy, Ny));
+            const __m128d ud = _mm_add_pd(_mm_mul_pd(adx, Ux), _mm_mul_pd(ady, Uy));
+            const __m128d vd = _mm_add_pd(_mm_mul_pd(adx, Nx), _mm_mul_pd(ady, Ny));
+            const auto couvre_apres = [&](__m128d u, __m128d v) {
+                const __m128d xu = _mm_sub_pd(u, T);
+                const __m128d dedans =
+                    _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(v, zero), _mm_cmplt_pd(v, deuxR)),
+                               _mm_cmple_pd(_mm_mul_pd(xu, xu), _mm_mul_pd(v, _mm_sub_pd(deuxR, v))));
+                return _mm_andnot_pd(dedans, _mm_cmpgt_pd(xu, zero));
+            };
+            // min(uc, ud) as std::min takes it: ud when ud < uc.
+            const __m128d debut = choisir(_mm_cmplt_pd(ud, uc), ud, uc);
+            const __m128d avant =
+                _mm_cmpgt_pd(_mm_sub_pd(_mm_sub_pd(debut, _mm_mul_pd(r, sinus)), tangente), T);
+            const __m128d rMoinsVc = _mm_sub_pd(r, vc);
+            const __m128d z =
+                _mm_sub_pd(choisir(_mm_cmpgt_pd(vn, zero), rMoinsVc, _mm_sub_pd(vc, r)), _mm_mul_pd(r, vu));
+            const __m128d marge =
+                _mm_add_pd(_mm_mul_pd(_mm_set1_pd(5e-6), _mm_add_pd(_mm_mul_pd(_mm_set1_pd(2 * G_), sinus),
+                                                                    _mm_andnot_pd(signe, rMoinsVc))),
+                           _mm_set1_pd(1e-5 * r_));
+            const __m128d loin = _mm_or_pd(
+                _mm_cmpgt_pd(_mm_mul_pd(_mm_sub_pd(z, _mm_mul_pd(_mm_loadu_pd(l), sinus)), sinus), marge),
+                _mm_cmpgt_pd(_mm_mul_pd(_mm_xor_pd(z, signe), sinus), marge));
+            const __m128d exacte =
+                _mm_and_pd(_mm_and_pd(palier2, _mm_and_pd(couvre_apres(uc, vc), couvre_apres(ud, vd))),
+                           _mm_or_pd(avant, loin));
+            refuse = _mm_or_pd(refuse, exacte);
+        }
+        const std::uint32_t masque = static_cast<std::uint32_t>(_mm_movemask_pd(_mm_and_pd(fini, refuse)));
+        return nb >= 2 ? masque : masque & 1u;
+    }
+#endif
+
     // Powers of two, so that sinus M >= 1 is exact: sinus >= 1 / M.
     static constexpr std::array<double, 3> kInverses{16.0, 256.0, 4096.0};
     // The edge's frame and radius, as in MitredEdgeBand.
@@ -318,6 +553,9 @@ private:
     std::array<double, 3> tangente_{};  // 1e-6 r M: au_dela's tangent allowance at its largest
     double arrondi_ = 0.0;              // above the rounding of a frame coordinate
     bool actif_ = false;
+#if defined(__x86_64__)
+    bool avx2_ = ProcessorHasAvx2();
+#endif
 };
 
 }  // namespace tv::margins

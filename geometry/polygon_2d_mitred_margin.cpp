@@ -527,6 +527,9 @@ struct MitreBuffers {
     std::vector<tv::SegmentBox> paquets;
     std::vector<char> paquetFini;
     std::vector<RunChord> cordes;
+    // The points and directions again, one array per coordinate, for the
+    // quick refusal of several segments at once.
+    std::vector<double> x, y, vx, vy;
 };
 
 }  // namespace
@@ -585,6 +588,26 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     std::vector<tv::SegmentBox>& boites = tampons.boites;
     std::vector<D2>& directions = tampons.directions;
     std::vector<double>& longueurs = tampons.longueurs;
+    // Each of these holds kLanes entries past the last segment (x and y one
+    // more: the point ending it), so that a group of segments reaching the
+    // outline's end reads within them; those entries are 0.
+    constexpr std::int32_t kLanes = 4;
+    const std::size_t avecMarge = static_cast<std::size_t>(n + kLanes);
+    longueurs.resize(avecMarge);
+    tampons.x.resize(avecMarge + 1);
+    tampons.y.resize(avecMarge + 1);
+    tampons.vx.resize(avecMarge);
+    tampons.vy.resize(avecMarge);
+    double* const xs = tampons.x.data();
+    double* const ys = tampons.y.data();
+    double* const vxs = tampons.vx.data();
+    double* const vys = tampons.vy.data();
+    xs[n] = w.P[0][0];
+    ys[n] = w.P[0][1];
+    for (std::size_t e = static_cast<std::size_t>(n); e < avecMarge; ++e) {
+        longueurs[e] = vxs[e] = vys[e] = 0.0;
+        xs[e + 1] = ys[e + 1] = 0.0;
+    }
     double grand = 0.0;
     for (std::int32_t j = 0; j < n; ++j) {
         const t_vect2 &C = w.P[static_cast<std::size_t>(j)], &D = w.P[static_cast<std::size_t>(w.suivant(j))];
@@ -593,6 +616,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         const double l = norm(cd);
         longueurs[static_cast<std::size_t>(j)] = l;
         directions[static_cast<std::size_t>(j)] = l > 0.0 ? cd * (1.0 / l) : cd;
+        xs[j] = C[0];
+        ys[j] = C[1];
+        vxs[j] = directions[static_cast<std::size_t>(j)].x;
+        vys[j] = directions[static_cast<std::size_t>(j)].y;
         tv::SegmentBox& b = boites[static_cast<std::size_t>(j)];
         b = {std::min<double>(C[0], D[0]), std::min<double>(C[1], D[1]), std::max<double>(C[0], D[0]),
              std::max<double>(C[1], D[1])};
@@ -685,7 +712,35 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         SlideRefusal refus(glisse, grand);
         refus.seuil(seuil());
         const std::int32_t compte = std::min(kSegmentsExamined, n);
-        for (std::int32_t k = 0, j = w.suivant(i); k < compte; ++k, j = j + 1 < n ? j + 1 : 0) {
+        // The per-segment tests of segment j, the k-th of the window, but
+        // its frame and the quick refusal when `refuseDeja` (they have been
+        // asked already); true when its contact was offered (which may move
+        // the threshold).
+        const auto examine = [&](std::int32_t k, std::int32_t j, bool refuseDeja) {
+            if (j == i || (!refuseDeja && hors(j, cadreBande))) return false;
+            const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+            const D2& V = directions[static_cast<std::size_t>(j)];
+            const double l = longueurs[static_cast<std::size_t>(j)];
+            // The next segment starts where the edge ends, so the bounds on
+            // its travel hardly ever refuse it: whether it turns away is asked
+            // first. The refusals are independent of one another; their order
+            // only changes which one refuses.
+            const auto voisin_refuse = [&] {
+                return SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D);
+            };
+            if (k == 0 && voisin_refuse()) return false;
+            // The quick refusal first (a frame that is not finite is NaN and
+            // goes to the exact test), then the exact bound.
+            if (!refuseDeja && std::isfinite(boites[static_cast<std::size_t>(j)].minX) &&
+                refus.refuse(d2(C), d2(D), V, l))
+                return false;
+            if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) return false;
+            if (k != 0 && voisin_refuse()) return false;
+            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
+            refus.seuil(seuil());
+            return true;
+        };
+        for (std::int32_t k = 0, j = w.suivant(i); k < compte;) {
             // A whole run is passed over when its frame misses the search's
             // frame or its chord shows that the strip, or the quick refusal,
             // refuses all its segments; so is one reaching past the window's
@@ -698,30 +753,39 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             if (paquet >= 0 && (sauter(paquet, cadreBande) ||
                                 !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]) ||
                                 refus.refuse_troncon(cordes[static_cast<std::size_t>(paquet)]))) {
-                k += kPaquet - 1;
-                j += kPaquet - 1;
+                k += kPaquet;
+                j += kPaquet;
+                if (j == n) j = 0;
                 continue;
             }
-            if (j == i || hors(j, cadreBande)) continue;
-            const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-            const D2& V = directions[static_cast<std::size_t>(j)];
-            const double l = longueurs[static_cast<std::size_t>(j)];
-            // The next segment starts where the edge ends, so the bounds on
-            // its travel hardly ever refuse it: whether it turns away is asked
-            // first. The refusals are independent of one another; their order
-            // only changes which one refuses.
-            const auto voisin_refuse = [&] {
-                return SameWithinFloatTolerance(D, A) || glisse.voisin_refuse(C, D);
-            };
-            if (k == 0 && voisin_refuse()) continue;
-            // The quick refusal first (a frame that is not finite is NaN and
-            // goes to the exact test), then the exact bound.
-            if (std::isfinite(boites[static_cast<std::size_t>(j)].minX) && refus.refuse(d2(C), d2(D), V, l))
+            // After the next segment, the segments up to the next multiple
+            // of kLanes (so that a group never passes a run's start), within
+            // the window and the outline, are refused by their frames and the
+            // quick refusal at once, and only the others are tested one by
+            // one, in window order. Once a contact is offered the threshold
+            // may move (a later contact within the tie allowance replaces
+            // it), so the remaining ones are refused again with it.
+            if (k != 0) {
+                const std::int32_t nb = std::min({kLanes - j % kLanes, n - j, compte - k});
+                const std::uint32_t tous = (std::uint32_t{1} << nb) - 1;
+                const auto refuses = [&] {
+                    return refus.refuse_quatre(xs + j, ys + j, vxs + j, vys + j, longueurs.data() + j, nb,
+                                               cadreBande);
+                };
+                for (std::uint32_t garde = ~refuses() & tous; garde != 0;) {
+                    const std::int32_t t = std::countr_zero(garde);
+                    garde &= garde - 1;
+                    if (examine(k + t, j + t, true))
+                        garde = ~refuses() & tous & ~((std::uint32_t{2} << t) - 1);
+                }
+                k += nb;
+                j += nb;
+                if (j == n) j = 0;
                 continue;
-            if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) continue;
-            if (k != 0 && voisin_refuse()) continue;
-            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
-            refus.seuil(seuil());
+            }
+            examine(k, j, false);
+            ++k;
+            j = j + 1 < n ? j + 1 : 0;
         }
         if (contact.indice >= 0) {
             sortie.push_back(f2(d2(A) + U * contact.parcours + N));

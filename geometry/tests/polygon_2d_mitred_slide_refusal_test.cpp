@@ -346,4 +346,165 @@ TEST(SlideRefusal, PassesOverTheRunsAheadOfTheDiskAndKeepsTheOthers) {
     }
 }
 
+// ---- The refusal of several segments at once ----
+
+// The chain of points q (at most 5) laid out as the margin lays out its
+// outline: one array per coordinate, the directions and lengths it takes,
+// and zeros past the chain's end, so that all four lanes read within the
+// arrays; the first nb segments are the ones asked about.
+struct Lanes {
+    std::array<double, 5> x{}, y{};
+    std::array<double, 4> vx{}, vy{}, l{};
+    std::int32_t nb = 0;
+
+    Lanes(const std::vector<t_vect2>& q, std::int32_t p_nb) : nb(p_nb) {
+        for (std::size_t k = 0; k < q.size(); ++k) x[k] = q[k][0], y[k] = q[k][1];
+        for (std::size_t k = 0; k + 1 < q.size(); ++k) {
+            const D2 cd = d2(q[k + 1]) - d2(q[k]);
+            l[k] = norm(cd);
+            const D2 V = l[k] > 0.0 ? cd * (1.0 / l[k]) : cd;
+            vx[k] = V.x, vy[k] = V.y;
+        }
+    }
+};
+
+// Which lanes every available lane implementation refuses; they must all
+// agree.
+std::uint32_t LaneMask(const SlideRefusal& refus, const Lanes& c, const tv::SegmentBox& cadre) {
+    const std::uint32_t masque =
+        refus.refuse_quatre(c.x.data(), c.y.data(), c.vx.data(), c.vy.data(), c.l.data(), c.nb, cadre);
+#if defined(__x86_64__)
+    EXPECT_EQ(masque, refus.refuse_quatre_sse2(c.x.data(), c.y.data(), c.vx.data(), c.vy.data(), c.l.data(),
+                                               c.nb, cadre));
+    if (SlideRefusal::ProcessorHasAvx2()) {
+        EXPECT_EQ(masque, refus.refuse_quatre_avx2(c.x.data(), c.y.data(), c.vx.data(), c.vy.data(),
+                                                   c.l.data(), c.nb, cadre));
+    }
+#endif
+    return masque;
+}
+
+// The search's frame as the margin widens it.
+tv::SegmentBox Frame(const MitredEdgeBand& b) {
+    return {b.minX - b.jeu, b.minY - b.jeu, b.maxX + b.jeu, b.maxY + b.jeu};
+}
+
+// Lanes against the one-segment tests: a lane is refused exactly when its
+// segment is finite and lies beyond the frame or refuse refuses it, and
+// then the frame or the exact test refuses it too. Returns the mask.
+std::uint32_t CheckLanes(const Edge& e, double fractionSeuil, const std::vector<t_vect2>& q, std::int32_t nb,
+                         double grandTout) {
+    const D2 ab = d2(e.B) - d2(e.A);
+    const MitredEdgeBand bande(e.A, e.B, norm(ab), unit(ab), e.S, e.r, e.s);
+    const double seuil = fractionSeuil * bande.L;
+    SlideRefusal refus(bande, grandTout);
+    refus.seuil(seuil);
+    const tv::SegmentBox cadre = Frame(bande);
+    const Lanes c(q, nb);
+    const std::uint32_t masque = LaneMask(refus, c, cadre);
+    for (std::int32_t t = 0; t < 4; ++t) {
+        const bool refuse = (masque >> t) & 1u;
+        if (t >= c.nb) {
+            EXPECT_FALSE(refuse) << "lane " << t << " past the " << c.nb << " segments given";
+            continue;
+        }
+        const std::size_t k = static_cast<std::size_t>(t);
+        const D2 C = d2(q[k]), D = d2(q[k + 1]), V{c.vx[k], c.vy[k]};
+        const bool fini =
+            std::isfinite(C.x) && std::isfinite(C.y) && std::isfinite(D.x) && std::isfinite(D.y);
+        const bool hors = std::max(C.x, D.x) < cadre.minX || std::min(C.x, D.x) > cadre.maxX ||
+                          std::max(C.y, D.y) < cadre.minY || std::min(C.y, D.y) > cadre.maxY;
+        const bool rapide = fini && refus.refuse(C, D, V, c.l[k]);
+        EXPECT_EQ(refuse, fini && (hors || rapide))
+            << "lane " << t << ": [(" << C.x << ", " << C.y << "), (" << D.x << ", " << D.y << ")]";
+        if (refuse) {
+            EXPECT_TRUE(hors || bande.au_dela(C, D, V, c.l[k], seuil)) << "lane " << t;
+        }
+    }
+    return masque;
+}
+
+TEST(SlideRefusal, LanesRefuseWhatTheOneSegmentTestsRefuseAtTheirBoundary) {
+    std::int64_t echantillons = 0, refus = 0;
+    const std::vector<Family> familles = Families();
+    for (const Edge& e : kEdges)
+        for (const double fractionSeuil : {1.0, 0.6})
+            for (const Family& f : familles) {
+                const auto refuse_a = [&](double delta) {
+                    const auto [C, D] = Member(e, fractionSeuil, f, delta);
+                    return Judge(e, C, D, fractionSeuil).rapide;
+                };
+                // Where the one-segment refusal starts, as above.
+                double dedans = f.leLong ? -e.r : -0.5 * e.r, dehors = e.r;
+                while (!refuse_a(dehors) && dehors < 1e4 * e.r) dehors *= 4;
+                if (!refuse_a(dehors) || refuse_a(dedans)) continue;
+                for (int pas = 0; pas < 80; ++pas) {
+                    const double milieu = 0.5 * (dedans + dehors);
+                    (refuse_a(milieu) ? dehors : dedans) = milieu;
+                }
+                // Each sample in turn in each lane, the other lanes holding
+                // the null segments at its ends and a step back to the edge.
+                const double grain = 1e-7 * std::max(1.0, Largest({e.A, e.B})) + 1e-9 * e.r;
+                for (int k = -12; k <= 12; ++k) {
+                    const auto [C, D] = Member(e, fractionSeuil, f, dehors + k * grain);
+                    const std::size_t t = static_cast<std::size_t>((k + 12) % 4);
+                    std::vector<t_vect2> q(5, C);
+                    for (std::size_t m = t + 1; m < 5; ++m) q[m] = D;
+                    if (t == 3) q[0] = e.B;
+                    const std::uint32_t masque =
+                        CheckLanes(e, fractionSeuil, q, 4, Largest({e.A, e.B, C, D}));
+                    ++echantillons;
+                    refus += (masque >> t) & 1u;
+                }
+            }
+    // Both sides of the boundary are sampled.
+    EXPECT_GT(echantillons, 5000);
+    EXPECT_GT(refus, echantillons / 4);
+    EXPECT_LT(refus, echantillons);
+}
+
+TEST(SlideRefusal, LanesPastTheWindowOrTheOutlineOrNotFiniteAreNeverRefused) {
+    const Edge e = kEdges[0];
+    // Segments within the search's frame that the disk covers only after
+    // the threshold, whose tangent point lies beyond it too: refused by the
+    // quick refusal, not by the frame. And segments far ahead, beyond the
+    // frame.
+    const auto chaine = [&](double u0, double v0) {
+        std::vector<t_vect2> q;
+        for (int k = 0; k < 5; ++k) q.push_back(f2(InFrame(e, u0 + 0.4 * k, v0 + 0.04 * k)));
+        return q;
+    };
+    const std::vector<t_vect2> proche = chaine(3.0, 0.5), loin = chaine(30.0, 15.0);
+    const double grand = 1e3;
+    struct Cas {
+        const char* quoi;
+        bool auLoin;       // the chain beyond the frame
+        std::int32_t nb;   // segments within the window and the outline
+        std::int32_t nan;  // the point that is not a number, or -1
+        std::uint32_t attendu;
+    };
+    const Cas cas[] = {
+        {"all four", false, 4, -1, 0b1111},
+        {"all four beyond the frame", true, 4, -1, 0b1111},
+        {"the window ends after three", false, 3, -1, 0b0111},
+        {"the window ends after two", false, 2, -1, 0b0011},
+        {"the window ends after one", true, 1, -1, 0b0001},
+        {"the first point is not a number", false, 4, 0, 0b1110},
+        {"the middle point is not a number", true, 4, 2, 0b1001},
+        {"the last point is not a number", false, 4, 4, 0b0111},
+        {"not a number past the window's end", false, 2, 3, 0b0011},
+    };
+    for (const Cas& c : cas) {
+        std::vector<t_vect2> q = c.auLoin ? loin : proche;
+        if (c.nan >= 0) q[static_cast<std::size_t>(c.nan)][1] = NAN;
+        EXPECT_EQ(CheckLanes(e, 0.6, q, c.nb, grand), c.attendu) << c.quoi;
+    }
+    // The outline's last segment, with the zeros the margin lays past it,
+    // then with an infinite coordinate.
+    std::vector<t_vect2> q = {proche[0], proche[1]};
+    EXPECT_EQ(CheckLanes(e, 0.6, q, 1, grand), 0b0001u);
+    q[1][0] = INFINITY;
+    EXPECT_EQ(CheckLanes(e, 0.6, q, 1, grand), 0u);
+}
+
 }  // namespace
