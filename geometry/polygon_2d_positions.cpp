@@ -377,6 +377,13 @@ struct TableCellules {
 struct BalayageX {
     std::vector<std::uint64_t> cles, tampon;  // x's order in the high half, the index in the low
     std::vector<std::uint64_t> paires;        // the later index in the high half, the earlier in the low
+    // The sort takes the 32 bits of an order in three digits of 11 bits (the
+    // last one 10): one pass fewer than bytes, for counts that still sit in
+    // the first caches. At most 2^32 - 1 points, so the counts fit.
+    static constexpr int kBits = 11, kPasses = 3;
+    static constexpr std::size_t kSeaux = std::size_t{1} << kBits;
+    static constexpr std::uint64_t kMasque = kSeaux - 1;
+    std::uint32_t comptes[kPasses][kSeaux + 1];
 
     // The order of a float's value in its bits: increasing with the value
     // (-0 just below +0).
@@ -399,16 +406,16 @@ struct BalayageX {
     bool trouver(const std::vector<t_vect2>& p_points, std::size_t m, float p_seuil, std::size_t budget) {
         if (cles.size() < m) cles.resize(m), tampon.resize(m);
         std::size_t n = 0;
-        // The counts of each byte of the orders, for every pass of the sort.
-        std::size_t comptes[4][257] = {};
+        // The counts of each digit of the orders, for every pass of the sort.
+        for (auto& c : comptes) std::fill(std::begin(c), std::end(c), 0u);
         for (std::size_t i = 0; i < m; ++i) {
             const t_vect2& v = p_points[i];
             if (!std::isfinite(v[0]) || !std::isfinite(v[1])) continue;
             const std::uint32_t o = ordre(v[0]);
             cles[n++] = std::uint64_t{o} << 32 | static_cast<std::uint32_t>(i);
-            for (int k = 0; k < 4; ++k) ++comptes[k][((o >> (8 * k)) & 0xffu) + 1];
+            for (int k = 0; k < kPasses; ++k) ++comptes[k][((o >> (kBits * k)) & kMasque) + 1];
         }
-        trier(n, comptes);
+        trier(n);
         paires.clear();
         std::size_t comparees = 0;
         const double s = p_seuil;
@@ -430,18 +437,18 @@ struct BalayageX {
         return true;
     }
 
-    // Stable sort of the first n keys by their high half, eight bits a pass,
-    // from the counts of each byte; a pass where every key has the same byte
-    // is skipped.
-    void trier(std::size_t n, std::size_t (&comptes)[4][257]) {
-        for (int k = 0; k < 4; ++k) {
-            const int decalage = 32 + 8 * k;
+    // Stable sort of the first n keys by their high half, kBits bits a pass,
+    // from the counts of each digit; a pass where every key has the same
+    // digit is skipped.
+    void trier(std::size_t n) {
+        for (int k = 0; k < kPasses; ++k) {
+            const int decalage = 32 + kBits * k;
             const std::uint64_t* de = cles.data();
             std::uint64_t* vers = tampon.data();
-            std::size_t* compte = comptes[k];
-            if (n == 0 || compte[((de[0] >> decalage) & 0xffu) + 1] == n) continue;
-            for (std::size_t c = 1; c < 257; ++c) compte[c] += compte[c - 1];
-            for (std::size_t i = 0; i < n; ++i) vers[compte[(de[i] >> decalage) & 0xffu]++] = de[i];
+            std::uint32_t* compte = comptes[k];
+            if (n == 0 || compte[((de[0] >> decalage) & kMasque) + 1] == n) continue;
+            for (std::size_t c = 1; c <= kSeaux; ++c) compte[c] += compte[c - 1];
+            for (std::size_t i = 0; i < n; ++i) vers[compte[(de[i] >> decalage) & kMasque]++] = de[i];
             cles.swap(tampon);
         }
     }

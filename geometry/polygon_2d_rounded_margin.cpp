@@ -721,8 +721,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         candidats.clear();
         // pc and pd: the segment's end points in the edge's frame, fini
         // whether they are finite. True when the segment's bound surely lies
-        // beyond the edge's end.
-        const auto retenir = [&](std::int32_t j, const D2& pc, const D2& pd, bool fini) {
+        // beyond the edge's end. Kept inline: it runs for every segment the
+        // search reaches.
+        const auto retenir = [&](std::int32_t j, const D2& pc, const D2& pd, bool fini)
+            __attribute__((always_inline)) {
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
             if (j == i + 1 && tv::SignedAngleIsPositive(vecteur_2d(A, B), vecteur_2d(C, D)) != w.S)
                 return false;
