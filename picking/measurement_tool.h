@@ -117,6 +117,9 @@ private:
     // are found at the first tool of a list that asks for them and kept for
     // the others: the file's tag is the same for all.
     void LireBloc(tv::StudyLineCursor& p_lignes, std::optional<Sections>& pv_sections);
+    // TransfererFrom; p_neuf tells that this tool was just constructed, so
+    // that lists the source leaves empty need no copy.
+    void Copier(const t_outilMesure& p_source, bool p_neuf);
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
     void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports);
 };
