@@ -68,12 +68,21 @@ void t_polygone_2d::vider() {
 
 void t_polygone_2d::transfererFrom(const t_liste_vect2& p_source) {
     if (&p_source == this) return;
-    t_liste_vect2::transfererFrom(p_source);
     // A study copies four polygons per tool: the usual source, a polygon
     // itself, is recognised without the general cast.
     const auto* source = typeid(p_source) == typeid(t_polygone_2d)
                              ? static_cast<const t_polygone_2d*>(&p_source)
                              : dynamic_cast<const t_polygone_2d*>(&p_source);
+    if (source != nullptr && typeid(*this) == typeid(t_polygone_2d)) {
+        // Emptying through vider would only drop, point by point, caches
+        // that are all set from the source below: the points are replaced
+        // directly, leaving the list as vider and the copy would.
+        f_points.clear();
+        f_points.reserve(source->f_points.size());
+        f_points.insert(f_points.end(), source->f_points.begin(), source->f_points.end());
+    } else {
+        t_liste_vect2::transfererFrom(p_source);
+    }
     if (source == nullptr) return;
     if (source->f_mesures)
         mesures() = *source->f_mesures;

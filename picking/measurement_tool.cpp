@@ -273,6 +273,10 @@ void t_outilMesure::SetSplineMode(std::int32_t p_splineMode) {
 }
 
 void t_outilMesure::TransfererFrom(const t_outilMesure& p_source) {
+    Copier(p_source, false);
+}
+
+void t_outilMesure::Copier(const t_outilMesure& p_source, bool p_neuf) {
     if (&p_source == this) return;
     f_typeOutil = p_source.f_typeOutil;
     f_NomOutil = p_source.f_NomOutil;
@@ -298,11 +302,13 @@ void t_outilMesure::TransfererFrom(const t_outilMesure& p_source) {
         f_ListPolyCotes.reserve(p_source.f_ListPolyCotes.size());
         for (const auto& poly : p_source.f_ListPolyCotes) f_ListPolyCotes.emplace_back(poly);
     }
-    f_listPosText.transfererFrom(p_source.f_listPosText);
-    f_listDirText.transfererFrom(p_source.f_listDirText);
+    // A new tool's text positions and 3D profile are empty, without cached
+    // values: from an empty source, the copy would leave them as they are.
+    if (!p_neuf || p_source.f_listPosText.Count() > 0) f_listPosText.transfererFrom(p_source.f_listPosText);
+    if (!p_neuf || p_source.f_listDirText.Count() > 0) f_listDirText.transfererFrom(p_source.f_listDirText);
     copier_textes(f_listText, p_source.f_listText);
     f_splineMode = p_source.f_splineMode;
     f_spline = p_source.f_spline ? p_source.f_spline->GetCopie() : nullptr;
     f_polySpline.transfererFrom(p_source.f_polySpline);
-    f_Profile3D.transfererFrom(p_source.f_Profile3D);
+    if (!p_neuf || p_source.f_Profile3D.Count() > 0) f_Profile3D.transfererFrom(p_source.f_Profile3D);
 }

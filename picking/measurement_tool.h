@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,19 @@ public:
     void loadFromStringList(tv::StudyLineCursor& p_lignes);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
     void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
+    // Which of the tool block's later sections a version tag holds (for the
+    // block's reader and writer).
+    struct Sections;
 
 private:
     friend class t_outilMesureList;
-    // The tool block read into a tool that holds nothing yet.
-    void LireBloc(tv::StudyLineCursor& p_lignes);
+    // The tool block read into a tool that holds nothing yet. The sections
+    // are found at the first tool of a list that asks for them and kept for
+    // the others: the file's tag is the same for all.
+    void LireBloc(tv::StudyLineCursor& p_lignes, std::optional<Sections>& pv_sections);
+    // TransfererFrom; p_neuf tells that this tool was just constructed, so
+    // that lists the source leaves empty need no copy.
+    void Copier(const t_outilMesure& p_source, bool p_neuf);
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
     void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports);
 };

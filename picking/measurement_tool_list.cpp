@@ -37,7 +37,7 @@ void t_outilMesureList::TransfererFrom(const t_outilMesureList& p_source) {
     f_outils.reserve(p_source.f_outils.size());
     for (const auto& outil : p_source.f_outils) {
         auto copie = std::make_unique<t_outilMesure>();
-        copie->TransfererFrom(*outil);
+        copie->Copier(*outil, true);
         f_outils.push_back(std::move(copie));
     }
     f_couleurOutilMesure = p_source.f_couleurOutilMesure;

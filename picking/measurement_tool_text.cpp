@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "foundation/colour_integers.h"
 #include "foundation/number_text.h"
@@ -74,6 +75,33 @@ void LirePosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const
 
 }  // namespace
 
+// Which of the tool block's later sections a version tag holds, found once
+// for a whole list rather than for every tool.
+struct t_outilMesure::Sections {
+    // For the writer: the tag it writes.
+    explicit Sections(const std::string& p_version)
+        : nom(est_version_posterieure("01032009", p_version)),
+          perp(est_version_posterieure("28042009", p_version)),
+          bluePtOnRef(est_version_posterieure("06052009", p_version)),
+          refLength(est_version_posterieure("14052009", p_version)),
+          exportedValues(est_version_posterieure("06052009", p_version)),
+          exportName(est_version_posterieure("11052009", p_version)),
+          splineMode(est_version_posterieure("22052019", p_version)),
+          tilt(est_version_posterieure("30092019", p_version)) {}
+    // For the reader: the tag the lines carry, as the cursor compares it.
+    explicit Sections(const tv::StudyLineCursor& p_lignes)
+        : nom(p_lignes.Since("01032009")),
+          perp(p_lignes.Since("28042009")),
+          bluePtOnRef(p_lignes.Since("06052009")),
+          refLength(p_lignes.Since("14052009")),
+          exportedValues(p_lignes.Since("06052009")),
+          exportName(p_lignes.Since("11052009")),
+          splineMode(p_lignes.Since("22052019")),
+          tilt(p_lignes.Since("30092019")) {}
+
+    bool nom, perp, bluePtOnRef, refLength, exportedValues, exportName, splineMode, tilt;
+};
+
 void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     f_PolyRef.vider();
     f_PolyMesure.vider();
@@ -82,12 +110,17 @@ void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     f_spline.reset();
     f_splineMode = 0;
     ViderValeurs();
-    LireBloc(p_lignes);
+    std::optional<Sections> sections;
+    LireBloc(p_lignes, sections);
 }
 
-void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
+void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes, std::optional<Sections>& pv_sections) {
     p_lignes.SkipKey("#ProfilTool");  // or "#MesureTool": the type comes from "#type"
-    if (p_lignes.Since("01032009")) {
+    // Found where the first section is asked for: a tag the cursor cannot
+    // read raises there, after the tool's first line, as each test would.
+    if (!pv_sections) pv_sections.emplace(p_lignes);
+    const Sections& depuis = *pv_sections;
+    if (depuis.nom) {
         p_lignes.SkipKey("#Nom tool");
         f_NomOutil = p_lignes.Text();
     }
@@ -96,17 +129,17 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
     if (f_typeOutil == type_mesureur) {
         ReadPolygonFromLines(p_lignes, "#PolyRef", f_PolyRef);
         ReadPolygonFromLines(p_lignes, "#PolyMesure", f_PolyMesure);
-        if (p_lignes.Since("28042009")) {
+        if (depuis.perp) {
             p_lignes.SkipKey("#Perp");
             f_Perpendicular = p_lignes.IsOne();
         }
         f_bluePtOnRef = false;
-        if (p_lignes.Since("06052009")) {
+        if (depuis.bluePtOnRef) {
             p_lignes.SkipKey("#BluePtOnRef");
             f_bluePtOnRef = p_lignes.IsOne();
         }
         f_RefLength = 1.0f;
-        if (p_lignes.Since("14052009")) {
+        if (depuis.refLength) {
             p_lignes.SkipKey("#RefLength");
             f_RefLength = p_lignes.RealE6();
         }
@@ -115,7 +148,7 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
         p_lignes.SkipKey("#hauteur");
         f_hauteur = p_lignes.RealE6();
     }
-    if (p_lignes.Since("06052009")) {
+    if (depuis.exportedValues) {
         p_lignes.SkipKey("#ExportedValues");
         const std::int32_t n = p_lignes.Int32();
         for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
@@ -123,15 +156,15 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes) {
             const float valeur = p_lignes.RealE6();
             const std::string unite = p_lignes.Text();
             const bool ok = p_lignes.IsOne();
-            const std::string nomExport = p_lignes.Since("11052009") ? p_lignes.Text() : std::string();
+            const std::string nomExport = depuis.exportName ? p_lignes.Text() : std::string();
             AjouterValeur(nom, unite, valeur, ok, nomExport, 0.0f, false);
         }
     }
-    if (p_lignes.Since("22052019")) {
+    if (depuis.splineMode) {
         p_lignes.SkipKey("#splinemode");
         f_splineMode = p_lignes.Int32();
     }
-    if (p_lignes.Since("30092019")) {
+    if (depuis.tilt) {
         p_lignes.SkipKey("#tiltRd");
         f_tiltRd = p_lignes.RealE6();
         p_lignes.SkipKey("#auto-tilt");
@@ -146,21 +179,7 @@ void t_outilMesure::loadFromStringList(const t_liste_lignes& p_stringlist, std::
 
 namespace {
 
-// Which of the tool block's later sections a version tag holds, found once
-// for a whole list rather than for every tool.
-struct ToolSections {
-    explicit ToolSections(const std::string& p_version)
-        : nom(est_version_posterieure("01032009", p_version)),
-          perp(est_version_posterieure("28042009", p_version)),
-          bluePtOnRef(est_version_posterieure("06052009", p_version)),
-          refLength(est_version_posterieure("14052009", p_version)),
-          exportedValues(est_version_posterieure("06052009", p_version)),
-          exportName(est_version_posterieure("11052009", p_version)),
-          splineMode(est_version_posterieure("22052019", p_version)),
-          tilt(est_version_posterieure("30092019", p_version)) {}
-
-    bool nom, perp, bluePtOnRef, refLength, exportedValues, exportName, splineMode, tilt;
-};
+using ToolSections = t_outilMesure::Sections;
 
 void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis,
                       tv::StudyLineSink& p_lignes) {
@@ -243,10 +262,11 @@ void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     if (n > 0)
         f_outils.reserve(
             std::min({static_cast<std::size_t>(n), p_lignes.LinesLeftAtMost() / 3, kMaxReserved}));
+    std::optional<t_outilMesure::Sections> sections;
     for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
         auto outil = std::make_unique<t_outilMesure>();
         try {
-            outil->LireBloc(p_lignes);
+            outil->LireBloc(p_lignes, sections);
         } catch (const tv::StudyLineCursor::EndOfLines&) {
             ajouter(std::move(outil));  // what was read of it stays
             throw;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -10,6 +11,7 @@
 
 #include "geometry/spline_polar.h"
 #include "picking/measurement_tool.h"
+#include "picking/measurement_tool_list.h"
 #include "testsupport/field_table.h"
 
 namespace {
@@ -150,4 +152,25 @@ TEST(MeasurementToolCopy, TransfererFromCopiesEveryField) {
     copy.TransfererFrom(source);
     ASSERT_TRUE(copy.f_spline);
     EXPECT_NE(copy.f_spline.get(), source.f_spline.get());
+}
+
+// A list's copy makes each tool anew from the source's: every field comes
+// over whether it was set alone or with all the others, and a tool left as
+// new is copied as new.
+TEST(MeasurementToolCopy, ListCopyCarriesEveryFieldOfEachTool) {
+    const std::vector<Field<Tool>> fields = ToolFields();
+    t_outilMesureList source;
+    source.ajouter(std::make_unique<Tool>());
+    for (const Field<Tool>& f : fields) f.set(source.ajouter(std::make_unique<Tool>()), 1);
+    Tool& all = source.ajouter(std::make_unique<Tool>());
+    for (const Field<Tool>& f : fields) f.set(all, 2);
+
+    t_outilMesureList copy;
+    copy.TransfererFrom(source);
+    ASSERT_EQ(copy.Count(), source.Count());
+    for (std::int32_t i = 0; i < source.Count(); ++i) {
+        EXPECT_NE(copy[i], source[i]);
+        for (const Field<Tool>& f : fields)
+            EXPECT_TRUE(f.same(*copy[i], *source[i])) << "tool " << i << ", field " << f.name;
+    }
 }

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <string>
 
+#include "picking/measurement_tool.h"
+#include "picking/measurement_tool_list.h"
 #include "picking/study_file.h"
 #include "picking/tests/study_fixture.h"
 #include "testsupport/temp_dir.h"
@@ -204,3 +209,53 @@ TEST(StudyVersions, ScrambledFixturesHoldTheSameLines) {
     }
 }
 }  // namespace
+
+// A tool list written with any tag reads back, with that tag, to a list
+// that writes the same lines: each tool, the list's later ones as its first,
+// takes exactly the sections the tag holds.
+TEST(StudyVersions, ToolListsRoundTripUnderEveryTag) {
+    t_outilMesureList liste;
+    for (int i = 0; i < 3; ++i) {
+        const auto f = static_cast<float>(i);
+        auto mesureur = std::make_unique<t_outilMesure>();
+        mesureur->f_NomOutil = "m" + std::to_string(i);
+        mesureur->f_PolyRef.Ajouter({1.0f + f, 2.0f});
+        mesureur->f_PolyRef.Ajouter({3.0f, 4.0f - f});
+        mesureur->f_PolyMesure.Ajouter({5.0f, 6.0f + f});
+        mesureur->f_Perpendicular = i != 1;
+        mesureur->f_bluePtOnRef = i == 1;
+        mesureur->f_RefLength = 2.5f + f;
+        mesureur->AjouterValeur("Length", "%", 12.5f + f, i != 2, "L" + std::to_string(i), 0.0f, false);
+        mesureur->f_splineMode = 1;
+        mesureur->f_tiltRd = 0.25f * f;
+        mesureur->f_autoCalcTilt = i == 2;
+        liste.ajouter(std::move(mesureur));
+        auto profil = std::make_unique<t_outilMesure>();
+        profil->f_typeOutil = t_outilMesure::type_profil;
+        profil->f_NomOutil = "p" + std::to_string(i);
+        profil->f_poly.Ajouter({f, 7.0f});
+        profil->f_poly.Ajouter({8.0f, f});
+        profil->f_hauteur = 0.1f * f;
+        profil->AjouterValeur("Twist", "deg", -3.0f - f, true, "T" + std::to_string(i), 0.0f, false);
+        profil->AjouterValeur("Depth", "%", 9.0f + f, false, "", 0.0f, false);
+        profil->f_splineMode = i % 2;
+        profil->f_tiltRd = -0.5f * f;
+        profil->f_autoCalcTilt = i == 0;
+        liste.ajouter(std::move(profil));
+    }
+    // Before, on and after each date a section of the tool block came in.
+    for (const char* tag : {"010109", "01032009", "02032009", "28042009", "29042009", "06052009", "07052009",
+                            "11052009", "12052009", "14052009", "15052009", "22052019", "23052019",
+                            "30092019", "01102019", "13112024", "12122026"}) {
+        t_liste_lignes ecrites;
+        liste.SaveToStringList(ecrites, tag);
+        t_outilMesureList lue;
+        std::int32_t position = 0;
+        lue.loadFromStringList(ecrites, position, tag);
+        EXPECT_EQ(position, static_cast<std::int32_t>(ecrites.size())) << tag;
+        ASSERT_EQ(lue.Count(), liste.Count()) << tag;
+        t_liste_lignes relues;
+        lue.SaveToStringList(relues, tag);
+        EXPECT_EQ(relues, ecrites) << tag;
+    }
+}
