@@ -209,13 +209,18 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
     const bool ferme = IsFerme(1e-8f);
 
     if (!p_conservePointesNaturelles) {
-        std::vector<bool> retire(static_cast<std::size_t>(n), false);
-        for (std::int32_t i : pointes) retire[static_cast<std::size_t>(i)] = true;
-        std::vector<t_vect2> res;
-        res.reserve(static_cast<std::size_t>(n) - pointes.size());
-        for (std::int32_t i = 0; i < n; ++i)
-            if (!retire[static_cast<std::size_t>(i)]) res.push_back(f_points[static_cast<std::size_t>(i)]);
-        f_points.swap(res);
+        // The kept points move down over the spikes (listed in increasing
+        // order), in place: no second copy of the outline is made.
+        std::size_t ecrit = static_cast<std::size_t>(pointes.front());
+        std::size_t prochaine = 0;
+        for (std::size_t lu = ecrit; lu < static_cast<std::size_t>(n); ++lu) {
+            if (prochaine < pointes.size() && static_cast<std::size_t>(pointes[prochaine]) == lu) {
+                ++prochaine;
+                continue;
+            }
+            f_points[ecrit++] = f_points[lu];
+        }
+        f_points.resize(ecrit);
         invalider();
         return true;
     }

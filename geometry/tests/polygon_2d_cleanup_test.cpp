@@ -61,6 +61,13 @@ TEST(Polygon2dCleanup, SpikesAreRemoved) {
     EXPECT_TRUE(aller_retour.retirerPointes(0.2f, false));
     EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {0.1f, 0.2f}, {-3, 0.3f}}), aller_retour));
 
+    // Several spikes, the last one just before the end point: each goes, and
+    // the points between them keep their order.
+    t_polygone_2d trois =
+        Poly({{0, 0}, {1, 0}, {5, 0.1f}, {2, 0}, {3, 0}, {8, 0.1f}, {4, 0}, {5, 0}, {9, 0.05f}, {6, 0}});
+    EXPECT_TRUE(trois.retirerPointes(0.2f, false));
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}), trois));
+
     // A spike angle equal to the limit is kept (strict test).
     t_polygone_2d angle_droit = Poly({{1, 0}, {0, 0}, {0, 1}});
     EXPECT_FALSE(angle_droit.retirerPointes(1.5707964f, false));
