@@ -120,35 +120,48 @@ std::pair<t_vect2, t_vect2> Member(const Edge& e, double fractionSeuil, const Fa
     return {f2(c), f2(d)};
 }
 
+// Where the one-segment quick refusal starts along a family's members: from
+// inside the disk or before the threshold (never refused) out to where it
+// refuses, if it does, then closing in on where it starts.
+struct Boundary {
+    bool found = false;
+    bool refusedInside = false;  // refused where it must not
+    double at = 0.0;
+};
+Boundary RefusalBoundary(const Edge& e, double fractionSeuil, const Family& f) {
+    const auto refuse_a = [&](double delta) {
+        const auto [C, D] = Member(e, fractionSeuil, f, delta);
+        return Judge(e, C, D, fractionSeuil).rapide;
+    };
+    double dedans = f.leLong ? -e.r : -0.5 * e.r, dehors = e.r;
+    while (!refuse_a(dehors) && dehors < 1e4 * e.r) dehors *= 4;
+    if (!refuse_a(dehors)) return {};
+    if (refuse_a(dedans)) return {false, true, 0.0};
+    for (int pas = 0; pas < 80; ++pas) {
+        const double milieu = 0.5 * (dedans + dehors);
+        (refuse_a(milieu) ? dehors : dedans) = milieu;
+    }
+    return {true, false, dehors};
+}
+
+// The step around a boundary: the points' own precision.
+double Grain(const Edge& e) {
+    return 1e-7 * std::max(1.0, Largest({e.A, e.B})) + 1e-9 * e.r;
+}
+
 TEST(SlideRefusal, NeverRefusesWhatTheExactTestLetsThroughAtItsBoundary) {
     std::int64_t echantillons = 0, refus = 0, exactsSeuls = 0;
     const std::vector<Family> familles = Families();
     for (const Edge& e : kEdges)
         for (const double fractionSeuil : {1.0, 0.6})
             for (const Family& f : familles) {
-                const auto refuse_a = [&](double delta) {
-                    const auto [C, D] = Member(e, fractionSeuil, f, delta);
-                    return Judge(e, C, D, fractionSeuil).rapide;
-                };
-                // From inside the disk or before the threshold (never refused)
-                // out to where it refuses, if it does: then close in on where
-                // it starts.
-                double dedans = f.leLong ? -e.r : -0.5 * e.r, dehors = e.r;
-                while (!refuse_a(dehors) && dehors < 1e4 * e.r) dehors *= 4;
-                if (!refuse_a(dehors)) continue;
-                if (refuse_a(dedans)) {
-                    ADD_FAILURE() << "refused inside the disk or before the threshold";
-                    continue;
-                }
-                for (int pas = 0; pas < 80; ++pas) {
-                    const double milieu = 0.5 * (dedans + dehors);
-                    (refuse_a(milieu) ? dehors : dedans) = milieu;
-                }
-                // Around that boundary, step by step at the points' own
-                // precision.
-                const double grain = 1e-7 * std::max(1.0, Largest({e.A, e.B})) + 1e-9 * e.r;
+                const Boundary b = RefusalBoundary(e, fractionSeuil, f);
+                if (b.refusedInside) ADD_FAILURE() << "refused inside the disk or before the threshold";
+                if (!b.found) continue;
+                // Around that boundary, step by step.
+                const double grain = Grain(e);
                 for (int k = -40; k <= 40; ++k) {
-                    const auto [C, D] = Member(e, fractionSeuil, f, dehors + k * grain);
+                    const auto [C, D] = Member(e, fractionSeuil, f, b.at + k * grain);
                     const Verdicts v = Judge(e, C, D, fractionSeuil);
                     ++echantillons;
                     refus += v.rapide;
@@ -430,23 +443,14 @@ TEST(SlideRefusal, LanesRefuseWhatTheOneSegmentTestsRefuseAtTheirBoundary) {
     for (const Edge& e : kEdges)
         for (const double fractionSeuil : {1.0, 0.6})
             for (const Family& f : familles) {
-                const auto refuse_a = [&](double delta) {
-                    const auto [C, D] = Member(e, fractionSeuil, f, delta);
-                    return Judge(e, C, D, fractionSeuil).rapide;
-                };
-                // Where the one-segment refusal starts, as above.
-                double dedans = f.leLong ? -e.r : -0.5 * e.r, dehors = e.r;
-                while (!refuse_a(dehors) && dehors < 1e4 * e.r) dehors *= 4;
-                if (!refuse_a(dehors) || refuse_a(dedans)) continue;
-                for (int pas = 0; pas < 80; ++pas) {
-                    const double milieu = 0.5 * (dedans + dehors);
-                    (refuse_a(milieu) ? dehors : dedans) = milieu;
-                }
+                // Where the one-segment refusal starts.
+                const Boundary b = RefusalBoundary(e, fractionSeuil, f);
+                if (!b.found) continue;
                 // Each sample in turn in each lane, the other lanes holding
                 // the null segments at its ends and a step back to the edge.
-                const double grain = 1e-7 * std::max(1.0, Largest({e.A, e.B})) + 1e-9 * e.r;
+                const double grain = Grain(e);
                 for (int k = -12; k <= 12; ++k) {
-                    const auto [C, D] = Member(e, fractionSeuil, f, dehors + k * grain);
+                    const auto [C, D] = Member(e, fractionSeuil, f, b.at + k * grain);
                     const std::size_t t = static_cast<std::size_t>((k + 12) % 4);
                     std::vector<t_vect2> q(5, C);
                     for (std::size_t m = t + 1; m < 5; ++m) q[m] = D;
