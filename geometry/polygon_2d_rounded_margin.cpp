@@ -588,6 +588,48 @@ struct RoundedMarginWalk {
     }
 };
 
+// Deals the candidates of an edge (travel bounds, segment indices) into as
+// many buckets as there are candidates, by their bounds: a bucket holds a
+// range of bounds that lies wholly below the next bucket's (the bucket of a
+// bound is a rounded affine map of it, which rounding keeps monotonic), and
+// bounds of minus infinity go to the first. Within a bucket the order is left
+// as it was. False, with the candidates untouched, for bounds that are not
+// finite but minus infinity, all equal, or crowding a bucket beyond
+// kPanierPlein. On an outline several times denser than its noise the
+// candidates come in no order of their bounds, and a few hundred of them
+// take a comparison sort longer than the contact tests it orders.
+constexpr std::uint32_t kPanierPlein = 32;
+template <class Candidat>
+bool trier_par_paniers(std::vector<Candidat>& c, std::vector<Candidat>& tampon,
+                       std::vector<std::uint32_t>& paniers) {
+    constexpr double kMoinsInfini = -std::numeric_limits<double>::infinity();
+    double bas = std::numeric_limits<double>::infinity(), haut = -bas;
+    for (const Candidat& x : c) {
+        if (x.plancher == kMoinsInfini) continue;
+        if (!std::isfinite(x.plancher)) return false;
+        bas = std::min(bas, x.plancher), haut = std::max(haut, x.plancher);
+    }
+    if (!(haut > bas)) return false;
+    const std::size_t n = c.size();
+    const double echelle = static_cast<double>(n) / (haut - bas);
+    if (!std::isfinite(echelle)) return false;
+    const double dernier = static_cast<double>(n - 1);
+    const auto panier = [&](double p) -> std::size_t {
+        if (p == kMoinsInfini) return 0;
+        const double t = (p - bas) * echelle;
+        return t < dernier ? static_cast<std::size_t>(t) : n - 1;
+    };
+    paniers.assign(n + 1, 0);
+    for (const Candidat& x : c) ++paniers[panier(x.plancher) + 1];
+    // A crowded bucket would leave the insertion sort many moves.
+    if (*std::max_element(paniers.begin(), paniers.end()) > kPanierPlein) return false;
+    for (std::size_t k = 1; k <= n; ++k) paniers[k] += paniers[k - 1];
+    tampon.resize(n);
+    for (const Candidat& x : c) tampon[paniers[panier(x.plancher)]++] = x;
+    c.swap(tampon);
+    return true;
+}
+
 // The mitred margin's working arrays: each segment's frame, direction and
 // length, and the frames of runs of consecutive segments.
 
@@ -664,7 +706,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         double plancher;
         std::int32_t j;
     };
-    std::vector<Candidat> candidats;
+    std::vector<Candidat> candidats, ranges;  // ranges: the candidates dealt into buckets
+    std::vector<std::uint32_t> paniers;       // the buckets' counts, then their starts
 
     // A contact with a segment far ahead leaves the stretch of the ring
     // between the edge and that segment behind the walk: a bay the disk
@@ -867,15 +910,22 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         const auto avant_candidat = [](const Candidat& x, const Candidat& y) {
             return x.plancher < y.plancher || (x.plancher == y.plancher && x.j < y.j);
         };
-        if (candidats.size() <= 16) {
+        const auto trier_par_insertion = [&] {
             for (std::size_t a = 1; a < candidats.size(); ++a) {
                 const Candidat x = candidats[a];
                 std::size_t b = a;
                 for (; b > 0 && avant_candidat(x, candidats[b - 1]); --b) candidats[b] = candidats[b - 1];
                 candidats[b] = x;
             }
-        } else {
+        };
+        if (candidats.size() <= 16) {
+            trier_par_insertion();
+        } else if (!trier_par_paniers(candidats, ranges, paniers)) {
             std::sort(candidats.begin(), candidats.end(), avant_candidat);
+        } else {
+            // Each bucket holds a range of bounds below the next bucket's:
+            // the insertion sort only orders each bucket's few candidates.
+            trier_par_insertion();
         }
         std::int32_t meilleurJ = -1;
         for (const Candidat& x : candidats) {

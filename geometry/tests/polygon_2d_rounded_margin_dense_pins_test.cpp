@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "geometry/polygon_2d.h"
@@ -77,6 +78,42 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedWhereRoundingIsAsLargeAsTheSpaci
     };
     for (const auto& c : cas) {
         const t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, c.decalage, c.onde);
+        const std::unique_ptr<t_polygone_2d> marge =
+            p.get_polygone_marge2(c.marge, c.dedans, true, false, false, 0, 0, 0.5f, 0.1f);
+        EXPECT_EQ(marge->Count(), c.points) << c.nom;
+        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
+    }
+}
+
+// Edges with a hundred candidates or more, whose bounds come in no order
+// along the outline: a noise of several vertex spacings, with the short wave
+// or not. On the last two, one point is moved out of reach: its two segments
+// get no travel bound (a coordinate that is not a number) and sit among the
+// candidates of the edges around them, or every bound of the outline becomes
+// too coarse to order the candidates by (a coordinate near the float range).
+// The candidates must be tested in the same order every time; one candidate
+// lost or tested twice changes these results.
+TEST(RoundedMarginDensePins, OutputsAreUnchangedWhereEdgesHaveManyCandidates) {
+    constexpr float kPasDeplace = 0.0f;
+    const struct {
+        const char* nom;
+        int sommets;
+        double onde, bruit;
+        float marge, x;  // x: the new abscissa of point 4000, kPasDeplace to leave it
+        bool dedans;
+        std::int32_t points;
+        std::uint64_t empreinte;
+    } cas[] = {
+        {"noisy, 64,000 vertices", 64000, 0.0, 2.0, 5.0f, kPasDeplace, false, 23240, 0xce3b9f14fcf6abe4ull},
+        {"noisy 6 with the short wave, margin 9", 20000, 15.0, 6.0, 9.0f, kPasDeplace, false, 16264,
+         0x6fe0ef736f20ed44ull},
+        {"a coordinate not a number, inside", 8000, 0.0, 2.0, 5.0f, std::numeric_limits<float>::quiet_NaN(),
+         true, 16526, 0xaf861225e11a1eb0ull},
+        {"a coordinate of 3e38", 8000, 0.0, 2.0, 5.0f, 3e38f, false, 15692, 0x2afa99dee4fc5dceull},
+    };
+    for (const auto& c : cas) {
+        t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, 0.0, c.onde);
+        if (!(c.x == kPasDeplace)) p.set_element(4000, {c.x, p[4000][1]});
         const std::unique_ptr<t_polygone_2d> marge =
             p.get_polygone_marge2(c.marge, c.dedans, true, false, false, 0, 0, 0.5f, 0.1f);
         EXPECT_EQ(marge->Count(), c.points) << c.nom;
