@@ -128,12 +128,41 @@ bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V
     return true;
 }
 
+// How far the angle between two unit directions, as angle_signe_2d finds it
+// for their single-precision copies, may lie from the angle between them in
+// exact terms: rounding each direction to single precision turns it by at
+// most 6e-8 radians, and the angle itself is rounded to single precision
+// (half a unit of 2.4e-7 below pi); 1e-6 is four times their sum.
+constexpr double kEcartAngle = 1e-6;
+
+// tan and sin of a small angle.
+struct PetitAngle {
+    double tangente = 0.0, sinus = 0.0;
+};
+
+// tan(x) and sin(x) for 0 < x <= 0.1 by their series, within 1e-14 of
+// their values relatively: the first term left out of tan's is below
+// 4e-15 x (the later ones fall by a factor x^2 / 2 at least), sin's below
+// 2e-22 x, and the rounding of the sums is a few units of 1e-16.
+inline PetitAngle SerieAngle(double x) {
+    const double x2 = x * x;
+    PetitAngle p;
+    p.tangente =
+        x + x * x2 *
+                (1.0 / 3 + x2 * (2.0 / 15 + x2 * (17.0 / 315 + x2 * (62.0 / 2835 + x2 * (1382.0 / 155925)))));
+    p.sinus =
+        x - x * x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 * (1.0 / 362880 - x2 / 39916800))));
+    return p;
+}
+
 // Disk of radius r sliding along the offset of [A, B] on side S, from start
 // offset s: where it first touches [C, D], whose direction unit(D - C) and
 // length are p_V and p_l. The caller has already refused [C, D] when
-// w.voisin_refuse(C, D) holds.
+// w.voisin_refuse(C, D) holds. A contact whose travel would surely exceed
+// p_seuil is not looked for: it is reported as none, which the caller
+// treats alike (it keeps no contact beyond its threshold).
 Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D, const D2& p_V,
-                              double p_l, bool p_correctionFin) {
+                              double p_l, bool p_correctionFin, double p_seuil) {
     Contact res;
     const double r = w.r, s = w.s, L = w.L;
     const D2 a = w.a, c = d2(C), d = d2(D);
@@ -163,16 +192,91 @@ Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t
         intersection_droite_segment_2d(f2(O), C, D, f2(U), Xf, classe, sp, tp);
         if (classe == tv::geom::kParallelLine) return res;
         const D2 X = d2(Xf);
+        // The travel is avant - r / sin(alpha), then only grows. alpha, the
+        // angle the test takes in single precision, lies within kEcartAngle of
+        // the exact angle between U and V, whose sine is |cross(U, V)| and
+        // cosine dot(U, V) (both unit within a few units of rounding), and
+        // sine is 1-Lipschitz: so sin(alpha) >= sinBas, and the travel is at
+        // least avant - r / sinBas (with room for rounding). Beyond the
+        // threshold, the contact is of no use: neither angle is needed.
+        const double avant = s + norm(O - X);
+        const double sinBas = std::fabs(cross(U, V)) * (1.0 - 1e-12) - kEcartAngle - 1e-15;
+        if (sinBas > 0.0) {
+            const double q = r / sinBas;
+            if (avant - q * (1.0 + 1e-12) - 1e-12 * (std::fabs(avant) + q + 1.0) > p_seuil) return res;
+        }
         const double alpha = std::fabs(SignedAngle(V, U));
-        const D2 Tg = X - V * (r / std::tan(alpha));
-        t = s + norm(O - X) - r / std::sin(alpha);
+        // Close to 0 or to pi, tan(alpha) and sin(alpha) are known within
+        // ecartSerie of their values, relatively, from the series at alpha or
+        // at kPi - alpha (exact for alpha near pi; kPi misses pi by 1.3e-16).
+        // libm's are within a few units of rounding of them.
+        PetitAngle serie{};
+        double ecartSerie = -1.0;  // none when negative
+        const double beta = kPi - alpha;
+        if (alpha >= 1e-6 && alpha <= 0.1) {
+            serie = SerieAngle(alpha);
+            ecartSerie = 1e-13;
+        } else if (beta >= 1e-6 && beta <= 0.1) {
+            serie = SerieAngle(beta);
+            serie.tangente = -serie.tangente;
+            ecartSerie = 1e-13 + 2e-16 / beta;
+        }
+        if (ecartSerie > 0.0) {
+            const double q = r / serie.sinus;
+            if (avant - q * (1.0 + ecartSerie + 1e-12) - 1e-12 * (std::fabs(avant) + q + 1.0) > p_seuil)
+                return res;
+        }
+        t = avant - r / std::sin(alpha);
         const D2 Ct = a + U * t + N * r;
-        const double e = dot(d - c, Tg - c);
-        const D2* R = nullptr;
-        if (e < 0)
-            R = &c;
-        else if (e > 0 && p_l < norm(Tg - c))
-            R = &d;
+        // The tangent point Tg = X - V r / tan(alpha) only chooses the end R
+        // the contact settles on, through the sign of e = dot(d - c, Tg - c)
+        // and whether p_l < |Tg - c|. Both are first settled without tan,
+        // from r / tan(alpha) within ecartQ of qMilieu: the series' value, or
+        // else r cot of the exact angle, r dot / |cross| (cot varies by at
+        // most kEcartAngle / sinBas^2 over alpha's range); with room for the
+        // rounding of every step. tan is taken only when one is too close to
+        // call.
+        const D2 cd = d - c, Xc = X - c;
+        int choix = -1;  // 0: no end, 1: c, 2: d; -1 when not settled
+        if (ecartSerie > 0.0 || sinBas > 0.0) {
+            double qMilieu = 0.0, ecartQ = 0.0;
+            if (ecartSerie > 0.0) {
+                qMilieu = r / serie.tangente;
+                ecartQ = (ecartSerie + 1e-12) * std::fabs(qMilieu);
+            } else {
+                qMilieu = r * dot(U, V) / std::fabs(cross(U, V));
+                ecartQ = r * (kEcartAngle + 1e-15) / (sinBas * sinBas) + 1e-12 * std::fabs(qMilieu);
+            }
+            const double qHaut = std::fabs(qMilieu) + ecartQ;
+            const double ordre = std::fabs(X.x) + std::fabs(X.y) + std::fabs(c.x) + std::fabs(c.y) +
+                                 (std::fabs(V.x) + std::fabs(V.y)) * qHaut;
+            const double arrondiE = 1e-13 * (std::fabs(cd.x) + std::fabs(cd.y)) * ordre;
+            const D2 Tc{Xc.x - V.x * qMilieu, Xc.y - V.y * qMilieu};
+            const double eMilieu = dot(cd, Tc);
+            const double ecartE =
+                (std::fabs(cd.x * V.x) + std::fabs(cd.y * V.y)) * ecartQ * (1.0 + 1e-9) + 2 * arrondiE;
+            if (eMilieu < -ecartE) {
+                choix = 1;
+            } else if (eMilieu > ecartE) {
+                const double lTc = norm(Tc);
+                const double ecartL =
+                    (std::fabs(V.x) + std::fabs(V.y)) * ecartQ * (1.0 + 1e-9) + 1e-13 * ordre + 1e-12 * lTc;
+                if (p_l < lTc - ecartL)
+                    choix = 2;
+                else if (p_l > lTc + ecartL)
+                    choix = 0;
+            }
+        }
+        if (choix < 0) {
+            const D2 Tg = X - V * (r / std::tan(alpha));
+            const double e = dot(d - c, Tg - c);
+            choix = 0;
+            if (e < 0)
+                choix = 1;
+            else if (e > 0 && p_l < norm(Tg - c))
+                choix = 2;
+        }
+        const D2* R = choix == 1 ? &c : choix == 2 ? &d : nullptr;
         if (R && p_correctionFin) {
             const D2 F = ProjectOntoLine(*R, Ct, U);
             const double k = std::min(norm(*R - F) / r, 1.0);
@@ -736,7 +840,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 return false;
             if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) return false;
             if (k != 0 && voisin_refuse()) return false;
-            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
+            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true, seuil()), j);
             refus.seuil(seuil());
             return true;
         };
