@@ -145,14 +145,119 @@ struct PetitAngle {
 // 4e-15 x (the later ones fall by a factor x^2 / 2 at least), sin's below
 // 2e-22 x, and the rounding of the sums is a few units of 1e-16.
 inline PetitAngle SerieAngle(double x) {
-    const double x2 = x * x;
+    // The polynomials in x^2 by pairs of terms, whose sums are independent.
+    const double z = x * x, z2 = z * z;
+    const double t =
+        (1.0 / 3 + z * (2.0 / 15)) + z2 * ((17.0 / 315 + z * (62.0 / 2835)) + z2 * (1382.0 / 155925));
+    const double s =
+        (1.0 / 6 - z * (1.0 / 120)) + z2 * ((1.0 / 5040 - z * (1.0 / 362880)) + z2 * (1.0 / 39916800));
     PetitAngle p;
-    p.tangente =
-        x + x * x2 *
-                (1.0 / 3 + x2 * (2.0 / 15 + x2 * (17.0 / 315 + x2 * (62.0 / 2835 + x2 * (1382.0 / 155925)))));
-    p.sinus =
-        x - x * x2 * (1.0 / 6 - x2 * (1.0 / 120 - x2 * (1.0 / 5040 - x2 * (1.0 / 362880 - x2 / 39916800))));
+    p.tangente = x + x * z * t;
+    p.sinus = x - x * z * s;
     return p;
+}
+
+// The signed angle from a to b, as angle_signe_2d gives it for the stored
+// points (SignedAngle), with atan's value taken from its series where the
+// vectors lie within a tenth of a radian of one line and the series settles
+// the single-precision result.
+//
+// Why it is the same value: the dot and cross products, and so x = c / d,
+// are the same numbers as angle_signe_2d's. For |x| <= 0.1 the series up to
+// x^15 is within 6e-18 |x| of atan(x), its rounding within a few units of
+// 1e-16 |x|, and libm's atan within one unit of rounding of it: both lie in
+// [lo, hi], of width 2e-15 |x|. Where x is 0, atan is x itself, as both
+// ends are. The sign of libm's value, which picks the side kPi is moved to
+// when d < 0, is that of both ends; moving by kPi and rounding to single
+// precision are monotone, so when both ends round to the same float, so
+// does libm's value.
+double AngleSigne(const D2& a, const D2& b) {
+    const t_vect2 fa = f2(a), fb = f2(b);
+    using tv::geom::kZeroComponent;
+    if ((std::fabs(fa[0]) < kZeroComponent && std::fabs(fa[1]) < kZeroComponent) ||
+        (std::fabs(fb[0]) < kZeroComponent && std::fabs(fb[1]) < kZeroComponent))
+        return 0.0;
+    const double d = double(fa[0]) * fb[0] + double(fa[1]) * fb[1];
+    const double c = double(fa[0]) * fb[1] - double(fa[1]) * fb[0];
+    if (d == 0.0) return SignedAngle(a, b);
+    const double x = c / d;
+    if (!(std::fabs(x) <= 0.1)) return SignedAngle(a, b);
+    const double z = x * x, z2 = z * z, z4 = z2 * z2;
+    const double p = ((1.0 / 3 - z * (1.0 / 5)) + z2 * (1.0 / 7 - z * (1.0 / 9))) +
+                     z4 * ((1.0 / 11 - z * (1.0 / 13)) + z2 * (1.0 / 15));
+    const double serie = x - x * z * p;
+    const double ecart = 1e-15 * std::fabs(x);
+    double lo = serie - ecart, hi = serie + ecart;
+    if (d < 0.0) {
+        if (lo > 0.0) {
+            lo -= kPi;
+            hi -= kPi;
+        } else if (hi < 0.0 || x == 0.0) {
+            lo += kPi;
+            hi += kPi;
+        } else {
+            return SignedAngle(a, b);
+        }
+    }
+    const float bas = static_cast<float>(lo);
+    if (bas != static_cast<float>(hi)) return SignedAngle(a, b);
+    return bas;
+}
+
+// Bounds bas <= haut on m / tan(y) as it is computed with libm's tan, for y
+// within a tenth of a radian of 0, pi / 2, pi or 3 pi / 2 (but 1e-9), from
+// the series at the distance e to that point: tan(y) is tan(e) or -1 /
+// tan(e) by the point (so that the quotient is -m tan(e) near pi / 2 and
+// 3 pi / 2, where the margin's smooth corners lie). e is taken exactly from y
+// and the double nearest the point, which misses it by at most 6.3e-16 (at
+// 3 pi / 2, whose double is itself rounded): tan(e) then lies within 1e-13
+// + 1e-15 / |e| of the series' value, relatively (its relative change is at
+// most 1.01 times e's on that range), and libm's tan and the division are
+// within a unit of rounding each. False elsewhere.
+bool BorneQuotientTangente(double y, double m, double& bas, double& haut) {
+    double e = 0.0;
+    bool inverse = false;
+    if (std::fabs(y) <= 0.1) {
+        e = y;
+    } else if (const double e1 = y - kPi / 2; std::fabs(e1) <= 0.1) {
+        e = e1;
+        inverse = true;
+    } else if (const double e2 = y - kPi; std::fabs(e2) <= 0.1) {
+        e = e2;
+    } else if (const double e3 = y - 1.5 * kPi; std::fabs(e3) <= 0.1) {
+        e = e3;
+        inverse = true;
+    } else {
+        return false;
+    }
+    const double taille = std::fabs(e);
+    if (!(taille >= 1e-9)) return false;
+    const double t = std::copysign(SerieAngle(taille).tangente, e);
+    const double valeur = inverse ? -m * t : m / t;
+    const double ecart = (1e-13 + 1e-15 / taille + 1e-15) * std::fabs(valeur);
+    bas = valeur - ecart;
+    haut = valeur + ecart;
+    return std::isfinite(bas) && std::isfinite(haut);
+}
+
+// The stored point f2(p + nrm m + a k), reflected about p when `reflechi`,
+// for k = m / tan(y) as libm gives it, when it is settled without libm's
+// tan: true with it in q when both bounds of BorneQuotientTangente give the
+// same point (every step is monotone in k, and a point with a coordinate
+// that is not a number never compares equal). Out of line, so that its
+// caller's own computation of the point is compiled as before, down to the
+// signs of its results that are not numbers.
+[[gnu::noinline]] bool CoinSansTangente(const D2& p, const D2& nrm, const D2& a, double m, double y,
+                                        bool reflechi, t_vect2& q) {
+    double bas = 0.0, haut = 0.0;
+    if (!BorneQuotientTangente(y, m, bas, haut)) return false;
+    const auto stocke = [&](double k) {
+        D2 point = p + nrm * m + a * k;
+        if (reflechi) point = p + (p - point);
+        return f2(point);
+    };
+    q = stocke(bas);
+    return q == stocke(haut);
 }
 
 // Disk of radius r sliding along the offset of [A, B] on side S, from start
@@ -205,7 +310,7 @@ Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t
             const double q = r / sinBas;
             if (avant - q * (1.0 + 1e-12) - 1e-12 * (std::fabs(avant) + q + 1.0) > p_seuil) return res;
         }
-        const double alpha = std::fabs(SignedAngle(V, U));
+        const double alpha = std::fabs(AngleSigne(V, U));
         // Close to 0 or to pi, tan(alpha) and sin(alpha) are known within
         // ecartSerie of their values, relatively, from the series at alpha or
         // at kPi - alpha (exact for alpha near pi; kPi misses pi by 1.3e-16).
@@ -383,7 +488,7 @@ struct VertexRoll {
     // The roll angle from the first edge's normal to the second's.
     double angle_q() const {
         if (!qConnu) {
-            q = WrapAngle(SignedAngle(uIn, uOut));
+            q = WrapAngle(AngleSigne(uIn, uOut));
             qConnu = true;
         }
         return q;
@@ -451,7 +556,7 @@ Contact contact_arrondi_sommet(const VertexRoll& o, const t_vect2& C, const t_ve
     const double q = o.angle_q();
     const auto retenir = [&](const D2& X, bool cote) {
         const D2 z = unit(perp(X - t1, sigma));
-        const double p = WrapAngle(SignedAngle(uIn, z));
+        const double p = WrapAngle(AngleSigne(uIn, z));
         if ((!sigma && q < p && p <= 0) || (sigma && 0 <= p && p < q)) {
             accepte = true;
             meilleur = X;
@@ -472,7 +577,7 @@ Contact contact_arrondi_sommet(const VertexRoll& o, const t_vect2& C, const t_ve
     }
     if (!accepte) return res;
     res.trouve = true;
-    res.parcours = -SignedAngle(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
+    res.parcours = -AngleSigne(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
     res.position = surCote ? norm(ProjectOntoLine(meilleur, c, d - c) - c) : 0.0;
     return res;
 }
@@ -612,12 +717,15 @@ struct MitredMarginWalk {
         const D2 a =
             suivant(ie) == k && std::isfinite(avant.x) && std::isfinite(avant.y) ? -avant : unit(d2(E) - p);
         const D2 b = jf == suivant(k) ? directions[static_cast<std::size_t>(k)] : unit(d2(F) - p);
-        double theta = SignedAngle(a, b);
+        double theta = AngleSigne(a, b);
         if (theta < 0) theta = 2 * kPi - theta;
         // tan(theta) is exactly zero for theta zero only.
         if (theta == 0.0) return f2(p + unit(perp(a, !g)) * m);
         const bool h = point_a_droite_2d(E, F, Pk);
         const D2 nrm = unit(perp(a, !h));
+        // Most points are settled without tan (see CoinSansTangente).
+        t_vect2 q{};
+        if (CoinSansTangente(p, nrm, a, m, theta / 2, h == g, q)) return q;
         D2 point = p + nrm * m + a * (m / std::tan(theta / 2));
         if (h == g) point = p + (p - point);
         return f2(point);
