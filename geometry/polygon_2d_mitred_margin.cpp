@@ -291,11 +291,17 @@ Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t
         const double k = std::min(h / r, 1.0);
         t = s + norm(O - F) - r * std::cos(std::asin(k));
     } else {
-        t_vect2 Xf{};
-        int classe = 0;
-        float sp = 0.0f, tp = 0.0f;
-        intersection_droite_segment_2d(f2(O), C, D, f2(U), Xf, classe, sp, tp);
-        if (classe == tv::geom::kParallelLine) return res;
+        // Where the centre's line meets the line through C and D, as
+        // intersection_droite_segment_2d(f2(O), C, D, f2(U), ...) finds it
+        // (the same operations), without the position along [C, D] it also
+        // gives: only whether the lines are parallel is asked of it.
+        const t_vect2 P0 = f2(O), dir = f2(U);
+        const t_vect2 fcd{tv::F(double(D[0]) - C[0]), tv::F(double(D[1]) - C[1])};
+        const double den = double(dir[0]) * fcd[1] - double(dir[1]) * fcd[0];
+        if (den == 0.0) return res;
+        const t_vect2 cp{tv::F(double(P0[0]) - C[0]), tv::F(double(P0[1]) - C[1])};
+        const float sp = tv::F((double(fcd[0]) * cp[1] - double(fcd[1]) * cp[0]) / den);
+        const t_vect2 Xf{tv::F(P0[0] + double(sp) * dir[0]), tv::F(P0[1] + double(sp) * dir[1])};
         const D2 X = d2(Xf);
         // The travel is avant - r / sin(alpha), then only grows. alpha, the
         // angle the test takes in single precision, lies within kEcartAngle of
