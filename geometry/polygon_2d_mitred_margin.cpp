@@ -160,7 +160,9 @@ inline PetitAngle SerieAngle(double x) {
 // The signed angle from a to b, as angle_signe_2d gives it for the stored
 // points (SignedAngle), with atan's value taken from its series where the
 // vectors lie within a tenth of a radian of one line and the series settles
-// the single-precision result.
+// the single-precision result. For the angles that mostly are: between a
+// segment and the edge it is tested against, and at the outline's corners;
+// elsewhere the test before atan would cost more than it spares.
 //
 // Why it is the same value: the dot and cross products, and so x = c / d,
 // are the same numbers as angle_signe_2d's. For |x| <= 0.1 the series up to
@@ -179,9 +181,10 @@ double AngleSigne(const D2& a, const D2& b) {
         return 0.0;
     const double d = double(fa[0]) * fb[0] + double(fa[1]) * fb[1];
     const double c = double(fa[0]) * fb[1] - double(fa[1]) * fb[0];
-    if (d == 0.0) return SignedAngle(a, b);
+    // (Asked before dividing, for the angles left to atan; the series holds
+    // as well a rounding beyond 0.1.)
+    if (d == 0.0 || !(std::fabs(c) <= 0.1 * std::fabs(d))) return SignedAngle(a, b);
     const double x = c / d;
-    if (!(std::fabs(x) <= 0.1)) return SignedAngle(a, b);
     const double z = x * x, z2 = z * z, z4 = z2 * z2;
     const double p = ((1.0 / 3 - z * (1.0 / 5)) + z2 * (1.0 / 7 - z * (1.0 / 9))) +
                      z4 * ((1.0 / 11 - z * (1.0 / 13)) + z2 * (1.0 / 15));
@@ -494,7 +497,7 @@ struct VertexRoll {
     // The roll angle from the first edge's normal to the second's.
     double angle_q() const {
         if (!qConnu) {
-            q = WrapAngle(AngleSigne(uIn, uOut));
+            q = WrapAngle(SignedAngle(uIn, uOut));
             qConnu = true;
         }
         return q;
@@ -562,7 +565,7 @@ Contact contact_arrondi_sommet(const VertexRoll& o, const t_vect2& C, const t_ve
     const double q = o.angle_q();
     const auto retenir = [&](const D2& X, bool cote) {
         const D2 z = unit(perp(X - t1, sigma));
-        const double p = WrapAngle(AngleSigne(uIn, z));
+        const double p = WrapAngle(SignedAngle(uIn, z));
         if ((!sigma && q < p && p <= 0) || (sigma && 0 <= p && p < q)) {
             accepte = true;
             meilleur = X;
@@ -583,7 +586,7 @@ Contact contact_arrondi_sommet(const VertexRoll& o, const t_vect2& C, const t_ve
     }
     if (!accepte) return res;
     res.trouve = true;
-    res.parcours = -AngleSigne(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
+    res.parcours = -SignedAngle(unit(perp(t0 - t1, sigma)), unit(meilleur - t1));
     res.position = surCote ? norm(ProjectOntoLine(meilleur, c, d - c) - c) : 0.0;
     return res;
 }
