@@ -153,8 +153,25 @@ struct MitredEdgeBand {
         if (!BenC && !BenD) return false;
         const t_vect2& Y = BenC ? C : D;
         const t_vect2& Z = BenC ? D : C;
-        const float delta = distance_signee_point_droite_2d(Y, A, Z);
-        return !(S != (delta <= 0.0f));
+        return S == (cote_signe(Y, Z) <= 0.0f);
+    }
+
+    // distance_signee_point_droite_2d(Y, A, Z), or a value of the same sign
+    // (the only thing voisin_refuse asks of it) when that is settled without
+    // its root and divisions. It is the cross product of w = Y - A with
+    // u = Z - A normalised, both single-precision as that function takes
+    // them; u lies within 1e-7 of v / |v|, v = Z - A, so where the cross
+    // product of w and v (exact but for one rounding, far smaller) exceeds
+    // 2e-7 |w| |v| in size its sign is that of the distance, which lies far
+    // above the smallest float (|w| is above 1e-30 there).
+    float cote_signe(const t_vect2& Y, const t_vect2& Z) const {
+        const t_vect2 w{F(double(Y[0]) - A[0]), F(double(Y[1]) - A[1])};
+        const t_vect2 v{F(double(Z[0]) - A[0]), F(double(Z[1]) - A[1])};
+        const double ww = double(w[0]) * w[0] + double(w[1]) * w[1];
+        const double vv = double(v[0]) * v[0] + double(v[1]) * v[1];
+        const double x = double(w[0]) * v[1] - double(w[1]) * v[0];
+        if (ww > 1e-60 && x * x > 4e-14 * ww * vv) return x > 0.0 ? 1.0f : -1.0f;
+        return distance_signee_point_droite_2d(Y, A, Z);
     }
 
     // Whether the contact contact_marge_segment can give with [c, d] (unit

@@ -128,12 +128,149 @@ bool BandCrossings(const t_vect2 (&coins)[5], const t_vect2& P, const t_vect2& V
     return true;
 }
 
+// How far the angle between two unit directions, as angle_signe_2d finds it
+// for their single-precision copies, may lie from the angle between them in
+// exact terms: rounding each direction to single precision turns it by at
+// most 6e-8 radians, and the angle itself is rounded to single precision
+// (half a unit of 2.4e-7 below pi); 1e-6 is four times their sum.
+constexpr double kEcartAngle = 1e-6;
+
+// tan and sin of a small angle.
+struct PetitAngle {
+    double tangente = 0.0, sinus = 0.0;
+};
+
+// tan(x) and sin(x) for 0 < x <= 0.1 by their series, within 1e-14 of
+// their values relatively: the first term left out of tan's is below
+// 4e-15 x (the later ones fall by a factor x^2 / 2 at least), sin's below
+// 2e-22 x, and the rounding of the sums is a few units of 1e-16.
+inline PetitAngle SerieAngle(double x) {
+    // The polynomials in x^2 by pairs of terms, whose sums are independent.
+    const double z = x * x, z2 = z * z;
+    const double t =
+        (1.0 / 3 + z * (2.0 / 15)) + z2 * ((17.0 / 315 + z * (62.0 / 2835)) + z2 * (1382.0 / 155925));
+    const double s =
+        (1.0 / 6 - z * (1.0 / 120)) + z2 * ((1.0 / 5040 - z * (1.0 / 362880)) + z2 * (1.0 / 39916800));
+    PetitAngle p;
+    p.tangente = x + x * z * t;
+    p.sinus = x - x * z * s;
+    return p;
+}
+
+// The signed angle from a to b, as angle_signe_2d gives it for the stored
+// points (SignedAngle), with atan's value taken from its series where the
+// vectors lie within a tenth of a radian of one line and the series settles
+// the single-precision result. For the angles that mostly are: between a
+// segment and the edge it is tested against, and at the outline's corners;
+// elsewhere the test before atan would cost more than it spares.
+//
+// Why it is the same value: the dot and cross products, and so x = c / d,
+// are the same numbers as angle_signe_2d's. For |x| <= 0.1 the series up to
+// x^15 is within 6e-18 |x| of atan(x), its rounding within a few units of
+// 1e-16 |x|, and libm's atan within one unit of rounding of it: both lie in
+// [lo, hi], of width 2e-15 |x|. Where x is 0, atan is x itself, as both
+// ends are. The sign of libm's value, which picks the side kPi is moved to
+// when d < 0, is that of both ends; moving by kPi and rounding to single
+// precision are monotone, so when both ends round to the same float, so
+// does libm's value.
+double AngleSigne(const D2& a, const D2& b) {
+    const t_vect2 fa = f2(a), fb = f2(b);
+    using tv::geom::kZeroComponent;
+    if ((std::fabs(fa[0]) < kZeroComponent && std::fabs(fa[1]) < kZeroComponent) ||
+        (std::fabs(fb[0]) < kZeroComponent && std::fabs(fb[1]) < kZeroComponent))
+        return 0.0;
+    const double d = double(fa[0]) * fb[0] + double(fa[1]) * fb[1];
+    const double c = double(fa[0]) * fb[1] - double(fa[1]) * fb[0];
+    // (Asked before dividing, for the angles left to atan; the series holds
+    // as well a rounding beyond 0.1.)
+    if (d == 0.0 || !(std::fabs(c) <= 0.1 * std::fabs(d))) return SignedAngle(a, b);
+    const double x = c / d;
+    const double z = x * x, z2 = z * z, z4 = z2 * z2;
+    const double p = ((1.0 / 3 - z * (1.0 / 5)) + z2 * (1.0 / 7 - z * (1.0 / 9))) +
+                     z4 * ((1.0 / 11 - z * (1.0 / 13)) + z2 * (1.0 / 15));
+    const double serie = x - x * z * p;
+    const double ecart = 1e-15 * std::fabs(x);
+    double lo = serie - ecart, hi = serie + ecart;
+    if (d < 0.0) {
+        if (lo > 0.0) {
+            lo -= kPi;
+            hi -= kPi;
+        } else if (hi < 0.0 || x == 0.0) {
+            lo += kPi;
+            hi += kPi;
+        } else {
+            return SignedAngle(a, b);
+        }
+    }
+    const float bas = static_cast<float>(lo);
+    if (bas != static_cast<float>(hi)) return SignedAngle(a, b);
+    return bas;
+}
+
+// Bounds bas <= haut on m / tan(y) as it is computed with libm's tan, for y
+// within a tenth of a radian of 0, pi / 2, pi or 3 pi / 2 (but 1e-9), from
+// the series at the distance e to that point: tan(y) is tan(e) or -1 /
+// tan(e) by the point (so that the quotient is -m tan(e) near pi / 2 and
+// 3 pi / 2, where the margin's smooth corners lie). e is taken exactly from y
+// and the double nearest the point, which misses it by at most 6.3e-16 (at
+// 3 pi / 2, whose double is itself rounded): tan(e) then lies within 1e-13
+// + 1e-15 / |e| of the series' value, relatively (its relative change is at
+// most 1.01 times e's on that range), and libm's tan and the division are
+// within a unit of rounding each. False elsewhere.
+bool BorneQuotientTangente(double y, double m, double& bas, double& haut) {
+    double e = 0.0;
+    bool inverse = false;
+    if (std::fabs(y) <= 0.1) {
+        e = y;
+    } else if (const double e1 = y - kPi / 2; std::fabs(e1) <= 0.1) {
+        e = e1;
+        inverse = true;
+    } else if (const double e2 = y - kPi; std::fabs(e2) <= 0.1) {
+        e = e2;
+    } else if (const double e3 = y - 1.5 * kPi; std::fabs(e3) <= 0.1) {
+        e = e3;
+        inverse = true;
+    } else {
+        return false;
+    }
+    const double taille = std::fabs(e);
+    if (!(taille >= 1e-9)) return false;
+    const double t = std::copysign(SerieAngle(taille).tangente, e);
+    const double valeur = inverse ? -m * t : m / t;
+    const double ecart = (1e-13 + 1e-15 / taille + 1e-15) * std::fabs(valeur);
+    bas = valeur - ecart;
+    haut = valeur + ecart;
+    return std::isfinite(bas) && std::isfinite(haut);
+}
+
+// The stored point f2(p + nrm m + a k), reflected about p when `reflechi`,
+// for k = m / tan(y) as libm gives it, when it is settled without libm's
+// tan: true with it in q when both bounds of BorneQuotientTangente give the
+// same point (every step is monotone in k, and a point with a coordinate
+// that is not a number never compares equal). Out of line, so that its
+// caller's own computation of the point is compiled as before, down to the
+// signs of its results that are not numbers.
+[[gnu::noinline]] bool CoinSansTangente(const D2& p, const D2& nrm, const D2& a, double m, double y,
+                                        bool reflechi, t_vect2& q) {
+    double bas = 0.0, haut = 0.0;
+    if (!BorneQuotientTangente(y, m, bas, haut)) return false;
+    const auto stocke = [&](double k) {
+        D2 point = p + nrm * m + a * k;
+        if (reflechi) point = p + (p - point);
+        return f2(point);
+    };
+    q = stocke(bas);
+    return q == stocke(haut);
+}
+
 // Disk of radius r sliding along the offset of [A, B] on side S, from start
 // offset s: where it first touches [C, D], whose direction unit(D - C) and
 // length are p_V and p_l. The caller has already refused [C, D] when
-// w.voisin_refuse(C, D) holds.
+// w.voisin_refuse(C, D) holds. A contact whose travel would surely exceed
+// p_seuil is not looked for: it is reported as none, which the caller
+// treats alike (it keeps no contact beyond its threshold).
 Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t_vect2& D, const D2& p_V,
-                              double p_l, bool p_correctionFin) {
+                              double p_l, bool p_correctionFin, double p_seuil) {
     Contact res;
     const double r = w.r, s = w.s, L = w.L;
     const D2 a = w.a, c = d2(C), d = d2(D);
@@ -157,22 +294,103 @@ Contact contact_marge_segment(const MitredEdgeBand& w, const t_vect2& C, const t
         const double k = std::min(h / r, 1.0);
         t = s + norm(O - F) - r * std::cos(std::asin(k));
     } else {
-        t_vect2 Xf{};
-        int classe = 0;
-        float sp = 0.0f, tp = 0.0f;
-        intersection_droite_segment_2d(f2(O), C, D, f2(U), Xf, classe, sp, tp);
-        if (classe == tv::geom::kParallelLine) return res;
+        // Where the centre's line meets the line through C and D, as
+        // intersection_droite_segment_2d(f2(O), C, D, f2(U), ...) finds it
+        // (the same operations), without the position along [C, D] it also
+        // gives: only whether the lines are parallel is asked of it.
+        const t_vect2 P0 = f2(O), dir = f2(U);
+        const t_vect2 fcd{tv::F(double(D[0]) - C[0]), tv::F(double(D[1]) - C[1])};
+        const double den = double(dir[0]) * fcd[1] - double(dir[1]) * fcd[0];
+        if (den == 0.0) return res;
+        const t_vect2 cp{tv::F(double(P0[0]) - C[0]), tv::F(double(P0[1]) - C[1])};
+        const float sp = tv::F((double(fcd[0]) * cp[1] - double(fcd[1]) * cp[0]) / den);
+        const t_vect2 Xf{tv::F(P0[0] + double(sp) * dir[0]), tv::F(P0[1] + double(sp) * dir[1])};
         const D2 X = d2(Xf);
-        const double alpha = std::fabs(SignedAngle(V, U));
-        const D2 Tg = X - V * (r / std::tan(alpha));
-        t = s + norm(O - X) - r / std::sin(alpha);
+        // The travel is avant - r / sin(alpha), then only grows. alpha, the
+        // angle the test takes in single precision, lies within kEcartAngle of
+        // the exact angle between U and V, whose sine is |cross(U, V)| and
+        // cosine dot(U, V) (both unit within a few units of rounding), and
+        // sine is 1-Lipschitz: so sin(alpha) >= sinBas, and the travel is at
+        // least avant - r / sinBas (with room for rounding). Beyond the
+        // threshold, the contact is of no use: neither angle is needed.
+        const double avant = s + norm(O - X);
+        const double sinBas = std::fabs(cross(U, V)) * (1.0 - 1e-12) - kEcartAngle - 1e-15;
+        if (sinBas > 0.0) {
+            const double q = r / sinBas;
+            if (avant - q * (1.0 + 1e-12) - 1e-12 * (std::fabs(avant) + q + 1.0) > p_seuil) return res;
+        }
+        const double alpha = std::fabs(AngleSigne(V, U));
+        // Close to 0 or to pi, tan(alpha) and sin(alpha) are known within
+        // ecartSerie of their values, relatively, from the series at alpha or
+        // at kPi - alpha (exact for alpha near pi; kPi misses pi by 1.3e-16).
+        // libm's are within a few units of rounding of them.
+        PetitAngle serie{};
+        double ecartSerie = -1.0;  // none when negative
+        const double beta = kPi - alpha;
+        if (alpha >= 1e-6 && alpha <= 0.1) {
+            serie = SerieAngle(alpha);
+            ecartSerie = 1e-13;
+        } else if (beta >= 1e-6 && beta <= 0.1) {
+            serie = SerieAngle(beta);
+            serie.tangente = -serie.tangente;
+            ecartSerie = 1e-13 + 2e-16 / beta;
+        }
+        if (ecartSerie > 0.0) {
+            const double q = r / serie.sinus;
+            if (avant - q * (1.0 + ecartSerie + 1e-12) - 1e-12 * (std::fabs(avant) + q + 1.0) > p_seuil)
+                return res;
+        }
+        t = avant - r / std::sin(alpha);
         const D2 Ct = a + U * t + N * r;
-        const double e = dot(d - c, Tg - c);
-        const D2* R = nullptr;
-        if (e < 0)
-            R = &c;
-        else if (e > 0 && p_l < norm(Tg - c))
-            R = &d;
+        // The tangent point Tg = X - V r / tan(alpha) only chooses the end R
+        // the contact settles on, through the sign of e = dot(d - c, Tg - c)
+        // and whether p_l < |Tg - c|. Both are first settled without tan,
+        // from r / tan(alpha) within ecartQ of qMilieu: the series' value, or
+        // else r cot of the exact angle, r dot / |cross| (cot varies by at
+        // most kEcartAngle / sinBas^2 over alpha's range); with room for the
+        // rounding of every step. tan is taken only when one is too close to
+        // call.
+        const D2 cd = d - c, Xc = X - c;
+        int choix = -1;  // 0: no end, 1: c, 2: d; -1 when not settled
+        if (ecartSerie > 0.0 || sinBas > 0.0) {
+            double qMilieu = 0.0, ecartQ = 0.0;
+            if (ecartSerie > 0.0) {
+                qMilieu = r / serie.tangente;
+                ecartQ = (ecartSerie + 1e-12) * std::fabs(qMilieu);
+            } else {
+                qMilieu = r * dot(U, V) / std::fabs(cross(U, V));
+                ecartQ = r * (kEcartAngle + 1e-15) / (sinBas * sinBas) + 1e-12 * std::fabs(qMilieu);
+            }
+            const double qHaut = std::fabs(qMilieu) + ecartQ;
+            const double ordre = std::fabs(X.x) + std::fabs(X.y) + std::fabs(c.x) + std::fabs(c.y) +
+                                 (std::fabs(V.x) + std::fabs(V.y)) * qHaut;
+            const double arrondiE = 1e-13 * (std::fabs(cd.x) + std::fabs(cd.y)) * ordre;
+            const D2 Tc{Xc.x - V.x * qMilieu, Xc.y - V.y * qMilieu};
+            const double eMilieu = dot(cd, Tc);
+            const double ecartE =
+                (std::fabs(cd.x * V.x) + std::fabs(cd.y * V.y)) * ecartQ * (1.0 + 1e-9) + 2 * arrondiE;
+            if (eMilieu < -ecartE) {
+                choix = 1;
+            } else if (eMilieu > ecartE) {
+                const double lTc = norm(Tc);
+                const double ecartL =
+                    (std::fabs(V.x) + std::fabs(V.y)) * ecartQ * (1.0 + 1e-9) + 1e-13 * ordre + 1e-12 * lTc;
+                if (p_l < lTc - ecartL)
+                    choix = 2;
+                else if (p_l > lTc + ecartL)
+                    choix = 0;
+            }
+        }
+        if (choix < 0) {
+            const D2 Tg = X - V * (r / std::tan(alpha));
+            const double e = dot(d - c, Tg - c);
+            choix = 0;
+            if (e < 0)
+                choix = 1;
+            else if (e > 0 && p_l < norm(Tg - c))
+                choix = 2;
+        }
+        const D2* R = choix == 1 ? &c : choix == 2 ? &d : nullptr;
         if (R && p_correctionFin) {
             const D2 F = ProjectOntoLine(*R, Ct, U);
             const double k = std::min(norm(*R - F) / r, 1.0);
@@ -508,12 +726,15 @@ struct MitredMarginWalk {
         const D2 a =
             suivant(ie) == k && std::isfinite(avant.x) && std::isfinite(avant.y) ? -avant : unit(d2(E) - p);
         const D2 b = jf == suivant(k) ? directions[static_cast<std::size_t>(k)] : unit(d2(F) - p);
-        double theta = SignedAngle(a, b);
+        double theta = AngleSigne(a, b);
         if (theta < 0) theta = 2 * kPi - theta;
         // tan(theta) is exactly zero for theta zero only.
         if (theta == 0.0) return f2(p + unit(perp(a, !g)) * m);
         const bool h = point_a_droite_2d(E, F, Pk);
         const D2 nrm = unit(perp(a, !h));
+        // Most points are settled without tan (see CoinSansTangente).
+        t_vect2 q{};
+        if (CoinSansTangente(p, nrm, a, m, theta / 2, h == g, q)) return q;
         D2 point = p + nrm * m + a * (m / std::tan(theta / 2));
         if (h == g) point = p + (p - point);
         return f2(point);
@@ -736,7 +957,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                 return false;
             if (glisse.au_dela(d2(C), d2(D), V, l, seuil())) return false;
             if (k != 0 && voisin_refuse()) return false;
-            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true), j);
+            contact.proposer(contact_marge_segment(glisse, C, D, V, l, true, seuil()), j);
             refus.seuil(seuil());
             return true;
         };

@@ -3,7 +3,8 @@
 // margin of 5) the disk's reach covers the whole window of segments a
 // contact search looks at, so the searches refuse segments by their bounds
 // rather than by the frames of the segments: a bound that refused a segment
-// able to give the contact would change these results.
+// able to give the contact would change these results. Also on combs of
+// needle-thin teeth, where contacts come almost head-on.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,6 +43,48 @@ TEST(MitredMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
         const std::unique_ptr<t_polygone_2d> marge = p.get_polygone_marge(5.0f, c.dedans, true);
         EXPECT_EQ(marge->Count(), c.points) << c.nom;
         EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
+    }
+}
+
+// A comb of 40 teeth 10 units high, each a spike of the given width on a
+// base 5 units deep: the margin's disk slides along one side of a tooth and
+// meets the other side coming back almost head-on.
+t_polygone_2d Peigne(float largeur) {
+    t_polygone_2d p;
+    constexpr int kDents = 40;
+    for (int i = 0; i < kDents; ++i) {
+        const float x = static_cast<float>(i) * 3.0f;
+        p.Ajouter({x, 0.0f});
+        p.Ajouter({x + largeur * 0.5f, 10.0f});
+        p.Ajouter({x + largeur, 0.0f});
+    }
+    p.Ajouter({kDents * 3.0f, 0.0f});
+    p.Ajouter({kDents * 3.0f, -5.0f});
+    p.Ajouter({0.0f, -5.0f});
+    p.Ajouter(p[0]);
+    return p;
+}
+
+TEST(MitredMarginDensePins, OutputsAreUnchangedOnCombsWithNeedleTeeth) {
+    const struct {
+        float largeur, marge;
+        bool dedans;
+        std::int32_t points;
+        std::uint64_t empreinte;
+    } cas[] = {
+        {0.01f, 0.5f, false, 86, 0xa6da9dda5d48fdcaull}, {0.01f, 0.5f, true, 45, 0x795fb04940767808ull},
+        {0.01f, 2.0f, false, 28, 0xf31062b7d506dedaull}, {0.01f, 2.0f, true, 25, 0x4b9cf7b1e7c6850cull},
+        {0.2f, 0.5f, false, 125, 0xe29dc5bb431ecb87ull}, {0.2f, 0.5f, true, 45, 0xb53251fdb08ef998ull},
+        {0.2f, 2.0f, false, 65, 0x61882bd2214ed107ull},  {0.2f, 2.0f, true, 25, 0x686f617f16ee1a23ull},
+        {2.9f, 0.5f, false, 86, 0x1b2410ff275a4b3full},  {2.9f, 0.5f, true, 125, 0xc701ee8bf05add95ull},
+        {2.9f, 2.0f, false, 34, 0x5d8269da18adf546ull},  {2.9f, 2.0f, true, 45, 0xfe12210edf1f72cdull},
+    };
+    for (const auto& c : cas) {
+        const std::unique_ptr<t_polygone_2d> marge =
+            Peigne(c.largeur).get_polygone_marge(c.marge, c.dedans, true);
+        EXPECT_EQ(marge->Count(), c.points) << c.largeur << " " << c.marge << " " << c.dedans;
+        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte)
+            << c.largeur << " " << c.marge << " " << c.dedans;
     }
 }
 
