@@ -630,9 +630,6 @@ bool trier_par_paniers(std::vector<Candidat>& c, std::vector<Candidat>& tampon,
     return true;
 }
 
-// The mitred margin's working arrays: each segment's frame, direction and
-// length, and the frames of runs of consecutive segments.
-
 }  // namespace
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
