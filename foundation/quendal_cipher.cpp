@@ -17,9 +17,10 @@ namespace {
 // Applies `step(byte, keyByte, xorByte)` to `size` bytes from `in` to `out`,
 // the keys standing where they stand at byte `position` of the stream and
 // repeating from their start when used up. `out` is `in` or lies before it.
+// Returns the bitwise OR of every byte written.
 template <typename Step>
-void CipherBytes(std::string_view key, std::u16string_view keyXOR, const std::uint8_t* in, std::uint8_t* out,
-                 std::size_t size, std::uint64_t position, Step step) {
+std::uint8_t CipherBytes(std::string_view key, std::u16string_view keyXOR, const std::uint8_t* in,
+                         std::uint8_t* out, std::size_t size, std::uint64_t position, Step step) {
     const std::size_t nj = key.size();
     const std::size_t nk = keyXOR.size();
     const std::size_t period = std::lcm(nj, nk);
@@ -27,6 +28,7 @@ void CipherBytes(std::string_view key, std::u16string_view keyXOR, const std::ui
     constexpr std::size_t kMaxPeriod = 4096;
     std::size_t i = 0;
     std::size_t phase = static_cast<std::size_t>(position % period);
+    std::uint8_t written = 0;
     if (period <= kMaxPeriod && size >= 2 * period + kChunk) {
         // Both keys laid out over their common period and one chunk beyond,
         // so a chunk of bytes takes its key bytes from two straight runs and
@@ -38,14 +40,19 @@ void CipherBytes(std::string_view key, std::u16string_view keyXOR, const std::ui
             adds[t] = static_cast<std::uint8_t>(key[t % nj]);
             xors[t] = static_cast<std::uint8_t>(keyXOR[t % nk] & 0xFF);
         }
+        // The phase moves by the chunk modulo the period: one subtraction at
+        // most, rather than a division that each chunk would wait on.
+        const std::size_t advance = kChunk % period;
         for (; size - i >= kChunk; i += kChunk) {
             std::uint8_t chunk[kChunk];
             std::memcpy(chunk, in + i, kChunk);
             const std::uint8_t* a = adds.data() + phase;
             const std::uint8_t* x = xors.data() + phase;
             for (std::size_t b = 0; b < kChunk; ++b) chunk[b] = step(chunk[b], a[b], x[b]);
+            for (std::size_t b = 0; b < kChunk; ++b) written |= chunk[b];
             std::memcpy(out + i, chunk, kChunk);
-            phase = (phase + kChunk) % period;
+            phase += advance;
+            if (phase >= period) phase -= period;
         }
     }
     std::size_t j = phase % nj;
@@ -54,9 +61,11 @@ void CipherBytes(std::string_view key, std::u16string_view keyXOR, const std::ui
         const auto add = static_cast<std::uint8_t>(key[j]);
         const auto x = static_cast<std::uint8_t>(keyXOR[k] & 0xFF);
         out[i] = step(in[i], add, x);
+        written |= out[i];
         if (++k == nk) k = 0;
         if (++j == nj) j = 0;
     }
+    return written;
 }
 
 // Lambdas, not functions: each is a type of its own, inlined into the loop.
@@ -79,13 +88,15 @@ void T_QuendalCipher::Decode(std::string_view Key, std::uint8_t* Buf, std::uint3
     CipherBytes(Key, keyXOR, Buf, Buf, Size, 0, kDecodeStep);
 }
 
-void T_QuendalCipher::DecodeAt(std::string_view Key, const std::uint8_t* In, std::uint8_t* Out,
+bool T_QuendalCipher::DecodeAt(std::string_view Key, const std::uint8_t* In, std::uint8_t* Out,
                                std::size_t Size, std::uint64_t Position) const {
     if (!CheckKeys(Key)) {
         if (Size > 0 && Out != In) std::memmove(Out, In, Size);
-        return;
+        std::uint8_t written = 0;
+        for (std::size_t i = 0; i < Size; ++i) written |= Out[i];
+        return written < 0x80;
     }
-    CipherBytes(Key, keyXOR, In, Out, Size, Position, kDecodeStep);
+    return CipherBytes(Key, keyXOR, In, Out, Size, Position, kDecodeStep) < 0x80;
 }
 
 void T_QuendalCipher::TransformStream(std::string_view Key, std::iostream& stream, bool encode) const {
