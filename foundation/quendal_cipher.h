@@ -36,8 +36,9 @@ public:
     // Decodes Size bytes of a longer stream that begin at its byte Position
     // (both keys advanced by Position) from In to Out. Out may be In or lie
     // before it, so a stream is decoded and moved to the front of its buffer
-    // in one pass. Without a key the bytes are moved unchanged.
-    void DecodeAt(std::string_view Key, const std::uint8_t* In, std::uint8_t* Out, std::size_t Size,
+    // in one pass. Without a key the bytes are moved unchanged. Returns true
+    // when every byte written is below 0x80 (ASCII), found in the same pass.
+    bool DecodeAt(std::string_view Key, const std::uint8_t* In, std::uint8_t* Out, std::size_t Size,
                   std::uint64_t Position) const;
 
     // Reads the stream from its current position to its end, passes the bytes

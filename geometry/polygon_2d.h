@@ -14,6 +14,7 @@
 // failures are reported by results, never by exceptions.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,15 @@ public:
     // The source's points; from another polygon also its valid caches, frame,
     // sort key and developed-length table.
     void transfererFrom(const t_liste_vect2& p_source) override;
+    // True when the polygon holds what a new one holds: no point, no measure
+    // block, frame or developed-length table, the sort key 0. transfererFrom
+    // from it leaves a new polygon as it is.
+    bool EstCommeNeuf() const {
+        static constexpr t_cadre kCadreNeuf{};
+        return f_points.empty() && !f_cadre_ok && !f_mesures && !f_longueursDevAuxPoints &&
+               std::memcmp(&f_critereTri, &kCritereTriNeuf, sizeof f_critereTri) == 0 &&
+               std::memcmp(&f_cadre, &kCadreNeuf, sizeof f_cadre) == 0;
+    }
 
     // ---- Measures (cached) ----
 
@@ -520,9 +530,10 @@ private:
     };
     Mesures& mesures() const;
 
+    static constexpr float kCritereTriNeuf = 0.0f;
     mutable t_cadre f_cadre{};
     mutable bool f_cadre_ok = false;
-    float f_critereTri = 0.0f;
+    float f_critereTri = kCritereTriNeuf;
     mutable std::unique_ptr<Mesures> f_mesures;  // null: no measure computed
     std::unique_ptr<t_liste_reels> f_longueursDevAuxPoints;
 };

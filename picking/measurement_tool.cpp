@@ -280,12 +280,18 @@ void t_outilMesure::Copier(const t_outilMesure& p_source, bool p_neuf) {
     if (&p_source == this) return;
     f_typeOutil = p_source.f_typeOutil;
     f_NomOutil = p_source.f_NomOutil;
-    f_PolyRef.transfererFrom(p_source.f_PolyRef);
-    f_PolyMesure.transfererFrom(p_source.f_PolyMesure);
+    // A new tool's polygons are as new: from a source polygon also as new,
+    // the copy would leave them so (a profile has no reference or measure
+    // polyline, and no spline polygon until its analysis).
+    const auto copier_polygone = [p_neuf](t_polygone_2d& p_vers, const t_polygone_2d& p_depuis) {
+        if (!p_neuf || !p_depuis.EstCommeNeuf()) p_vers.transfererFrom(p_depuis);
+    };
+    copier_polygone(f_PolyRef, p_source.f_PolyRef);
+    copier_polygone(f_PolyMesure, p_source.f_PolyMesure);
     f_Perpendicular = p_source.f_Perpendicular;
     f_bluePtOnRef = p_source.f_bluePtOnRef;
     f_RefLength = p_source.f_RefLength;
-    f_poly.transfererFrom(p_source.f_poly);
+    copier_polygone(f_poly, p_source.f_poly);
     f_hauteur = p_source.f_hauteur;
     f_tiltRd = p_source.f_tiltRd;
     f_autoCalcTilt = p_source.f_autoCalcTilt;
@@ -309,6 +315,6 @@ void t_outilMesure::Copier(const t_outilMesure& p_source, bool p_neuf) {
     copier_textes(f_listText, p_source.f_listText);
     f_splineMode = p_source.f_splineMode;
     f_spline = p_source.f_spline ? p_source.f_spline->GetCopie() : nullptr;
-    f_polySpline.transfererFrom(p_source.f_polySpline);
+    copier_polygone(f_polySpline, p_source.f_polySpline);
     if (!p_neuf || p_source.f_Profile3D.Count() > 0) f_Profile3D.transfererFrom(p_source.f_Profile3D);
 }

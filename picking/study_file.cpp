@@ -40,7 +40,10 @@ constexpr std::size_t kCountBytes = 8;
 // they are unscrambled (bytes after them are ignored). None for an empty
 // stream; InvalidStudyFileError when the stream is too short to hold a count
 // or the count (negative ones included) does not fit the bytes after it.
-std::string UnscrambledStudyBytes(std::string p_stream) {
+// pv_ascii (when given) tells whether the text is all ASCII, found as it is
+// unscrambled.
+std::string UnscrambledStudyBytes(std::string p_stream, bool* pv_ascii = nullptr) {
+    if (pv_ascii) *pv_ascii = true;
     if (p_stream.empty()) return {};
     if (p_stream.size() < kCountBytes) throw InvalidStudyFileError();
     T_QuendalCipher cipher;
@@ -51,7 +54,9 @@ std::string UnscrambledStudyBytes(std::string p_stream) {
     std::uint64_t count = 0;
     for (std::size_t k = kCountBytes; k-- > 0;) count = (count << 8) | countBytes[k];
     if (count > p_stream.size() - kCountBytes) throw InvalidStudyFileError();
-    cipher.DecodeAt(kAddKey, bytes + kCountBytes, bytes, static_cast<std::size_t>(count), kCountBytes);
+    const bool ascii =
+        cipher.DecodeAt(kAddKey, bytes + kCountBytes, bytes, static_cast<std::size_t>(count), kCountBytes);
+    if (pv_ascii) *pv_ascii = ascii;
     p_stream.resize(static_cast<std::size_t>(count));
     return p_stream;
 }
@@ -115,11 +120,15 @@ std::vector<std::uint8_t> LinesToScrambledStudyBytes(const t_liste_lignes& p_lin
 std::string ReadStudyText(const std::filesystem::path& p_file) {
     std::string bytes = ReadFileBytesOrRaise(p_file);
     if (IsScrambledStudyFileName(p_file)) {
+        bool ascii = false;
         try {
-            bytes = UnscrambledStudyBytes(std::move(bytes));
+            bytes = UnscrambledStudyBytes(std::move(bytes), &ascii);
         } catch (const InvalidStudyFileError&) {
             throw InvalidStudyFileError(p_file.string());
         }
+        // ASCII text is valid UTF-8 and starts with no byte-order mark:
+        // decoding would return it as it is, after a pass over it.
+        if (ascii) return bytes;
     }
     return DecodeTextToUtf8(std::move(bytes));
 }

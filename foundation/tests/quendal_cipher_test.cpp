@@ -133,6 +133,41 @@ TEST(QuendalCipher, DecodeAtDecodesAPartOfTheStreamInPlaceOrMovedToTheFront) {
     EXPECT_THROW(bad.DecodeAt(kAddKey, bytes, bytes, 4, 0), tv::CipherKeyError);
 }
 
+TEST(QuendalCipher, DecodeAtTellsWhetherEveryByteWrittenIsAscii) {
+    const T_QuendalCipher c = StudyCipher();
+    std::vector<std::uint8_t> plain(3000);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(' ' + i % 90);
+    // One byte of 0x80 or above, in the chunks, in the bytes after the last
+    // chunk, at either end of the part decoded, or just outside it (which
+    // does not count).
+    const std::size_t at = 100;
+    const std::size_t size = 2000;
+    for (const std::size_t high : {std::size_t{0}, at - 1, at, at + 1, at + 700, at + size - 20,
+                                   at + size - 1, at + size, std::size_t{2999}}) {
+        for (const std::uint8_t value : {std::uint8_t{0x80}, std::uint8_t{0xE9}, std::uint8_t{0xFF}}) {
+            SCOPED_TRACE(::testing::Message() << "byte " << high << " = " << int{value});
+            std::vector<std::uint8_t> buf = plain;
+            buf[high] = value;
+            const bool inside = high >= at && high < at + size;
+            c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+            std::vector<std::uint8_t> moved = buf;
+            EXPECT_EQ(c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, size, at), !inside);
+            EXPECT_EQ(c.DecodeAt(kAddKey, moved.data() + at, moved.data(), size, at), !inside);
+            // Short parts go byte by byte.
+            buf = plain;
+            buf[high] = value;
+            c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+            const bool shortInside = high >= at && high < at + 10;
+            EXPECT_EQ(c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, 10, at), !shortInside);
+        }
+    }
+    // Without an additive key the bytes moved are the ones looked at.
+    std::uint8_t bytes[] = {0x90, 'a', 'b', 0xC3};
+    EXPECT_TRUE(c.DecodeAt("", bytes + 1, bytes, 2, 1));
+    EXPECT_FALSE(c.DecodeAt("", bytes + 2, bytes, 2, 2));
+    EXPECT_TRUE(c.DecodeAt(kAddKey, bytes, bytes, 0, 0));
+}
+
 TEST(QuendalCipher, KeyEdgeCases) {
     T_QuendalCipher c = StudyCipher();
     std::uint8_t buf[] = {1, 2, 3};

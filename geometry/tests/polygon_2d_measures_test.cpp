@@ -154,6 +154,51 @@ TEST(Polygon2dMeasures, CopyDropsCachesTransferCarriesThem) {
     EXPECT_FLOAT_EQ(neuf.surface(), 1.0f);
 }
 
+TEST(Polygon2dMeasures, OnlyAPolygonHoldingNothingANewOneDoesNotIsAsNew) {
+    // Each way an empty polygon can still differ from a new one.
+    const struct {
+        const char* what;
+        void (*make)(t_polygone_2d&);
+        bool asNew;
+    } cases[] = {
+        {"new", [](t_polygone_2d&) {}, true},
+        {"emptied",
+         [](t_polygone_2d& p) {
+             p.Ajouter({1, 2}), p.vider();
+         },
+         true},
+        {"a point",
+         [](t_polygone_2d& p) {
+             p.Ajouter({0, 0});
+         },
+         false},
+        {"a sort key", [](t_polygone_2d& p) { p.SetCritereTri(2.0f); }, false},
+        {"a sort key of -0", [](t_polygone_2d& p) { p.SetCritereTri(-0.0f); }, false},
+        {"a frame computed", [](t_polygone_2d& p) { p.cadre(false); }, false},
+        {"a frame kept after emptying",
+         [](t_polygone_2d& p) {
+             p.Ajouter({1, 2});
+             p.cadre(false);
+             p.vider();
+         },
+         false},
+        {"a measure block", [](t_polygone_2d& p) { p.surface(); }, false},
+        {"a developed-length table", [](t_polygone_2d& p) { p.CalculerLongueursDevAuxPoints(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        t_polygone_2d p;
+        c.make(p);
+        EXPECT_EQ(p.EstCommeNeuf(), c.asNew);
+        // When it is, a new polygon's copy of it is still as new.
+        t_polygone_2d copie;
+        copie.transfererFrom(p);
+        if (c.asNew) {
+            EXPECT_TRUE(copie.EstCommeNeuf());
+        }
+    }
+}
+
 TEST(Polygon2dMeasures, PrincipalDirection) {
     EXPECT_TRUE(ObjectNear(Poly({}).DirectionPrincipale({5, 5}), t_vect2{1, 0}));
     EXPECT_TRUE(ObjectNear(Poly({{0, 3}}).DirectionPrincipale({0, 0}), t_vect2{0, 1}));

@@ -174,3 +174,35 @@ TEST(MeasurementToolCopy, ListCopyCarriesEveryFieldOfEachTool) {
             EXPECT_TRUE(f.same(*copy[i], *source[i])) << "tool " << i << ", field " << f.name;
     }
 }
+
+// A list's copy carries what an empty polygon of a tool still holds (sort
+// key, frame, measures, developed-length table), in each of its polygons.
+TEST(MeasurementToolCopy, ListCopyCarriesWhatEmptyPolygonsHold) {
+    t_polygone_2d Tool::*const polygons[] = {&Tool::f_PolyRef, &Tool::f_PolyMesure, &Tool::f_poly,
+                                             &Tool::f_polySpline};
+    t_outilMesureList source;
+    for (t_polygone_2d Tool::*member : polygons) {
+        Tool& keyed = source.ajouter(std::make_unique<Tool>());
+        (keyed.*member).SetCritereTri(4.5f);
+        Tool& framed = source.ajouter(std::make_unique<Tool>());
+        (framed.*member).Ajouter({3, 7});
+        (framed.*member).cadre(false);
+        (framed.*member).vider();
+        Tool& tabled = source.ajouter(std::make_unique<Tool>());
+        (tabled.*member).CalculerLongueursDevAuxPoints();
+    }
+    t_outilMesureList copy;
+    copy.TransfererFrom(source);
+    ASSERT_EQ(copy.Count(), source.Count());
+    for (std::int32_t i = 0; i < source.Count(); ++i) {
+        for (t_polygone_2d Tool::*member : polygons) {
+            const t_polygone_2d& a = (*copy[i]).*member;
+            const t_polygone_2d& b = (*source[i]).*member;
+            EXPECT_EQ(a.CritereTri(), b.CritereTri()) << "tool " << i;
+            EXPECT_EQ(a.LongueursDevAuxPoints() != nullptr, b.LongueursDevAuxPoints() != nullptr)
+                << "tool " << i;
+            EXPECT_EQ(a.cadre(false).MaxY, b.cadre(false).MaxY) << "tool " << i;
+            EXPECT_EQ(a.EstCommeNeuf(), b.EstCommeNeuf()) << "tool " << i;
+        }
+    }
+}

@@ -63,6 +63,37 @@ TEST(StudyFile, FullStudyRoundTripsPlainAndScrambledAndRewritesIdentically) {
               std::string::npos);
 }
 
+TEST(StudyFile, ScrambledTextIsDecodedAsThePlainOne) {
+    // The same bytes, plain and scrambled, read to the same text: ASCII
+    // as it is, every other encoding as the plain file's.
+    const std::string ascii = "13112024\r\n#Tools List\r\n#Nb Tools\r\n0\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"ASCII", ascii, ascii},
+        {"empty", "", ""},
+        {"UTF-8", ascii + "caf\xC3\xA9\r\n", ascii + "caf\xC3\xA9\r\n"},
+        {"Windows-1252", ascii + "12\xB0\r\n", ascii + "12\xC2\xB0\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + ascii, ascii},
+        {"UTF-16LE",
+         std::string("\xFF\xFE"
+                     "A\0\r\0\n\0",
+                     8),
+         "A\r\n"},
+        {"high byte last", ascii + "\x80", ascii + "\xE2\x82\xAC"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv::WriteStudyText(dir / "s.twv", c.bytes);
+        tv::WriteStudyText(dir / "s.twvk", c.bytes);
+        EXPECT_EQ(tv::ReadStudyText(dir / "s.twv"), c.text);
+        EXPECT_EQ(tv::ReadStudyText(dir / "s.twvk"), c.text);
+    }
+}
+
 TEST(StudyFile, WrittenLinesFollowTheFormat) {
     TempDir dir;
     t_TWVProject etude;
