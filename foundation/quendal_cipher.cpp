@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/processor_features.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -93,14 +95,6 @@ std::size_t CipherChunks(const std::uint8_t* in, std::uint8_t* out, std::size_t 
     phase = at;
     return i;
 }
-
-bool ProcessorHasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
 #endif
 
 // Applies `step(byte, keyByte, xorByte)` to `size` bytes from `in` to `out`,
@@ -129,7 +123,7 @@ std::uint8_t CipherBytes(std::string_view key, std::u16string_view keyXOR, const
             xors[t] = static_cast<std::uint8_t>(keyXOR[t % nk] & 0xFF);
         }
 #if defined(__x86_64__)
-        if (std::is_same_v<Step, DecodeStep> && ProcessorHasAvx2())
+        if (std::is_same_v<Step, DecodeStep> && tv::ProcessorHasAvx2())
             i = DecodeChunksAvx2(in, out, size, adds.data(), xors.data(), period, phase, written);
         else
 #endif

@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 
+#include "foundation/processor_features.h"
 #include "foundation/vector_geometry.h"
 #include "geometry/polygon_2d_math.h"
 #include "geometry/segment_grid.h"
@@ -467,14 +468,6 @@ public:
         return masque & ((std::uint32_t{1} << nb) - 1);
     }
 
-    // Whether the processor running the program has AVX2.
-    static bool ProcessorHasAvx2() {
-        static const bool oui = [] {
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") != 0;
-        }();
-        return oui;
-    }
 #endif
 
 private:
@@ -571,7 +564,7 @@ private:
     double arrondi_ = 0.0;              // above the rounding of a frame coordinate
     bool actif_ = false;
 #if defined(__x86_64__)
-    bool avx2_ = ProcessorHasAvx2();
+    bool avx2_ = tv::ProcessorHasAvx2();
 #endif
 };
 

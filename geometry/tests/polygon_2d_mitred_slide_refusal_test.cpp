@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/processor_features.h"
 #include "geometry/polygon_2d_mitred_band.h"
 
 namespace {
@@ -389,7 +390,7 @@ std::uint32_t LaneMask(const SlideRefusal& refus, const Lanes& c, const tv::Segm
 #if defined(__x86_64__)
     EXPECT_EQ(masque, refus.refuse_quatre_sse2(c.x.data(), c.y.data(), c.vx.data(), c.vy.data(), c.l.data(),
                                                c.nb, cadre));
-    if (SlideRefusal::ProcessorHasAvx2()) {
+    if (tv::ProcessorHasAvx2()) {
         EXPECT_EQ(masque, refus.refuse_quatre_avx2(c.x.data(), c.y.data(), c.vx.data(), c.vy.data(),
                                                    c.l.data(), c.nb, cadre));
     }
