@@ -336,19 +336,6 @@ bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
     // general way.
     const char* const begin = text_.data() + offset_;
     const char* const end = text_.data() + text_.size();
-    // Counts, types and flags are mostly one digit: such a line is taken
-    // without the digit-run arithmetic.
-    if (end - begin >= 3 && static_cast<unsigned char>(begin[0] - '0') <= 9 && begin[1] == '\r' &&
-        begin[2] == '\n') {
-        pv_value = begin[0] - '0';
-        ++position_;
-        last_ = std::string_view(begin, 1);
-        // From the line's address rather than offset_ + 3: the compiler
-        // otherwise adds to both counters in one 16-byte load, which waits on
-        // the two separate stores that wrote them.
-        offset_ = static_cast<std::size_t>(begin + 3 - text_.data());
-        return true;
-    }
     const char* const next = PlainDecimalLine(begin, end, pv_value);
     if (next == nullptr) return false;
     ++position_;
@@ -432,7 +419,7 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
     return taken;
 }
 
-std::int32_t StudyLineCursor::Int32() {
+std::int32_t StudyLineCursor::Int32Line() {
     std::int64_t plain = 0;
     if (TakePlainDecimal(plain)) {
         // Taken as Next takes it: a value beyond 32 bits is the same error.
@@ -446,7 +433,7 @@ std::int32_t StudyLineCursor::Int32() {
     return v;
 }
 
-std::int64_t StudyLineCursor::Int64() {
+std::int64_t StudyLineCursor::Int64Line() {
     std::int64_t v = 0;
     if (TakePlainDecimal(v)) return v;
     if (!ParseInt64(Next(), v)) Malformed();
