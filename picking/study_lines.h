@@ -100,7 +100,17 @@ public:
         }
         Next();
     }
-    std::string Text() { return std::string(Next()); }
+    std::string Text() {
+        // An empty line ended by "\r\n" (a tool without a name, say) is
+        // taken as Next would take it, without the search for its end.
+        if (text_.size() - offset_ >= 2 && text_[offset_] == '\r' && text_[offset_ + 1] == '\n') {
+            ++position_;
+            last_ = text_.substr(offset_, 0);
+            offset_ += 2;
+            return {};
+        }
+        return std::string(Next());
+    }
     std::int32_t Int32() {
         std::int64_t digit = 0;
         if (TakeOneDigit(digit)) return static_cast<std::int32_t>(digit);
