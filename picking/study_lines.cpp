@@ -9,10 +9,13 @@
 
 #include "foundation/number_text.h"
 #include "foundation/plain_decimal.h"
+#include "foundation/processor_features.h"
 #include "foundation/text_helpers.h"
 #include "foundation/version_tag.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -230,6 +233,101 @@ inline std::uint64_t LineFeeds64(const char* p_block) {
 
 #endif
 
+#if defined(__x86_64__)
+
+// The last n bytes of 16 set, for n from 0 to 16: the 16 bytes at kLastBytes + n.
+alignas(32) constexpr std::int8_t kLastBytes[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                                    0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
+                                                    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+// Four 32-bit signs, + then -: the 16 bytes at kSigns + 4 x (negative).
+alignas(32) constexpr std::int32_t kSigns[8] = {1, 1, 1, 1, -1, -1, -1, -1};
+
+// One point from its two lines, the x line from p_x to the line feed at
+// p_xFeed, the y line from there to p_yFeed, each line a plain decimal (an
+// optional "-", 1 to 16 digits) ended by "\r\n"; false, nothing written,
+// when either line is anything else. The 17 bytes before each line feed are
+// read. Both lines go through the same vector steps, x in the low half and
+// y in the high one: digits in pairs, fours and eights, then each value as
+// high eight digits x 10^8 + low eight digits in double precision, which
+// rounds once, as the conversion of the whole integer does, and is divided
+// as E6ToPoint divides.
+[[gnu::target("avx2")]] inline bool PlainPointAvx2(const char* p_x, const char* p_xFeed, const char* p_yFeed,
+                                                   t_vect2& pv_point) {
+    if (((p_xFeed[-1] ^ '\r') | (p_yFeed[-1] ^ '\r')) != 0) return false;
+    const char* const y = p_xFeed + 1;
+    const bool xNegative = *p_x == '-';
+    const bool yNegative = *y == '-';
+    const std::size_t xDigits = static_cast<std::size_t>(p_xFeed - 1 - p_x) - xNegative;
+    const std::size_t yDigits = static_cast<std::size_t>(p_yFeed - 1 - y) - yNegative;
+    // Unsigned: no digit at all wraps around.
+    if (xDigits - 1 >= 16 || yDigits - 1 >= 16) return false;
+    const auto at = [](const void* p_bytes) { return static_cast<const __m128i*>(p_bytes); };
+    const __m256i bytes = _mm256_loadu2_m128i(at(p_yFeed - 17), at(p_xFeed - 17));
+    const __m256i inLine = _mm256_loadu2_m128i(at(kLastBytes + yDigits), at(kLastBytes + xDigits));
+    const __m256i d = _mm256_sub_epi8(bytes, _mm256_set1_epi8('0'));
+    const __m256i isDigit = _mm256_cmpeq_epi8(_mm256_min_epu8(d, _mm256_set1_epi8(9)), d);
+    if (!_mm256_testc_si256(isDigit, inLine)) return false;
+    const __m256i digits = _mm256_and_si256(d, inLine);
+    // Bytes times 10, 1; pairs times 100, 1; fours times 10000, 1.
+    const __m256i pairs = _mm256_maddubs_epi16(digits, _mm256_set1_epi16(0x010A));
+    const __m256i fours = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00010064));
+    const __m256i eights =
+        _mm256_madd_epi16(_mm256_packus_epi32(fours, fours), _mm256_set1_epi32(0x00012710));
+    const __m256i signs = _mm256_loadu2_m128i(at(kSigns + 4 * yNegative), at(kSigns + 4 * xNegative));
+    const __m256i signedEights = _mm256_sign_epi32(eights, signs);
+    // x high, y high, x low, y low.
+    const __m128i halves =
+        _mm_unpacklo_epi32(_mm256_castsi256_si128(signedEights), _mm256_extracti128_si256(signedEights, 1));
+    const __m128d highs = _mm_cvtepi32_pd(halves);
+    const __m128d lows = _mm_cvtepi32_pd(_mm_unpackhi_epi64(halves, halves));
+    const __m128d values = _mm_add_pd(_mm_mul_pd(highs, _mm_set1_pd(100000000.0)), lows);
+    alignas(16) float out[4];
+    _mm_store_ps(out, _mm_cvtpd_ps(_mm_div_pd(values, _mm_set1_pd(1000000.0))));
+    pv_point = {out[0], out[1]};
+    return true;
+}
+
+// Up to p_count points whose lines are plain decimals ended by "\r\n" (as
+// the writers put them), from pv_at on, which is left after the last point
+// taken; returns how many were taken. The line feeds are found in the 64
+// bytes from the point's start, which hold the next two points' four lines
+// when they are of the usual length: those are then taken together, so the
+// next start does not wait on the search. Stops at the first point of
+// another form, or fewer than 64 bytes before p_end. The 16 bytes before
+// pv_at must be readable.
+[[gnu::target("avx2")]] std::size_t PlainPointsAvx2(const char*& pv_at, const char* p_end, t_vect2* p_out,
+                                                    std::size_t p_count) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    const char* q = pv_at;
+    std::size_t taken = 0;
+    while (taken < p_count && p_end - q >= 64) {
+        const char* const block = q;
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block)), lf)));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32)), lf)));
+        const std::uint64_t feeds = (std::uint64_t{high} << 32) | low;
+        // The line feeds from the second one on, the third on, the fourth on.
+        const std::uint64_t second = feeds & (feeds - 1);
+        if (second == 0) break;
+        const std::uint64_t third = second & (second - 1);
+        const std::uint64_t fourth = third & (third - 1);
+        const char* const yFeed = block + std::countr_zero(second);
+        if (!PlainPointAvx2(block, block + std::countr_zero(feeds), yFeed, p_out[taken])) break;
+        ++taken;
+        q = yFeed + 1;
+        if (fourth == 0 || taken == p_count) continue;
+        const char* const nextYFeed = block + std::countr_zero(fourth);
+        if (!PlainPointAvx2(q, block + std::countr_zero(third), nextYFeed, p_out[taken])) break;
+        ++taken;
+        q = nextYFeed + 1;
+    }
+    pv_at = q;
+    return taken;
+}
+
+#endif
+
 }  // namespace
 
 bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
@@ -238,19 +336,6 @@ bool StudyLineCursor::TakePlainDecimal(std::int64_t& pv_value) {
     // general way.
     const char* const begin = text_.data() + offset_;
     const char* const end = text_.data() + text_.size();
-    // Counts, types and flags are mostly one digit: such a line is taken
-    // without the digit-run arithmetic.
-    if (end - begin >= 3 && static_cast<unsigned char>(begin[0] - '0') <= 9 && begin[1] == '\r' &&
-        begin[2] == '\n') {
-        pv_value = begin[0] - '0';
-        ++position_;
-        last_ = std::string_view(begin, 1);
-        // From the line's address rather than offset_ + 3: the compiler
-        // otherwise adds to both counters in one 16-byte load, which waits on
-        // the two separate stores that wrote them.
-        offset_ = static_cast<std::size_t>(begin + 3 - text_.data());
-        return true;
-    }
     const char* const next = PlainDecimalLine(begin, end, pv_value);
     if (next == nullptr) return false;
     ++position_;
@@ -267,13 +352,21 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
     const char* const end = text + text_.size();
     const char* q = text + offset_;
     std::size_t taken = 0;
+#if defined(__x86_64__)
+    // Points written as the writers put them are taken in runs; anything
+    // else, and the last bytes of the text, are left to the line by line
+    // reading below.
+    const bool avx2 = q - text >= 16 && ProcessorHasAvx2();
+    if (avx2) taken = PlainPointsAvx2(q, end, p_out, p_count);
+#else
+    [[maybe_unused]] constexpr bool avx2 = false;
+#endif
 #if defined(__SSE2__)
-    // Where each line ends is found 64 bytes at a time, so a line's start
-    // does not wait on the parse of the line before. Lines that end in "\n"
-    // (after a "\r" or not) and hold up to 16 digits are taken here, points
-    // whole; anything else, and the last bytes of the text, are left to the
-    // line by line reading below.
-    if (q - text >= 16) {
+    // Without AVX2: where each line ends is found 64 bytes at a time, so a
+    // line's start does not wait on the parse of the line before. Lines that
+    // end in "\n" (after a "\r" or not) and hold up to 16 digits are taken
+    // here, points whole.
+    if (!avx2 && q - text >= 16) {
         const char* lineStart = q;
         std::int64_t x = 0;
         bool haveX = false;
@@ -326,7 +419,7 @@ std::size_t StudyLineCursor::RealE6Points(t_vect2* p_out, std::size_t p_count) {
     return taken;
 }
 
-std::int32_t StudyLineCursor::Int32() {
+std::int32_t StudyLineCursor::Int32Line() {
     std::int64_t plain = 0;
     if (TakePlainDecimal(plain)) {
         // Taken as Next takes it: a value beyond 32 bits is the same error.
@@ -340,7 +433,7 @@ std::int32_t StudyLineCursor::Int32() {
     return v;
 }
 
-std::int64_t StudyLineCursor::Int64() {
+std::int64_t StudyLineCursor::Int64Line() {
     std::int64_t v = 0;
     if (TakePlainDecimal(v)) return v;
     if (!ParseInt64(Next(), v)) Malformed();

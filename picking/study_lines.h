@@ -100,9 +100,27 @@ public:
         }
         Next();
     }
-    std::string Text() { return std::string(Next()); }
-    std::int32_t Int32();
-    std::int64_t Int64();
+    std::string Text() {
+        // An empty line ended by "\r\n" (a tool without a name, say) is
+        // taken as Next would take it, without the search for its end.
+        if (text_.size() - offset_ >= 2 && text_[offset_] == '\r' && text_[offset_ + 1] == '\n') {
+            ++position_;
+            last_ = text_.substr(offset_, 0);
+            offset_ += 2;
+            return {};
+        }
+        return std::string(Next());
+    }
+    std::int32_t Int32() {
+        std::int64_t digit = 0;
+        if (TakeOneDigit(digit)) return static_cast<std::int32_t>(digit);
+        return Int32Line();
+    }
+    std::int64_t Int64() {
+        std::int64_t digit = 0;
+        if (TakeOneDigit(digit)) return digit;
+        return Int64Line();
+    }
     // A 64-bit integer divided by 1,000,000, in single precision.
     float RealE6();
     // Up to p_count points, each two RealE6 lines (x, then y), into p_out
@@ -121,6 +139,27 @@ public:
 
 private:
     std::string_view Next();
+    // Over a text: takes the next line as Next does when it is one digit
+    // ended by "\r\n", as counts, types and flags mostly are, without the
+    // call and digit-run arithmetic of the lines below; false, nothing
+    // taken, otherwise (and always over a list of lines, whose text is empty).
+    bool TakeOneDigit(std::int64_t& pv_value) {
+        if (text_.size() - offset_ < 3) return false;
+        const char* const begin = text_.data() + offset_;
+        const auto digit = static_cast<unsigned char>(begin[0] - '0');
+        if (digit > 9 || begin[1] != '\r' || begin[2] != '\n') return false;
+        pv_value = digit;
+        ++position_;
+        last_ = std::string_view(begin, 1);
+        // From the line's address rather than offset_ + 3: the compiler
+        // otherwise adds to both counters in one 16-byte load, which waits on
+        // the two separate stores that wrote them.
+        offset_ = static_cast<std::size_t>(begin + 3 - text_.data());
+        return true;
+    }
+    // Int32 and Int64 for any other line.
+    std::int32_t Int32Line();
+    std::int64_t Int64Line();
     // Over a text: takes the next line as Next does when it is a plain
     // decimal number (an optional "-", 1 to 18 digits); false, nothing
     // taken, otherwise.

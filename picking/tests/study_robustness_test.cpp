@@ -455,10 +455,11 @@ TEST(StudyRobustness, NumberLinesReadInPlaceMatchTheirLines) {
     EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
 }
 
-// Coordinates are taken from the text in runs, many lines at a time: a
-// number of any form on any coordinate line of the longest polygon (its
-// first and last points, x and y, and one in between), with each line
-// ending, must still read as the list of lines reads it.
+// Coordinates are taken from the text in runs, many lines at a time, and
+// points two at a time: a number of any form on any coordinate line of the
+// longest polygon (its first and last points, x and y, the second point,
+// and one in between), with each line ending, must still read as the list
+// of lines reads it.
 TEST(StudyRobustness, CoordinateLinesReadInRunsMatchTheirLines) {
     Etude e;
     // The longest polygon: its count line and how many points it has.
@@ -474,11 +475,16 @@ TEST(StudyRobustness, CoordinateLinesReadInRunsMatchTheirLines) {
     ASSERT_GE(points, 5) << "the fixture needs a longer polygon";
     const auto premiere = compte + 1;
     const auto derniere = compte + static_cast<std::size_t>(2 * points);
-    const std::size_t lignesCoordonnees[] = {premiere, premiere + 1, premiere + 5, derniere - 1, derniere};
+    const std::size_t lignesCoordonnees[] = {premiere,     premiere + 1, premiere + 2, premiere + 3,
+                                             premiere + 5, derniere - 1, derniere};
     const char* const nombres[] = {"0",
                                    "-0",
+                                   "5",
                                    "-12345678",
+                                   "-99999999",
+                                   "100000000",
                                    "1234567890123456",
+                                   "-1234567890123456",
                                    "12345678901234567",
                                    "-999999999999999999",
                                    "9223372036854775807",
