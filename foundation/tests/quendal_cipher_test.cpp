@@ -1,5 +1,7 @@
 #include "foundation/quendal_cipher.h"
 
+#include "foundation/processor_features.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +31,21 @@ std::vector<std::uint8_t> EncodedOneByOne(std::string_view key, std::u16string_v
         bytes[i] = static_cast<std::uint8_t>(static_cast<std::uint8_t>(bytes[i] + add) ^ x);
     }
     return bytes;
+}
+
+// Runs p_check with the AVX2 decoding where the processor has it, then with
+// the loop that serves processors without it.
+template <typename Check>
+void OnEveryDecodingPath(Check p_check) {
+    {
+        SCOPED_TRACE("as the processor allows");
+        p_check();
+    }
+#if defined(__x86_64__)
+    SCOPED_TRACE("without AVX2");
+    const tv::Avx2TurnedOff without;
+    p_check();
+#endif
 }
 
 }  // namespace
@@ -84,21 +101,23 @@ TEST(QuendalCipher, EveryKeyLengthAndSizeScramblesByteByByte) {
                 {"tazupre", u"vemtalqorbunx"},
                 {std::string(64, 'k'), std::u16string(64, u'q')},
                 {std::string(97, 'p'), std::u16string(100, u'r')}};
-    for (const auto& [key, keyXOR] : keys) {
-        T_QuendalCipher c;
-        c.keyXOR = keyXOR;
-        for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 300u, 1000u, 20000u}) {
-            SCOPED_TRACE(::testing::Message()
-                         << key.size() << "/" << keyXOR.size() << " keys, " << size << " bytes");
-            const std::vector<std::uint8_t> part(plain.begin(),
-                                                 plain.begin() + static_cast<std::ptrdiff_t>(size));
-            std::vector<std::uint8_t> buf = part;
-            c.Encode(key, buf.data(), static_cast<std::uint32_t>(size));
-            ASSERT_EQ(buf, EncodedOneByOne(key, keyXOR, part));
-            c.Decode(key, buf.data(), static_cast<std::uint32_t>(size));
-            ASSERT_EQ(buf, part);
+    OnEveryDecodingPath([&] {
+        for (const auto& [key, keyXOR] : keys) {
+            T_QuendalCipher c;
+            c.keyXOR = keyXOR;
+            for (const std::size_t size : {0u, 1u, 63u, 64u, 65u, 300u, 1000u, 20000u}) {
+                SCOPED_TRACE(::testing::Message()
+                             << key.size() << "/" << keyXOR.size() << " keys, " << size << " bytes");
+                const std::vector<std::uint8_t> part(plain.begin(),
+                                                     plain.begin() + static_cast<std::ptrdiff_t>(size));
+                std::vector<std::uint8_t> buf = part;
+                c.Encode(key, buf.data(), static_cast<std::uint32_t>(size));
+                ASSERT_EQ(buf, EncodedOneByOne(key, keyXOR, part));
+                c.Decode(key, buf.data(), static_cast<std::uint32_t>(size));
+                ASSERT_EQ(buf, part);
+            }
         }
-    }
+    });
 }
 
 TEST(QuendalCipher, DecodeAtDecodesAPartOfTheStreamInPlaceOrMovedToTheFront) {
@@ -108,22 +127,24 @@ TEST(QuendalCipher, DecodeAtDecodesAPartOfTheStreamInPlaceOrMovedToTheFront) {
     for (auto& b : plain) b = static_cast<std::uint8_t>(rng());
     std::vector<std::uint8_t> scrambled = plain;
     c.Encode(kAddKey, scrambled.data(), static_cast<std::uint32_t>(scrambled.size()));
-    for (const std::size_t at : {0u, 1u, 8u, 90u, 91u, 1234u}) {
-        for (const std::size_t size : {0u, 5u, 64u, 700u, 5000u - 1234u}) {
-            SCOPED_TRACE(::testing::Message() << "from " << at << ", " << size << " bytes");
-            const auto first = plain.begin() + static_cast<std::ptrdiff_t>(at);
-            const std::vector<std::uint8_t> expected(first, first + static_cast<std::ptrdiff_t>(size));
-            // In place.
-            std::vector<std::uint8_t> buf = scrambled;
-            c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, size, at);
-            ASSERT_TRUE(
-                std::equal(expected.begin(), expected.end(), buf.begin() + static_cast<std::ptrdiff_t>(at)));
-            // Moved to the front of the buffer as it is decoded.
-            buf = scrambled;
-            c.DecodeAt(kAddKey, buf.data() + at, buf.data(), size, at);
-            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
+    OnEveryDecodingPath([&] {
+        for (const std::size_t at : {0u, 1u, 8u, 90u, 91u, 1234u}) {
+            for (const std::size_t size : {0u, 5u, 64u, 700u, 5000u - 1234u}) {
+                SCOPED_TRACE(::testing::Message() << "from " << at << ", " << size << " bytes");
+                const auto first = plain.begin() + static_cast<std::ptrdiff_t>(at);
+                const std::vector<std::uint8_t> expected(first, first + static_cast<std::ptrdiff_t>(size));
+                // In place.
+                std::vector<std::uint8_t> buf = scrambled;
+                c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, size, at);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(),
+                                       buf.begin() + static_cast<std::ptrdiff_t>(at)));
+                // Moved to the front of the buffer as it is decoded.
+                buf = scrambled;
+                c.DecodeAt(kAddKey, buf.data() + at, buf.data(), size, at);
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), buf.begin()));
+            }
         }
-    }
+    });
     // Without an additive key the bytes are only moved; without an XOR key it raises.
     std::uint8_t bytes[] = {1, 2, 3, 4};
     c.DecodeAt("", bytes + 2, bytes, 2, 2);
@@ -142,25 +163,27 @@ TEST(QuendalCipher, DecodeAtTellsWhetherEveryByteWrittenIsAscii) {
     // does not count).
     const std::size_t at = 100;
     const std::size_t size = 2000;
-    for (const std::size_t high : {std::size_t{0}, at - 1, at, at + 1, at + 700, at + size - 20,
-                                   at + size - 1, at + size, std::size_t{2999}}) {
-        for (const std::uint8_t value : {std::uint8_t{0x80}, std::uint8_t{0xE9}, std::uint8_t{0xFF}}) {
-            SCOPED_TRACE(::testing::Message() << "byte " << high << " = " << int{value});
-            std::vector<std::uint8_t> buf = plain;
-            buf[high] = value;
-            const bool inside = high >= at && high < at + size;
-            c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
-            std::vector<std::uint8_t> moved = buf;
-            EXPECT_EQ(c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, size, at), !inside);
-            EXPECT_EQ(c.DecodeAt(kAddKey, moved.data() + at, moved.data(), size, at), !inside);
-            // Short parts go byte by byte.
-            buf = plain;
-            buf[high] = value;
-            c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
-            const bool shortInside = high >= at && high < at + 10;
-            EXPECT_EQ(c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, 10, at), !shortInside);
+    OnEveryDecodingPath([&] {
+        for (const std::size_t high : {std::size_t{0}, at - 1, at, at + 1, at + 700, at + size - 20,
+                                       at + size - 1, at + size, std::size_t{2999}}) {
+            for (const std::uint8_t value : {std::uint8_t{0x80}, std::uint8_t{0xE9}, std::uint8_t{0xFF}}) {
+                SCOPED_TRACE(::testing::Message() << "byte " << high << " = " << int{value});
+                std::vector<std::uint8_t> buf = plain;
+                buf[high] = value;
+                const bool inside = high >= at && high < at + size;
+                c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+                std::vector<std::uint8_t> moved = buf;
+                EXPECT_EQ(c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, size, at), !inside);
+                EXPECT_EQ(c.DecodeAt(kAddKey, moved.data() + at, moved.data(), size, at), !inside);
+                // Short parts go byte by byte.
+                buf = plain;
+                buf[high] = value;
+                c.Encode(kAddKey, buf.data(), static_cast<std::uint32_t>(buf.size()));
+                const bool shortInside = high >= at && high < at + 10;
+                EXPECT_EQ(c.DecodeAt(kAddKey, buf.data() + at, buf.data() + at, 10, at), !shortInside);
+            }
         }
-    }
+    });
     // Without an additive key the bytes moved are the ones looked at.
     std::uint8_t bytes[] = {0x90, 'a', 'b', 0xC3};
     EXPECT_TRUE(c.DecodeAt("", bytes + 1, bytes, 2, 1));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/number_text.h"
+#include "foundation/processor_features.h"
 #include "foundation/quendal_cipher.h"
 #include "foundation/version_tag.h"
 #include "picking/study_file.h"
@@ -495,20 +496,29 @@ TEST(StudyRobustness, CoordinateLinesReadInRunsMatchTheirLines) {
                                    "",
                                    "-",
                                    "1234567a"};
-    std::set<std::string> erreurs;
-    for (const std::string fin : {"\r\n", "\n", "\r"}) {
-        for (const char* nombre : nombres) {
-            SCOPED_TRACE(testing::PrintToString(fin) + " " + nombre);
-            for (const std::size_t i : lignesCoordonnees) {
-                t_liste_lignes lignes = e.lignes;
-                lignes[i] = nombre;
-                std::string texte;
-                for (const std::string& ligne : lignes) texte += ligne + fin;
-                erreurs.insert(MemeLectureTexteEtLignes(texte));
+    const auto lireToutes = [&] {
+        std::set<std::string> erreurs;
+        for (const std::string fin : {"\r\n", "\n", "\r"}) {
+            for (const char* nombre : nombres) {
+                SCOPED_TRACE(testing::PrintToString(fin) + " " + nombre);
+                for (const std::size_t i : lignesCoordonnees) {
+                    t_liste_lignes lignes = e.lignes;
+                    lignes[i] = nombre;
+                    std::string texte;
+                    for (const std::string& ligne : lignes) texte += ligne + fin;
+                    erreurs.insert(MemeLectureTexteEtLignes(texte));
+                }
             }
         }
-    }
-    EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
+        EXPECT_EQ(erreurs, (std::set<std::string>{"", "Error: invalid file!"}));
+    };
+    lireToutes();
+#if defined(__x86_64__)
+    // Processors without AVX2 take the runs another way.
+    SCOPED_TRACE("without AVX2");
+    const tv::Avx2TurnedOff sansAvx2;
+    lireToutes();
+#endif
 }
 
 // Key lines are passed over without being looked at, however they are
