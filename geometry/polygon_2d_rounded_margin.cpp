@@ -49,6 +49,26 @@ double LengthUpperBound(const D2& c, const D2& d) {
     return std::fabs(d.x - c.x) + std::fabs(d.y - c.y);
 }
 
+// rotation_autour_point_2d(centre, P, angle). The first point of an arc
+// turns by a zero angle, whose cosine is 1 and whose sine is the angle
+// itself (of either sign): for a finite offset from the centre, those are
+// taken as they are and the same steps follow inline, without the call to
+// the sine and cosine.
+t_vect2 TourneAutour(const t_vect2& centre, const t_vect2& P, float angle) {
+    if (angle == 0.0f) {
+        const t_vect2 v{static_cast<float>(double(P[0]) - centre[0]),
+                        static_cast<float>(double(P[1]) - centre[1])};
+        if (std::isfinite(v[0]) && std::isfinite(v[1])) {
+            const double c = 1.0, s = angle;
+            const t_vect2 tourne{static_cast<float>(c * v[0] - s * v[1]),
+                                 static_cast<float>(s * v[0] + c * v[1])};
+            return {static_cast<float>(double(centre[0]) + tourne[0]),
+                    static_cast<float>(double(centre[1]) + tourne[1])};
+        }
+    }
+    return rotation_autour_point_2d(centre, P, angle);
+}
+
 // What the contact tests of one edge [A, B] share, computed once per edge:
 // the band swept by the disk from offset s, its frame widened by r, its
 // polygon, and the edge's own frame.
@@ -529,8 +549,7 @@ struct RoundedMarginWalk {
             if (precisionDist == 0.0f && !(precisionAngle > 0.0f)) n = 1.0;
             const int segments = static_cast<int>(std::max(1.0, n));
             for (int i = premier ? 0 : 1; i <= segments; ++i)
-                resultat->Ajouter(
-                    rotation_autour_point_2d(f2(P), f2(F), static_cast<float>(i * sigma / segments)));
+                resultat->Ajouter(TourneAutour(f2(P), f2(F), static_cast<float>(i * sigma / segments)));
             return;
         }
         if (std::fabs(d) <= 1e-6) return;
