@@ -918,9 +918,35 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 }
             }
         }
-        // Tested nearest bound first, so that a held contact rules out the
-        // rest early: the contact kept has the least travel, and of equal
-        // travels the lowest index.
+        // The contact kept has the least travel, and of equal travels the
+        // lowest index: which one that is does not depend on the order of the
+        // tests, and a held contact rules out every candidate whose bound
+        // lies beyond its travel. The segment right after the edge, when it
+        // is a candidate (the first one kept), is tested first: on smooth
+        // outlines its contact is mostly the one kept, and the candidates it
+        // rules out are then dropped before the sort. The others follow
+        // nearest bound first.
+        std::int32_t meilleurJ = -1;
+        const auto tester = [&](std::int32_t j) {
+            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
+            const Contact k = contact_marge_segment2(contacts, C, D);
+            if (k.trouve &&
+                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
+                ReachesBand(contacts, C, D) && !referme(i, k.genre == 3 ? j + 1 : j)) {
+                meilleur = k.parcours;
+                position = k.genre == 3 ? 0.0 : k.position;
+                meilleurIdx = k.genre == 3 ? j + 1 : j;
+                meilleurJ = j;
+            }
+        };
+        if (!candidats.empty() && candidats.front().j == i + 1) {
+            tester(i + 1);
+            const double seuil = std::min(meilleur, contacts.L);
+            std::size_t garde = 0;
+            for (std::size_t a = 1; a < candidats.size(); ++a)
+                if (!(candidats[a].plancher > seuil)) candidats[garde++] = candidats[a];
+            candidats.resize(garde);
+        }
         // Their indices differ, so the order is total: an insertion sort of
         // the few candidates an edge mostly has gives std::sort's order.
         const auto avant_candidat = [](const Candidat& x, const Candidat& y) {
@@ -943,20 +969,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             // the insertion sort only orders each bucket's few candidates.
             trier_par_insertion();
         }
-        std::int32_t meilleurJ = -1;
         for (const Candidat& x : candidats) {
             if (x.plancher > std::min(meilleur, contacts.L)) break;
-            const std::int32_t j = x.j;
-            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            const Contact k = contact_marge_segment2(contacts, C, D);
-            if (k.trouve &&
-                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
-                ReachesBand(contacts, C, D) && !referme(i, k.genre == 3 ? j + 1 : j)) {
-                meilleur = k.parcours;
-                position = k.genre == 3 ? 0.0 : k.position;
-                meilleurIdx = k.genre == 3 ? j + 1 : j;
-                meilleurJ = j;
-            }
+            tester(x.j);
         }
         std::int32_t suivant = i + 1;
         if (meilleurIdx < 0) {
