@@ -49,6 +49,26 @@ double LengthUpperBound(const D2& c, const D2& d) {
     return std::fabs(d.x - c.x) + std::fabs(d.y - c.y);
 }
 
+// rotation_autour_point_2d(centre, P, angle). The first point of an arc
+// turns by a zero angle, whose cosine is 1 and whose sine is the angle
+// itself (of either sign): for a finite offset from the centre, those are
+// taken as they are and the same steps follow inline, without the call to
+// the sine and cosine.
+t_vect2 TourneAutour(const t_vect2& centre, const t_vect2& P, float angle) {
+    if (angle == 0.0f) {
+        const t_vect2 v{static_cast<float>(double(P[0]) - centre[0]),
+                        static_cast<float>(double(P[1]) - centre[1])};
+        if (std::isfinite(v[0]) && std::isfinite(v[1])) {
+            const double c = 1.0, s = angle;
+            const t_vect2 tourne{static_cast<float>(c * v[0] - s * v[1]),
+                                 static_cast<float>(s * v[0] + c * v[1])};
+            return {static_cast<float>(double(centre[0]) + tourne[0]),
+                    static_cast<float>(double(centre[1]) + tourne[1])};
+        }
+    }
+    return rotation_autour_point_2d(centre, P, angle);
+}
+
 // What the contact tests of one edge [A, B] share, computed once per edge:
 // the band swept by the disk from offset s, its frame widened by r, its
 // polygon, and the edge's own frame.
@@ -529,8 +549,7 @@ struct RoundedMarginWalk {
             if (precisionDist == 0.0f && !(precisionAngle > 0.0f)) n = 1.0;
             const int segments = static_cast<int>(std::max(1.0, n));
             for (int i = premier ? 0 : 1; i <= segments; ++i)
-                resultat->Ajouter(
-                    rotation_autour_point_2d(f2(P), f2(F), static_cast<float>(i * sigma / segments)));
+                resultat->Ajouter(TourneAutour(f2(P), f2(F), static_cast<float>(i * sigma / segments)));
             return;
         }
         if (std::fabs(d) <= 1e-6) return;
@@ -899,9 +918,35 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
                 }
             }
         }
-        // Tested nearest bound first, so that a held contact rules out the
-        // rest early: the contact kept has the least travel, and of equal
-        // travels the lowest index.
+        // The contact kept has the least travel, and of equal travels the
+        // lowest index: which one that is does not depend on the order of the
+        // tests, and a held contact rules out every candidate whose bound
+        // lies beyond its travel. The segment right after the edge, when it
+        // is a candidate (the first one kept), is tested first: on smooth
+        // outlines its contact is mostly the one kept, and the candidates it
+        // rules out are then dropped before the sort. The others follow
+        // nearest bound first.
+        std::int32_t meilleurJ = -1;
+        const auto tester = [&](std::int32_t j) {
+            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
+            const Contact k = contact_marge_segment2(contacts, C, D);
+            if (k.trouve &&
+                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
+                ReachesBand(contacts, C, D) && !referme(i, k.genre == 3 ? j + 1 : j)) {
+                meilleur = k.parcours;
+                position = k.genre == 3 ? 0.0 : k.position;
+                meilleurIdx = k.genre == 3 ? j + 1 : j;
+                meilleurJ = j;
+            }
+        };
+        if (!candidats.empty() && candidats.front().j == i + 1) {
+            tester(i + 1);
+            const double seuil = std::min(meilleur, contacts.L);
+            std::size_t garde = 0;
+            for (std::size_t a = 1; a < candidats.size(); ++a)
+                if (!(candidats[a].plancher > seuil)) candidats[garde++] = candidats[a];
+            candidats.resize(garde);
+        }
         // Their indices differ, so the order is total: an insertion sort of
         // the few candidates an edge mostly has gives std::sort's order.
         const auto avant_candidat = [](const Candidat& x, const Candidat& y) {
@@ -924,20 +969,9 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
             // the insertion sort only orders each bucket's few candidates.
             trier_par_insertion();
         }
-        std::int32_t meilleurJ = -1;
         for (const Candidat& x : candidats) {
             if (x.plancher > std::min(meilleur, contacts.L)) break;
-            const std::int32_t j = x.j;
-            const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
-            const Contact k = contact_marge_segment2(contacts, C, D);
-            if (k.trouve &&
-                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
-                ReachesBand(contacts, C, D) && !referme(i, k.genre == 3 ? j + 1 : j)) {
-                meilleur = k.parcours;
-                position = k.genre == 3 ? 0.0 : k.position;
-                meilleurIdx = k.genre == 3 ? j + 1 : j;
-                meilleurJ = j;
-            }
+            tester(x.j);
         }
         std::int32_t suivant = i + 1;
         if (meilleurIdx < 0) {
