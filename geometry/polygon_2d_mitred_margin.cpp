@@ -15,6 +15,7 @@
 
 #include "foundation/circles_spheres.h"
 #include "foundation/intersections.h"
+#include "foundation/processor_features.h"
 #include "foundation/vector_geometry.h"
 #include "foundation/vector_kit.h"
 #include "geometry/polygon_2d.h"
@@ -751,7 +752,118 @@ struct MitreBuffers {
     // The points and directions again, one array per coordinate, for the
     // quick refusal of several segments at once.
     std::vector<double> x, y, vx, vy;
+    RunLanes runs;
 };
+
+// Segments are refused by runs of kPaquet (from a multiple of kPaquet) and
+// by groups of at most kLanes.
+constexpr std::int32_t kPaquet = 8;
+constexpr std::int32_t kLanes = 4;
+
+// The outline as a slide search's window walks it: the segments' points,
+// directions and lengths one array per coordinate (kLanes entries past the
+// last segment, x and y one more), and the runs' frames and chords.
+struct WindowSegments {
+    const double* x;
+    const double* y;
+    const double* vx;
+    const double* vy;
+    const double* l;
+    const tv::SegmentBox* paquets;
+    const char* paquetFini;
+    const RunChord* cordes;
+    const RunLanes* runs;  // the same runs, for the refusal four at a time
+    std::int32_t n = 0;
+    std::int32_t nbPaquets = 0;
+
+    // The index of the run starting at segment j (j >= 0) when j is a
+    // multiple of kPaquet and the run's frames are finite; else -1.
+    std::int32_t paquet_entier(std::int32_t j) const {
+        const auto u = static_cast<std::uint32_t>(j);
+        const auto m = static_cast<std::int32_t>(u / kPaquet);
+        if (u % kPaquet != 0 || m >= nbPaquets) return -1;
+        return paquetFini[m] ? m : -1;
+    }
+};
+
+// The first group of a slide search's window, from position k (segment j,
+// k >= 1) up to fin, holding a position that neither its run nor the
+// group's quick refusal refuses: bit k' set for each such position of it,
+// with `suite` the position after the group; 0 with suite = fin when there
+// is none. A whole run is passed over when its frame misses the search's
+// frame `cadre` or its chord shows that the strip, or the quick refusal,
+// refuses all its segments; so is one reaching past the window's end, whose
+// segments within the window are refused with the rest. The other
+// positions go by groups up to the next multiple of kLanes (so that a group
+// never passes a run's start), within the window and the outline. A
+// position's answer depends on its segment, the edge and the threshold
+// only, not on the group it is asked in.
+template <bool kAvx2>
+[[gnu::always_inline]] inline std::uint64_t WindowLeft(const MitredEdgeBand& bande, const SlideRefusal& refus,
+                                                       const WindowSegments& f, const tv::SegmentBox& cadre,
+                                                       std::int32_t k, std::int32_t j, std::int32_t fin,
+                                                       std::int32_t& suite) {
+    [[maybe_unused]] std::int32_t bloc = -1 - static_cast<std::int32_t>(RunLanes::kRunLanes);
+    [[maybe_unused]] std::uint32_t refusBloc = 0;
+    while (k < fin) {
+        const std::int32_t paquet = f.paquet_entier(j);
+        if (paquet >= 0) {
+            bool passe = false;
+#if defined(__x86_64__)
+            if constexpr (kAvx2) {
+                // The runs are refused four at a time, from the first one met.
+                if (static_cast<std::uint32_t>(paquet - bloc) >= RunLanes::kRunLanes) {
+                    bloc = paquet;
+                    refusBloc = refus.troncons_avx2(bande, *f.runs, static_cast<std::size_t>(paquet), cadre);
+                }
+                passe = (refusBloc >> (paquet - bloc)) & 1u;
+            } else
+#endif
+            {
+                const tv::SegmentBox& u = f.paquets[paquet];
+                passe = u.maxX < cadre.minX || u.minX > cadre.maxX || u.maxY < cadre.minY ||
+                        u.minY > cadre.maxY || !bande.troncon_peut_croiser(f.cordes[paquet]) ||
+                        refus.refuse_troncon(f.cordes[paquet]);
+            }
+            if (passe) {
+                k += kPaquet;
+                j += kPaquet;
+                if (j == f.n) j = 0;
+                continue;
+            }
+        }
+        const std::int32_t nb = std::min(
+            {kLanes - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kLanes), f.n - j, fin - k});
+        std::uint32_t refuses = 0;
+#if defined(__x86_64__)
+        if constexpr (kAvx2)
+            refuses = refus.voies_avx2(f.x + j, f.y + j, f.vx + j, f.vy + j, f.l + j, nb, cadre);
+        else
+            refuses = refus.refuse_quatre_sse2(f.x + j, f.y + j, f.vx + j, f.vy + j, f.l + j, nb, cadre);
+#else
+        refuses = refus.refuse_quatre(f.x + j, f.y + j, f.vx + j, f.vy + j, f.l + j, nb, cadre);
+#endif
+        const std::uint32_t garde = ~refuses & ((std::uint32_t{1} << nb) - 1);
+        k += nb;
+        if (garde != 0) {
+            suite = k;
+            return static_cast<std::uint64_t>(garde) << (k - nb);
+        }
+        j += nb;
+        if (j == f.n) j = 0;
+    }
+    suite = fin;
+    return 0;
+}
+
+#if defined(__x86_64__)
+// WindowLeft with the AVX2 lanes, all taken inline.
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] std::uint64_t WindowLeftAvx2(
+    const MitredEdgeBand& bande, const SlideRefusal& refus, const WindowSegments& f,
+    const tv::SegmentBox& cadre, std::int32_t k, std::int32_t j, std::int32_t fin, std::int32_t& suite) {
+    return WindowLeft<true>(bande, refus, f, cadre, k, j, fin, suite);
+}
+#endif
 
 }  // namespace
 
@@ -812,7 +924,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // Each of these holds kLanes entries past the last segment (x and y one
     // more: the point ending it), so that a group of segments reaching the
     // outline's end reads within them; those entries are 0.
-    constexpr std::int32_t kLanes = 4;
     const std::size_t avecMarge = static_cast<std::size_t>(n + kLanes);
     longueurs.resize(avecMarge);
     tampons.x.resize(avecMarge + 1);
@@ -860,11 +971,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // multiple of kPaquet), when all of theirs are finite: a run whose frame
     // misses the search's frame, or whose chord shows that every segment of
     // it would be refused, is passed over whole.
-    constexpr std::int32_t kPaquet = 8;
     const std::int32_t nbPaquets = n / kPaquet;
     tampons.paquets.resize(static_cast<std::size_t>(nbPaquets));
     tampons.paquetFini.assign(static_cast<std::size_t>(nbPaquets), 1);
     tampons.cordes.resize(static_cast<std::size_t>(nbPaquets));
+    tampons.runs.preparer(static_cast<std::size_t>(nbPaquets));
     std::vector<tv::SegmentBox>& paquets = tampons.paquets;
     std::vector<char>& paquetFini = tampons.paquetFini;
     std::vector<RunChord>& cordes = tampons.cordes;
@@ -877,6 +988,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                  std::max(u.maxY, b.maxY)};
         }
         paquets[static_cast<std::size_t>(m)] = u;
+        tampons.runs.frame(static_cast<std::size_t>(m), u);
         if (!paquetFini[static_cast<std::size_t>(m)]) continue;
         // The run's chord, how far its points lie from it and how far its
         // directions spread.
@@ -887,15 +999,22 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         cordes[static_cast<std::size_t>(m)] = MakeRunChord(
             points, &directions[static_cast<std::size_t>(m * kPaquet)], kPaquet,
             std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)}));
+        tampons.runs.corde(static_cast<std::size_t>(m), cordes[static_cast<std::size_t>(m)]);
     }
-    // The index of the run starting at segment j when j is a multiple of
-    // kPaquet and the run's frames are finite; else -1. A run reaching past
-    // the end of a search's window may be passed over: its segments within
-    // the window are refused with the rest.
-    const auto paquet_entier = [&](std::int32_t j) -> std::int32_t {
-        if (j % kPaquet != 0 || j / kPaquet >= nbPaquets) return -1;
-        return paquetFini[static_cast<std::size_t>(j / kPaquet)] ? j / kPaquet : -1;
-    };
+    const WindowSegments fenetre{xs,
+                                 ys,
+                                 vxs,
+                                 vys,
+                                 longueurs.data(),
+                                 paquets.data(),
+                                 paquetFini.data(),
+                                 cordes.data(),
+                                 &tampons.runs,
+                                 n,
+                                 nbPaquets};
+#if defined(__x86_64__)
+    const bool avx2 = tv::ProcessorHasAvx2();
+#endif
     // Whether run m's frame lies wholly beyond one side of q.
     const auto sauter = [&](std::int32_t m, const tv::SegmentBox& q) {
         const tv::SegmentBox& u = paquets[static_cast<std::size_t>(m)];
@@ -961,52 +1080,36 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             refus.seuil(seuil());
             return true;
         };
-        for (std::int32_t k = 0, j = w.suivant(i); k < compte;) {
-            // A whole run is passed over when its frame misses the search's
-            // frame or its chord shows that the strip, or the quick refusal,
-            // refuses all its segments; so is one reaching past the window's
-            // end, whose segments within the window are refused with the rest.
-            // A run starting with the next segment holds the edge's end point,
-            // which lies in the strip and before the threshold: it is hardly
-            // ever passed over, so it is not tried (its segments are then
-            // tested one by one, to the same outcome).
-            const std::int32_t paquet = k == 0 ? -1 : paquet_entier(j);
-            if (paquet >= 0 && (sauter(paquet, cadreBande) ||
-                                !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]) ||
-                                refus.refuse_troncon(cordes[static_cast<std::size_t>(paquet)]))) {
-                k += kPaquet;
-                j += kPaquet;
-                if (j == n) j = 0;
-                continue;
+        // The next segment is tested alone. After it, the positions the runs
+        // and the groups' quick refusal leave are tested one by one, in
+        // window order (see WindowLeft). A run starting with the next segment
+        // holds the edge's end point, which lies in the strip and before the
+        // threshold: it is hardly ever passed over, so it is not tried (its
+        // segments are then tested one by one, to the same outcome). Once a
+        // contact is offered the threshold may move (a later contact within
+        // the tie allowance replaces it), so the rest of its group is refused
+        // again with it (the later groups are refused with it when reached).
+        examine(0, w.suivant(i), false);
+        const auto reste = [&](std::int32_t k, std::int32_t fin, std::int32_t& suite) -> std::uint64_t {
+            std::int32_t j = i + 1 + k;
+            if (j >= n) j -= n;
+#if defined(__x86_64__)
+            if (avx2) return WindowLeftAvx2(glisse, refus, fenetre, cadreBande, k, j, fin, suite);
+#endif
+            return WindowLeft<false>(glisse, refus, fenetre, cadreBande, k, j, fin, suite);
+        };
+        for (std::int32_t k = 1; k < compte;) {
+            std::int32_t suite = compte;
+            for (std::uint64_t garde = reste(k, compte, suite); garde != 0;) {
+                const std::int32_t t = std::countr_zero(garde);
+                garde &= garde - 1;
+                std::int32_t j = i + 1 + t;
+                if (j >= n) j -= n;
+                // The rest of the group, again with the threshold moved.
+                std::int32_t finGroupe = suite;
+                if (examine(t, j, true)) garde = reste(t + 1, suite, finGroupe);
             }
-            // After the next segment, the segments up to the next multiple
-            // of kLanes (so that a group never passes a run's start), within
-            // the window and the outline, are refused by their frames and the
-            // quick refusal at once, and only the others are tested one by
-            // one, in window order. Once a contact is offered the threshold
-            // may move (a later contact within the tie allowance replaces
-            // it), so the remaining ones are refused again with it.
-            if (k != 0) {
-                const std::int32_t nb = std::min({kLanes - j % kLanes, n - j, compte - k});
-                const std::uint32_t tous = (std::uint32_t{1} << nb) - 1;
-                const auto refuses = [&] {
-                    return refus.refuse_quatre(xs + j, ys + j, vxs + j, vys + j, longueurs.data() + j, nb,
-                                               cadreBande);
-                };
-                for (std::uint32_t garde = ~refuses() & tous; garde != 0;) {
-                    const std::int32_t t = std::countr_zero(garde);
-                    garde &= garde - 1;
-                    if (examine(k + t, j + t, true))
-                        garde = ~refuses() & tous & ~((std::uint32_t{2} << t) - 1);
-                }
-                k += nb;
-                j += nb;
-                if (j == n) j = 0;
-                continue;
-            }
-            examine(k, j, false);
-            ++k;
-            j = j + 1 < n ? j + 1 : 0;
+            k = suite;
         }
         if (contact.indice >= 0) {
             sortie.push_back(f2(d2(A) + U * contact.parcours + N));
@@ -1049,7 +1152,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
                 // Likewise when its chord is too far from the arc's, also
                 // when it reaches past the window's end.
-                const std::int32_t paquet = paquet_entier(j);
+                const std::int32_t paquet = fenetre.paquet_entier(j);
                 if (paquet >= 0 &&
                     ((cadreFini && sauter(paquet, cadreRoule)) ||
                      !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
