@@ -863,6 +863,149 @@ template <bool kAvx2>
     const tv::SegmentBox& cadre, std::int32_t k, std::int32_t j, std::int32_t fin, std::int32_t& suite) {
     return WindowLeft<true>(bande, refus, f, cadre, k, j, fin, suite);
 }
+
+// RollWindowAvx2's steps, in lanes.
+// std::max(a, b): b where a < b.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d PlusGrand(__m256d a, __m256d b) {
+    return _mm256_blendv_pd(a, b, _mm256_cmp_pd(a, b, _CMP_LT_OQ));
+}
+
+// The square of the distance from (Mx, My) to [e, e + ef], by
+// PointSegmentDistance's steps.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d CarreVersSegment(__m256d Mx, __m256d My,
+                                                                            __m256d ex, __m256d ey,
+                                                                            __m256d efx, __m256d efy) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1.0);
+    const __m256d l2 = _mm256_add_pd(_mm256_mul_pd(efx, efx), _mm256_mul_pd(efy, efy));
+    const __m256d q = _mm256_div_pd(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Mx, ex), efx), _mm256_mul_pd(_mm256_sub_pd(My, ey), efy)),
+        l2);
+    // std::clamp(q, 0, 1), and 0 where l2 is not above 0.
+    const __m256d bas = _mm256_blendv_pd(q, zero, _mm256_cmp_pd(q, zero, _CMP_LT_OQ));
+    const __m256d borne = _mm256_blendv_pd(bas, un, _mm256_cmp_pd(un, bas, _CMP_LT_OQ));
+    const __m256d k = _mm256_and_pd(_mm256_cmp_pd(l2, zero, _CMP_GT_OQ), borne);
+    const __m256d dx = _mm256_sub_pd(Mx, _mm256_add_pd(ex, _mm256_mul_pd(efx, k)));
+    const __m256d dy = _mm256_sub_pd(My, _mm256_add_pd(ey, _mm256_mul_pd(efy, k)));
+    return _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+}
+
+// Where both a and b lie beyond one side of q.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d HorsCadre(const tv::SegmentBox& q, __m256d ax,
+                                                                     __m256d ay, __m256d bx, __m256d by) {
+    const __m256d minX = _mm256_set1_pd(q.minX), maxX = _mm256_set1_pd(q.maxX);
+    const __m256d minY = _mm256_set1_pd(q.minY), maxY = _mm256_set1_pd(q.maxY);
+    return _mm256_or_pd(
+        _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(ax, minX, _CMP_LT_OQ), _mm256_cmp_pd(bx, minX, _CMP_LT_OQ)),
+                     _mm256_and_pd(_mm256_cmp_pd(ax, maxX, _CMP_GT_OQ), _mm256_cmp_pd(bx, maxX, _CMP_GT_OQ))),
+        _mm256_or_pd(
+            _mm256_and_pd(_mm256_cmp_pd(ay, minY, _CMP_LT_OQ), _mm256_cmp_pd(by, minY, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(ay, maxY, _CMP_GT_OQ), _mm256_cmp_pd(by, maxY, _CMP_GT_OQ))));
+}
+
+// VertexRoll::jeu's limit, portee + jeu(g, r), quatreR = 4 r.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d LimiteRoule(__m256d portee, __m256d g,
+                                                                       __m256d quatreR) {
+    return _mm256_add_pd(portee, _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(1e-6), _mm256_add_pd(g, quatreR)),
+                                               _mm256_set1_pd(1e-6)));
+}
+
+// The positions of a roll's window (o.borne), from position 0 (segment j)
+// to compte, that the roll's search does not refuse by their run (its frame
+// beyond `cadre` when cadreFini, or o.troncon_peut_toucher false), their own
+// frame (when cadreFini and the segment is finite) or the first bound of
+// o.peut_toucher, the distance from the chord's middle: bit k set for each.
+// Runs and segments are refused four at a time, each lane taking the
+// operations of the one-run or one-segment test in the same order (none
+// fused; std::max over a list keeps the first of its largest values, as a
+// chain of selections does; std::clamp as std::min of std::max), so they
+// get the same answers.
+[[gnu::target("avx2"), gnu::noinline]] std::uint64_t RollWindowAvx2(const VertexRoll& o,
+                                                                    const WindowSegments& f,
+                                                                    const tv::SegmentBox& cadre,
+                                                                    bool cadreFini, std::int32_t j,
+                                                                    std::int32_t compte) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1.0), signe = _mm256_set1_pd(-0.0);
+    const __m256d Mx = _mm256_set1_pd(o.M.x), My = _mm256_set1_pd(o.M.y);
+    const __m256d portee = _mm256_set1_pd(o.portee), demiCorde = _mm256_set1_pd(o.demiCorde);
+    const __m256d quatreR = _mm256_set1_pd(4 * o.r), r = _mm256_set1_pd(o.r);
+    // std::max(|t1.x|, |t1.y|) as the lists of both tests start.
+    const double gx = std::fabs(o.t1.x), gy = std::fabs(o.t1.y);
+    const __m256d gT1 = _mm256_set1_pd(gx < gy ? gy : gx);
+    std::uint64_t garde = 0;
+    std::int32_t bloc = -1 - static_cast<std::int32_t>(RunLanes::kRunLanes);
+    std::uint32_t refusBloc = 0;
+    for (std::int32_t k = 0; k < compte;) {
+        const std::int32_t paquet = f.paquet_entier(j);
+        if (paquet >= 0) {
+            if (static_cast<std::uint32_t>(paquet - bloc) >= RunLanes::kRunLanes) {
+                bloc = paquet;
+                const RunLanes& t = *f.runs;
+                const std::size_t m = static_cast<std::size_t>(paquet);
+                // The run's frame beyond the search's: as both ends of a
+                // segment, its largest and least corners (the least never
+                // exceeds the largest).
+                __m256d refuse = zero;
+                if (cadreFini)
+                    refuse = HorsCadre(cadre, _mm256_loadu_pd(t.maxX.data() + m),
+                                       _mm256_loadu_pd(t.maxY.data() + m), _mm256_loadu_pd(t.minX.data() + m),
+                                       _mm256_loadu_pd(t.minY.data() + m));
+                // troncon_peut_toucher.
+                const __m256d g = PlusGrand(gT1, _mm256_loadu_pd(t.grand.data() + m));
+                const __m256d arrondi =
+                    _mm256_mul_pd(_mm256_set1_pd(1e-9), _mm256_add_pd(_mm256_add_pd(un, g), r));
+                const __m256d px = _mm256_loadu_pd(t.px.data() + m), py = _mm256_loadu_pd(t.py.data() + m);
+                const __m256d distance = _mm256_sqrt_pd(
+                    CarreVersSegment(Mx, My, px, py, _mm256_sub_pd(_mm256_loadu_pd(t.qx.data() + m), px),
+                                     _mm256_sub_pd(_mm256_loadu_pd(t.qy.data() + m), py)));
+                const __m256d loin = _mm256_cmp_pd(
+                    _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(distance, _mm256_loadu_pd(t.fleche.data() + m)),
+                                                demiCorde),
+                                  _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi)),
+                    LimiteRoule(portee, g, quatreR), _CMP_GT_OQ);
+                refuse = _mm256_or_pd(refuse, loin);
+                const __m256d fini = _mm256_cmp_pd(_mm256_loadu_pd(t.fini.data() + m), zero, _CMP_NEQ_OQ);
+                refusBloc = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, refuse)));
+            }
+            if ((refusBloc >> (paquet - bloc)) & 1u) {
+                k += kPaquet;
+                j += kPaquet;
+                if (j == f.n) j = 0;
+                continue;
+            }
+        }
+        const std::int32_t nb =
+            std::min({kLanes - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kLanes), f.n - j,
+                      compte - k});
+        const __m256d cx = _mm256_loadu_pd(f.x + j), cy = _mm256_loadu_pd(f.y + j);
+        const __m256d dx = _mm256_loadu_pd(f.x + j + 1), dy = _mm256_loadu_pd(f.y + j + 1);
+        __m256d refuse = zero;
+        if (cadreFini) {
+            // x - x is 0 for a finite x: a segment not finite has a frame
+            // that is not a number, never beyond the search's.
+            const __m256d fini =
+                _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(cx, cx), zero, _CMP_EQ_OQ),
+                                            _mm256_cmp_pd(_mm256_sub_pd(cy, cy), zero, _CMP_EQ_OQ)),
+                              _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(dx, dx), zero, _CMP_EQ_OQ),
+                                            _mm256_cmp_pd(_mm256_sub_pd(dy, dy), zero, _CMP_EQ_OQ)));
+            refuse = _mm256_and_pd(fini, HorsCadre(cadre, cx, cy, dx, dy));
+        }
+        // peut_toucher's first bound.
+        __m256d g = PlusGrand(gT1, _mm256_andnot_pd(signe, cx));
+        g = PlusGrand(g, _mm256_andnot_pd(signe, cy));
+        g = PlusGrand(g, _mm256_andnot_pd(signe, dx));
+        g = PlusGrand(g, _mm256_andnot_pd(signe, dy));
+        const __m256d loin = _mm256_add_pd(LimiteRoule(portee, g, quatreR), demiCorde);
+        refuse = _mm256_or_pd(refuse, _mm256_cmp_pd(CarreVersSegment(Mx, My, cx, cy, _mm256_sub_pd(dx, cx),
+                                                                     _mm256_sub_pd(dy, cy)),
+                                                    _mm256_mul_pd(loin, loin), _CMP_GT_OQ));
+        const std::uint32_t refuses = static_cast<std::uint32_t>(_mm256_movemask_pd(refuse));
+        garde |= static_cast<std::uint64_t>(~refuses & ((std::uint32_t{1} << nb) - 1)) << k;
+        k += nb;
+        j += nb;
+        if (j == f.n) j = 0;
+    }
+    return garde;
+}
 #endif
 
 }  // namespace
@@ -1149,22 +1292,37 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             const std::int32_t compteRoule = std::min(kSegmentsExamined, jusqua + 1);
             const bool cadreFini = IsFiniteBox(cadreRoule);
-            for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
-                // Likewise when its chord is too far from the arc's, also
-                // when it reaches past the window's end.
-                const std::int32_t paquet = fenetre.paquet_entier(j);
-                if (paquet >= 0 &&
-                    ((cadreFini && sauter(paquet, cadreRoule)) ||
-                     !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
-                    k += kPaquet - 1;
-                    j += kPaquet - 1;
-                    continue;
+#if defined(__x86_64__)
+            if (avx2 && roulement.borne) {
+                // The same tests, the first ones four at a time.
+                for (std::uint64_t garde =
+                         RollWindowAvx2(roulement, fenetre, cadreRoule, cadreFini, k0, compteRoule);
+                     garde != 0; garde &= garde - 1) {
+                    std::int32_t j = k0 + std::countr_zero(garde);
+                    if (j >= n) j -= n;
+                    if (j == i) continue;
+                    const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+                    if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
+                    contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
                 }
-                if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
-                const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-                if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
-                contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
-            }
+            } else
+#endif
+                for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
+                    // Likewise when its chord is too far from the arc's, also
+                    // when it reaches past the window's end.
+                    const std::int32_t paquet = fenetre.paquet_entier(j);
+                    if (paquet >= 0 &&
+                        ((cadreFini && sauter(paquet, cadreRoule)) ||
+                         !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
+                        k += kPaquet - 1;
+                        j += kPaquet - 1;
+                        continue;
+                    }
+                    if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
+                    const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+                    if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
+                    contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
+                }
         }
         sortie.push_back(w.point_coin(iT1, directions));
         s = 0.0;
