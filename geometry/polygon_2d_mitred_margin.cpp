@@ -949,22 +949,27 @@ template <bool kAvx2>
                     refuse = HorsCadre(cadre, _mm256_loadu_pd(t.maxX.data() + m),
                                        _mm256_loadu_pd(t.maxY.data() + m), _mm256_loadu_pd(t.minX.data() + m),
                                        _mm256_loadu_pd(t.minY.data() + m));
-                // troncon_peut_toucher.
-                const __m256d g = PlusGrand(gT1, _mm256_loadu_pd(t.grand.data() + m));
-                const __m256d arrondi =
-                    _mm256_mul_pd(_mm256_set1_pd(1e-9), _mm256_add_pd(_mm256_add_pd(un, g), r));
-                const __m256d px = _mm256_loadu_pd(t.px.data() + m), py = _mm256_loadu_pd(t.py.data() + m);
-                const __m256d distance = _mm256_sqrt_pd(
-                    CarreVersSegment(Mx, My, px, py, _mm256_sub_pd(_mm256_loadu_pd(t.qx.data() + m), px),
-                                     _mm256_sub_pd(_mm256_loadu_pd(t.qy.data() + m), py)));
-                const __m256d loin = _mm256_cmp_pd(
-                    _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(distance, _mm256_loadu_pd(t.fleche.data() + m)),
-                                                demiCorde),
-                                  _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi)),
-                    LimiteRoule(portee, g, quatreR), _CMP_GT_OQ);
-                refuse = _mm256_or_pd(refuse, loin);
                 const __m256d fini = _mm256_cmp_pd(_mm256_loadu_pd(t.fini.data() + m), zero, _CMP_NEQ_OQ);
                 refusBloc = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, refuse)));
+                // Most runs are refused by their frames alone; the others
+                // by troncon_peut_toucher.
+                if (refusBloc != 0xF) {
+                    const __m256d g = PlusGrand(gT1, _mm256_loadu_pd(t.grand.data() + m));
+                    const __m256d arrondi =
+                        _mm256_mul_pd(_mm256_set1_pd(1e-9), _mm256_add_pd(_mm256_add_pd(un, g), r));
+                    const __m256d px = _mm256_loadu_pd(t.px.data() + m),
+                                  py = _mm256_loadu_pd(t.py.data() + m);
+                    const __m256d distance = _mm256_sqrt_pd(
+                        CarreVersSegment(Mx, My, px, py, _mm256_sub_pd(_mm256_loadu_pd(t.qx.data() + m), px),
+                                         _mm256_sub_pd(_mm256_loadu_pd(t.qy.data() + m), py)));
+                    const __m256d loin = _mm256_cmp_pd(
+                        _mm256_sub_pd(
+                            _mm256_sub_pd(_mm256_sub_pd(distance, _mm256_loadu_pd(t.fleche.data() + m)),
+                                          demiCorde),
+                            _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi)),
+                        LimiteRoule(portee, g, quatreR), _CMP_GT_OQ);
+                    refusBloc |= static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, loin)));
+                }
             }
             if ((refusBloc >> (paquet - bloc)) & 1u) {
                 k += kPaquet;
