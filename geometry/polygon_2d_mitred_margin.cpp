@@ -937,7 +937,12 @@ template <bool kAvx2>
     for (std::int32_t k = 0; k < compte;) {
         const std::int32_t paquet = f.paquet_entier(j);
         if (paquet >= 0) {
-            if (static_cast<std::uint32_t>(paquet - bloc) >= RunLanes::kRunLanes) {
+            // Most runs are refused by their frames, asked first alone; the
+            // others are refused four at a time, from the first one met.
+            const tv::SegmentBox& u = f.paquets[paquet];
+            bool passe = cadreFini && (u.maxX < cadre.minX || u.minX > cadre.maxX || u.maxY < cadre.minY ||
+                                       u.minY > cadre.maxY);
+            if (!passe && static_cast<std::uint32_t>(paquet - bloc) >= RunLanes::kRunLanes) {
                 bloc = paquet;
                 const RunLanes& t = *f.runs;
                 const std::size_t m = static_cast<std::size_t>(paquet);
@@ -950,28 +955,23 @@ template <bool kAvx2>
                                        _mm256_loadu_pd(t.maxY.data() + m), _mm256_loadu_pd(t.minX.data() + m),
                                        _mm256_loadu_pd(t.minY.data() + m));
                 const __m256d fini = _mm256_cmp_pd(_mm256_loadu_pd(t.fini.data() + m), zero, _CMP_NEQ_OQ);
-                refusBloc = static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, refuse)));
-                // Most runs are refused by their frames alone; the others
-                // by troncon_peut_toucher.
-                if (refusBloc != 0xF) {
-                    const __m256d g = PlusGrand(gT1, _mm256_loadu_pd(t.grand.data() + m));
-                    const __m256d arrondi =
-                        _mm256_mul_pd(_mm256_set1_pd(1e-9), _mm256_add_pd(_mm256_add_pd(un, g), r));
-                    const __m256d px = _mm256_loadu_pd(t.px.data() + m),
-                                  py = _mm256_loadu_pd(t.py.data() + m);
-                    const __m256d distance = _mm256_sqrt_pd(
-                        CarreVersSegment(Mx, My, px, py, _mm256_sub_pd(_mm256_loadu_pd(t.qx.data() + m), px),
-                                         _mm256_sub_pd(_mm256_loadu_pd(t.qy.data() + m), py)));
-                    const __m256d loin = _mm256_cmp_pd(
-                        _mm256_sub_pd(
-                            _mm256_sub_pd(_mm256_sub_pd(distance, _mm256_loadu_pd(t.fleche.data() + m)),
-                                          demiCorde),
-                            _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi)),
-                        LimiteRoule(portee, g, quatreR), _CMP_GT_OQ);
-                    refusBloc |= static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, loin)));
-                }
+                // troncon_peut_toucher.
+                const __m256d g = PlusGrand(gT1, _mm256_loadu_pd(t.grand.data() + m));
+                const __m256d arrondi =
+                    _mm256_mul_pd(_mm256_set1_pd(1e-9), _mm256_add_pd(_mm256_add_pd(un, g), r));
+                const __m256d px = _mm256_loadu_pd(t.px.data() + m), py = _mm256_loadu_pd(t.py.data() + m);
+                const __m256d distance = _mm256_sqrt_pd(
+                    CarreVersSegment(Mx, My, px, py, _mm256_sub_pd(_mm256_loadu_pd(t.qx.data() + m), px),
+                                     _mm256_sub_pd(_mm256_loadu_pd(t.qy.data() + m), py)));
+                const __m256d loin = _mm256_cmp_pd(
+                    _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(distance, _mm256_loadu_pd(t.fleche.data() + m)),
+                                                demiCorde),
+                                  _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi)),
+                    LimiteRoule(portee, g, quatreR), _CMP_GT_OQ);
+                refusBloc = static_cast<std::uint32_t>(
+                    _mm256_movemask_pd(_mm256_and_pd(fini, _mm256_or_pd(refuse, loin))));
             }
-            if ((refusBloc >> (paquet - bloc)) & 1u) {
+            if (passe || ((refusBloc >> (paquet - bloc)) & 1u)) {
                 k += kPaquet;
                 j += kPaquet;
                 if (j == f.n) j = 0;
