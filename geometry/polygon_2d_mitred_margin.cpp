@@ -516,9 +516,7 @@ struct VertexRoll {
     // segment, so the segment comes within r plus the sagitta of the chord.
     bool peut_toucher(const D2& c, const D2& d) const {
         if (!borne) return true;
-        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
-                                   std::fabs(d.x), std::fabs(d.y)});
-        const double limite = portee + jeu(g, r);
+        const double limite = limite_pour(c, d);
         // Farther than that plus half the chord from its middle: farther than
         // that from the chord.
         {
@@ -530,6 +528,19 @@ struct VertexRoll {
             if (dot(e, e) > loin * loin) return false;
         }
         return !(SegmentDistance(c, d, X0, X1) > limite);
+    }
+
+    // peut_toucher for a segment its bound from the chord's middle has
+    // already let through.
+    bool touche_corde(const D2& c, const D2& d) const {
+        return !borne || !(SegmentDistance(c, d, X0, X1) > limite_pour(c, d));
+    }
+
+    // peut_toucher's limit for [c, d].
+    double limite_pour(const D2& c, const D2& d) const {
+        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
+                                   std::fabs(d.x), std::fabs(d.y)});
+        return portee + jeu(g, r);
     }
 };
 
@@ -1299,7 +1310,8 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             const bool cadreFini = IsFiniteBox(cadreRoule);
 #if defined(__x86_64__)
             if (avx2 && roulement.borne) {
-                // The same tests, the first ones four at a time.
+                // The same tests, the first ones four at a time (the bound
+                // from the chord's middle among them).
                 for (std::uint64_t garde =
                          RollWindowAvx2(roulement, fenetre, cadreRoule, cadreFini, k0, compteRoule);
                      garde != 0; garde &= garde - 1) {
@@ -1307,7 +1319,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                     if (j >= n) j -= n;
                     if (j == i) continue;
                     const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-                    if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
+                    if (IsShortVector(d2(D) - d2(C)) || !roulement.touche_corde(d2(C), d2(D))) continue;
                     contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
                 }
             } else
