@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -32,6 +33,31 @@ struct RunChord {
     double grand = 0.0;
     D2 sens{1.0, 0.0};
     double ecart = 2.0;
+};
+
+// Runs as the searches refuse them four at a time: run m's frame and
+// RunChord, one array per field, each with kRunLanes entries past the last
+// run. `fini` is 1 for a run whose frames are all finite (its chord is
+// then set), else 0: such a run, and the entries past the last one, are
+// never refused.
+struct RunLanes {
+    static constexpr std::size_t kRunLanes = 4;
+    std::vector<double> minX, minY, maxX, maxY, px, py, qx, qy, fleche, grand, sx, sy, ecart, fini;
+
+    // Room for nb runs, every entry 0.
+    void preparer(std::size_t nb) {
+        for (std::vector<double>* v :
+             {&minX, &minY, &maxX, &maxY, &px, &py, &qx, &qy, &fleche, &grand, &sx, &sy, &ecart, &fini})
+            v->assign(nb + kRunLanes, 0.0);
+    }
+    void frame(std::size_t m, const tv::SegmentBox& u) {
+        minX[m] = u.minX, minY[m] = u.minY, maxX[m] = u.maxX, maxY[m] = u.maxY;
+    }
+    void corde(std::size_t m, const RunChord& t) {
+        px[m] = t.p.x, py[m] = t.p.y, qx[m] = t.q.x, qy[m] = t.q.y;
+        fleche[m] = t.fleche, grand[m] = t.grand, sx[m] = t.sens.x, sy[m] = t.sens.y, ecart[m] = t.ecart;
+        fini[m] = 1.0;
+    }
 };
 
 // Distance from p to the segment [e, f].
@@ -383,6 +409,14 @@ public:
     [[gnu::target("avx2"), gnu::noinline]] std::uint32_t refuse_quatre_avx2(
         const double* x, const double* y, const double* vx, const double* vy, const double* l,
         std::int32_t nb, const tv::SegmentBox& cadre) const {
+        return voies_avx2(x, y, vx, vy, l, nb, cadre);
+    }
+
+    // refuse_quatre_avx2's work, for the AVX2 callers that take it inline
+    // (a loop over a window keeps its constants in registers).
+    [[gnu::target("avx2")]] std::uint32_t voies_avx2(const double* x, const double* y, const double* vx,
+                                                     const double* vy, const double* l, std::int32_t nb,
+                                                     const tv::SegmentBox& cadre) const {
         const __m256d cx = _mm256_loadu_pd(x), cy = _mm256_loadu_pd(y);
         const __m256d dx = _mm256_loadu_pd(x + 1), dy = _mm256_loadu_pd(y + 1);
         const __m256d zero = _mm256_setzero_pd();
@@ -466,6 +500,126 @@ public:
         const std::uint32_t masque =
             static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, refuse)));
         return masque & ((std::uint32_t{1} << nb) - 1);
+    }
+
+    // For the runs m to m + 3 of `runs`, bit t set when run m + t is finite
+    // and its frame lies wholly beyond one side of `cadre`, or
+    // bande.troncon_peut_croiser is false for it, or refuse_troncon is true
+    // (this refusal being made from bande). Each lane takes the operations
+    // those tests take, in the same order (none fused), so it gives the
+    // same answer: their branches become selections among values computed
+    // for every lane (std::min(a, b) is b where b < a, std::max(a, b) b
+    // where a < b, std::clamp their composition), and the tier is the first
+    // whose sine test holds.
+    [[gnu::target("avx2")]] std::uint32_t troncons_avx2(const MitredEdgeBand& bande, const RunLanes& runs,
+                                                        std::size_t m, const tv::SegmentBox& cadre) const {
+        const __m256d zero = _mm256_setzero_pd();
+        const __m256d fini = _mm256_cmp_pd(_mm256_loadu_pd(runs.fini.data() + m), zero, _CMP_NEQ_OQ);
+        const __m256d bMinX = _mm256_loadu_pd(runs.minX.data() + m),
+                      bMinY = _mm256_loadu_pd(runs.minY.data() + m);
+        const __m256d bMaxX = _mm256_loadu_pd(runs.maxX.data() + m),
+                      bMaxY = _mm256_loadu_pd(runs.maxY.data() + m);
+        __m256d refuse =
+            _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(bMaxX, _mm256_set1_pd(cadre.minX), _CMP_LT_OQ),
+                                      _mm256_cmp_pd(bMinX, _mm256_set1_pd(cadre.maxX), _CMP_GT_OQ)),
+                         _mm256_or_pd(_mm256_cmp_pd(bMaxY, _mm256_set1_pd(cadre.minY), _CMP_LT_OQ),
+                                      _mm256_cmp_pd(bMinY, _mm256_set1_pd(cadre.maxY), _CMP_GT_OQ)));
+        // Four runs refused by their frames alone need no more (a third of
+        // them are).
+        if (_mm256_movemask_pd(_mm256_and_pd(fini, refuse)) == 0xF) return 0xF;
+        const __m256d fleche = _mm256_loadu_pd(runs.fleche.data() + m);
+        // The chord's ends in the edge's frame (bande's a, U, N are a_, U_, N_).
+        const __m256d ax = _mm256_set1_pd(a_.x), ay = _mm256_set1_pd(a_.y);
+        const __m256d Ux = _mm256_set1_pd(U_.x), Uy = _mm256_set1_pd(U_.y);
+        const __m256d Nx = _mm256_set1_pd(N_.x), Ny = _mm256_set1_pd(N_.y);
+        const __m256d apx = _mm256_sub_pd(_mm256_loadu_pd(runs.px.data() + m), ax);
+        const __m256d apy = _mm256_sub_pd(_mm256_loadu_pd(runs.py.data() + m), ay);
+        const __m256d aqx = _mm256_sub_pd(_mm256_loadu_pd(runs.qx.data() + m), ax);
+        const __m256d aqy = _mm256_sub_pd(_mm256_loadu_pd(runs.qy.data() + m), ay);
+        const __m256d up = _mm256_add_pd(_mm256_mul_pd(apx, Ux), _mm256_mul_pd(apy, Uy));
+        const __m256d uq = _mm256_add_pd(_mm256_mul_pd(aqx, Ux), _mm256_mul_pd(aqy, Uy));
+        const __m256d vp = _mm256_add_pd(_mm256_mul_pd(apx, Nx), _mm256_mul_pd(apy, Ny));
+        const __m256d vq = _mm256_add_pd(_mm256_mul_pd(aqx, Nx), _mm256_mul_pd(aqy, Ny));
+        // min and max of the ends, as std::min and std::max take them.
+        const __m256d uMin = _mm256_blendv_pd(up, uq, _mm256_cmp_pd(uq, up, _CMP_LT_OQ));
+        const __m256d uMax = _mm256_blendv_pd(up, uq, _mm256_cmp_pd(up, uq, _CMP_LT_OQ));
+        const __m256d vMin = _mm256_blendv_pd(vp, vq, _mm256_cmp_pd(vq, vp, _CMP_LT_OQ));
+        const __m256d vMax = _mm256_blendv_pd(vp, vq, _mm256_cmp_pd(vp, vq, _CMP_LT_OQ));
+        const __m256d signe = _mm256_set1_pd(-0.0);
+        const __m256d r = _mm256_set1_pd(r_), deuxR = _mm256_set1_pd(2 * r_);
+        if (bande.repere) {
+            // bande.troncon_peut_croiser.
+            const __m256d grandBande = _mm256_set1_pd(bande.grand);
+            const __m256d tGrand = _mm256_loadu_pd(runs.grand.data() + m);
+            const __m256d g =
+                _mm256_blendv_pd(grandBande, tGrand, _mm256_cmp_pd(grandBande, tGrand, _CMP_LT_OQ));
+            const __m256d e = _mm256_add_pd(
+                _mm256_add_pd(_mm256_set1_pd(1e-3 * bande.r), _mm256_mul_pd(_mm256_set1_pd(1e-5), g)),
+                _mm256_set1_pd(1e-6));
+            const __m256d arrondi = _mm256_mul_pd(
+                _mm256_set1_pd(1e-9),
+                _mm256_add_pd(
+                    _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(_mm256_set1_pd(1.0),
+                                                              _mm256_mul_pd(_mm256_set1_pd(4.0), g)),
+                                                _mm256_set1_pd(bande.r)),
+                                  _mm256_set1_pd(std::fabs(bande.s))),
+                    _mm256_set1_pd(bande.L)));
+            const __m256d jeuRun = _mm256_add_pd(fleche, _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi));
+            const __m256d uBas = _mm256_sub_pd(uMin, jeuRun), uHaut = _mm256_add_pd(uMax, jeuRun);
+            const __m256d vBas = _mm256_sub_pd(vMin, jeuRun), vHaut = _mm256_add_pd(vMax, jeuRun);
+            const __m256d loin = _mm256_or_pd(
+                _mm256_or_pd(
+                    _mm256_cmp_pd(uHaut, _mm256_sub_pd(_mm256_set1_pd(bande.s), e), _CMP_LT_OQ),
+                    _mm256_cmp_pd(uBas, _mm256_add_pd(_mm256_set1_pd(bande.L + bande.r), e), _CMP_GT_OQ)),
+                _mm256_or_pd(_mm256_cmp_pd(vHaut, _mm256_xor_pd(e, signe), _CMP_LT_OQ),
+                             _mm256_cmp_pd(vBas, _mm256_add_pd(_mm256_set1_pd(2 * bande.r), e), _CMP_GT_OQ)));
+            refuse = _mm256_or_pd(refuse, loin);
+        }
+        if (actif_) {
+            // refuse_troncon.
+            const __m256d un = _mm256_set1_pd(1.0);
+            const __m256d ecart = _mm256_loadu_pd(runs.ecart.data() + m);
+            const __m256d etroit = _mm256_cmp_pd(ecart, un, _CMP_LT_OQ);
+            const __m256d centre = _mm256_andnot_pd(
+                signe, _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(runs.sx.data() + m), Nx),
+                                     _mm256_mul_pd(_mm256_loadu_pd(runs.sy.data() + m), Ny)));
+            const __m256d sinusBas = _mm256_sub_pd(centre, ecart), sinusHaut = _mm256_add_pd(centre, ecart);
+            const __m256d palier0 =
+                _mm256_cmp_pd(_mm256_mul_pd(sinusBas, _mm256_set1_pd(kInverses[0])), un, _CMP_GE_OQ);
+            const __m256d palier1 =
+                _mm256_cmp_pd(_mm256_mul_pd(sinusBas, _mm256_set1_pd(kInverses[1])), un, _CMP_GE_OQ);
+            const __m256d palier2 =
+                _mm256_cmp_pd(_mm256_mul_pd(sinusBas, _mm256_set1_pd(kInverses[2])), un, _CMP_GE_OQ);
+            const __m256d T =
+                _mm256_blendv_pd(_mm256_blendv_pd(_mm256_set1_pd(T_[2]), _mm256_set1_pd(T_[1]), palier1),
+                                 _mm256_set1_pd(T_[0]), palier0);
+            const __m256d tangente = _mm256_blendv_pd(
+                _mm256_blendv_pd(_mm256_set1_pd(tangente_[2]), _mm256_set1_pd(tangente_[1]), palier1),
+                _mm256_set1_pd(tangente_[0]), palier0);
+            const __m256d jeuRun = _mm256_add_pd(fleche, _mm256_set1_pd(2 * arrondi_));
+            const __m256d uBas = _mm256_sub_pd(uMin, jeuRun);
+            const __m256d x = _mm256_sub_pd(uBas, T);
+            const __m256d avant = _mm256_cmp_pd(
+                _mm256_sub_pd(_mm256_sub_pd(x, _mm256_mul_pd(r, sinusHaut)), tangente),
+                _mm256_mul_pd(_mm256_set1_pd(1e-9),
+                              _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(un, _mm256_andnot_pd(signe, uBas)),
+                                                          _mm256_andnot_pd(signe, T)),
+                                            r)),
+                _CMP_GT_OQ);
+            const __m256d vBas = _mm256_sub_pd(vMin, jeuRun), vHaut = _mm256_add_pd(vMax, jeuRun);
+            const __m256d dehors =
+                _mm256_or_pd(_mm256_cmp_pd(vHaut, zero, _CMP_LE_OQ), _mm256_cmp_pd(vBas, deuxR, _CMP_GE_OQ));
+            // std::clamp(r, vBas, vHaut): std::min(std::max(r, vBas), vHaut).
+            const __m256d plus = _mm256_blendv_pd(r, vBas, _mm256_cmp_pd(r, vBas, _CMP_LT_OQ));
+            const __m256d v = _mm256_blendv_pd(plus, vHaut, _mm256_cmp_pd(vHaut, plus, _CMP_LT_OQ));
+            const __m256d hors = _mm256_cmp_pd(
+                _mm256_mul_pd(x, x),
+                _mm256_mul_pd(_mm256_mul_pd(v, _mm256_sub_pd(deuxR, v)), _mm256_set1_pd(1.0 + 1e-9)),
+                _CMP_GT_OQ);
+            refuse = _mm256_or_pd(refuse, _mm256_and_pd(_mm256_and_pd(etroit, palier2),
+                                                        _mm256_and_pd(avant, _mm256_or_pd(dehors, hors))));
+        }
+        return static_cast<std::uint32_t>(_mm256_movemask_pd(_mm256_and_pd(fini, refuse)));
     }
 
 #endif

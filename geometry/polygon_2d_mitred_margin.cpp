@@ -15,6 +15,7 @@
 
 #include "foundation/circles_spheres.h"
 #include "foundation/intersections.h"
+#include "foundation/processor_features.h"
 #include "foundation/vector_geometry.h"
 #include "foundation/vector_kit.h"
 #include "geometry/polygon_2d.h"
@@ -515,9 +516,7 @@ struct VertexRoll {
     // segment, so the segment comes within r plus the sagitta of the chord.
     bool peut_toucher(const D2& c, const D2& d) const {
         if (!borne) return true;
-        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
-                                   std::fabs(d.x), std::fabs(d.y)});
-        const double limite = portee + jeu(g, r);
+        const double limite = limite_pour(c, d);
         // Farther than that plus half the chord from its middle: farther than
         // that from the chord.
         {
@@ -529,6 +528,19 @@ struct VertexRoll {
             if (dot(e, e) > loin * loin) return false;
         }
         return !(SegmentDistance(c, d, X0, X1) > limite);
+    }
+
+    // peut_toucher for a segment its bound from the chord's middle has
+    // already let through.
+    bool touche_corde(const D2& c, const D2& d) const {
+        return !borne || !(SegmentDistance(c, d, X0, X1) > limite_pour(c, d));
+    }
+
+    // peut_toucher's limit for [c, d].
+    double limite_pour(const D2& c, const D2& d) const {
+        const double g = std::max({std::fabs(t1.x), std::fabs(t1.y), std::fabs(c.x), std::fabs(c.y),
+                                   std::fabs(d.x), std::fabs(d.y)});
+        return portee + jeu(g, r);
     }
 };
 
@@ -751,7 +763,266 @@ struct MitreBuffers {
     // The points and directions again, one array per coordinate, for the
     // quick refusal of several segments at once.
     std::vector<double> x, y, vx, vy;
+    RunLanes runs;
 };
+
+// Segments are refused by runs of kPaquet (from a multiple of kPaquet) and
+// by groups of at most kLanes.
+constexpr std::int32_t kPaquet = 8;
+constexpr std::int32_t kLanes = 4;
+
+// The outline as a slide search's window walks it: the segments' points,
+// directions and lengths one array per coordinate (kLanes entries past the
+// last segment, x and y one more), and the runs' frames and chords.
+struct WindowSegments {
+    const double* x;
+    const double* y;
+    const double* vx;
+    const double* vy;
+    const double* l;
+    const tv::SegmentBox* paquets;
+    const char* paquetFini;
+    const RunChord* cordes;
+    const RunLanes* runs;  // the same runs, for the refusal four at a time
+    std::int32_t n = 0;
+    std::int32_t nbPaquets = 0;
+
+    // The index of the run starting at segment j (j >= 0) when j is a
+    // multiple of kPaquet and the run's frames are finite; else -1.
+    std::int32_t paquet_entier(std::int32_t j) const {
+        const auto u = static_cast<std::uint32_t>(j);
+        const auto m = static_cast<std::int32_t>(u / kPaquet);
+        if (u % kPaquet != 0 || m >= nbPaquets) return -1;
+        return paquetFini[m] ? m : -1;
+    }
+};
+
+// The first group of a slide search's window, from position k (segment j,
+// k >= 1) up to fin, holding a position that neither its run nor the
+// group's quick refusal refuses: bit k' set for each such position of it,
+// with `suite` the position after the group; 0 with suite = fin when there
+// is none. A whole run is passed over when its frame misses the search's
+// frame `cadre` or its chord shows that the strip, or the quick refusal,
+// refuses all its segments; so is one reaching past the window's end, whose
+// segments within the window are refused with the rest. The other
+// positions go by groups up to the next multiple of kLanes (so that a group
+// never passes a run's start), within the window and the outline. A
+// position's answer depends on its segment, the edge and the threshold
+// only, not on the group it is asked in.
+template <bool kAvx2>
+[[gnu::always_inline]] inline std::uint64_t WindowLeft(const MitredEdgeBand& bande, const SlideRefusal& refus,
+                                                       const WindowSegments& f, const tv::SegmentBox& cadre,
+                                                       std::int32_t k, std::int32_t j, std::int32_t fin,
+                                                       std::int32_t& suite) {
+    [[maybe_unused]] std::int32_t bloc = -1 - static_cast<std::int32_t>(RunLanes::kRunLanes);
+    [[maybe_unused]] std::uint32_t refusBloc = 0;
+    while (k < fin) {
+        const std::int32_t paquet = f.paquet_entier(j);
+        if (paquet >= 0) {
+            bool passe = false;
+#if defined(__x86_64__)
+            if constexpr (kAvx2) {
+                // The runs are refused four at a time, from the first one met.
+                if (static_cast<std::uint32_t>(paquet - bloc) >= RunLanes::kRunLanes) {
+                    bloc = paquet;
+                    refusBloc = refus.troncons_avx2(bande, *f.runs, static_cast<std::size_t>(paquet), cadre);
+                }
+                passe = (refusBloc >> (paquet - bloc)) & 1u;
+            } else
+#endif
+            {
+                const tv::SegmentBox& u = f.paquets[paquet];
+                passe = u.maxX < cadre.minX || u.minX > cadre.maxX || u.maxY < cadre.minY ||
+                        u.minY > cadre.maxY || !bande.troncon_peut_croiser(f.cordes[paquet]) ||
+                        refus.refuse_troncon(f.cordes[paquet]);
+            }
+            if (passe) {
+                k += kPaquet;
+                j += kPaquet;
+                if (j == f.n) j = 0;
+                continue;
+            }
+        }
+        const std::int32_t nb = std::min(
+            {kLanes - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kLanes), f.n - j, fin - k});
+        std::uint32_t refuses = 0;
+#if defined(__x86_64__)
+        if constexpr (kAvx2)
+            refuses = refus.voies_avx2(f.x + j, f.y + j, f.vx + j, f.vy + j, f.l + j, nb, cadre);
+        else
+            refuses = refus.refuse_quatre_sse2(f.x + j, f.y + j, f.vx + j, f.vy + j, f.l + j, nb, cadre);
+#else
+        refuses = refus.refuse_quatre(f.x + j, f.y + j, f.vx + j, f.vy + j, f.l + j, nb, cadre);
+#endif
+        const std::uint32_t garde = ~refuses & ((std::uint32_t{1} << nb) - 1);
+        k += nb;
+        if (garde != 0) {
+            suite = k;
+            return static_cast<std::uint64_t>(garde) << (k - nb);
+        }
+        j += nb;
+        if (j == f.n) j = 0;
+    }
+    suite = fin;
+    return 0;
+}
+
+#if defined(__x86_64__)
+// WindowLeft with the AVX2 lanes, all taken inline.
+[[gnu::target("avx2"), gnu::noinline, gnu::flatten]] std::uint64_t WindowLeftAvx2(
+    const MitredEdgeBand& bande, const SlideRefusal& refus, const WindowSegments& f,
+    const tv::SegmentBox& cadre, std::int32_t k, std::int32_t j, std::int32_t fin, std::int32_t& suite) {
+    return WindowLeft<true>(bande, refus, f, cadre, k, j, fin, suite);
+}
+
+// RollWindowAvx2's steps, in lanes.
+// std::max(a, b): b where a < b.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d PlusGrand(__m256d a, __m256d b) {
+    return _mm256_blendv_pd(a, b, _mm256_cmp_pd(a, b, _CMP_LT_OQ));
+}
+
+// The square of the distance from (Mx, My) to [e, e + ef], by
+// PointSegmentDistance's steps.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d CarreVersSegment(__m256d Mx, __m256d My,
+                                                                            __m256d ex, __m256d ey,
+                                                                            __m256d efx, __m256d efy) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1.0);
+    const __m256d l2 = _mm256_add_pd(_mm256_mul_pd(efx, efx), _mm256_mul_pd(efy, efy));
+    const __m256d q = _mm256_div_pd(
+        _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(Mx, ex), efx), _mm256_mul_pd(_mm256_sub_pd(My, ey), efy)),
+        l2);
+    // std::clamp(q, 0, 1), and 0 where l2 is not above 0.
+    const __m256d bas = _mm256_blendv_pd(q, zero, _mm256_cmp_pd(q, zero, _CMP_LT_OQ));
+    const __m256d borne = _mm256_blendv_pd(bas, un, _mm256_cmp_pd(un, bas, _CMP_LT_OQ));
+    const __m256d k = _mm256_and_pd(_mm256_cmp_pd(l2, zero, _CMP_GT_OQ), borne);
+    const __m256d dx = _mm256_sub_pd(Mx, _mm256_add_pd(ex, _mm256_mul_pd(efx, k)));
+    const __m256d dy = _mm256_sub_pd(My, _mm256_add_pd(ey, _mm256_mul_pd(efy, k)));
+    return _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+}
+
+// Where both a and b lie beyond one side of q.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d HorsCadre(const tv::SegmentBox& q, __m256d ax,
+                                                                     __m256d ay, __m256d bx, __m256d by) {
+    const __m256d minX = _mm256_set1_pd(q.minX), maxX = _mm256_set1_pd(q.maxX);
+    const __m256d minY = _mm256_set1_pd(q.minY), maxY = _mm256_set1_pd(q.maxY);
+    return _mm256_or_pd(
+        _mm256_or_pd(_mm256_and_pd(_mm256_cmp_pd(ax, minX, _CMP_LT_OQ), _mm256_cmp_pd(bx, minX, _CMP_LT_OQ)),
+                     _mm256_and_pd(_mm256_cmp_pd(ax, maxX, _CMP_GT_OQ), _mm256_cmp_pd(bx, maxX, _CMP_GT_OQ))),
+        _mm256_or_pd(
+            _mm256_and_pd(_mm256_cmp_pd(ay, minY, _CMP_LT_OQ), _mm256_cmp_pd(by, minY, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(ay, maxY, _CMP_GT_OQ), _mm256_cmp_pd(by, maxY, _CMP_GT_OQ))));
+}
+
+// VertexRoll::jeu's limit, portee + jeu(g, r), quatreR = 4 r.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d LimiteRoule(__m256d portee, __m256d g,
+                                                                       __m256d quatreR) {
+    return _mm256_add_pd(portee, _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(1e-6), _mm256_add_pd(g, quatreR)),
+                                               _mm256_set1_pd(1e-6)));
+}
+
+// The positions of a roll's window (o.borne), from position 0 (segment j)
+// to compte, that the roll's search does not refuse by their run (its frame
+// beyond `cadre` when cadreFini, or o.troncon_peut_toucher false), their own
+// frame (when cadreFini and the segment is finite) or the first bound of
+// o.peut_toucher, the distance from the chord's middle: bit k set for each.
+// Runs and segments are refused four at a time, each lane taking the
+// operations of the one-run or one-segment test in the same order (none
+// fused; std::max over a list keeps the first of its largest values, as a
+// chain of selections does; std::clamp as std::min of std::max), so they
+// get the same answers.
+[[gnu::target("avx2"), gnu::noinline]] std::uint64_t RollWindowAvx2(const VertexRoll& o,
+                                                                    const WindowSegments& f,
+                                                                    const tv::SegmentBox& cadre,
+                                                                    bool cadreFini, std::int32_t j,
+                                                                    std::int32_t compte) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1.0), signe = _mm256_set1_pd(-0.0);
+    const __m256d Mx = _mm256_set1_pd(o.M.x), My = _mm256_set1_pd(o.M.y);
+    const __m256d portee = _mm256_set1_pd(o.portee), demiCorde = _mm256_set1_pd(o.demiCorde);
+    const __m256d quatreR = _mm256_set1_pd(4 * o.r), r = _mm256_set1_pd(o.r);
+    // std::max(|t1.x|, |t1.y|) as the lists of both tests start.
+    const double gx = std::fabs(o.t1.x), gy = std::fabs(o.t1.y);
+    const __m256d gT1 = _mm256_set1_pd(gx < gy ? gy : gx);
+    std::uint64_t garde = 0;
+    std::int32_t bloc = -1 - static_cast<std::int32_t>(RunLanes::kRunLanes);
+    std::uint32_t refusBloc = 0;
+    for (std::int32_t k = 0; k < compte;) {
+        const std::int32_t paquet = f.paquet_entier(j);
+        if (paquet >= 0) {
+            // Most runs are refused by their frames, asked first alone; the
+            // others are refused four at a time, from the first one met.
+            const tv::SegmentBox& u = f.paquets[paquet];
+            bool passe = cadreFini && (u.maxX < cadre.minX || u.minX > cadre.maxX || u.maxY < cadre.minY ||
+                                       u.minY > cadre.maxY);
+            if (!passe && static_cast<std::uint32_t>(paquet - bloc) >= RunLanes::kRunLanes) {
+                bloc = paquet;
+                const RunLanes& t = *f.runs;
+                const std::size_t m = static_cast<std::size_t>(paquet);
+                // The run's frame beyond the search's: as both ends of a
+                // segment, its largest and least corners (the least never
+                // exceeds the largest).
+                __m256d refuse = zero;
+                if (cadreFini)
+                    refuse = HorsCadre(cadre, _mm256_loadu_pd(t.maxX.data() + m),
+                                       _mm256_loadu_pd(t.maxY.data() + m), _mm256_loadu_pd(t.minX.data() + m),
+                                       _mm256_loadu_pd(t.minY.data() + m));
+                const __m256d fini = _mm256_cmp_pd(_mm256_loadu_pd(t.fini.data() + m), zero, _CMP_NEQ_OQ);
+                // troncon_peut_toucher.
+                const __m256d g = PlusGrand(gT1, _mm256_loadu_pd(t.grand.data() + m));
+                const __m256d arrondi =
+                    _mm256_mul_pd(_mm256_set1_pd(1e-9), _mm256_add_pd(_mm256_add_pd(un, g), r));
+                const __m256d px = _mm256_loadu_pd(t.px.data() + m), py = _mm256_loadu_pd(t.py.data() + m);
+                const __m256d distance = _mm256_sqrt_pd(
+                    CarreVersSegment(Mx, My, px, py, _mm256_sub_pd(_mm256_loadu_pd(t.qx.data() + m), px),
+                                     _mm256_sub_pd(_mm256_loadu_pd(t.qy.data() + m), py)));
+                const __m256d loin = _mm256_cmp_pd(
+                    _mm256_sub_pd(_mm256_sub_pd(_mm256_sub_pd(distance, _mm256_loadu_pd(t.fleche.data() + m)),
+                                                demiCorde),
+                                  _mm256_mul_pd(_mm256_set1_pd(2.0), arrondi)),
+                    LimiteRoule(portee, g, quatreR), _CMP_GT_OQ);
+                refusBloc = static_cast<std::uint32_t>(
+                    _mm256_movemask_pd(_mm256_and_pd(fini, _mm256_or_pd(refuse, loin))));
+            }
+            if (passe || ((refusBloc >> (paquet - bloc)) & 1u)) {
+                k += kPaquet;
+                j += kPaquet;
+                if (j == f.n) j = 0;
+                continue;
+            }
+        }
+        const std::int32_t nb =
+            std::min({kLanes - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kLanes), f.n - j,
+                      compte - k});
+        const __m256d cx = _mm256_loadu_pd(f.x + j), cy = _mm256_loadu_pd(f.y + j);
+        const __m256d dx = _mm256_loadu_pd(f.x + j + 1), dy = _mm256_loadu_pd(f.y + j + 1);
+        __m256d refuse = zero;
+        if (cadreFini) {
+            // x - x is 0 for a finite x: a segment not finite has a frame
+            // that is not a number, never beyond the search's.
+            const __m256d fini =
+                _mm256_and_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(cx, cx), zero, _CMP_EQ_OQ),
+                                            _mm256_cmp_pd(_mm256_sub_pd(cy, cy), zero, _CMP_EQ_OQ)),
+                              _mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(dx, dx), zero, _CMP_EQ_OQ),
+                                            _mm256_cmp_pd(_mm256_sub_pd(dy, dy), zero, _CMP_EQ_OQ)));
+            refuse = _mm256_and_pd(fini, HorsCadre(cadre, cx, cy, dx, dy));
+        }
+        // peut_toucher's first bound.
+        __m256d g = PlusGrand(gT1, _mm256_andnot_pd(signe, cx));
+        g = PlusGrand(g, _mm256_andnot_pd(signe, cy));
+        g = PlusGrand(g, _mm256_andnot_pd(signe, dx));
+        g = PlusGrand(g, _mm256_andnot_pd(signe, dy));
+        const __m256d loin = _mm256_add_pd(LimiteRoule(portee, g, quatreR), demiCorde);
+        refuse = _mm256_or_pd(refuse, _mm256_cmp_pd(CarreVersSegment(Mx, My, cx, cy, _mm256_sub_pd(dx, cx),
+                                                                     _mm256_sub_pd(dy, cy)),
+                                                    _mm256_mul_pd(loin, loin), _CMP_GT_OQ));
+        const std::uint32_t refuses = static_cast<std::uint32_t>(_mm256_movemask_pd(refuse));
+        garde |= static_cast<std::uint64_t>(~refuses & ((std::uint32_t{1} << nb) - 1)) << k;
+        k += nb;
+        j += nb;
+        if (j == f.n) j = 0;
+    }
+    return garde;
+}
+#endif
 
 }  // namespace
 
@@ -812,7 +1083,6 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // Each of these holds kLanes entries past the last segment (x and y one
     // more: the point ending it), so that a group of segments reaching the
     // outline's end reads within them; those entries are 0.
-    constexpr std::int32_t kLanes = 4;
     const std::size_t avecMarge = static_cast<std::size_t>(n + kLanes);
     longueurs.resize(avecMarge);
     tampons.x.resize(avecMarge + 1);
@@ -860,11 +1130,11 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // multiple of kPaquet), when all of theirs are finite: a run whose frame
     // misses the search's frame, or whose chord shows that every segment of
     // it would be refused, is passed over whole.
-    constexpr std::int32_t kPaquet = 8;
     const std::int32_t nbPaquets = n / kPaquet;
     tampons.paquets.resize(static_cast<std::size_t>(nbPaquets));
     tampons.paquetFini.assign(static_cast<std::size_t>(nbPaquets), 1);
     tampons.cordes.resize(static_cast<std::size_t>(nbPaquets));
+    tampons.runs.preparer(static_cast<std::size_t>(nbPaquets));
     std::vector<tv::SegmentBox>& paquets = tampons.paquets;
     std::vector<char>& paquetFini = tampons.paquetFini;
     std::vector<RunChord>& cordes = tampons.cordes;
@@ -877,6 +1147,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
                  std::max(u.maxY, b.maxY)};
         }
         paquets[static_cast<std::size_t>(m)] = u;
+        tampons.runs.frame(static_cast<std::size_t>(m), u);
         if (!paquetFini[static_cast<std::size_t>(m)]) continue;
         // The run's chord, how far its points lie from it and how far its
         // directions spread.
@@ -887,15 +1158,22 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         cordes[static_cast<std::size_t>(m)] = MakeRunChord(
             points, &directions[static_cast<std::size_t>(m * kPaquet)], kPaquet,
             std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)}));
+        tampons.runs.corde(static_cast<std::size_t>(m), cordes[static_cast<std::size_t>(m)]);
     }
-    // The index of the run starting at segment j when j is a multiple of
-    // kPaquet and the run's frames are finite; else -1. A run reaching past
-    // the end of a search's window may be passed over: its segments within
-    // the window are refused with the rest.
-    const auto paquet_entier = [&](std::int32_t j) -> std::int32_t {
-        if (j % kPaquet != 0 || j / kPaquet >= nbPaquets) return -1;
-        return paquetFini[static_cast<std::size_t>(j / kPaquet)] ? j / kPaquet : -1;
-    };
+    const WindowSegments fenetre{xs,
+                                 ys,
+                                 vxs,
+                                 vys,
+                                 longueurs.data(),
+                                 paquets.data(),
+                                 paquetFini.data(),
+                                 cordes.data(),
+                                 &tampons.runs,
+                                 n,
+                                 nbPaquets};
+#if defined(__x86_64__)
+    const bool avx2 = tv::ProcessorHasAvx2();
+#endif
     // Whether run m's frame lies wholly beyond one side of q.
     const auto sauter = [&](std::int32_t m, const tv::SegmentBox& q) {
         const tv::SegmentBox& u = paquets[static_cast<std::size_t>(m)];
@@ -961,52 +1239,36 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             refus.seuil(seuil());
             return true;
         };
-        for (std::int32_t k = 0, j = w.suivant(i); k < compte;) {
-            // A whole run is passed over when its frame misses the search's
-            // frame or its chord shows that the strip, or the quick refusal,
-            // refuses all its segments; so is one reaching past the window's
-            // end, whose segments within the window are refused with the rest.
-            // A run starting with the next segment holds the edge's end point,
-            // which lies in the strip and before the threshold: it is hardly
-            // ever passed over, so it is not tried (its segments are then
-            // tested one by one, to the same outcome).
-            const std::int32_t paquet = k == 0 ? -1 : paquet_entier(j);
-            if (paquet >= 0 && (sauter(paquet, cadreBande) ||
-                                !glisse.troncon_peut_croiser(cordes[static_cast<std::size_t>(paquet)]) ||
-                                refus.refuse_troncon(cordes[static_cast<std::size_t>(paquet)]))) {
-                k += kPaquet;
-                j += kPaquet;
-                if (j == n) j = 0;
-                continue;
+        // The next segment is tested alone. After it, the positions the runs
+        // and the groups' quick refusal leave are tested one by one, in
+        // window order (see WindowLeft). A run starting with the next segment
+        // holds the edge's end point, which lies in the strip and before the
+        // threshold: it is hardly ever passed over, so it is not tried (its
+        // segments are then tested one by one, to the same outcome). Once a
+        // contact is offered the threshold may move (a later contact within
+        // the tie allowance replaces it), so the rest of its group is refused
+        // again with it (the later groups are refused with it when reached).
+        examine(0, w.suivant(i), false);
+        const auto reste = [&](std::int32_t k, std::int32_t fin, std::int32_t& suite) -> std::uint64_t {
+            std::int32_t j = i + 1 + k;
+            if (j >= n) j -= n;
+#if defined(__x86_64__)
+            if (avx2) return WindowLeftAvx2(glisse, refus, fenetre, cadreBande, k, j, fin, suite);
+#endif
+            return WindowLeft<false>(glisse, refus, fenetre, cadreBande, k, j, fin, suite);
+        };
+        for (std::int32_t k = 1; k < compte;) {
+            std::int32_t suite = compte;
+            for (std::uint64_t garde = reste(k, compte, suite); garde != 0;) {
+                const std::int32_t t = std::countr_zero(garde);
+                garde &= garde - 1;
+                std::int32_t j = i + 1 + t;
+                if (j >= n) j -= n;
+                // The rest of the group, again with the threshold moved.
+                std::int32_t finGroupe = suite;
+                if (examine(t, j, true)) garde = reste(t + 1, suite, finGroupe);
             }
-            // After the next segment, the segments up to the next multiple
-            // of kLanes (so that a group never passes a run's start), within
-            // the window and the outline, are refused by their frames and the
-            // quick refusal at once, and only the others are tested one by
-            // one, in window order. Once a contact is offered the threshold
-            // may move (a later contact within the tie allowance replaces
-            // it), so the remaining ones are refused again with it.
-            if (k != 0) {
-                const std::int32_t nb = std::min({kLanes - j % kLanes, n - j, compte - k});
-                const std::uint32_t tous = (std::uint32_t{1} << nb) - 1;
-                const auto refuses = [&] {
-                    return refus.refuse_quatre(xs + j, ys + j, vxs + j, vys + j, longueurs.data() + j, nb,
-                                               cadreBande);
-                };
-                for (std::uint32_t garde = ~refuses() & tous; garde != 0;) {
-                    const std::int32_t t = std::countr_zero(garde);
-                    garde &= garde - 1;
-                    if (examine(k + t, j + t, true))
-                        garde = ~refuses() & tous & ~((std::uint32_t{2} << t) - 1);
-                }
-                k += nb;
-                j += nb;
-                if (j == n) j = 0;
-                continue;
-            }
-            examine(k, j, false);
-            ++k;
-            j = j + 1 < n ? j + 1 : 0;
+            k = suite;
         }
         if (contact.indice >= 0) {
             sortie.push_back(f2(d2(A) + U * contact.parcours + N));
@@ -1046,22 +1308,38 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
             }
             const std::int32_t compteRoule = std::min(kSegmentsExamined, jusqua + 1);
             const bool cadreFini = IsFiniteBox(cadreRoule);
-            for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
-                // Likewise when its chord is too far from the arc's, also
-                // when it reaches past the window's end.
-                const std::int32_t paquet = paquet_entier(j);
-                if (paquet >= 0 &&
-                    ((cadreFini && sauter(paquet, cadreRoule)) ||
-                     !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
-                    k += kPaquet - 1;
-                    j += kPaquet - 1;
-                    continue;
+#if defined(__x86_64__)
+            if (avx2 && roulement.borne) {
+                // The same tests, the first ones four at a time (the bound
+                // from the chord's middle among them).
+                for (std::uint64_t garde =
+                         RollWindowAvx2(roulement, fenetre, cadreRoule, cadreFini, k0, compteRoule);
+                     garde != 0; garde &= garde - 1) {
+                    std::int32_t j = k0 + std::countr_zero(garde);
+                    if (j >= n) j -= n;
+                    if (j == i) continue;
+                    const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+                    if (IsShortVector(d2(D) - d2(C)) || !roulement.touche_corde(d2(C), d2(D))) continue;
+                    contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
                 }
-                if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
-                const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
-                if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
-                contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
-            }
+            } else
+#endif
+                for (std::int32_t k = 0, j = k0; k < compteRoule; ++k, j = j + 1 < n ? j + 1 : 0) {
+                    // Likewise when its chord is too far from the arc's, also
+                    // when it reaches past the window's end.
+                    const std::int32_t paquet = fenetre.paquet_entier(j);
+                    if (paquet >= 0 &&
+                        ((cadreFini && sauter(paquet, cadreRoule)) ||
+                         !roulement.troncon_peut_toucher(cordes[static_cast<std::size_t>(paquet)]))) {
+                        k += kPaquet - 1;
+                        j += kPaquet - 1;
+                        continue;
+                    }
+                    if (j == i || (cadreFini && hors(j, cadreRoule))) continue;
+                    const t_vect2 C = w.P[j], D = w.P[w.suivant(j)];
+                    if (IsShortVector(d2(D) - d2(C)) || !roulement.peut_toucher(d2(C), d2(D))) continue;
+                    contactRoule.proposer(contact_arrondi_sommet(roulement, C, D), j);
+                }
         }
         sortie.push_back(w.point_coin(iT1, directions));
         s = 0.0;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -511,5 +512,144 @@ TEST(SlideRefusal, LanesPastTheWindowOrTheOutlineOrNotFiniteAreNeverRefused) {
     q[1][0] = INFINITY;
     EXPECT_EQ(CheckLanes(e, 0.6, q, 1, grand), 0u);
 }
+
+// ---- The refusal of four runs at once ----
+
+#if defined(__x86_64__)
+// A run of segments of length h r leaving (u0, v0) + delta (cos psi,
+// sin psi) (in the edge's frame, in units of r but u0 from the threshold)
+// along phi and turning by courbure at each point: moving delta takes it
+// across the refusal's boundary from one side of the strip or another.
+struct RunPath {
+    double u0, v0, psi, phi, courbure, h;
+};
+
+RunPoints RunOnPath(const Edge& e, double seuil, const RunPath& f, double delta) {
+    RunPoints P{};
+    double u = seuil + f.u0 * e.r + delta * std::cos(f.psi), v = f.v0 * e.r + delta * std::sin(f.psi);
+    double angle = f.phi;
+    for (std::int32_t k = 0; k <= kRun; ++k) {
+        P[static_cast<std::size_t>(k)] = f2(InFrame(e, u, v));
+        u += f.h * e.r * std::cos(angle);
+        v += f.h * e.r * std::sin(angle);
+        angle += f.courbure;
+    }
+    return P;
+}
+
+// Four runs (a run not finite where `fini` is clear) put in RunLanes as the
+// margin lays them out, their four-at-a-time refusal, checked against the
+// one-run tests: its frame beyond the search's, the strip's test, the
+// quick refusal. Returns the mask.
+std::uint32_t CheckRunLanes(const Edge& e, double seuil, const std::array<RunPoints, 4>& runs,
+                            std::uint32_t fini) {
+    const D2 ab = d2(e.B) - d2(e.A);
+    const MitredEdgeBand bande(e.A, e.B, norm(ab), unit(ab), e.S, e.r, e.s);
+    tv::margins::RunLanes lanes;
+    lanes.preparer(4);
+    std::array<RunChord, 4> cordes{};
+    std::array<tv::SegmentBox, 4> cadres{};
+    double grandTout = Largest({e.A, e.B});
+    for (std::size_t m = 0; m < 4; ++m) {
+        D2 points[kRun + 1], directions[kRun];
+        tv::SegmentBox u{1e300, 1e300, -1e300, -1e300};
+        for (std::size_t k = 0; k <= kRun; ++k) {
+            points[k] = d2(runs[m][k]);
+            u = {std::min(u.minX, points[k].x), std::min(u.minY, points[k].y), std::max(u.maxX, points[k].x),
+                 std::max(u.maxY, points[k].y)};
+        }
+        for (std::size_t k = 0; k < kRun; ++k) directions[k] = unit(points[k + 1] - points[k]);
+        const double grand =
+            std::max({std::fabs(u.minX), std::fabs(u.minY), std::fabs(u.maxX), std::fabs(u.maxY)});
+        grandTout = std::max(grandTout, grand);
+        cadres[m] = u;
+        cordes[m] = MakeRunChord(points, directions, kRun, grand);
+        lanes.frame(m, u);
+        if ((fini >> m) & 1u) lanes.corde(m, cordes[m]);
+    }
+    SlideRefusal refus(bande, grandTout);
+    refus.seuil(seuil);
+    const tv::SegmentBox cadre = Frame(bande);
+    const std::uint32_t masque = refus.troncons_avx2(bande, lanes, 0, cadre);
+    for (std::size_t m = 0; m < 4; ++m) {
+        const tv::SegmentBox& u = cadres[m];
+        const bool hors =
+            u.maxX < cadre.minX || u.minX > cadre.maxX || u.maxY < cadre.minY || u.minY > cadre.maxY;
+        const bool attendu = ((fini >> m) & 1u) && (hors || !bande.troncon_peut_croiser(cordes[m]) ||
+                                                    refus.refuse_troncon(cordes[m]));
+        EXPECT_EQ(((masque >> m) & 1u) != 0, attendu)
+            << "run " << m << " from (" << runs[m][0][0] << ", " << runs[m][0][1] << ")";
+    }
+    return masque;
+}
+
+TEST(SlideRefusal, RunsFourAtATimeAreRefusedAsOneByOneAtTheirBoundary) {
+    if (!tv::ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    // Across the threshold ahead of the disk, over the strip's top, under
+    // the edge's line, back before the slide's start; straight and bent.
+    std::vector<RunPath> chemins;
+    for (const double phi : {0.0, 0.3, -0.3, 1.2, -1.2, 2.6, 3.0})
+        for (const double courbure : {0.0, 0.05, -0.12})
+            for (const double h : {0.01, 0.3}) {
+                chemins.push_back({0.0, 0.4, 0.0, phi, courbure, h});
+                chemins.push_back({0.0, -0.01, 0.0, phi, courbure, h});
+                chemins.push_back({-0.5, 1.0, tv::geom::kPi / 2, phi, courbure, h});
+                chemins.push_back({-0.5, 1.0, -tv::geom::kPi / 2, phi, courbure, h});
+                chemins.push_back({-0.5, 1.0, tv::geom::kPi, phi, courbure, h});
+                chemins.push_back({0.5, 1.0, 0.7, phi, courbure, h});
+            }
+    std::int64_t echantillons = 0, refuses = 0;
+    for (const Edge& e : kEdges)
+        for (const double fractionSeuil : {1.0, 0.6}) {
+            const double seuil = fractionSeuil * norm(d2(e.B) - d2(e.A));
+            for (const RunPath& f : chemins) {
+                const auto passe = [&](double delta) {
+                    const RunPoints P = RunOnPath(e, seuil, f, delta);
+                    return (CheckRunLanes(e, seuil, {P, P, P, P}, 0b1111) & 1u) != 0;
+                };
+                // From the near side out to where the run is refused, if it
+                // is; then close in on where that starts.
+                double dedans = 0.0, dehors = e.r;
+                if (passe(dedans)) continue;
+                while (!passe(dehors) && dehors < 1e4 * e.r) dehors *= 4;
+                if (!passe(dehors)) continue;
+                for (int pas = 0; pas < 60; ++pas) {
+                    const double milieu = 0.5 * (dedans + dehors);
+                    (passe(milieu) ? dehors : dedans) = milieu;
+                }
+                // Four neighbouring samples at a time, one of them not
+                // finite in turn.
+                const double grain = Grain(e);
+                for (int k = -16; k < 16; k += 4) {
+                    std::array<RunPoints, 4> runs{};
+                    for (std::size_t m = 0; m < 4; ++m)
+                        runs[m] = RunOnPath(e, seuil, f, dehors + (k + static_cast<int>(m)) * grain);
+                    const std::uint32_t fini = 0b1111u & ~(1u << ((k + 16) / 4 % 5));
+                    const std::uint32_t masque = CheckRunLanes(e, seuil, runs, fini);
+                    echantillons += std::popcount(fini);
+                    refuses += std::popcount(masque);
+                }
+            }
+        }
+    // Both sides of the boundaries are sampled.
+    EXPECT_GT(echantillons, 5000);
+    EXPECT_GT(refuses, echantillons / 4);
+    EXPECT_LT(refuses, echantillons);
+}
+
+TEST(SlideRefusal, RunsFourAtATimeWithoutAUsableFrameAreRefusedByTheirFramesAlone) {
+    if (!tv::ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 here";
+    // An edge without length: neither the strip's test nor the quick
+    // refusal refuses anything; runs beyond the search's frame still are.
+    const Edge e{{2.0f, 1.0f}, {2.0f, 1.0f}, true, 5.0, 0.0};
+    RunPoints P{}, Q{};
+    for (std::size_t k = 0; k <= kRun; ++k) {
+        P[k] = {40.0f + 0.1f * static_cast<float>(k), 1.0f};
+        Q[k] = {2.0f + 0.001f * static_cast<float>(k), 1.0f + 0.001f * static_cast<float>(k)};
+    }
+    EXPECT_EQ(CheckRunLanes(e, 0.0, {P, Q, P, Q}, 0b1111), 0b0101u);
+    EXPECT_EQ(CheckRunLanes(e, 0.0, {P, Q, P, Q}, 0b0011), 0b0001u);
+}
+#endif
 
 }  // namespace
