@@ -404,6 +404,29 @@ public:
                (nb > 2 ? refuse_paire(x + 2, y + 2, vx + 2, vy + 2, l + 2, nb - 2, cadre) << 2 : 0u);
     }
 
+    // For four sines: T and tangente of the first tier whose sine test
+    // holds (the last tier's where none does), and whether the last tier's
+    // test holds.
+    struct PaliersAvx2 {
+        __m256d T, tangente, dernier;
+    };
+    [[gnu::target("avx2")]] PaliersAvx2 paliers_avx2(__m256d sinus) const {
+        const __m256d un = _mm256_set1_pd(1.0);
+        const __m256d palier0 =
+            _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[0])), un, _CMP_GE_OQ);
+        const __m256d palier1 =
+            _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[1])), un, _CMP_GE_OQ);
+        const __m256d palier2 =
+            _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[2])), un, _CMP_GE_OQ);
+        // blendv takes its second value where the condition is set.
+        return {_mm256_blendv_pd(_mm256_blendv_pd(_mm256_set1_pd(T_[2]), _mm256_set1_pd(T_[1]), palier1),
+                                 _mm256_set1_pd(T_[0]), palier0),
+                _mm256_blendv_pd(
+                    _mm256_blendv_pd(_mm256_set1_pd(tangente_[2]), _mm256_set1_pd(tangente_[1]), palier1),
+                    _mm256_set1_pd(tangente_[0]), palier0),
+                palier2};
+    }
+
     // refuse_quatre in the four lanes of one AVX2 register, for the
     // processors that have them (the same operations, none fused).
     [[gnu::target("avx2"), gnu::noinline]] std::uint32_t refuse_quatre_avx2(
@@ -444,20 +467,7 @@ public:
             const __m256d vn = _mm256_add_pd(_mm256_mul_pd(Vx, Nx), _mm256_mul_pd(Vy, Ny));
             const __m256d vu = _mm256_add_pd(_mm256_mul_pd(Vx, Ux), _mm256_mul_pd(Vy, Uy));
             const __m256d sinus = _mm256_andnot_pd(signe, vn);
-            const __m256d un = _mm256_set1_pd(1.0);
-            const __m256d palier0 =
-                _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[0])), un, _CMP_GE_OQ);
-            const __m256d palier1 =
-                _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[1])), un, _CMP_GE_OQ);
-            const __m256d palier2 =
-                _mm256_cmp_pd(_mm256_mul_pd(sinus, _mm256_set1_pd(kInverses[2])), un, _CMP_GE_OQ);
-            // blendv takes its second value where the condition is set.
-            const __m256d T =
-                _mm256_blendv_pd(_mm256_blendv_pd(_mm256_set1_pd(T_[2]), _mm256_set1_pd(T_[1]), palier1),
-                                 _mm256_set1_pd(T_[0]), palier0);
-            const __m256d tangente = _mm256_blendv_pd(
-                _mm256_blendv_pd(_mm256_set1_pd(tangente_[2]), _mm256_set1_pd(tangente_[1]), palier1),
-                _mm256_set1_pd(tangente_[0]), palier0);
+            const auto [T, tangente, palier2] = paliers_avx2(sinus);
             const __m256d ax = _mm256_set1_pd(a_.x), ay = _mm256_set1_pd(a_.y);
             const __m256d acx = _mm256_sub_pd(cx, ax), acy = _mm256_sub_pd(cy, ay);
             const __m256d adx = _mm256_sub_pd(dx, ax), ady = _mm256_sub_pd(dy, ay);
@@ -584,18 +594,7 @@ public:
                 signe, _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(runs.sx.data() + m), Nx),
                                      _mm256_mul_pd(_mm256_loadu_pd(runs.sy.data() + m), Ny)));
             const __m256d sinusBas = _mm256_sub_pd(centre, ecart), sinusHaut = _mm256_add_pd(centre, ecart);
-            const __m256d palier0 =
-                _mm256_cmp_pd(_mm256_mul_pd(sinusBas, _mm256_set1_pd(kInverses[0])), un, _CMP_GE_OQ);
-            const __m256d palier1 =
-                _mm256_cmp_pd(_mm256_mul_pd(sinusBas, _mm256_set1_pd(kInverses[1])), un, _CMP_GE_OQ);
-            const __m256d palier2 =
-                _mm256_cmp_pd(_mm256_mul_pd(sinusBas, _mm256_set1_pd(kInverses[2])), un, _CMP_GE_OQ);
-            const __m256d T =
-                _mm256_blendv_pd(_mm256_blendv_pd(_mm256_set1_pd(T_[2]), _mm256_set1_pd(T_[1]), palier1),
-                                 _mm256_set1_pd(T_[0]), palier0);
-            const __m256d tangente = _mm256_blendv_pd(
-                _mm256_blendv_pd(_mm256_set1_pd(tangente_[2]), _mm256_set1_pd(tangente_[1]), palier1),
-                _mm256_set1_pd(tangente_[0]), palier0);
+            const auto [T, tangente, palier2] = paliers_avx2(sinusBas);
             const __m256d jeuRun = _mm256_add_pd(fleche, _mm256_set1_pd(2 * arrondi_));
             const __m256d uBas = _mm256_sub_pd(uMin, jeuRun);
             const __m256d x = _mm256_sub_pd(uBas, T);

@@ -261,6 +261,27 @@ RunVerdict JudgeRun(const Edge& e, const RunPoints& P, double fractionSeuil) {
     return {refus.refuse_troncon(MakeRunChord(points, directions, kRun, grandRun)), tous};
 }
 
+// A run of segments of length h r leaving (u0, v0) + delta (cos psi,
+// sin psi) (in the edge's frame, in units of r but u0 from the threshold)
+// along phi and turning by courbure at each point: moving delta takes it
+// across the refusal's boundary from one side of the strip or another.
+struct RunPath {
+    double u0, v0, psi, phi, courbure, h;
+};
+
+RunPoints RunOnPath(const Edge& e, double seuil, const RunPath& f, double delta) {
+    RunPoints P{};
+    double u = seuil + f.u0 * e.r + delta * std::cos(f.psi), v = f.v0 * e.r + delta * std::sin(f.psi);
+    double angle = f.phi;
+    for (std::int32_t k = 0; k <= kRun; ++k) {
+        P[static_cast<std::size_t>(k)] = f2(InFrame(e, u, v));
+        u += f.h * e.r * std::cos(angle);
+        v += f.h * e.r * std::sin(angle);
+        angle += f.courbure;
+    }
+    return P;
+}
+
 // A run of segments of length h r leaving the point at height hauteur r
 // (in the edge's frame), delta beyond the threshold, along phi and turning
 // by courbure at each point.
@@ -270,15 +291,7 @@ struct RunFamily {
 
 RunPoints RunMember(const Edge& e, double fractionSeuil, const RunFamily& f, double delta) {
     const double seuil = fractionSeuil * norm(d2(e.B) - d2(e.A));
-    RunPoints P{};
-    double u = seuil + delta, v = f.hauteur * e.r, angle = f.phi;
-    for (std::int32_t k = 0; k <= kRun; ++k) {
-        P[static_cast<std::size_t>(k)] = f2(InFrame(e, u, v));
-        u += f.h * e.r * std::cos(angle);
-        v += f.h * e.r * std::sin(angle);
-        angle += f.courbure;
-    }
-    return P;
+    return RunOnPath(e, seuil, {0.0, f.hauteur, 0.0, f.phi, f.courbure, f.h}, delta);
 }
 
 TEST(SlideRefusal, PassesOverNoRunHoldingASegmentItKeepsAtTheRunsBoundary) {
@@ -516,27 +529,6 @@ TEST(SlideRefusal, LanesPastTheWindowOrTheOutlineOrNotFiniteAreNeverRefused) {
 // ---- The refusal of four runs at once ----
 
 #if defined(__x86_64__)
-// A run of segments of length h r leaving (u0, v0) + delta (cos psi,
-// sin psi) (in the edge's frame, in units of r but u0 from the threshold)
-// along phi and turning by courbure at each point: moving delta takes it
-// across the refusal's boundary from one side of the strip or another.
-struct RunPath {
-    double u0, v0, psi, phi, courbure, h;
-};
-
-RunPoints RunOnPath(const Edge& e, double seuil, const RunPath& f, double delta) {
-    RunPoints P{};
-    double u = seuil + f.u0 * e.r + delta * std::cos(f.psi), v = f.v0 * e.r + delta * std::sin(f.psi);
-    double angle = f.phi;
-    for (std::int32_t k = 0; k <= kRun; ++k) {
-        P[static_cast<std::size_t>(k)] = f2(InFrame(e, u, v));
-        u += f.h * e.r * std::cos(angle);
-        v += f.h * e.r * std::sin(angle);
-        angle += f.courbure;
-    }
-    return P;
-}
-
 // Four runs (a run not finite where `fini` is clear) put in RunLanes as the
 // margin lays them out, their four-at-a-time refusal, checked against the
 // one-run tests: its frame beyond the search's, the strip's test, the
