@@ -8,8 +8,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -21,133 +19,28 @@
 #include "picking/qt/shell_window.h"
 #include "picking/qt/splash_window.h"
 #include "picking/tests/main_window_access.h"
+#include "picking/tests/version_servers.h"
 #include "picking/tests/window_test_support.h"
 
 namespace tv {
 namespace {
 
-// Answers every request on 127.0.0.1 with a page of the given title and
-// remembers the request lines.
-class TitleServer {
-public:
-    explicit TitleServer(std::string title) : title_(std::move(title)) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    requests.push_back(request.left(request.indexOf('\r')).toStdString());
-                    const QByteArray body = "<html><head><title>" + QByteArray::fromStdString(title_) +
-                                            "</title></head><body>x</body></html>";
-                    socket->write(
-                        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: "
-                        "close\r\nContent-Length: " +
-                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
-    std::vector<std::string> requests;
-
-private:
-    QTcpServer server_;
-    std::string title_;
-};
+using Kind = test::VersionServer::Kind;
 
 bool WaitForAnswer(TFormTervaneVision* shell) {
     return QTest::qWaitFor([shell] { return shell->VersionAnswered(); }, 10000);
 }
 
-// Answers the version request in one of the ways that once ended the
-// program or kept the check going for ever, and counts what it sent until
-// the program hung up (sending stops at 256 MiB).
-class HostileServer {
-public:
-    enum class Kind {
-        Huge,      // announces 4 GiB and sends until the program hangs up
-        Chunked,   // an endless chunked answer
-        Redirect,  // a redirect to an endless answer without a length
-        Trickle,   // one byte every 50 ms
-    };
+// The deadline of the checks below: short, so that the tests outlive it.
+constexpr std::chrono::milliseconds kShortDeadline{500};
 
-    explicit HostileServer(Kind kind) : kind_(kind) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Answer(socket); });
-                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { Pump(socket); });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
-                    hungUp = true;
-                    socket->deleteLater();
-                });
-            }
-        });
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/"; }
-
-    qint64 sent = 0;
-    bool hungUp = false;
-
-private:
-    static constexpr qint64 kCap = qint64{256} << 20;
-
-    void Answer(QTcpSocket* socket) {
-        const QByteArray request = socket->readAll();
-        if (!request.startsWith("GET ")) return;
-        const QByteArray title = "<html><head><title>Tervane-Vision Online 01 / May / 2026</title>";
-        switch (kind_) {
-            case Kind::Huge:
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 4294967296\r\n\r\n" +
-                    title);
-                break;
-            case Kind::Chunked:
-                chunked_ = true;
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n\r\n" +
-                    QByteArray::number(title.size(), 16) + "\r\n" + title + "\r\n");
-                break;
-            case Kind::Redirect:
-                if (!request.startsWith("GET /endless")) {
-                    socket->write("HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromStdString(Address()) +
-                                  "endless\r\nContent-Length: 0\r\n\r\n");
-                    return;
-                }
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n" +
-                              title);
-                break;
-            case Kind::Trickle: {
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n");
-                auto* timer = new QTimer(socket);
-                QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
-                    socket->write(" ");
-                    ++sent;
-                });
-                timer->start(50);
-                return;
-            }
-        }
-        Pump(socket);
-    }
-
-    // Keeps a little queued until the cap: the program sets the pace.
-    void Pump(QTcpSocket* socket) {
-        if (kind_ == Kind::Trickle) return;
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (256 << 10) &&
-               sent < kCap) {
-            const QByteArray block(64 << 10, ' ');
-            socket->write(chunked_ ? "10000\r\n" + block + "\r\n" : block);
-            sent += block.size();
-        }
-    }
-
-    Kind kind_;
-    bool chunked_ = false;
-    QTcpServer server_;
-};
+// Waits for the check's end, then keeps the event loop running for twice
+// its deadline: nothing the check set going may run on what it let go.
+bool WaitForAnswerAndOutliveIt(TFormTervaneVision* shell) {
+    if (!WaitForAnswer(shell)) return false;
+    QTest::qWait(static_cast<int>(2 * kShortDeadline.count()));
+    return true;
+}
 
 TEST(VersionCheckWindow, TitlesOfTheVersionPageDecideTheNewVersionItem) {
     const struct {
@@ -161,12 +54,14 @@ TEST(VersionCheckWindow, TitlesOfTheVersionPageDecideTheNewVersionItem) {
     };
     for (const auto& c : cases) {
         test::WindowEnvironment env;
-        TitleServer server(c.title);
+        test::VersionServer server(Kind::Page, test::VersionServer::TitlePage(c.title));
         env.SetSiteAddress(server.Address());
         TervaneVisionProgram program(env.Services(), {});
-        ASSERT_TRUE(WaitForAnswer(program.Shell())) << c.title;
-        ASSERT_EQ(server.requests.size(), 1u);
-        const std::string& line = server.requests[0];
+        program.Shell()->SetVersionDeadline(kShortDeadline);
+        ASSERT_TRUE(WaitForAnswerAndOutliveIt(program.Shell())) << c.title;
+        const std::vector<std::string> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        const std::string& line = requests[0];
         EXPECT_EQ(line.rfind("GET /ZIDeduriLatestVersion.php?alea=", 0), 0u) << line;
         const std::size_t alea = line.find("alea=") + 5;
         EXPECT_EQ(line.find("&Infos=", alea), alea + 9) << line;
@@ -207,7 +102,8 @@ private:
 TEST(VersionCheckWindow, RequestLeavesAfterTheMainWindowsFirstPaint) {
     for (const bool hidden : {false, true}) {
         test::WindowEnvironment env;
-        TitleServer server("Tervane-Vision Online 13 / March / 2025");
+        test::VersionServer server(Kind::Page,
+                                   test::VersionServer::TitlePage("Tervane-Vision Online 13 / March / 2025"));
         env.SetSiteAddress(server.Address());
         TervaneVisionProgram program(env.Services(), {});
         FirstPaintWatch watch(program.MainWindow(), program.Shell());
@@ -220,7 +116,7 @@ TEST(VersionCheckWindow, RequestLeavesAfterTheMainWindowsFirstPaint) {
             EXPECT_FALSE(program.Shell()->VersionRequestSent());
         }
         ASSERT_TRUE(WaitForAnswer(program.Shell())) << hidden;
-        EXPECT_EQ(server.requests.size(), 1u) << hidden;
+        EXPECT_EQ(server.Requests().size(), 1u) << hidden;
         if (hidden) {
             EXPECT_FALSE(watch.sentAtFirstPaint.has_value());
         } else {
@@ -234,7 +130,8 @@ TEST(VersionCheckWindow, RequestLeavesAfterTheMainWindowsFirstPaint) {
 TEST(VersionCheckWindow, NoServerSaysNothing) {
     test::WindowEnvironment env;  // the site address points at a closed loopback port
     TervaneVisionProgram program(env.Services(), {});
-    ASSERT_TRUE(WaitForAnswer(program.Shell()));
+    program.Shell()->SetVersionDeadline(kShortDeadline);
+    ASSERT_TRUE(WaitForAnswerAndOutliveIt(program.Shell()));
     EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
     EXPECT_FALSE(test::Ui(program.MainWindow()).TBXItemNewVersionAvailable->isVisible());
     EXPECT_TRUE(env.prompter.messages.empty());
@@ -244,21 +141,16 @@ TEST(VersionCheckWindow, NoServerSaysNothing) {
 // Past 1 MiB the answer is given up, and the whole check ends at its
 // deadline: the program hangs up early, announces nothing and says nothing.
 TEST(VersionCheckWindow, HostileAnswersEndTheCheckSilently) {
-    using Kind = HostileServer::Kind;
-    for (const Kind kind : {Kind::Huge, Kind::Chunked, Kind::Redirect, Kind::Trickle}) {
+    for (const Kind kind : {Kind::Huge, Kind::Chunked, Kind::Redirect, Kind::Trickle, Kind::Silent}) {
         SCOPED_TRACE(static_cast<int>(kind));
         test::WindowEnvironment env;
-        HostileServer server(kind);
+        test::VersionServer server(kind);
         env.SetSiteAddress(server.Address());
         TervaneVisionProgram program(env.Services(), {});
-        if (kind == Kind::Trickle) {
-            // The check started with the program is given up for this one.
-            program.Shell()->SetVersionDeadline(std::chrono::milliseconds(500));
-            program.Shell()->LaunchTracer();
-        }
-        ASSERT_TRUE(WaitForAnswer(program.Shell()));
-        EXPECT_TRUE(QTest::qWaitFor([&server] { return server.hungUp; }, 10000));
-        EXPECT_LT(server.sent, qint64{32} << 20);
+        program.Shell()->SetVersionDeadline(kShortDeadline);
+        ASSERT_TRUE(WaitForAnswerAndOutliveIt(program.Shell()));
+        EXPECT_TRUE(QTest::qWaitFor([&server] { return server.HungUp(); }, 10000));
+        EXPECT_LT(server.Sent(), std::int64_t{32} << 20);
         EXPECT_EQ(program.Shell()->windowTitle().toStdString(), "Tervane-Vision");
         EXPECT_FALSE(test::Ui(program.MainWindow()).TBXItemNewVersionAvailable->isVisible());
         EXPECT_TRUE(env.prompter.messages.empty());
@@ -266,7 +158,8 @@ TEST(VersionCheckWindow, HostileAnswersEndTheCheckSilently) {
     }
     // A title past 1,000 characters is no version title: nothing is kept.
     test::WindowEnvironment env;
-    TitleServer server("Tervane-Vision Online " + std::string(2000, '7'));
+    test::VersionServer server(
+        Kind::Page, test::VersionServer::TitlePage("Tervane-Vision Online " + std::string(2000, '7')));
     env.SetSiteAddress(server.Address());
     TervaneVisionProgram program(env.Services(), {});
     ASSERT_TRUE(WaitForAnswer(program.Shell()));

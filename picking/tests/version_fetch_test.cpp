@@ -1,81 +1,138 @@
-// The version page fetch module: a page arrives whole, and a fetch given up
-// says nothing.
+// The version page fetch module: a page arrives whole, a fetch given up
+// says nothing, every answer ends within its bounds, and nothing the fetch
+// set going runs once it has ended.
 
 #include "picking/qt/version_fetch.h"
 
 #include <gtest/gtest.h>
 
-#include <QTcpServer>
-#include <QTcpSocket>
+#include <QElapsedTimer>
 #include <QTest>
-#include <QTimer>
 #include <optional>
 
+#include "picking/tests/version_servers.h"
 #include "picking/tests/window_test_support.h"
 
 namespace tv {
 namespace {
 
-// Answers each request with `page` after `delayMs`.
-class PageServer {
-public:
-    PageServer(QByteArray page, int delayMs) : page_(std::move(page)) {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this, delayMs] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) {
-                ++connections;
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, delayMs] {
-                    socket->readAll();
-                    QTimer::singleShot(delayMs, socket, [this, socket] {
-                        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
-                                      QByteArray::number(page_.size()) + "\r\n\r\n" + page_);
-                        socket->disconnectFromHost();
-                    });
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/v"; }
-    int connections = 0;
-
-private:
-    QTcpServer server_;
-    QByteArray page_;
-};
+using Kind = test::VersionServer::Kind;
 
 struct Outcome {
+    int calls = 0;
     bool answered = false;
     std::string page;
+    qint64 atMs = 0;
 };
+
+// Starts a fetch through the module's own entry, as the program looks it up.
+std::unique_ptr<VersionFetch> Start(const std::string& address, std::chrono::milliseconds deadline,
+                                    std::int64_t bound, Outcome& outcome, const QElapsedTimer& clock) {
+    return std::unique_ptr<VersionFetch>(tv_version_fetch_start(
+        {address, deadline, bound}, [&outcome, &clock](bool answered, std::string text) {
+            ++outcome.calls;
+            outcome.answered = answered;
+            outcome.page = std::move(text);
+            outcome.atMs = clock.elapsed();
+        }));
+}
 
 TEST(VersionFetch, PageArrivesWholeAndTooLargeOneIsGivenUp) {
     test::EnsureQtApplication();
-    const QByteArray page = "<html><title>Tervane-Vision Online 01 / May / 2026</title></html>";
+    const std::string page = "<html><title>Tervane-Vision Online 01 / May / 2026</title></html>";
     for (const std::int64_t bound : {std::int64_t{1} << 20, std::int64_t{16}}) {
-        PageServer server(page, 0);
-        std::optional<Outcome> outcome;
-        // The module's own entry, as the program looks it up.
-        std::unique_ptr<VersionFetch> fetch(tv_version_fetch_start(
-            {server.Address(), std::chrono::seconds(10), bound}, [&outcome](bool answered, std::string text) {
-                outcome = Outcome{answered, std::move(text)};
-            }));
-        ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 10000)) << bound;
-        EXPECT_EQ(outcome->answered, bound > page.size()) << bound;
-        EXPECT_EQ(outcome->page, bound > page.size() ? page.toStdString() : "") << bound;
+        test::VersionServer server(Kind::Page, page);
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        auto fetch = Start(server.Address(), std::chrono::seconds(10), bound, outcome, clock);
+        ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000)) << bound;
+        const bool whole = bound > static_cast<std::int64_t>(page.size());
+        EXPECT_EQ(outcome.answered, whole) << bound;
+        EXPECT_EQ(outcome.page, whole ? page : "") << bound;
     }
 }
 
 TEST(VersionFetch, FetchDeletedBeforeTheAnswerSaysNothing) {
     test::EnsureQtApplication();
-    PageServer server("<html><title>late</title></html>", 300);
+    test::VersionServer server(Kind::Silent);
     bool called = false;
     auto fetch = StartVersionFetch({server.Address(), std::chrono::seconds(10), std::int64_t{1} << 20},
                                    [&called](bool, std::string) { called = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.connections > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&server] { return server.Connections() > 0; }, 10000));
     fetch.reset();
-    QTest::qWait(600);
+    EXPECT_TRUE(QTest::qWaitFor([&server] { return server.HungUp(); }, 10000));
+    QTest::qWait(300);
     EXPECT_FALSE(called);
+}
+
+// Every way a check can end, each with a short deadline, and the event loop
+// kept running for twice the deadline after the end: `done` is called once,
+// the answer stays within its bound, and nothing the fetch scheduled (its
+// deadline above all) touches the reply it has let go. The sanitizer build
+// reports a use after free here.
+TEST(VersionFetch, NothingRunsAfterTheCheckEnds) {
+    test::EnsureQtApplication();
+    constexpr std::chrono::milliseconds kDeadline{400};
+    const std::string page = "<html><title>Tervane-Vision Online 01 / May / 2026</title></html>";
+    const struct {
+        const char* name;
+        std::optional<Kind> kind;  // none: nobody listens, the connection is refused
+        bool answered;
+    } cases[] = {
+        {"page", Kind::Page, true},        {"refused", std::nullopt, false},
+        {"silent", Kind::Silent, false},   {"huge", Kind::Huge, false},
+        {"chunked", Kind::Chunked, false}, {"redirect", Kind::Redirect, false},
+        {"trickle", Kind::Trickle, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<test::VersionServer> server;
+        std::string address = "http://127.0.0.1:9/";
+        if (c.kind) address = server.emplace(*c.kind, page).Address();
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        auto fetch = Start(address, kDeadline, std::int64_t{1} << 20, outcome, clock);
+        ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000));
+        // Within the deadline, with a little room for a loaded machine.
+        EXPECT_LT(outcome.atMs, kDeadline.count() + 1500);
+        QTest::qWait(static_cast<int>(2 * kDeadline.count()));
+        EXPECT_EQ(outcome.calls, 1);
+        EXPECT_EQ(outcome.answered, c.answered);
+        EXPECT_EQ(outcome.page, c.answered ? page : "");
+        if (server) {
+            if (c.kind != Kind::Page) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return server->HungUp(); }, 5000));
+            }
+            EXPECT_LT(server->Sent(), std::int64_t{32} << 20);
+        }
+        // Deleting a finished fetch leaves nothing behind either.
+        fetch.reset();
+        QTest::qWait(static_cast<int>(kDeadline.count()));
+    }
+}
+
+// Redirects are followed as a browser's safe default follows them, each
+// within the one deadline and bound.
+TEST(VersionFetch, RedirectsAreFollowedOnlyToTheWeb) {
+    test::EnsureQtApplication();
+    const std::string page = "<html><title>Tervane-Vision Online 01 / May / 2026</title></html>";
+    const struct {
+        Kind kind;
+        bool answered;
+    } cases[] = {{Kind::RedirectToPage, true}, {Kind::RedirectToFile, false}, {Kind::RedirectLoop, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        test::VersionServer server(c.kind, page);
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        auto fetch = Start(server.Address(), std::chrono::seconds(5), std::int64_t{1} << 20, outcome, clock);
+        ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000));
+        EXPECT_EQ(outcome.answered, c.answered);
+        EXPECT_EQ(outcome.page, c.answered ? page : "");
+    }
 }
 
 }  // namespace

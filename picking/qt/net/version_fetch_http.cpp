@@ -8,64 +8,144 @@
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "picking/qt/version_fetch.h"
 
 namespace tv {
 namespace {
 
+// As many redirects as Qt follows by itself.
+constexpr int kMaxRedirects = 50;
+
+// A redirect a reply ended with: its target, resolved, or nothing when the
+// target goes where a browser's safe default does not (only http to http or
+// https, https to https).
+struct Redirect {
+    std::optional<QUrl> target;
+};
+
+std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
+    if (reply.error() != QNetworkReply::NoError) return std::nullopt;
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply.attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status < 300 || status > 399 || target.isEmpty()) return std::nullopt;
+    const QUrl next = reply.url().resolved(target);
+    const QString from = reply.url().scheme().toLower();
+    const QString to = next.scheme().toLower();
+    if (!next.isValid() ||
+        (to != QLatin1String("https") && !(to == QLatin1String("http") && from == QLatin1String("http"))))
+        return Redirect{};
+    return Redirect{next};
+}
+
+// The answer is taken as it arrives and never beyond the bound, and the whole
+// fetch, redirects included, has one deadline: an endless or huge answer, a
+// redirect to one, or a server sending a byte now and then ends it. Nothing
+// raised here may leave the event handler.
+//
+// Redirects are followed here, each with a reply of its own: a reply that
+// follows a redirect by itself reads the next answer without handing it over
+// or bounding it. Every connection to a reply ends with that reply (`Detach`),
+// and the deadline with the fetch: once the fetch has finished, been given up
+// or been deleted, nothing it set going runs again, and nothing refers to a
+// reply that Qt frees on its own time.
 class HttpVersionFetch : public VersionFetch {
 public:
     HttpVersionFetch(const VersionFetchRequest& request, VersionFetchDone done)
-        : done_(std::move(done)), maxBytes_(request.maxBytes) {
-        const int deadline = static_cast<int>(request.deadline.count());
-        QNetworkRequest get{QUrl(QString::fromStdString(request.address))};
-        get.setTransferTimeout(deadline);
-        QNetworkReply* reply = manager_.get(get);
-        // The answer is taken as it arrives and never beyond the bound, and
-        // the whole fetch has one deadline: an endless or huge answer, a
-        // redirect to one, or a server sending a byte now and then ends it.
-        // Nothing raised here may leave the event handler.
-        auto giveUp = [reply] {
-            if (reply->isRunning()) reply->abort();
-        };
-        auto* timer = new QTimer(&context_);
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, &context_, giveUp);
-        timer->start(deadline);
-        QObject::connect(reply, &QNetworkReply::metaDataChanged, &context_, [this, reply, giveUp] {
-            try {
-                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                if (length.isValid() && length.toLongLong() > maxBytes_) giveUp();
-            } catch (...) {
-                giveUp();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::readyRead, &context_, [this, reply, giveUp] {
-            try {
-                const qint64 room = maxBytes_ - body_.size();
-                if (reply->bytesAvailable() > room) return giveUp();
-                body_.append(reply->readAll());
-            } catch (...) {
-                giveUp();
-            }
-        });
-        QObject::connect(reply, &QNetworkReply::finished, &context_, [this, reply] { Finish(reply); });
+        : done_(std::move(done)),
+          maxBytes_(std::clamp<std::int64_t>(request.maxBytes, 0, std::numeric_limits<qint64>::max() - 1)),
+          deadlineMs_(static_cast<int>(request.deadline.count())) {
+        deadline_.setSingleShot(true);
+        QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] { GiveUp(); });
+        deadline_.start(deadlineMs_);
+        Send(QUrl(QString::fromStdString(request.address)));
     }
 
+    ~HttpVersionFetch() override {
+        // Given up: `done` is not called, and the reply goes with the manager.
+        deadline_.stop();
+        if (QNetworkReply* reply = Detach()) reply->abort();
+    }
+
+    HttpVersionFetch(const HttpVersionFetch&) = delete;
+    HttpVersionFetch& operator=(const HttpVersionFetch&) = delete;
+
 private:
-    void Finish(QNetworkReply* reply) {
+    void Send(const QUrl& address) {
+        QNetworkRequest get{address};
+        get.setTransferTimeout(deadlineMs_);
+        get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        reply_ = manager_.get(get);
+        // Qt's own buffer of the answer is bounded as well as what is kept here.
+        reply_->setReadBufferSize(maxBytes_ + 1);
+        QObject::connect(reply_, &QNetworkReply::metaDataChanged, &context_, [this] {
+            try {
+                const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+                if (length.isValid() && length.toLongLong() > maxBytes_) GiveUp();
+            } catch (...) {
+                GiveUp();
+            }
+        });
+        QObject::connect(reply_, &QNetworkReply::readyRead, &context_, [this] {
+            try {
+                const qint64 room = maxBytes_ - body_.size();
+                if (reply_->bytesAvailable() > room) return GiveUp();
+                body_.append(reply_->readAll());
+            } catch (...) {
+                GiveUp();
+            }
+        });
+        QObject::connect(reply_, &QNetworkReply::finished, &context_, [this] { Finished(); });
+    }
+
+    // Aborting makes the reply finish at once, through `Finished`.
+    void GiveUp() {
+        if (reply_ != nullptr && reply_->isRunning()) reply_->abort();
+    }
+
+    // Cuts every connection to the reply under way and returns it; the fetch
+    // no longer refers to it (null when there is none).
+    QNetworkReply* Detach() {
+        QNetworkReply* reply = std::exchange(reply_, nullptr);
+        if (reply != nullptr) QObject::disconnect(reply, nullptr, &context_, nullptr);
+        return reply;
+    }
+
+    void Finished() {
+        QNetworkReply* reply = Detach();
+        if (reply == nullptr) return;
         reply->deleteLater();
+        // A redirect not followed (unsafe, one too many, or out of memory
+        // while sending the next request) gives no page.
+        bool failed = false;
+        try {
+            if (const std::optional<Redirect> redirect = RedirectOf(*reply)) {
+                failed = true;
+                if (redirect->target && redirects_ < kMaxRedirects) {
+                    ++redirects_;
+                    body_.clear();
+                    Send(*redirect->target);
+                    return;
+                }
+            }
+        } catch (...) {
+            failed = true;
+        }
+        deadline_.stop();
         VersionFetchDone done = std::move(done_);
         done_ = nullptr;
         if (!done) return;
         std::string page;
         bool answered = false;
-        if (reply->error() == QNetworkReply::NoError) {
+        if (!failed && reply->error() == QNetworkReply::NoError) {
             try {
-                body_.append(reply->readAll());
-                if (body_.size() <= maxBytes_) {
+                if (reply->bytesAvailable() <= maxBytes_ - body_.size()) {
+                    body_.append(reply->readAll());
                     page = body_.toStdString();
                     answered = true;
                 }
@@ -79,12 +159,16 @@ private:
         done(answered, std::move(page));
     }
 
-    // Destroyed in reverse order: the connections go with `context_` before
-    // the manager gives up a request still under way.
+    // Destroyed in reverse order: the deadline and the connections go with
+    // `context_` before the manager frees a reply still under way.
     QNetworkAccessManager manager_;
     QObject context_;
+    QTimer deadline_;
+    QNetworkReply* reply_ = nullptr;  // the reply under way; null once detached
     VersionFetchDone done_;
     std::int64_t maxBytes_;
+    int deadlineMs_;
+    int redirects_ = 0;
     QByteArray body_;
 };
 

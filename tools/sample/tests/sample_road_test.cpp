@@ -3,8 +3,11 @@
 // window: the photograph from the command line, zoom and pan, a stripe
 // picked anew with "Find stripe", the 3D files, the stripe's height from the
 // context menu, the 3D values against the truth, the vertical evolution,
-// the old profile deleted, Save and Load, and the exports. Each step is a
-// helper of its own, so that a failure names the step.
+// the old profile deleted, Save and Load, and the exports. The program's
+// version module lies beside the test program, as beside the installed
+// program, so its version check really runs, against a loopback server with
+// a short deadline, and the road lasts past every timer the program starts.
+// Each step is a helper of its own, so that a failure names the step.
 
 #include <gtest/gtest.h>
 
@@ -32,10 +35,12 @@
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/qt/program_main.h"
+#include "picking/qt/shell_window.h"
 #include "picking/situation.h"
 #include "picking/situation_export.h"
 #include "picking/situation_json_reader.h"
 #include "picking/tests/main_window_access.h"
+#include "picking/tests/version_servers.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/tests/sample_window_support.h"
 #include "tools/sample/tests/stripe_truth_support.h"
@@ -48,6 +53,9 @@ using namespace tv::sample;
 
 // An untilted stripe well inside the picture.
 constexpr const char* kStripe = "40";
+
+// The version check's deadline on this road.
+constexpr std::chrono::milliseconds kVersionDeadline{500};
 
 // The 3D values a profile shows in the measurements list.
 struct ListedValues {
@@ -70,6 +78,7 @@ public:
     void DeleteTheOldProfileOfTheStripe();
     void SaveAndLoadBack();
     void ExportHtmlJsonAndDxf();
+    void OutliveEveryTimer();
     void CloseWithoutQuestion();
 
 private:
@@ -85,6 +94,9 @@ private:
     ListedValues Listed(std::int32_t profile) const;
     void ExpectMessages(std::size_t count);
 
+    tv::test::VersionServer versionSite_{
+        tv::test::VersionServer::Kind::Page,
+        tv::test::VersionServer::TitlePage("Tervane-Vision Online 13 / March / 2025")};
     tv::test::WindowEnvironment env_;
     OpenedSample opened_;
     TFormTWPicking* main_ = nullptr;
@@ -157,7 +169,9 @@ void Road::OpenThePhotograph() {
     SCOPED_TRACE("open the photograph");
     // The bundled size: "Find stripe" needs the photograph's detail to
     // measure within the tolerances of hand picks.
+    env_.SetSiteAddress(versionSite_.Address());
     opened_ = OpenSample(env_, SampleOptions{});
+    opened_.program->Shell()->SetVersionDeadline(kVersionDeadline);
     main_ = opened_.program->MainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
     QApplication::processEvents();
@@ -466,6 +480,23 @@ void Road::ExportHtmlJsonAndDxf() {
     EXPECT_GE(dxfFiles, 1);
 }
 
+// The version check answered from the module beside the program (an older
+// version: the title is recognised and no new version is announced), and
+// the program stays up, the study as it was, past the check's deadline and
+// every other timer it started (the splash, the "File saved!" notice).
+void Road::OutliveEveryTimer() {
+    SCOPED_TRACE("outlive every timer");
+    TFormTervaneVision* shell = opened_.program->Shell();
+    ASSERT_TRUE(QTest::qWaitFor([shell] { return shell->VersionAnswered(); }, 20000));
+    EXPECT_EQ(shell->windowTitle().toStdString(), "Tervane-Vision.");
+    EXPECT_FALSE(tv::test::Ui(main_).TBXItemNewVersionAvailable->isVisible());
+    const std::int32_t profiles = Profiles().Count();
+    QTest::qWait(static_cast<int>(std::max<std::int64_t>(2 * kVersionDeadline.count(), 3000)));
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(Profiles().Count(), profiles);
+    ExpectMessages(0);
+}
+
 void Road::CloseWithoutQuestion() {
     SCOPED_TRACE("close without a question");
     main_->close();
@@ -486,6 +517,7 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.DeleteTheOldProfileOfTheStripe());
     ASSERT_NO_FATAL_FAILURE(road.SaveAndLoadBack());
     ASSERT_NO_FATAL_FAILURE(road.ExportHtmlJsonAndDxf());
+    ASSERT_NO_FATAL_FAILURE(road.OutliveEveryTimer());
     ASSERT_NO_FATAL_FAILURE(road.CloseWithoutQuestion());
 }
 

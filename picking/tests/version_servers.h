@@ -1,0 +1,209 @@
+#pragma once
+// Loopback HTTP servers for the version check's tests. Each runs in threads
+// of its own with plain sockets, as a real server does: it sends as fast as
+// the program's side of the connection takes it, not at the pace of the
+// program's event loop.
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tv::test {
+
+class VersionServer {
+public:
+    enum class Kind {
+        Page,      // the page at once, with its length
+        Silent,    // takes the request and never answers
+        Huge,      // announces 4 GiB and sends until the program hangs up
+        Chunked,   // an endless chunked answer
+        Redirect,  // a redirect to an endless chunked answer
+        Trickle,   // one byte every 50 ms
+        // Redirects: to the page, to a file of the machine, to itself.
+        RedirectToPage,
+        RedirectToFile,
+        RedirectLoop,
+    };
+
+    // A page whose title is `title`.
+    static std::string TitlePage(const std::string& title) {
+        return "<html><head><title>" + title + "</title></head><body>x</body></html>";
+    }
+
+    explicit VersionServer(Kind kind, std::string page = {}) : kind_(kind), page_(std::move(page)) {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
+        ::listen(listener_, 8);
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
+        port_ = ntohs(address.sin_port);
+        acceptor_ = std::thread([this] { Accept(); });
+    }
+
+    ~VersionServer() {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        // The connections are started by the accepting thread: once it has
+        // ended, the list is complete.
+        acceptor_.join();
+        for (const int fd : connections_) ::shutdown(fd, SHUT_RDWR);
+        for (std::thread& worker : workers_) worker.join();
+        for (const int fd : connections_) ::close(fd);
+        ::close(listener_);
+    }
+
+    VersionServer(const VersionServer&) = delete;
+    VersionServer& operator=(const VersionServer&) = delete;
+
+    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+    // The body bytes sent, and whether the program hung up.
+    std::int64_t Sent() const { return sent_; }
+    bool HungUp() const { return hungUp_; }
+    int Connections() const { return connectionCount_; }
+    // The request lines received, in order.
+    std::vector<std::string> Requests() const {
+        const std::lock_guard lock(requestsMutex_);
+        return requests_;
+    }
+
+private:
+    static constexpr std::int64_t kCap = std::int64_t{1} << 30;
+
+    void Accept() {
+        while (!stopping_) {
+            const int fd = ::accept(listener_, nullptr, nullptr);
+            if (fd < 0) return;
+            connections_.push_back(fd);
+            ++connectionCount_;
+            workers_.emplace_back([this, fd] { Serve(fd); });
+        }
+    }
+
+    // Reads one request (its head); false when the program hung up.
+    bool ReadRequest(int fd, std::string& request) {
+        request.clear();
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return false;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    }
+
+    bool Send(int fd, const std::string& bytes) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    // Sends `block` again and again until the program hangs up.
+    void Flood(int fd, const std::string& block, std::int64_t bodyBytes) {
+        while (sent_ < kCap && !stopping_) {
+            if (!Send(fd, block)) {
+                hungUp_ = true;
+                return;
+            }
+            sent_ += bodyBytes;
+        }
+    }
+
+    void Serve(int fd) {
+        const std::string title = "<html><head><title>Tervane-Vision Online 01 / May / 2026</title>";
+        const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+        const std::string spaces(64 << 10, ' ');
+        std::string request;
+        // A redirect may come back on the same connection.
+        while (ReadRequest(fd, request)) {
+            {
+                const std::lock_guard lock(requestsMutex_);
+                requests_.push_back(request.substr(0, request.find('\r')));
+            }
+            switch (kind_) {
+                case Kind::Page:
+                    Send(fd, ok + "Connection: close\r\nContent-Length: " + std::to_string(page_.size()) +
+                                 "\r\n\r\n" + page_);
+                    ::shutdown(fd, SHUT_WR);
+                    break;
+                case Kind::Silent:
+                    break;
+                case Kind::Huge:
+                    Send(fd, ok + "Content-Length: 4294967296\r\n\r\n" + title);
+                    Flood(fd, spaces, static_cast<std::int64_t>(spaces.size()));
+                    return;
+                case Kind::Redirect:
+                    if (request.rfind("GET /endless", 0) != 0) {
+                        Send(fd, "HTTP/1.1 302 Found\r\nLocation: " + Address() +
+                                     "endless\r\nContent-Length: 0\r\n\r\n");
+                        break;
+                    }
+                    [[fallthrough]];
+                case Kind::Chunked: {
+                    Send(fd,
+                         ok + "Transfer-Encoding: chunked\r\n\r\n" + "40\r\n" + title.substr(0, 64) + "\r\n");
+                    Flood(fd, "10000\r\n" + spaces + "\r\n", static_cast<std::int64_t>(spaces.size()));
+                    return;
+                }
+                case Kind::RedirectToPage:
+                case Kind::RedirectToFile:
+                case Kind::RedirectLoop: {
+                    const bool toPage = kind_ == Kind::RedirectToPage;
+                    if (toPage && request.rfind("GET /page", 0) == 0) {
+                        Send(fd, ok + "Content-Length: " + std::to_string(page_.size()) + "\r\n\r\n" + page_);
+                        break;
+                    }
+                    const std::string target = toPage                        ? "/page"
+                                               : kind_ == Kind::RedirectLoop ? "/"
+                                                                             : "file:///etc/hostname";
+                    Send(fd, "HTTP/1.1 301 Moved Permanently\r\nLocation: " + target +
+                                 "\r\nContent-Length: 0\r\n\r\n");
+                    break;
+                }
+                case Kind::Trickle:
+                    Send(fd, ok + "Content-Length: 100000\r\n\r\n");
+                    while (!stopping_) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                        if (!Send(fd, " ")) {
+                            hungUp_ = true;
+                            return;
+                        }
+                        ++sent_;
+                    }
+                    return;
+            }
+        }
+        hungUp_ = true;
+    }
+
+    Kind kind_;
+    std::string page_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::int64_t> sent_{0};
+    std::atomic<bool> hungUp_{false};
+    std::atomic<int> connectionCount_{0};
+    mutable std::mutex requestsMutex_;
+    std::vector<std::string> requests_;
+    std::vector<int> connections_;  // touched by the accepting thread until it ends
+    std::vector<std::thread> workers_;
+    std::thread acceptor_;
+};
+
+}  // namespace tv::test
