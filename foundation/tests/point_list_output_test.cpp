@@ -20,10 +20,9 @@ using tv::test::TempDir;
 
 namespace {
 
-// The golden files of this subsystem. The test binary gets the folder as
-// TV_TESTDATA_DIR; the testsupport library itself is built without it.
+// The golden files of this subsystem.
 std::filesystem::path Golden(const char* name) {
-    return std::filesystem::path(TV_TESTDATA_DIR) / "foundation" / name;
+    return tv::test::TestDataDir() / "foundation" / name;
 }
 
 t_liste_vect2 liste2(std::initializer_list<t_vect2> pts) {

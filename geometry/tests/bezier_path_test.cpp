@@ -11,6 +11,7 @@
 #include "geometry/bezier_path.h"
 #include "geometry/tests/bezier_test_support.h"
 #include "testsupport/approx.h"
+#include "testsupport/temp_dir.h"
 
 using tv::test::Element;
 using tv::test::PathThrough;
@@ -523,6 +524,6 @@ TEST(BezierPath, StreamMatchesTheGoldenFile) {
     tv::MemoryStream ecrit;
     b.ecrire_sur_stream(ecrit, CreerChaine8("01012020"), rtSingle);
     tv::MemoryStream attendu;
-    attendu.LoadFromFile(std::filesystem::path(TV_TESTDATA_DIR) / "geometry" / "bezier_path.bin");
+    attendu.LoadFromFile(tv::test::TestDataDir() / "geometry" / "bezier_path.bin");
     EXPECT_EQ(ecrit.Bytes(), attendu.Bytes());
 }

@@ -18,7 +18,7 @@ using tv::test::TempDir;
 namespace {
 
 std::filesystem::path Golden(const char* name) {
-    return std::filesystem::path(TV_TESTDATA_DIR) / "geometry" / name;
+    return tv::test::TestDataDir() / "geometry" / name;
 }
 
 // The ".3dp" line of one point.

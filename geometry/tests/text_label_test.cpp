@@ -10,6 +10,7 @@
 #include "foundation/errors.h"
 #include "foundation/single_precision.h"
 #include "geometry/text_label.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -233,6 +234,6 @@ TEST(TextLabels, StreamMatchesTheGoldenFile) {
     tv::MemoryStream ecrit;
     l.ecrire_sur_stream(ecrit, CreerChaine8("23092024"), rtDouble);
     tv::MemoryStream attendu;
-    attendu.LoadFromFile(std::filesystem::path(TV_TESTDATA_DIR) / "geometry" / "text_labels_23092024.bin");
+    attendu.LoadFromFile(tv::test::TestDataDir() / "geometry" / "text_labels_23092024.bin");
     EXPECT_EQ(ecrit.Bytes(), attendu.Bytes());
 }

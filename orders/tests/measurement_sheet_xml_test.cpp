@@ -5,6 +5,7 @@
 
 #include "minimal_sheet.h"
 #include "orders/sail_spec.h"
+#include "testsupport/temp_dir.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(SheetXmlNode, WritersClearFirstAndKeepTheirOrder) {
 
     std::ostringstream text;
     doc.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
-    std::ifstream golden(TV_TESTDATA_DIR "/orders/minimal_sheet_node.xml", std::ios::binary);
+    std::ifstream golden(tv::test::TestDataDir() / "orders" / "minimal_sheet_node.xml", std::ios::binary);
     ASSERT_TRUE(golden) << "golden file missing";
     std::stringstream expected;
     expected << golden.rdbuf();

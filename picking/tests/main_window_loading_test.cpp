@@ -27,6 +27,7 @@
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "platform/png_codec.h"
+#include "testsupport/temp_dir.h"
 #include "view/qt/graphic_editor_widget.h"
 
 namespace tv {
@@ -36,7 +37,7 @@ namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
-const fs::path kTestData = TV_TESTDATA_DIR;
+const fs::path kTestData = tv::test::TestDataDir();
 
 std::string Texts(const test::ScriptedPrompter& p) {
     std::string all;

@@ -28,7 +28,7 @@ using test::ReadFileBytes;
 using test::TempDir;
 using test::WriteFileBytes;
 
-const fs::path kTestData = TV_TESTDATA_DIR;
+const fs::path kTestData = tv::test::TestDataDir();
 
 TEST(PhotographFiles, StudyAndPictureBesideThePhotograph) {
     TempDir dir;

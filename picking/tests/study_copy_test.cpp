@@ -345,7 +345,7 @@ TEST(StudyCopy, ReadStudyFilesLeavesWhatTwoSeparateReadsGive) {
         {"empty", "", tv::kStudyErrorEmpty, false},
     };
     // The studies kept for each version of the file format.
-    for (const auto& entry : fs::directory_iterator(fs::path(TV_TESTDATA_DIR) / "picking" / "studies"))
+    for (const auto& entry : fs::directory_iterator(tv::test::TestDataDir() / "picking" / "studies"))
         cases.push_back({entry.path().filename().string(), tv::ReadStudyText(entry.path()), "", false});
     for (const char* extension : {".twv", ".twvk"}) {
         for (const auto& c : cases) {
