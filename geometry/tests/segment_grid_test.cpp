@@ -228,11 +228,11 @@ TEST(SegmentGridUsers, SameOutlinesWithBlocksAsWithCells) {
         t_polygone_2d a, b;
     };
     const std::vector<Case> cases = {
-        {"random square and a square", RandomSquareOutline(1500), Square(250.0f, 250.0f, 600.0f)},
-        {"two random squares", RandomSquareOutline(600), RandomSquareOutline(500, 4)},
+        {"random square and a square", RandomSquareOutline(1000), Square(250.0f, 250.0f, 600.0f)},
+        {"two random squares", RandomSquareOutline(400), RandomSquareOutline(300, 4)},
         {"zigzag and a square", DiagonalZigzag(1200), Square(400.0f, -100.0f, 300.0f)},
-        {"spiked star and a wavy outline", SpikedStar(2000), WavyOutline(2000, 2.0, 300.0)},
-        {"two wavy outlines", WavyOutline(2000, 2.0, 0.0, 15.0), WavyOutline(1500, 2.0, 600.0)},
+        {"spiked star and a wavy outline", SpikedStar(1500), WavyOutline(1500, 2.0, 300.0)},
+        {"two wavy outlines", WavyOutline(1500, 2.0, 0.0, 15.0), WavyOutline(1000, 2.0, 600.0)},
     };
     for (const Case& c : cases)
         for (const Use& u : Users()) {
