@@ -11,13 +11,10 @@
 // while ours ran once more, untimed (Linux: the peak is reset through
 // /proc/self/clear_refs first).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <pugixml.hpp>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +22,7 @@
 
 #include "bench/bench_files.h"
 #include "bench/bench_ratio.h"
+#include "bench/peak_memory.h"
 #include "picking/spreadsheet_workbook.h"
 #include "picking/tests/workbook_fixtures.h"
 #include "platform/error.h"
@@ -77,24 +75,6 @@ std::string SharedStrings(const std::string& items) {
 }
 
 // A "VmRSS" or "VmHWM" line of /proc/self/status, in MB.
-double StatusMegabytes(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::stod(line.substr(std::strlen(key) + 1)) / 1024.0;
-    return 0.0;
-}
-
-// How far the resident memory rises above where it stands while `work` runs.
-template <typename Work>
-double PeakRiseMegabytes(Work work) {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";  // the peak becomes the current
-    const double before = StatusMegabytes("VmRSS:");
-    work();
-    return StatusMegabytes("VmHWM:") - before;
-}
-
 void OpenAndRead(const std::filesystem::path& file) {
     try {
         std::unique_ptr<tv::SpreadsheetBackend> book = tv::OpenWorkbookFile(file);
@@ -119,7 +99,7 @@ void Run(benchmark::State& state, const std::string& bytes, const std::string& l
     tv::bench::RunAgainstPeer(
         state, [&] { OpenAndRead(file); }, [&] { ParseAlone(largestPart); }, tv::bench::Heap::Cold);
     state.counters["file_kB"] = static_cast<double>(bytes.size()) / 1024.0;
-    state.counters["ours_peak_MB"] = PeakRiseMegabytes([&] { OpenAndRead(file); });
+    state.counters["ours_peak_MB"] = tv::bench::PeakRiseMegabytes([&] { OpenAndRead(file); });
     std::filesystem::remove(file);
 }
 
