@@ -645,7 +645,12 @@ void TFormTWPicking::TBXItemWebClick() {
 
 void TFormTWPicking::closeEvent(QCloseEvent* event) {
     if (MemoComments->isVisible()) MemoComments->setFocus();
-    AskToSaveStudy();
+    // The save the user chose failed (told): the window stays open with the
+    // study, so that no measurement is lost.
+    if (!AskToSaveStudy()) {
+        event->ignore();
+        return;
+    }
     if (OnKillSplashAsked) OnKillSplashAsked();
     event->accept();
 }

@@ -107,8 +107,9 @@ public:
     void TBXItemLoadImageClick();
     void TBXItemLoadStudyClick();
     void TBXItemSaveStudyClick();
-    // Asks to save a changed study before it is replaced or closed.
-    void AskToSaveStudy();
+    // Asks to save a changed study before it is replaced or closed; false
+    // when the save the user chose failed (the study must stay).
+    bool AskToSaveStudy();
     // Marks the data file rows that do not name a file of the photograph's
     // folder; in 3D they are told.
     void CheckFilesInImageFolder(const std::string& p_photograph);
