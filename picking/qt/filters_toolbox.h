@@ -5,8 +5,10 @@
 // (bitmap_history.h), the window reads its controls and shows the result.
 
 #include <QDockWidget>
+#include <QPoint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "picking/bitmap_history.h"
 #include "platform/bitmap32.h"
@@ -18,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class QScreen;
 class QToolBar;
 
 class TFiltersToolbox : public QDockWidget {
@@ -56,9 +59,14 @@ public:
     QLabel* LabelMemory = nullptr;
     QLabel* LabelKernelNote = nullptr;
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
-    // The first opening places the window beside the main window, on screen.
+    // The first opening places the window beside the main window, on screen;
+    // a later one where it was closed, brought back on screen.
     void PlaceBesideMainWindow();
+    void MoveOnScreen(QPoint p_at, const QScreen* p_screen);
     void RestoreAndRefresh();
     void UpdateKernelNote();
 
@@ -68,4 +76,5 @@ private:
     std::function<void()> refresh_;
     bool updating_ = false;
     bool placed_ = false;
+    std::optional<QPoint> closedAt_;
 };

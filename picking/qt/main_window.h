@@ -184,6 +184,7 @@ private:
     QAction* TBXItemExportJPEG = nullptr;
     QAction* TBXItemExport3DData = nullptr;
     QAction* TBXItemExportJSON = nullptr;
+    // "3D mode": switches the 3D panel; its arrow opens the 3D items.
     QAction* TBXItem3DMode = nullptr;
     QAction* TBXItemSetup = nullptr;
     QAction* TBXItemAutoscaleOnMouseRelease = nullptr;
@@ -237,7 +238,6 @@ private:
     QWidget* TBXAlignmentPanel3DSettingsFiles = nullptr;
     QWidget* TBXAlignmentPanel3DConfig = nullptr;
     QAction* TBXItemShow3DSettingsFiles = nullptr;
-    QAction* TBXItem3DModeSwitch = nullptr;
     QAction* TBXItemShowCalibrationMarks = nullptr;
     QAction* TBXItemLabelBackgroundTransparent = nullptr;
     QAction* TBXItemLoad3DSettings = nullptr;

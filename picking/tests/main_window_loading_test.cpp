@@ -616,14 +616,14 @@ TEST(MainWindowStudyControls, FilesOutsideTheFolderAreListedIn3D) {
     const QColor red = test::Ui(t.w).EditBoatFile->palette().color(QPalette::Text);
     EXPECT_EQ(red, QColor(Qt::red));
     test::Ui(t.w).EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
-    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    test::Ui(t.w).TBXItem3DMode->trigger();
     EXPECT_TRUE(t.w->IsProfileMode3d());
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text,
               "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - Sails file");
     EXPECT_NE(test::Ui(t.w).EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_TRUE(test::Ui(t.w).TBXItemExportJSON->isVisible() || !t.w->isVisible());
-    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    test::Ui(t.w).TBXItem3DMode->trigger();
     EXPECT_FALSE(t.w->IsProfileMode3d());
 }
 

@@ -258,7 +258,7 @@ void Road::PickTheStripeAndFindIt() {
 
 void Road::SwitchTo3DAndLoadTheFiles() {
     SCOPED_TRACE("switch to 3D and load the files");
-    tv::test::Ui(main_).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main_).TBXItem3DMode->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(tv::test::Ui(main_).ButtonLoad3DSettings->isVisible());
     QTest::mouseClick(tv::test::Ui(main_).ButtonLoad3DSettings, Qt::LeftButton);

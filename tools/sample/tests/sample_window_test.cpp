@@ -42,7 +42,7 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     EXPECT_TRUE(valid);
 
     // The 3D mode and "Load files": the profiles measured through the camera.
-    tv::test::Ui(main).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main).TBXItem3DMode->trigger();
     env.prompter.messages.clear();
     tv::test::Ui(main).ButtonLoad3DSettings->click();
     EXPECT_TRUE(main->IsProfileMode3d());
