@@ -101,21 +101,18 @@ void TFiltersToolbox::OpenToolbox() {
         ComboBoxFilterType->setCurrentIndex(1);
     }
     ComboBoxFilterTypeChange();
-    setFloating(true);
+    const bool reopened = isHidden();
+    // Made floating once more, a floating window would be put back at the
+    // screen's corner: only a docked one is made floating.
+    if (!isFloating()) setFloating(true);
     show();
     if (!placed_) {
         PlaceBesideMainWindow();
-    } else if (closedAt_) {
-        // Closed and opened again: where it was, on screen.
-        MoveOnScreen(*closedAt_, screen());
+    } else if (reopened) {
+        // Closed and opened again: where it was, brought back on screen.
+        MoveOnScreen(pos(), screen());
     }
     raise();
-}
-
-void TFiltersToolbox::hideEvent(QHideEvent* event) {
-    // The system may forget where a closed tool window stood.
-    if (placed_ && isFloating()) closedAt_ = pos();
-    QDockWidget::hideEvent(event);
 }
 
 void TFiltersToolbox::PlaceBesideMainWindow() {

@@ -5,10 +5,8 @@
 // (bitmap_history.h), the window reads its controls and shows the result.
 
 #include <QDockWidget>
-#include <QPoint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "picking/bitmap_history.h"
 #include "platform/bitmap32.h"
@@ -20,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class QPoint;
 class QScreen;
 class QToolBar;
 
@@ -59,9 +58,6 @@ public:
     QLabel* LabelMemory = nullptr;
     QLabel* LabelKernelNote = nullptr;
 
-protected:
-    void hideEvent(QHideEvent* event) override;
-
 private:
     // The first opening places the window beside the main window, on screen;
     // a later one where it was closed, brought back on screen.
@@ -76,5 +72,4 @@ private:
     std::function<void()> refresh_;
     bool updating_ = false;
     bool placed_ = false;
-    std::optional<QPoint> closedAt_;
 };
