@@ -115,8 +115,9 @@ private:
     fs::path CopyOfTheSample(const std::string& name) const;
     // "Load image" on the photograph: "Replace", then Yes to its files.
     void LoadImageReplacing(const fs::path& photo);
-    // The parameters grid's rows, name and value.
-    std::vector<std::pair<std::string, std::string>> ShownParameters() const;
+    // Whether the parameters grid shows the sample's situation file's
+    // values.
+    bool ShowsTheSituationsParameters() const;
 
     tv::test::WindowEnvironment env_;
     OpenedSample opened_;
@@ -204,7 +205,7 @@ void Road::LoadImageReplacing(const fs::path& photo) {
     EXPECT_EQ(main_->Document().f_imageFileName, photo.string());
 }
 
-std::vector<std::pair<std::string, std::string>> Road::ShownParameters() const {
+bool Road::ShowsTheSituationsParameters() const {
     const QTableWidget* grid = tv::test::Ui(main_).ValueListEditorParameters;
     std::vector<std::pair<std::string, std::string>> rows;
     for (int r = 0; r < grid->rowCount(); ++r) {
@@ -213,7 +214,9 @@ std::vector<std::pair<std::string, std::string>> Road::ShownParameters() const {
         rows.emplace_back(key ? key->text().toStdString() : std::string(),
                           value ? value->text().toStdString() : std::string());
     }
-    return rows;
+    const std::vector<std::pair<std::string, std::string>> situation = {
+        {"TWS", kSampleTWS}, {"TWA", kSampleTWA}, {"BS", kSampleBS}};
+    return rows == situation;
 }
 
 // The photograph named on the command line, with its boat and sails files
@@ -682,9 +685,7 @@ void Road::OpenACopyWhoseStudyALaterVersionWrote() {
     env_.prompter.messages.clear();
     EXPECT_EQ(Profiles().Count(), 0);
     EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);  // TWA -35.5: port
-    const std::vector<std::pair<std::string, std::string>> situation = {
-        {"TWS", kSampleTWS}, {"TWA", kSampleTWA}, {"BS", kSampleBS}};
-    EXPECT_EQ(ShownParameters(), situation);
+    EXPECT_TRUE(ShowsTheSituationsParameters());
 
     env_.prompter.files.clear();
     env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
@@ -714,9 +715,7 @@ void Road::OpenACopyWhoseStudyIsCutShort() {
     env_.prompter.messages.clear();
     ASSERT_GT(Profiles().Count(), 0);
     EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);
-    const std::vector<std::pair<std::string, std::string>> situation = {
-        {"TWS", kSampleTWS}, {"TWA", kSampleTWA}, {"BS", kSampleBS}};
-    EXPECT_EQ(ShownParameters(), situation);
+    EXPECT_TRUE(ShowsTheSituationsParameters());
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) {
         const t_outilMesure& profile = *Profiles()[i];
         const StripeTruth& truth = opened_.scene.truth[static_cast<std::size_t>(i)];
