@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "foundation/number_text.h"
 #include "foundation/text_helpers.h"
@@ -114,6 +115,57 @@ std::vector<MeasurementRow> BuildMeasurementRows(t_TWVProject& p_study, bool p_m
 
 int MeasurementRowHeight(int p_textHeight) {
     return static_cast<int>(tronquer_tolerant(17.0 * p_textHeight / 13.0));
+}
+
+namespace {
+
+int Sum(const std::vector<int>& p_widths) {
+    long long total = 0;
+    for (const int w : p_widths) total += w;
+    return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+}
+
+// The widths narrowed to fit p_room: the widest to one common width (never
+// below p_least), the narrower ones kept.
+std::vector<int> Narrowed(std::vector<int> p_widths, int p_room, int p_least) {
+    if (p_widths.empty() || Sum(p_widths) <= p_room) return p_widths;
+    // Taken narrowest first, each width is kept while the room left, shared
+    // among it and the wider ones, covers it.
+    std::vector<int> sorted = p_widths;
+    std::sort(sorted.begin(), sorted.end());
+    long long room = p_room;
+    int cap = sorted.back();
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const long long share = room / static_cast<long long>(sorted.size() - i);
+        if (share < sorted[i]) {
+            cap = static_cast<int>(std::max<long long>(share, 0));
+            break;
+        }
+        room -= sorted[i];
+    }
+    cap = std::max(cap, p_least);
+    for (int& w : p_widths) w = std::min(w, cap);
+    return p_widths;
+}
+
+}  // namespace
+
+std::vector<int> FitColumnWidths(const std::vector<int>& p_needed, const std::vector<int>& p_wanted,
+                                 int p_available, int p_least) {
+    std::vector<int> wanted = p_wanted;
+    std::vector<int> needed = p_needed;
+    needed.resize(wanted.size(), 0);
+    for (std::size_t c = 0; c < wanted.size(); ++c) {
+        wanted[c] = std::max(wanted[c], p_least);
+        needed[c] = std::clamp(needed[c], p_least, wanted[c]);
+    }
+    if (Sum(wanted) <= p_available) return wanted;
+    if (Sum(needed) > p_available) return Narrowed(needed, p_available, p_least);
+    std::vector<int> beyond(wanted.size());
+    for (std::size_t c = 0; c < wanted.size(); ++c) beyond[c] = wanted[c] - needed[c];
+    beyond = Narrowed(beyond, p_available - Sum(needed), 0);
+    for (std::size_t c = 0; c < wanted.size(); ++c) needed[c] += beyond[c];
+    return needed;
 }
 
 namespace {

@@ -51,6 +51,16 @@ std::vector<MeasurementRow> BuildMeasurementRows(t_TWVProject& p_study, bool p_m
 // The list's row height for a text height h: 17 h / 13, truncated.
 int MeasurementRowHeight(int p_textHeight);
 
+// Column widths that fit in p_available pixels. Each column wants a width
+// (its title, its texts, or what the user gave it) and needs one (its
+// texts); a column is never narrower than p_least. When the wanted widths
+// do not fit, every column first keeps what it needs and the room left
+// goes to what they want beyond it; when even the needed widths do not
+// fit, the widest columns are narrowed to one common width and the
+// narrower ones keep theirs.
+std::vector<int> FitColumnWidths(const std::vector<int>& p_needed, const std::vector<int>& p_wanted,
+                                 int p_available, int p_least);
+
 // Stores p_text, trimmed, as the export name of the element's value named
 // p_valueName (the first value of that name). A non-empty name not yet in
 // the global list is added and the list sorted. False when the element has

@@ -153,7 +153,8 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
                                           "\" cannot be read; its comment is not shown.");
         }
     }
-    ApplyRecordedValues(RecordedValuesFromCsvText(text), globalParameters, study, result);
+    result.recorded = RecordedValuesFromCsvText(text);
+    ApplyRecordedValues(result.recorded, globalParameters, study, result);
     return result;
 }
 

@@ -29,10 +29,11 @@ std::vector<RecordedValue> RecordedValuesFromCsvText(std::string_view text);
 
 struct PhotographDataFiles {
     std::optional<int> camera;
-    float mastRotationRad = 0;          // from "MASTROTATIONANGLE" in degrees
-    std::optional<bool> starboardTack;  // from "TWA", else "AWA"; none leaves the tack
-    std::string comment;                // CR LF line breaks; empty without a JSON file
-    std::vector<std::string> messages;  // for the user
+    std::vector<RecordedValue> recorded;  // the CSV file's names and values
+    float mastRotationRad = 0;            // from "MASTROTATIONANGLE" in degrees
+    std::optional<bool> starboardTack;    // from "TWA", else "AWA"; none leaves the tack
+    std::string comment;                  // CR LF line breaks; empty without a JSON file
+    std::vector<std::string> messages;    // for the user
 };
 
 // The recorded values' rules (names compared ignoring case): the mast

@@ -187,7 +187,7 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         // logged).
         std::int32_t genColor = 0;
         try {
-            LoadStudyFile(p_studyFile, *read.pristine, genColor, &read.endedEarly);
+            LoadStudyFile(p_studyFile, *read.pristine, genColor, &read.endedEarly, &read.lastPartRead);
         } catch (const StudyFileError& e) {
             LogFileFormatError("ReadStudyFiles", e);
             read.error = e.what();
@@ -197,6 +197,12 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         keepOnly(e.what());
     }
     return read;
+}
+
+std::string RefusedStudyFileKeptMessage(const fs::path& p_studyFile) {
+    return "The study is not saved: \"" + p_studyFile.string() +
+           "\" holds a study of a later version of the program and is not replaced.\n"
+           "Save the study under another name.";
 }
 
 std::string StudyEndedEarlyMessage(const fs::path& p_studyFile, std::int32_t p_profilesRead) {

@@ -19,6 +19,8 @@ class t_TWVProject;
 
 namespace tv {
 
+enum class StudyPart : std::uint8_t;
+
 // File names beside the photograph.
 inline constexpr const char* kBoatFileXml = "BoatFile.xml";
 inline constexpr const char* kBoatFileTxt = "BoatFile.txt";
@@ -112,14 +114,18 @@ t_coulRGB CoulRGBOfTColor(std::int32_t p_colour);
 // own error (it cannot be opened, a layer picture does not decode); the
 // studies then hold what the reader keeps.
 // A file cut short is no error of the reader: the studies hold what it
-// has, and endedEarly is set.
+// has, endedEarly is set and lastPartRead tells how far the file went.
 struct ReadStudy {
     std::unique_ptr<t_TWVProject> working;
     std::unique_ptr<t_TWVProject> pristine;
     std::string error;
     bool endedEarly = false;
+    StudyPart lastPartRead{};  // StudyPart::None
 };
 ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyColours& p_colours);
+// Why the save asked on close or before a load does not write over the
+// study file refused as a later version's: it names the file.
+std::string RefusedStudyFileKeptMessage(const std::filesystem::path& p_studyFile);
 // What the window says of a study file cut short: "Error during file
 // loading", the file's name and the number of profiles read.
 std::string StudyEndedEarlyMessage(const std::filesystem::path& p_studyFile, std::int32_t p_profilesRead);

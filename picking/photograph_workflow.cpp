@@ -117,7 +117,7 @@ public:
 
         if (replace) {
             if (!p_source.fromClipboard) ctx_.software.f_configuration.SaveLastTWPickingFileName(name);
-            AskToSaveStudy();
+            if (!AskToSaveStudy()) return;
             LoadDecodedImage(name, std::move(picture), true, p_source.fromClipboard);
             return;
         }
@@ -177,7 +177,7 @@ public:
         request.folder = ctx_.software.f_configuration.ExtractLastTWPickingFilePath();
         const std::optional<std::string> chosen = ctx_.prompter.AskFileName(request);
         if (!chosen || !FileExists(*chosen)) return;
-        AskToSaveStudy();
+        if (!AskToSaveStudy()) return;
         ctx_.software.f_configuration.SaveLastTWPickingFileName(*chosen);
         ReadStudy read = ReadStudyFiles(*chosen, ctx_.colours);
         if (!read.error.empty()) {
@@ -234,6 +234,8 @@ public:
         try {
             SaveStudy(twv, true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
             doc_.studyFileBase = WithoutExtension(twv);
+            // The user chose to replace it: it holds this study now.
+            if (WritesRefusedFile(twv)) doc_.refusedStudyFile.clear();
         } catch (const std::exception& e) {
             Say(e.what());
         }
@@ -270,21 +272,39 @@ public:
         doc_.f_TWVFileSaved = true;
     }
 
-    void AskToSaveStudy() {
+    // False when the user chose to save and the save failed (told): the
+    // study must then stay where it is, nothing replaces or closes it.
+    bool AskToSaveStudy() {
         // A study belongs to its own file: a pasted picture has none.
         const std::string& base = doc_.studyFileBase;
-        if (base.empty()) return;
+        if (base.empty()) return true;
         if (!FileExists(doc_.f_imageFileName) && !FileExists(base + ".twv") && !FileExists(base + ".twvk"))
-            return;
-        if (doc_.Study().IsSimilar(doc_.PristineStudy(), false)) return;
+            return true;
+        if (doc_.Study().IsSimilar(doc_.PristineStudy(), false)) return true;
         if (Ask(ctx_.prompter, kSaveOnCloseQuestion, {MessageButton::Yes, MessageButton::No},
                 {"Save", "Close without saving"}, {80, 150}) != ModalResult::Yes)
-            return;
+            return true;
+        const std::string twv = base + ".twv";
+        if (WritesRefusedFile(twv)) {
+            Say(RefusedStudyFileKeptMessage(doc_.refusedStudyFile));
+            return false;
+        }
         try {
-            SaveStudy(base + ".twv", true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
+            SaveStudy(twv, true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
         } catch (const std::exception& e) {
             Say(e.what());
+            return false;
         }
+        return true;
+    }
+
+    // Whether saving to p_twv would write the study file refused as a later
+    // version's.
+    bool WritesRefusedFile(const std::string& p_twv) const {
+        if (doc_.refusedStudyFile.empty()) return false;
+        for (const fs::path& file : StudyFilesWritten(p_twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile))
+            if (file == fs::path(doc_.refusedStudyFile)) return true;
+        return false;
     }
 
     void LoadDataFilesCommand() {
@@ -359,6 +379,7 @@ private:
         outcome.autoscale = true;
         doc_.f_imageFileName = p_filename;
         doc_.studyFileBase = p_fromClipboard ? std::string() : WithoutExtension(p_filename);
+        doc_.refusedStudyFile.clear();
 
         LoadingPhotograph loading(*this);
         std::string comment;
@@ -372,9 +393,16 @@ private:
                 ReadStudy read = ReadStudyFiles(studyFile, ctx_.colours);
                 doc_.f_TWVProject = std::move(read.working);
                 doc_.f_TWVProjectIni = std::move(read.pristine);
-                if (!read.error.empty()) Say(read.error);
-                if (read.endedEarly)
+                if (!read.error.empty()) {
+                    Say(read.error);
+                    if (read.error == kStudyErrorTooOld) doc_.refusedStudyFile = studyFile.string();
+                    // Nothing of the file is kept: the cleared study takes
+                    // what the data files give a photograph without one.
+                    LoadDataFiles(comment);
+                } else if (read.endedEarly) {
                     Say(StudyEndedEarlyMessage(studyFile, doc_.Study().f_liste_profil.Count()));
+                    ApplyDataFilesBeyond(read.lastPartRead);
+                }
                 t_outilMesureList& profiles = doc_.Study().f_liste_profil;
                 if (profiles.Count() > 0 && profiles[0]->f_splineMode != doc_.f_SplineMode) {
                     const std::int32_t profileMode = profiles[0]->f_splineMode;
@@ -476,8 +504,9 @@ private:
             !doc_.f_imageFileName.empty() && std::filesystem::is_regular_file(doc_.f_imageFileName);
         t_TWVProject& study = doc_.Study();
         StudyParameters parameters{study.f_GlobalParameters, study.f_GlobalParametersValues};
-        const PhotographDataFiles files = LoadPhotographDataFiles(
-            photograph ? doc_.f_imageFileName : std::string(), doc_.f_listeGlobaleParameters, parameters);
+        dataFiles_ = LoadPhotographDataFiles(photograph ? doc_.f_imageFileName : std::string(),
+                                             doc_.f_listeGlobaleParameters, parameters);
+        const PhotographDataFiles& files = dataFiles_;
         for (const std::string& message : files.messages) Say(message);
         settings.f_MastRotationRad = files.mastRotationRad;
         if (files.starboardTack) SetTack(*files.starboardTack);
@@ -497,6 +526,30 @@ private:
         FillSailIDs();
         pv_comment = files.comment;
         if (!pv_comment.empty()) ShowComments(pv_comment);
+    }
+
+    // A study file cut short: what it gave stays, and the data files give
+    // what its lines did not reach (the parameters it lacks, the tack, the
+    // camera) as they give a study without a file.
+    void ApplyDataFilesBeyond(StudyPart p_lastPartRead) {
+        t_TWVProject& study = doc_.Study();
+        if (p_lastPartRead < StudyPart::Parameters) {
+            StudyParameters given{study.f_GlobalParameters, study.f_GlobalParametersValues};
+            StudyParameters fromFiles;
+            PhotographDataFiles unused;
+            ApplyRecordedValues(dataFiles_.recorded, doc_.f_listeGlobaleParameters, fromFiles, unused);
+            given.values.resize(given.names.size());
+            for (std::size_t i = 0; i < fromFiles.names.size(); ++i) {
+                if (FindNameIgnoringCase(given.names, fromFiles.names[i]) >= 0) continue;
+                given.names.push_back(fromFiles.names[i]);
+                given.values.push_back(fromFiles.values[i]);
+            }
+            study.f_GlobalParameters = std::move(given.names);
+            study.f_GlobalParametersValues = std::move(given.values);
+        }
+        if (p_lastPartRead < StudyPart::Tack && dataFiles_.starboardTack)
+            study.f_Tack = *dataFiles_.starboardTack ? 0 : 1;
+        if (p_lastPartRead < StudyPart::Camera && dataFiles_.camera) study.f_IdCam = *dataFiles_.camera;
     }
 
     // The comments shown; while the controls are connected the memo copies
@@ -587,6 +640,8 @@ private:
     const WorkflowContext& ctx_;
     bool loadingPhotograph_ = false;
     std::vector<std::string> told_;
+    // What the data files gave at their last reading.
+    PhotographDataFiles dataFiles_;
 };
 
 }  // namespace
@@ -625,9 +680,9 @@ void SaveStudyCommand(PickingDocument& pv_document, const WorkflowContext& p_con
     Workflow(pv_document, unused, p_context).SaveStudyCommand();
 }
 
-void AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context) {
+bool AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context) {
     PanelChoices unused;
-    Workflow(pv_document, unused, p_context).AskToSaveStudy();
+    return Workflow(pv_document, unused, p_context).AskToSaveStudy();
 }
 
 void SaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context, const std::string& p_twv,

@@ -96,7 +96,8 @@ struct LoadSource {
 // The load command: the picture is decoded first (a picture that does not
 // decode, or an empty clipboard, is told and changes nothing); when a
 // photograph is shown the user chooses to replace it or to add the picture
-// as a layer. Replacing asks to save a changed study first.
+// as a layer. Replacing asks to save a changed study first; a save that
+// fails stops the load.
 WorkflowOutcome LoadImageOrAddLayer(PickingDocument& pv_document, PanelChoices& pv_panel,
                                     const WorkflowContext& p_context, LoadSource p_source);
 
@@ -109,15 +110,17 @@ WorkflowOutcome DropFiles(PickingDocument& pv_document, PanelChoices& pv_panel,
 // clipboard's picture: with the boat, sails and CSV files beside it and,
 // when p_loadStudy, its study. Raises the picture error before anything
 // changes when the file does not decode; a name that is no file only checks
-// the data file rows.
+// the data file rows. A study file refused or unreadable leaves the study
+// cleared, and one cut short keeps what it gave: either way the data files
+// give what the file did not, as for a photograph without a study.
 WorkflowOutcome LoadImage(PickingDocument& pv_document, PanelChoices& pv_panel,
                           const WorkflowContext& p_context, const std::string& p_filename, bool p_loadStudy,
                           bool p_fromClipboard, Bitmap32 p_clipboardPicture = {});
 
 // "Load" (study): the chosen study file replaces the study after the
-// unsaved-changes question, and its picture is loaded when the user says
-// so. A refused or unreadable study changes nothing; one cut short is told
-// and what was read kept.
+// unsaved-changes question (a save that fails stops the command), and its
+// picture is loaded when the user says so. A refused or unreadable study
+// changes nothing; one cut short is told and what was read kept.
 WorkflowOutcome LoadStudyCommand(PickingDocument& pv_document, PanelChoices& pv_panel,
                                  const WorkflowContext& p_context);
 
@@ -128,8 +131,10 @@ void SaveStudyCommand(PickingDocument& pv_document, const WorkflowContext& p_con
 
 // Asks to save a changed study before it is replaced or closed, and saves
 // it to its own file when the user says so. A study without a file of its
-// own (a pasted picture) is not asked about.
-void AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context);
+// own (a pasted picture) is not asked about. False when the user chose to
+// save and the save failed (told, with the file and the reason): the study
+// then stays as it is, and nothing may replace or close it.
+bool AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context);
 
 // Writes the study to p_twv (".twv") and/or p_twv + "k", with the
 // photograph's time, and reloads the pristine copy from what was written

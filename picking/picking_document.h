@@ -27,6 +27,10 @@ struct PickingDocument {
     // Path without extension of the study's own file: where it is saved.
     // Empty for a pasted picture, which has none.
     std::string studyFileBase;
+    // The study file of the photograph that was refused as a later
+    // version's: the save asked on close or before a load never writes over
+    // it (only "Save", which asks before replacing a file, may).
+    std::string refusedStudyFile;
 
     // The working study and its pristine copy (as last loaded or saved):
     // the unsaved-changes question compares the two.

@@ -164,8 +164,9 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor) {
 }
 
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   bool* pv_endedEarly) {
+                   bool* pv_endedEarly, StudyPart* pv_lastPartRead) {
     if (pv_endedEarly) *pv_endedEarly = false;
+    if (pv_lastPartRead) *pv_lastPartRead = StudyPart::None;
     // Read and decoded once; the study reads the text where its lines lie.
     std::string text;
     try {
@@ -179,7 +180,7 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
     std::string error;
     std::size_t stoppedAt = 0;
     p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
-    p_project.LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly);
+    p_project.LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly, pv_lastPartRead);
     if (error.empty()) return;
     // The reader's text as it is; where it stopped in the fields (an empty
     // file has no line: its first byte).

@@ -74,9 +74,10 @@ std::string StudyText(const t_TWVProject& p_project, std::int32_t p_genColor);
 // InvalidStudyFileError and clears the study, the photograph upright. The
 // other outcomes are those of LoadStudyFromStringList; EFOpenError when the
 // file cannot be opened. pv_endedEarly (when given) tells whether the file
-// ended before the study did.
+// ended before the study did, and pv_lastPartRead (when given) the last
+// part such a file gave whole.
 void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project, std::int32_t& p_genColor,
-                   bool* pv_endedEarly = nullptr);
+                   bool* pv_endedEarly = nullptr, StudyPart* pv_lastPartRead = nullptr);
 // Writes the study's lines to the file; a plain file's text goes to it as
 // it is made, without the list of lines or the whole text being held.
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

@@ -14,6 +14,34 @@
 #include "picking/layer_bitmap.h"
 #include "picking/measurement_tool_list.h"
 
+namespace tv {
+
+// The parts of a study's lines, in the order the file holds them: how far
+// the lines of a file cut short were read (the last part read whole).
+enum class StudyPart : std::uint8_t {
+    None,
+    Layers,
+    Tools,
+    Profiles,
+    TwistReference,
+    ToolsColour,
+    Lock,
+    Comments,
+    Parameters,
+    Tag,
+    Orientation,
+    Tack,
+    ViewPoint,
+    Camera,
+    ProfilesMode,
+    SailCategory,
+    SailID,
+    DefaultTilt,
+    Flips,
+};
+
+}  // namespace tv
+
 class t_TWVProject {
 public:
     t_TWVProject() = default;
@@ -71,9 +99,12 @@ public:
                                  bool* pv_endedEarly = nullptr);
     // The same from the study's decoded text, whose lines are those
     // tv::SplitLines makes of it; they are read where they lie, without the
-    // list of lines being built.
+    // list of lines being built. For lines that ended early,
+    // pv_lastPartRead (when given) receives the last part read whole; the
+    // parts after it keep their cleared values.
     void LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
-                           std::size_t* pv_errorLine = nullptr, bool* pv_endedEarly = nullptr);
+                           std::size_t* pv_errorLine = nullptr, bool* pv_endedEarly = nullptr,
+                           tv::StudyPart* pv_lastPartRead = nullptr);
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
@@ -86,11 +117,14 @@ public:
 
 private:
     void Echanger(t_TWVProject& p_autre) noexcept;
-    void Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue);
+    // pv_lu follows the parts as they are read whole.
+    void Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue,
+              tv::StudyPart& pv_lu);
     // p_lignes stands on the line after the version tag, whose tag it
     // carries; without one (p_lignes null) the lines held only p_count < 2 lines.
     void Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
-                 std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly);
+                 std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
+                 tv::StudyPart* pv_lastPartRead = nullptr);
 };
 
 namespace tv {

@@ -35,38 +35,58 @@ std::string t_TWVProject::VersionEcrite() const {
     return std::string(tv::kStudyVersion);
 }
 
-void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue) {
+void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue,
+                        tv::StudyPart& pv_lu) {
+    using tv::StudyPart;
+    pv_lu = StudyPart::None;
     f_LayerBitmapList.loadFromStringList(p_lignes);
+    pv_lu = StudyPart::Layers;
     f_liste_outils.loadFromStringList(p_lignes);
+    pv_lu = StudyPart::Tools;
     f_liste_profil.loadFromStringList(p_lignes);
+    pv_lu = StudyPart::Profiles;
 
     p_lignes.SkipKey();  // "#TwistRef"
     f_indexProfileTwistRef = p_lignes.Int32();
     f_twistRefDeg = p_lignes.RealE6();
+    pv_lu = StudyPart::TwistReference;
 
     if (p_lignes.Since("28042009")) {
         p_lignes.SkipKey();  // "#GeneralToolsColor"
         pv_genColor = p_lignes.Int32();
         pv_genColorLue = true;
     }
+    pv_lu = StudyPart::ToolsColour;
     if (p_lignes.Since("31052011")) {
         p_lignes.SkipKey();  // "#Locked"
         f_Locked = p_lignes.StrictBoolean();
     }
+    pv_lu = StudyPart::Lock;
+    // Lines that end inside a list stop it without an error: the list counts
+    // as read only with its whole count of entries, and the next key line
+    // finds the end.
     if (p_lignes.Since("20112011")) {
         p_lignes.SkipKey();  // "#Comments"
         const std::int32_t n = p_lignes.Int32();
-        for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) f_Comments.push_back(p_lignes.Text());
+        std::int32_t i = 0;
+        for (; i < n && !p_lignes.AtEnd(); ++i) f_Comments.push_back(p_lignes.Text());
+        if (i >= n) pv_lu = StudyPart::Comments;
+    } else {
+        pv_lu = StudyPart::Comments;
     }
     if (p_lignes.Since("21112011")) {
         p_lignes.SkipKey();  // "#Parameters"
         const std::int32_t n = p_lignes.Int32();
-        for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+        std::int32_t i = 0;
+        for (; i < n && !p_lignes.AtEnd(); ++i) {
             std::string nom = p_lignes.Text();
             std::string valeur = p_lignes.Text();
             f_GlobalParameters.push_back(std::move(nom));
             f_GlobalParametersValues.push_back(std::move(valeur));
         }
+        if (i >= n) pv_lu = StudyPart::Parameters;
+    } else {
+        pv_lu = StudyPart::Parameters;
     }
     if (p_lignes.Since("22112011")) {
         p_lignes.SkipKey();  // "#PTag"
@@ -74,37 +94,47 @@ void t_TWVProject::Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor
     } else {
         f_PrivacyTag = 0;
     }
+    pv_lu = StudyPart::Tag;
     if (p_lignes.Since("16092012")) {
         p_lignes.SkipKey();  // "#Background image orientation"
         f_BackgroundImageOrientation = p_lignes.Int32();
     }
+    pv_lu = StudyPart::Orientation;
     if (p_lignes.Since("09052019")) {
         p_lignes.SkipKey();  // "#Tack"
         f_Tack = p_lignes.Int32();
+        pv_lu = StudyPart::Tack;
         p_lignes.SkipKey();  // "#ViewPointMode"
         f_ViewPointMode = p_lignes.Int32();
+        pv_lu = StudyPart::ViewPoint;
         p_lignes.SkipKey();  // "#IdCam"
         f_IdCam = p_lignes.Int32();
+        pv_lu = StudyPart::Camera;
         p_lignes.SkipKey();  // "#Profiles3DMode"
         f_Profiles3DMode = p_lignes.Int32();
     }
+    pv_lu = StudyPart::ProfilesMode;
     if (p_lignes.Since("12052019")) {
         p_lignes.SkipKey();  // "#SailCategory"
         f_SailCategory = p_lignes.Text();
     }
+    pv_lu = StudyPart::SailCategory;
     if (p_lignes.Since("16062019")) {
         p_lignes.SkipKey();  // "#SailID"
         f_SailID = p_lignes.Text();
     }
+    pv_lu = StudyPart::SailID;
     if (p_lignes.Since("25092019")) {
         p_lignes.SkipKey();  // "#Profiles3DModeDefaultTiltRd"
         f_Profiles3DModeDefaultTiltRd = p_lignes.DecimalReal();
     }
+    pv_lu = StudyPart::DefaultTilt;
     if (p_lignes.Since("12112024")) {
         p_lignes.SkipKey();  // "#BackgroundImageFlip"
         f_BackgroundImageFlipVsX = p_lignes.StrictBoolean();
         f_BackgroundImageFlipVsY = p_lignes.StrictBoolean();
     }
+    pv_lu = StudyPart::Flips;
 }
 
 void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, std::int32_t& p_genColor,
@@ -117,7 +147,8 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
 }
 
 void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
-                                     std::size_t* pv_errorLine, bool* pv_endedEarly) {
+                                     std::size_t* pv_errorLine, bool* pv_endedEarly,
+                                     tv::StudyPart* pv_lastPartRead) {
     // The first two lines: the heading, then the version tag.
     tv::StudyLineCursor tete(p_text, 0, 0, {});
     std::string version;
@@ -125,17 +156,20 @@ void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_ge
         tete.SkipKey();
         version = tete.Text();
     } catch (const tv::StudyLineCursor::EndOfLines&) {
-        return Charger(nullptr, tete.Position(), p_genColor, pv_error, pv_errorLine, pv_endedEarly);
+        return Charger(nullptr, tete.Position(), p_genColor, pv_error, pv_errorLine, pv_endedEarly,
+                       pv_lastPartRead);
     }
     tv::StudyLineCursor lignes(p_text, tete.Offset(), 2, std::move(version));
-    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly);
+    Charger(&lignes, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly, pv_lastPartRead);
 }
 
 void t_TWVProject::Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
-                           std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly) {
+                           std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
+                           tv::StudyPart* pv_lastPartRead) {
     pv_error.clear();
     if (pv_errorLine) *pv_errorLine = 0;
     if (pv_endedEarly) *pv_endedEarly = false;
+    if (pv_lastPartRead) *pv_lastPartRead = tv::StudyPart::None;
     const auto echec = [this, &pv_error, pv_errorLine](const char* p_message, std::size_t p_line) {
         vider();
         f_BackgroundImageOrientation = 1;
@@ -161,11 +195,14 @@ void t_TWVProject::Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, s
     lu.f_BackgroundImageOrientation = 1;
     std::int32_t couleur = 0;
     bool couleurLue = false;
+    tv::StudyPart partie = tv::StudyPart::None;
     try {
-        lu.Lire(*p_lignes, couleur, couleurLue);
+        lu.Lire(*p_lignes, couleur, couleurLue, partie);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
-        // A file that ends early keeps what it holds; the caller is told.
+        // A file that ends early keeps what it holds; the caller is told
+        // how far it went.
         if (pv_endedEarly) *pv_endedEarly = true;
+        if (pv_lastPartRead) *pv_lastPartRead = partie;
     } catch (const tv::StudyFormatError& e) {
         return echec(tv::kStudyErrorInvalid, static_cast<std::size_t>(e.Line().value_or(0)));
     }

@@ -87,6 +87,9 @@ TFormPositionnementCam::TFormPositionnementCam(tv::Prompter& p_prompter, QWidget
     m.SetDessinerUnCadre(false);
     m.SetRepereRelatif(false);
     m.SetMarge(10);
+    // The dialog opens maximised; where it is not (no window manager), its
+    // least size still shows the picture with the buttons below it.
+    GraphicEditor32PickPts->setMinimumSize(400, 300);
     layout->addWidget(GraphicEditor32PickPts, 1);
 
     auto* bar = new QToolBar(this);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,9 +101,17 @@ void TFiltersToolbox::OpenToolbox() {
         ComboBoxFilterType->setCurrentIndex(1);
     }
     ComboBoxFilterTypeChange();
-    setFloating(true);
+    const bool reopened = isHidden();
+    // Made floating once more, a floating window would be put back at the
+    // screen's corner: only a docked one is made floating.
+    if (!isFloating()) setFloating(true);
     show();
-    if (!placed_) PlaceBesideMainWindow();
+    if (!placed_) {
+        PlaceBesideMainWindow();
+    } else if (reopened) {
+        // Closed and opened again: where it was, brought back on screen.
+        MoveOnScreen(pos(), screen());
+    }
     raise();
 }
 
@@ -118,7 +127,21 @@ void TFiltersToolbox::PlaceBesideMainWindow() {
     int left = frame.right() + 1;
     if (left + size.width() > area.right() + 1 && frame.left() - size.width() >= area.left())
         left = frame.left() - size.width();
-    int top = frame.top();
+    MoveOnScreen(QPoint(left, frame.top()), main->screen());
+}
+
+void TFiltersToolbox::MoveOnScreen(QPoint p_at, const QScreen* p_screen) {
+    // The screen under the place, else the one given.
+    const QScreen* under = QGuiApplication::screenAt(p_at);
+    if (under == nullptr) under = p_screen;
+    if (under == nullptr) {
+        move(p_at);
+        return;
+    }
+    const QRect area = under->availableGeometry();
+    const QSize size = frameGeometry().size();
+    int left = p_at.x();
+    int top = p_at.y();
     garder_fenetre_dans_ecran(
         tv::WorkArea{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()}, top,
         left, size.height(), size.width());

@@ -18,6 +18,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
+class QPoint;
+class QScreen;
 class QToolBar;
 
 class TFiltersToolbox : public QDockWidget {
@@ -57,8 +59,10 @@ public:
     QLabel* LabelKernelNote = nullptr;
 
 private:
-    // The first opening places the window beside the main window, on screen.
+    // The first opening places the window beside the main window, on screen;
+    // a later one where it was closed, brought back on screen.
     void PlaceBesideMainWindow();
+    void MoveOnScreen(QPoint p_at, const QScreen* p_screen);
     void RestoreAndRefresh();
     void UpdateKernelNote();
 

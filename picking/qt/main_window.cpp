@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -220,7 +221,14 @@ void TFormTWPicking::CreateActions() {
     mode3d->addAction(QStringLiteral("Load 3D settings and data files"));
     TBXItemShow3DSettingsFiles = AddCheck(mode3d, QStringLiteral("Show 3D settings and data files"), true);
     mode3d->addAction(QStringLiteral("Show vertical evolution"));
-    TBXItem3DMode = AddSubmenu(ToolbarMain, mode3d);
+    // A split item: a click on it switches the mode (ticked while on), its
+    // arrow opens the list.
+    TBXItem3DMode = new QAction(QStringLiteral("3D mode"), this);
+    TBXItem3DMode->setCheckable(true);
+    TBXItem3DMode->setMenu(mode3d);
+    ToolbarMain->addAction(TBXItem3DMode);
+    if (auto* button = qobject_cast<QToolButton*>(ToolbarMain->widgetForAction(TBXItem3DMode)))
+        button->setPopupMode(QToolButton::MenuButtonPopup);
 
     TBXItemExport3DData = ToolbarMain->addAction(QStringLiteral("DXF"));
     TBXItemExportJSON = ToolbarMain->addAction(QStringLiteral("JSON"));
@@ -354,6 +362,16 @@ void TFormTWPicking::CreatePanels() {
     ValueListEditorParameters->setHorizontalHeaderLabels(
         {QStringLiteral("Parameter"), QStringLiteral("Value")});
     ValueListEditorParameters->verticalHeader()->setVisible(false);
+    // However small the window, the measurements list above keeps its rows
+    // in sight: the comments and the parameters give up room down to two
+    // lines and one row.
+    MemoComments->setMinimumHeight(2 * MemoComments->fontMetrics().lineSpacing() +
+                                   2 * MemoComments->frameWidth() +
+                                   static_cast<int>(2 * MemoComments->document()->documentMargin()));
+    ValueListEditorParameters->setMinimumHeight(
+        ValueListEditorParameters->horizontalHeader()->sizeHint().height() +
+        ValueListEditorParameters->verticalHeader()->defaultSectionSize() +
+        2 * ValueListEditorParameters->frameWidth());
     setCentralWidget(mainSplitter_);
     mainSplitter_->setStretchFactor(0, 1);
     mainSplitter_->setStretchFactor(1, 0);
@@ -645,7 +663,12 @@ void TFormTWPicking::TBXItemWebClick() {
 
 void TFormTWPicking::closeEvent(QCloseEvent* event) {
     if (MemoComments->isVisible()) MemoComments->setFocus();
-    AskToSaveStudy();
+    // The save the user chose failed (told): the window stays open with the
+    // study, so that no measurement is lost.
+    if (!AskToSaveStudy()) {
+        event->ignore();
+        return;
+    }
     if (OnKillSplashAsked) OnKillSplashAsked();
     event->accept();
 }

@@ -107,8 +107,9 @@ public:
     void TBXItemLoadImageClick();
     void TBXItemLoadStudyClick();
     void TBXItemSaveStudyClick();
-    // Asks to save a changed study before it is replaced or closed.
-    void AskToSaveStudy();
+    // Asks to save a changed study before it is replaced or closed; false
+    // when the save the user chose failed (the study must stay).
+    bool AskToSaveStudy();
     // Marks the data file rows that do not name a file of the photograph's
     // folder; in 3D they are told.
     void CheckFilesInImageFolder(const std::string& p_photograph);
@@ -183,6 +184,7 @@ private:
     QAction* TBXItemExportJPEG = nullptr;
     QAction* TBXItemExport3DData = nullptr;
     QAction* TBXItemExportJSON = nullptr;
+    // "3D mode": switches the 3D panel; its arrow opens the 3D items.
     QAction* TBXItem3DMode = nullptr;
     QAction* TBXItemSetup = nullptr;
     QAction* TBXItemAutoscaleOnMouseRelease = nullptr;
@@ -236,7 +238,6 @@ private:
     QWidget* TBXAlignmentPanel3DSettingsFiles = nullptr;
     QWidget* TBXAlignmentPanel3DConfig = nullptr;
     QAction* TBXItemShow3DSettingsFiles = nullptr;
-    QAction* TBXItem3DModeSwitch = nullptr;
     QAction* TBXItemShowCalibrationMarks = nullptr;
     QAction* TBXItemLabelBackgroundTransparent = nullptr;
     QAction* TBXItemLoad3DSettings = nullptr;

@@ -208,8 +208,8 @@ void TFormTWPicking::TBXItemSaveStudyClick() {
     tv::SaveStudyCommand(doc_, Context());
 }
 
-void TFormTWPicking::AskToSaveStudy() {
-    tv::AskToSaveStudy(doc_, Context());
+bool TFormTWPicking::AskToSaveStudy() {
+    return tv::AskToSaveStudy(doc_, Context());
 }
 
 void TFormTWPicking::ButtonLoad3DSettingsClick() {

@@ -98,12 +98,6 @@ void TFormTWPicking::CreateLoadingControls() {
     TBXItemShowCalibrationMarks = FindAction(this, QStringLiteral("Show calibration marks"));
     TBXItemLabelBackgroundTransparent = FindAction(this, QStringLiteral("Label background transparent"));
     TBXItemLoad3DSettings = FindAction(this, QStringLiteral("Load 3D settings and data files"));
-    TBXItem3DModeSwitch = new QAction(QStringLiteral("3D mode"), this);
-    TBXItem3DModeSwitch->setCheckable(true);
-    if (auto* menu = TBXItem3DMode->menu()) {
-        const QList<QAction*> items = menu->actions();
-        menu->insertAction(items.isEmpty() ? nullptr : items.front(), TBXItem3DModeSwitch);
-    }
     ConnectLoadingControls();
 }
 
@@ -120,7 +114,7 @@ void TFormTWPicking::ConnectLoadingControls() {
         connect(TBXItemLoad3DSettings, &QAction::triggered, this, [this] { ButtonLoad3DSettingsClick(); });
     connect(TBXItemShow3DSettingsFiles, &QAction::toggled, this,
             [this](bool on) { TBXAlignmentPanel3DSettingsFiles->setVisible(on); });
-    connect(TBXItem3DModeSwitch, &QAction::triggered, this, [this](bool on) {
+    connect(TBXItem3DMode, &QAction::triggered, this, [this](bool on) {
         TBXAlignmentPanel3DSettings->setVisible(on);
         TBXItemExport3DData->setVisible(on);
         TBXItemExportJSON->setVisible(on);

@@ -24,6 +24,7 @@ const QColor kHeader(0x80, 0x80, 0x80);
 constexpr int kRowRole = Qt::UserRole + 1;
 // Room around a cell's text: 3 pixels before it (as drawn) and some after.
 constexpr int kCellPadding = 9;
+constexpr int kLeastRowsShown = 6;
 
 // Draws the rows as the list shows them: header rows as one grey (or, when
 // selected, light blue) band with the caption across the whole width; value
@@ -86,6 +87,8 @@ TMeasurementsList::TMeasurementsList(QWidget* p_parent) : QTreeWidget(p_parent) 
     setColumnWidth(0, 80);
     setColumnWidth(1, 60);
     setColumnWidth(2, 56);
+    // Several rows stay in sight however small the window.
+    setMinimumHeight(header()->sizeHint().height() + kLeastRowsShown * RowHeight() + 2 * frameWidth());
 
     ComboBoxExportAs = new QComboBox(viewport());
     ComboBoxExportAs->setObjectName(QStringLiteral("ComboBoxExportAs"));
@@ -147,12 +150,12 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
     for (int i = 0; i < items.size(); ++i)
         if (rows_[static_cast<std::size_t>(i)].IsHeader()) setFirstColumnSpanned(i, QModelIndex(), true);
 
-    FitColumnsToContents();
     preferredHeight_ = RowHeight() * (static_cast<int>(rows_.size()) + 1) + 20;
     updateGeometry();
     const bool any =
         p_study != nullptr && (p_study->f_liste_outils.Count() + p_study->f_liste_profil.Count()) > 0;
     setVisible(any);
+    FitColumnsToContents();
     setUpdatesEnabled(true);
     if (f_topIndexListViewProperties >= 0 && f_topIndexListViewProperties < topLevelItemCount())
         scrollToItem(topLevelItem(f_topIndexListViewProperties), QAbstractItemView::PositionAtTop);
@@ -160,17 +163,37 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
 
 void TMeasurementsList::FitColumnsToContents() {
     // Header rows span the list: only the value rows and the column titles
-    // count. A column the user made wider stays so.
+    // count. A column the user made wider stays so, as long as the columns
+    // fit the list's width: the list never scrolls sideways, the widest
+    // columns give up room and their texts end in an ellipsis.
     const QFontMetrics metrics = fontMetrics();
+    std::vector<int> needed;
+    std::vector<int> wanted;
     for (int c = 0; c < columnCount(); ++c) {
-        int wanted = header()->sectionSizeHint(c);
+        int texts = 0;
         for (int i = 0; i < topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = topLevelItem(i);
             if (item->data(0, kRowRole).toBool()) continue;
-            wanted = std::max(wanted, metrics.horizontalAdvance(item->text(c)) + kCellPadding);
+            const QString text = item->text(c);
+            if (!text.isEmpty()) texts = std::max(texts, metrics.horizontalAdvance(text) + kCellPadding);
         }
-        if (columnWidth(c) < wanted) setColumnWidth(c, wanted);
+        needed.push_back(texts);
+        wanted.push_back(std::max({texts, header()->sectionSizeHint(c), columnWidth(c)}));
     }
+    // The room of the rows, less the vertical scroll bar's: it comes and
+    // goes with the rows. A list not shown has no width of its own yet: it
+    // is fitted once shown (filled or resized).
+    const int available = maximumViewportSize().width() - verticalScrollBar()->sizeHint().width();
+    const std::vector<int> widths =
+        isVisible() ? tv::FitColumnWidths(needed, wanted, available, header()->minimumSectionSize()) : wanted;
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+        if (columnWidth(c) != widths[static_cast<std::size_t>(c)])
+            setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+}
+
+void TMeasurementsList::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    FitColumnsToContents();
 }
 
 void TMeasurementsList::mousePressEvent(QMouseEvent* event) {

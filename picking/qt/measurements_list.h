@@ -52,11 +52,13 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowExportNameEditor(QTreeWidgetItem* item);
-    // Widens each column that is narrower than its title or its texts.
+    // Widens each column that is narrower than its title or its texts, then
+    // fits the columns to the list's width.
     void FitColumnsToContents();
 
     std::vector<tv::MeasurementRow> rows_;

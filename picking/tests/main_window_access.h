@@ -74,7 +74,6 @@ struct MainWindowTestAccess {
           TBXAlignmentPanel3DSettingsFiles(p_window.TBXAlignmentPanel3DSettingsFiles),
           TBXAlignmentPanel3DConfig(p_window.TBXAlignmentPanel3DConfig),
           TBXItemShow3DSettingsFiles(p_window.TBXItemShow3DSettingsFiles),
-          TBXItem3DModeSwitch(p_window.TBXItem3DModeSwitch),
           TBXItemShowCalibrationMarks(p_window.TBXItemShowCalibrationMarks),
           TBXItemLabelBackgroundTransparent(p_window.TBXItemLabelBackgroundTransparent),
           TBXItemLoad3DSettings(p_window.TBXItemLoad3DSettings),
@@ -179,7 +178,6 @@ struct MainWindowTestAccess {
     QWidget*& TBXAlignmentPanel3DSettingsFiles;
     QWidget*& TBXAlignmentPanel3DConfig;
     QAction*& TBXItemShow3DSettingsFiles;
-    QAction*& TBXItem3DModeSwitch;
     QAction*& TBXItemShowCalibrationMarks;
     QAction*& TBXItemLabelBackgroundTransparent;
     QAction*& TBXItemLoad3DSettings;

@@ -293,8 +293,12 @@ TEST(MainWindowLoading, DamagedStudyIsReportedThePhotographOpensAndTheFileStays)
     EXPECT_EQ(t.w->Document().f_Bitmap->Width(),
               40);  // nothing stored: EXIF is not read again, stays upright
     EXPECT_TRUE(t.w->Study().IsEmpty());
+    // The situation file's values are a change of the cleared study: asked
+    // about, and "Close without saving" leaves the file as it is.
+    t.env.prompter.messageAnswers = {ModalResult::No};
     t.Close();
-    EXPECT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
+    ASSERT_EQ(t.env.prompter.messages.size(), 3u) << Texts(t.env.prompter);
+    EXPECT_EQ(t.env.prompter.messages[2].text, kSaveOnCloseQuestion);
     EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twvk"), cut);
 }
 
@@ -613,14 +617,14 @@ TEST(MainWindowStudyControls, FilesOutsideTheFolderAreListedIn3D) {
     const QColor red = test::Ui(t.w).EditBoatFile->palette().color(QPalette::Text);
     EXPECT_EQ(red, QColor(Qt::red));
     test::Ui(t.w).EditCSVFile->setText(QString::fromStdString((t.Dir() / "x.csv").string()));
-    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    test::Ui(t.w).TBXItem3DMode->trigger();
     EXPECT_TRUE(t.w->IsProfileMode3d());
     ASSERT_EQ(t.env.prompter.messages.size(), 1u) << Texts(t.env.prompter);
     EXPECT_EQ(t.env.prompter.messages[0].text,
               "Invalid file(s) or file(s) not located in image folder:\r\n  - Boat file\r\n  - Sails file");
     EXPECT_NE(test::Ui(t.w).EditCSVFile->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_TRUE(test::Ui(t.w).TBXItemExportJSON->isVisible() || !t.w->isVisible());
-    test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    test::Ui(t.w).TBXItem3DMode->trigger();
     EXPECT_FALSE(t.w->IsProfileMode3d());
 }
 

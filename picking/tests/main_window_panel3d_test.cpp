@@ -103,7 +103,7 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
     AddProfiles(w);
     test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.string()));
     test::Ui(w).EditSailsFile->setText(QString::fromStdString(sailsFile.string()));
-    test::Ui(w).TBXItem3DModeSwitch->trigger();
+    test::Ui(w).TBXItem3DMode->trigger();
     ASSERT_FALSE(test::Ui(w).TBXAlignmentPanel3DSettings->isHidden());
     test::Ui(w).ButtonLoad3DSettings->click();
 
@@ -127,7 +127,7 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
     EXPECT_EQ(test::Ui(w).MeasurementsList->headerItem()->text(3), "Target");
     EXPECT_EQ(test::Ui(w).VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
 
-    test::Ui(w).TBXItem3DModeSwitch->trigger();  // off: 2D values at this refresh
+    test::Ui(w).TBXItem3DMode->trigger();  // off: 2D values at this refresh
     EXPECT_FALSE(w.MeasurementReport().measured3D);
     EXPECT_EQ(test::Ui(w).MeasurementsList->columnCount(), 3);
     EXPECT_EQ(
@@ -135,7 +135,7 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
         0);
 
     const auto messages = env.prompter.messages.size();
-    test::Ui(w).TBXItem3DModeSwitch->trigger();  // on again, nothing reloaded
+    test::Ui(w).TBXItem3DMode->trigger();  // on again, nothing reloaded
     EXPECT_TRUE(w.MeasurementReport().measured3D);
     EXPECT_EQ(test::Ui(w).MeasurementsList->columnCount(), 4);
     EXPECT_EQ(test::Ui(w).VerticalEvolutionChart->Curves().tiltPoints.size(), 3u);
@@ -182,7 +182,7 @@ TEST_F(Panel3DFixture, CalibrateWritesTheBoatFileOfTheSelectedCamera) {
     TFormTWPicking& w = *program.MainWindow();
     w.LoadImage(photo.string(), true, false);
     test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.string()));
-    test::Ui(w).TBXItem3DModeSwitch->trigger();
+    test::Ui(w).TBXItem3DMode->trigger();
     test::Ui(w).ButtonLoad3DSettings->click();
     env.prompter.messages.clear();
 
@@ -220,7 +220,7 @@ TEST_F(Panel3DFixture, GoldenPictureOfThe3DPanel) {
     w.LoadImage(photo.string(), true, false);
     test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.filename().string()));
     test::Ui(w).EditSailsFile->setText(QString::fromStdString(sailsFile.filename().string()));
-    test::Ui(w).TBXItem3DModeSwitch->trigger();
+    test::Ui(w).TBXItem3DMode->trigger();
     QWidget* tools = w.findChild<QWidget*>(QStringLiteral("TBXAlignmentPanelTools"));
     ASSERT_NE(tools, nullptr);
     test::Ui(w).EditCSVFile->setText(QStringLiteral("situation.csv"));  // not the temporary folder's name

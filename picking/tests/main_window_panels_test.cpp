@@ -114,7 +114,7 @@ TEST(MainWindowPanels, Show3DSettingsAndDataFilesShowsAndHidesTheFilesPanel) {
     QWidget* files[] = {tv::test::Ui(t.w).EditBoatFile, tv::test::Ui(t.w).EditSailsFile,
                         tv::test::Ui(t.w).EditCSVFile, tv::test::Ui(t.w).ButtonLoad3DSettings};
     for (QWidget* control : files) EXPECT_FALSE(control->isVisible());  // 2D: no 3D panel
-    tv::test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(t.w).TBXItem3DMode->trigger();
     QApplication::processEvents();
     for (QWidget* control : files) EXPECT_TRUE(control->isVisible());
     ASSERT_TRUE(tv::test::Ui(t.w).TBXItemShow3DSettingsFiles->isChecked());
@@ -216,11 +216,11 @@ TEST(MainWindowPanels, TheMeasurementsListGetsTheRoom) {
     EXPECT_EQ(tools->height(), toolsBefore);
     EXPECT_GE(list->height(), listBefore + 170);
 
-    tv::test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(t.w).TBXItem3DMode->trigger();
     QApplication::processEvents();
     EXPECT_GE(tools->height(), tools->sizeHint().height());
     EXPECT_LE(tools->height(), tools->sizeHint().height() + 2);
-    tv::test::Ui(t.w).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(t.w).TBXItem3DMode->trigger();
     QApplication::processEvents();
     EXPECT_EQ(tools->height(), toolsBefore);
 

@@ -110,4 +110,40 @@ TEST(MeasurementsList, RowHeightAndRefLengthTexts) {
     EXPECT_FALSE(tv::ParseRefLength("1e99").has_value());
 }
 
+// The columns fit the list's width: what they need (their texts) before
+// what they want beyond it (their titles, the user's widths); when even the
+// needs do not fit, the widest give up room first, to one common width,
+// never below the least one.
+TEST(MeasurementsList, ColumnsFitTheWidth) {
+    struct Case {
+        const char* name;
+        std::vector<int> needed;
+        std::vector<int> wanted;
+        int available;
+        std::vector<int> fitted;
+    };
+    const Case cases[] = {
+        {"room to spare", {80, 50, 0}, {80, 60, 56}, 240, {80, 60, 56}},
+        {"exactly the room", {80, 50, 0, 40}, {80, 60, 56, 60}, 256, {80, 60, 56, 60}},
+        {"the needs kept, the titles share the rest",
+         {100, 61, 0, 50},
+         {100, 61, 62, 50},
+         240,
+         {100, 61, 29, 50}},
+        {"the rest shared from the largest want",
+         {100, 40, 20, 20},
+         {100, 80, 60, 30},
+         240,
+         {100, 65, 45, 30}},
+        {"the needs narrowed, widest first", {120, 90, 56, 40}, {130, 90, 70, 40}, 240, {72, 72, 56, 40}},
+        {"the least width", {0, 0}, {10, 10}, 5, {20, 20}},
+        {"a need beyond the want is the want", {90}, {60}, 50, {50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> fitted = tv::FitColumnWidths(c.needed, c.wanted, c.available, 20);
+        EXPECT_EQ(fitted, c.fitted);
+    }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -46,6 +48,20 @@ std::unique_ptr<t_outilMesure> Profile(const std::string& name, std::int32_t spl
     for (const t_vect2 p : {t_vect2{2, 5}, t_vect2{8, 7}, t_vect2{15, 5}}) o->f_poly.Ajouter(p);
     o->SetSplineMode(splineMode);
     return o;
+}
+
+// The situation file beside a photograph: the port tack and the values of
+// the three global parameters the workbenches know.
+constexpr const char* kSituationCsv =
+    "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\nTWS,14.2\r\nTWA,-35.5\r\nBS,7.1\r\n";
+const std::vector<std::string> kSituationParameters = {"TWS", "TWA", "BS"};
+const std::vector<std::string> kSituationValues = {"14.2", "-35.5", "7.1"};
+
+// A study's text with a later program's version tag.
+std::string WithLaterVersion(std::string p_text) {
+    const std::size_t tag = p_text.find(std::string(kStudyVersion));
+    if (tag != std::string::npos) p_text.replace(tag, kStudyVersion.size(), "99999999");
+    return p_text;
 }
 
 std::int32_t ProfilesIn(const fs::path& study) {
@@ -268,6 +284,173 @@ TEST(PhotographWorkflow, LoadStudyCommandRefusedOrCutShort) {
     ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
     EXPECT_EQ(t.prompter.messages[0].text, StudyEndedEarlyMessage(t.Dir() / "cut.twv", read));
     EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "cut").string());
+}
+
+// A study file refused (a later version's) or unreadable leaves the study
+// cleared, and the situation file beside the photograph gives it the tack
+// and the parameters as it gives a photograph without a study. The save
+// asked on close never writes over the refused file.
+TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
+    t_TWVProject newer;
+    newer.f_liste_profil.ajouter(Profile("N1"));
+    const std::string later = WithLaterVersion(StudyText(newer, 0));
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* error;
+        bool saved;  // the save asked on close writes "sail.twvk"
+    };
+    const Case cases[] = {
+        {"later version, plain", "sail.twv", later, kStudyErrorTooOld, true},
+        {"later version, scrambled", "sail.twvk", "", kStudyErrorTooOld, false},
+        {"unreadable", "sail.twv", "not a study", kStudyErrorInvalid, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbench t;
+        t.doc.f_listeGlobaleParameters = kSituationParameters;
+        t.doc.f_SaveTextFile = false;  // as the program saves: the scrambled file only
+        t.doc.f_SaveCompressedFile = true;
+        WriteFileBytes(t.Dir() / "situation.csv", kSituationCsv);
+        if (c.bytes.empty()) {
+            WriteStudyText(t.Dir() / c.file, later);
+        } else {
+            WriteFileBytes(t.Dir() / c.file, c.bytes);
+        }
+        const std::string before = ReadFileBytes(t.Dir() / c.file);
+
+        t.LoadPhotograph();
+        ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages[0].text, c.error);
+        EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), 0);
+        EXPECT_EQ(t.doc.Study().f_Tack, 1);
+        EXPECT_FALSE(t.panel.starboardTack);
+        EXPECT_EQ(t.doc.Study().f_GlobalParameters, kSituationParameters);
+        EXPECT_EQ(t.doc.Study().f_GlobalParametersValues, kSituationValues);
+
+        t.prompter.messages.clear();
+        t.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+        EXPECT_EQ(AskToSaveStudy(t.doc, t.Context()), c.saved);
+        EXPECT_EQ(ReadFileBytes(t.Dir() / c.file), before);
+        if (c.saved) {
+            ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+            t_TWVProject saved;
+            std::int32_t genColor = 0;
+            LoadStudyFile(t.Dir() / "sail.twvk", saved, genColor);
+            EXPECT_EQ(saved.f_Tack, 1);
+            EXPECT_EQ(saved.f_GlobalParametersValues, kSituationValues);
+        } else {
+            ASSERT_EQ(t.prompter.messages.size(), 2u) << t.prompter.Texts();
+            EXPECT_EQ(t.prompter.messages[1].text, RefusedStudyFileKeptMessage(t.Dir() / c.file));
+            // "Save" asks before it replaces the file, and may.
+            t.prompter.messages.clear();
+            t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+            t.prompter.messageAnswers = {ModalResult::Yes};
+            SaveStudyCommand(t.doc, t.Context());
+            ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+            EXPECT_EQ(t.prompter.messages[0].text, ReplaceStudyFileQuestion(t.Dir() / c.file));
+            EXPECT_EQ(ProfilesIn(t.Dir() / c.file), 0);
+        }
+    }
+}
+
+// A study file cut short keeps what it gave; the situation file gives what
+// its lines did not reach: the parameters it lacks, the tack.
+TEST(PhotographWorkflow, ACutStudyTakesFromTheDataFilesWhatItDidNotReach) {
+    t_TWVProject study;
+    for (const char* name : {"P1", "P2", "P3"}) study.f_liste_profil.ajouter(Profile(name));
+    study.f_Tack = 0;  // the situation file says port
+    study.f_GlobalParameters = {"TWS", "Crew"};
+    study.f_GlobalParametersValues = {"20", "6"};
+    const std::string full = StudyText(study, 0);
+    const auto before = [&full](const char* key, int nth = 1) {
+        std::size_t at = std::string::npos;
+        for (int i = 0; i < nth; ++i) at = full.find(key, at + 1);
+        return full.substr(0, at);
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::int32_t profiles;
+        std::int32_t tack;
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        // The profile cut short counts among those read.
+        {"inside the profiles", before("#hauteur", 3), 3, 1, kSituationParameters, kSituationValues},
+        // The pairs read stay; the names they lack come from the situation.
+        {"inside the parameters", before("Crew"), 3, 1, {"TWS", "TWA", "BS"}, {"20", "-35.5", "7.1"}},
+        {"after the parameters", before("#PTag"), 3, 1, {"TWS", "Crew"}, {"20", "6"}},
+        {"after the tack", before("#ViewPointMode"), 3, 0, {"TWS", "Crew"}, {"20", "6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbench t;
+        t.doc.f_listeGlobaleParameters = kSituationParameters;
+        WriteFileBytes(t.Dir() / "situation.csv", kSituationCsv);
+        WriteFileBytes(t.Dir() / "sail.twv", c.text);
+        t.LoadPhotograph();
+        ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages[0].text, StudyEndedEarlyMessage(t.Dir() / "sail.twv", c.profiles));
+        EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), c.profiles);
+        EXPECT_EQ(t.doc.Study().f_Tack, c.tack);
+        EXPECT_EQ(t.panel.starboardTack, c.tack == 0);
+        EXPECT_EQ(t.doc.Study().f_GlobalParameters, c.names);
+        EXPECT_EQ(t.doc.Study().f_GlobalParametersValues, c.values);
+    }
+}
+
+// A save the user chose that fails is told with the file and the system's
+// reason; the study stays as it was and nothing replaces it.
+TEST(PhotographWorkflow, AFailedSaveKeepsTheStudyAndStopsTheLoad) {
+    Workbench t;
+    const fs::path photo = t.LoadPhotograph();
+    WriteJpeg(t.Dir() / "other.jpg", 8, 8, 1);
+    t_TWVProject other;
+    other.f_liste_profil.ajouter(Profile("O1"));
+    SaveStudyFile(t.Dir() / "other.twvk", other, 0);
+    t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+    // The study file cannot be written: a folder stands in its place.
+    fs::create_directory(t.Dir() / "sail.twv");
+    const std::string reason = std::strerror(EISDIR);
+
+    const auto expectUnchanged = [&] {
+        EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+        ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.doc.Study().f_liste_profil[0]->f_NomOutil, "S1");
+        EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+        ASSERT_EQ(t.prompter.messages.size(), 2u) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages[0].text, kSaveOnCloseQuestion);
+        const std::string& told = t.prompter.messages[1].text;
+        EXPECT_NE(told.find((t.Dir() / "sail.twv").string()), std::string::npos) << told;
+        EXPECT_NE(told.find(reason), std::string::npos) << told;
+        t.prompter.messages.clear();
+    };
+
+    t.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    EXPECT_FALSE(AskToSaveStudy(t.doc, t.Context()));
+    expectUnchanged();
+
+    LoadSource replace;
+    replace.fileName = (t.Dir() / "other.jpg").string();
+    t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::Yes};  // "Replace", "Save"
+    t.prompter.messages.clear();
+    EXPECT_FALSE(LoadImageOrAddLayer(t.doc, t.panel, t.Context(), std::move(replace)).changed);
+    ASSERT_GE(t.prompter.messages.size(), 1u);
+    EXPECT_EQ(t.prompter.messages[0].text, kReplaceOrAddQuestion);
+    t.prompter.messages.erase(t.prompter.messages.begin());
+    expectUnchanged();
+
+    t.prompter.fileAnswers = {(t.Dir() / "other.twvk").string()};
+    t.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
+    EXPECT_FALSE(LoadStudyCommand(t.doc, t.panel, t.Context()).changed);
+    expectUnchanged();
+
+    // "Close without saving" lets the study go.
+    t.prompter.messageAnswers = {ModalResult::No};
+    EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
 }
 
 TEST(PhotographWorkflow, AChangedStudyIsAskedAboutAndSavedOnYes) {

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -189,6 +190,9 @@ void WriteSampleSet(const SampleScene& scene, const std::filesystem::path& folde
         profile->f_typeOutil = t_outilMesure::type_profil;
         profile->f_NomOutil = t.id;
         profile->f_hauteur = static_cast<float>(t.height);
+        // The stripe's plane tilted as the scene tilts it: measured as
+        // bundled, the sample agrees with its truth.
+        profile->f_tiltRd = static_cast<float>(t.tiltDeg * std::numbers::pi / 180.0);
         for (const Point2& p : t.handPicks)
             profile->f_poly.Ajouter({static_cast<float>(p.x), static_cast<float>(p.y)});
         profile->SetSplineMode(0);

@@ -4,8 +4,9 @@
 // "sail_exif6.jpg" and "sail_exif8.jpg" (the same photograph stored turned,
 // with the EXIF orientation that turns it upright), "BoatFile.xml",
 // "SailsFile.xml" (stripe lengths are the true developed lengths),
-// "situation.csv" and "truth.json" (every expected value and the suggested
-// picks).
+// "situation.csv", "truth.json" (every expected value and the suggested
+// picks) and "sail.twv" (the study: a hand-picked profile per stripe, each
+// tilted as the scene tilts its stripe).
 
 #include <filesystem>
 #include <string>

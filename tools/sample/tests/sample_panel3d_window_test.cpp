@@ -35,7 +35,7 @@ TEST(SamplePanel3DWindows, GoldenPicturesInThe3DMode) {
     const SampleScene& scene = opened.scene;
     const fs::path& photo = opened.photo;
     TFormTWPicking* main = opened.program->MainWindow();
-    tv::test::Ui(main).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main).TBXItem3DMode->trigger();
     tv::test::Ui(main).ButtonLoad3DSettings->click();
     ASSERT_TRUE(main->MeasurementReport().measured3D);
     tv::test::Ui(main).TBXToolWindowVerticalEvolution->show();

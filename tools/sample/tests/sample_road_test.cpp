@@ -3,11 +3,15 @@
 // window: the photograph from the command line, zoom and pan, a stripe
 // picked anew with "Find stripe", the 3D files, the stripe's height from the
 // context menu, the 3D values against the truth, the vertical evolution,
-// the old profile deleted, Save and Load, and the exports. The program's
-// version module lies beside the test program, as beside the installed
-// program, so its version check really runs, against a loopback server with
-// a short deadline, and the road lasts past every timer the program starts.
-// Each step is a helper of its own, so that a failure names the step.
+// the old profile deleted, Save and Load, the exports; then the measurements
+// list at the window's least size, the camera settings finder at its
+// opening size, the filter toolbox closed and opened again, a copy of the
+// sample whose study a later version wrote, one whose study is cut short,
+// and a close whose save fails. The program's version module lies beside
+// the test program, as beside the installed program, so its version check
+// really runs, against a loopback server with a short deadline, and the
+// road lasts past every timer the program starts. Each step is a helper of
+// its own, so that a failure names the step.
 
 #include <gtest/gtest.h>
 
@@ -15,14 +19,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -30,6 +44,9 @@
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_lists.h"
 #include "picking/measurement_tool.h"
+#include "picking/photograph_loading.h"
+#include "picking/qt/calibration_dialog.h"
+#include "picking/qt/filters_toolbox.h"
 #include "picking/qt/json_export_dialog.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
@@ -39,6 +56,9 @@
 #include "picking/situation.h"
 #include "picking/situation_export.h"
 #include "picking/situation_json_reader.h"
+#include "picking/study_file.h"
+#include "picking/study_lines.h"
+#include "picking/study_project.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/version_servers.h"
 #include "picking/tests/window_test_support.h"
@@ -78,6 +98,12 @@ public:
     void DeleteTheOldProfileOfTheStripe();
     void SaveAndLoadBack();
     void ExportHtmlJsonAndDxf();
+    void SeeTheListInsideThePanelAtTheLeastSize();
+    void OpenTheCameraSettingsFinder();
+    void CloseAndReopenTheFilterToolbox();
+    void OpenACopyWhoseStudyALaterVersionWrote();
+    void OpenACopyWhoseStudyIsCutShort();
+    void CloseWhenTheSaveFails();
     void OutliveEveryTimer();
     void CloseWithoutQuestion();
 
@@ -93,6 +119,14 @@ private:
     std::int32_t ProfileNamed(const std::string& name, std::int32_t points = -1) const;
     ListedValues Listed(std::int32_t profile) const;
     void ExpectMessages(std::size_t count);
+    // A folder beside the sample's with copies of its photograph, boat,
+    // sails and situation files.
+    fs::path CopyOfTheSample(const std::string& name) const;
+    // "Load image" on the photograph: "Replace", then Yes to its files.
+    void LoadImageReplacing(const fs::path& photo);
+    // Whether the parameters grid shows the sample's situation file's
+    // values.
+    bool ShowsTheSituationsParameters() const;
 
     tv::test::VersionServer versionSite_{
         tv::test::VersionServer::Kind::Page,
@@ -161,6 +195,40 @@ void Road::ExpectMessages(std::size_t count) {
     for (const tv::MessageRequest& m : env_.prompter.messages) texts += "[" + m.text + "] ";
     EXPECT_EQ(env_.prompter.messages.size(), count) << texts;
     env_.prompter.messages.clear();
+}
+
+fs::path Road::CopyOfTheSample(const std::string& name) const {
+    const fs::path from = opened_.photo.parent_path();
+    const fs::path to = from.parent_path() / name;
+    fs::create_directories(to);
+    for (const char* file : {"sail.jpg", "BoatFile.xml", "SailsFile.xml", "situation.csv"})
+        fs::copy_file(from / file, to / file);
+    return to;
+}
+
+void Road::LoadImageReplacing(const fs::path& photo) {
+    env_.prompter.fileAnswers = {photo.string()};
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // "Replace"; the files
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemLoadImage);
+    ASSERT_GE(env_.prompter.messages.size(), 2u);
+    EXPECT_EQ(env_.prompter.messages[0].text, tv::kReplaceOrAddQuestion);
+    EXPECT_EQ(env_.prompter.messages[1].text.rfind("Load associated boat and sails file?", 0), 0u);
+    env_.prompter.messages.erase(env_.prompter.messages.begin(), env_.prompter.messages.begin() + 2);
+    EXPECT_EQ(main_->Document().f_imageFileName, photo.string());
+}
+
+bool Road::ShowsTheSituationsParameters() const {
+    const QTableWidget* grid = tv::test::Ui(main_).ValueListEditorParameters;
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem* key = grid->item(r, 0);
+        const QTableWidgetItem* value = grid->item(r, 1);
+        rows.emplace_back(key ? key->text().toStdString() : std::string(),
+                          value ? value->text().toStdString() : std::string());
+    }
+    const std::vector<std::pair<std::string, std::string>> situation = {
+        {"TWS", kSampleTWS}, {"TWA", kSampleTWA}, {"BS", kSampleBS}};
+    return rows == situation;
 }
 
 // The photograph named on the command line, with its boat and sails files
@@ -270,10 +338,33 @@ void Road::PickTheStripeAndFindIt() {
     for (std::int32_t i = 0; i < found.Count(); ++i) EXPECT_LT(DistanceToStripe(*truth_, found[i]), 2.0) << i;
 }
 
+// A click on "3D mode" switches the mode; its arrow opens the list of the
+// 3D items, which holds no second "3D mode".
 void Road::SwitchTo3DAndLoadTheFiles() {
     SCOPED_TRACE("switch to 3D and load the files");
-    tv::test::Ui(main_).TBXItem3DModeSwitch->trigger();
+    QAction* mode = tv::test::Ui(main_).TBXItem3DMode;
+    auto* button = qobject_cast<QToolButton*>(tv::test::Ui(main_).ToolbarMain->widgetForAction(mode));
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    for (const QAction* item : mode->menu()->actions()) EXPECT_NE(item->text(), mode->text());
+    // The arrow at the right end opens the list (the menu runs its own loop).
+    bool listOpened = false;
+    QTimer::singleShot(0, main_, [&] {
+        listOpened = mode->menu()->isVisible();
+        mode->menu()->close();
+    });
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(button->width() - 3, button->height() / 2));
     QApplication::processEvents();
+    EXPECT_TRUE(listOpened);
+    ASSERT_FALSE(mode->isChecked());
+    ASSERT_FALSE(tv::test::Ui(main_).ButtonLoad3DSettings->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(button->width() / 3, button->height() / 2));
+    QApplication::processEvents();
+    EXPECT_FALSE(mode->menu()->isVisible());
+    EXPECT_TRUE(mode->isChecked());
     ASSERT_TRUE(tv::test::Ui(main_).ButtonLoad3DSettings->isVisible());
     QTest::mouseClick(tv::test::Ui(main_).ButtonLoad3DSettings, Qt::LeftButton);
     QApplication::processEvents();
@@ -316,9 +407,22 @@ void Road::GiveTheProfileItsStripeHeight() {
     EXPECT_NEAR(Profiles()[picked]->f_hauteur, truth_->height, 1e-4);
 }
 
-// The tolerances of the hand picks in the sample's accuracy test.
+// The tolerances of the hand picks in the sample's accuracy test: the
+// found stripe, and every hand-picked stripe of the bundled study (the
+// tilted one included: the study tilts its plane as the scene does).
 void Road::ReadThe3DValuesInTheList() {
     SCOPED_TRACE("read the 3D values in the list");
+    for (const StripeTruth& t : opened_.scene.truth) {
+        const std::int32_t hand = ProfileNamed(t.id, static_cast<std::int32_t>(t.handPicks.size()));
+        ASSERT_GE(hand, 0) << t.id;
+        SCOPED_TRACE(t.id);
+        const t_outilMesure& profile = *Profiles()[hand];
+        bool ok = false;
+        EXPECT_NEAR(profile.GetValeur("3D-Camber", false, ok), t.camber3d, 0.5);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(profile.GetValeur("3D-Draft", false, ok), t.draft3d, 1.0 + 1e-3);
+        EXPECT_NEAR(profile.GetValeur("3D-Twist", false, ok), t.twist3dDeg, 0.3);
+    }
     const std::int32_t picked = ProfileNamed(kStripe, 6);
     ASSERT_GE(picked, 0);
     found_ = Listed(picked);
@@ -497,6 +601,207 @@ void Road::OutliveEveryTimer() {
     ExpectMessages(0);
 }
 
+// At the window's least size, in 3D, the list shows its columns within
+// the panel, without a sideways scroll bar, and several rows.
+void Road::SeeTheListInsideThePanelAtTheLeastSize() {
+    SCOPED_TRACE("see the list inside the panel at the least size");
+    ASSERT_TRUE(main_->IsProfileMode3d());
+    const QSize before = main_->size();
+    main_->resize(main_->minimumSizeHint());
+    QApplication::processEvents();
+    TMeasurementsList* list = tv::test::Ui(main_).MeasurementsList;
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->columnCount(), 4);
+    int columns = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columns += list->columnWidth(c);
+    EXPECT_LE(columns, list->viewport()->width());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_GE(list->viewport()->height() / list->RowHeight(), 5)
+        << "window " << main_->width() << "x" << main_->height() << ", list " << list->height();
+    main_->resize(before);
+    QApplication::processEvents();
+}
+
+// "Calibrate" on the selected camera: the finder, at the size it opens with
+// where no window manager maximises it, shows the picture and both buttons;
+// "Cancel" closes it.
+void Road::OpenTheCameraSettingsFinder() {
+    SCOPED_TRACE("open the camera settings finder");
+    TFormPositionnementCam& finder = GetFormPositionnementCam(*main_, env_.prompter);
+    bool shown = false;
+    finder.RunModal = [&](TFormPositionnementCam& d) {
+        shown = true;
+        d.setWindowState(Qt::WindowNoState);
+        d.show();
+        QApplication::processEvents();
+        const QRect inside = d.rect();
+        EXPECT_GE(d.GraphicEditor32PickPts->width(), 300);
+        EXPECT_GE(d.GraphicEditor32PickPts->height(), 200);
+        QToolBar* bar = nullptr;
+        for (QAction* item : {d.TBXItemCancel, d.TBXItemOK}) {
+            bar = qobject_cast<QToolBar*>(item->parent());
+            ASSERT_NE(bar, nullptr);
+            QWidget* button = bar->widgetForAction(item);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->isVisible()) << item->text().toStdString();
+            const QRect at(button->mapTo(&d, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(inside.contains(at)) << item->text().toStdString();
+        }
+        QTest::mouseClick(bar->widgetForAction(d.TBXItemCancel), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(d.isVisible());
+    };
+    env_.prompter.messageAnswers = {tv::ModalResult::No};  // "Select another image", when asked
+    env_.prompter.fileAnswers = {opened_.photo.string()};
+    QTest::mouseClick(tv::test::Ui(main_).ButtonSelectCalibrationPoints, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(finder.f_sortieOk);
+    env_.prompter.messages.clear();
+}
+
+// The filter toolbox closed and opened again comes back where it was; from
+// a place off every screen it comes back on screen.
+void Road::CloseAndReopenTheFilterToolbox() {
+    SCOPED_TRACE("close and reopen the filter toolbox");
+    TFiltersToolbox* toolbox = tv::test::Ui(main_).TBXToolWindowFilters;
+    QAction* open = tv::test::Ui(main_).TBXItemFilterImage;
+    open->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(toolbox->isVisible());
+    const QRect screen = main_->screen()->availableGeometry();
+    const QPoint moved = screen.topLeft() + QPoint(150, 120);
+    toolbox->move(moved);
+    QApplication::processEvents();
+    toolbox->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(toolbox->isVisible());
+    open->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(toolbox->isVisible());
+    EXPECT_EQ(toolbox->pos(), moved);
+    // Opened while open, it stays where the user put it since.
+    toolbox->move(moved + QPoint(40, 30));
+    open->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(toolbox->pos(), moved + QPoint(40, 30));
+
+    toolbox->move(screen.topLeft() - QPoint(5000, 5000));
+    toolbox->close();
+    open->trigger();
+    QApplication::processEvents();
+    // On screen, within the few pixels a window may stand over its edge.
+    EXPECT_TRUE(screen.adjusted(-4, -4, 4, 4).contains(toolbox->frameGeometry().topLeft()))
+        << toolbox->pos().x() << "," << toolbox->pos().y();
+    toolbox->close();
+    QApplication::processEvents();
+}
+
+// A copy of the sample whose study a later version wrote: the study is
+// refused and cleared, the tack and the parameters are the situation
+// file's, and Save writes the scrambled study beside the refused file,
+// which keeps its bytes.
+void Road::OpenACopyWhoseStudyALaterVersionWrote() {
+    SCOPED_TRACE("open a copy whose study a later version wrote");
+    const fs::path folder = CopyOfTheSample("later");
+    std::string text = tv::test::ReadFileBytes(opened_.photo.parent_path() / "sail.twv");
+    const std::size_t tag = text.find(std::string(tv::kStudyVersion));
+    ASSERT_NE(tag, std::string::npos);
+    text.replace(tag, tv::kStudyVersion.size(), "14112030");
+    tv::test::WriteFileBytes(folder / "sail.twv", text);
+
+    ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(folder / "sail.jpg"));
+    ASSERT_EQ(env_.prompter.messages.size(), 1u);
+    EXPECT_EQ(env_.prompter.messages[0].text, tv::kStudyErrorTooOld);
+    env_.prompter.messages.clear();
+    EXPECT_EQ(Profiles().Count(), 0);
+    EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);  // TWA -35.5: port
+    EXPECT_TRUE(ShowsTheSituationsParameters());
+
+    env_.prompter.files.clear();
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
+    ExpectMessages(0);
+    EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), text);
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    tv::LoadStudyFile(folder / "sail.twvk", saved, genColor);
+    EXPECT_EQ(saved.f_Tack, 1);
+    EXPECT_EQ(saved.f_GlobalParametersValues, (std::vector<std::string>{kSampleTWS, kSampleTWA, kSampleBS}));
+}
+
+// A copy whose study is cut short: the profiles read stay, the tack and the
+// parameters (which the file holds last) are the situation file's, so the
+// stripes measure as with the whole study.
+void Road::OpenACopyWhoseStudyIsCutShort() {
+    SCOPED_TRACE("open a copy whose study is cut short");
+    const fs::path folder = CopyOfTheSample("cut");
+    const std::string whole = tv::test::ReadFileBytes(opened_.photo.parent_path() / "sail.twv");
+    tv::test::WriteFileBytes(folder / "sail.twv", whole.substr(0, whole.size() * 6 / 10));
+
+    ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(folder / "sail.jpg"));
+    ASSERT_EQ(env_.prompter.messages.size(), 1u);
+    EXPECT_EQ(env_.prompter.messages[0].text,
+              tv::StudyEndedEarlyMessage(folder / "sail.twv", Profiles().Count()));
+    env_.prompter.messages.clear();
+    ASSERT_GT(Profiles().Count(), 0);
+    EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);
+    EXPECT_TRUE(ShowsTheSituationsParameters());
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i) {
+        const t_outilMesure& profile = *Profiles()[i];
+        const StripeTruth& truth = opened_.scene.truth[static_cast<std::size_t>(i)];
+        if (static_cast<std::int32_t>(truth.handPicks.size()) != profile.f_poly.Count()) continue;  // cut
+        SCOPED_TRACE(truth.id);
+        bool ok = false;
+        EXPECT_NEAR(profile.GetValeur("3D-Camber", false, ok), truth.camber3d, 0.5);
+        EXPECT_TRUE(ok);
+        EXPECT_NEAR(profile.GetValeur("3D-Twist", false, ok), truth.twist3dDeg, 0.3);
+    }
+}
+
+// A changed study whose save fails (the folder cannot take the study file)
+// keeps the window open with the study; once the folder takes it, Save
+// writes it.
+void Road::CloseWhenTheSaveFails() {
+    SCOPED_TRACE("close when the save fails");
+    const fs::path folder = main_->Document().f_imageFileName.empty()
+                                ? fs::path()
+                                : fs::path(main_->Document().f_imageFileName).parent_path();
+    ASSERT_FALSE(folder.empty());
+    // A change: a comment typed.
+    QPlainTextEdit* memo = tv::test::Ui(main_).MemoComments;
+    ASSERT_TRUE(memo->isVisible());
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClicks(memo, "gusty");
+    QApplication::processEvents();
+    const std::vector<std::string> comments = main_->Study().f_Comments;
+    ASSERT_FALSE(comments.empty());
+    EXPECT_NE(comments.back().find("gusty"), std::string::npos);
+    // A read-only folder does not stop the superuser the tests may run as:
+    // a folder in the study file's place stops every writer.
+    fs::remove(folder / "sail.twvk");
+    fs::create_directory(folder / "sail.twvk");
+
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Save"
+    main_->close();
+    QApplication::processEvents();
+    ASSERT_EQ(env_.prompter.messages.size(), 2u);
+    EXPECT_EQ(env_.prompter.messages[0].text, tv::kSaveOnCloseQuestion);
+    const std::string told = env_.prompter.messages[1].text;
+    EXPECT_NE(told.find((folder / "sail.twvk").string()), std::string::npos) << told;
+    EXPECT_NE(told.find(std::strerror(EISDIR)), std::string::npos) << told;
+    env_.prompter.messages.clear();
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(main_->Study().f_Comments, comments);
+    EXPECT_FALSE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+
+    fs::remove(folder / "sail.twvk");
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
+    ExpectMessages(0);
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+}
+
 void Road::CloseWithoutQuestion() {
     SCOPED_TRACE("close without a question");
     main_->close();
@@ -517,6 +822,12 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.DeleteTheOldProfileOfTheStripe());
     ASSERT_NO_FATAL_FAILURE(road.SaveAndLoadBack());
     ASSERT_NO_FATAL_FAILURE(road.ExportHtmlJsonAndDxf());
+    ASSERT_NO_FATAL_FAILURE(road.SeeTheListInsideThePanelAtTheLeastSize());
+    ASSERT_NO_FATAL_FAILURE(road.OpenTheCameraSettingsFinder());
+    ASSERT_NO_FATAL_FAILURE(road.CloseAndReopenTheFilterToolbox());
+    ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyALaterVersionWrote());
+    ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyIsCutShort());
+    ASSERT_NO_FATAL_FAILURE(road.CloseWhenTheSaveFails());
     ASSERT_NO_FATAL_FAILURE(road.OutliveEveryTimer());
     ASSERT_NO_FATAL_FAILURE(road.CloseWithoutQuestion());
 }

@@ -42,7 +42,7 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     EXPECT_TRUE(valid);
 
     // The 3D mode and "Load files": the profiles measured through the camera.
-    tv::test::Ui(main).TBXItem3DModeSwitch->trigger();
+    tv::test::Ui(main).TBXItem3DMode->trigger();
     env.prompter.messages.clear();
     tv::test::Ui(main).ButtonLoad3DSettings->click();
     EXPECT_TRUE(main->IsProfileMode3d());
@@ -51,18 +51,18 @@ TEST(SampleWindow, RunCommandOpensThePhotographAndItsMeasurements) {
     for (const tv::MessageRequest& m : env.prompter.messages) ADD_FAILURE() << m.text;
     env.prompter.messages.clear();
     // The study and its situation file agree on the port tack, which the
-    // scene shows: the hand-picked profiles measure the truth.
+    // scene shows, and the study tilts the tilted stripe's plane as the
+    // scene does: every hand-picked profile measures the truth, within the
+    // accuracy test's tolerances.
     EXPECT_EQ(tv::test::Ui(main).ComboTack->currentIndex(), 1);
     for (std::int32_t i = 0; i < main->Study().f_liste_profil.Count(); ++i) {
         const t_outilMesure& profile = *main->Study().f_liste_profil[i];
         const StripeTruth& truth = scene.truth[static_cast<std::size_t>(i)];
-        // The tilted stripe's plane is solved only when asked (see the
-        // accuracy test); the study does not ask.
-        if (truth.tiltDeg != 0.0) continue;
         SCOPED_TRACE(truth.id);
         bool ok = false;
         EXPECT_NEAR(profile.GetValeur("3D-Camber", false, ok), truth.camber3d, 0.5);
         EXPECT_TRUE(ok);
+        EXPECT_NEAR(profile.GetValeur("3D-Draft", false, ok), truth.draft3d, 1.0 + 1e-3);
         EXPECT_NEAR(profile.GetValeur("3D-Twist", false, ok), truth.twist3dDeg, 0.3);
         EXPECT_NEAR(profile.GetValeur("3D-Dev-Length", false, ok), truth.devLength, 0.005 * truth.devLength);
     }
