@@ -1,13 +1,13 @@
-#Subsystem targets and their layering.
+# Subsystem targets and their layering.
 #
-#Every subsystem folder is one library target declared with
-#tv_add_subsystem(<name> LEVEL <n>[DEPS <subsystem>...][LIBS <other>...])
-#Its sources are the*.cpp files of the folder(and of the sub - folders listed
-#in SUBDIRS).DEPS names other subsystems; a subsystem may depend only on
-#lower levels, so a call from foundation(1) up to config(3) fails at
-#configure time.The platform layer has level 0 and may be used by all.
+# Every subsystem folder is one library target declared with
+#   tv_add_subsystem(<name> LEVEL <n> [DEPS <subsystem>...] [LIBS <other>...])
+# Its sources are the *.cpp files of the folder (and of the sub-folders listed
+# in SUBDIRS). DEPS names other subsystems; a subsystem may depend only on
+# lower levels, so a call from foundation (1) up to config (3) fails at
+# configure time. The platform layer has level 0 and may be used by all.
 #
-#Tests of a subsystem live in < folder> / tests/*_test.cpp and build into one
+# Tests of a subsystem live in <folder>/tests/*_test.cpp and build into one
 # test binary per subsystem (tv_add_subsystem_tests), to keep link time low.
 
 define_property(TARGET PROPERTY TV_LEVEL
