@@ -163,7 +163,10 @@ void t_Mat::CalculerMaillage() {
     // 11-12. Sections along the bend.
     std::vector<std::vector<t_vect3>> sections;
     if (stationCount > 0) {
-        const std::int32_t n = std::clamp(p.f_StructureSubElemsNumber, 1, 500);
+        // One ring per beam element, at most 500 and no more than the mesh's
+        // points allow.
+        const std::int32_t n =
+            std::clamp(p.f_StructureSubElemsNumber, 1, std::clamp(k_maxTubeMeshPoints / Q, 2, 500));
         const float zFirst = p.f_sectionsTube.get_element(0)[2];
         const float step = std::fabs(p.f_sectionsTube.get_element(stationCount - 1)[2] - zFirst) / float(n);
         const t_vect3 chord = C.VectCordeAdim();

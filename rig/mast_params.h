@@ -143,6 +143,11 @@ inline constexpr char k_halfSectionPointsCappedMessage[] =
     "Warning: the tube asks for too many points per half section; only 1000 are used.";
 inline constexpr char k_wingPointsCappedMessage[] =
     "Warning: the tube asks for too many planar aero-load mesh points per station; only 1000 are used.";
+// Points of the tube's mesh at most (rings along the tube times outline
+// points): long outlines get fewer rings, so that a line asking for many
+// beam elements and many points per section still meshes quickly. Real
+// tubes stay far below (500 rings of 37 points).
+inline constexpr std::int32_t k_maxTubeMeshPoints = 200000;
 // f_StructureNbPtsToDescribeHalfSection, at most k_maxHalfSectionPoints
 // (pv_plafonne tells whether it was more).
 std::int32_t HalfSectionPointsUsed(const t_pMat& p_mat, bool& pv_plafonne);

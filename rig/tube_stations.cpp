@@ -73,7 +73,19 @@ void MergeTubeStations(std::vector<TubeStation>& s) {
     }
 }
 
-void SubdivideTubeStations(std::vector<TubeStation>& s, std::int32_t p_n) {
+std::int32_t MaxTubeStations(std::int32_t p_outlinePoints, std::int32_t p_wingPoints) {
+    std::int64_t n = k_maxStationsTube;
+    if (p_outlinePoints > 0) n = std::min(n, k_maxTubeOutlinePoints / p_outlinePoints);
+    if (p_wingPoints > 0) n = std::min(n, k_maxTubeWingPoints / p_wingPoints);
+    return static_cast<std::int32_t>(std::max<std::int64_t>(n, 2));
+}
+
+std::string StationsCappedMessage(std::int32_t p_stations) {
+    return "Warning: the tube is divided into too many beam elements; only " + std::to_string(p_stations) +
+           " stations are used.";
+}
+
+void SubdivideTubeStations(std::vector<TubeStation>& s, std::int32_t p_n, std::int32_t p_maxStations) {
     if (p_n <= 0 || s.size() < 2) return;
     const float span = s.back().h - s.front().h;
     const float step = span / static_cast<float>(p_n);
@@ -89,7 +101,7 @@ void SubdivideTubeStations(std::vector<TubeStation>& s, std::int32_t p_n) {
             const double parts = std::ceil(static_cast<double>(g) / step - 1e-4);
             const auto count = static_cast<std::int64_t>(parts);
             for (std::int64_t k = 1; k < count; ++k) {
-                if (r.size() + (s.size() - i) >= static_cast<std::size_t>(k_maxStationsTube)) {
+                if (r.size() + (s.size() - i) >= static_cast<std::size_t>(p_maxStations)) {
                     capped = true;
                     break;
                 }
@@ -98,7 +110,7 @@ void SubdivideTubeStations(std::vector<TubeStation>& s, std::int32_t p_n) {
         }
         r.push_back(s[i]);
     }
-    if (capped) tv::ShowUserMessage(k_stationsCappedMessage);
+    if (capped) tv::ShowUserMessage(StationsCappedMessage(p_maxStations));
     s = std::move(r);
 }
 
@@ -148,7 +160,14 @@ void TubeStructureBuilder::ConstruireStationsTube() {
     std::stable_sort(f_stations.begin(), f_stations.end(),
                      [](const TubeStation& a, const TubeStation& b) { return a.h < b.h; });
     MergeTubeStations(f_stations);
-    SubdivideTubeStations(f_stations, p.f_StructureSubElemsNumber);
+    // The wing's own warning for a capped definition is shown where the
+    // wing is built.
+    bool wingCapped = false;
+    const std::int32_t wingPoints =
+        p.f_StructureAeroMode < 0
+            ? 0
+            : WingPointsPerStation(WingDefinitionUsed(p, wingCapped), p.f_StructureMergeVOI);
+    SubdivideTubeStations(f_stations, p.f_StructureSubElemsNumber, MaxTubeStations(f_e, wingPoints));
 
     // Connection frame: the bent tube turned so that its specific
     // connections line up with the declared ones.

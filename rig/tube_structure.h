@@ -37,12 +37,29 @@ bool AnchorageNameForcesStation(const std::string& p_nom);
 // forced ones (the list is sorted by height).
 void MergeTubeStations(std::vector<TubeStation>& p_stations);
 // Cuts every gap longer than span / p_nbSousElements into equal parts with
-// unforced stations. A count <= 0 cuts nothing; the result is capped at
-// k_maxStationsTube stations (with a warning).
-void SubdivideTubeStations(std::vector<TubeStation>& p_stations, std::int32_t p_nbSousElements);
+// unforced stations. A count <= 0 cuts nothing; the cuts stop at
+// p_maxStations stations (with the warning StationsCappedMessage).
+void SubdivideTubeStations(std::vector<TubeStation>& p_stations, std::int32_t p_nbSousElements,
+                           std::int32_t p_maxStations);
 inline constexpr std::int32_t k_maxStationsTube = 10000;
-inline constexpr char k_stationsCappedMessage[] =
-    "Warning: the tube is divided into too many beam elements; only 10000 stations are used.";
+// What all stations of a build carry together: their outline points, and
+// the fluid wing's points (each a node and two membrane elements). Far
+// above real tubes (50 beam elements, 37 outline and 23 wing points per
+// station); a line asking for more gets fewer stations, so that any line
+// builds within a few seconds.
+inline constexpr std::int64_t k_maxTubeOutlinePoints = 1000000;
+inline constexpr std::int64_t k_maxTubeWingPoints = 50000;
+// The stations a tube may be cut into when each carries p_outlinePoints
+// outline points and p_wingPoints wing points: k_maxStationsTube, or fewer
+// when the bounds above ask for it (never fewer than the two ends).
+std::int32_t MaxTubeStations(std::int32_t p_outlinePoints, std::int32_t p_wingPoints);
+// "Warning: the tube is divided into too many beam elements; only <n>
+// stations are used."
+std::string StationsCappedMessage(std::int32_t p_stations);
+// Points per station of the fluid wing of a line's wing definition (as
+// WingDefinitionUsed gives it), on its own or merged into a neighbouring
+// fluid mesh.
+std::int32_t WingPointsPerStation(std::int32_t p_definition, bool p_merged);
 
 // Geometry of one station, in model coordinates once placed.
 struct StationGeometry {

@@ -56,6 +56,13 @@ constexpr std::int32_t k_codes[3][3][3] = {
 
 }  // namespace
 
+std::int32_t WingPointsPerStation(std::int32_t p_definition, bool p_merged) {
+    const std::int32_t v = std::abs(p_definition);
+    if (p_merged) return std::max(v, 2);
+    const std::int32_t n = std::max(v + 1, 3);
+    return n % 2 == 0 ? n + 1 : n;
+}
+
 void TubeStructureBuilder::AjouterAileTube() {
     const t_pMat& p = f_tube.pMat();
     if (p.f_StructureAeroMode < 0 || f_st.empty()) return;
@@ -79,15 +86,8 @@ void TubeStructureBuilder::AjouterAileTube() {
     bool capped = false;
     const std::int32_t definition = WingDefinitionUsed(p, capped);
     if (capped) tv::ShowUserMessage(k_wingPointsCappedMessage);
-    const std::int32_t v = std::abs(definition);
     const bool merged = p.f_StructureMergeVOI;
-    std::int32_t n = 0;
-    if (merged) {
-        n = std::max(v, 2);
-    } else {
-        n = std::max(v + 1, 3);
-        if (n % 2 == 0) ++n;
-    }
+    const std::int32_t n = WingPointsPerStation(definition, merged);
     const bool alongOutline = definition < 0 && n > 4;
     const auto m = static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0));
     const float r = p.f_StructureFluidMeshChordRatio;

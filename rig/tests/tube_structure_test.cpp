@@ -142,12 +142,16 @@ TEST(TubeStations, AnchorageNamesThatForceAStation) {
 }
 
 TEST(TubeStations, SubdivisionIsCapped) {
-    Messages messages;
-    std::vector<TubeStation> s{{0, true}, {10, true}};
-    SubdivideTubeStations(s, 1000000);
-    EXPECT_EQ(s.size(), static_cast<std::size_t>(k_maxStationsTube));
-    EXPECT_FLOAT_EQ(s.back().h, 10.0f);
-    EXPECT_EQ(messages.texts, std::vector<std::string>{k_stationsCappedMessage});
+    for (const std::int32_t cap : {k_maxStationsTube, 49}) {
+        Messages messages;
+        std::vector<TubeStation> s{{0, true}, {10, true}};
+        SubdivideTubeStations(s, 1000000, cap);
+        EXPECT_EQ(s.size(), static_cast<std::size_t>(cap));
+        EXPECT_FLOAT_EQ(s.back().h, 10.0f);
+        EXPECT_EQ(messages.texts, std::vector<std::string>{StationsCappedMessage(cap)});
+    }
+    EXPECT_EQ(StationsCappedMessage(49),
+              "Warning: the tube is divided into too many beam elements; only 49 stations are used.");
 }
 
 TEST(TubeStructure, OneSectionTubeBuilds) {
@@ -527,17 +531,20 @@ TEST(TubeStructure, BendMeasurementPointsAndMastHalfWidth) {
 }
 
 // The tube of TubeWithWing (with two section records of 2 kg/m) read from a
-// description line giving the wing points per station and the points per
-// half section.
-std::unique_ptr<t_Mat> DescribedTube(std::int64_t p_aile, std::int64_t p_demi) {
+// description line giving the wing points per station, the points per
+// half section and the beam elements.
+std::unique_ptr<t_Mat> DescribedTube(std::int64_t p_aile, std::int64_t p_demi,
+                                     std::int64_t p_subElements = 4) {
     auto p = Params("sections=(0.05,0.03,0)(0.04,0.02,10)", 4);
     std::string line =
         "description=(0,0,0,0,0,0,0,0,0,1,0,1,,,,,0,"
         "2,0,1200,3,4,0,6,10,1000,2,3,0,5,"                     // records: h, area, I1, I2, I12, J
         "70,26,0.3,2700,1,"                                     // moduli, density, kind
         "1e7,1e5,1e5,1e5,2,0.5,0.5,1e7,1e5,1e5,1e5,2,0.5,0.5,"  // ES .. kCisz per record
-        "0,0,4,0,0,0,"                                          // .. sub-elements, aero mode
-        "0,0,0,0,"                                              // centroids
+        "0,0," +
+        std::to_string(p_subElements) +
+        ",0,0,0,"   // .. sub-elements, aero mode
+        "0,0,0,0,"  // centroids
         "1,0,2," +
         std::to_string(p_aile) + "," + std::to_string(p_demi) + ")";
     p->DES_InitFromLigneDescription(line);
@@ -587,6 +594,73 @@ TEST(TubeCounts, OversizedPointCountsAreCapped) {
         EXPECT_NEAR(m, 20.0f, 1e-3);
         EXPECT_EQ(std::set<std::string>(messages.texts.begin(), messages.texts.end()), c.messages);
     }
+}
+
+// The stations a tube is cut into at most, by the points each carries: the
+// outline bound, the wing bound, the station bound, whichever is lowest.
+TEST(TubeCounts, StationBoundFollowsThePointsPerStation) {
+    const struct {
+        std::int32_t outline, wing, stations;
+    } cases[] = {{37, 0, k_maxStationsTube},
+                 {37, 23, 2173},
+                 {1999, 0, 500},
+                 {1999, 23, 500},
+                 {37, 1001, 49},
+                 {1999, 1001, 49},
+                 {3, 3, k_maxStationsTube},
+                 {1000000, 0, 2}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(MaxTubeStations(c.outline, c.wing), c.stations) << c.outline << " " << c.wing;
+        // Never fewer than the two ends, whatever the outline.
+        if (c.stations > 2) {
+            EXPECT_LE(std::int64_t{c.stations} * c.outline, k_maxTubeOutlinePoints);
+        }
+        EXPECT_LE(std::int64_t{c.stations} * c.wing, k_maxTubeWingPoints);
+    }
+}
+
+// A line asking for 2^31 - 1 beam elements, wing points per station and
+// points per half section once built 10,000 stations of 1,999 outline and
+// 1,001 wing points (30 million entities): each count is capped where it
+// is used, the stations are cut no further than the outline and wing
+// points of the whole tube allow (with the tube's message for each cap),
+// and the mesh has no more rings than its points allow.
+TEST(TubeCounts, HostileLineIsBoundAsAWhole) {
+    const std::int64_t huge = 2147483647;
+    const struct {
+        std::int64_t wing, subElements;
+        std::int32_t stations;
+        std::set<std::string> messages;
+    } cases[] = {
+        {21, huge, 2173, {StationsCappedMessage(2173)}},
+        {huge, huge, 49, {StationsCappedMessage(49)}},  // the wing's own message comes with the wing
+        {21, 50, 51, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wing) + " " + std::to_string(c.subElements));
+        Messages messages;
+        auto tube = DescribedTube(c.wing, 19, c.subElements);
+        const std::vector<float> h = Heights(*tube);
+        ASSERT_EQ(h.size(), static_cast<std::size_t>(c.stations));
+        EXPECT_FLOAT_EQ(h.back(), 10.0f);
+        EXPECT_EQ(std::set<std::string>(messages.texts.begin(), messages.texts.end()), c.messages);
+    }
+    // The whole build of the line asking for 2^31 - 1 of all three.
+    Messages messages;
+    auto tube = DescribedTube(huge, huge, huge);
+    t_SuiviModelFile tracker(MT_EF, 1, false);
+    ASSERT_TRUE(Build(*tube, tracker));
+    EXPECT_EQ(tube->SectionPointCount(), 1999);
+    EXPECT_EQ(tube->FSI_poly3dFaceAvantPourIQ()->Count(), 49);
+    EXPECT_LE(std::int64_t{tube->NbSecGlob()} * tube->NptsPerSec(), k_maxTubeMeshPoints);
+    const auto vois = OfClass<t_CST_VOI>(tracker.f_listeObjRoot);
+    ASSERT_EQ(vois.size(), 1u);
+    EXPECT_EQ(vois[0]->listePTSPTD.size(), 49u * 1001u);
+    EXPECT_EQ(OfClass<t_CST_T3L>(tracker.f_listeObjRoot).size(), 2u * 48u * 1000u);
+    EXPECT_EQ(std::set<std::string>(messages.texts.begin(), messages.texts.end()),
+              (std::set<std::string>{k_halfSectionPointsCappedMessage, k_wingPointsCappedMessage,
+                                     StationsCappedMessage(49)}));
+    EXPECT_EQ(std::count(messages.texts.begin(), messages.texts.end(), StationsCappedMessage(49)), 1);
 }
 
 }  // namespace
