@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "foundation/liste_vect2.h"
 #include "foundation/mat44.h"
@@ -107,11 +108,16 @@ private:
     t_CST_listeObject& f_racine;
     t_SuiviModelFile& f_suivi;
     t_liste_lignes f_prefixes;
+    // Looked up only: the copies enter the tree in the order the cables and
+    // rails ask for them.
     std::map<std::pair<const t_element3D*, std::int32_t>, t_CST_PTS*> f_copies;
 };
 
 // Nodes merged away: each points to the node that replaces it; the last one
-// of a chain is the node kept.
+// of a chain is the node kept. The hashed maps only answer lookups: what is
+// done with the merges and removals (the tracker's replacements, the order
+// entities are freed in) follows the order they were decided in, never the
+// entities' addresses.
 class NodeMerges {
 public:
     t_element3D* Kept(t_element3D* p_node) {
@@ -124,47 +130,56 @@ public:
         }
         return n;
     }
-    void Merge(t_element3D* p_ancien, t_element3D* p_garde) { f_vers[p_ancien] = p_garde; }
-    void Remove(t_element3D* p_e) { f_aRetirer.insert(p_e); }
+    void Merge(t_element3D* p_ancien, t_element3D* p_garde) {
+        if (f_vers.insert_or_assign(p_ancien, p_garde).second) f_mergedInOrder.push_back(p_ancien);
+    }
+    void Remove(t_element3D* p_e) {
+        if (f_aRetirer.insert(p_e).second) f_removedInOrder.push_back(p_e);
+    }
 
     // Every reference to a merged node becomes the node kept, in the whole
     // tree and the tracker; then the merged nodes and removed links leave
     // the tree and are freed.
     void Apply(t_CST_listeObject& p_sommet, t_SuiviModelFile* p_suivi) {
-        if (f_vers.empty() && f_aRetirer.empty()) return;
+        if (f_mergedInOrder.empty() && f_removedInOrder.empty()) return;
         t_remapCST map;
-        for (auto& [old, kept] : f_vers) {
-            map[old] = Kept(kept);
-            f_aRetirer.insert(old);
+        std::vector<std::pair<t_element3D*, t_element3D*>> replacements;
+        replacements.reserve(f_mergedInOrder.size());
+        for (t_element3D* old : f_mergedInOrder) {
+            t_element3D* kept = Kept(old);
+            map[old] = kept;
+            replacements.emplace_back(old, kept);
+            Remove(old);
         }
-        Remap(p_sommet, map, p_suivi);
-        RemoveAndFree(p_sommet);
-        for (t_element3D* e : f_aRetirer) delete e;
-        f_vers.clear();
-        f_aRetirer.clear();
-    }
-
-private:
-    static void Remap(t_CST_listeObject& p_branche, const t_remapCST& p_map, t_SuiviModelFile* p_suivi) {
-        p_branche.Parcourir(true, false, [&](t_element3D* e) {
-            if (auto* c = dynamic_cast<t_CST_Entity*>(e)) c->RemapReferences(p_map);
+        p_sommet.Parcourir(true, false, [&](t_element3D* e) {
+            if (auto* c = dynamic_cast<t_CST_Entity*>(e)) c->RemapReferences(map);
             return false;
         });
         if (p_suivi != nullptr)
-            for (const auto& [old, kept] : p_map) p_suivi->ReplaceNode(old, kept);
+            for (const auto& [old, kept] : replacements) p_suivi->ReplaceNode(old, kept);
+        RemoveFromTree(p_sommet);
+        for (t_element3D* e : f_removedInOrder) delete e;
+        f_vers.clear();
+        f_aRetirer.clear();
+        f_mergedInOrder.clear();
+        f_removedInOrder.clear();
     }
-    void RemoveAndFree(t_CST_listeObject& p_branche) {
+
+private:
+    void RemoveFromTree(t_CST_listeObject& p_branche) {
         for (int i = p_branche.Count() - 1; i >= 0; --i) {
             t_element3D* e = p_branche.Element(i);
             if (f_aRetirer.count(e) != 0)
                 p_branche.retirer_element_at_indice(i);
             else if (auto* b = dynamic_cast<t_CST_listeObject*>(e))
-                RemoveAndFree(*b);
+                RemoveFromTree(*b);
         }
     }
 
     std::unordered_map<t_element3D*, t_element3D*> f_vers;
     std::unordered_set<t_element3D*> f_aRetirer;
+    std::vector<t_element3D*> f_mergedInOrder;
+    std::vector<t_element3D*> f_removedInOrder;
 };
 
 t_vect3 TrackPoint(const t_CST_RLS& p_rail, const t_vect3& p_S, const t_mat44& p_M,
