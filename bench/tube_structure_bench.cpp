@@ -1,7 +1,8 @@
 // The structural-model build of a tube: the default (50 stations, no fluid
 // wing) and a heavy case (500 stations, 37-point outlines, a 21-point wing
 // per station, 40 anchorages); the tube's mass, which builds its own model
-// on every call; and a tube whose point counts were read far too large.
+// on every call; a tube whose point counts were read far too large; and the
+// whole build of a tube whose description line asks for 2^31 - 1 of each.
 
 #include <benchmark/benchmark.h>
 
@@ -49,19 +50,24 @@ std::unique_ptr<t_Mat> TubeBench(std::int32_t p_sousElements, bool p_lourd) {
     return t;
 }
 
-void Construire(benchmark::State& state, std::int32_t p_sousElements, bool p_lourd) {
-    auto tube = TubeBench(p_sousElements, p_lourd);
-    std::size_t entites = 0;
+// Builds the tube's structural model on every iteration; the entities of
+// the last build are the "entities" counter.
+void BuildStructure(benchmark::State& state, t_Mat& p_tube) {
+    std::size_t entities = 0;
     for (auto _ : state) {
-        t_SuiviModelFile suivi(MT_EF, 1, false);
-        t_liste_lignes deja;
-        tube->CompleterListeElementCSTFile(mat44_identite, mat44_identite, &suivi, &suivi.f_listeObjRoot,
-                                           true, nullptr, true, false, &deja, nullptr, nullptr, nullptr,
-                                           false);
-        entites = static_cast<std::size_t>(suivi.f_listeObjRoot.Count());
-        benchmark::DoNotOptimize(entites);
+        t_SuiviModelFile tracker(MT_EF, 1, false);
+        t_liste_lignes exported;
+        p_tube.CompleterListeElementCSTFile(mat44_identite, mat44_identite, &tracker, &tracker.f_listeObjRoot,
+                                            true, nullptr, true, false, &exported, nullptr, nullptr, nullptr,
+                                            false);
+        entities = static_cast<std::size_t>(tracker.f_listeObjRoot.Count());
+        benchmark::DoNotOptimize(entities);
     }
-    state.counters["entities"] = static_cast<double>(entites);
+    state.counters["entities"] = static_cast<double>(entities);
+}
+
+void Construire(benchmark::State& state, std::int32_t p_sousElements, bool p_lourd) {
+    BuildStructure(state, *TubeBench(p_sousElements, p_lourd));
 }
 
 void BM_TubeStructureDefault(benchmark::State& state) {
@@ -110,6 +116,37 @@ void BM_TubeOversizedCounts(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_TubeOversizedCounts)->Unit(benchmark::kMillisecond);
+
+// A 10 m tube read from a description line that asks for 2^31 - 1 beam
+// elements, wing points per station and points per half section: the whole
+// structural build, the entities it gives and the process's peak resident
+// size (meaningful when the benchmark runs alone:
+// --benchmark_filter=BM_TubeStructureHostileLine).
+void BM_TubeStructureHostileLine(benchmark::State& state) {
+    auto p = std::make_unique<t_pMat>();
+    std::string sections = "sections=(0.05,0.03,0)(0.04,0.02,10)";
+    bool continued = false;
+    p->LireParamValueFromLigneFichierDES(pa_sections, sections, continued);
+    const std::string huge = "2147483647";
+    std::string line =
+        "description=(0,0,0,0,0,0,0,0,0,1,0,1,,,,,0,"
+        "2,0,1200,3,4,0,6,10,1000,2,3,0,5,"
+        "70,26,0.3,2700,1,"
+        "1e7,1e5,1e5,1e5,2,0.5,0.5,1e7,1e5,1e5,1e5,2,0.5,0.5,"
+        "0,0," +
+        huge + ",0,0,0,0,0,0,0,1,0,2," + huge + "," + huge + ")";
+    p->DES_InitFromLigneDescription(line);
+    p->nom = "Mat1";
+    auto tube = std::make_unique<t_Mat>(std::move(p));
+    tube->set_identificateur("Mat1");
+    tv::SetUserMessageHook([](const std::string&) {});
+    BuildStructure(state, *tube);
+    tv::SetUserMessageHook(nullptr);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_TubeStructureHostileLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

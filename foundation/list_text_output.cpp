@@ -30,8 +30,12 @@ std::string FormatFixedWidth(double value, int width, int decimals) {
 void ReplaceFileWith(const std::filesystem::path& path, std::string_view bytes) {
     try {
         WriteFileAtomically(path, bytes);
-    } catch (const FileWriteError&) {
-        throw EFCreateError("Cannot create file " + path.string());
+    } catch (const FileWriteError& e) {
+        // The system's reason (a full disk, a read-only folder) follows the
+        // message, as a study save gives it.
+        std::string message = "Cannot create file " + path.string();
+        if (!e.Reason().empty()) message += ": " + e.Reason();
+        throw EFCreateError(message);
     }
 }
 

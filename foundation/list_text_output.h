@@ -16,7 +16,7 @@ std::string FormatFixedWidth(double value, int width, int decimals);
 
 // Writes the bytes to a temporary file beside the target and renames it, so
 // an existing file is replaced whole or left as it was. Raises EFCreateError
-// ("Cannot create file <path>") when that fails.
+// ("Cannot create file <path>: <the system's reason>") when that fails.
 void ReplaceFileWith(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace tv

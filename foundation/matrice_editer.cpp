@@ -2,9 +2,8 @@
 #include <charconv>
 #include <string>
 
-#include "foundation/errors.h"
+#include "foundation/list_text_output.h"
 #include "foundation/matrice.h"
-#include "platform/atomic_file.h"
 
 namespace {
 
@@ -29,9 +28,5 @@ void t_matrice::Editer(const std::string& p_NomFic) const {
         }
         text += "\r\n";
     }
-    try {
-        tv::WriteFileAtomically(p_NomFic, text);
-    } catch (const tv::FileWriteError&) {
-        throw EFCreateError("Cannot create file " + p_NomFic);
-    }
+    tv::ReplaceFileWith(p_NomFic, text);
 }

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
+#include "foundation/list_text_output.h"
 #include "platform/file_bytes.h"
 
 namespace tv {
@@ -119,12 +119,7 @@ void MemoryStream::LoadFromFile(const std::filesystem::path& path) {
 
 void MemoryStream::SaveToFile(const std::filesystem::path& path) const {
     // Replaced whole or left as it was.
-    try {
-        WriteFileAtomically(path,
-                            std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
-    } catch (const FileWriteError&) {
-        throw EFCreateError("Cannot create file " + path.string());
-    }
+    ReplaceFileWith(path, std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()));
 }
 
 // ---------------------------------------------------------------- file

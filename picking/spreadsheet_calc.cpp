@@ -33,19 +33,18 @@ constexpr std::chrono::milliseconds kListLimit = 5s;
 constexpr std::chrono::milliseconds kLoadLimit = 60s;
 constexpr std::chrono::milliseconds kRequestLimit = 20s;
 
-// Bounds of one answer of the helper, checked before it is parsed: far
-// above any real answer (a list of workbook names, a cell's text), and far
-// below what a hostile answer could otherwise cost in memory or in the
-// recursion of copying a deeply nested value.
+// Bounds of one answer of the helper: far above any real answer (a list of
+// workbook names, a cell's text), and far below what a hostile answer could
+// otherwise cost in memory or in the recursion of copying a deeply nested
+// value. The length is checked while the line is read, the depth while it
+// is parsed.
 constexpr std::size_t kMaxAnswerBytes = std::size_t{1} << 20;
 constexpr int kMaxAnswerDepth = 64;
 
 struct AnswerTooDeep {};
 
-// The answer line parsed; a discarded value when it is too long, too deep
-// or not JSON.
+// The answer line parsed; a discarded value when it is too deep or not JSON.
 Json ParseAnswer(const std::string& line) {
-    if (line.size() > kMaxAnswerBytes) return Json(Json::value_t::discarded);
     // The parser reports the depth of every array and object it opens, so
     // a deep answer stops at its 65th level without being built.
     const Json::parser_callback_t depthBound = [](int depth, Json::parse_event_t event, Json&) {
@@ -127,6 +126,10 @@ SpreadsheetError NotReachable() {
         ";urp;\".");
 }
 
+SpreadsheetError Unreadable() {
+    return SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+}
+
 SpreadsheetError PipeOfAnotherUser() {
     return SpreadsheetError("LibreOffice Calc is not reachable: the pipe belongs to another user.");
 }
@@ -161,7 +164,7 @@ public:
 private:
     Json Answer(std::chrono::milliseconds limit) {
         std::string line;
-        switch (process_.ReadLine(line, limit)) {
+        switch (process_.ReadLine(line, limit, kMaxAnswerBytes)) {
             case PipedProcess::ReadStatus::TimedOut:
                 // A Calc that hangs (a dialog waiting for the user) must not
                 // hang the program: the helper goes, the back end with it.
@@ -170,13 +173,16 @@ private:
             case PipedProcess::ReadStatus::Ended:
                 process_.Stop(0ms);
                 throw SpreadsheetError("The connection to LibreOffice Calc was lost.");
+            case PipedProcess::ReadStatus::TooLong:
+                process_.Stop(0ms);
+                throw Unreadable();
             case PipedProcess::ReadStatus::Line:
                 break;
         }
         Json answer = ParseAnswer(line);
         if (!answer.is_object() || !answer.contains("ok")) {
             process_.Stop(0ms);
-            throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+            throw Unreadable();
         }
         if (answer["ok"] != true) {
             const Json& error = answer["error"];
@@ -189,18 +195,17 @@ private:
 };
 
 std::string TextOf(const Json& value) {
-    if (!value.is_string()) throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+    if (!value.is_string()) throw Unreadable();
     return value.get<std::string>();
 }
 
 int IntOf(const Json& value) {
-    if (!value.is_number_integer())
-        throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+    if (!value.is_number_integer()) throw Unreadable();
     return value.get<int>();
 }
 
 double RealOf(const Json& value) {
-    if (!value.is_number()) throw SpreadsheetError("LibreOffice Calc gave an answer that cannot be read.");
+    if (!value.is_number()) throw Unreadable();
     return value.get<double>();
 }
 

@@ -13,7 +13,8 @@ namespace tv {
 namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& target, int err) {
-    throw FileWriteError("Cannot create file \"" + target.string() + "\": " + std::strerror(err));
+    const std::string reason = std::strerror(err);
+    throw FileWriteError("Cannot create file \"" + target.string() + "\": " + reason, reason);
 }
 
 // A target that is a symbolic link is written through: the file it names is

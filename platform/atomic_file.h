@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/error.h"
 
@@ -16,7 +18,15 @@ namespace tv {
 
 class FileWriteError : public Error {
 public:
-    using Error::Error;
+    // `reason` is the system's own words for the failure ("No space left on
+    // device"), kept apart for callers that give the message in their own
+    // words; empty when the failure has none.
+    explicit FileWriteError(const std::string& message, std::string reason = {})
+        : Error(message), reason_(std::move(reason)) {}
+    const std::string& Reason() const { return reason_; }
+
+private:
+    std::string reason_;
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;

@@ -16,9 +16,6 @@ namespace tv {
 
 namespace {
 
-// A child that writes more than this without a line end is taken as broken.
-constexpr std::size_t kMaxLineBytes = 64u << 20;
-
 void CloseQuietly(int& fd) {
     if (fd >= 0) ::close(fd);
     fd = -1;
@@ -87,38 +84,50 @@ bool PipedProcess::WriteLine(const std::string& text) {
     return true;
 }
 
-PipedProcess::ReadStatus PipedProcess::ReadLine(std::string& line, std::chrono::milliseconds timeout) {
+PipedProcess::ReadStatus PipedProcess::ReadLine(std::string& line, std::chrono::milliseconds timeout,
+                                                std::size_t maxBytes) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const std::size_t end = pending_.find('\n');
-        if (end != std::string::npos) {
+        if (end != std::string::npos && end <= maxBytes) {
             line = pending_.substr(0, end);
             pending_.erase(0, end + 1);
             return ReadStatus::Line;
         }
-        if (fd_ < 0 || pending_.size() > kMaxLineBytes) break;
+        if (pending_.size() > maxBytes) break;
+        if (fd_ < 0) {
+            // The child's output has ended: what is left is a last line.
+            if (pending_.empty()) return ReadStatus::Ended;
+            line = std::move(pending_);
+            pending_.clear();
+            return ReadStatus::Line;
+        }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return ReadStatus::TimedOut;
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
-        if (ready < 0 && errno != EINTR) break;
+        if (ready < 0 && errno != EINTR) {
+            CloseQuietly(fd_);
+            continue;
+        }
         if (ready <= 0) continue;
+        // Never more than one byte past the bound: that byte tells a line of
+        // exactly maxBytes from a longer one.
         char buffer[65536];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        const std::size_t room = std::min(sizeof buffer - 1, maxBytes - pending_.size()) + 1;
+        const ssize_t n = ::recv(fd_, buffer, room, 0);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            CloseQuietly(fd_);
+            continue;
+        }
         pending_.append(buffer, static_cast<std::size_t>(n));
     }
-    // The child's output has ended: hand over what is left as a last line.
     CloseQuietly(fd_);
-    if (!pending_.empty() && pending_.size() <= kMaxLineBytes) {
-        line = std::move(pending_);
-        pending_.clear();
-        return ReadStatus::Line;
-    }
     pending_.clear();
-    return ReadStatus::Ended;
+    pending_.shrink_to_fit();
+    return ReadStatus::TooLong;
 }
 
 void PipedProcess::Stop(std::chrono::milliseconds grace) {

@@ -14,7 +14,7 @@ namespace tv {
 
 class PipedProcess {
 public:
-    enum class ReadStatus { Line, TimedOut, Ended };
+    enum class ReadStatus { Line, TimedOut, Ended, TooLong };
 
     PipedProcess() = default;  // no process: starting failed
     ~PipedProcess();
@@ -36,8 +36,10 @@ public:
 
     // The next line the child writes, without its line end. Waits at most
     // `timeout`; Ended when the child closed its output (a last line without
-    // a line end is still given first).
-    ReadStatus ReadLine(std::string& line, std::chrono::milliseconds timeout);
+    // a line end is still given first). TooLong as soon as the line is known
+    // to pass `maxBytes`: no more than about that is ever read or held, and
+    // the child's output is closed (it counts as broken).
+    ReadStatus ReadLine(std::string& line, std::chrono::milliseconds timeout, std::size_t maxBytes);
 
     // Closes the child's input and output, gives it `grace` to end by itself,
     // then kills it; the child is always reaped. Called by the destructor.

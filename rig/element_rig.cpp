@@ -24,22 +24,22 @@ std::unique_ptr<t_element3D> t_ElementRig::get_copy() const {
     return std::unique_ptr<t_element3D>(new t_ElementRig(*this));
 }
 
-void t_ElementRig::AssurerAncrages() {
+void t_ElementRig::EnsureAnchorages() {
     AssurerMaillage();
 }
 
 t_liste_vect3& t_ElementRig::AncragesInduits() {
-    AssurerAncrages();
+    EnsureAnchorages();
     return *f_ancragesInduits;
 }
 
 t_liste_mat44& t_ElementRig::RotAncragesInduits() {
-    AssurerAncrages();
+    EnsureAnchorages();
     return *f_rotAncragesInduits;
 }
 
 t_liste_lignes& t_ElementRig::NomAncragesInduits() {
-    AssurerAncrages();
+    EnsureAnchorages();
     return *f_NomAncragesInduits;
 }
 
@@ -87,38 +87,38 @@ void t_ElementRig::AjouterMaillageAncrage(const t_vect3& p_ancrage, float p_tail
     Allouer_Normale(vect3_Z);
 
     // Each diamond's triangles share the centre and wind about their normal.
-    struct Diamant {
-        std::int32_t normale;
-        std::array<std::int32_t, 4> tour;
+    struct Diamond {
+        std::int32_t normal;
+        std::array<std::int32_t, 4> ring;
     };
-    const std::array<Diamant, 3> diamants{{
+    const std::array<Diamond, 3> diamonds{{
         {K + 2, {N + 1, N + 2, N + 3, N + 4}},  // xy plane
         {K + 1, {N + 1, N + 5, N + 3, N + 6}},  // xz plane
         {K, {N + 2, N + 6, N + 4, N + 5}},      // yz plane
     }};
-    for (const Diamant& d : diamants) {
+    for (const Diamond& d : diamonds) {
         for (int i = 0; i < 4; ++i) {
-            const std::int32_t a = d.tour[static_cast<std::size_t>(i)];
-            const std::int32_t b = d.tour[static_cast<std::size_t>((i + 1) % 4)];
-            Allouer_facette(std::array<std::int32_t, 6>{d.normale, N, d.normale, a, d.normale, b});
+            const std::int32_t a = d.ring[static_cast<std::size_t>(i)];
+            const std::int32_t b = d.ring[static_cast<std::size_t>((i + 1) % 4)];
+            Allouer_facette(std::array<std::int32_t, 6>{d.normal, N, d.normal, a, d.normal, b});
         }
     }
 
     if (p_UseSpecificColor) {
-        const t_coul4Byte couleurElement{f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
-        t_liste_coul4Byte& facettesCoul = ListeCoulAmbiantesFacettes();
-        t_liste_coul4Byte& maillesCoul = ListeCoulAmbiantesMailles();
-        while (facettesCoul.Count() < F) facettesCoul.ajouter(couleurElement);
-        while (maillesCoul.Count() < P) maillesCoul.ajouter(couleurElement);
-        while (facettesCoul.Count() < f_facettes->Count()) facettesCoul.ajouter(p_SpecificColor);
-        while (maillesCoul.Count() < f_Mailles->Count()) maillesCoul.ajouter(p_SpecificColor);
+        const t_coul4Byte elementColour{f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
+        t_liste_coul4Byte& facetColours = ListeCoulAmbiantesFacettes();
+        t_liste_coul4Byte& meshColours = ListeCoulAmbiantesMailles();
+        while (facetColours.Count() < F) facetColours.ajouter(elementColour);
+        while (meshColours.Count() < P) meshColours.ajouter(elementColour);
+        while (facetColours.Count() < f_facettes->Count()) facetColours.ajouter(p_SpecificColor);
+        while (meshColours.Count() < f_Mailles->Count()) meshColours.ajouter(p_SpecificColor);
     }
 }
 
 void t_ElementRig::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_liste,
                                                 bool p_onlyVisibleElems, bool p_doubleFacettes) {
     t_3dFilaire::CompleterListeElementDXF2005(p_repere, p_liste, p_onlyVisibleElems, p_doubleFacettes);
-    AssurerAncrages();
+    EnsureAnchorages();
     if (!aDessiner() && p_onlyVisibleElems) return;
     t_mat44 M;
     mat44_multiplier(p_repere, f_position, M);

@@ -55,7 +55,7 @@ protected:
     t_ElementRig(const t_ElementRig& p_elt);
 
     // Builds the mesh through the virtual build when it is not valid.
-    void AssurerAncrages();
+    void EnsureAnchorages();
 
     std::int32_t f_inUpdate = 0;
     std::unique_ptr<t_liste_vect3> f_ancragesInduits;

@@ -15,7 +15,7 @@ namespace {
 std::string R(double x) {
     return double_vers_texte(x);
 }
-std::string Rf(float x) {
+std::string RealText(float x) {
     return double_vers_texte(static_cast<double>(x));
 }
 std::string B(bool b) {
@@ -25,7 +25,7 @@ std::string I(std::int32_t n) {
     return std::to_string(n);
 }
 // A free text made safe inside a positional value list.
-std::string Propre(std::string p_texte) {
+std::string CleanedText(std::string p_texte) {
     NettoyerTexteDES(p_texte);
     return p_texte;
 }
@@ -43,7 +43,7 @@ std::string ValueGroup(const std::vector<std::string>& p_valeurs) {
 void AppendOutlinePoints(std::string& p_ligne, const t_polygone_2d& p_poly) {
     for (std::int32_t k = 0; k < p_poly.Count(); ++k) {
         const t_vect2 pt = p_poly.get_element(k);
-        p_ligne += "," + Rf(pt[0]) + "," + Rf(pt[1]);
+        p_ligne += "," + RealText(pt[0]) + "," + RealText(pt[1]);
     }
 }
 
@@ -58,7 +58,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     t_ElementRig::Ecrire_DansStringList(L, p_destPath, p_ListeGenreNotSaved, p_SaveOnlyVisibleElements,
                                         p_includeHiddenMeshes);
     L.push_back("couleur=" + ValueGroup({I(p.teinte.R), I(p.teinte.G), I(p.teinte.B), I(p.alpha)}));
-    L.push_back("position=" + ValueGroup({Rf(p.posi[0]), Rf(p.posi[1]), Rf(p.posi[2])}));
+    L.push_back("position=" + ValueGroup({RealText(p.posi[0]), RealText(p.posi[1]), RealText(p.posi[2])}));
     L.push_back(StrAnglesDES(p.angles));
     if (p.intersections)
         L.push_back("code=intersections");
@@ -68,163 +68,166 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
         L.push_back("code=Ecrire3DP");
     else if (p.Symetrique)
         L.push_back("code=Symetrique");
-    L.push_back("cintre=" + ValueGroup({Rf(100.0f * p.f_vaCintre), Rf(100.0f * p.f_poCintre)}));
-    L.push_back("tailleancragesinduits=" + Rf(p.diago));
+    L.push_back("cintre=" + ValueGroup({RealText(100.0f * p.f_vaCintre), RealText(100.0f * p.f_poCintre)}));
+    L.push_back("tailleancragesinduits=" + RealText(p.diago));
 
-    const std::int32_t nbSections = p.f_sectionsTube.Count();
-    if (nbSections > 0) {
-        std::string ligne = "sections=";
-        for (std::int32_t i = 0; i < nbSections; ++i) {
+    const std::int32_t sectionCount = p.f_sectionsTube.Count();
+    if (sectionCount > 0) {
+        std::string line = "sections=";
+        for (std::int32_t i = 0; i < sectionCount; ++i) {
             const t_vect3 s = p.f_sectionsTube.get_element(i);
             const t_vect2 o =
                 i < p.f_OffsetSectionsTube.Count() ? p.f_OffsetSectionsTube.get_element(i) : vect2_nul;
-            ligne += ValueGroup({Rf(s[0]), Rf(s[1]), Rf(s[2]), Rf(o[0]), Rf(o[1])});
+            line +=
+                ValueGroup({RealText(s[0]), RealText(s[1]), RealText(s[2]), RealText(o[0]), RealText(o[1])});
         }
-        L.push_back(ligne);
+        L.push_back(line);
 
-        ligne = "sectionscustom=";
-        for (std::int32_t i = 0; i < nbSections; ++i) {
+        line = "sectionscustom=";
+        for (std::int32_t i = 0; i < sectionCount; ++i) {
             const t_polygone_2d* c =
                 i < p.f_listePolySections.Count() ? p.f_listePolySections.get_element(i) : nullptr;
             if (c == nullptr) {
-                ligne += "(0)";
+                line += "(0)";
                 continue;
             }
-            ligne += "(" + I(c->Count());
-            AppendOutlinePoints(ligne, *c);
-            ligne += ")";
+            line += "(" + I(c->Count());
+            AppendOutlinePoints(line, *c);
+            line += ")";
         }
-        L.push_back(ligne);
+        L.push_back(line);
 
-        ligne = "propsectionscustom=";
-        for (std::int32_t i = 0; i < nbSections && i < p.f_listeRediscretiseSections.Count(); ++i) {
-            ligne += ValueGroup({B(p.f_listeRediscretiseSections.get_valeur(i)), "0", "0"});
+        line = "propsectionscustom=";
+        for (std::int32_t i = 0; i < sectionCount && i < p.f_listeRediscretiseSections.Count(); ++i) {
+            line += ValueGroup({B(p.f_listeRediscretiseSections.get_valeur(i)), "0", "0"});
         }
-        L.push_back(ligne);
+        L.push_back(line);
 
-        ligne = "sectionsref=";
+        line = "sectionsref=";
         for (std::size_t i = 0;
              i < p.f_listeRefSections.size() && std::int32_t(i) < p.f_listePolySections.Count(); ++i) {
-            std::string nomSection = p.f_listeRefSections[i];
-            for (char& c : nomSection)
+            std::string sectionName = p.f_listeRefSections[i];
+            for (char& c : sectionName)
                 if (c == '(' || c == ')' || c == ',') c = '_';
-            ligne += ValueGroup({nomSection});
+            line += ValueGroup({sectionName});
         }
-        L.push_back(ligne);
+        L.push_back(line);
 
-        ligne = "sectionscustominternalpoly=(0)";
-        for (std::int32_t i = 0; i < nbSections; ++i) {
-            const t_liste_polygone_2d* internes = i < p.f_listePolySectionsInternes.Count()
-                                                      ? p.f_listePolySectionsInternes.get_element(i)
-                                                      : nullptr;
-            if (internes == nullptr) {
-                ligne += "(0)";
+        line = "sectionscustominternalpoly=(0)";
+        for (std::int32_t i = 0; i < sectionCount; ++i) {
+            const t_liste_polygone_2d* innerOutlines = i < p.f_listePolySectionsInternes.Count()
+                                                           ? p.f_listePolySectionsInternes.get_element(i)
+                                                           : nullptr;
+            if (innerOutlines == nullptr) {
+                line += "(0)";
                 continue;
             }
-            ligne += "(" + I(internes->Count());
-            for (std::int32_t j = 0; j < internes->Count(); ++j) {
-                const t_polygone_2d* c = internes->get_element(j);
-                ligne += "," + I(c ? c->Count() : 0);
-                if (c != nullptr) AppendOutlinePoints(ligne, *c);
+            line += "(" + I(innerOutlines->Count());
+            for (std::int32_t j = 0; j < innerOutlines->Count(); ++j) {
+                const t_polygone_2d* c = innerOutlines->get_element(j);
+                line += "," + I(c ? c->Count() : 0);
+                if (c != nullptr) AppendOutlinePoints(line, *c);
             }
-            ligne += ")";
+            line += ")";
         }
-        L.push_back(ligne);
+        L.push_back(line);
     }
-    L.push_back("longueur=" + Rf(p.diago));
+    L.push_back("longueur=" + RealText(p.diago));
 
     if (p.listePoints.Count() > 0) {
-        std::string ligne = "ancragesinduits=";
+        std::string line = "ancragesinduits=";
         for (std::int32_t i = 0; i < p.listePoints.Count(); ++i) {
             const t_vect3 pt = p.listePoints.get_element(i);
-            const std::string nomAncrage =
+            const std::string anchorageName =
                 i < std::int32_t(p.listeNoms.size()) ? p.listeNoms[std::size_t(i)] : "";
-            std::vector<std::string> valeurs{Propre(nomAncrage), Rf(pt[0]), Rf(pt[1]), Rf(pt[2])};
-            const bool defaut =
+            std::vector<std::string> values{CleanedText(anchorageName), RealText(pt[0]), RealText(pt[1]),
+                                            RealText(pt[2])};
+            const bool usesElementColour =
                 i < p.listeCouleursDefault.Count() ? p.listeCouleursDefault.get_valeur(i) : true;
-            if (!defaut) {
+            if (!usesElementColour) {
                 const t_coul4Byte c = i < p.listeCouleurs.Count() ? p.listeCouleurs.get_element(i)
                                                                   : t_coul4Byte{f_couleur.R, f_couleur.G,
                                                                                 f_couleur.B, f_couleurAlpha};
-                valeurs.insert(valeurs.end(), {"0", I(c[0]), I(c[1]), I(c[2]), I(c[3])});
+                values.insert(values.end(), {"0", I(c[0]), I(c[1]), I(c[2]), I(c[3])});
             }
-            ligne += ValueGroup(valeurs);
+            line += ValueGroup(values);
         }
-        L.push_back(ligne);
+        L.push_back(line);
     }
     const t_infos_dossier& d = p.infos_dossier;
-    L.push_back("dossier=" + ValueGroup({Propre(d.id), Propre(d.id_OF), Propre(d.id_client),
-                                         Propre(d.description_client), Propre(d.date), Propre(d.notes)}));
+    L.push_back("dossier=" +
+                ValueGroup({CleanedText(d.id), CleanedText(d.id_OF), CleanedText(d.id_client),
+                            CleanedText(d.description_client), CleanedText(d.date), CleanedText(d.notes)}));
 
     // The description: positional values, the per-record groups inline.
     const std::vector<t_sectionProperties>& records = p.f_sectionsProperties.items();
     std::vector<std::string> v;
     v.push_back(B(p.f_SpecificLowerConnection));
-    for (const float c : p.f_LowerConnection) v.push_back(Rf(c));
+    for (const float c : p.f_LowerConnection) v.push_back(RealText(c));
     v.push_back(B(p.f_SpecificUpperConnection));
-    for (const float c : p.f_UpperConnection) v.push_back(Rf(c));
+    for (const float c : p.f_UpperConnection) v.push_back(RealText(c));
     v.push_back(I(p.f_StructureRotationMode));
     v.push_back(I(p.f_StructureDeformationMode));
     v.push_back(I(p.f_StructureTrackMode));
-    v.push_back(Rf(p.f_StructureYoungCoeff));
-    v.push_back(Propre(p.f_SpecificLowerConnectionRef));
-    v.push_back(Propre(p.f_SpecificUpperConnectionRef));
-    v.push_back(Propre(p.f_RefPt1));
-    v.push_back(Propre(p.f_RefInternePt1));
+    v.push_back(RealText(p.f_StructureYoungCoeff));
+    v.push_back(CleanedText(p.f_SpecificLowerConnectionRef));
+    v.push_back(CleanedText(p.f_SpecificUpperConnectionRef));
+    v.push_back(CleanedText(p.f_RefPt1));
+    v.push_back(CleanedText(p.f_RefInternePt1));
     v.push_back(B(p.Get_ExcludedFromTrimmingPreProcess()));
     v.push_back(I(static_cast<std::int32_t>(records.size())));
     for (const t_sectionProperties& r : records) {
-        v.push_back(Rf(r.Sec_Height));
+        v.push_back(RealText(r.Sec_Height));
         for (const float x : {r.Sec_Area, r.Sec_I1, r.Sec_I2, r.Sec_I12, r.Sec_J})
             v.push_back(R(double(x) * 1e6));
     }
-    v.push_back(Rf(p.f_StructureYoungModulusGPa));
-    v.push_back(Rf(p.f_StructureShearModulusGPa));
-    v.push_back(Rf(p.f_StructurePoissonRatio));
-    v.push_back(Rf(p.f_StructureMassDensity));
+    v.push_back(RealText(p.f_StructureYoungModulusGPa));
+    v.push_back(RealText(p.f_StructureShearModulusGPa));
+    v.push_back(RealText(p.f_StructurePoissonRatio));
+    v.push_back(RealText(p.f_StructureMassDensity));
     v.push_back(I(p.f_typeInfoSectionProperties));
     for (const t_sectionProperties& r : records) {
         for (const double x : {r.Sec_ES, r.Sec_EIy, r.Sec_EIz, r.Sec_GJ}) v.push_back(R(x));
-        for (const float x : {r.Sec_ML, r.Sec_kCisy, r.Sec_kCisz}) v.push_back(Rf(x));
+        for (const float x : {r.Sec_ML, r.Sec_kCisy, r.Sec_kCisz}) v.push_back(RealText(x));
     }
     v.push_back(B(p.f_UseRefOrientation));
     v.push_back(I(p.f_typeCourbeCintre));
     v.push_back(I(p.f_StructureSubElemsNumber));
     v.push_back(I(p.f_StructureIntegratedMastJackSystem));
-    v.push_back(Rf(p.f_StructureMastJackSystemLoadingN));
+    v.push_back(RealText(p.f_StructureMastJackSystemLoadingN));
     v.push_back(I(p.f_StructureAeroMode));
     for (const t_sectionProperties& r : records) {
-        v.push_back(Rf(r.Sec_BarySection[0]));
-        v.push_back(Rf(r.Sec_BarySection[1]));
+        v.push_back(RealText(r.Sec_BarySection[0]));
+        v.push_back(RealText(r.Sec_BarySection[1]));
     }
-    v.push_back(Rf(p.f_StructureFluidMeshWidthFactor));
+    v.push_back(RealText(p.f_StructureFluidMeshWidthFactor));
     v.push_back(B(p.f_StructureMergeVOI));
-    v.push_back(Rf(p.f_StructureFluidMeshYoungModulus));
+    v.push_back(RealText(p.f_StructureFluidMeshYoungModulus));
     v.push_back(I(p.f_StructurePlanarMeshForAeroLoadHorizontalDefinition));
     v.push_back(I(p.f_StructureNbPtsToDescribeHalfSection));
-    v.push_back(Rf(p.f_StructureAttachmentRotationStiffnessCoeff));
+    v.push_back(RealText(p.f_StructureAttachmentRotationStiffnessCoeff));
     v.push_back(I(p.f_SectionDiscretizationMethod));
-    v.push_back(Rf(p.f_StructureFluidMeshChordRatio));
-    v.push_back(Propre(p.f_IQ_System));
-    v.push_back(Propre(p.f_IQ_BeamReleaseStart));
-    v.push_back(Propre(p.f_IQ_BeamReleaseEnd));
+    v.push_back(RealText(p.f_StructureFluidMeshChordRatio));
+    v.push_back(CleanedText(p.f_IQ_System));
+    v.push_back(CleanedText(p.f_IQ_BeamReleaseStart));
+    v.push_back(CleanedText(p.f_IQ_BeamReleaseEnd));
     v.push_back(I(p.f_StructureTrackCustomGenID));
-    v.push_back(Rf(p.f_StructureSailLinkMeshStretchCoef));
-    v.push_back(Rf(p.f_StructureCalculateDragCd0));
+    v.push_back(RealText(p.f_StructureSailLinkMeshStretchCoef));
+    v.push_back(RealText(p.f_StructureCalculateDragCd0));
     v.push_back(I(p.f_StructureTranslationMode));
-    for (const t_sectionProperties& r : records) v.push_back(Rf(r.Sec_Thickness));
-    v.push_back(Propre(p.f_Structure_MaterialRef));
-    v.push_back(Propre(p.f_Structure_Material_Description));
-    v.push_back(Rf(p.f_Structure_Material_E));
-    v.push_back(Rf(p.f_Structure_Material_G));
-    v.push_back(Rf(p.f_Structure_Material_nu));
-    v.push_back(Rf(p.f_Structure_Material_Density));
+    for (const t_sectionProperties& r : records) v.push_back(RealText(r.Sec_Thickness));
+    v.push_back(CleanedText(p.f_Structure_MaterialRef));
+    v.push_back(CleanedText(p.f_Structure_Material_Description));
+    v.push_back(RealText(p.f_Structure_Material_E));
+    v.push_back(RealText(p.f_Structure_Material_G));
+    v.push_back(RealText(p.f_Structure_Material_nu));
+    v.push_back(RealText(p.f_Structure_Material_Density));
     v.push_back(I(p.f_StructureCalculateDragNGauss));
     v.push_back(B(p.f_StructureUseConstantSectionBeamElements));
     v.push_back(B(p.f_StructureForceBeamDivisionAtUserDefinedSections));
     v.push_back(I(p.f_StructureEFBeamModel));
     v.push_back(I(p.f_StructureFluidMeshAftFaceWakeMode));
-    v.push_back(Rf(p.f_StructureAttachmentTranslationStiffnessCoeff));
+    v.push_back(RealText(p.f_StructureAttachmentTranslationStiffnessCoeff));
     v.push_back(I(p.f_StructureBendMeasurementCurve));
     v.push_back(I(p.f_StructureBendMeasurementCurveCustomGenID));
     L.push_back("description=" + ValueGroup(v));
@@ -232,7 +235,7 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     std::string listePts = "listepts=";
     for (std::int32_t i = 0; i < p.f_polylineCintre3d.Count(); ++i) {
         const t_vect3 pt = p.f_polylineCintre3d.get_element(i);
-        listePts += ValueGroup({Rf(pt[0]), Rf(pt[1]), Rf(pt[2])});
+        listePts += ValueGroup({RealText(pt[0]), RealText(pt[1]), RealText(pt[2])});
     }
     L.push_back(listePts);
     L.push_back("]");
@@ -254,24 +257,24 @@ void t_Mat::MettreAEchelleParamsTube(float k, t_element3D* p_elemPosFixe, bool p
     t_pMat& p = *f_pMat;
     // Sections and induced anchorages: only their height along the tube
     // when the sections keep their size.
-    const auto echelle3 = [k, p_exceptSections](auto& liste) {
-        for (std::int32_t i = 0; i < liste.Count(); ++i) {
-            t_vect3 v = liste.get_element(i);
+    const auto scale3 = [k, p_exceptSections](auto& points) {
+        for (std::int32_t i = 0; i < points.Count(); ++i) {
+            t_vect3 v = points.get_element(i);
             if (p_exceptSections)
                 v[2] *= k;
             else
                 for (float& c : v) c *= k;
-            liste.set_element(i, v);
+            points.set_element(i, v);
         }
     };
-    echelle3(p.f_sectionsTube);
+    scale3(p.f_sectionsTube);
     if (!p_exceptSections)
         for (std::int32_t i = 0; i < p.f_OffsetSectionsTube.Count(); ++i) {
             const t_vect2 o = p.f_OffsetSectionsTube.get_element(i);
             p.f_OffsetSectionsTube.set_element(i, {o[0] * k, o[1] * k});
         }
     p.diago *= k;
-    echelle3(p.listePoints);
+    scale3(p.listePoints);
     for (t_vect3* v : {&p.f_LowerConnection, &p.f_UpperConnection, &p.f_pt1})
         for (float& c : *v) c *= k;
     p.f_polylineCintre3d.Scale(k);

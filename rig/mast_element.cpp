@@ -14,10 +14,10 @@
 
 namespace {
 
-t_PlaceurRigDeformeCST g_placeurStructurel;
-t_PlaceurRigDeforme* g_placeurRigDeforme = &g_placeurStructurel;
+StructuralModelPlacer g_structuralModelPlacer;
+DeformedRigPlacer* g_deformedRigPlacer = &g_structuralModelPlacer;
 
-constexpr int k_pasCintre = 200;  // steps of the length walk and curve precision
+constexpr int k_bendCurvePrecision = 200;  // steps of the length walk and curve precision
 
 t_vect3 Unit(t_vect3 v) {
     normaliser_3d(v);
@@ -26,8 +26,8 @@ t_vect3 Unit(t_vect3 v) {
 
 }  // namespace
 
-void SetPlaceurRigDeforme(t_PlaceurRigDeforme* p_placeur) {
-    g_placeurRigDeforme = p_placeur != nullptr ? p_placeur : &g_placeurStructurel;
+void SetDeformedRigPlacer(DeformedRigPlacer* p_placeur) {
+    g_deformedRigPlacer = p_placeur != nullptr ? p_placeur : &g_structuralModelPlacer;
 }
 
 t_Mat::t_Mat(std::unique_ptr<t_pMat> p_pMat)
@@ -71,56 +71,55 @@ void t_Mat::ReInitFromParams(bool p_recurse) {
     t_mat44 M;
     mat44_rotation_euler(f_pMat->angles, f_pMat->posi, true, M);
     set_position(M);
-    ReconstruireCintre();
+    RebuildBendCurve();
 }
 
-void t_Mat::ReconstruireCintre() {
+void t_Mat::RebuildBendCurve() {
     const t_pMat& p = *f_pMat;
     const float z0 = p.f_sectionsTube.Count() > 0 ? p.f_sectionsTube.get_element(0)[2] : 0.0f;
     const float zN = p.f_sectionsTube.Count() > 0 ? p.f_sectionsTube.dernier()[2] : 0.0f;
     f_pointsCintre.clear();
     f_longueursCintre.clear();
     if (p.f_typeCourbeCintre == 1 && p.f_polylineCintre3d.Count() >= 2) {
-        t_polygone_3d copie(p.f_polylineCintre3d);
-        const float d = copie.longueur_dev();
-        const float c = distance_3d(copie.premier(), copie.dernier());
+        t_polygone_3d copy(p.f_polylineCintre3d);
+        const float d = copy.longueur_dev();
+        const float c = distance_3d(copy.premier(), copy.dernier());
         if (d > 0.0f && std::isfinite(d)) {
             const t_vect3 P1{0, z0, 0}, P2{0, zN * c / d, 0};
-            auto courbe =
+            auto curve =
                 std::make_unique<t_courbe_polyline3dNonPlane>(P1, P2, t_vect3{distance_3d(P1, P2), 0, 0});
-            courbe->SetPrecisionCourbe(k_pasCintre);
-            courbe->SetCourbeParametree(true);
-            courbe->SetIsPolyline(true);
-            copie.Scale(zN / d);
-            copie.rotate(std::numbers::pi_v<float> / 2, vect3_Z);
-            courbe->InitListePts3d(copie);
-            f_cintre = std::move(courbe);
+            curve->SetPrecisionCourbe(k_bendCurvePrecision);
+            curve->SetCourbeParametree(true);
+            curve->SetIsPolyline(true);
+            copy.Scale(zN / d);
+            copy.rotate(std::numbers::pi_v<float> / 2, vect3_Z);
+            curve->InitListePts3d(copy);
+            f_cintre = std::move(curve);
             return;
         }
     }
     // The parabolic bend (also for a bend line of fewer than 2 points): its
     // developed length equals the last section height for a tube from 0.
-    t_courbe_parabolik unite({0, 0, 0}, {0, 1, 0}, {1, 0, 0});
-    unite.set_vapo(p.f_vaCintre, p.f_poCintre);
-    float d = unite.Polygone3d().longueur_dev();
+    t_courbe_parabolik unitCurve({0, 0, 0}, {0, 1, 0}, {1, 0, 0});
+    unitCurve.set_vapo(p.f_vaCintre, p.f_poCintre);
+    float d = unitCurve.Polygone3d().longueur_dev();
     if (!(d > 0.0f)) d = 1.0f;
     const t_vect3 P1{0, z0, 0}, P2{0, zN / d, 0};
-    auto courbe = std::make_unique<t_courbe_parabolik>(P1, P2, t_vect3{distance_3d(P1, P2), 0, 0});
-    courbe->SetPrecisionCourbe(k_pasCintre);
-    courbe->set_vapo(p.f_vaCintre, p.f_poCintre);
-    f_cintre = std::move(courbe);
+    auto curve = std::make_unique<t_courbe_parabolik>(P1, P2, t_vect3{distance_3d(P1, P2), 0, 0});
+    curve->SetPrecisionCourbe(k_bendCurvePrecision);
+    curve->set_vapo(p.f_vaCintre, p.f_poCintre);
+    f_cintre = std::move(curve);
 }
 
-const std::vector<double>& t_Mat::TableLongueurs() const {
+const std::vector<double>& t_Mat::LengthTable() const {
     if (f_longueursCintre.empty()) {
-        f_pointsCintre.resize(k_pasCintre + 1);
-        f_longueursCintre.resize(k_pasCintre + 1);
-        double somme = 0.0;
-        for (int k = 0; k <= k_pasCintre; ++k) {
-            f_pointsCintre[std::size_t(k)] = f_cintre->Point_a(static_cast<float>(k) / k_pasCintre);
-            if (k > 0)
-                somme += distance_3d(f_pointsCintre[std::size_t(k - 1)], f_pointsCintre[std::size_t(k)]);
-            f_longueursCintre[std::size_t(k)] = somme;
+        f_pointsCintre.resize(k_bendCurvePrecision + 1);
+        f_longueursCintre.resize(k_bendCurvePrecision + 1);
+        double sum = 0.0;
+        for (int k = 0; k <= k_bendCurvePrecision; ++k) {
+            f_pointsCintre[std::size_t(k)] = f_cintre->Point_a(static_cast<float>(k) / k_bendCurvePrecision);
+            if (k > 0) sum += distance_3d(f_pointsCintre[std::size_t(k - 1)], f_pointsCintre[std::size_t(k)]);
+            f_longueursCintre[std::size_t(k)] = sum;
         }
     }
     return f_longueursCintre;
@@ -128,13 +127,14 @@ const std::vector<double>& t_Mat::TableLongueurs() const {
 
 float t_Mat::ParametreCintreDeLongueur(float p_L) const {
     if (!(p_L > 0.0f)) return 0.0f;
-    const std::vector<double>& S = TableLongueurs();
+    const std::vector<double>& S = LengthTable();
     // The first step whose end reaches p_L.
     const auto it = std::lower_bound(S.begin() + 1, S.end(), static_cast<double>(p_L));
     if (it == S.end()) return 1.0f;
     const std::size_t k = static_cast<std::size_t>(it - S.begin()) - 1;
-    const double corde = S[k + 1] - S[k];
-    const double t = (static_cast<double>(k) + (corde > 0.0 ? (p_L - S[k]) / corde : 0.0)) / k_pasCintre;
+    const double stepLength = S[k + 1] - S[k];
+    const double t = (static_cast<double>(k) + (stepLength > 0.0 ? (p_L - S[k]) / stepLength : 0.0)) /
+                     k_bendCurvePrecision;
     return static_cast<float>(std::min(t, 1.0));
 }
 
@@ -178,23 +178,23 @@ t_vect3 t_Mat::GetInverseImagePoint(const t_vect3& p_point3d) const {
     const t_vect3 h = TransformerDepuisRepereElement(p_point3d);
     const float Ldev = GetLongueurDevCintre();
     if (!(Ldev > 0.0f) || !std::isfinite(Ldev)) return {0.0f, 0.0f, 0.0f};
-    double bas = -Ldev, haut = 2.0 * Ldev;
+    double lower = -Ldev, upper = 2.0 * Ldev;
     t_mat44 rot;
     t_vect3 I{}, T{};
     const double tolerance = Ldev / 50000.0;
-    for (int iteration = 0; iteration < 64 && haut - bas >= tolerance; ++iteration) {
-        const double z = 0.5 * (bas + haut);
+    for (int iteration = 0; iteration < 64 && upper - lower >= tolerance; ++iteration) {
+        const double z = 0.5 * (lower + upper);
         I = GetImagePoint({0, 0, static_cast<float>(z)}, true, Ldev, 0.001f, rot, T);
         const float s = produit_scalaire_3d(T, vecteur_3d(I, h));
         if (s < 0.0f) {
-            haut = z;
+            upper = z;
         } else if (s > 0.0f) {
-            bas = z;
+            lower = z;
         } else {
-            bas = haut = z;
+            lower = upper = z;
         }
     }
-    const float z = static_cast<float>(0.5 * (bas + haut));
+    const float z = static_cast<float>(0.5 * (lower + upper));
     I = GetImagePoint({0, 0, z}, true, Ldev, 0.001f, rot, T);
     const t_vect3 e = Unit(produit_vectoriel_3d(f_cintre->vectdir(), T));
     const t_vect3 c = Unit(produit_vectoriel_3d(T, e));
@@ -222,10 +222,10 @@ t_vect3 t_Mat::TransformerDepuisRepereElement(const t_vect3& p) const {
 }
 
 t_mat44 t_Mat::TournerRotationAncrage(const t_mat44& M) const {
-    t_mat44 R, resultat;
+    t_mat44 R, result;
     mat44_rotation_axe(vect3_Z, R, f_Orientation);
-    mat44_multiplier(R, M, resultat);
-    return resultat;
+    mat44_multiplier(R, M, result);
+    return result;
 }
 
 bool t_Mat::PositionnerSurReference() {
@@ -241,9 +241,9 @@ bool t_Mat::PositionnerSurReference() {
     t_vect3 point = vect3_nul;
     t_mat44 rotation = mat44_identite;
     if (auto* rig = dynamic_cast<t_ElementRig*>(reference)) {
-        const t_liste_lignes& noms = rig->NomAncragesInduits();
-        for (std::size_t i = 0; i < noms.size(); ++i) {
-            if (tv::SameTextIgnoringCase(noms[i], p.f_RefInternePt1)) {
+        const t_liste_lignes& names = rig->NomAncragesInduits();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (tv::SameTextIgnoringCase(names[i], p.f_RefInternePt1)) {
                 point = rig->AncragesInduits().get_element(std::int32_t(i));
                 if (std::int32_t(i) < rig->RotAncragesInduits().Count())
                     rotation = rig->RotAncragesInduits().get_element(std::int32_t(i));
@@ -251,9 +251,9 @@ bool t_Mat::PositionnerSurReference() {
             }
         }
     }
-    t_mat44 rotationPlacee;
+    t_mat44 placedRotation;
     mat44_transformer_point(placement, point, point);
-    mat44_multiplier(placement, rotation, rotationPlacee);
+    mat44_multiplier(placement, rotation, placedRotation);
     if (!positionnementGlobal()) {
         if (auto* groupe = dynamic_cast<t_elt3d_complexe*>(scene())) {
             if (t_elt3d_complexe* parent = groupe->parent_element(this)) {
@@ -261,15 +261,15 @@ bool t_Mat::PositionnerSurReference() {
                 if (mat44_inverser(parent->position(), inverse)) {
                     mat44_transformer_point(inverse, point, point);
                     t_mat44 r;
-                    mat44_multiplier(inverse, rotationPlacee, r);
-                    rotationPlacee = r;
+                    mat44_multiplier(inverse, placedRotation, r);
+                    placedRotation = r;
                 }
             }
         }
     }
     p.f_pt1 = point;
     p.posi = point;
-    if (p.f_UseRefOrientation) mat44_angles_euler(rotationPlacee, true, p.angles);
+    if (p.f_UseRefOrientation) mat44_angles_euler(placedRotation, true, p.angles);
     return true;
 }
 
@@ -282,7 +282,7 @@ t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_a
     if (f_ListeObjRigDeforme != nullptr) {
         t_vect3 p = point;
         t_mat44 r = rotation;
-        if (g_placeurRigDeforme->PlacerAncrage(*this, p_nom, p, r)) {
+        if (g_deformedRigPlacer->PlaceAnchorage(*this, p_nom, p, r)) {
             point = p;
             rotation = r;
         }
@@ -290,26 +290,26 @@ t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_a
     return t_ElementRig::AjouterAncrageInduit(p_nom, point, rotation);
 }
 
-void t_Mat::ConnexionSpecifique(bool p_bas) {
+void t_Mat::SpecificConnection(bool p_bas) {
     t_pMat& p = *f_pMat;
     std::string& reference = p_bas ? p.f_SpecificLowerConnectionRef : p.f_SpecificUpperConnectionRef;
-    t_vect3& connexion = p_bas ? p.f_LowerConnection : p.f_UpperConnection;
-    const auto indiceNom = [&](const std::string& nom) {
+    t_vect3& connection = p_bas ? p.f_LowerConnection : p.f_UpperConnection;
+    const auto nameIndex = [&](const std::string& nom) {
         for (std::size_t i = 0; i < p.listeNoms.size(); ++i)
             if (tv::SameTextIgnoringCase(p.listeNoms[i], nom)) return std::int32_t(i);
         return std::int32_t(-1);
     };
     if (!reference.empty()) {
-        const std::int32_t i = indiceNom(reference);
-        if (i >= 0 && i < p.listePoints.Count()) connexion = p.listePoints.get_element(i);
+        const std::int32_t i = nameIndex(reference);
+        if (i >= 0 && i < p.listePoints.Count()) connection = p.listePoints.get_element(i);
         return;
     }
     // A new anchorage, created once: its name is kept as the reference so
     // that later builds find it instead of adding another.
     std::string nom = p_bas ? "LOWERCON" : "UPPERCON";
-    while (indiceNom(nom) >= 0) nom += "_";
+    while (nameIndex(nom) >= 0) nom += "_";
     reference = nom;
-    p.listePoints.ajouter(connexion);
+    p.listePoints.ajouter(connection);
     p.listeNoms.push_back(nom);
     p.listeCouleurs.ajouter({0, 0, 0, 0});
     p.listeCouleursDefault.ajouter(true);

@@ -21,17 +21,17 @@
 class t_Mat;
 
 // Places an anchorage of a tube on the deformed rig model attached to it.
-// By default the structural model's placer (t_PlaceurRigDeformeCST) does it;
+// By default the structural model's placer (StructuralModelPlacer) does it;
 // tests may install another one.
-class t_PlaceurRigDeforme {
+class DeformedRigPlacer {
 public:
-    virtual ~t_PlaceurRigDeforme() = default;
+    virtual ~DeformedRigPlacer() = default;
     // True when the model gave a position and a rotation for the anchorage.
-    virtual bool PlacerAncrage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
-                               t_mat44& pv_rotation) = 0;
+    virtual bool PlaceAnchorage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
+                                t_mat44& pv_rotation) = 0;
 };
 // Null restores the structural model's placer.
-void SetPlaceurRigDeforme(t_PlaceurRigDeforme* p_placeur);
+void SetDeformedRigPlacer(DeformedRigPlacer* p_placeur);
 
 class t_Mat : public t_ElementRig {
 public:
@@ -116,7 +116,7 @@ public:
     // the count of the structural sections. p_avertir: a build about to use
     // the count shows the tube's message when the points per half section
     // were capped.
-    std::int32_t NombrePointsSection(bool p_avertir = false) const;
+    std::int32_t SectionPointCount(bool p_avertir = false) const;
     // One outline of p_Q points per station (closed, offset included),
     // appended to p_liste.
     void CalculerSectionsTube(t_liste_polygone_2d& p_liste, std::int32_t p_Q);
@@ -146,12 +146,12 @@ protected:
 private:
     t_mat44 TournerRotationAncrage(const t_mat44& M) const;
     bool PositionnerSurReference();
-    void ReconstruireCintre();
+    void RebuildBendCurve();
     void MettreAEchelleParamsTube(float p_facteur, t_element3D* p_elemPosFixe, bool p_exceptSections);
     // The connection of one end: finds or creates its anchorage.
-    void ConnexionSpecifique(bool p_bas);
+    void SpecificConnection(bool p_bas);
     // Cumulative developed length of the curve at the 201 steps of 1/200.
-    const std::vector<double>& TableLongueurs() const;
+    const std::vector<double>& LengthTable() const;
 
     std::unique_ptr<t_pMat> f_pMat;
     std::unique_ptr<t_courbe> f_cintre;

@@ -8,7 +8,7 @@
 
 namespace {
 
-float MasseLineique(const t_listeSectionProperties* p_props, float p_masseLineique, std::int32_t p_index) {
+float LinearMass(const t_listeSectionProperties* p_props, float p_masseLineique, std::int32_t p_index) {
     if (!p_props || p_props->Count() == 0) return p_props ? 0.0f : p_masseLineique;
     const std::int32_t i = std::min(p_index, p_props->Count() - 1);
     return p_props->items()[static_cast<std::size_t>(i)].Sec_ML;
@@ -18,34 +18,34 @@ float MasseLineique(const t_listeSectionProperties* p_props, float p_masseLineiq
 
 void CalculerMasseEtCentrePolyligne(const t_polygone_3d& p_poly, const t_listeSectionProperties* p_props,
                                     float p_masseLineique, float& pv_masse, t_vect3& pv_centre) {
-    double masse = 0.0;
-    double somme[3] = {0.0, 0.0, 0.0};
+    double mass = 0.0;
+    double moments[3] = {0.0, 0.0, 0.0};
     const auto& points = p_poly.points();
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const t_vect3& A = points[i];
         const t_vect3& B = points[i + 1];
         const double L = distance_3d(A, B);
         if (!(L >= 1e-9)) continue;  // a repeated point (or NaN) carries nothing
-        const double ml0 = MasseLineique(p_props, p_masseLineique, static_cast<std::int32_t>(i));
-        const double ml1 = MasseLineique(p_props, p_masseLineique, static_cast<std::int32_t>(i + 1));
-        double masseSeg = 0.0, moment = 0.0;
+        const double ml0 = LinearMass(p_props, p_masseLineique, static_cast<std::int32_t>(i));
+        const double ml1 = LinearMass(p_props, p_masseLineique, static_cast<std::int32_t>(i + 1));
+        double segmentMass = 0.0, moment = 0.0;
         for (int k = 0; k < 10; ++k) {
             const double f = (2.0 * k + 1.0) / 20.0;
             const double m = (ml0 + (ml1 - ml0) * f) * L / 10.0;
-            masseSeg += m;
+            segmentMass += m;
             moment += f * L * m;
         }
-        const double d = masseSeg > 1e-5 ? moment / masseSeg : 0.0;
+        const double d = segmentMass > 1e-5 ? moment / segmentMass : 0.0;
         for (int c = 0; c < 3; ++c) {
             const double centre = A[std::size_t(c)] + (B[std::size_t(c)] - A[std::size_t(c)]) * d / L;
-            somme[c] += centre * masseSeg;
+            moments[c] += centre * segmentMass;
         }
-        masse += masseSeg;
+        mass += segmentMass;
     }
-    pv_masse = static_cast<float>(masse);
-    if (masse > 1e-5) {
-        pv_centre = {static_cast<float>(somme[0] / masse), static_cast<float>(somme[1] / masse),
-                     static_cast<float>(somme[2] / masse)};
+    pv_masse = static_cast<float>(mass);
+    if (mass > 1e-5) {
+        pv_centre = {static_cast<float>(moments[0] / mass), static_cast<float>(moments[1] / mass),
+                     static_cast<float>(moments[2] / mass)};
     } else {
         pv_centre = points.empty() ? vect3_nul : points.front();
     }

@@ -18,15 +18,15 @@ void t_Mat::CalculeMasseEtBarycentre(const t_mat44& p_repere, std::int32_t p_Inc
     pv_BaryCentre = vect3_nul;
     if (!aDessiner() || (p_IncludeMode != 0 && f_pMat->f_ExcludedFromTrimmingPreProcess)) return;
     const t_mat44 R = positionnementGlobal() ? mat44_identite : p_repere;
-    t_SuiviModelFile suivi(MT_EF, 1, false);
-    t_liste_lignes dejaExportes;
-    CompleterListeElementCSTFile(mat44_identite, mat44_identite, &suivi, &suivi.f_listeObjRoot, true, nullptr,
-                                 true, false, &dejaExportes, p_root, nullptr, nullptr, false);
+    t_SuiviModelFile tracker(MT_EF, 1, false);
+    t_liste_lignes alreadyExported;
+    CompleterListeElementCSTFile(mat44_identite, mat44_identite, &tracker, &tracker.f_listeObjRoot, true,
+                                 nullptr, true, false, &alreadyExported, p_root, nullptr, nullptr, false);
     double m = 0.0;
     double S[3] = {0.0, 0.0, 0.0};
-    const t_CST_listeObject& racine = suivi.f_listeObjRoot;
-    for (int e = 0; e < racine.Count(); ++e) {
-        const auto* b = dynamic_cast<const t_CST_PhysicalBeam*>(racine.Element(e));
+    const t_CST_listeObject& root = tracker.f_listeObjRoot;
+    for (int e = 0; e < root.Count(); ++e) {
+        const auto* b = dynamic_cast<const t_CST_PhysicalBeam*>(root.Element(e));
         if (b == nullptr || !tv::SameTextIgnoringCase(b->source, identificateur())) continue;
         for (std::size_t i = 0; i < b->listeSections.size() && i + 1 < b->listeNodes.size(); ++i) {
             const auto* sec = dynamic_cast<const t_CST_SCM*>(b->listeSections[i]);

@@ -18,13 +18,13 @@ t_vect3 Unit(t_vect3 v) {
     return v;
 }
 
-struct Symbole {
+struct AnchorageSymbol {
     t_vect3 position;
-    t_coul4Byte couleur;
-    bool couleurElement;
+    t_coul4Byte colour;
+    bool usesElementColour;
 };
 
-void Stocker(t_polygone_3d& p_poly, std::int32_t p_indice, const t_vect3& p_point) {
+void Store(t_polygone_3d& p_poly, std::int32_t p_indice, const t_vect3& p_point) {
     p_poly.set_element(p_indice, p_point);  // appends beyond the last
 }
 
@@ -59,15 +59,15 @@ void t_Mat::Recalculer3D() {
     ReInitFromParams(true);
 }
 
-std::int32_t t_Mat::NombrePointsSection(bool p_avertir) const {
+std::int32_t t_Mat::SectionPointCount(bool p_avertir) const {
     const t_pMat& p = *f_pMat;
-    bool plafonne = false;
-    std::int32_t demi = PointsDemiSectionUtilises(p, plafonne);
-    if (plafonne && p_avertir) tv::ShowUserMessage(k_messagePointsDemiSectionPlafonnes);
-    if (demi == 1) demi = 19;  // a single point cannot describe half a section
+    bool capped = false;
+    std::int32_t halfSectionPoints = HalfSectionPointsUsed(p, capped);
+    if (capped && p_avertir) tv::ShowUserMessage(k_halfSectionPointsCappedMessage);
+    if (halfSectionPoints == 1) halfSectionPoints = 19;  // a single point cannot describe half a section
     std::int32_t Q = 37;
-    if (demi > 0) {
-        Q = 2 * demi - 1;
+    if (halfSectionPoints > 0) {
+        Q = 2 * halfSectionPoints - 1;
     } else if (p.f_sectionsTube.Count() > 0 && p.f_listePolySections.Count() > 0 &&
                p.f_listePolySections.get_element(0) != nullptr &&
                p.f_listePolySections.get_element(0)->Count() >= 3) {
@@ -93,9 +93,9 @@ void t_Mat::CalculerMaillage() {
     f_poly3dFaceAvant = std::make_unique<t_polygone_3d>();
     f_poly3dFaceArriere = std::make_unique<t_polygone_3d>();
     f_poly3dRefLine = std::make_unique<t_polygone_3d>();
-    t_polygone_3d axeNeutre;
-    std::vector<Symbole> symboles;
-    const t_coul4Byte couleurElement{f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
+    t_polygone_3d neutralAxis;
+    std::vector<AnchorageSymbol> symbols;
+    const t_coul4Byte elementColour{f_couleur.R, f_couleur.G, f_couleur.B, f_couleurAlpha};
 
     // 3.
     const float Ldev = GetLongueurDevCintre();
@@ -106,18 +106,18 @@ void t_Mat::CalculerMaillage() {
     t_mat44 rot;
     t_vect3 dir;
     f_PLowerCon = GetImagePoint({0, 0, 0}, false, Ldev, 0.001f, rot, dir);
-    symboles.push_back({AjouterAncrageInduit("Anc_0", f_PLowerCon, rot), couleurElement, true});
+    symbols.push_back({AjouterAncrageInduit("Anc_0", f_PLowerCon, rot), elementColour, true});
     f_PUpperCon = GetImagePoint({0, 0, Ldev}, false, Ldev, 0.001f, rot, dir);
-    symboles.push_back({AjouterAncrageInduit("Anc_1", f_PUpperCon, rot), couleurElement, true});
+    symbols.push_back({AjouterAncrageInduit("Anc_1", f_PUpperCon, rot), elementColour, true});
 
     // 5. Specific connections.
     if (p.f_SpecificLowerConnection) {
-        ConnexionSpecifique(true);
+        SpecificConnection(true);
         I2 = {p.f_LowerConnection[0], p.f_LowerConnection[2]};
         f_PLowerCon = GetImagePoint(p.f_LowerConnection, false, Ldev, 0.001f, rot, dir);
     }
     if (p.f_SpecificUpperConnection) {
-        ConnexionSpecifique(false);
+        SpecificConnection(false);
         M2 = {p.f_UpperConnection[0], p.f_UpperConnection[2]};
         f_PUpperCon = GetImagePoint(p.f_UpperConnection, false, Ldev, 0.001f, rot, dir);
     }
@@ -128,22 +128,24 @@ void t_Mat::CalculerMaillage() {
     // 7. The declared anchorages.
     for (std::int32_t i = 0; i < p.listePoints.Count(); ++i) {
         const t_vect3 image = GetImagePoint(p.listePoints.get_element(i), true, Ldev, 0.001f, rot, dir);
-        const std::string nomAncrage =
+        const std::string anchorageName =
             i < std::int32_t(p.listeNoms.size()) ? p.listeNoms[std::size_t(i)] : "";
-        const t_vect3 point = AjouterAncrageInduit(nomAncrage, image, rot);
-        const bool defaut = i < p.listeCouleursDefault.Count() ? p.listeCouleursDefault.get_valeur(i) : true;
-        const t_coul4Byte couleur =
-            !defaut && i < p.listeCouleurs.Count() ? p.listeCouleurs.get_element(i) : couleurElement;
-        symboles.push_back({point, couleur, defaut});
+        const t_vect3 point = AjouterAncrageInduit(anchorageName, image, rot);
+        const bool usesElementColour =
+            i < p.listeCouleursDefault.Count() ? p.listeCouleursDefault.get_valeur(i) : true;
+        const t_coul4Byte colour = !usesElementColour && i < p.listeCouleurs.Count()
+                                       ? p.listeCouleurs.get_element(i)
+                                       : elementColour;
+        symbols.push_back({point, colour, usesElementColour});
     }
 
     // 8-10. Outlines and their centres.
-    const std::int32_t Q = NombrePointsSection(true);
+    const std::int32_t Q = SectionPointCount(true);
     t_liste_polygone_2d contours;
     CalculerSectionsTube(contours, Q);
-    const std::int32_t nbStations = std::min(p.f_sectionsTube.Count(), contours.Count());
+    const std::int32_t stationCount = std::min(p.f_sectionsTube.Count(), contours.Count());
     std::vector<t_vect2> centres;
-    for (std::int32_t k = 0; k < nbStations; ++k) {
+    for (std::int32_t k = 0; k < stationCount; ++k) {
         const t_sectionProperties props = k < p.f_sectionsProperties.Count()
                                               ? p.f_sectionsProperties.get_element(k)
                                               : k_sectionPropertiesDefaut;
@@ -160,35 +162,38 @@ void t_Mat::CalculerMaillage() {
 
     // 11-12. Sections along the bend.
     std::vector<std::vector<t_vect3>> sections;
-    if (nbStations > 0) {
-        const std::int32_t n = std::clamp(p.f_StructureSubElemsNumber, 1, 500);
-        const float zPremier = p.f_sectionsTube.get_element(0)[2];
-        const float pas = std::fabs(p.f_sectionsTube.get_element(nbStations - 1)[2] - zPremier) / float(n);
-        const t_vect3 corde = C.VectCordeAdim();
-        const t_vect3 d = Unit(produit_vectoriel_3d(C.vectdir(), multiplier_3d(corde, -1.0f)));
+    if (stationCount > 0) {
+        // One ring per beam element, at most 500 and no more than the mesh's
+        // points allow.
+        const std::int32_t n =
+            std::clamp(p.f_StructureSubElemsNumber, 1, std::clamp(k_maxTubeMeshPoints / Q, 2, 500));
+        const float zFirst = p.f_sectionsTube.get_element(0)[2];
+        const float step = std::fabs(p.f_sectionsTube.get_element(stationCount - 1)[2] - zFirst) / float(n);
+        const t_vect3 chord = C.VectCordeAdim();
+        const t_vect3 d = Unit(produit_vectoriel_3d(C.vectdir(), multiplier_3d(chord, -1.0f)));
         float t0 = ParametreCintreDeLongueur(0.0f);
         std::int32_t R = 0;
         // A single station is swept as a span onto itself.
-        const std::int32_t nbTravees = std::max(nbStations - 1, 1);
-        for (std::int32_t k = 0; k < nbTravees; ++k) {
-            const std::int32_t k1 = std::min(k + 1, nbStations - 1);
+        const std::int32_t spanCount = std::max(stationCount - 1, 1);
+        for (std::int32_t k = 0; k < spanCount; ++k) {
+            const std::int32_t k1 = std::min(k + 1, stationCount - 1);
             const float zk = p.f_sectionsTube.get_element(k)[2], zk1 = p.f_sectionsTube.get_element(k1)[2];
-            const float t1 = ParametreCintreDeLongueur(zk1 - zPremier);
+            const float t1 = ParametreCintreDeLongueur(zk1 - zFirst);
             std::int32_t m = 2;
-            if (pas > 0.0f) m = std::max<std::int32_t>(2, std::int32_t(std::nearbyint((zk1 - zk) / pas)));
+            if (step > 0.0f) m = std::max<std::int32_t>(2, std::int32_t(std::nearbyint((zk1 - zk) / step)));
             const t_polygone_2d& a = *contours.get_element(k);
             const t_polygone_2d& b = *contours.get_element(k1);
             for (std::int32_t i = (k == 0 ? 0 : 1); i < m; ++i) {
                 const float f = float(i) / float(m - 1);
                 const float t = t0 + (t1 - t0) * f;
                 const t_vect3 P = C.Point_a(t);
-                const t_vect3 arriere = t - 0.001f < 0.0f ? vecteur_3d(C.Point_a(t + 0.001f), P)
-                                                          : vecteur_3d(P, C.Point_a(t - 0.001f));
-                const t_vect3 q = Unit(produit_vectoriel_3d(arriere, d));
+                const t_vect3 backTangent = t - 0.001f < 0.0f ? vecteur_3d(C.Point_a(t + 0.001f), P)
+                                                              : vecteur_3d(P, C.Point_a(t - 0.001f));
+                const t_vect3 q = Unit(produit_vectoriel_3d(backTangent, d));
                 std::vector<t_vect3> section;
                 section.reserve(std::size_t(Q));
                 float uMax = -1e30f, uMin = 1e30f;
-                t_vect3 avant = P, arr = P;
+                t_vect3 frontPoint = P, backPoint = P;
                 for (std::int32_t j = 0; j < Q; ++j) {
                     const t_vect2 pa = j < a.Count() ? a.get_element(j) : vect2_nul;
                     const t_vect2 pb = j < b.Count() ? b.get_element(j) : vect2_nul;
@@ -197,20 +202,20 @@ void t_Mat::CalculerMaillage() {
                     section.push_back(s);
                     if (u > uMax) {
                         uMax = u;
-                        avant = s;
+                        frontPoint = s;
                     }
                     if (u < uMin) {
                         uMin = u;
-                        arr = s;
+                        backPoint = s;
                     }
                 }
                 // The neutral axis interpolates by index like the outlines.
                 const t_vect2 ca = centres[std::size_t(k)], cb = centres[std::size_t(k1)];
                 const float cu = ca[0] + (cb[0] - ca[0]) * f, cw = ca[1] + (cb[1] - ca[1]) * f;
-                Stocker(*f_poly3dFaceAvant, R, avant);
-                Stocker(*f_poly3dFaceArriere, R, arr);
-                Stocker(*f_poly3dRefLine, R, P);
-                Stocker(axeNeutre, R, somme_3d(P, somme_3d(multiplier_3d(q, cu), multiplier_3d(d, cw))));
+                Store(*f_poly3dFaceAvant, R, frontPoint);
+                Store(*f_poly3dFaceArriere, R, backPoint);
+                Store(*f_poly3dRefLine, R, P);
+                Store(neutralAxis, R, somme_3d(P, somme_3d(multiplier_3d(q, cu), multiplier_3d(d, cw))));
                 sections.push_back(std::move(section));
                 ++R;
             }
@@ -222,41 +227,41 @@ void t_Mat::CalculerMaillage() {
     f_NbSecGlob = R;
     f_NptsPerSec = Q;
 
-    const bool deforme = f_ListeObjRigDeforme != nullptr;
-    const bool exclu = p.Get_ExcludedFromTrimmingPreProcess();
+    const bool deformed = f_ListeObjRigDeforme != nullptr;
+    const bool excluded = p.Get_ExcludedFromTrimmingPreProcess();
     // 14. Skin and neutral axis.
-    if (!deforme || exclu || p.f_StructureShowInitialMesh) {
+    if (!deformed || excluded || p.f_StructureShowInitialMesh) {
         if (p.f_ShowSkin && R > 0) {
-            const std::int32_t premierNoeud = f_Noeuds->Count();
+            const std::int32_t firstNode = f_Noeuds->Count();
             for (const std::vector<t_vect3>& section : sections) {
                 std::vector<std::int32_t> indices;
                 for (const t_vect3& s : section) indices.push_back(Allouer_Noeud(s));
                 Allouer_maille(indices);
             }
-            std::vector<std::int32_t> longitudinales;
+            std::vector<std::int32_t> longitudinalLines;
             for (std::int32_t j = 0; j < Q; ++j) {
                 std::vector<std::int32_t> indices;
-                for (std::int32_t s = 0; s < R; ++s) indices.push_back(premierNoeud + j + s * Q);
-                longitudinales.push_back(Allouer_maille(indices));
+                for (std::int32_t s = 0; s < R; ++s) indices.push_back(firstNode + j + s * Q);
+                longitudinalLines.push_back(Allouer_maille(indices));
                 if (j >= 1) {
                     // The last strip closes on the first line (the outline's
                     // last point repeats its first).
-                    const std::int32_t suivante =
-                        j == Q - 1 ? longitudinales[0] : longitudinales[std::size_t(j)];
-                    faireFacettes_entreMailles(longitudinales[std::size_t(j - 1)], suivante, true, false,
+                    const std::int32_t next =
+                        j == Q - 1 ? longitudinalLines[0] : longitudinalLines[std::size_t(j)];
+                    faireFacettes_entreMailles(longitudinalLines[std::size_t(j - 1)], next, true, false,
                                                false, false, -1.0f);
                 }
             }
         }
-        if (p.f_ShowNeutralAxis && axeNeutre.Count() > 0) {
+        if (p.f_ShowNeutralAxis && neutralAxis.Count() > 0) {
             std::vector<std::int32_t> indices;
-            for (std::int32_t i = 0; i < axeNeutre.Count(); ++i)
-                indices.push_back(Allouer_Noeud(axeNeutre.get_element(i)));
-            t_liste_coul4Byte& couleurs = ListeCoulAmbiantesMailles();
-            while (couleurs.Count() < f_Mailles->Count()) couleurs.ajouter(couleurElement);
+            for (std::int32_t i = 0; i < neutralAxis.Count(); ++i)
+                indices.push_back(Allouer_Noeud(neutralAxis.get_element(i)));
+            t_liste_coul4Byte& colours = ListeCoulAmbiantesMailles();
+            while (colours.Count() < f_Mailles->Count()) colours.ajouter(elementColour);
             Allouer_maille(indices);
-            const int somme = f_couleur.R + f_couleur.G + f_couleur.B;
-            couleurs.ajouter(somme < 385 ? t_coul4Byte{255, 255, 255, 255} : t_coul4Byte{0, 0, 0, 255});
+            const int rgbSum = f_couleur.R + f_couleur.G + f_couleur.B;
+            colours.ajouter(rgbSum < 385 ? t_coul4Byte{255, 255, 255, 255} : t_coul4Byte{0, 0, 0, 255});
         }
         LisserNormalesFacettes(0.43633232f);
     } else {
@@ -264,23 +269,23 @@ void t_Mat::CalculerMaillage() {
         for (std::int32_t i = 0; i < f_ancragesInduits->Count(); ++i)
             f_ancragesInduits->set_element(i,
                                            TransformerDepuisRepereElement(f_ancragesInduits->get_element(i)));
-        for (Symbole& s : symboles) s.position = TransformerDepuisRepereElement(s.position);
+        for (AnchorageSymbol& s : symbols) s.position = TransformerDepuisRepereElement(s.position);
     }
     // 16.
-    for (const Symbole& s : symboles)
-        AjouterMaillageAncrage(s.position, p.diago, s.couleur, !s.couleurElement);
+    for (const AnchorageSymbol& s : symbols)
+        AjouterMaillageAncrage(s.position, p.diago, s.colour, !s.usesElementColour);
 
     // 17. Into element coordinates.
-    const auto transformer = [this](t_liste_vect3& l) {
+    const auto transform = [this](t_liste_vect3& l) {
         for (std::int32_t i = 0; i < l.Count(); ++i)
             l.set_element(i, TransformerVersRepereElement(l.get_element(i)));
     };
-    transformer(*f_Noeuds);
-    transformer(*f_poly3dFaceAvant);
-    transformer(*f_poly3dFaceArriere);
-    transformer(*f_poly3dRefLine);
-    transformer(*f_PointsInt);
-    transformer(*f_ancragesInduits);
+    transform(*f_Noeuds);
+    transform(*f_poly3dFaceAvant);
+    transform(*f_poly3dFaceArriere);
+    transform(*f_poly3dRefLine);
+    transform(*f_PointsInt);
+    transform(*f_ancragesInduits);
     for (std::int32_t i = 0; i < f_rotAncragesInduits->Count(); ++i)
         f_rotAncragesInduits->set_element(i, TournerRotationAncrage(f_rotAncragesInduits->get_element(i)));
     // 18.

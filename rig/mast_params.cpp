@@ -98,56 +98,56 @@ namespace {
 // Removes the next parenthesised group from the line and answers its inside
 // (without the parentheses). A group without its ")" runs to the end of the
 // line. False when no "(" is left.
-bool ExtraireGroupe(std::string& p_ligne, std::string& pv_groupe) {
-    const std::size_t debut = p_ligne.find('(');
-    if (debut == std::string::npos) return false;
-    const std::size_t fin = p_ligne.find(')', debut + 1);
-    if (fin == std::string::npos) {
-        pv_groupe = p_ligne.substr(debut + 1);
+bool ExtractGroup(std::string& p_ligne, std::string& pv_groupe) {
+    const std::size_t start = p_ligne.find('(');
+    if (start == std::string::npos) return false;
+    const std::size_t end = p_ligne.find(')', start + 1);
+    if (end == std::string::npos) {
+        pv_groupe = p_ligne.substr(start + 1);
         p_ligne.clear();
     } else {
-        pv_groupe = p_ligne.substr(debut + 1, fin - debut - 1);
-        p_ligne.erase(0, fin + 1);
+        pv_groupe = p_ligne.substr(start + 1, end - start - 1);
+        p_ligne.erase(0, end + 1);
     }
     return true;
 }
 
 // The values of a group split at ",": pieces of raw text, not trimmed.
-std::vector<std::string_view> Morceaux(std::string_view p_groupe) {
-    std::vector<std::string_view> morceaux;
-    std::size_t debut = 0;
+std::vector<std::string_view> Pieces(std::string_view p_groupe) {
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
     while (true) {
-        const std::size_t virgule = p_groupe.find(',', debut);
-        if (virgule == std::string_view::npos) {
-            morceaux.push_back(p_groupe.substr(debut));
-            return morceaux;
+        const std::size_t comma = p_groupe.find(',', start);
+        if (comma == std::string_view::npos) {
+            pieces.push_back(p_groupe.substr(start));
+            return pieces;
         }
-        morceaux.push_back(p_groupe.substr(debut, virgule - debut));
-        debut = virgule + 1;
+        pieces.push_back(p_groupe.substr(start, comma - start));
+        start = comma + 1;
     }
 }
 
 // A coordinate of an outline point; 0 when it does not parse.
-float Coordonnee(std::string_view p_texte) {
+float Coordinate(std::string_view p_texte) {
     int code = 0;
     return texte_vers_single(tv::TrimBlanks(p_texte), code, true, 0.0f);
 }
 
 // Reads n points from the pieces starting at p_debut; false (nothing added)
 // when fewer than 2n pieces remain.
-bool LirePoints(const std::vector<std::string_view>& p_morceaux, std::size_t& p_debut, std::int64_t p_n,
+bool ReadPoints(const std::vector<std::string_view>& p_morceaux, std::size_t& p_debut, std::int64_t p_n,
                 t_polygone_2d& pv_poly) {
     if (p_n < 0 ||
         static_cast<std::uint64_t>(p_n) * 2 > p_morceaux.size() - std::min(p_debut, p_morceaux.size()))
         return false;
     for (std::int64_t k = 0; k < p_n; ++k) {
-        pv_poly.Ajouter({Coordonnee(p_morceaux[p_debut]), Coordonnee(p_morceaux[p_debut + 1])});
+        pv_poly.Ajouter({Coordinate(p_morceaux[p_debut]), Coordinate(p_morceaux[p_debut + 1])});
         p_debut += 2;
     }
     return true;
 }
 
-std::int64_t EntierMorceau(std::string_view p_texte) {
+std::int64_t PieceInteger(std::string_view p_texte) {
     return texte_vers_entier_def(tv::TrimBlanks(p_texte), -1);
 }
 
@@ -155,13 +155,13 @@ std::int64_t EntierMorceau(std::string_view p_texte) {
 
 bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string& p_ligne,
                                                bool& p_suiteSaisie) {
-    bool suiteBase = p_suiteSaisie;
-    if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, suiteBase)) {
-        p_suiteSaisie = suiteBase;
+    bool baseContinues = p_suiteSaisie;
+    if (t_pElt::LireParamValueFromLigneFichierDES(p_param, p_ligne, baseContinues)) {
+        p_suiteSaisie = baseContinues;
         return true;
     }
     const bool continuation = p_suiteSaisie;
-    std::string groupe;
+    std::string group;
     switch (p_param) {
         case pa_cintre: {
             f_vaCintre = lire_single_ligne(p_ligne, true, true, f_vaCintre * 100.0f) / 100.0f;
@@ -173,11 +173,11 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             return true;
         case pa_sections:
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
-            while (ExtraireGroupe(p_ligne, groupe)) {
+            while (ExtractGroup(p_ligne, group)) {
                 t_vect3 s;
-                for (float& c : s) c = lire_single_ligne(groupe, true, true, 0.0f);
+                for (float& c : s) c = lire_single_ligne(group, true, true, 0.0f);
                 t_vect2 offset;
-                for (float& c : offset) c = lire_single_ligne(groupe, true, true, 0.0f);
+                for (float& c : offset) c = lire_single_ligne(group, true, true, 0.0f);
                 f_sectionsTube.ajouter(s);
                 f_OffsetSectionsTube.Ajouter(offset);
                 f_listePolySections.Ajouter(std::make_unique<t_polygone_2d>());
@@ -188,39 +188,39 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             return true;
         case pa_ancragesinduits:
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
-            while (ExtraireGroupe(p_ligne, groupe)) {
-                const bool avecCouleur = Morceaux(groupe).size() > 4;
+            while (ExtractGroup(p_ligne, group)) {
+                const bool withColour = Pieces(group).size() > 4;
                 // Cleaned where it is created, so the name other elements
                 // refer to is the one the block writes.
-                std::string nomAncrage =
-                    tv::TrimBlanks(tv::UpperAscii(lire_valeur_parenthesee_ligne(groupe)));
-                NettoyerTexteDES(nomAncrage);
+                std::string anchorageName =
+                    tv::TrimBlanks(tv::UpperAscii(lire_valeur_parenthesee_ligne(group)));
+                NettoyerTexteDES(anchorageName);
                 t_vect3 p;
-                for (float& c : p) c = lire_single_ligne(groupe, true, true, 0.0f);
-                bool couleurDefaut = true;
-                t_coul4Byte couleur{0, 0, 0, 0};
-                if (avecCouleur) {
-                    couleurDefaut = lire_booleen_ligne(groupe, false, true);
-                    for (std::uint8_t& c : couleur) c = lire_octet_ligne(groupe, 0);
+                for (float& c : p) c = lire_single_ligne(group, true, true, 0.0f);
+                bool defaultColour = true;
+                t_coul4Byte colour{0, 0, 0, 0};
+                if (withColour) {
+                    defaultColour = lire_booleen_ligne(group, false, true);
+                    for (std::uint8_t& c : colour) c = lire_octet_ligne(group, 0);
                 }
                 listePoints.ajouter(p);
-                listeNoms.push_back(nomAncrage);
-                listeCouleurs.ajouter(couleur);
-                listeCouleursDefault.ajouter(couleurDefaut);
+                listeNoms.push_back(anchorageName);
+                listeCouleurs.ajouter(colour);
+                listeCouleursDefault.ajouter(defaultColour);
             }
             return true;
         case pa_sectionsCustom: {
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
             if (!continuation) f_suiteLecture.sectionsCustom = 0;
-            while (ExtraireGroupe(p_ligne, groupe)) {
+            while (ExtractGroup(p_ligne, group)) {
                 const std::int32_t station = f_suiteLecture.sectionsCustom++;
                 // A group naming a station the block has not declared, or
                 // short of coordinates, is dropped whole.
                 if (station >= f_listePolySections.Count()) continue;
-                const std::vector<std::string_view> morceaux = Morceaux(groupe);
+                const std::vector<std::string_view> pieces = Pieces(group);
                 std::size_t i = 1;
                 t_polygone_2d points;
-                if (!LirePoints(morceaux, i, EntierMorceau(morceaux[0]), points)) continue;
+                if (!ReadPoints(pieces, i, PieceInteger(pieces[0]), points)) continue;
                 t_polygone_2d* poly = f_listePolySections.get_element(station);
                 if (!poly) {
                     f_listePolySections.set_element(station, std::make_unique<t_polygone_2d>());
@@ -233,24 +233,25 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
         case pa_propSectionsCustom: {
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
             if (!continuation) f_suiteLecture.propSectionsCustom = 0;
-            while (ExtraireGroupe(p_ligne, groupe)) {
-                const bool flag = lire_booleen_ligne(groupe, true, true);
-                (void)lire_single_ligne(groupe, true, true, 0.0f);  // a, not used
-                (void)lire_single_ligne(groupe, true, true, 0.0f);  // b, not used
+            while (ExtractGroup(p_ligne, group)) {
+                const bool flag = lire_booleen_ligne(group, true, true);
+                (void)lire_single_ligne(group, true, true, 0.0f);  // a, not used
+                (void)lire_single_ligne(group, true, true, 0.0f);  // b, not used
                 f_listeRediscretiseSections.SET_valeur(f_suiteLecture.propSectionsCustom++, flag);
             }
             // Exactly one flag per custom outline.
-            const int nbPolys = f_listePolySections.Count();
-            while (f_listeRediscretiseSections.Count() > nbPolys)
+            const int outlineCount = f_listePolySections.Count();
+            while (f_listeRediscretiseSections.Count() > outlineCount)
                 f_listeRediscretiseSections.supprimer_element(f_listeRediscretiseSections.Count() - 1);
-            while (f_listeRediscretiseSections.Count() < nbPolys) f_listeRediscretiseSections.ajouter(true);
+            while (f_listeRediscretiseSections.Count() < outlineCount)
+                f_listeRediscretiseSections.ajouter(true);
             return true;
         }
         case pa_listePts:
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
-            while (ExtraireGroupe(p_ligne, groupe)) {
+            while (ExtractGroup(p_ligne, group)) {
                 t_vect3 p;
-                for (float& c : p) c = lire_single_ligne(groupe, true, true, 0.0f);
+                for (float& c : p) c = lire_single_ligne(group, true, true, 0.0f);
                 f_polylineCintre3d.ajouter(p);
             }
             return true;
@@ -258,44 +259,44 @@ bool t_pMat::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
             if (!continuation) {
                 f_suiteLecture.internalPoly = 0;
-                ExtraireGroupe(p_ligne, groupe);  // the leading (h) group, not used
+                ExtractGroup(p_ligne, group);  // the leading (h) group, not used
             }
-            while (ExtraireGroupe(p_ligne, groupe)) {
+            while (ExtractGroup(p_ligne, group)) {
                 const std::int32_t station = f_suiteLecture.internalPoly++;
                 if (station >= f_listePolySectionsInternes.Count()) continue;
-                const std::vector<std::string_view> morceaux = Morceaux(groupe);
-                const std::int64_t k = EntierMorceau(morceaux[0]);
-                if (k < 0 || static_cast<std::uint64_t>(k) > morceaux.size()) continue;
+                const std::vector<std::string_view> pieces = Pieces(group);
+                const std::int64_t k = PieceInteger(pieces[0]);
+                if (k < 0 || static_cast<std::uint64_t>(k) > pieces.size()) continue;
                 std::size_t i = 1;
                 auto polys = std::make_unique<t_liste_polygone_2d>();
                 bool ok = true;
                 for (std::int64_t j = 0; j < k && ok; ++j) {
-                    ok = i < morceaux.size();
+                    ok = i < pieces.size();
                     if (!ok) break;
-                    const std::int64_t m = EntierMorceau(morceaux[i++]);
+                    const std::int64_t m = PieceInteger(pieces[i++]);
                     auto poly = std::make_unique<t_polygone_2d>();
-                    ok = LirePoints(morceaux, i, m, *poly);
+                    ok = ReadPoints(pieces, i, m, *poly);
                     if (ok) polys->Ajouter(std::move(poly));
                 }
                 if (!ok) continue;
-                t_liste_polygone_2d* liste = f_listePolySectionsInternes.get_element(station);
-                if (!liste) {
+                t_liste_polygone_2d* outlines = f_listePolySectionsInternes.get_element(station);
+                if (!outlines) {
                     f_listePolySectionsInternes.set_element(station, std::make_unique<t_liste_polygone_2d>());
-                    liste = f_listePolySectionsInternes.get_element(station);
+                    outlines = f_listePolySectionsInternes.get_element(station);
                 }
-                for (auto& p : polys->viderSansDetruire()) liste->Ajouter(std::move(p));
+                for (auto& p : polys->viderSansDetruire()) outlines->Ajouter(std::move(p));
             }
             return true;
         }
         case pa_sectionsRef: {
             p_suiteSaisie = finit_par_caractere('/', p_ligne);
             if (!continuation) f_suiteLecture.sectionsRef = 0;
-            while (ExtraireGroupe(p_ligne, groupe)) {
+            while (ExtractGroup(p_ligne, group)) {
                 const std::int32_t station = f_suiteLecture.sectionsRef++;
                 // The name runs to the first "," (a blank inside it is kept).
-                const std::string nomSection = tv::TrimBlanks(groupe.substr(0, groupe.find(',')));
+                const std::string sectionName = tv::TrimBlanks(group.substr(0, group.find(',')));
                 if (station < static_cast<std::int32_t>(f_listeRefSections.size()))
-                    f_listeRefSections[static_cast<std::size_t>(station)] = nomSection;
+                    f_listeRefSections[static_cast<std::size_t>(station)] = sectionName;
             }
             return true;
         }
@@ -341,16 +342,16 @@ void t_pMat::SynchroniserSectionsProperties() {
     }
 }
 
-std::int32_t PointsDemiSectionUtilises(const t_pMat& p_mat, bool& pv_plafonne) {
+std::int32_t HalfSectionPointsUsed(const t_pMat& p_mat, bool& pv_plafonne) {
     const std::int32_t n = p_mat.f_StructureNbPtsToDescribeHalfSection;
-    pv_plafonne = n > k_maxPointsDemiSection;
-    return pv_plafonne ? k_maxPointsDemiSection : n;
+    pv_plafonne = n > k_maxHalfSectionPoints;
+    return pv_plafonne ? k_maxHalfSectionPoints : n;
 }
 
-std::int32_t DefinitionAileUtilisee(const t_pMat& p_mat, bool& pv_plafonne) {
+std::int32_t WingDefinitionUsed(const t_pMat& p_mat, bool& pv_plafonne) {
     const std::int32_t v = p_mat.f_StructurePlanarMeshForAeroLoadHorizontalDefinition;
-    pv_plafonne = v > k_maxPointsAileStation || v < -k_maxPointsAileStation;
-    return std::clamp(v, -k_maxPointsAileStation, k_maxPointsAileStation);
+    pv_plafonne = v > k_maxWingPointsPerStation || v < -k_maxWingPointsPerStation;
+    return std::clamp(v, -k_maxWingPointsPerStation, k_maxWingPointsPerStation);
 }
 
 void NettoyerTexteDES(std::string& p_texte) {

@@ -125,31 +125,36 @@ public:
 private:
     // Next station index of each station-indexed keyword, carried across
     // continued ("/") lines.
-    struct SuiteLecture {
+    struct ContinuedGroups {
         std::int32_t sectionsCustom = 0;
         std::int32_t propSectionsCustom = 0;
         std::int32_t internalPoly = 0;
         std::int32_t sectionsRef = 0;
     };
-    SuiteLecture f_suiteLecture;
+    ContinuedGroups f_suiteLecture;
 };
 
 // Two counts of the description line, bounded where the mesh and the
 // structure use them: a damaged line must not ask for millions of points
 // per station (the field keeps the value read, and is written back as read).
-inline constexpr std::int32_t k_maxPointsDemiSection = 1000;
-inline constexpr std::int32_t k_maxPointsAileStation = 1000;
-inline constexpr char k_messagePointsDemiSectionPlafonnes[] =
+inline constexpr std::int32_t k_maxHalfSectionPoints = 1000;
+inline constexpr std::int32_t k_maxWingPointsPerStation = 1000;
+inline constexpr char k_halfSectionPointsCappedMessage[] =
     "Warning: the tube asks for too many points per half section; only 1000 are used.";
-inline constexpr char k_messagePointsAilePlafonnes[] =
+inline constexpr char k_wingPointsCappedMessage[] =
     "Warning: the tube asks for too many planar aero-load mesh points per station; only 1000 are used.";
-// f_StructureNbPtsToDescribeHalfSection, at most k_maxPointsDemiSection
+// Points of the tube's mesh at most (rings along the tube times outline
+// points): long outlines get fewer rings, so that a line asking for many
+// beam elements and many points per section still meshes quickly. Real
+// tubes stay far below (500 rings of 37 points).
+inline constexpr std::int32_t k_maxTubeMeshPoints = 200000;
+// f_StructureNbPtsToDescribeHalfSection, at most k_maxHalfSectionPoints
 // (pv_plafonne tells whether it was more).
-std::int32_t PointsDemiSectionUtilises(const t_pMat& p_mat, bool& pv_plafonne);
+std::int32_t HalfSectionPointsUsed(const t_pMat& p_mat, bool& pv_plafonne);
 // f_StructurePlanarMeshForAeroLoadHorizontalDefinition with its magnitude at
-// most k_maxPointsAileStation, its sign kept (a negative value asks for
+// most k_maxWingPointsPerStation, its sign kept (a negative value asks for
 // points along the section contour).
-std::int32_t DefinitionAileUtilisee(const t_pMat& p_mat, bool& pv_plafonne);
+std::int32_t WingDefinitionUsed(const t_pMat& p_mat, bool& pv_plafonne);
 
 // Makes a free text safe inside a DES value list: "=", "," and ";" become
 // "_", "(" and "[" become "{", ")" and "]" become "}".

@@ -19,7 +19,7 @@ t_modelType ModelTypeFromInteger(std::int32_t p_value) {
 
 namespace {
 
-t_mat44 Lignes(const t_vect4& r1, const t_vect4& r2, const t_vect4& r3) {
+t_mat44 FromRows(const t_vect4& r1, const t_vect4& r2, const t_vect4& r3) {
     return {{r1, r2, r3, {0, 0, 0, 1}}};
 }
 
@@ -29,19 +29,19 @@ t_mat44 MatriceMiseEnPlaceCST(t_modelType p_modelType, bool p_invertTack) {
     switch (p_modelType) {
         case MT_RUVURIDA:
         case MT_EF:
-            return Lignes({1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0});
+            return FromRows({1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0});
         case MT_NASTRAN:
-            return Lignes({-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
+            return FromRows({-1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0});
         case MT_IQ:
-            return p_invertTack ? Lignes({-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0})
-                                : Lignes({-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0});
+            return p_invertTack ? FromRows({-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0})
+                                : FromRows({-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0});
     }
     return mat44_identite;
 }
 
 t_mat44 MatriceMiseEnPlaceCSTInverse(t_modelType p_modelType, bool p_invertTack) {
     if (p_modelType == MT_RUVURIDA || p_modelType == MT_EF)
-        return Lignes({1, 0, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 0});
+        return FromRows({1, 0, 0, 0}, {0, 0, 1, 0}, {0, -1, 0, 0});
     // NASTRAN and IQ are their own inverses; other values the identity.
     return MatriceMiseEnPlaceCST(p_modelType, p_invertTack);
 }
@@ -76,23 +76,23 @@ void t_listeSectionProperties::transfererFrom(const t_listeSectionProperties& p_
 
 bool t_listeSectionProperties::FindPropAvEtAp(float p_h, t_sectionProperties& pv_sectionPropBase,
                                               t_sectionProperties& pv_sectionPropTete) const {
-    float hAvant = -1e10f, hApres = 1e10f, hMin = 1e10f, hMax = -1e10f;
-    int iAvant = -1, iApres = -1, iMin = -1, iMax = -1;
-    bool trouveAvant = false, trouveApres = false;
+    float hBefore = -1e10f, hAfter = 1e10f, hMin = 1e10f, hMax = -1e10f;
+    int iBefore = -1, iAfter = -1, iMin = -1, iMax = -1;
+    bool foundBefore = false, foundAfter = false;
     for (int i = 0; i < Count(); ++i) {
         const float h = f_items[static_cast<std::size_t>(i)].Sec_Height;
         if (p_h >= h) {
-            if (h > hAvant) {
-                hAvant = h;
-                iAvant = i;
+            if (h > hBefore) {
+                hBefore = h;
+                iBefore = i;
             }
-            trouveAvant = true;
+            foundBefore = true;
         } else {
-            if (h < hApres) {
-                hApres = h;
-                iApres = i;
+            if (h < hAfter) {
+                hAfter = h;
+                iAfter = i;
             }
-            trouveApres = true;
+            foundAfter = true;
         }
         if (h < hMin) {
             hMin = h;
@@ -103,45 +103,45 @@ bool t_listeSectionProperties::FindPropAvEtAp(float p_h, t_sectionProperties& pv
             iMax = i;
         }
     }
-    int iBase, iTete;
-    if (trouveAvant && trouveApres) {
-        iBase = iAvant;
-        iTete = iApres;
-    } else if (trouveAvant) {
-        iBase = iAvant;
-        iTete = iMax;
-    } else if (trouveApres) {
+    int iBase, iTop;
+    if (foundBefore && foundAfter) {
+        iBase = iBefore;
+        iTop = iAfter;
+    } else if (foundBefore) {
+        iBase = iBefore;
+        iTop = iMax;
+    } else if (foundAfter) {
         iBase = iMin;
-        iTete = iApres;
+        iTop = iAfter;
     } else {
         return false;
     }
     // Heights beyond +-1e10 (or NaN) leave an index unset: use the other one.
-    if (iBase < 0) iBase = iTete;
-    if (iTete < 0) iTete = iBase;
+    if (iBase < 0) iBase = iTop;
+    if (iTop < 0) iTop = iBase;
     if (iBase < 0) return false;
     pv_sectionPropBase = f_items[static_cast<std::size_t>(iBase)];
-    pv_sectionPropTete = f_items[static_cast<std::size_t>(iTete)];
+    pv_sectionPropTete = f_items[static_cast<std::size_t>(iTop)];
     return true;
 }
 
 t_sectionProperties t_listeSectionProperties::FindPropHMin() const {
-    t_sectionProperties resultat = k_sectionPropertiesDefaut;
+    t_sectionProperties result = k_sectionPropertiesDefaut;
     float hMin = 1e10f;
     for (const t_sectionProperties& p : f_items) {
         if (p.Sec_Height < hMin) {
             hMin = p.Sec_Height;
-            resultat = p;
+            result = p;
         }
     }
-    return resultat;
+    return result;
 }
 
 float t_listeSectionProperties::GetESMax() const {
-    double maxi = 0.0;
+    double largest = 0.0;
     for (const t_sectionProperties& p : f_items)
-        if (std::fabs(p.Sec_ES) > maxi) maxi = std::fabs(p.Sec_ES);
-    return static_cast<float>(maxi);
+        if (std::fabs(p.Sec_ES) > largest) largest = std::fabs(p.Sec_ES);
+    return static_cast<float>(largest);
 }
 
 bool t_listeSectionProperties::SectionPropertiesOk(bool p_checkES) const {

@@ -12,7 +12,7 @@ namespace {
 
 // det(M) M^-1 v for the 3 x 3 part of M: how an axial vector (a rotation's
 // vector part) goes back from the solver's axes to the rig's.
-t_vect3 VecteurAxialVersRig(const t_mat44& p_M, const t_vect3& p_v) {
+t_vect3 AxialVectorToRig(const t_mat44& p_M, const t_vect3& p_v) {
     t_mat44 m3{};
     mat44_sans_translation(p_M, m3);
     t_mat44 inv = mat44_identite;
@@ -31,44 +31,44 @@ t_vect3 VecteurAxialVersRig(const t_mat44& p_M, const t_vect3& p_v) {
 
 }  // namespace
 
-t_placementAncrageDeforme PlacerAncrageSurRigDeforme(
+DeformedAnchoragePlacement PlacerAncrageSurRigDeforme(
     const std::string& p_nomAncrage, const t_mat44& p_rotationAncrage, t_element3D* p_scene,
     const t_element3D* p_elementRig, t_elt3d_complexe* p_listeObjRigDeforme,
     const t_liste_PointsAndQuats* p_resultats, const t_mat44& p_MatMiseEnPlaceCST, t_modelType p_modelType,
     bool p_positionnementGlobal, const std::string& p_identElement, const std::string& p_nomClasse) {
-    t_placementAncrageDeforme res;
-    auto* branche = dynamic_cast<t_CST_listeObject*>(p_listeObjRigDeforme);
-    if (branche == nullptr) return res;
-    t_CST_PTD* noeud =
-        branche->RecherchePTDByIdent(ConstruireNomCST(p_identElement, p_nomAncrage, p_modelType), true, true);
-    if (noeud == nullptr) return res;
+    DeformedAnchoragePlacement res;
+    auto* branch = dynamic_cast<t_CST_listeObject*>(p_listeObjRigDeforme);
+    if (branch == nullptr) return res;
+    t_CST_PTD* node =
+        branch->RecherchePTDByIdent(ConstruireNomCST(p_identElement, p_nomAncrage, p_modelType), true, true);
+    if (node == nullptr) return res;
 
     t_vect3 point{};
     t_vect4 quat{1, 0, 0, 0};
     if (p_resultats != nullptr) {
-        bool aQuat = p_resultats->FindQuatFast(noeud->indice, quat);
+        bool aQuat = p_resultats->FindQuatFast(node->indice, quat);
         if (!aQuat) {
-            const std::int32_t iRef = noeud->GetIndiceLienP();
-            aQuat = dynamic_cast<t_CST_PT*>(noeud->lienP) != nullptr && p_resultats->FindQuatFast(iRef, quat);
+            const std::int32_t iRef = node->GetIndiceLienP();
+            aQuat = dynamic_cast<t_CST_PT*>(node->lienP) != nullptr && p_resultats->FindQuatFast(iRef, quat);
         }
-        if (!p_resultats->FindPointFast(noeud->indice, point) || !aQuat) return res;
-        const t_vect3 v = VecteurAxialVersRig(p_MatMiseEnPlaceCST, {quat[1], quat[2], quat[3]});
+        if (!p_resultats->FindPointFast(node->indice, point) || !aQuat) return res;
+        const t_vect3 v = AxialVectorToRig(p_MatMiseEnPlaceCST, {quat[1], quat[2], quat[3]});
         quat = {quat[0], v[0], v[1], v[2]};
     } else {
-        point = GetPosAbsoluePointCST(noeud);
+        point = GetPosAbsoluePointCST(node);
         t_vect3 v{0, 0, 0};
-        if (noeud->lienPr != nullptr)
-            v = VecteurAxialVersRig(p_MatMiseEnPlaceCST, noeud->lienPr->Pos);
+        if (node->lienPr != nullptr)
+            v = AxialVectorToRig(p_MatMiseEnPlaceCST, node->lienPr->Pos);
         else
             tv::ShowUserMessage("Admin: " + p_nomClasse + ".AjouterAncrageInduit / l_CST_PTS_Rot=nil");
-        quat = QuaternionDepuisVecteurCST(v);
+        quat = QuaternionFromCSTVector(v);
     }
     res.found = true;
 
     t_mat44 C = mat44_identite;
     if (!p_positionnementGlobal && p_scene != nullptr) {
-        t_mat44 trouve = mat44_identite;
-        if (p_scene->trouve_chgt_repere_elem(p_elementRig, mat44_identite, trouve)) C = trouve;
+        t_mat44 found = mat44_identite;
+        if (p_scene->trouve_chgt_repere_elem(p_elementRig, mat44_identite, found)) C = found;
     }
     t_mat44 PC{}, invPC = mat44_identite, invC = mat44_identite;
     mat44_multiplier(p_MatMiseEnPlaceCST, C, PC);
@@ -83,9 +83,9 @@ t_placementAncrageDeforme PlacerAncrageSurRigDeforme(
     return res;
 }
 
-bool t_PlaceurRigDeformeCST::PlacerAncrage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
+bool StructuralModelPlacer::PlaceAnchorage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
                                            t_mat44& pv_rotation) {
-    const t_placementAncrageDeforme r = PlacerAncrageSurRigDeforme(
+    const DeformedAnchoragePlacement r = PlacerAncrageSurRigDeforme(
         p_nom, pv_rotation, p_tube.scene(), &p_tube, p_tube.ListeObjRigDeforme(),
         p_tube.ListePointsAndQuatsRigDeforme(), p_tube.MatMiseEnPlaceCSTRigDeforme(),
         p_tube.ModelTypeRigDeforme(), p_tube.positionnementGlobal(), p_tube.identificateur(), "t_Mat");

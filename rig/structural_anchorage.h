@@ -15,7 +15,7 @@
 class t_element3D;
 class t_elt3d_complexe;
 
-struct t_placementAncrageDeforme {
+struct DeformedAnchoragePlacement {
     bool found = false;
     t_vect3 position{0, 0, 0};
     t_mat44 rotation = mat44_identite;
@@ -26,7 +26,7 @@ struct t_placementAncrageDeforme {
 // positions and quaternions per node index, or null. The solver quaternion's
 // vector part is carried back into rig axes through the inverse of the
 // placement matrix (as an axial vector: det(M) M^-1 v).
-t_placementAncrageDeforme PlacerAncrageSurRigDeforme(
+DeformedAnchoragePlacement PlacerAncrageSurRigDeforme(
     const std::string& p_nomAncrage, const t_mat44& p_rotationAncrage, t_element3D* p_scene,
     const t_element3D* p_elementRig, t_elt3d_complexe* p_listeObjRigDeforme,
     const t_liste_PointsAndQuats* p_resultats, const t_mat44& p_MatMiseEnPlaceCST, t_modelType p_modelType,
@@ -34,8 +34,8 @@ t_placementAncrageDeforme PlacerAncrageSurRigDeforme(
 
 // The tube's placer: finds the anchorage on the tube's deformed rig with the
 // tube's solver results, placement matrix and model type.
-class t_PlaceurRigDeformeCST : public t_PlaceurRigDeforme {
+class StructuralModelPlacer : public DeformedRigPlacer {
 public:
-    bool PlacerAncrage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
-                       t_mat44& pv_rotation) override;
+    bool PlaceAnchorage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,
+                        t_mat44& pv_rotation) override;
 };

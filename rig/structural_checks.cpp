@@ -11,26 +11,26 @@ namespace {
 
 constexpr const char* k_CRLF = "\r\n";
 
-void AjouterLigne(std::string& p_texte, const std::string& p_ligne) {
+void AppendLine(std::string& p_texte, const std::string& p_ligne) {
     if (!p_texte.empty()) p_texte += k_CRLF;
     p_texte += p_ligne;
 }
 
 // The sail record's element identifier occurs in the name (an empty
 // identifier occurs nowhere).
-bool IdentVoileDansNom(const t_SuiviModelSail* p_voile, std::string_view p_nom) {
+bool SailIdentifierInName(const t_SuiviModelSail* p_voile, std::string_view p_nom) {
     if (p_voile == nullptr || p_voile->f_SailObject == nullptr) return false;
-    const std::string& ident = p_voile->f_SailObject->identificateur();
-    return !ident.empty() && tv::ContainsIgnoringCase(p_nom, ident);
+    const std::string& identifier = p_voile->f_SailObject->identificateur();
+    return !identifier.empty() && tv::ContainsIgnoringCase(p_nom, identifier);
 }
 
 }  // namespace
 
 void t_SuiviModelFile::FillListeVOI() {
     f_listeVOI.clear();
-    t_CST_listeObject liste(Ownership::References);
-    f_listeObjRoot.FillListeVOI(liste, true, false);
-    for (int i = 0; i < liste.Count(); ++i) f_listeVOI.push_back(static_cast<t_CST_VOI*>(liste.Element(i)));
+    t_CST_listeObject list(Ownership::References);
+    f_listeObjRoot.FillListeVOI(list, true, false);
+    for (int i = 0; i < list.Count(); ++i) f_listeVOI.push_back(static_cast<t_CST_VOI*>(list.Element(i)));
 }
 
 void t_SuiviModelFile::CalculerHauteurPtLePlusHautDuRig() {
@@ -46,9 +46,9 @@ std::string t_SuiviModelFile::CheckLongueurCables() {
         const auto* c = static_cast<const t_CST_SFT*>(cables.Element(i));
         if (c->lienTFL != nullptr) {
             if (LongueurSFT(*c, true) <= 4.0f * c->lienTFL->RayonExt)
-                AjouterLigne(res, "Cable too short: " + c->nomCST + "  (Length < 4 x Radius)");
+                AppendLine(res, "Cable too short: " + c->nomCST + "  (Length < 4 x Radius)");
         } else {
-            AjouterLigne(res, "No mechanical properties for cable: " + c->nomCST);
+            AppendLine(res, "No mechanical properties for cable: " + c->nomCST);
         }
     }
     return res;
@@ -56,13 +56,13 @@ std::string t_SuiviModelFile::CheckLongueurCables() {
 
 std::string t_SuiviModelFile::CheckSymetrieEtValiditeTissus() {
     std::string res;
-    t_CST_listeObject tissus(Ownership::References);
-    f_listeObjRoot.FillListeTIS(tissus, true, false);
-    for (int i = 0; i < tissus.Count(); ++i) {
-        const auto* t = static_cast<const t_CST_TIS*>(tissus.Element(i));
+    t_CST_listeObject cloths(Ownership::References);
+    f_listeObjRoot.FillListeTIS(cloths, true, false);
+    for (int i = 0; i < cloths.Count(); ++i) {
+        const auto* t = static_cast<const t_CST_TIS*>(cloths.Element(i));
         if (!t->CheckMatriceSymetriqueEtValide())
-            AjouterLigne(res, "Invalid cloth properties: " + t->NomCST +
-                                  "  (matrix not symmetrical or invalid values)");
+            AppendLine(res, "Invalid cloth properties: " + t->NomCST +
+                                "  (matrix not symmetrical or invalid values)");
     }
     return res;
 }
@@ -71,12 +71,12 @@ bool t_SuiviModelFile::IQ_IsPTDConnectedToSail(const t_CST_PTD* p_CST_PTD,
                                                t_liste_indice& p_listeIdVoiles) const {
     p_listeIdVoiles.vider();
     if (p_CST_PTD == nullptr) return false;
-    const t_element3D* liens[] = {p_CST_PTD->lienP, p_CST_PTD->lienPr};
-    for (const t_element3D* lien : liens) {
-        if (lien == nullptr) continue;
-        const std::string nom = GetNomCSTMergedPoint(lien);
+    const t_element3D* links[] = {p_CST_PTD->lienP, p_CST_PTD->lienPr};
+    for (const t_element3D* link : links) {
+        if (link == nullptr) continue;
+        const std::string name = GetNomCSTMergedPoint(link);
         for (int i = 0; i < f_SailsInfos.Count(); ++i)
-            if (IdentVoileDansNom(f_SailsInfos.get_element(i), nom) && p_listeIdVoiles.indice(i) < 0)
+            if (SailIdentifierInName(f_SailsInfos.get_element(i), name) && p_listeIdVoiles.indice(i) < 0)
                 p_listeIdVoiles.ajouter(i);
     }
     return p_listeIdVoiles.Count() > 0;
@@ -84,13 +84,13 @@ bool t_SuiviModelFile::IQ_IsPTDConnectedToSail(const t_CST_PTD* p_CST_PTD,
 
 std::int32_t t_SuiviModelFile::IQ_IsPtConnectedToSailOrInSailSystem(
     const t_element3D* p_node, const t_liste_lignes& p_SailsSectionsFichierCalculate) const {
-    const std::int32_t systeme = GetISailSystem(p_node);
-    if (systeme >= 0) return systeme;
-    const std::string nom = GetNomCSTMergedPoint(p_node);
-    if (nom.empty()) return -1;
+    const std::int32_t sailSystem = GetISailSystem(p_node);
+    if (sailSystem >= 0) return sailSystem;
+    const std::string name = GetNomCSTMergedPoint(p_node);
+    if (name.empty()) return -1;
     for (int i = 0; i < f_SailsInfos.Count(); ++i)
-        if (IdentVoileDansNom(f_SailsInfos.get_element(i), nom)) return i;
-    return IndicePremiereLigneContenueDansTexte(nom, p_SailsSectionsFichierCalculate);
+        if (SailIdentifierInName(f_SailsInfos.get_element(i), name)) return i;
+    return IndicePremiereLigneContenueDansTexte(name, p_SailsSectionsFichierCalculate);
 }
 
 bool t_SuiviModelFile::IQ_IsSFTConnectedToSail(const t_CST_SFT* p_CST_SFT, t_liste_indice* p_listeIdVoiles,
@@ -98,13 +98,13 @@ bool t_SuiviModelFile::IQ_IsSFTConnectedToSail(const t_CST_SFT* p_CST_SFT, t_lis
     t_liste_indice indices;
     if (p_CST_SFT != nullptr) {
         if (p_CST_SFT->iSailSystem >= 0) indices.ajouter(p_CST_SFT->iSailSystem);
-        const auto ajouterNoeud = [&](const t_element3D* n) {
+        const auto addNode = [&](const t_element3D* n) {
             const std::int32_t i = IQ_IsPtConnectedToSailOrInSailSystem(n, p_SailsSectionsFichierCalculate);
             if (i >= 0 && indices.indice(i) < 0) indices.ajouter(i);
         };
-        ajouterNoeud(p_CST_SFT->lienP1);
-        ajouterNoeud(p_CST_SFT->lienP2);
-        for (const t_element3D* n : p_CST_SFT->PtsIntermediaires) ajouterNoeud(n);
+        addNode(p_CST_SFT->lienP1);
+        addNode(p_CST_SFT->lienP2);
+        for (const t_element3D* n : p_CST_SFT->PtsIntermediaires) addNode(n);
         if (indices.Count() > 1 && !p_CST_SFT->nomCST.empty()) {
             const int i =
                 IndicePremiereLigneContenueDansTexte(p_CST_SFT->nomCST, p_SailsSectionsFichierCalculate);
@@ -145,8 +145,8 @@ t_CST_PT* RecherchePointAttacheTube(t_SuiviModelFile& p_suivi, t_element3D* p_el
                                     const std::string& p_refName, const std::string& p_refInterneName) {
     t_CST_PT* point = nullptr;
     if (!p_refName.empty()) {
-        const std::string cle = ConstruireNomCST(p_refName, p_refInterneName, p_suivi.f_modelType);
-        point = p_suivi.f_listeObjRoot.RecherchePTDPTSByIdent(cle, true, true, p_suivi.f_modelType == MT_IQ);
+        const std::string key = ConstruireNomCST(p_refName, p_refInterneName, p_suivi.f_modelType);
+        point = p_suivi.f_listeObjRoot.RecherchePTDPTSByIdent(key, true, true, p_suivi.f_modelType == MT_IQ);
     } else {
         // Only an enclosing reference-frame composite could carry the
         // attachment, and this system has none.

@@ -21,7 +21,7 @@ namespace {
 
 const t_coul4 k_specCST{0.95f, 0.95f, 0.95f, 0.99f};
 
-t_vect3 Tourner(const t_vect4& p_q, const t_vect3& p_v) {
+t_vect3 Rotate(const t_vect4& p_q, const t_vect3& p_v) {
     t_mat44 m{};
     mat44_quaternion_vers_matrice(p_q, m);
     t_vect3 r{};
@@ -29,15 +29,15 @@ t_vect3 Tourner(const t_vect4& p_q, const t_vect3& p_v) {
     return r;
 }
 
-t_vect3 Plus(const t_vect3& a, const t_vect3& b) {
+t_vect3 Add3(const t_vect3& a, const t_vect3& b) {
     return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
 }
-t_vect3 Moins(const t_vect3& a, const t_vect3& b) {
+t_vect3 Subtract3(const t_vect3& a, const t_vect3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
 // Ends a polyline mesh: nodes at the given points, segments (i, i + 1).
-void MaillagePolyligne(t_3dFilaire& p_elt, const std::vector<t_vect3>& p_points, t_coulRGB p_couleur) {
+void PolylineMesh(t_3dFilaire& p_elt, const std::vector<t_vect3>& p_points, t_coulRGB p_couleur) {
     p_elt.invalider3D();
     for (const auto& p : p_points) p_elt.Allouer_Noeud(p);
     for (std::size_t i = 0; i + 1 < p_points.size(); ++i) {
@@ -48,32 +48,32 @@ void MaillagePolyligne(t_3dFilaire& p_elt, const std::vector<t_vect3>& p_points,
     p_elt.ReInitFromParams(true);
 }
 
-void Ecrire(std::string& s, double v, int decimales, bool simple) {
-    s += FormatValeurCST(v, decimales, simple) + ";";
+void WriteValue(std::string& s, double v, int decimals, bool singlePrecision) {
+    s += FormatCSTValue(v, decimals, singlePrecision) + ";";
 }
 
 // Reads one value; a scaled field is scaled only when its value was read.
-void LireF(std::string& l, float& v, float facteur = 1.0f) {
-    float lu = std::numeric_limits<float>::quiet_NaN();
-    LireSingleDepuisLigne(l, lu);
-    if (!std::isnan(lu)) v = lu * facteur;
+void ReadFloat(std::string& l, float& v, float factor = 1.0f) {
+    float valueRead = std::numeric_limits<float>::quiet_NaN();
+    LireSingleDepuisLigne(l, valueRead);
+    if (!std::isnan(valueRead)) v = valueRead * factor;
 }
-void LireD(std::string& l, double& v) {
-    double lu = std::numeric_limits<double>::quiet_NaN();
-    LireDoubleDepuisLigne(l, lu);
-    if (!std::isnan(lu)) v = lu;
+void ReadDouble(std::string& l, double& v) {
+    double valueRead = std::numeric_limits<double>::quiet_NaN();
+    LireDoubleDepuisLigne(l, valueRead);
+    if (!std::isnan(valueRead)) v = valueRead;
 }
 
 // Cycle detection along a reference chain without allocation: a slow
 // pointer that moves one step for every two of the walk.
-class t_detecteurCycle {
+class CycleDetector {
 public:
-    explicit t_detecteurCycle(const t_element3D* p_debut) : f_lent(p_debut) {}
+    explicit CycleDetector(const t_element3D* p_debut) : f_lent(p_debut) {}
     // True only on the first call: the walk's starting node is not checked.
-    bool Debut(const t_element3D*) { return std::exchange(f_premier, false); }
+    bool Start(const t_element3D*) { return std::exchange(f_premier, false); }
     // True when p_courant closes a cycle (or the chain is too long).
-    bool Boucle(const t_element3D* p_courant, const t_element3D* (*p_suivant)(const t_element3D*)) {
-        if (++f_pas > k_profondeurMaxChaineCST) return true;
+    bool ClosesLoop(const t_element3D* p_courant, const t_element3D* (*p_suivant)(const t_element3D*)) {
+        if (++f_pas > k_maxCSTChainDepth) return true;
         if ((f_pas & 1) == 0) f_lent = p_suivant(f_lent);
         return p_courant != nullptr && p_courant == f_lent;
     }
@@ -84,21 +84,21 @@ private:
     bool f_premier = true;
 };
 
-const t_element3D* LienPSuivant(const t_element3D* p) {
+const t_element3D* NextLinkP(const t_element3D* p) {
     const auto* d = dynamic_cast<const t_CST_PTD*>(p);
     return d != nullptr ? d->lienP : nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<t_CST_listeObject> CopierPossede(const t_CST_listeObject& p_liste) {
-    if (p_liste.Possede()) return p_liste.CopierArbre();
+std::unique_ptr<t_CST_listeObject> CopyOwned(const t_CST_listeObject& p_liste) {
+    if (p_liste.Owns()) return p_liste.CopyTree();
     auto r = std::make_unique<t_CST_listeObject>(Ownership::References);
     for (int i = 0; i < p_liste.Count(); ++i) r->AjouterCST(p_liste.Element(i));
     return r;
 }
 
-std::unique_ptr<t_listeFibreDansTriangle> CopierPossede(const t_listeFibreDansTriangle& p_liste) {
+std::unique_ptr<t_listeFibreDansTriangle> CopyOwned(const t_listeFibreDansTriangle& p_liste) {
     auto r = std::make_unique<t_listeFibreDansTriangle>();
     r->TransfererFrom(p_liste);
     return r;
@@ -164,71 +164,71 @@ void t_CST_PTD::SetPos(const t_vect3& p_pos, bool p_adjustWithRefQuat) {
     if (!p_adjustWithRefQuat) return;
     bool found = false;
     const t_vect4 q = GetQuaternionReferencePTD(this, found);
-    if (found) f_Pos = Tourner({q[0], -q[1], -q[2], -q[3]}, p_pos);
+    if (found) f_Pos = Rotate({q[0], -q[1], -q[2], -q[3]}, p_pos);
 }
 
 namespace {
-std::int32_t IndiceNoeud(const t_element3D* p) {
+std::int32_t NodeIndex(const t_element3D* p) {
     if (const auto* n = dynamic_cast<const t_CST_PT*>(p)) return n->indice;
     return -1;
 }
 }  // namespace
 
 std::int32_t t_CST_PTD::GetIndiceLienP() const {
-    return IndiceNoeud(lienP);
+    return NodeIndex(lienP);
 }
 std::int32_t t_CST_PTD::GetIndiceIQ_lienP2_ForRigidLinkNodeToBeam() const {
-    return IndiceNoeud(IQ_lienP2_ForRigidLinkNodeToBeam);
+    return NodeIndex(IQ_lienP2_ForRigidLinkNodeToBeam);
 }
 
 void t_CST_PTD::GetTypePointFromNomCST() {
-    std::int32_t valeur = 99;
+    std::int32_t value = 99;
     for (const auto& n : nomsCST) {
         const auto p = n.find(" - AEROPT_");
         if (p == std::string::npos) continue;
-        const std::string reste = n.substr(p + 10);
-        const auto t = reste.find("_TYPE");
+        const std::string rest = n.substr(p + 10);
+        const auto t = rest.find("_TYPE");
         if (t != std::string::npos) {
-            const std::string nombre = reste.substr(t + 5);
+            const std::string number = rest.substr(t + 5);
             std::int32_t v = 0;
-            const char* d = nombre.data();
-            const char* f = d + nombre.size();
+            const char* d = number.data();
+            const char* f = d + number.size();
             if (d != f && *d == '+') ++d;
             auto [ptr, ec] = std::from_chars(d, f, v);
-            if (ec == std::errc() && ptr == f && d != f) valeur = v;
+            if (ec == std::errc() && ptr == f && d != f) value = v;
         }
         break;
     }
-    typePointTW = valeur;
-    typePointTWAero = valeur;
+    typePointTW = value;
+    typePointTWAero = value;
 }
 
 void t_CST_PTD::CheckLiensPTDRecurse(t_modelType p_modelType) {
     if (p_modelType == MT_IQ || lienPr == nullptr) return;
     // A cyclic chain is left as it is.
-    t_detecteurCycle cycle(this);
-    for (const t_element3D* n = lienP; n != nullptr; n = LienPSuivant(n))
-        if (n == this || cycle.Boucle(n, LienPSuivant)) return;
+    CycleDetector cycle(this);
+    for (const t_element3D* n = lienP; n != nullptr; n = NextLinkP(n))
+        if (n == this || cycle.ClosesLoop(n, NextLinkP)) return;
     while (auto* ref = dynamic_cast<t_CST_PTD*>(lienP)) {
         if (ref->lienPr != lienPr) break;
         lienP = ref->lienP;
-        SetPos(Plus(f_Pos, ref->f_Pos), false);
+        SetPos(Add3(f_Pos, ref->f_Pos), false);
     }
 }
 
-t_vect4 QuaternionDepuisVecteurCST(const t_vect3& v) {
+t_vect4 QuaternionFromCSTVector(const t_vect3& v) {
     const float w2 = 1.0f - (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     return {std::sqrt(std::max(0.0f, w2)), v[0], v[1], v[2]};
 }
 
 t_vect4 GetQuaternionReferencePTD(const t_CST_PTD* p_node, bool& pv_found) {
     pv_found = false;
-    t_detecteurCycle cycle(p_node);
+    CycleDetector cycle(p_node);
     for (const t_CST_PTD* n = p_node; n != nullptr;) {
-        if (!cycle.Debut(n) && cycle.Boucle(n, LienPSuivant)) break;
+        if (!cycle.Start(n) && cycle.ClosesLoop(n, NextLinkP)) break;
         if (n->lienPr != nullptr) {
             pv_found = true;
-            return QuaternionDepuisVecteurCST(n->lienPr->Pos);
+            return QuaternionFromCSTVector(n->lienPr->Pos);
         }
         if (const auto* s = dynamic_cast<const t_CST_PTS*>(n->lienP)) {
             if (s->UseQuatPTSEF) {
@@ -237,7 +237,7 @@ t_vect4 GetQuaternionReferencePTD(const t_CST_PTD* p_node, bool& pv_found) {
             }
             if (s->lienPAssoc != nullptr) {
                 pv_found = true;
-                return QuaternionDepuisVecteurCST(s->lienPAssoc->Pos);
+                return QuaternionFromCSTVector(s->lienPAssoc->Pos);
             }
             break;
         }
@@ -262,7 +262,7 @@ t_vect4 GetQuaternionPointCST(const t_element3D* p_node, bool& pv_found) {
         }
         if (s->lienPAssoc != nullptr) {
             pv_found = true;
-            return QuaternionDepuisVecteurCST(s->lienPAssoc->Pos);
+            return QuaternionFromCSTVector(s->lienPAssoc->Pos);
         }
     } else if (const auto* d = dynamic_cast<const t_CST_PTD*>(p_node)) {
         if (d->UseQuatPTSEF) {
@@ -271,7 +271,7 @@ t_vect4 GetQuaternionPointCST(const t_element3D* p_node, bool& pv_found) {
         }
         if (d->lienPr != nullptr) {
             pv_found = true;
-            return QuaternionDepuisVecteurCST(d->lienPr->Pos);
+            return QuaternionFromCSTVector(d->lienPr->Pos);
         }
         return GetQuaternionReferencePTD(d, pv_found);
     }
@@ -279,31 +279,31 @@ t_vect4 GetQuaternionPointCST(const t_element3D* p_node, bool& pv_found) {
 }
 
 t_vect3 GetPosAbsoluePointCST(const t_element3D* p_node) {
-    t_vect3 somme{0, 0, 0};
-    t_detecteurCycle cycle(p_node);
+    t_vect3 sum{0, 0, 0};
+    CycleDetector cycle(p_node);
     for (const t_element3D* n = p_node; n != nullptr;) {
-        if (!cycle.Debut(n) && cycle.Boucle(n, LienPSuivant)) return {0, 0, 0};  // a cycle: the origin
-        if (const auto* s = dynamic_cast<const t_CST_PTS*>(n)) return Plus(somme, s->Pos);
+        if (!cycle.Start(n) && cycle.ClosesLoop(n, NextLinkP)) return {0, 0, 0};  // a cycle: the origin
+        if (const auto* s = dynamic_cast<const t_CST_PTS*>(n)) return Add3(sum, s->Pos);
         const auto* d = dynamic_cast<const t_CST_PTD*>(n);
         if (d == nullptr) break;
-        t_vect3 dec = d->f_Pos;
+        t_vect3 offset = d->f_Pos;
         if (d->lienPr != nullptr) {
-            dec = Tourner(QuaternionDepuisVecteurCST(d->lienPr->Pos), dec);
+            offset = Rotate(QuaternionFromCSTVector(d->lienPr->Pos), offset);
         } else {
             bool found = false;
             const t_vect4 q = GetQuaternionReferencePTD(d, found);
-            if (found) dec = Tourner(q, dec);
+            if (found) offset = Rotate(q, offset);
         }
-        somme = Plus(somme, dec);
+        sum = Add3(sum, offset);
         n = d->lienP;
     }
-    return somme;
+    return sum;
 }
 
 t_CST_PT* GetPTSRacine(t_element3D* p_node) {
-    t_detecteurCycle cycle(p_node);
+    CycleDetector cycle(p_node);
     for (t_element3D* n = p_node; n != nullptr;) {
-        if (!cycle.Debut(n) && cycle.Boucle(n, LienPSuivant)) return nullptr;
+        if (!cycle.Start(n) && cycle.ClosesLoop(n, NextLinkP)) return nullptr;
         if (auto* s = dynamic_cast<t_CST_PTS*>(n)) return s;
         auto* d = dynamic_cast<t_CST_PTD*>(n);
         if (d == nullptr) return nullptr;
@@ -324,20 +324,20 @@ std::string GetNomCSTMergedPoint(const t_element3D* p_node) {
 
 void DefinirBlocageRotationPoint(t_element3D* p_node, const t_vect3& p_X, const t_vect3& p_Y,
                                  const t_vect3& p_Z, bool p_bX, bool p_bY, bool p_bZ) {
-    const bool tous = p_bX && p_bY && p_bZ;
-    const bool aucun = !p_bX && !p_bY && !p_bZ;
-    t_possedeCopie<t_CST_BlocageRotPoint_IQ>* cible = nullptr;
-    bool faire = false;
+    const bool all = p_bX && p_bY && p_bZ;
+    const bool none = !p_bX && !p_bY && !p_bZ;
+    OwnedCopy<t_CST_BlocageRotPoint_IQ>* target = nullptr;
+    bool needed = false;
     if (auto* s = dynamic_cast<t_CST_PTS*>(p_node)) {
-        cible = &s->blocageRotPoint_IQ;
-        faire = s->Liberte == 0 ? !aucun : !tous;
+        target = &s->blocageRotPoint_IQ;
+        needed = s->Liberte == 0 ? !none : !all;
     } else if (auto* d = dynamic_cast<t_CST_PTD*>(p_node)) {
-        cible = &d->blocageRotPoint_IQ;
-        faire = d->IQ_PTD_Mode == IQPTDMode_RigidBody ? !tous : true;
+        target = &d->blocageRotPoint_IQ;
+        needed = d->IQ_PTD_Mode == IQPTDMode_RigidBody ? !all : true;
     }
-    if (cible == nullptr) return;
-    if (!faire) {
-        cible->reset();
+    if (target == nullptr) return;
+    if (!needed) {
+        target->reset();
         return;
     }
     auto r = std::make_unique<t_CST_BlocageRotPoint_IQ>();
@@ -347,7 +347,7 @@ void DefinirBlocageRotationPoint(t_element3D* p_node, const t_vect3& p_X, const 
     r->BlocageAxeLocalX = p_bX;
     r->BlocageAxeLocalY = p_bY;
     r->BlocageAxeLocalZ = p_bZ;
-    *cible = std::move(r);
+    *target = std::move(r);
 }
 
 // ---------------------------------------------------------------------------
@@ -359,11 +359,11 @@ void t_CST_LSN::RemapReferences(const t_remapCST& m) {
 }
 void t_CST_LSN::SavePropToString(std::string& s) const {
     s.clear();
-    Ecrire(s, raideurLiaison, 3, false);
+    WriteValue(s, raideurLiaison, 3, false);
 }
 void t_CST_LSN::LoadPropFromString(const std::string& p) {
     std::string l = p;
-    LireD(l, raideurLiaison);
+    ReadDouble(l, raideurLiaison);
 }
 
 void t_CST_LSQ::RemapReferences(const t_remapCST& m) {
@@ -377,18 +377,18 @@ bool t_CST_SCM::IsStiffnessDataValid() const {
 }
 void t_CST_SCM::SavePropToString(std::string& s) const {
     s.clear();
-    for (double v : {ES, EIy, EIz, GJ}) Ecrire(s, v, 3, false);
-    for (float v : {Ml, kCisy, kCisz}) Ecrire(s, v, 3, true);
+    for (double v : {ES, EIy, EIz, GJ}) WriteValue(s, v, 3, false);
+    for (float v : {Ml, kCisy, kCisz}) WriteValue(s, v, 3, true);
 }
 void t_CST_SCM::LoadPropFromString(const std::string& p) {
     std::string l = p;
-    LireD(l, ES);
-    LireD(l, EIy);
-    LireD(l, EIz);
-    LireD(l, GJ);
-    LireF(l, Ml);
-    LireF(l, kCisy);
-    LireF(l, kCisz);
+    ReadDouble(l, ES);
+    ReadDouble(l, EIy);
+    ReadDouble(l, EIz);
+    ReadDouble(l, GJ);
+    ReadFloat(l, Ml);
+    ReadFloat(l, kCisy);
+    ReadFloat(l, kCisz);
 }
 
 void t_CST_PRL::RemapReferences(const t_remapCST& m) {
@@ -401,29 +401,29 @@ void t_CST_PRL::RemapReferences(const t_remapCST& m) {
 }
 void t_CST_PRL::CalculerMaillage() {
     t_3dFilaire::CalculerMaillage();
-    MaillagePolyligne(*this, {GetPosAbsoluePointCST(lienP1), GetPosAbsoluePointCST(lienP2)}, {0, 0, 0});
+    PolylineMesh(*this, {GetPosAbsoluePointCST(lienP1), GetPosAbsoluePointCST(lienP2)}, {0, 0, 0});
 }
 void t_CST_PRL::SavePropToString(std::string& s) const {
     s.clear();
-    Ecrire(s, static_cast<double>(AverageSectionArea) * 1e4, 3, false);
+    WriteValue(s, static_cast<double>(AverageSectionArea) * 1e4, 3, false);
     for (float v : {AverageSectionI1, AverageSectionI2, AverageSectionI12, AverageSectionJ})
-        Ecrire(s, static_cast<double>(v) * 1e8, 3, false);
-    Ecrire(s, YoungModulusGPa, 5, true);
-    Ecrire(s, ShearModulusGpa, 5, true);
-    Ecrire(s, PoissonRatio, 3, true);
-    Ecrire(s, MassDensity, 3, true);
+        WriteValue(s, static_cast<double>(v) * 1e8, 3, false);
+    WriteValue(s, YoungModulusGPa, 5, true);
+    WriteValue(s, ShearModulusGpa, 5, true);
+    WriteValue(s, PoissonRatio, 3, true);
+    WriteValue(s, MassDensity, 3, true);
 }
 void t_CST_PRL::LoadPropFromString(const std::string& p) {
     std::string l = p;
-    LireF(l, AverageSectionArea, 1e-4f);
-    LireF(l, AverageSectionI1, 1e-8f);
-    LireF(l, AverageSectionI2, 1e-8f);
-    LireF(l, AverageSectionI12, 1e-8f);
-    LireF(l, AverageSectionJ, 1e-8f);
-    LireF(l, YoungModulusGPa);
-    LireF(l, ShearModulusGpa);
-    LireF(l, PoissonRatio);
-    LireF(l, MassDensity);
+    ReadFloat(l, AverageSectionArea, 1e-4f);
+    ReadFloat(l, AverageSectionI1, 1e-8f);
+    ReadFloat(l, AverageSectionI2, 1e-8f);
+    ReadFloat(l, AverageSectionI12, 1e-8f);
+    ReadFloat(l, AverageSectionJ, 1e-8f);
+    ReadFloat(l, YoungModulusGPa);
+    ReadFloat(l, ShearModulusGpa);
+    ReadFloat(l, PoissonRatio);
+    ReadFloat(l, MassDensity);
 }
 
 void t_CST_PhysicalBeam::RemapReferences(const t_remapCST& m) {
@@ -439,24 +439,24 @@ bool t_CST_PhysicalBeam::IsStiffnessDataValid() const {
 
 void t_CST_TFL::SavePropToString(std::string& s) const {
     s.clear();
-    Ecrire(s, RayonExt, 4, true);
-    Ecrire(s, RigiditeEA_N, 3, true);
-    Ecrire(s, masseL, 3, true);
-    Ecrire(s, static_cast<double>(SectionArea) * 1e4, 3, false);
+    WriteValue(s, RayonExt, 4, true);
+    WriteValue(s, RigiditeEA_N, 3, true);
+    WriteValue(s, masseL, 3, true);
+    WriteValue(s, static_cast<double>(SectionArea) * 1e4, 3, false);
     for (float v : {TorsionalConstant, YoungModulusGPa, ShearModulusGpa, PoissonRatio, MassDensity})
-        Ecrire(s, v, 3, true);
+        WriteValue(s, v, 3, true);
 }
 void t_CST_TFL::LoadPropFromString(const std::string& p) {
     std::string l = p;
-    LireF(l, RayonExt);
-    LireF(l, RigiditeEA_N);
-    LireF(l, masseL);
-    LireF(l, SectionArea, 1e-4f);
-    LireF(l, TorsionalConstant);
-    LireF(l, YoungModulusGPa);
-    LireF(l, ShearModulusGpa);
-    LireF(l, PoissonRatio);
-    LireF(l, MassDensity);
+    ReadFloat(l, RayonExt);
+    ReadFloat(l, RigiditeEA_N);
+    ReadFloat(l, masseL);
+    ReadFloat(l, SectionArea, 1e-4f);
+    ReadFloat(l, TorsionalConstant);
+    ReadFloat(l, YoungModulusGPa);
+    ReadFloat(l, ShearModulusGpa);
+    ReadFloat(l, PoissonRatio);
+    ReadFloat(l, MassDensity);
 }
 
 void t_CST_SFT::RemapReferences(const t_remapCST& m) {
@@ -474,16 +474,16 @@ void t_CST_SFT::CalculerMaillage() {
     std::vector<t_vect3> pts{GetPosAbsoluePointCST(lienP1)};
     for (const auto* n : PtsIntermediaires) pts.push_back(GetPosAbsoluePointCST(n));
     pts.push_back(GetPosAbsoluePointCST(lienP2));
-    MaillagePolyligne(*this, pts, {0, 0, 255});
+    PolylineMesh(*this, pts, {0, 0, 255});
 }
 
 void t_CST_RLS::RemapReferences(const t_remapCST& m) {
     for (auto*& b : listePRL) RemapRef(b, m);
     RemapRef(PhysicalBeam, m);
-    std::vector<t_element3D*> noeuds;
-    for (int i = 0; i < listePTDPTSRLS->Count(); ++i) noeuds.push_back(listePTDPTSRLS->Element(i));
+    std::vector<t_element3D*> nodes;
+    for (int i = 0; i < listePTDPTSRLS->Count(); ++i) nodes.push_back(listePTDPTSRLS->Element(i));
     listePTDPTSRLS->viderSansDetruire();
-    for (auto* n : noeuds) {
+    for (auto* n : nodes) {
         RemapRef(n, m);
         listePTDPTSRLS->AjouterCST(n);
     }
@@ -512,7 +512,7 @@ float LongueurSFT(const t_CST_SFT& p_cable, bool p_sansDelta) {
     for (const auto* n : p_cable.PtsIntermediaires) pts.push_back(GetPosAbsoluePointCST(n));
     pts.push_back(GetPosAbsoluePointCST(p_cable.lienP2));
     float l = 0.0f;
-    for (std::size_t i = 0; i + 1 < pts.size(); ++i) l += norme_3d(Moins(pts[i + 1], pts[i]));
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) l += norme_3d(Subtract3(pts[i + 1], pts[i]));
     return p_sansDelta ? l : l + p_cable.deltaIni;
 }
 
@@ -589,7 +589,7 @@ t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t
     // compared with a small constant; only a denominator or a result that is
     // not a positive finite number (zero or degenerate stations) falls back
     // to the linear interpolation, a guard of ours that keeps values finite.
-    auto rigidite = [&](double a, double b, auto moment) {
+    auto stiffness = [&](double a, double b, auto moment) {
         if (!(a > 0.001 && b > 0.001)) return a;
         const double f1 = moment(w1, d1) / a, f2 = moment(w2, d2) / b;
         const double den = f1 + t * (f2 - f1);
@@ -597,9 +597,9 @@ t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t
         const double r = moment(w, d) / den;
         return std::isfinite(r) ? r : lin(a, b);
     };
-    r.Sec_EIy = rigidite(S1.Sec_EIy, S2.Sec_EIy, Iy);
-    r.Sec_EIz = rigidite(S1.Sec_EIz, S2.Sec_EIz, Iz);
-    r.Sec_GJ = rigidite(S1.Sec_GJ, S2.Sec_GJ, Iyz);
+    r.Sec_EIy = stiffness(S1.Sec_EIy, S2.Sec_EIy, Iy);
+    r.Sec_EIz = stiffness(S1.Sec_EIz, S2.Sec_EIz, Iz);
+    r.Sec_GJ = stiffness(S1.Sec_GJ, S2.Sec_GJ, Iyz);
     r.Sec_Thickness = (S1.Sec_Thickness < 0 || S2.Sec_Thickness < 0)
                           ? -1.0f
                           : static_cast<float>(lin(S1.Sec_Thickness, S2.Sec_Thickness));
@@ -639,30 +639,30 @@ void t_CST_TIS::MultiplierCouches(float f) {
 }
 
 void t_CST_TIS::SavePropToString(std::string& s) const {
-    std::string desc = f_Descriptif;
-    std::replace(desc.begin(), desc.end(), '[', '{');
-    std::replace(desc.begin(), desc.end(), ']', '}');
+    std::string description = f_Descriptif;
+    std::replace(description.begin(), description.end(), '[', '{');
+    std::replace(description.begin(), description.end(), ']', '}');
     s.clear();
-    Ecrire(s, MasseSurfaciqueKgM2, 3, true);
-    Ecrire(s, Epaisseur, 6, true);
+    WriteValue(s, MasseSurfaciqueKgM2, 3, true);
+    WriteValue(s, Epaisseur, 6, true);
     for (float c : {MComp11, MComp21, MComp31, MComp12, MComp22, MComp32, MComp13, MComp23, MComp33})
-        Ecrire(s, c, 2, true);
-    if (!desc.empty()) s += "[" + desc + "]";
+        WriteValue(s, c, 2, true);
+    if (!description.empty()) s += "[" + description + "]";
 }
 
 void t_CST_TIS::LoadPropFromString(const std::string& p) {
     std::string l = p;
     for (float* c : {&MasseSurfaciqueKgM2, &Epaisseur, &MComp11, &MComp21, &MComp31, &MComp12, &MComp22,
                      &MComp32, &MComp13, &MComp23, &MComp33})
-        LireF(l, *c);
+        ReadFloat(l, *c);
     const auto o = l.find('[');
-    std::string desc;
+    std::string description;
     if (o != std::string::npos) {
-        const std::string apres = tv::TrimBlanks(std::string_view(l).substr(o + 1));
-        const auto f = apres.find(']');
-        if (f != std::string::npos) desc = tv::TrimBlanks(std::string_view(apres).substr(0, f));
+        const std::string after = tv::TrimBlanks(std::string_view(l).substr(o + 1));
+        const auto f = after.find(']');
+        if (f != std::string::npos) description = tv::TrimBlanks(std::string_view(after).substr(0, f));
     }
-    set_Descriptif(desc);
+    set_Descriptif(description);
 }
 
 void t_FibreDansTriangle::transfererFrom(const t_FibreDansTriangle& s) {
@@ -720,8 +720,8 @@ t_vect3 t_CST_T3L::get_BaryCentre() const {
 void t_CST_T3L::CalculerMaillage() {
     t_3dFilaire::CalculerMaillage();
     invalider3D();
-    auto moitie = [](std::uint8_t c) { return static_cast<std::uint8_t>(std::nearbyint(c / 2.0)); };
-    const t_coulRGB cf{moitie(couleur().R), moitie(couleur().G), moitie(couleur().B)};
+    auto half = [](std::uint8_t c) { return static_cast<std::uint8_t>(std::nearbyint(c / 2.0)); };
+    const t_coulRGB cf{half(couleur().R), half(couleur().G), half(couleur().B)};
     Allouer_Noeud(tempPosP1);
     Allouer_Noeud(tempPosP2);
     Allouer_Noeud(tempPosP3);

@@ -3,7 +3,7 @@
 // outside solver) and its entities: nodes, links, beams and sections,
 // cables and cable properties, rails, cloths, membrane elements, sails.
 // The tree owns every entity once; the link fields between entities are
-// plain references into the same tree. Copying a whole tree (CopierArbre)
+// plain references into the same tree. Copying a whole tree (CopyTree)
 // remaps every such reference to the copied entity, so a copy points only
 // into itself.
 
@@ -58,32 +58,31 @@ protected:
 };
 
 template <class Derived, class Base = t_CST_Base<t_element3D>>
-class t_CST_Copiable : public Base {
+class t_CST_Copyable : public Base {
 public:
     std::unique_ptr<t_element3D> get_copy() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
 
 protected:
-    t_CST_Copiable() = default;
-    t_CST_Copiable(const t_CST_Copiable&) = default;
+    t_CST_Copyable() = default;
+    t_CST_Copyable(const t_CST_Copyable&) = default;
 };
 
 // An object owned by an entity, copied with it (each copy owns its own).
 template <class T>
-class t_possedeCopie {
+class OwnedCopy {
 public:
-    t_possedeCopie() = default;
-    explicit t_possedeCopie(std::unique_ptr<T> p_objet) : f_objet(std::move(p_objet)) {}
-    t_possedeCopie(const t_possedeCopie& p_autre)
-        : f_objet(p_autre.f_objet ? CopierPossede(*p_autre.f_objet) : nullptr) {}
-    t_possedeCopie& operator=(const t_possedeCopie& p_autre) {
-        if (this != &p_autre) f_objet = p_autre.f_objet ? CopierPossede(*p_autre.f_objet) : nullptr;
+    OwnedCopy() = default;
+    explicit OwnedCopy(std::unique_ptr<T> p_objet) : f_objet(std::move(p_objet)) {}
+    OwnedCopy(const OwnedCopy& p_autre) : f_objet(p_autre.f_objet ? CopyOwned(*p_autre.f_objet) : nullptr) {}
+    OwnedCopy& operator=(const OwnedCopy& p_autre) {
+        if (this != &p_autre) f_objet = p_autre.f_objet ? CopyOwned(*p_autre.f_objet) : nullptr;
         return *this;
     }
-    t_possedeCopie(t_possedeCopie&&) noexcept = default;
-    t_possedeCopie& operator=(t_possedeCopie&&) noexcept = default;
-    t_possedeCopie& operator=(std::unique_ptr<T> p_objet) {
+    OwnedCopy(OwnedCopy&&) noexcept = default;
+    OwnedCopy& operator=(OwnedCopy&&) noexcept = default;
+    OwnedCopy& operator=(std::unique_ptr<T> p_objet) {
         f_objet = std::move(p_objet);
         return *this;
     }
@@ -92,21 +91,21 @@ public:
     T& operator*() const { return *f_objet; }
     explicit operator bool() const { return f_objet != nullptr; }
     void reset() { f_objet.reset(); }
-    friend bool operator==(const t_possedeCopie& p_a, std::nullptr_t) { return p_a.f_objet == nullptr; }
+    friend bool operator==(const OwnedCopy& p_a, std::nullptr_t) { return p_a.f_objet == nullptr; }
 
 private:
     std::unique_ptr<T> f_objet;
 };
 
 template <class T>
-std::unique_ptr<T> CopierPossede(const T& p_objet) {
+std::unique_ptr<T> CopyOwned(const T& p_objet) {
     return std::make_unique<T>(p_objet);
 }
 class t_CST_listeObject;
 class t_listeFibreDansTriangle;
 // A working list: a new list of the same references.
-std::unique_ptr<t_CST_listeObject> CopierPossede(const t_CST_listeObject& p_liste);
-std::unique_ptr<t_listeFibreDansTriangle> CopierPossede(const t_listeFibreDansTriangle& p_liste);
+std::unique_ptr<t_CST_listeObject> CopyOwned(const t_CST_listeObject& p_liste);
+std::unique_ptr<t_listeFibreDansTriangle> CopyOwned(const t_listeFibreDansTriangle& p_liste);
 
 // Replaces one reference through the map.
 template <class T>
@@ -119,7 +118,7 @@ void RemapRef(T*& p_ref, const t_remapCST& p_map) {
 // ---------------------------------------------------------------------------
 // Nodes
 
-class t_CST_BlocageRotPoint_IQ : public t_CST_Copiable<t_CST_BlocageRotPoint_IQ, t_element3D> {
+class t_CST_BlocageRotPoint_IQ : public t_CST_Copyable<t_CST_BlocageRotPoint_IQ, t_element3D> {
 public:
     std::string_view ClassName() const override { return "t_CST_BlocageRotPoint_IQ"; }
     t_vect3 AxeLocalX{1, 0, 0};
@@ -160,7 +159,7 @@ private:
     mutable std::string f_identCache;
 };
 
-class t_CST_PTS : public t_CST_Copiable<t_CST_PTS, t_CST_PT> {
+class t_CST_PTS : public t_CST_Copyable<t_CST_PTS, t_CST_PT> {
 public:
     std::string_view ClassName() const override { return "t_CST_PTS"; }
     void CalculerMaillage() override;
@@ -173,11 +172,11 @@ public:
     float Masse = 0.0f;
     t_CST_PTS* lienPAssoc = nullptr;
     t_CST_PTS* lienPTSPosAssoc = nullptr;
-    t_possedeCopie<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
+    OwnedCopy<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
     t_element3D* IQV2_linkedWithNode = nullptr;
 };
 
-class t_CST_PTD : public t_CST_Copiable<t_CST_PTD, t_CST_PT> {
+class t_CST_PTD : public t_CST_Copyable<t_CST_PTD, t_CST_PT> {
 public:
     std::string_view ClassName() const override { return "t_CST_PTD"; }
     void CalculerMaillage() override;
@@ -207,16 +206,16 @@ public:
     float penalizationBlocageRotation = 1e6f;
     t_IQ_PTD_Mode IQ_PTD_Mode = IQPTDMode_RigidCrane;
     t_element3D* IQ_lienP2_ForRigidLinkNodeToBeam = nullptr;
-    t_possedeCopie<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
+    OwnedCopy<t_CST_BlocageRotPoint_IQ> blocageRotPoint_IQ;
     bool inversePt_IQ = false;
 };
 
 // Longest reference chain followed before giving up (a cycle stops earlier).
-inline constexpr int k_profondeurMaxChaineCST = 10000;
+inline constexpr int k_maxCSTChainDepth = 10000;
 
 // Quaternion (w, x, y, z) of a rotation node's vector part; w is
 // sqrt(max(0, 1 - |v|^2)) so rounding never gives NaN.
-t_vect4 QuaternionDepuisVecteurCST(const t_vect3& p_v);
+t_vect4 QuaternionFromCSTVector(const t_vect3& p_v);
 t_vect3 GetPosAbsoluePointCST(const t_element3D* p_node);
 t_vect4 GetQuaternionPointCST(const t_element3D* p_node, bool& pv_found);
 t_vect4 GetQuaternionReferencePTD(const t_CST_PTD* p_node, bool& pv_found);
@@ -229,13 +228,13 @@ void DefinirBlocageRotationPoint(t_element3D* p_node, const t_vect3& p_X, const 
 // ---------------------------------------------------------------------------
 // Links, beams, cables
 
-class t_CST_NUL : public t_CST_Copiable<t_CST_NUL> {
+class t_CST_NUL : public t_CST_Copyable<t_CST_NUL> {
 public:
     std::string_view ClassName() const override { return "t_CST_NUL"; }
     std::string source, nomCST;
 };
 
-class t_CST_LSN : public t_CST_Copiable<t_CST_LSN> {
+class t_CST_LSN : public t_CST_Copyable<t_CST_LSN> {
 public:
     std::string_view ClassName() const override { return "t_CST_LSN"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -249,7 +248,7 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_LSQ : public t_CST_Copiable<t_CST_LSQ> {
+class t_CST_LSQ : public t_CST_Copyable<t_CST_LSQ> {
 public:
     std::string_view ClassName() const override { return "t_CST_LSQ"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -264,7 +263,7 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_SCM : public t_CST_Copiable<t_CST_SCM> {
+class t_CST_SCM : public t_CST_Copyable<t_CST_SCM> {
 public:
     std::string_view ClassName() const override { return "t_CST_SCM"; }
     bool IsStiffnessDataValid() const;
@@ -285,7 +284,7 @@ public:
     std::string comment;
 };
 
-class t_CST_PRL : public t_CST_Copiable<t_CST_PRL, t_CST_Base<t_3dFilaire>> {
+class t_CST_PRL : public t_CST_Copyable<t_CST_PRL, t_CST_Base<t_3dFilaire>> {
 public:
     std::string_view ClassName() const override { return "t_CST_PRL"; }
     void CalculerMaillage() override;
@@ -317,7 +316,7 @@ public:
     std::int32_t indiceNastranPBar = 0, indiceNastranCBar = 0, indiceNastranMat = 0;
 };
 
-class t_CST_PhysicalBeam : public t_CST_Copiable<t_CST_PhysicalBeam> {
+class t_CST_PhysicalBeam : public t_CST_Copyable<t_CST_PhysicalBeam> {
 public:
     std::string_view ClassName() const override { return "t_CST_PhysicalBeam"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -332,7 +331,7 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_TFL : public t_CST_Copiable<t_CST_TFL> {
+class t_CST_TFL : public t_CST_Copyable<t_CST_TFL> {
 public:
     std::string_view ClassName() const override { return "t_CST_TFL"; }
     void SavePropToString(std::string& p_string) const;
@@ -348,7 +347,7 @@ public:
     bool alreadyInitialised = false;
 };
 
-class t_CST_SFT : public t_CST_Copiable<t_CST_SFT, t_CST_Base<t_3dFilaire>> {
+class t_CST_SFT : public t_CST_Copyable<t_CST_SFT, t_CST_Base<t_3dFilaire>> {
 public:
     std::string_view ClassName() const override { return "t_CST_SFT"; }
     void CalculerMaillage() override;
@@ -373,7 +372,7 @@ public:
 
 class t_CST_listeObject;
 
-class t_CST_RLS : public t_CST_Copiable<t_CST_RLS> {
+class t_CST_RLS : public t_CST_Copyable<t_CST_RLS> {
 public:
     std::string_view ClassName() const override { return "t_CST_RLS"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -384,15 +383,14 @@ public:
     std::vector<t_vect3> listePtsRLS;
     t_liste_lignes listePtsRLSMatSource;
     // Track nodes of the rail; does not own them.
-    t_possedeCopie<t_CST_listeObject> listePTDPTSRLS{
-        std::make_unique<t_CST_listeObject>(Ownership::References)};
+    OwnedCopy<t_CST_listeObject> listePTDPTSRLS{std::make_unique<t_CST_listeObject>(Ownership::References)};
     std::int32_t iSailSystem = -1;
     t_CST_PhysicalBeam* PhysicalBeam = nullptr;
     std::int32_t indice = -1;
     std::int32_t indiceNastran = 0;
 };
 
-class t_CST_BLSEG : public t_CST_Copiable<t_CST_BLSEG> {
+class t_CST_BLSEG : public t_CST_Copyable<t_CST_BLSEG> {
 public:
     std::string_view ClassName() const override { return "t_CST_BLSEG"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -402,7 +400,7 @@ public:
     std::int32_t indiceNastran = 0;
 };
 
-class t_CST_IQBeamRelease : public t_CST_Copiable<t_CST_IQBeamRelease> {
+class t_CST_IQBeamRelease : public t_CST_Copyable<t_CST_IQBeamRelease> {
 public:
     std::string_view ClassName() const override { return "t_CST_IQBeamRelease"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -413,7 +411,7 @@ public:
     std::int32_t indice = -1;
 };
 
-class t_CST_IQRigidCraneElement : public t_CST_Copiable<t_CST_IQRigidCraneElement> {
+class t_CST_IQRigidCraneElement : public t_CST_Copyable<t_CST_IQRigidCraneElement> {
 public:
     std::string_view ClassName() const override { return "t_CST_IQRigidCraneElement"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -424,7 +422,7 @@ public:
     std::int32_t indice = 0;
 };
 
-class t_CST_Windage : public t_CST_Copiable<t_CST_Windage> {
+class t_CST_Windage : public t_CST_Copyable<t_CST_Windage> {
 public:
     std::string_view ClassName() const override { return "t_CST_Windage"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -454,7 +452,7 @@ t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t
 // ---------------------------------------------------------------------------
 // Sail surface
 
-class t_CST_TIS : public t_CST_Copiable<t_CST_TIS> {
+class t_CST_TIS : public t_CST_Copyable<t_CST_TIS> {
 public:
     std::string_view ClassName() const override { return "t_CST_TIS"; }
     const std::string& Descriptif() const { return f_Descriptif; }
@@ -510,7 +508,7 @@ private:
     std::vector<std::unique_ptr<t_FibreDansTriangle>> f_items;
 };
 
-class t_CST_T3L : public t_CST_Copiable<t_CST_T3L, t_CST_Base<t_3dFilaire>> {
+class t_CST_T3L : public t_CST_Copyable<t_CST_T3L, t_CST_Base<t_3dFilaire>> {
 public:
     std::string_view ClassName() const override { return "t_CST_T3L"; }
     void CalculerMaillage() override;
@@ -532,7 +530,7 @@ public:
     bool IsTriangleRenfort = false;
     std::string commentaire;
     std::int32_t iSailInfo = -1;
-    t_possedeCopie<t_listeFibreDansTriangle> listeFibreDansTriangle;
+    OwnedCopy<t_listeFibreDansTriangle> listeFibreDansTriangle;
     t_CST_VOI* IQ_VOI = nullptr;
     std::int32_t indice = -1;
     std::int32_t indiceNastran = 0;
@@ -540,7 +538,7 @@ public:
     t_vect2 tempPosP1_2d{}, tempPosP2_2d{}, tempPosP3_2d{}, tempPosP4_2d{};
 };
 
-class t_CST_VOI : public t_CST_Copiable<t_CST_VOI> {
+class t_CST_VOI : public t_CST_Copyable<t_CST_VOI> {
 public:
     std::string_view ClassName() const override { return "t_CST_VOI"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -556,7 +554,7 @@ public:
     const void* dataElemSource = nullptr;
 };
 
-class t_CST_FFF : public t_CST_Copiable<t_CST_FFF> {
+class t_CST_FFF : public t_CST_Copyable<t_CST_FFF> {
 public:
     std::string_view ClassName() const override { return "t_CST_FFF"; }
     std::string source, nomCST;
@@ -586,9 +584,9 @@ public:
 
     // A deep copy of the tree where every reference between entities points
     // to the copied entity.
-    std::unique_ptr<t_CST_listeObject> CopierArbre() const;
+    std::unique_ptr<t_CST_listeObject> CopyTree() const;
     // True for a branch of the tree, false for a working list.
-    bool Possede() const { return f_possede; }
+    bool Owns() const { return f_possede; }
 
     std::string source;
     std::string nomCST;
@@ -721,7 +719,7 @@ public:
                                 t_SuiviModelFile& p_SuiviModel);
     // Replaces the entries equal to p_ancien by p_nouveau without freeing
     // anything (for working lists).
-    void RemplacerElement(const t_element3D* p_ancien, t_element3D* p_nouveau);
+    void ReplaceElement(const t_element3D* p_ancien, t_element3D* p_nouveau);
 
     // ---- Membrane mesh checks and STL ----
     // The isolated edges of the non-reinforcement membrane elements of the
@@ -778,7 +776,7 @@ bool EstAreteBordureVoile(const t_element3D* p_P, const t_element3D* p_Q);
 // Name rule of the beam, rail and cable searches: equal without regard to
 // case, or N contains K or "iq_" + K between double quotes (all compared
 // without regard to case). Allocation-free.
-bool NomCSTCorrespond(std::string_view p_nomCST, std::string_view p_cleMinuscule);
+bool NameCSTMatches(std::string_view p_nomCST, std::string_view p_cleMinuscule);
 // Removes the first comment "[!--...]" of a node name.
 std::string RetirerCommentaireNomCST(std::string_view p_nom);
 

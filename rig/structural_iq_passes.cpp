@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "foundation/liste_vect2.h"
 #include "foundation/mat44.h"
@@ -20,28 +21,28 @@
 
 namespace {
 
-t_CST_listeObject& Sommet(t_CST_listeObject& p_branche) {
+t_CST_listeObject& TopOf(t_CST_listeObject& p_branche) {
     return p_branche.topliste != nullptr ? *p_branche.topliste : p_branche;
 }
 
-t_vect3 Moins(const t_vect3& a, const t_vect3& b) {
+t_vect3 Subtract3(const t_vect3& a, const t_vect3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-t_vect3 Unitaire(t_vect3 v) {
+t_vect3 UnitVector(t_vect3 v) {
     normaliser_3d(v);
     return v;
 }
 
 // The rotation node of a node: lienPAssoc of a PTS, lienPr of a PTD.
-t_CST_PTS* NoeudRotation(const t_element3D* p_node) {
+t_CST_PTS* RotationNode(const t_element3D* p_node) {
     if (const auto* s = dynamic_cast<const t_CST_PTS*>(p_node)) return s->lienPAssoc;
     if (const auto* d = dynamic_cast<const t_CST_PTD*>(p_node)) return d->lienPr;
     return nullptr;
 }
 
 // Inserts right after position p_i (appends when p_i is the last).
-void InsererApres(t_CST_listeObject& p_branche, int p_i, t_element3D* p_e) {
+void InsertAfter(t_CST_listeObject& p_branche, int p_i, t_element3D* p_e) {
     if (p_i + 1 >= p_branche.Count())
         p_branche.AjouterCST(p_e);
     else
@@ -49,7 +50,7 @@ void InsererApres(t_CST_listeObject& p_branche, int p_i, t_element3D* p_e) {
 }
 
 template <class T>
-std::vector<T*> Entites(const t_CST_listeObject& p_liste) {
+std::vector<T*> EntitiesOf(const t_CST_listeObject& p_liste) {
     std::vector<T*> r;
     r.reserve(static_cast<std::size_t>(p_liste.Count()));
     for (int i = 0; i < p_liste.Count(); ++i) r.push_back(static_cast<T*>(p_liste.Element(i)));
@@ -57,118 +58,132 @@ std::vector<T*> Entites(const t_CST_listeObject& p_liste) {
 }
 
 // The sail-system copies of nodes, one per (node, sail system).
-class t_copiesSystemesVoiles {
+class SailSystemCopies {
 public:
-    t_copiesSystemesVoiles(t_CST_listeObject& p_racine, t_SuiviModelFile& p_suivi)
+    SailSystemCopies(t_CST_listeObject& p_racine, t_SuiviModelFile& p_suivi)
         : f_racine(p_racine), f_suivi(p_suivi) {
         FillListePrefixesVoilesIQ(f_prefixes, p_suivi.f_DoubleSkinMainForIQ);
     }
     const t_liste_lignes& Prefixes() const { return f_prefixes; }
 
-    t_CST_PTS* CopieExistante(const t_element3D* p_node, std::int32_t p_a) const {
+    t_CST_PTS* ExistingCopy(const t_element3D* p_node, std::int32_t p_a) const {
         const auto it = f_copies.find({p_node, p_a});
         return it == f_copies.end() ? nullptr : it->second;
     }
 
     // The copy of N for sail system a, made on first request; null when N
     // belongs to a already or cannot be copied.
-    t_CST_PTS* Dupliquer(t_element3D* p_N, std::int32_t p_a) {
-        const t_SuiviModelSail* voile = f_suivi.f_SailsInfos.get_element(p_a);
-        const t_element3D* E = voile != nullptr ? voile->f_SailObject : nullptr;
+    t_CST_PTS* Duplicate(t_element3D* p_N, std::int32_t p_a) {
+        const t_SuiviModelSail* sail = f_suivi.f_SailsInfos.get_element(p_a);
+        const t_element3D* E = sail != nullptr ? sail->f_SailObject : nullptr;
         const std::int32_t r = f_suivi.IQ_IsPtConnectedToSailOrInSailSystem(p_N, f_prefixes);
         if (r == p_a || p_N == nullptr || E == nullptr) return nullptr;
         if (const auto* d = dynamic_cast<const t_CST_PTD*>(p_N);
             r >= 0 && d != nullptr && d->IQ_lienP2_ForRigidLinkNodeToBeam != nullptr)
             return nullptr;
-        if (t_CST_PTS* c = CopieExistante(p_N, p_a)) return c;
-        const std::string& ident = E->identificateur();
-        auto* copie = new t_CST_PTS();
-        copie->Pos = GetPosAbsoluePointCST(p_N);
-        copie->Nature = NPTS_Pos;
-        copie->Liberte = 1;
-        copie->source = ident;
-        copie->SetNomCST(ident);
-        copie->typePointTW = 10;
-        copie->iSailSystem = p_a;
-        if (f_suivi.f_debug_IQ) copie->AddNomCST(" // " + GetNomCSTMergedPoint(p_N));
-        f_racine.AjouterCST(copie);
-        auto* lien = new t_CST_LSN();
-        lien->lienP1 = p_N;
-        lien->lienP2 = copie;
-        lien->source = ident;
-        lien->nomCST = ident;
-        if (f_suivi.f_debug_IQ) lien->nomCST += " // (" + GetNomCSTMergedPoint(p_N) + ")";
-        f_racine.AjouterCST(lien);
-        f_copies[{p_N, p_a}] = copie;
-        return copie;
+        if (t_CST_PTS* c = ExistingCopy(p_N, p_a)) return c;
+        const std::string& identifier = E->identificateur();
+        auto* copy = new t_CST_PTS();
+        copy->Pos = GetPosAbsoluePointCST(p_N);
+        copy->Nature = NPTS_Pos;
+        copy->Liberte = 1;
+        copy->source = identifier;
+        copy->SetNomCST(identifier);
+        copy->typePointTW = 10;
+        copy->iSailSystem = p_a;
+        if (f_suivi.f_debug_IQ) copy->AddNomCST(" // " + GetNomCSTMergedPoint(p_N));
+        f_racine.AjouterCST(copy);
+        auto* link = new t_CST_LSN();
+        link->lienP1 = p_N;
+        link->lienP2 = copy;
+        link->source = identifier;
+        link->nomCST = identifier;
+        if (f_suivi.f_debug_IQ) link->nomCST += " // (" + GetNomCSTMergedPoint(p_N) + ")";
+        f_racine.AjouterCST(link);
+        f_copies[{p_N, p_a}] = copy;
+        return copy;
     }
 
 private:
     t_CST_listeObject& f_racine;
     t_SuiviModelFile& f_suivi;
     t_liste_lignes f_prefixes;
+    // Looked up only: the copies enter the tree in the order the cables and
+    // rails ask for them.
     std::map<std::pair<const t_element3D*, std::int32_t>, t_CST_PTS*> f_copies;
 };
 
 // Nodes merged away: each points to the node that replaces it; the last one
-// of a chain is the node kept.
-class t_fusions {
+// of a chain is the node kept. The hashed maps only answer lookups: what is
+// done with the merges and removals (the tracker's replacements, the order
+// entities are freed in) follows the order they were decided in, never the
+// entities' addresses.
+class NodeMerges {
 public:
-    t_element3D* Garde(t_element3D* p_node) {
+    t_element3D* Kept(t_element3D* p_node) {
         t_element3D* n = p_node;
         for (auto it = f_vers.find(n); it != f_vers.end(); it = f_vers.find(n)) n = it->second;
         // Shortens the walk for the next time.
         for (t_element3D* m = p_node; m != n;) {
-            t_element3D*& suivant = f_vers[m];
-            m = std::exchange(suivant, n);
+            t_element3D*& next = f_vers[m];
+            m = std::exchange(next, n);
         }
         return n;
     }
-    void Fusionner(t_element3D* p_ancien, t_element3D* p_garde) { f_vers[p_ancien] = p_garde; }
-    void Retirer(t_element3D* p_e) { f_aRetirer.insert(p_e); }
+    void Merge(t_element3D* p_ancien, t_element3D* p_garde) {
+        if (f_vers.insert_or_assign(p_ancien, p_garde).second) f_mergedInOrder.push_back(p_ancien);
+    }
+    void Remove(t_element3D* p_e) {
+        if (f_aRetirer.insert(p_e).second) f_removedInOrder.push_back(p_e);
+    }
 
     // Every reference to a merged node becomes the node kept, in the whole
     // tree and the tracker; then the merged nodes and removed links leave
     // the tree and are freed.
-    void Appliquer(t_CST_listeObject& p_sommet, t_SuiviModelFile* p_suivi) {
-        if (f_vers.empty() && f_aRetirer.empty()) return;
+    void Apply(t_CST_listeObject& p_sommet, t_SuiviModelFile* p_suivi) {
+        if (f_mergedInOrder.empty() && f_removedInOrder.empty()) return;
         t_remapCST map;
-        for (auto& [ancien, garde] : f_vers) {
-            map[ancien] = Garde(garde);
-            f_aRetirer.insert(ancien);
+        std::vector<std::pair<t_element3D*, t_element3D*>> replacements;
+        replacements.reserve(f_mergedInOrder.size());
+        for (t_element3D* old : f_mergedInOrder) {
+            t_element3D* kept = Kept(old);
+            map[old] = kept;
+            replacements.emplace_back(old, kept);
+            Remove(old);
         }
-        Remapper(p_sommet, map, p_suivi);
-        RetirerEtDetruire(p_sommet);
-        for (t_element3D* e : f_aRetirer) delete e;
-        f_vers.clear();
-        f_aRetirer.clear();
-    }
-
-private:
-    static void Remapper(t_CST_listeObject& p_branche, const t_remapCST& p_map, t_SuiviModelFile* p_suivi) {
-        p_branche.Parcourir(true, false, [&](t_element3D* e) {
-            if (auto* c = dynamic_cast<t_CST_Entity*>(e)) c->RemapReferences(p_map);
+        p_sommet.Parcourir(true, false, [&](t_element3D* e) {
+            if (auto* c = dynamic_cast<t_CST_Entity*>(e)) c->RemapReferences(map);
             return false;
         });
         if (p_suivi != nullptr)
-            for (const auto& [ancien, garde] : p_map) p_suivi->RemplacerNoeud(ancien, garde);
+            for (const auto& [old, kept] : replacements) p_suivi->ReplaceNode(old, kept);
+        RemoveFromTree(p_sommet);
+        for (t_element3D* e : f_removedInOrder) delete e;
+        f_vers.clear();
+        f_aRetirer.clear();
+        f_mergedInOrder.clear();
+        f_removedInOrder.clear();
     }
-    void RetirerEtDetruire(t_CST_listeObject& p_branche) {
+
+private:
+    void RemoveFromTree(t_CST_listeObject& p_branche) {
         for (int i = p_branche.Count() - 1; i >= 0; --i) {
             t_element3D* e = p_branche.Element(i);
             if (f_aRetirer.count(e) != 0)
                 p_branche.retirer_element_at_indice(i);
             else if (auto* b = dynamic_cast<t_CST_listeObject*>(e))
-                RetirerEtDetruire(*b);
+                RemoveFromTree(*b);
         }
     }
 
     std::unordered_map<t_element3D*, t_element3D*> f_vers;
     std::unordered_set<t_element3D*> f_aRetirer;
+    std::vector<t_element3D*> f_mergedInOrder;
+    std::vector<t_element3D*> f_removedInOrder;
 };
 
-t_vect3 CalculerPointRail(const t_CST_RLS& p_rail, const t_vect3& p_S, const t_mat44& p_M,
-                          const t_liste_vect2* p_contour) {
+t_vect3 TrackPoint(const t_CST_RLS& p_rail, const t_vect3& p_S, const t_mat44& p_M,
+                   const t_liste_vect2* p_contour) {
     t_vect3 v{0, 0, 0};
     if (p_rail.nSection > 0 && p_contour != nullptr && p_rail.nSection <= p_contour->Count()) {
         const t_vect2 s = p_contour->get_element(p_rail.nSection - 1);
@@ -200,25 +215,25 @@ void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p
         if (e == p_ancien) e = p_nouveau;
 }
 
-void t_CST_listeObject::RemplacerElement(const t_element3D* p_ancien, t_element3D* p_nouveau) {
+void t_CST_listeObject::ReplaceElement(const t_element3D* p_ancien, t_element3D* p_nouveau) {
     for (int i = 0; i < f_elements.Count(); ++i)
         if (f_elements.get_element(i) == p_ancien)
             f_elements.RemplacerElementSansDetruire_at_indice(i, p_nouveau);
 }
 
-void t_SuiviModelFile::RemplacerNoeud(const t_element3D* p_ancien, t_element3D* p_nouveau) {
-    for (auto* liste : {&f_listePTSPTD_BattenStartPos, &f_listePTSPTD_FullBattenStartOffset_Luff,
-                        &f_listePTSPTD_FullBattenStartOffset_Head, &f_listePTSPTD_FullBattenStartOffset_Leech,
-                        &f_listePTSPTD_FullBattenStartOffset_Foot})
-        RemplacerDansListe(*liste, p_ancien, p_nouveau);
-    for (auto* liste : {&f_IQ_listePTSPTD_LuffSpline1Points, &f_IQ_listePTSPTD_LuffSpline2Points,
-                        &f_IQ_listePTSPTD_InTheMastPoints, &f_ListeObjAEcrireALaFin})
-        liste->RemplacerElement(p_ancien, p_nouveau);
+void t_SuiviModelFile::ReplaceNode(const t_element3D* p_ancien, t_element3D* p_nouveau) {
+    for (auto* list : {&f_listePTSPTD_BattenStartPos, &f_listePTSPTD_FullBattenStartOffset_Luff,
+                       &f_listePTSPTD_FullBattenStartOffset_Head, &f_listePTSPTD_FullBattenStartOffset_Leech,
+                       &f_listePTSPTD_FullBattenStartOffset_Foot})
+        RemplacerDansListe(*list, p_ancien, p_nouveau);
+    for (auto* list : {&f_IQ_listePTSPTD_LuffSpline1Points, &f_IQ_listePTSPTD_LuffSpline2Points,
+                       &f_IQ_listePTSPTD_InTheMastPoints, &f_ListeObjAEcrireALaFin})
+        list->ReplaceElement(p_ancien, p_nouveau);
     for (int i = 0; i < f_SailsInfos.Count(); ++i) {
         t_SuiviModelSail* v = f_SailsInfos.get_element(i);
-        for (auto* liste : {&v->f_ListePTSPTDGuindant, &v->f_ListePTSPTDChute, &v->f_ListePTSPTDBordure,
-                            &v->f_ListePTSPTDTetiere})
-            liste->RemplacerElement(p_ancien, p_nouveau);
+        for (auto* list : {&v->f_ListePTSPTDGuindant, &v->f_ListePTSPTDChute, &v->f_ListePTSPTDBordure,
+                           &v->f_ListePTSPTDTetiere})
+            list->ReplaceElement(p_ancien, p_nouveau);
     }
 }
 
@@ -226,28 +241,28 @@ void t_SuiviModelFile::RemplacerNoeud(const t_element3D* p_ancien, t_element3D* 
 
 void t_CST_listeObject::IQ_V1_AjouterLSNPTSPourSharedNodes(t_CST_listeObject& p_liste_Obj_root,
                                                            t_SuiviModelFile& p_suiviModel) {
-    t_copiesSystemesVoiles copies(p_liste_Obj_root, p_suiviModel);
+    SailSystemCopies copies(p_liste_Obj_root, p_suiviModel);
     t_CST_listeObject cables(Ownership::References);
     p_liste_Obj_root.FillListeSFT(cables, true, true);
-    for (t_CST_SFT* c : Entites<t_CST_SFT>(cables)) {
-        t_liste_indice systemes;
-        if (!p_suiviModel.IQ_IsSFTConnectedToSail(c, &systemes, copies.Prefixes())) continue;
-        const std::int32_t a = systemes.get_valeur(0);
-        const auto remplacer = [&](t_element3D*& n) {
-            if (t_CST_PTS* copie = copies.Dupliquer(n, a)) n = copie;
+    for (t_CST_SFT* c : EntitiesOf<t_CST_SFT>(cables)) {
+        t_liste_indice sailSystems;
+        if (!p_suiviModel.IQ_IsSFTConnectedToSail(c, &sailSystems, copies.Prefixes())) continue;
+        const std::int32_t a = sailSystems.get_valeur(0);
+        const auto replace = [&](t_element3D*& n) {
+            if (t_CST_PTS* copy = copies.Duplicate(n, a)) n = copy;
         };
-        remplacer(c->lienP1);
-        for (t_element3D*& n : c->PtsIntermediaires) remplacer(n);
-        remplacer(c->lienP2);
+        replace(c->lienP1);
+        for (t_element3D*& n : c->PtsIntermediaires) replace(n);
+        replace(c->lienP2);
         c->iSailSystem = a;
     }
     t_CST_listeObject rails(Ownership::References);
     p_liste_Obj_root.RechercheRLSByIdent("", true, true, rails);
-    for (t_CST_RLS* r : Entites<t_CST_RLS>(rails)) {
+    for (t_CST_RLS* r : EntitiesOf<t_CST_RLS>(rails)) {
         const std::int32_t a = r->iSailSystem;
-        for (t_element3D* n : Entites<t_element3D>(*r->listePTDPTSRLS)) {
+        for (t_element3D* n : EntitiesOf<t_element3D>(*r->listePTDPTSRLS)) {
             if (GetISailSystem(n) == a) continue;
-            if (t_CST_PTS* copie = copies.CopieExistante(n, a)) r->listePTDPTSRLS->RemplacerElement(n, copie);
+            if (t_CST_PTS* copy = copies.ExistingCopy(n, a)) r->listePTDPTSRLS->ReplaceElement(n, copy);
         }
     }
 }
@@ -269,46 +284,46 @@ void t_CST_listeObject::IQ_AjouterPoutresPourPTDsModeBeam(t_CST_listeObject& p_l
         if (R == nullptr) continue;
         double ES = 1e10, EI = 1e10, GJ = 1e6;
         if (const t_CST_PRL* B = p_liste_Obj_root.FindFirstPRLLinkedToPTSPTD(R)) {
-            bool premier = true;
+            bool first = true;
             for (const t_CST_SCM* s : {B->lienSec1, B->lienSec2}) {
                 if (s == nullptr) continue;
                 const double ei = std::max(s->EIy, s->EIz);
-                ES = premier ? s->ES : std::max(ES, s->ES);
-                GJ = premier ? s->GJ : std::max(GJ, s->GJ);
-                EI = premier ? ei : std::max(EI, ei);
-                premier = false;
+                ES = first ? s->ES : std::max(ES, s->ES);
+                GJ = first ? s->GJ : std::max(GJ, s->GJ);
+                EI = first ? ei : std::max(EI, ei);
+                first = false;
             }
         }
-        t_liste_lignes noms;
-        for (const auto& n : d->nomsCST) noms.push_back(n + "crane");
-        std::string nom = JoindreNomsEntreGuillemets(noms);
-        if (tv::SameTextIgnoringCase(nom, "iq_headstaytopcrane")) nom = "iq_headstaycrane";
+        t_liste_lignes names;
+        for (const auto& n : d->nomsCST) names.push_back(n + "crane");
+        std::string name = JoindreNomsEntreGuillemets(names);
+        if (tv::SameTextIgnoringCase(name, "iq_headstaytopcrane")) name = "iq_headstaycrane";
 
-        auto* poutre = new t_CST_PRL();
-        poutre->source = d->source;
-        poutre->nomCST = nom;
-        poutre->lienP1 = R;
-        poutre->lienP2 = d;
+        auto* beam = new t_CST_PRL();
+        beam->source = d->source;
+        beam->nomCST = name;
+        beam->lienP1 = R;
+        beam->lienP2 = d;
         auto* section = new t_CST_SCM();
-        section->source = poutre->source;
-        section->nomCST = nom;
+        section->source = beam->source;
+        section->nomCST = name;
         section->ES = ES;
         section->EIy = section->EIz = EI;
         section->GJ = GJ;
         section->Ml = 0.0f;
-        poutre->lienSec1 = poutre->lienSec2 = section;
+        beam->lienSec1 = beam->lienSec2 = section;
 
         // The reference axis turns to x when the beam is within 0.1 rad of
         // the y axis either way, so that the cross product never vanishes.
-        const t_vect3 X = Unitaire(Moins(GetPosAbsoluePointCST(d), GetPosAbsoluePointCST(R)));
-        const bool presDeY = std::fabs(X[1]) > std::cos(0.1f);
-        const t_vect3 ref = presDeY ? t_vect3{1, 0, 0} : t_vect3{0, 1, 0};
-        const t_vect3 Z = Unitaire(produit_vectoriel_3d(X, ref));
-        const t_vect3 Y = Unitaire(produit_vectoriel_3d(Z, X));
-        mat44_axes_vers_quaternion(X, Y, Z, poutre->quaternion, 6);
+        const t_vect3 X = UnitVector(Subtract3(GetPosAbsoluePointCST(d), GetPosAbsoluePointCST(R)));
+        const bool nearY = std::fabs(X[1]) > std::cos(0.1f);
+        const t_vect3 ref = nearY ? t_vect3{1, 0, 0} : t_vect3{0, 1, 0};
+        const t_vect3 Z = UnitVector(produit_vectoriel_3d(X, ref));
+        const t_vect3 Y = UnitVector(produit_vectoriel_3d(Z, X));
+        mat44_axes_vers_quaternion(X, Y, Z, beam->quaternion, 6);
 
-        InsererApres(*this, i, section);
-        InsererApres(*this, i + 1, poutre);
+        InsertAfter(*this, i, section);
+        InsertAfter(*this, i + 1, beam);
         i += 2;
     }
 }
@@ -317,12 +332,12 @@ void t_CST_listeObject::IQ_AjouterPoutresPourPTDsModeBeam(t_CST_listeObject& p_l
 
 void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_listeObject* p_listeSupp,
                            t_modelType p_modelType) {
-    auto* H = dynamic_cast<t_CST_listeObject*>(Sommet(p_arbre).parent_element(&p_rail));
+    auto* H = dynamic_cast<t_CST_listeObject*>(TopOf(p_arbre).parent_element(&p_rail));
     int k = H != nullptr ? H->elements().indice(&p_rail) : -1;
 
-    const auto ajouterPointRail = [&](int i, const t_vect3& p_point, t_element3D* N) {
+    const auto addTrackPoint = [&](int i, const t_vect3& p_point, t_element3D* N) {
         if (k < 0) return;
-        const t_vect3 d = Moins(p_point, GetPosAbsoluePointCST(N));
+        const t_vect3 d = Subtract3(p_point, GetPosAbsoluePointCST(N));
         if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) <= 1e-5f) {
             p_rail.listePTDPTSRLS->AjouterCST(N);
             return;
@@ -331,7 +346,7 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_
         n->source = p_rail.source;
         n->SetNomCST(p_rail.nomCST + "_TrackPt_" + std::to_string(i));
         n->lienP = N;
-        n->lienPr = NoeudRotation(N);
+        n->lienPr = RotationNode(N);
         n->SetPos(d, false);
         n->IQ_PTD_Mode = IQPTDMode_RigidLink;
         n->CheckLiensPTDRecurse(p_modelType);
@@ -340,15 +355,15 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_
         H->InsererCST(n, k++);
     };
 
-    const std::size_t nbPoutres = p_rail.listePRL.size();
-    if (p_rail.listePtsRLS.size() == nbPoutres + 1) {
-        for (std::size_t j = 0; j < nbPoutres; ++j) {
+    const std::size_t beamCount = p_rail.listePRL.size();
+    if (p_rail.listePtsRLS.size() == beamCount + 1) {
+        for (std::size_t j = 0; j < beamCount; ++j) {
             const t_CST_PRL* b = p_rail.listePRL[j];
-            if (j == 0) ajouterPointRail(0, p_rail.listePtsRLS[0], b->lienP1);
-            ajouterPointRail(int(j + 1), p_rail.listePtsRLS[j + 1], b->lienP2);
+            if (j == 0) addTrackPoint(0, p_rail.listePtsRLS[0], b->lienP1);
+            addTrackPoint(int(j + 1), p_rail.listePtsRLS[j + 1], b->lienP2);
         }
-    } else if (nbPoutres > 0) {
-        for (std::size_t j = 0; j < nbPoutres; ++j) {
+    } else if (beamCount > 0) {
+        for (std::size_t j = 0; j < beamCount; ++j) {
             const t_CST_PRL* b = p_rail.listePRL[j];
             t_mat44 M{};
             mat44_quaternion_vers_matrice(b->IQ_useInfoAvantDec ? b->IQ_quaternionAvantDec : b->quaternion,
@@ -359,27 +374,27 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_
             if (j == 0) {
                 const t_vect3 S = b->IQ_useInfoAvantDec ? b->IQ_posPtFibreNeutreDebAvantDec
                                                         : GetPosAbsoluePointCST(b->lienP1);
-                ajouterPointRail(0, CalculerPointRail(p_rail, S, M, contour(b->lienSec1)), b->lienP1);
+                addTrackPoint(0, TrackPoint(p_rail, S, M, contour(b->lienSec1)), b->lienP1);
             }
             const t_vect3 S =
                 b->IQ_useInfoAvantDec ? b->IQ_posPtFibreNeutreFinAvantDec : GetPosAbsoluePointCST(b->lienP2);
-            ajouterPointRail(int(j + 1), CalculerPointRail(p_rail, S, M, contour(b->lienSec2)), b->lienP2);
+            addTrackPoint(int(j + 1), TrackPoint(p_rail, S, M, contour(b->lienSec2)), b->lienP2);
         }
     } else if (!p_rail.listePtsRLS.empty() && !p_rail.listePtsRLSMatSource.empty()) {
-        t_CST_IQRigidBody* corps =
+        t_CST_IQRigidBody* body =
             p_arbre.RechercheIQRigidBodyByIdent(p_rail.listePtsRLSMatSource[0], true, false);
-        if (corps == nullptr) return;
+        if (body == nullptr) return;
         t_polygone_3d points;
         for (const t_vect3& p : p_rail.listePtsRLS) points.ajouter(p);
-        t_CST_listeObject nouveaux(Ownership::References);
-        AjouterPTDsCorpsRigide(nouveaux, *corps, points, p_rail.identificateur());
+        t_CST_listeObject added(Ownership::References);
+        AjouterPTDsCorpsRigide(added, *body, points, p_rail.identificateur());
         // Without a branch holding the rail, the nodes still need an owner.
-        t_CST_listeObject& receveur = H != nullptr ? *H : p_arbre;
-        for (t_element3D* n : Entites<t_element3D>(nouveaux)) {
+        t_CST_listeObject& receiver = H != nullptr ? *H : p_arbre;
+        for (t_element3D* n : EntitiesOf<t_element3D>(added)) {
             if (H != nullptr)
-                receveur.InsererCST(n, k++);
+                receiver.InsererCST(n, k++);
             else
-                receveur.AjouterCST(n);
+                receiver.AjouterCST(n);
             if (dynamic_cast<t_CST_PTD*>(n) != nullptr) p_rail.listePTDPTSRLS->AjouterCST(n);
         }
     }
@@ -389,7 +404,7 @@ void t_CST_listeObject::IQ_AjouterPTDsPourRLSs(t_CST_listeObject& /*p_liste_Obj_
                                                t_modelType p_modelType) {
     t_CST_listeObject rails(Ownership::References);
     FillListeRLS(rails, true, true);
-    for (t_CST_RLS* r : Entites<t_CST_RLS>(rails)) IQ_AjouterPTDsPourRLS(*this, *r, nullptr, p_modelType);
+    for (t_CST_RLS* r : EntitiesOf<t_CST_RLS>(rails)) IQ_AjouterPTDsPourRLS(*this, *r, nullptr, p_modelType);
 }
 
 // ---- 4. Rigid cranes ----
@@ -405,14 +420,14 @@ void t_CST_listeObject::IQ_GenerateRigidCraneElementsFromPTD(const t_SuiviModelF
         if (d == nullptr || d->IQ_PTD_Mode != IQPTDMode_RigidCrane ||
             d->IQ_lienP2_ForRigidLinkNodeToBeam != nullptr)
             continue;
-        t_liste_indice voiles;
-        if (p_SuiviModel.IQ_IsPTDConnectedToSail(d, voiles)) continue;
-        auto* grue = new t_CST_IQRigidCraneElement();
-        grue->source = d->source;
-        grue->nomsCST = d->nomsCST;
-        grue->lienP1 = d->inversePt_IQ ? d : d->lienP;
-        grue->lienP2 = d->inversePt_IQ ? d->lienP : d;
-        InsererApres(*this, i, grue);
+        t_liste_indice sails;
+        if (p_SuiviModel.IQ_IsPTDConnectedToSail(d, sails)) continue;
+        auto* crane = new t_CST_IQRigidCraneElement();
+        crane->source = d->source;
+        crane->nomsCST = d->nomsCST;
+        crane->lienP1 = d->inversePt_IQ ? d : d->lienP;
+        crane->lienP2 = d->inversePt_IQ ? d->lienP : d;
+        InsertAfter(*this, i, crane);
         ++i;
     }
 }
@@ -422,58 +437,58 @@ void t_CST_listeObject::IQ_GenerateRigidCraneElementsFromPTD(const t_SuiviModelF
 void t_CST_listeObject::IQ_MergePTDLinkedByLSNLSQBlocked(t_CST_listeObject& /*p_liste_Obj_root*/,
                                                          t_modelType /*p_modelType*/,
                                                          t_SuiviModelFile* p_suivi) {
-    t_CST_listeObject liens(Ownership::References), blocages(Ownership::References);
-    FillListeLSN(liens, true, true);
-    FillListeLSQ(blocages, true, true);
+    t_CST_listeObject links(Ownership::References), blocks(Ownership::References);
+    FillListeLSN(links, true, true);
+    FillListeLSQ(blocks, true, true);
     // Merges are recorded as they are decided and applied to the tree once
     // at the end; meanwhile every node is read through the merges so far.
-    t_fusions fusions;
-    const std::vector<t_CST_LSQ*> lsq = Entites<t_CST_LSQ>(blocages);
-    for (t_CST_LSN* L : Entites<t_CST_LSN>(liens)) {
-        t_element3D* a = fusions.Garde(L->lienP1);
-        t_element3D* b = fusions.Garde(L->lienP2);
-        const bool bloque = std::any_of(lsq.begin(), lsq.end(), [&](t_CST_LSQ* q) {
+    NodeMerges merges;
+    const std::vector<t_CST_LSQ*> lsq = EntitiesOf<t_CST_LSQ>(blocks);
+    for (t_CST_LSN* L : EntitiesOf<t_CST_LSN>(links)) {
+        t_element3D* a = merges.Kept(L->lienP1);
+        t_element3D* b = merges.Kept(L->lienP2);
+        const bool blocked = std::any_of(lsq.begin(), lsq.end(), [&](t_CST_LSQ* q) {
             if (q->nomCST != L->nomCST || q->source != L->source || q->typeBlocage != 3) return false;
-            t_element3D* q1 = fusions.Garde(q->lienPR1);
-            t_element3D* q2 = fusions.Garde(q->lienPR2);
+            t_element3D* q1 = merges.Kept(q->lienPR1);
+            t_element3D* q2 = merges.Kept(q->lienPR2);
             return (q1 == a && q2 == b) || (q1 == b && q2 == a);
         });
         auto* N = dynamic_cast<t_CST_PTD*>(a);
         auto* O = dynamic_cast<t_CST_PTD*>(b);
-        if (!bloque || N == nullptr || O == nullptr) continue;
+        if (!blocked || N == nullptr || O == nullptr) continue;
         if (N == O) {  // already one node: only the link goes
-            fusions.Retirer(L);
+            merges.Remove(L);
             continue;
         }
-        const auto garde = [&](t_element3D* n) { return n != nullptr ? fusions.Garde(n) : nullptr; };
+        const auto kept = [&](t_element3D* n) { return n != nullptr ? merges.Kept(n) : nullptr; };
         if (N->iSailSystem != O->iSailSystem || N->IQ_PTD_Mode != O->IQ_PTD_Mode ||
-            garde(N->IQ_lienP2_ForRigidLinkNodeToBeam) != garde(O->IQ_lienP2_ForRigidLinkNodeToBeam))
+            kept(N->IQ_lienP2_ForRigidLinkNodeToBeam) != kept(O->IQ_lienP2_ForRigidLinkNodeToBeam))
             continue;
         N->AddNomsCST(O->nomsCST);
-        fusions.Fusionner(O, N);
-        fusions.Retirer(L);
+        merges.Merge(O, N);
+        merges.Remove(L);
     }
-    fusions.Appliquer(Sommet(*this), p_suivi);
+    merges.Apply(TopOf(*this), p_suivi);
 }
 
 void t_CST_listeObject::IQ_MergePTSLinkedByLSN(t_CST_listeObject& /*p_liste_Obj_root*/,
                                                t_modelType /*p_modelType*/, t_SuiviModelFile* p_suivi) {
-    t_CST_listeObject liens(Ownership::References);
-    FillListeLSN(liens, true, true);
-    t_fusions fusions;
-    for (t_CST_LSN* L : Entites<t_CST_LSN>(liens)) {
-        auto* N = dynamic_cast<t_CST_PTS*>(fusions.Garde(L->lienP1));
-        auto* O = dynamic_cast<t_CST_PTS*>(fusions.Garde(L->lienP2));
+    t_CST_listeObject links(Ownership::References);
+    FillListeLSN(links, true, true);
+    NodeMerges merges;
+    for (t_CST_LSN* L : EntitiesOf<t_CST_LSN>(links)) {
+        auto* N = dynamic_cast<t_CST_PTS*>(merges.Kept(L->lienP1));
+        auto* O = dynamic_cast<t_CST_PTS*>(merges.Kept(L->lienP2));
         if (N == nullptr || O == nullptr || N->Liberte != O->Liberte || N->iSailSystem != O->iSailSystem)
             continue;
-        if (N != O) fusions.Fusionner(O, N);
-        fusions.Retirer(L);
+        if (N != O) merges.Merge(O, N);
+        merges.Remove(L);
     }
-    fusions.Appliquer(Sommet(*this), p_suivi);
+    merges.Apply(TopOf(*this), p_suivi);
 }
 
 namespace {
-void RemplacerSousBranche(t_CST_listeObject& p_branche, const t_element3D* p_ancien, t_element3D* p_nouveau) {
+void ReplaceInBranch(t_CST_listeObject& p_branche, const t_element3D* p_ancien, t_element3D* p_nouveau) {
     if (p_ancien == nullptr || p_ancien == p_nouveau) return;
     const t_remapCST map{{p_ancien, p_nouveau}};
     p_branche.Parcourir(true, false, [&](t_element3D* e) {
@@ -484,10 +499,10 @@ void RemplacerSousBranche(t_CST_listeObject& p_branche, const t_element3D* p_anc
 }  // namespace
 
 void t_CST_listeObject::IQ_ReplacePTD(const t_CST_PTD* p_PTDToReplace, t_CST_PTD* p_PTDNew) {
-    RemplacerSousBranche(*this, p_PTDToReplace, p_PTDNew);
+    ReplaceInBranch(*this, p_PTDToReplace, p_PTDNew);
 }
 void t_CST_listeObject::IQ_ReplacePTS(const t_CST_PTS* p_PTSToReplace, t_CST_PTS* p_PTSNew) {
-    RemplacerSousBranche(*this, p_PTSToReplace, p_PTSNew);
+    ReplaceInBranch(*this, p_PTSToReplace, p_PTSNew);
 }
 
 // ---- Track entities ----

@@ -18,7 +18,7 @@
 class t_polygone_3d;
 class t_liste_vect3;
 
-class t_CST_IQRigidBody : public t_CST_Copiable<t_CST_IQRigidBody> {
+class t_CST_IQRigidBody : public t_CST_Copyable<t_CST_IQRigidBody> {
 public:
     std::string_view ClassName() const override { return "t_CST_IQRigidBody"; }
     void RemapReferences(const t_remapCST& p_map) override;
@@ -40,7 +40,7 @@ public:
 
 // Rotation releases of a code: 1 X, Y and Z; 2 Y and Z; 3 Z; 4 Y; 5 X;
 // 6 X and Z; 7 X and Y; any other code none.
-void ReleasesDepuisCode(std::int32_t p_code, bool& pv_X, bool& pv_Y, bool& pv_Z);
+void ReleasesFromCode(std::int32_t p_code, bool& pv_X, bool& pv_Y, bool& pv_Z);
 
 // Creates a body attached to p_PTSConnectedTo with p_PTSRef as its reference
 // node, appends it to p_receveur and answers it. The first part holds the

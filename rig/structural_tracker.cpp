@@ -15,16 +15,16 @@
 namespace {
 
 template <class T>
-bool LireNombre(std::string& p_ligne, T& pv_value) {
-    const std::string jeton = extraire_jeton_alphanumerique(p_ligne);
-    if (jeton.empty()) return false;
+bool ReadNumber(std::string& p_ligne, T& pv_value) {
+    const std::string token = extraire_jeton_alphanumerique(p_ligne);
+    if (token.empty()) return false;
     T v{};
-    const char* debut = jeton.data();
-    const char* fin = jeton.data() + jeton.size();
-    if (*debut == '+') ++debut;
-    auto [ptr, ec] = std::from_chars(debut, fin, v, std::chars_format::general);
+    const char* first = token.data();
+    const char* last = token.data() + token.size();
+    if (*first == '+') ++first;
+    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
     // Only decimal numbers: "nan" and "inf" are not values of a property.
-    if (ec != std::errc() || ptr != fin || !std::isfinite(v)) return false;
+    if (ec != std::errc() || ptr != last || !std::isfinite(v)) return false;
     pv_value = v;
     return true;
 }
@@ -264,12 +264,12 @@ std::string ConcatenerAvecCommentaire(std::string_view p_a, std::string_view p_b
 }
 
 std::string ConcatenerNomsCSTEntreGuillemets(const t_liste_lignes& p_liste) {
-    std::vector<const std::string*> lignes;
+    std::vector<const std::string*> lines;
     for (const auto& l : p_liste)
-        if (!l.empty()) lignes.push_back(&l);
-    if (lignes.size() == 1) return *lignes[0];
+        if (!l.empty()) lines.push_back(&l);
+    if (lines.size() == 1) return *lines[0];
     std::string r;
-    for (const std::string* l : lignes) {
+    for (const std::string* l : lines) {
         if (!r.empty()) r += ' ';
         r += '"' + *l + '"';
     }
@@ -277,9 +277,9 @@ std::string ConcatenerNomsCSTEntreGuillemets(const t_liste_lignes& p_liste) {
 }
 
 int IndicePremiereLigneContenueDansTexte(std::string_view p_texte, const t_liste_lignes& p_liste) {
-    const std::string texte = tv::LowerAscii(p_texte);
+    const std::string text = tv::LowerAscii(p_texte);
     for (std::size_t i = 0; i < p_liste.size(); ++i)
-        if (texte.find(tv::LowerAscii(p_liste[i])) != std::string::npos) return static_cast<int>(i);
+        if (text.find(tv::LowerAscii(p_liste[i])) != std::string::npos) return static_cast<int>(i);
     return -1;
 }
 
@@ -290,24 +290,24 @@ void FillListePrefixesVoilesIQ(t_liste_lignes& p_liste, bool p_doubleSkin) {
 }
 
 void LireSingleDepuisLigne(std::string& p_ligne, float& pv_value) {
-    LireNombre(p_ligne, pv_value);
+    ReadNumber(p_ligne, pv_value);
 }
 void LireDoubleDepuisLigne(std::string& p_ligne, double& pv_value) {
-    LireNombre(p_ligne, pv_value);
+    ReadNumber(p_ligne, pv_value);
 }
 
-std::string FormatValeurCST(double p_value, int p_decimales, bool p_simple) {
+std::string FormatCSTValue(double p_value, int p_decimales, bool p_simple) {
     std::string t = tv::FormatFixed(p_value, p_decimales);
-    auto relu = [&](const std::string& s) {
+    auto readsBack = [&](const std::string& s) {
         double v = 0;
         std::from_chars(s.data(), s.data() + s.size(), v);
         return p_simple ? static_cast<double>(static_cast<float>(v)) == p_value : v == p_value;
     };
-    if (!std::isfinite(p_value) || relu(t)) return t;
+    if (!std::isfinite(p_value) || readsBack(t)) return t;
     // A few more decimals when they are enough to read the value back.
     for (int d = p_decimales + 1; d <= p_decimales + 12; ++d) {
         t = tv::FormatFixed(p_value, d);
-        if (relu(t)) return t;
+        if (readsBack(t)) return t;
     }
     // Otherwise the shortest text that reads back (exponent form).
     char buf[64];

@@ -119,7 +119,7 @@ public:
 
     // Every entry equal to p_ancien in the work lists and the sail records'
     // node lists becomes p_nouveau (a node merged away).
-    void RemplacerNoeud(const t_element3D* p_ancien, t_element3D* p_nouveau);
+    void ReplaceNode(const t_element3D* p_ancien, t_element3D* p_nouveau);
 
     // ---- Sail attachment for the solver IQ ----
     // The sail records whose sail element's identifier occurs in the merged
@@ -272,4 +272,4 @@ void LireSingleDepuisLigne(std::string& p_ligne, float& pv_value);
 void LireDoubleDepuisLigne(std::string& p_ligne, double& pv_value);
 // A value as fixed decimals, with more digits only when the fixed text
 // would not read back the same value.
-std::string FormatValeurCST(double p_value, int p_decimales, bool p_simple);
+std::string FormatCSTValue(double p_value, int p_decimales, bool p_simple);

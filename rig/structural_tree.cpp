@@ -13,21 +13,21 @@
 
 namespace {
 
-t_vect3 Moins(const t_vect3& a, const t_vect3& b) {
+t_vect3 Subtract3(const t_vect3& a, const t_vect3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 float Dist2(const t_vect3& a, const t_vect3& b) {
-    return norme_carre_3d(Moins(a, b));
+    return norme_carre_3d(Subtract3(a, b));
 }
 
-bool EstPTSPos(const t_element3D* e) {
+bool IsPositionPTS(const t_element3D* e) {
     const auto* s = dynamic_cast<const t_CST_PTS*>(e);
     return s != nullptr && s->Nature == NPTS_Pos;
 }
 
 // Position of a node for the nearest-node searches; false for anything
 // other than a position PTS or a PTD.
-bool PositionNoeud(const t_element3D* e, t_vect3& pv_pos) {
+bool NodePosition(const t_element3D* e, t_vect3& pv_pos) {
     if (const auto* s = dynamic_cast<const t_CST_PTS*>(e)) {
         if (s->Nature != NPTS_Pos) return false;
         pv_pos = s->Pos;
@@ -41,7 +41,7 @@ bool PositionNoeud(const t_element3D* e, t_vect3& pv_pos) {
 }
 
 template <class T, class Test>
-T* PremierDe(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, const Test& p_test) {
+T* FirstOf(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, const Test& p_test) {
     T* res = nullptr;
     p_liste.Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         auto* t = dynamic_cast<T*>(e);
@@ -55,8 +55,8 @@ T* PremierDe(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, const T
 }
 
 template <class T, class Test>
-void TousDe(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, t_CST_listeObject& p_res,
-            const Test& p_test) {
+void AllOf(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, t_CST_listeObject& p_res,
+           const Test& p_test) {
     p_liste.Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         auto* t = dynamic_cast<T*>(e);
         if (t != nullptr && p_test(*t)) p_res.AjouterCST(t);
@@ -64,12 +64,12 @@ void TousDe(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, t_CST_li
     });
 }
 
-const auto k_tous = [](const auto&) { return true; };
+const auto k_any = [](const auto&) { return true; };
 
 // Node names of a PTD or a position PTS; null for anything else.
-const t_liste_lignes* NomsNoeudNomme(const t_element3D* e) {
+const t_liste_lignes* NamesOfNamedNode(const t_element3D* e) {
     if (const auto* d = dynamic_cast<const t_CST_PTD*>(e)) return &d->nomsCST;
-    if (EstPTSPos(e)) return &static_cast<const t_CST_PTS*>(e)->nomsCST;
+    if (IsPositionPTS(e)) return &static_cast<const t_CST_PTS*>(e)->nomsCST;
     return nullptr;
 }
 
@@ -77,7 +77,7 @@ const t_liste_lignes* NomsNoeudNomme(const t_element3D* e) {
 
 namespace {
 
-std::string_view Rogner(std::string_view t) {
+std::string_view Trimmed(std::string_view t) {
     std::size_t b = 0, e = t.size();
     while (b < e && static_cast<unsigned char>(t[b]) <= ' ') ++b;
     while (e > b && static_cast<unsigned char>(t[e - 1]) <= ' ') --e;
@@ -85,8 +85,8 @@ std::string_view Rogner(std::string_view t) {
 }
 
 // p_texte holds, at p_pos, p_prefixe then p_cle, compared without regard to case.
-bool CorrespondA(std::string_view p_texte, std::size_t p_pos, std::string_view p_prefixe,
-                 std::string_view p_cle) {
+bool MatchesAt(std::string_view p_texte, std::size_t p_pos, std::string_view p_prefixe,
+               std::string_view p_cle) {
     if (p_pos + p_prefixe.size() + p_cle.size() > p_texte.size()) return false;
     return tv::SameTextIgnoringCase(p_texte.substr(p_pos, p_prefixe.size()), p_prefixe) &&
            tv::SameTextIgnoringCase(p_texte.substr(p_pos + p_prefixe.size(), p_cle.size()), p_cle);
@@ -94,23 +94,24 @@ bool CorrespondA(std::string_view p_texte, std::size_t p_pos, std::string_view p
 
 // A node name, its first comment "[!--...]" removed, equals p_prefixe + p_cle
 // (without regard to case); no allocation unless the name has a comment.
-bool NomNoeudEgal(std::string_view p_nom, std::string_view p_prefixe, std::string_view p_cle) {
+bool NodeNameEquals(std::string_view p_nom, std::string_view p_prefixe, std::string_view p_cle) {
     if (p_nom.find("[!--") != std::string_view::npos) {
-        const std::string sans = RetirerCommentaireNomCST(p_nom);
-        return sans.size() == p_prefixe.size() + p_cle.size() && CorrespondA(sans, 0, p_prefixe, p_cle);
+        const std::string withoutComment = RetirerCommentaireNomCST(p_nom);
+        return withoutComment.size() == p_prefixe.size() + p_cle.size() &&
+               MatchesAt(withoutComment, 0, p_prefixe, p_cle);
     }
-    return p_nom.size() == p_prefixe.size() + p_cle.size() && CorrespondA(p_nom, 0, p_prefixe, p_cle);
+    return p_nom.size() == p_prefixe.size() + p_cle.size() && MatchesAt(p_nom, 0, p_prefixe, p_cle);
 }
 
 }  // namespace
 
-bool NomCSTCorrespond(std::string_view p_nomCST, std::string_view p_cle) {
+bool NameCSTMatches(std::string_view p_nomCST, std::string_view p_cle) {
     if (tv::SameTextIgnoringCase(p_nomCST, p_cle)) return true;
     // K or "iq_" + K between two double quotes.
     for (std::size_t i = p_nomCST.find('"'); i != std::string_view::npos; i = p_nomCST.find('"', i + 1)) {
-        for (std::string_view prefixe : {std::string_view(), std::string_view("iq_")}) {
-            const std::size_t fin = i + 1 + prefixe.size() + p_cle.size();
-            if (fin < p_nomCST.size() && p_nomCST[fin] == '"' && CorrespondA(p_nomCST, i + 1, prefixe, p_cle))
+        for (std::string_view prefix : {std::string_view(), std::string_view("iq_")}) {
+            const std::size_t end = i + 1 + prefix.size() + p_cle.size();
+            if (end < p_nomCST.size() && p_nomCST[end] == '"' && MatchesAt(p_nomCST, i + 1, prefix, p_cle))
                 return true;
         }
     }
@@ -160,8 +161,8 @@ t_elt3d_complexe* t_CST_listeObject::Create_CST_listeObject(const std::string& p
 }
 
 namespace {
-void RelierCopies(const t_CST_listeObject& p_source, t_CST_listeObject& p_copie, t_CST_listeObject* p_top,
-                  t_remapCST& p_map) {
+void LinkCopies(const t_CST_listeObject& p_source, t_CST_listeObject& p_copie, t_CST_listeObject* p_top,
+                t_remapCST& p_map) {
     p_copie.source = p_source.source;
     p_copie.nomCST = p_source.nomCST;
     p_copie.topliste = p_top;
@@ -171,7 +172,7 @@ void RelierCopies(const t_CST_listeObject& p_source, t_CST_listeObject& p_copie,
         if (a == nullptr || b == nullptr) continue;
         p_map[a] = b;
         if (const auto* sa = dynamic_cast<const t_CST_listeObject*>(a))
-            if (auto* sb = dynamic_cast<t_CST_listeObject*>(b)) RelierCopies(*sa, *sb, p_top, p_map);
+            if (auto* sb = dynamic_cast<t_CST_listeObject*>(b)) LinkCopies(*sa, *sb, p_top, p_map);
     }
 }
 void Remapper(t_CST_listeObject& p_liste, const t_remapCST& p_map) {
@@ -179,17 +180,17 @@ void Remapper(t_CST_listeObject& p_liste, const t_remapCST& p_map) {
         t_element3D* e = p_liste.Element(i);
         if (auto* b = dynamic_cast<t_CST_listeObject*>(e))
             Remapper(*b, p_map);
-        else if (auto* ent = dynamic_cast<t_CST_Entity*>(e))
-            ent->RemapReferences(p_map);
+        else if (auto* entity = dynamic_cast<t_CST_Entity*>(e))
+            entity->RemapReferences(p_map);
     }
 }
 }  // namespace
 
-std::unique_ptr<t_CST_listeObject> t_CST_listeObject::CopierArbre() const {
+std::unique_ptr<t_CST_listeObject> t_CST_listeObject::CopyTree() const {
     std::unique_ptr<t_CST_listeObject> r(new t_CST_listeObject(*this));
     t_remapCST map;
     map[this] = r.get();
-    RelierCopies(*this, *r, topliste == this ? r.get() : topliste, map);
+    LinkCopies(*this, *r, topliste == this ? r.get() : topliste, map);
     Remapper(*r, map);
     return r;
 }
@@ -222,14 +223,14 @@ void t_CST_listeObject::retirerBranchesVides() {
 }
 
 void t_CST_listeObject::retirerDoublons() {
-    std::vector<t_element3D*> vus;
+    std::vector<t_element3D*> seen;
     for (int i = 0; i < f_elements.Count();) {
         t_element3D* e = f_elements.get_element(i);
-        if (std::find(vus.begin(), vus.end(), e) != vus.end()) {
+        if (std::find(seen.begin(), seen.end(), e) != seen.end()) {
             f_elements.retirer_at_indice(i);
             continue;
         }
-        vus.push_back(e);
+        seen.push_back(e);
         ++i;
     }
 }
@@ -241,7 +242,7 @@ t_CST_listeObject* t_CST_listeObject::RechercheListeObjectParentElement(const t_
 // ---- Single results ----
 
 t_CST_PTD* t_CST_listeObject::RecherchePTDByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop) {
-    return PremierDe<t_CST_PTD>(*this, p_recurse, p_fromTop, [&](const t_CST_PTD& d) {
+    return FirstOf<t_CST_PTD>(*this, p_recurse, p_fromTop, [&](const t_CST_PTD& d) {
         return std::any_of(d.nomsCST.begin(), d.nomsCST.end(),
                            [&](const std::string& n) { return tv::SameTextIgnoringCase(n, p_ident); });
     });
@@ -251,10 +252,10 @@ t_CST_PT* t_CST_listeObject::RecherchePTDPTSByIdent(std::string_view p_ident, bo
                                                     bool p_iq) {
     t_CST_PT* res = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
-        const t_liste_lignes* noms = NomsNoeudNomme(e);
-        if (noms == nullptr) return false;
-        for (const auto& n : *noms) {
-            if (NomNoeudEgal(n, {}, p_ident) || (p_iq && NomNoeudEgal(n, "iq_", p_ident))) {
+        const t_liste_lignes* names = NamesOfNamedNode(e);
+        if (names == nullptr) return false;
+        for (const auto& n : *names) {
+            if (NodeNameEquals(n, {}, p_ident) || (p_iq && NodeNameEquals(n, "iq_", p_ident))) {
                 res = dynamic_cast<t_CST_PT*>(e);
                 return true;
             }
@@ -270,60 +271,60 @@ t_CST_PT* t_CST_listeObject::RecherchePTDPTSByIndice(std::int32_t p_indice, bool
     if (p_listeIndexeeSurIndice && p_indice < Count())
         if (auto* n = dynamic_cast<t_CST_PT*>(Element(p_indice)); n != nullptr && n->indice == p_indice)
             return n;
-    return PremierDe<t_CST_PT>(*this, p_recurse, p_fromTop,
-                               [&](const t_CST_PT& n) { return n.indice == p_indice; });
+    return FirstOf<t_CST_PT>(*this, p_recurse, p_fromTop,
+                             [&](const t_CST_PT& n) { return n.indice == p_indice; });
 }
 
-#define TV_CST_PAR_INDICE(Nom, T)                                                                           \
-    T* t_CST_listeObject::Nom(std::int32_t p_indice, bool p_recurse, bool p_fromTop) {                      \
-        return PremierDe<T>(*this, p_recurse, p_fromTop, [&](const T& x) { return x.indice == p_indice; }); \
+#define TV_CST_BY_INDEX(Name, T)                                                                          \
+    T* t_CST_listeObject::Name(std::int32_t p_indice, bool p_recurse, bool p_fromTop) {                   \
+        return FirstOf<T>(*this, p_recurse, p_fromTop, [&](const T& x) { return x.indice == p_indice; }); \
     }
-TV_CST_PAR_INDICE(RecherchePTSByIndice, t_CST_PTS)
-TV_CST_PAR_INDICE(RecherchePRLByIndice, t_CST_PRL)
-TV_CST_PAR_INDICE(RechercheSCMByIndice, t_CST_SCM)
-TV_CST_PAR_INDICE(RechercheSFTByIndice, t_CST_SFT)
-TV_CST_PAR_INDICE(RechercheTFLByIndice, t_CST_TFL)
-TV_CST_PAR_INDICE(RechercheTISByIndice, t_CST_TIS)
-TV_CST_PAR_INDICE(RechercheVOIByIndice, t_CST_VOI)
-TV_CST_PAR_INDICE(RecherchePhysicalBeamByIndice, t_CST_PhysicalBeam)
-#undef TV_CST_PAR_INDICE
+TV_CST_BY_INDEX(RecherchePTSByIndice, t_CST_PTS)
+TV_CST_BY_INDEX(RecherchePRLByIndice, t_CST_PRL)
+TV_CST_BY_INDEX(RechercheSCMByIndice, t_CST_SCM)
+TV_CST_BY_INDEX(RechercheSFTByIndice, t_CST_SFT)
+TV_CST_BY_INDEX(RechercheTFLByIndice, t_CST_TFL)
+TV_CST_BY_INDEX(RechercheTISByIndice, t_CST_TIS)
+TV_CST_BY_INDEX(RechercheVOIByIndice, t_CST_VOI)
+TV_CST_BY_INDEX(RecherchePhysicalBeamByIndice, t_CST_PhysicalBeam)
+#undef TV_CST_BY_INDEX
 
 t_CST_TIS* t_CST_listeObject::RechercheTISByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop) {
-    return PremierDe<t_CST_TIS>(*this, p_recurse, p_fromTop, [&](const t_CST_TIS& x) {
+    return FirstOf<t_CST_TIS>(*this, p_recurse, p_fromTop, [&](const t_CST_TIS& x) {
         return p_ident.empty() || tv::SameTextIgnoringCase(x.NomCST, p_ident);
     });
 }
 t_CST_VOI* t_CST_listeObject::RechercheVOIByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop) {
-    return PremierDe<t_CST_VOI>(*this, p_recurse, p_fromTop, [&](const t_CST_VOI& x) {
+    return FirstOf<t_CST_VOI>(*this, p_recurse, p_fromTop, [&](const t_CST_VOI& x) {
         return p_ident.empty() || tv::SameTextIgnoringCase(x.nomCST, p_ident);
     });
 }
 t_CST_IQRigidBody* t_CST_listeObject::RechercheIQRigidBodyByIdent(std::string_view p_ident, bool p_recurse,
                                                                   bool p_fromTop) {
-    return PremierDe<t_CST_IQRigidBody>(*this, p_recurse, p_fromTop, [&](const t_CST_IQRigidBody& x) {
+    return FirstOf<t_CST_IQRigidBody>(*this, p_recurse, p_fromTop, [&](const t_CST_IQRigidBody& x) {
         return p_ident.empty() || tv::SameTextIgnoringCase(x.nomCST, p_ident);
     });
 }
 t_CST_PhysicalBeam* t_CST_listeObject::RecherchePhysicalBeamByIdent(std::string_view p_ident, bool p_recurse,
                                                                     bool p_fromTop) {
-    return PremierDe<t_CST_PhysicalBeam>(*this, p_recurse, p_fromTop, [&](const t_CST_PhysicalBeam& x) {
+    return FirstOf<t_CST_PhysicalBeam>(*this, p_recurse, p_fromTop, [&](const t_CST_PhysicalBeam& x) {
         return p_ident.empty() || tv::SameTextIgnoringCase(x.nomCST, p_ident);
     });
 }
 t_CST_SFT* t_CST_listeObject::RechercheSFTByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop) {
-    return PremierDe<t_CST_SFT>(*this, p_recurse, p_fromTop,
-                                [&](const t_CST_SFT& x) { return NomCSTCorrespond(x.nomCST, p_ident); });
+    return FirstOf<t_CST_SFT>(*this, p_recurse, p_fromTop,
+                              [&](const t_CST_SFT& x) { return NameCSTMatches(x.nomCST, p_ident); });
 }
 t_element3D* t_CST_listeObject::RechercheRLSorBLSEGByIdent(std::string_view p_ident, bool p_recurse,
                                                            bool p_fromTop) {
     t_element3D* res = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
-        const std::string* nom = nullptr;
+        const std::string* name = nullptr;
         if (auto* r = dynamic_cast<t_CST_RLS*>(e))
-            nom = &r->nomCST;
+            name = &r->nomCST;
         else if (auto* b = dynamic_cast<t_CST_BLSEG*>(e))
-            nom = &b->nomCST;
-        if (nom != nullptr && tv::SameTextIgnoringCase(*nom, p_ident)) {
+            name = &b->nomCST;
+        if (name != nullptr && tv::SameTextIgnoringCase(*name, p_ident)) {
             res = e;
             return true;
         }
@@ -332,12 +333,12 @@ t_element3D* t_CST_listeObject::RechercheRLSorBLSEGByIdent(std::string_view p_id
     return res;
 }
 t_CST_FFF* t_CST_listeObject::RechercheFFFByIdSail(std::int32_t p_idSail, bool p_recurse, bool p_fromTop) {
-    return PremierDe<t_CST_FFF>(*this, p_recurse, p_fromTop,
-                                [&](const t_CST_FFF& x) { return x.idSail == p_idSail; });
+    return FirstOf<t_CST_FFF>(*this, p_recurse, p_fromTop,
+                              [&](const t_CST_FFF& x) { return x.idSail == p_idSail; });
 }
 t_CST_BLSEG* t_CST_listeObject::RechercheBLSEGPourContact(const t_vect3& p_pt, bool p_recurse,
                                                           bool p_fromTop) {
-    return PremierDe<t_CST_BLSEG>(*this, p_recurse, p_fromTop, [&](const t_CST_BLSEG& x) {
+    return FirstOf<t_CST_BLSEG>(*this, p_recurse, p_fromTop, [&](const t_CST_BLSEG& x) {
         return x.liste.size() == 1 && std::sqrt(Dist2(GetPosAbsoluePointCST(x.liste[0]), p_pt)) < 1e-6f;
     });
 }
@@ -379,7 +380,7 @@ t_CST_PTS* t_CST_listeObject::RecherchePTSPlusProche(const t_vect3& p_point, flo
     t_CST_PTS* res = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         t_vect3 pos{};
-        if (!PositionNoeud(e, pos)) return false;
+        if (!NodePosition(e, pos)) return false;
         const float d = Dist2(pos, p_point);
         if (d < pv_d2) {
             pv_d2 = d;
@@ -397,7 +398,7 @@ t_CST_PT* t_CST_listeObject::RecherchePTDPTSPosPlusProche(const t_vect3& p_point
     t_CST_PT* res = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         t_vect3 pos{};
-        if (!PositionNoeud(e, pos)) return false;
+        if (!NodePosition(e, pos)) return false;
         const float d = Dist2(pos, p_point);
         if (d < pv_d2) {
             pv_d2 = d;
@@ -419,20 +420,20 @@ t_CST_T3L* t_CST_listeObject::RechercheT3LPlusProchePoint(const t_vect3& p, floa
         auto* t = dynamic_cast<t_CST_T3L*>(e);
         if (t == nullptr) continue;
         const t_vect3 P1 = t->CoordP1_3d(), P2 = t->CoordP2_3d(), P3 = t->CoordP3_3d();
-        t_vect3 X = Moins(P2, P1);
+        t_vect3 X = Subtract3(P2, P1);
         normaliser_3d(X);
-        t_vect3 N = produit_vectoriel_3d(X, Moins(P3, P1));
+        t_vect3 N = produit_vectoriel_3d(X, Subtract3(P3, P1));
         normaliser_3d(N);
         t_vect3 Y = produit_vectoriel_3d(N, X);
         normaliser_3d(Y);
-        auto plan = [&](const t_vect3& q) { return coordonnees_dans_plan_3d(q, P1, X, Y, N); };
-        const t_vect2 uv = plan(p);
+        auto inPlane = [&](const t_vect3& q) { return coordonnees_dans_plan_3d(q, P1, X, Y, N); };
+        const t_vect2 uv = inPlane(p);
         const t_vect3 proj{P1[0] + uv[0] * X[0] + uv[1] * Y[0], P1[1] + uv[0] * X[1] + uv[1] * Y[1],
                            P1[2] + uv[0] * X[2] + uv[1] * Y[2]};
         const float d = Dist2(proj, p);
         if (!(d < best)) continue;
         float dc = 0.0f;
-        if (point_dans_triangle_2d(uv, t_vect2{0, 0}, plan(P2), plan(P3), dc)) {
+        if (point_dans_triangle_2d(uv, t_vect2{0, 0}, inPlane(P2), inPlane(P3), dc)) {
             best = d;
             res = t;
         } else {
@@ -453,7 +454,7 @@ float t_CST_listeObject::CalculerHauteurPtLePlusHautDuRig() {
     float h = 0.0f;
     Parcourir(true, false, [&](t_element3D* e) {
         t_vect3 pos{};
-        if (PositionNoeud(e, pos)) h = std::max(h, pos[2]);
+        if (NodePosition(e, pos)) h = std::max(h, pos[2]);
         return false;
     });
     return h;
@@ -463,56 +464,56 @@ float t_CST_listeObject::CalculerHauteurPtLePlusHautDuRig() {
 
 void t_CST_listeObject::RecherchePRLByIdent(std::string_view p_Ident, bool p_recurse, bool p_fromTop,
                                             t_CST_listeObject& p_res) {
-    const std::string_view cle = Rogner(p_Ident);
-    TousDe<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_PRL& x) { return NomCSTCorrespond(Rogner(x.nomCST), cle); });
+    const std::string_view key = Trimmed(p_Ident);
+    AllOf<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
+                     [&](const t_CST_PRL& x) { return NameCSTMatches(Trimmed(x.nomCST), key); });
 }
 void t_CST_listeObject::RechercheRLSByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop,
                                             t_CST_listeObject& p_res) {
-    const std::string_view cle = p_ident;
-    TousDe<t_CST_RLS>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_RLS& x) { return cle.empty() || NomCSTCorrespond(x.nomCST, cle); });
+    const std::string_view key = p_ident;
+    AllOf<t_CST_RLS>(*this, p_recurse, p_fromTop, p_res,
+                     [&](const t_CST_RLS& x) { return key.empty() || NameCSTMatches(x.nomCST, key); });
 }
 void t_CST_listeObject::RechercheSFTByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop,
                                             t_CST_listeObject& p_res, int p_nb, bool p_min) {
-    const std::string_view cle = p_ident;
-    TousDe<t_CST_SFT>(*this, p_recurse, p_fromTop, p_res, [&](const t_CST_SFT& x) {
+    const std::string_view key = p_ident;
+    AllOf<t_CST_SFT>(*this, p_recurse, p_fromTop, p_res, [&](const t_CST_SFT& x) {
         const int n = static_cast<int>(x.PtsIntermediaires.size());
-        const bool filtre = p_nb < 0 || n == p_nb || (p_min && n >= p_nb);
-        return filtre && (cle.empty() || NomCSTCorrespond(x.nomCST, cle));
+        const bool kept = p_nb < 0 || n == p_nb || (p_min && n >= p_nb);
+        return kept && (key.empty() || NameCSTMatches(x.nomCST, key));
     });
 }
 void t_CST_listeObject::RecherchePRLBySource(std::string_view p_Source, bool p_recurse, bool p_fromTop,
                                              t_CST_listeObject& p_res) {
-    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_Source));
-    TousDe<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_PRL& x) { return tv::LowerAscii(tv::TrimBlanks(x.source)) == cle; });
+    const std::string key = tv::LowerAscii(tv::TrimBlanks(p_Source));
+    AllOf<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
+                     [&](const t_CST_PRL& x) { return tv::LowerAscii(tv::TrimBlanks(x.source)) == key; });
 }
 void t_CST_listeObject::RecherchePRLByNomCST(std::string_view p_NomCST, bool p_recurse, bool p_fromTop,
                                              t_CST_listeObject& p_res) {
-    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_NomCST));
-    TousDe<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_PRL& x) { return tv::LowerAscii(tv::TrimBlanks(x.nomCST)) == cle; });
+    const std::string key = tv::LowerAscii(tv::TrimBlanks(p_NomCST));
+    AllOf<t_CST_PRL>(*this, p_recurse, p_fromTop, p_res,
+                     [&](const t_CST_PRL& x) { return tv::LowerAscii(tv::TrimBlanks(x.nomCST)) == key; });
 }
 void t_CST_listeObject::RechercheTrianglesBySource(std::string_view p_Source, bool p_recurse, bool p_fromTop,
                                                    t_CST_listeObject& p_res) {
-    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_Source));
-    TousDe<t_CST_T3L>(*this, p_recurse, p_fromTop, p_res,
-                      [&](const t_CST_T3L& x) { return tv::LowerAscii(tv::TrimBlanks(x.source)) == cle; });
+    const std::string key = tv::LowerAscii(tv::TrimBlanks(p_Source));
+    AllOf<t_CST_T3L>(*this, p_recurse, p_fromTop, p_res,
+                     [&](const t_CST_T3L& x) { return tv::LowerAscii(tv::TrimBlanks(x.source)) == key; });
 }
 void t_CST_listeObject::RechercheTrianglesByBeginningSource(std::string_view p_Begin, bool p_recurse,
                                                             bool p_fromTop, t_CST_listeObject& p_res) {
-    const std::string cle = tv::LowerAscii(tv::TrimBlanks(p_Begin));
-    TousDe<t_CST_T3L>(*this, p_recurse, p_fromTop, p_res, [&](const t_CST_T3L& x) {
-        return tv::LowerAscii(tv::TrimBlanks(x.source)).starts_with(cle);
+    const std::string key = tv::LowerAscii(tv::TrimBlanks(p_Begin));
+    AllOf<t_CST_T3L>(*this, p_recurse, p_fromTop, p_res, [&](const t_CST_T3L& x) {
+        return tv::LowerAscii(tv::TrimBlanks(x.source)).starts_with(key);
     });
 }
 void t_CST_listeObject::RecherchePTDPTSByBeginningIdent(std::string_view p_begin, bool p_recurse,
                                                         bool p_fromTop, t_CST_listeObject& p_res, bool p_iq) {
     const std::string iq = "iq_" + std::string(p_begin);
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
-        const t_liste_lignes* noms = NomsNoeudNomme(e);
-        if (noms != nullptr && std::any_of(noms->begin(), noms->end(), [&](const std::string& n) {
+        const t_liste_lignes* names = NamesOfNamedNode(e);
+        if (names != nullptr && std::any_of(names->begin(), names->end(), [&](const std::string& n) {
                 return tv::StartsWithIgnoringCase(n, p_begin) || (p_iq && tv::StartsWithIgnoringCase(n, iq));
             }))
             p_res.AjouterCST(e);
@@ -532,13 +533,13 @@ void t_CST_listeObject::RecherchePTDPTSByPartialIdent(std::string_view p_partial
 }
 void t_CST_listeObject::FillListeElemsConnectedToPoint(const t_element3D* p_Pt, t_CST_listeObject& p_liste,
                                                        bool p_recurse, bool p_fromTop) {
-    TousDe<t_CST_SFT>(*this, p_recurse, p_fromTop, p_liste,
-                      [&](const t_CST_SFT& x) { return x.IsConnectedToPoint(p_Pt); });
+    AllOf<t_CST_SFT>(*this, p_recurse, p_fromTop, p_liste,
+                     [&](const t_CST_SFT& x) { return x.IsConnectedToPoint(p_Pt); });
 }
 
-#define TV_CST_FILL(Nom, T)                                                                   \
-    void t_CST_listeObject::Nom(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop) { \
-        TousDe<T>(*this, p_recurse, p_fromTop, p_liste, k_tous);                              \
+#define TV_CST_FILL(Name, T)                                                                   \
+    void t_CST_listeObject::Name(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop) { \
+        AllOf<T>(*this, p_recurse, p_fromTop, p_liste, k_any);                                 \
     }
 TV_CST_FILL(FillListePRL, t_CST_PRL)
 TV_CST_FILL(FillListeLSN, t_CST_LSN)
@@ -565,7 +566,7 @@ void t_CST_listeObject::FillListeCoord3dPTDPTS(bool p_recurse, bool p_fromTop,
                                                std::vector<t_vect3>& p_liste) {
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         t_vect3 pos{};
-        if (PositionNoeud(e, pos)) p_liste.push_back(pos);
+        if (NodePosition(e, pos)) p_liste.push_back(pos);
         return false;
     });
 }
@@ -575,11 +576,11 @@ void t_CST_listeObject::FillListePanelsIds(t_liste_lignes& p_ids, bool p_recurse
         topliste->FillListePanelsIds(p_ids, p_recurse, false);
         return;
     }
-    std::string dernier;
+    std::string lastSource;
     for (t_element3D* e : f_elements) {
         auto* t = dynamic_cast<t_CST_T3L*>(e);
-        if (t == nullptr || t->source == dernier) continue;
-        dernier = t->source;
+        if (t == nullptr || t->source == lastSource) continue;
+        lastSource = t->source;
         if (std::find(p_ids.begin(), p_ids.end(), t->source) == p_ids.end()) p_ids.push_back(t->source);
     }
     if (!p_recurse) return;

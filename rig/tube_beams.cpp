@@ -27,14 +27,14 @@ t_vect3 Unit(const t_vect3& v) {
 }
 
 // Hamilton product of (w, x, y, z) quaternions.
-t_vect4 Produit(const t_vect4& a, const t_vect4& b) {
+t_vect4 QuaternionProduct(const t_vect4& a, const t_vect4& b) {
     return {a[0] * b[0] - a[1] * b[1] - a[2] * b[2] - a[3] * b[3],
             a[0] * b[1] + a[1] * b[0] + a[2] * b[3] - a[3] * b[2],
             a[0] * b[2] - a[1] * b[3] + a[2] * b[0] + a[3] * b[1],
             a[0] * b[3] + a[1] * b[2] - a[2] * b[1] + a[3] * b[0]};
 }
 
-t_vect4 QuaternionRepere(const t_vect3& A, const t_vect3& B, const t_vect3& K) {
+t_vect4 FrameQuaternion(const t_vect3& A, const t_vect3& B, const t_vect3& K) {
     const t_vect3 X = Unit(vecteur_3d(A, B));
     const t_vect3 Z = Unit(produit_vectoriel_3d(X, K));
     const t_vect3 Y = Unit(produit_vectoriel_3d(Z, X));
@@ -43,7 +43,7 @@ t_vect4 QuaternionRepere(const t_vect3& A, const t_vect3& B, const t_vect3& K) {
     return q;
 }
 
-void SansFermeture(t_liste_vect2& r, const std::vector<t_vect2>& c) {
+void WithoutClosingPoint(t_liste_vect2& r, const std::vector<t_vect2>& c) {
     r.vider();
     for (std::size_t j = 0; j + 1 < c.size(); ++j) r.Ajouter(c[j]);
     if (c.size() == 1) r.Ajouter(c[0]);
@@ -51,26 +51,26 @@ void SansFermeture(t_liste_vect2& r, const std::vector<t_vect2>& c) {
 
 }  // namespace
 
-void t_ConstructeurStructureTube::AjouterPoutresTube() {
+void TubeStructureBuilder::AjouterPoutresTube() {
     const t_pMat& p = f_tube.pMat();
     const auto N = static_cast<std::int32_t>(f_st.size());
     if (N == 0) return;
     if (f_rigide && f_mt == MT_IQ) return;
-    const bool constante = p.f_StructureUseConstantSectionBeamElements;
-    const bool verin = p.f_StructureIntegratedMastJackSystem == 1;
-    t_CST_SCM* precedente = nullptr;
+    const bool constantSections = p.f_StructureUseConstantSectionBeamElements;
+    const bool jack = p.f_StructureIntegratedMastJackSystem == 1;
+    t_CST_SCM* previousSection = nullptr;
     // Adds the section unless it equals the previous one, which is reused.
-    const auto ajouterSection = [&](std::unique_ptr<t_CST_SCM> s) {
-        if (precedente != nullptr && SCMIdentiques(*precedente, *s, false)) return precedente;
-        precedente = s.release();
-        Ajouter(precedente);
-        return precedente;
+    const auto addSection = [&](std::unique_ptr<t_CST_SCM> s) {
+        if (previousSection != nullptr && SCMIdentiques(*previousSection, *s, false)) return previousSection;
+        previousSection = s.release();
+        AddEntity(previousSection);
+        return previousSection;
     };
-    const auto nomSection = [&](std::int32_t i, const char* fin) {
-        return f_ident + "_" + std::to_string(i) + fin + " // " +
+    const auto sectionName = [&](std::int32_t i, const char* suffix) {
+        return f_ident + "_" + std::to_string(i) + suffix + " // " +
                formater_reel(f_st[std::size_t(i)].h, 3, false, 1, 0.0f, 0.0f, false, false);
     };
-    const auto rigidifier = [&](t_CST_SCM& s, const t_sectionProperties& a) {
+    const auto stiffenRigid = [&](t_CST_SCM& s, const t_sectionProperties& a) {
         if (!f_rigide) return;
         if (std::fabs(a.Sec_ES) < 0.1) s.ES = 1e6;
         if (std::fabs(a.Sec_EIy) < 0.1) s.EIy = 1e5;
@@ -79,15 +79,15 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
     };
     // Sections: per station pair for EF, per station otherwise.
     std::vector<t_CST_SCM*> sections;     // EF: per pair; others: per station
-    std::vector<t_CST_SCM*> sectionsFin;  // others with constant sections: per pair
+    std::vector<t_CST_SCM*> endSections;  // others with constant sections: per pair
     if (f_mt == MT_EF) {
         for (std::int32_t i = 0; i + 1 < N; ++i) {
             const t_sectionProperties& a = f_st[std::size_t(i)].props;
             const t_sectionProperties& b = f_st[std::size_t(i + 1)].props;
-            const t_sectionProperties& bs = constante ? a : b;
+            const t_sectionProperties& bs = constantSections ? a : b;
             auto s = std::make_unique<t_CST_SCM>();
             s->source = f_ident;
-            s->nomCST = nomSection(i, "");
+            s->nomCST = sectionName(i, "");
             s->ES = (a.Sec_ES + bs.Sec_ES) / 2;
             s->EIy = (a.Sec_EIy + bs.Sec_EIy) / 2;
             s->EIz = (a.Sec_EIz + bs.Sec_EIz) / 2;
@@ -95,17 +95,17 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
             s->Ml = (a.Sec_ML + b.Sec_ML) / 2;
             s->kCisy = (a.Sec_kCisy + b.Sec_kCisy) / 2;
             s->kCisz = (a.Sec_kCisz + b.Sec_kCisz) / 2;
-            SansFermeture(s->listeCoordsPtsSection, f_st[std::size_t(i)].contour);
-            SansFermeture(s->listeCoordsPtsSection2, f_st[std::size_t(i + 1)].contour);
+            WithoutClosingPoint(s->listeCoordsPtsSection, f_st[std::size_t(i)].contour);
+            WithoutClosingPoint(s->listeCoordsPtsSection2, f_st[std::size_t(i + 1)].contour);
             s->NbFaces = static_cast<std::int32_t>(f_st[std::size_t(i)].contour.size()) - 1;
-            rigidifier(*s, a);
-            if (verin && i == 0) s->ES = 0.0;
-            sections.push_back(ajouterSection(std::move(s)));
+            stiffenRigid(*s, a);
+            if (jack && i == 0) s->ES = 0.0;
+            sections.push_back(addSection(std::move(s)));
         }
     } else {
         for (std::int32_t i = 0; i < N; ++i) {
             const t_sectionProperties& a = f_st[std::size_t(i)].props;
-            const auto remplir = [&](t_CST_SCM& s, std::int32_t contour) {
+            const auto fill = [&](t_CST_SCM& s, std::int32_t contour) {
                 s.source = f_ident;
                 s.ES = a.Sec_ES;
                 s.EIy = a.Sec_EIy;
@@ -114,20 +114,20 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
                 s.Ml = a.Sec_ML;
                 s.kCisy = a.Sec_kCisy;
                 s.kCisz = a.Sec_kCisz;
-                SansFermeture(s.listeCoordsPtsSection, f_st[std::size_t(contour)].contour);
+                WithoutClosingPoint(s.listeCoordsPtsSection, f_st[std::size_t(contour)].contour);
                 s.NbFaces = static_cast<std::int32_t>(f_st[std::size_t(contour)].contour.size()) - 1;
-                rigidifier(s, a);
-                if (verin && i == 0) s.ES = 0.0;
+                stiffenRigid(s, a);
+                if (jack && i == 0) s.ES = 0.0;
             };
             auto s = std::make_unique<t_CST_SCM>();
-            s->nomCST = nomSection(i, "");
-            remplir(*s, i);
-            sections.push_back(ajouterSection(std::move(s)));
-            if (constante && i + 1 < N) {
+            s->nomCST = sectionName(i, "");
+            fill(*s, i);
+            sections.push_back(addSection(std::move(s)));
+            if (constantSections && i + 1 < N) {
                 auto e = std::make_unique<t_CST_SCM>();
-                e->nomCST = nomSection(i, "_End");
-                remplir(*e, i + 1);
-                sectionsFin.push_back(ajouterSection(std::move(e)));
+                e->nomCST = sectionName(i, "_End");
+                fill(*e, i + 1);
+                endSections.push_back(addSection(std::move(e)));
             }
         }
     }
@@ -139,17 +139,17 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
         b->iModel = p.f_StructureEFBeamModel;
         for (std::int32_t i = 0; i < N; ++i) b->listeNodes.push_back(f_noeuds[std::size_t(i)]);
         for (std::int32_t i = 0; i + 1 < N; ++i) {
-            const t_GeometrieStation& g = f_st[std::size_t(i)];
-            const t_GeometrieStation& h = f_st[std::size_t(i + 1)];
+            const StationGeometry& g = f_st[std::size_t(i)];
+            const StationGeometry& h = f_st[std::size_t(i + 1)];
             b->listeSections.push_back(sections[std::size_t(i)]);
-            t_vect4 q = QuaternionRepere(g.P, h.P, g.K);
-            bool trouve = false;
-            const t_vect4 qn = GetQuaternionPointCST(f_noeuds[std::size_t(i)], trouve);
-            if (trouve) q = Produit({qn[0], -qn[1], -qn[2], -qn[3]}, q);
+            t_vect4 q = FrameQuaternion(g.P, h.P, g.K);
+            bool found = false;
+            const t_vect4 qn = GetQuaternionPointCST(f_noeuds[std::size_t(i)], found);
+            if (found) q = QuaternionProduct({qn[0], -qn[1], -qn[2], -qn[3]}, q);
             b->listeQuaternions.push_back(q);
             b->listeLongueursNaturelles.push_back(distance_3d(g.P, h.P));
         }
-        Ajouter(b);
+        AddEntity(b);
         f_poutrePhysique = b;
         if (std::fabs(p.f_StructureCalculateDragCd0) > 1e-6f) {
             auto* w = new t_CST_Windage();
@@ -160,41 +160,41 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
             w->computeFSI = true;
             w->wind = 0;
             w->cd0 = p.f_StructureCalculateDragCd0;
-            Ajouter(w);
+            AddEntity(w);
         }
     } else {
         for (std::int32_t i = 0; i + 1 < N; ++i) {
-            const t_GeometrieStation& g = f_st[std::size_t(i)];
-            const t_GeometrieStation& h = f_st[std::size_t(i + 1)];
+            const StationGeometry& g = f_st[std::size_t(i)];
+            const StationGeometry& h = f_st[std::size_t(i + 1)];
             auto* r = new t_CST_PRL();
             r->source = f_ident;
             r->nomCST = f_ident + "_" + std::to_string(i);
-            r->quaternion = QuaternionRepere(g.P, h.P, g.K);
+            r->quaternion = FrameQuaternion(g.P, h.P, g.K);
             r->lienP1 = f_noeuds[std::size_t(i)];
             r->lienPR1 = f_rotations[std::size_t(i)];
             r->lienP2 = f_noeuds[std::size_t(i + 1)];
             r->lienPR2 = f_rotations[std::size_t(i + 1)];
             r->lienSec1 = sections[std::size_t(i)];
-            r->lienSec2 = constante ? sectionsFin[std::size_t(i)] : sections[std::size_t(i + 1)];
-            if (verin && i == 0) r->lienSec2 = r->lienSec1;
+            r->lienSec2 = constantSections ? endSections[std::size_t(i)] : sections[std::size_t(i + 1)];
+            if (jack && i == 0) r->lienSec2 = r->lienSec1;
             r->longueurNaturelle = distance_3d(g.P, h.P);
             r->IQ_posPtFibreNeutreDebAvantDec = g.P;
             r->IQ_posPtFibreNeutreFinAvantDec = h.P;
             r->IQ_quaternionAvantDec = r->quaternion;
             r->IQ_useInfoAvantDec = true;
             if (f_mt == MT_IQ)
-                r->quaternion = QuaternionRepere(GetPosAbsoluePointCST(r->lienP1),
-                                                 GetPosAbsoluePointCST(r->lienP2), multiplier_3d(g.K, -1.0f));
-            Ajouter(r);
+                r->quaternion = FrameQuaternion(GetPosAbsoluePointCST(r->lienP1),
+                                                GetPosAbsoluePointCST(r->lienP2), multiplier_3d(g.K, -1.0f));
+            AddEntity(r);
             f_poutres.push_back(r);
         }
         if (f_lsqAttache != nullptr && !f_poutres.empty()) f_lsqAttache->PRL = f_poutres.front();
     }
 
-    auto* cstNul = new t_CST_NUL();
-    cstNul->source = f_ident;
-    Ajouter(cstNul);
-    if (verin && N >= 2) {
+    auto* nullEntity = new t_CST_NUL();
+    nullEntity->source = f_ident;
+    AddEntity(nullEntity);
+    if (jack && N >= 2) {
         auto* tfl = new t_CST_TFL();
         tfl->source = f_ident;
         tfl->nomCST = f_ident + "-Jack";
@@ -208,7 +208,7 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
         tfl->masseL = 0.0f;
         // The sign is the solver's convention for a jack pushing the tube.
         tfl->RigiditeEA_N = -static_cast<float>(f_st[0].props.Sec_ES);
-        Ajouter(tfl);
+        AddEntity(tfl);
         auto* sft = new t_CST_SFT();
         sft->source = f_ident;
         sft->nomCST = f_ident + "-Jack";
@@ -217,65 +217,65 @@ void t_ConstructeurStructureTube::AjouterPoutresTube() {
         sft->lienP2 = f_noeuds[1];
         sft->subElementNumber = 1;
         sft->longueurNaturelleInitiale = LongueurSFT(*sft, true);
-        Ajouter(sft);
+        AddEntity(sft);
     }
 }
 
-void t_ConstructeurStructureTube::AjouterCorpsRigideIQ() {
+void TubeStructureBuilder::AddIQRigidBody() {
     if (!(f_rigide && f_mt == MT_IQ) || f_st.empty() || f_refCorpsRigide == nullptr) return;
-    t_polygone_3d neutre;
+    t_polygone_3d neutralAxis;
     t_listeSectionProperties props;
-    for (const t_GeometrieStation& g : f_st) {
-        neutre.ajouter(g.P);
+    for (const StationGeometry& g : f_st) {
+        neutralAxis.ajouter(g.P);
         props.ajouter(g.props);
     }
-    float masse = 0.0f;
+    float mass = 0.0f;
     t_vect3 centre{};
-    CalculerMasseEtCentrePolyligne(neutre, &props, 0.0f, masse, centre);
+    CalculerMasseEtCentrePolyligne(neutralAxis, &props, 0.0f, mass, centre);
     t_liste_vect3 T, K, L;
-    for (const t_GeometrieStation& g : f_st) {
+    for (const StationGeometry& g : f_st) {
         T.ajouter(g.T);
         K.ajouter(g.K);
         L.ajouter(g.L);
     }
     t_vect3 X, Y, Z;
-    RepereLocalSurPolyligne(f_refCorpsRigide, neutre, T, K, L, X, Y, Z);
-    t_CST_listeObject noeuds(Ownership::References), ancrages(Ownership::References);
-    for (t_element3D* n : f_noeuds) noeuds.AjouterCST(n);
-    for (t_CST_PTD* a : f_ancragesInduits) ancrages.AjouterCST(a);
+    RepereLocalSurPolyligne(f_refCorpsRigide, neutralAxis, T, K, L, X, Y, Z);
+    t_CST_listeObject nodes(Ownership::References), anchorages(Ownership::References);
+    for (t_element3D* n : f_noeuds) nodes.AjouterCST(n);
+    for (t_CST_PTD* a : f_ancragesInduits) anchorages.AjouterCST(a);
     t_liste_polygone_3d generatrices;
-    const std::size_t nbGen = f_st.front().generatrices.size();
-    for (std::size_t k = 0; k < nbGen; ++k) {
+    const std::size_t generatorCount = f_st.front().generatrices.size();
+    for (std::size_t k = 0; k < generatorCount; ++k) {
         auto poly = std::make_unique<t_polygone_3d>();
-        for (const t_GeometrieStation& g : f_st)
+        for (const StationGeometry& g : f_st)
             if (k < g.generatrices.size()) poly->ajouter(g.generatrices[k]);
         generatrices.ajouter(std::move(poly));
     }
-    CreerIQRigidBody(f_R, f_refCorpsRigide, noeuds, &ancrages, f_tube.pMat().f_StructureRotationMode, X, Y, Z,
-                     masse, centre, &generatrices, f_ident, 0, f_liste);
+    CreerIQRigidBody(f_R, f_refCorpsRigide, nodes, &anchorages, f_tube.pMat().f_StructureRotationMode, X, Y,
+                     Z, mass, centre, &generatrices, f_ident, 0, f_liste);
 }
 
-void t_ConstructeurStructureTube::AjouterRelachementsIQ() {
+void TubeStructureBuilder::AjouterRelachementsIQ() {
     if (f_mt != MT_IQ || f_rigide || f_poutres.empty()) return;
     const t_pMat& p = f_tube.pMat();
-    const auto ajouter = [&](const std::string& texte, bool debut) {
+    const auto addReleases = [&](const std::string& text, bool atStart) {
         std::vector<std::int32_t> axes;
-        lire_liste_entiers_texte(texte, " ", axes);
-        for (const std::int32_t axe : axes) {
+        lire_liste_entiers_texte(text, " ", axes);
+        for (const std::int32_t axis : axes) {
             auto* r = new t_CST_IQBeamRelease();
             r->source = f_ident;
-            r->nomCST = f_ident + (debut ? "_BRStart" : "_BREnd");
-            r->PRLRef = debut ? f_poutres.front() : f_poutres.back();
-            r->AxeRelease = axe;
-            r->ReleaseStart = debut;
-            Ajouter(r);
+            r->nomCST = f_ident + (atStart ? "_BRStart" : "_BREnd");
+            r->PRLRef = atStart ? f_poutres.front() : f_poutres.back();
+            r->AxeRelease = axis;
+            r->ReleaseStart = atStart;
+            AddEntity(r);
         }
     };
-    ajouter(p.f_IQ_BeamReleaseStart, true);
-    ajouter(p.f_IQ_BeamReleaseEnd, false);
+    addReleases(p.f_IQ_BeamReleaseStart, true);
+    addReleases(p.f_IQ_BeamReleaseEnd, false);
 }
 
-void t_ConstructeurStructureTube::AjouterRailTube() {
+void TubeStructureBuilder::AjouterRailTube() {
     const std::int32_t mode = f_tube.pMat().f_StructureTrackMode;
     if (mode <= 0 || f_mt == MT_NASTRAN || f_st.empty()) return;
     auto* r = new t_CST_RLS();
@@ -300,10 +300,10 @@ void t_ConstructeurStructureTube::AjouterRailTube() {
         r->PhysicalBeam = f_poutrePhysique;
     } else {
         r->listePRL = f_poutres;
-        for (const t_GeometrieStation& g : f_st) {
-            r->listePtsRLS.push_back(mode == 1 ? g.avant : mode == 2 ? g.arriere : mode == 3 ? g.P : g.rail);
+        for (const StationGeometry& g : f_st) {
+            r->listePtsRLS.push_back(mode == 1 ? g.front : mode == 2 ? g.back : mode == 3 ? g.P : g.rail);
             r->listePtsRLSMatSource.push_back(f_ident);
         }
     }
-    Ajouter(r);
+    AddEntity(r);
 }

@@ -26,7 +26,7 @@ t_vect3 Unit(const t_vect3& v) {
 
 }  // namespace
 
-std::int32_t t_ConstructeurStructureTube::NoeudPlusProche(const t_vect3& p_point) const {
+std::int32_t TubeStructureBuilder::NearestStation(const t_vect3& p_point) const {
     std::int32_t best = -1;
     float d = 0.0f;
     for (std::size_t i = 0; i < f_st.size(); ++i) {
@@ -39,31 +39,31 @@ std::int32_t t_ConstructeurStructureTube::NoeudPlusProche(const t_vect3& p_point
     return best;
 }
 
-void t_ConstructeurStructureTube::AjouterAncragesInduitsTube(t_elt3d_complexe* p_resultDockTune) {
+void TubeStructureBuilder::AjouterAncragesInduitsTube(t_elt3d_complexe* p_resultDockTune) {
     if (f_st.empty()) return;
     t_liste_vect3& points = f_tube.AncragesInduits();
-    t_liste_lignes& noms = f_tube.NomAncragesInduits();
-    auto* resultats = dynamic_cast<t_CST_listeObject*>(p_resultDockTune);
+    t_liste_lignes& names = f_tube.NomAncragesInduits();
+    auto* results = dynamic_cast<t_CST_listeObject*>(p_resultDockTune);
     for (std::int32_t a = 0; a < points.Count(); ++a) {
-        const std::string n = a < std::int32_t(noms.size()) ? noms[std::size_t(a)] : std::string();
+        const std::string n = a < std::int32_t(names.size()) ? names[std::size_t(a)] : std::string();
         const std::string k = ConstruireNomCST(f_ident, n, f_mt);
         t_vect3 P;
         mat44_transformer_point(f_D, points.get_element(a), P);
         std::int32_t i = -1;
-        if (resultats != nullptr) {
-            if (t_CST_PTD* d = resultats->RecherchePTDByIdent(k, true, false)) {
+        if (results != nullptr) {
+            if (t_CST_PTD* d = results->RecherchePTDByIdent(k, true, false)) {
                 if (auto* s = dynamic_cast<t_CST_PTS*>(d->lienP)) {
-                    const std::string nomPTS = s->GetNomCSTMerged();
+                    const std::string ptsName = s->GetNomCSTMerged();
                     for (std::size_t j = 0; j < f_noeuds.size() && i < 0; ++j)
-                        if (GetNomCSTMergedPoint(f_noeuds[j]) == nomPTS) i = static_cast<std::int32_t>(j);
+                        if (GetNomCSTMergedPoint(f_noeuds[j]) == ptsName) i = static_cast<std::int32_t>(j);
                 }
             }
         }
-        if (i < 0) i = NoeudPlusProche(P);
-        t_element3D* noeud = f_noeuds[std::size_t(i)];
+        if (i < 0) i = NearestStation(P);
+        t_element3D* node = f_noeuds[std::size_t(i)];
         const std::string iqK = "iq_" + k, iqN = "iq_" + n;
-        if (f_mt == MT_IQ && Dist2(GetPosAbsoluePointCST(noeud), P) <= 1e-12f) {
-            if (auto* pt = dynamic_cast<t_CST_PT*>(noeud)) {
+        if (f_mt == MT_IQ && Dist2(GetPosAbsoluePointCST(node), P) <= 1e-12f) {
+            if (auto* pt = dynamic_cast<t_CST_PT*>(node)) {
                 pt->AddNomCST(iqK);
                 pt->AddNomCST(iqN);
             }
@@ -76,63 +76,62 @@ void t_ConstructeurStructureTube::AjouterAncragesInduitsTube(t_elt3d_complexe* p
             d->AddNomCST(iqN);
         }
         d->source = f_ident;
-        d->lienP = noeud;
+        d->lienP = node;
         d->lienPr = f_rotations[std::size_t(i)];
         d->iSailSystem = f_iSailSystem;
         d->IQ_PTD_Mode = f_rigide                               ? IQPTDMode_RigidBody
                          : tv::ContainsIgnoringCase(k, "_beam") ? IQPTDMode_Beam
                                                                 : IQPTDMode_RigidCrane;
-        d->SetPos(vecteur_3d(GetPosAbsoluePointCST(noeud), P), true);
+        d->SetPos(vecteur_3d(GetPosAbsoluePointCST(node), P), true);
         d->CheckLiensPTDRecurse(f_mt);
-        Ajouter(d);
+        AddEntity(d);
         f_ancragesInduits.push_back(d);
         if (n.rfind("BLSEG", 0) == 0) {
             auto* b = new t_CST_BLSEG();
             b->source = f_ident;
             b->nomCST = f_ident + "_Anc_" + n;
             b->liste.push_back(d);
-            Ajouter(b);
+            AddEntity(b);
         }
     }
 }
 
-void t_ConstructeurStructureTube::AjouterPointsMesureCintre() {
+void TubeStructureBuilder::AjouterPointsMesureCintre() {
     const t_pMat& p = f_tube.pMat();
     const std::int32_t mode = p.f_StructureBendMeasurementCurve;
     if (mode > 0 && mode <= 5 && !f_st.empty()) {
-        std::vector<t_vect3> courbe, avant, arriere;
-        for (const t_GeometrieStation& g : f_st) {
-            avant.push_back(g.avant);
-            arriere.push_back(g.arriere);
-            courbe.push_back(mode == 1   ? g.avant
-                             : mode == 2 ? g.arriere
-                             : mode == 3 ? g.P
-                             : mode == 4 ? g.rail
-                                         : g.Pcintre);
+        std::vector<t_vect3> curve, front, back;
+        for (const StationGeometry& g : f_st) {
+            front.push_back(g.front);
+            back.push_back(g.back);
+            curve.push_back(mode == 1   ? g.front
+                            : mode == 2 ? g.back
+                            : mode == 3 ? g.P
+                            : mode == 4 ? g.rail
+                                        : g.Pbent);
         }
-        const std::vector<t_vect3>* opposee = &arriere;
-        if (mode == 2 || mode == 4) opposee = &avant;
-        if (mode == 5)
-            opposee = Dist2(avant[0], courbe[0]) > Dist2(arriere[0], courbe[0]) ? &avant : &arriere;
-        if (courbe.size() >= 2 && opposee->size() >= 2) {
+        const std::vector<t_vect3>* opposite = &back;
+        if (mode == 2 || mode == 4) opposite = &front;
+        if (mode == 5) opposite = Dist2(front[0], curve[0]) > Dist2(back[0], curve[0]) ? &front : &back;
+        if (curve.size() >= 2 && opposite->size() >= 2) {
             const auto ptd = [&](const std::string& nom, const t_vect3& P) {
-                const std::int32_t i = NoeudPlusProche(P);
-                t_CST_PTD* d = NouveauPTD(nom, f_noeuds[std::size_t(i)], f_rotations[std::size_t(i)], P);
+                const std::int32_t i = NearestStation(P);
+                t_CST_PTD* d = NewPTD(nom, f_noeuds[std::size_t(i)], f_rotations[std::size_t(i)], P);
                 d->typePointTW = 99;
                 d->typePointTWAero = 99;
             };
-            const t_vect3 O = courbe[0];
-            const t_vect3 u = Unit(vecteur_3d(O, courbe[1]));
-            t_vect3 v = vecteur_3d(O, (*opposee)[0]);
+            const t_vect3 O = curve[0];
+            const t_vect3 u = Unit(vecteur_3d(O, curve[1]));
+            t_vect3 v = vecteur_3d(O, (*opposite)[0]);
             const float d = v[0] * u[0] + v[1] * u[1] + v[2] * u[2];
             v = Unit(vecteur_3d(multiplier_3d(u, d), v));
             ptd("**refPt_1", O);
             ptd("**refPt_2", somme_3d(O, u));
             ptd("**refPt_3", somme_3d(O, v));
-            for (std::size_t c = 0; c < courbe.size(); ++c) {
+            for (std::size_t c = 0; c < curve.size(); ++c) {
                 char num[16];
                 std::snprintf(num, sizeof num, "%05d", static_cast<int>(c + 1));
-                ptd(std::string("**curvePt_") + num, courbe[c]);
+                ptd(std::string("**curvePt_") + num, curve[c]);
             }
         }
     }

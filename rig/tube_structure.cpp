@@ -15,9 +15,9 @@
 #include "rig/structural_entities.h"
 #include "rig/structural_tracker.h"
 
-t_ConstructeurStructureTube::t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviModelFile& p_suivi,
-                                                         t_CST_listeObject& p_liste, const t_mat44& p_D,
-                                                         t_elt3d_complexe* p_resultDockTune)
+TubeStructureBuilder::TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_suivi,
+                                           t_CST_listeObject& p_liste, const t_mat44& p_D,
+                                           t_elt3d_complexe* p_resultDockTune)
     : f_tube(p_tube),
       f_suivi(p_suivi),
       f_liste(p_liste),
@@ -26,14 +26,14 @@ t_ConstructeurStructureTube::t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviM
       f_ident(p_tube.identificateur()),
       f_D(p_D) {
     const t_pMat& p = p_tube.pMat();
-    f_e = p_tube.NombrePointsSection(true);
-    const auto milieu = static_cast<std::int32_t>(std::nearbyint((f_e - 1) / 2.0));
+    f_e = p_tube.SectionPointCount(true);
+    const auto middle = static_cast<std::int32_t>(std::nearbyint((f_e - 1) / 2.0));
     if (p.f_SectionDiscretizationMethod == 4 || p.f_SectionDiscretizationMethod == 5) {
-        f_F = milieu;
+        f_F = middle;
         f_A = 0;
     } else {
         f_F = 0;
-        f_A = milieu;
+        f_A = middle;
     }
     f_C = p.f_StructureTrackCustomGenID - 1;
     t_liste_lignes prefixes;
@@ -42,12 +42,12 @@ t_ConstructeurStructureTube::t_ConstructeurStructureTube(t_Mat& p_tube, t_SuiviM
     f_iSailSystem = it == prefixes.end() ? -1 : static_cast<std::int32_t>(it - prefixes.begin());
 }
 
-void t_ConstructeurStructureTube::Construire() {
+void TubeStructureBuilder::Build() {
     ConstruireStationsTube();
-    CalculerGeometrieStations();
-    auto* cstNul = new t_CST_NUL();
-    cstNul->source = f_ident;
-    Ajouter(cstNul);
+    ComputeStationGeometry();
+    auto* nullEntity = new t_CST_NUL();
+    nullEntity->source = f_ident;
+    AddEntity(nullEntity);
     ConstruireNoeudsTube();
     if (f_mt != MT_IQ) AjouterAncragesInduitsTube(f_resultDockTune);
     AjouterPoutresTube();
@@ -55,7 +55,7 @@ void t_ConstructeurStructureTube::Construire() {
         // The rigid body gathers the anchorage nodes, so they come first.
         AjouterRelachementsIQ();
         AjouterAncragesInduitsTube(nullptr);
-        AjouterCorpsRigideIQ();
+        AddIQRigidBody();
     }
     AjouterRailTube();
     AjouterAileTube();
@@ -69,7 +69,7 @@ bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
                                          bool p_recurse, t_liste_lignes* p_listeElemsAlreadyExported,
                                          t_elt3d_complexe* p_root, t_element3D* p_singleElemToExport,
                                          t_elt3d_complexe* p_ListeObjResultDockTune, bool p_ForIQ) {
-    auto* liste = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
+    auto* structuralList = dynamic_cast<t_CST_listeObject*>(p_CurrentListeObj);
     if (p_listeElemsAlreadyExported != nullptr &&
         std::find(p_listeElemsAlreadyExported->begin(), p_listeElemsAlreadyExported->end(),
                   identificateur()) != p_listeElemsAlreadyExported->end())
@@ -82,27 +82,27 @@ bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
             p_singleElemToExport, p_ListeObjResultDockTune, p_ForIQ))
         return false;
     // Without a tracker or a structural list nothing can be built.
-    if (p_SuiviModel == nullptr || liste == nullptr) return false;
+    if (p_SuiviModel == nullptr || structuralList == nullptr) return false;
     Recalculer3DSiNecessaire();
     t_mat44 D;
     mat44_multiplier(p_SuiviModel->f_MatMiseEnPlaceCST, RepereElement(p_repere), D);
-    t_ConstructeurStructureTube constructeur(*this, *p_SuiviModel, *liste, D, p_ListeObjResultDockTune);
-    constructeur.Construire();
+    TubeStructureBuilder builder(*this, *p_SuiviModel, *structuralList, D, p_ListeObjResultDockTune);
+    builder.Build();
     // The tube's polylines in model coordinates, rebuilt on every build.
     f_FSI_poly3dFaceAvantPourIQ = std::make_unique<t_polygone_3d>();
     f_FSI_poly3dFaceArrierePourIQ = std::make_unique<t_polygone_3d>();
     f_FSI_poly3dRefLinePourIQ = std::make_unique<t_polygone_3d>();
     f_FSI_listePolysGeneratrices3DPourIQ.vider();
-    const auto& st = constructeur.Stations();
-    for (const t_GeometrieStation& g : st) {
-        f_FSI_poly3dFaceAvantPourIQ->ajouter(g.avant);
-        f_FSI_poly3dFaceArrierePourIQ->ajouter(g.arriere);
-        f_FSI_poly3dRefLinePourIQ->ajouter(g.Pcintre);
+    const auto& st = builder.Stations();
+    for (const StationGeometry& g : st) {
+        f_FSI_poly3dFaceAvantPourIQ->ajouter(g.front);
+        f_FSI_poly3dFaceArrierePourIQ->ajouter(g.back);
+        f_FSI_poly3dRefLinePourIQ->ajouter(g.Pbent);
     }
-    const std::size_t nbGen = st.empty() ? 0 : st.front().generatrices.size();
-    for (std::size_t k = 0; k < nbGen; ++k) {
+    const std::size_t generatorCount = st.empty() ? 0 : st.front().generatrices.size();
+    for (std::size_t k = 0; k < generatorCount; ++k) {
         auto poly = std::make_unique<t_polygone_3d>();
-        for (const t_GeometrieStation& g : st)
+        for (const StationGeometry& g : st)
             if (k < g.generatrices.size()) poly->ajouter(g.generatrices[k]);
         f_FSI_listePolysGeneratrices3DPourIQ.ajouter(std::move(poly));
     }

@@ -1,9 +1,16 @@
 #include "testsupport/temp_dir.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace tv::test {
 
@@ -16,6 +23,34 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+// Sets or clears the immutable flag of a folder; false when the file system
+// does not support it or the process may not change it.
+bool SetImmutable(const std::filesystem::path& folder, bool on) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+}  // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+    chmod(folder_.c_str(), 0555);
+    if (access(folder_.c_str(), W_OK) == 0) immutable_ = SetImmutable(folder_, true);
+    enforced_ = immutable_ || access(folder_.c_str(), W_OK) != 0;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+    if (immutable_) SetImmutable(folder_, false);
+    chmod(folder_.c_str(), 0755);
 }
 
 std::string ReadFileBytes(const std::filesystem::path& file) {

@@ -1,5 +1,6 @@
 #pragma once
-// A temporary folder removed with its contents when the object goes.
+// A temporary folder removed with its contents when the object goes, and a
+// folder made read-only for a while.
 
 #include <filesystem>
 #include <string>
@@ -19,6 +20,27 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// A folder made read-only for the life of the object: its mode loses the
+// write bits and, where the process still writes there (the superuser
+// ignores the mode), the file system's immutable flag is set too.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::filesystem::path folder);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // False when nothing here stops this process writing into the folder
+    // (the superuser on a file system without the immutable flag, or
+    // without the right to set it): a test then skips its read-only case.
+    bool Enforced() const { return enforced_; }
+
+private:
+    std::filesystem::path folder_;
+    bool immutable_ = false;
+    bool enforced_ = false;
 };
 
 // Whole-file helpers for tests.

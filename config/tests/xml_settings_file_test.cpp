@@ -1,11 +1,6 @@
 // Loading and saving the XML settings file, plain and zlib-compressed.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <pugixml.hpp>
@@ -167,19 +162,6 @@ TEST(XmlSettingsFile, BadContentRaisesAndLeavesTheStoreAsItWas) {
     EXPECT_THROW(store.LoadData(), tv::SettingsFormatError);
 }
 
-// Makes a folder unwritable even for root (the immutable flag), or undoes it;
-// false when the file system does not support the flag.
-bool SetImmutable(const std::filesystem::path& folder, bool on) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
-
 TEST(XmlSettingsFile, FailedSaveLeavesThePreviousFile) {
     TempDir dir;
     const std::filesystem::path folder = dir / "ro";
@@ -188,17 +170,16 @@ TEST(XmlSettingsFile, FailedSaveLeavesThePreviousFile) {
     WriteSample(file);
     const std::string before = ReadFileBytes(file);
 
-    chmod(folder.c_str(), 0555);
-    bool immutable = false;
-    if (access(folder.c_str(), W_OK) == 0) immutable = SetImmutable(folder, true);  // root ignores the mode
-    const bool enforced = access(folder.c_str(), W_OK) != 0 || immutable;
-    t_QuendalXMLIniFile store(file);
-    store.WriteInteger("", "x", 1);
-    if (enforced) {
-        EXPECT_THROW(store.SaveData(), EFCreateError);
+    bool enforced = false;
+    {
+        const tv::test::ReadOnlyFolder readOnly(folder);
+        enforced = readOnly.Enforced();
+        t_QuendalXMLIniFile store(file);
+        store.WriteInteger("", "x", 1);
+        if (enforced) {
+            EXPECT_THROW(store.SaveData(), EFCreateError);
+        }
     }
-    if (immutable) SetImmutable(folder, false);
-    chmod(folder.c_str(), 0755);
     if (enforced) {
         EXPECT_EQ(ReadFileBytes(file), before);
     }

@@ -42,6 +42,8 @@ using tv::SpreadsheetBackend;
 using tv::SpreadsheetError;
 
 const char* const kPython = "/usr/bin/python3";
+// The longest line the tests read from their helper scripts.
+constexpr std::size_t kLineBound = std::size_t{1} << 20;
 const char* const kSoffice = "/usr/bin/soffice";
 
 // Sets an environment variable for the life of the object.
@@ -180,7 +182,9 @@ TEST(CalcBridgeFailures, BecomeClearErrors) {
          "print('{\"ok\": false, \"error\": \"No spreadsheet is open in LibreOffice Calc.\"}', flush=True)\n",
          "No spreadsheet is open in LibreOffice Calc."},
         // Answers past the bounds (64 levels, 1 MiB) are not parsed: a
-        // million levels once crashed the program, 60 MB took gigabytes.
+        // million levels once crashed the program, 60 MB took gigabytes. A
+        // longer line is refused as soon as it passes the bound, without
+        // its end being waited for.
         {"import time\nprint('{\"ok\": true, \"result\": ' + '[' * 64 + ']' * 64 + '}', flush=True)\n"
          "time.sleep(30)\n",
          "LibreOffice Calc gave an answer that cannot be read."},
@@ -190,6 +194,9 @@ TEST(CalcBridgeFailures, BecomeClearErrors) {
          "LibreOffice Calc gave an answer that cannot be read."},
         {"import time\nprint('{\"ok\": true, \"result\": \"' + 'x' * (1 << 20) + '\"}', flush=True)\n"
          "time.sleep(30)\n",
+         "LibreOffice Calc gave an answer that cannot be read."},
+        {"import sys, time\nsys.stdout.write('{\"ok\": true, \"result\": \"' + 'x' * (4 << 20))\n"
+         "sys.stdout.flush()\ntime.sleep(30)\n",
          "LibreOffice Calc gave an answer that cannot be read."},
     };
     tv::test::TempDir folder;
@@ -223,7 +230,8 @@ nlohmann::json BridgeGreeting(const std::string& pipe) {
     const fs::path script = tv::ExecutableFolder() / ".." / "share" / "tervane-vision" / "calc_bridge.py";
     tv::PipedProcess bridge = tv::PipedProcess::Start(kPython, {script.string(), pipe});
     std::string line;
-    if (!bridge || bridge.ReadLine(line, 30s) != tv::PipedProcess::ReadStatus::Line) return "no greeting";
+    if (!bridge || bridge.ReadLine(line, 30s, kLineBound) != tv::PipedProcess::ReadStatus::Line)
+        return "no greeting";
     return nlohmann::json::parse(line, nullptr, false);
 }
 
@@ -370,7 +378,7 @@ protected:
         std::string line;
         tv::PipedProcess fixtures =
             tv::PipedProcess::Start(kPython, {FixtureScript(), pipe_, folder_->path().string()});
-        if (!fixtures || fixtures.ReadLine(line, 120s) != tv::PipedProcess::ReadStatus::Line ||
+        if (!fixtures || fixtures.ReadLine(line, 120s, kLineBound) != tv::PipedProcess::ReadStatus::Line ||
             line != "ready")
             failure_ = "the fixture workbooks could not be made in Calc";
     }
@@ -382,7 +390,7 @@ protected:
                 tv::PipedProcess terminate =
                     tv::PipedProcess::Start(kPython, {FixtureScript(), pipe_, "--terminate"});
                 std::string line;
-                if (terminate) terminate.ReadLine(line, 30s);
+                if (terminate) terminate.ReadLine(line, 30s, kLineBound);
             }
             auto end = std::chrono::steady_clock::now() + 15s;
             while (::waitpid(soffice_, nullptr, WNOHANG) == 0 && std::chrono::steady_clock::now() < end)
@@ -422,7 +430,8 @@ protected:
         tv::PipedProcess probe =
             tv::PipedProcess::Start(kPython, {FixtureScript(), pipe_, mode, book, sheet, cell});
         std::string line;
-        if (!probe || probe.ReadLine(line, 30s) != tv::PipedProcess::ReadStatus::Line) return nullptr;
+        if (!probe || probe.ReadLine(line, 30s, kLineBound) != tv::PipedProcess::ReadStatus::Line)
+            return nullptr;
         return nlohmann::json::parse(line, nullptr, false);
     }
 

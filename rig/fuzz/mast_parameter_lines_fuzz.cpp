@@ -13,14 +13,14 @@
 int tv_fuzz_mast_parameter_lines(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const auto code = static_cast<t_parametre>(data[0] % 40);
-    bool suite = (data[0] & 0x80) != 0;
-    std::string ligne(reinterpret_cast<const char*>(data + 1), size - 1);
+    bool continues = (data[0] & 0x80) != 0;
+    std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
     t_pMat record;
     // A block with two stations first, so the station-indexed keywords land.
     std::string sections = "sections=(0.1,0.08,0)(0.09,0.07,10)";
     bool s = false;
     record.LireParamValueFromLigneFichierDES(pa_sections, sections, s);
-    record.LireParamValueFromLigneFichierDES(code, ligne, suite);
+    record.LireParamValueFromLigneFichierDES(code, line, continues);
     std::string description(reinterpret_cast<const char*>(data + 1), size - 1);
     record.DES_InitFromLigneDescription(description);
     const int n = record.f_sectionsTube.Count();
@@ -33,12 +33,13 @@ int tv_fuzz_mast_parameter_lines(const uint8_t* data, size_t size) {
         record.listeCouleursDefault.Count() != a)
         std::abort();
     // The counts the mesh and the structure take from the line stay bounded.
-    bool plafonne = false;
-    const std::int32_t demi = PointsDemiSectionUtilises(record, plafonne);
-    const std::int32_t aile = DefinitionAileUtilisee(record, plafonne);
-    if (demi > k_maxPointsDemiSection || aile > k_maxPointsAileStation || aile < -k_maxPointsAileStation)
+    bool capped = false;
+    const std::int32_t halfSectionPoints = HalfSectionPointsUsed(record, capped);
+    const std::int32_t wingDefinition = WingDefinitionUsed(record, capped);
+    if (halfSectionPoints > k_maxHalfSectionPoints || wingDefinition > k_maxWingPointsPerStation ||
+        wingDefinition < -k_maxWingPointsPerStation)
         std::abort();
-    const std::unique_ptr<t_pElt> copie = record.get_copy();
+    const std::unique_ptr<t_pElt> copy = record.get_copy();
     record.setSquareSections();
     record.SynchroniserSectionsProperties();
     return 0;

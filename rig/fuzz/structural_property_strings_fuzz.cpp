@@ -12,38 +12,38 @@
 namespace {
 
 template <class T>
-void Lire(const std::string& p_texte, bool p_allerRetour) {
+void Read(const std::string& p_texte, bool p_allerRetour) {
     T e;
     e.LoadPropFromString(p_texte);
-    std::string ecrit;
-    e.SavePropToString(ecrit);
-    T relu;
-    relu.LoadPropFromString(ecrit);
-    std::string reecrit;
-    relu.SavePropToString(reecrit);
-    if (p_allerRetour && ecrit != reecrit) std::abort();
+    std::string written;
+    e.SavePropToString(written);
+    T reread;
+    reread.LoadPropFromString(written);
+    std::string rewritten;
+    reread.SavePropToString(rewritten);
+    if (p_allerRetour && written != rewritten) std::abort();
 }
 
 }  // namespace
 
 int tv_fuzz_structural_property_strings(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const std::string texte(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 5) {
         case 0:
-            Lire<t_CST_LSN>(texte, true);
+            Read<t_CST_LSN>(text, true);
             break;
         case 1:
-            Lire<t_CST_SCM>(texte, true);
+            Read<t_CST_SCM>(text, true);
             break;
         case 2:
-            Lire<t_CST_PRL>(texte, false);
+            Read<t_CST_PRL>(text, false);
             break;
         case 3:
-            Lire<t_CST_TFL>(texte, false);
+            Read<t_CST_TFL>(text, false);
             break;
         default:
-            Lire<t_CST_TIS>(texte, true);
+            Read<t_CST_TIS>(text, true);
             break;
     }
     return 0;

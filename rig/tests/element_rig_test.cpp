@@ -15,7 +15,7 @@ namespace {
 using tv::test::ObjectNear;
 
 // A rig element whose mesh build adds two anchorages and counts its calls.
-class RigDeTest : public t_ElementRig {
+class TestRigElement : public t_ElementRig {
 public:
     void CalculerMaillage() override {
         ++constructions;
@@ -42,7 +42,7 @@ TEST(ElementRig, UpdateCounter) {
 }
 
 TEST(ElementRig, AnchorageAccessorsBuildOnce) {
-    RigDeTest e;
+    TestRigElement e;
     EXPECT_EQ(e.constructions, 0);
     EXPECT_EQ(e.AncragesInduits().Count(), 2);
     EXPECT_EQ(e.constructions, 1);
@@ -55,8 +55,8 @@ TEST(ElementRig, AnchorageAccessorsBuildOnce) {
 
     // The copy keeps the lists and starts with the counter at 0.
     e.BeginUpdate();
-    const std::unique_ptr<t_element3D> copie = e.get_copy();
-    auto* rig = dynamic_cast<t_ElementRig*>(copie.get());
+    const std::unique_ptr<t_element3D> copy = e.get_copy();
+    auto* rig = dynamic_cast<t_ElementRig*>(copy.get());
     ASSERT_NE(rig, nullptr);
     EXPECT_FALSE(rig->IsInUpdate());
 }
@@ -72,15 +72,15 @@ TEST(ElementRig, AnchorageSymbolMesh) {
     EXPECT_EQ(e.Normales().Count(), 3);
     ASSERT_EQ(e.facettes().Count(), 12);
     for (int f = 0; f < 12; ++f) {
-        const t_liste_entiers& rangee = *e.facettes().Get_liste(f);
-        ASSERT_EQ(rangee.Count(), 6);
-        EXPECT_EQ(rangee.get_valeur(1), 0);  // the centre first
-        const t_vect3 A = e.Noeuds().get_element(rangee.get_valeur(1));
-        const t_vect3 B = e.Noeuds().get_element(rangee.get_valeur(3));
-        const t_vect3 C = e.Noeuds().get_element(rangee.get_valeur(5));
+        const t_liste_entiers& row = *e.facettes().Get_liste(f);
+        ASSERT_EQ(row.Count(), 6);
+        EXPECT_EQ(row.get_valeur(1), 0);  // the centre first
+        const t_vect3 A = e.Noeuds().get_element(row.get_valeur(1));
+        const t_vect3 B = e.Noeuds().get_element(row.get_valeur(3));
+        const t_vect3 C = e.Noeuds().get_element(row.get_valeur(5));
         t_vect3 n = produit_vectoriel_3d(vecteur_3d(A, B), vecteur_3d(A, C));
         normaliser_3d(n);
-        EXPECT_TRUE(ObjectNear(n, e.Normales().get_element(rangee.get_valeur(0)), 1e-4)) << "facet " << f;
+        EXPECT_TRUE(ObjectNear(n, e.Normales().get_element(row.get_valeur(0)), 1e-4)) << "facet " << f;
     }
     EXPECT_EQ(e.ListeCoulSiExiste(MeshColourList::AmbiantesFacettes), nullptr);
     EXPECT_EQ(e.ListeCoulSiExiste(MeshColourList::AmbiantesMailles), nullptr);
@@ -102,30 +102,30 @@ TEST(ElementRig, SymbolColourPadding) {
     e.Allouer_maille(std::array<std::int32_t, 2>{0, 1});
     e.Allouer_maille(std::array<std::int32_t, 2>{1, 2});
 
-    const t_coul4Byte rouge{255, 0, 0, 255};
-    e.AjouterMaillageAncrage({0, 0, 0}, 0.1f, rouge, true);
-    const t_liste_coul4Byte& facettes = e.ListeCoulAmbiantesFacettes();
-    const t_liste_coul4Byte& mailles = e.ListeCoulAmbiantesMailles();
-    ASSERT_EQ(facettes.Count(), 17);
-    ASSERT_EQ(mailles.Count(), 5);
-    const t_coul4Byte couleurElement{10, 20, 30, 200};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(facettes.get_element(i), couleurElement);
-    for (int i = 5; i < 17; ++i) EXPECT_EQ(facettes.get_element(i), rouge);
-    EXPECT_EQ(mailles.get_element(1), couleurElement);
-    EXPECT_EQ(mailles.get_element(2), rouge);
+    const t_coul4Byte red{255, 0, 0, 255};
+    e.AjouterMaillageAncrage({0, 0, 0}, 0.1f, red, true);
+    const t_liste_coul4Byte& facets = e.ListeCoulAmbiantesFacettes();
+    const t_liste_coul4Byte& meshes = e.ListeCoulAmbiantesMailles();
+    ASSERT_EQ(facets.Count(), 17);
+    ASSERT_EQ(meshes.Count(), 5);
+    const t_coul4Byte elementColour{10, 20, 30, 200};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(facets.get_element(i), elementColour);
+    for (int i = 5; i < 17; ++i) EXPECT_EQ(facets.get_element(i), red);
+    EXPECT_EQ(meshes.get_element(1), elementColour);
+    EXPECT_EQ(meshes.get_element(2), red);
 }
 
 TEST(ElementRig, DxfPointEntities) {
-    RigDeTest e;
+    TestRigElement e;
     e.set_couleur({1, 2, 3});
     t_mat44 translation = mat44_identite;
     translation[0][3] = 5;
     e.set_position(translation);
 
-    t_blocDxf2005 bloc;
-    e.CompleterListeElementDXF2005(mat44_identite, bloc, true, false);
-    ASSERT_EQ(bloc.Count(), 2);
-    const t_elementDxf2005& p = *bloc.get_elementDxf2005(1);
+    t_blocDxf2005 block;
+    e.CompleterListeElementDXF2005(mat44_identite, block, true, false);
+    ASSERT_EQ(block.Count(), 2);
+    const t_elementDxf2005& p = *block.get_elementDxf2005(1);
     EXPECT_EQ(p.f_fonction, F_POINT2005);
     EXPECT_EQ(p.f_identificateur, "TIP");
     EXPECT_EQ(p.f_layer, "0");
@@ -139,11 +139,11 @@ TEST(ElementRig, DxfPointEntities) {
     EXPECT_TRUE(ObjectNear(global.get_elementDxf2005(1)->f_pt1, t_vect3{0, 1, 12}));
 
     e.set_aDessiner(false);
-    t_blocDxf2005 cache, tous;
+    t_blocDxf2005 cache, all;
     e.CompleterListeElementDXF2005(mat44_identite, cache, true, false);
-    e.CompleterListeElementDXF2005(mat44_identite, tous, false, false);
+    e.CompleterListeElementDXF2005(mat44_identite, all, false, false);
     EXPECT_EQ(cache.Count(), 0);
-    EXPECT_EQ(tous.Count(), 2);
+    EXPECT_EQ(all.Count(), 2);
 }
 
 TEST(InducedAnchorageParams, ResetAndTravellers) {

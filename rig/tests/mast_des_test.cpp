@@ -17,7 +17,7 @@ namespace {
 using tv::test::ObjectNear;
 
 // Reads the lines of one written block back into a new parameter record.
-std::unique_ptr<t_pMat> Relire(const t_liste_lignes& p_lignes) {
+std::unique_ptr<t_pMat> Reread(const t_liste_lignes& p_lignes) {
     static const std::map<std::string, t_parametre> k_codes{
         {"nom", pa_nom},
         {"visible", pa_visible},
@@ -41,32 +41,32 @@ std::unique_ptr<t_pMat> Relire(const t_liste_lignes& p_lignes) {
     for (const std::string& l : p_lignes) {
         const auto it = k_codes.find(l.substr(0, l.find('=')));
         if (it == k_codes.end()) continue;
-        std::string ligne = l;
-        bool suite = false;
-        p->LireParamValueFromLigneFichierDES(it->second, ligne, suite);
+        std::string line = l;
+        bool continued = false;
+        p->LireParamValueFromLigneFichierDES(it->second, line, continued);
     }
     return p;
 }
 
-std::unique_ptr<t_pMat> ParametresComplets() {
+std::unique_ptr<t_pMat> FullParameters() {
     auto p = std::make_unique<t_pMat>();
     p->nom = "MAST";
-    bool suite = false;
-    for (auto [code, texte] : std::initializer_list<std::pair<t_parametre, std::string>>{
+    bool continued = false;
+    for (auto [code, text] : std::initializer_list<std::pair<t_parametre, std::string>>{
              {pa_sections, "sections=(0.1,0.08,0)(0.09,0.07,12,0.01,0.002)"},
              {pa_cintre, "cintre=(2,40)"},
              {pa_ancragesinduits, "ancragesinduits=(hound,0,0,9)(tip,0,0.1,11,0,255,0,0,255)"},
              {pa_listePts, "listepts=(0,0,0)(0.1,0,6)(0,0,12)"}}) {
-        std::string ligne = texte;
-        p->LireParamValueFromLigneFichierDES(code, ligne, suite);
+        std::string line = text;
+        p->LireParamValueFromLigneFichierDES(code, line, continued);
     }
     p->setSquareSections();
     p->f_listeRediscretiseSections.SET_valeur(0, true);
-    auto interne = std::make_unique<t_polygone_2d>();
-    interne->Ajouter({0.01f, 0});
-    interne->Ajouter({0, 0.01f});
-    interne->Ajouter({-0.01f, 0});
-    p->f_listePolySectionsInternes.get_element(1)->Ajouter(std::move(interne));
+    auto innerOutline = std::make_unique<t_polygone_2d>();
+    innerOutline->Ajouter({0.01f, 0});
+    innerOutline->Ajouter({0, 0.01f});
+    innerOutline->Ajouter({-0.01f, 0});
+    p->f_listePolySectionsInternes.get_element(1)->Ajouter(std::move(innerOutline));
     p->f_listeRefSections = {"SEC (A)", "B,2"};
     t_sectionProperties r = k_sectionPropertiesDefaut;
     r.Sec_Area = 0.0012f;
@@ -88,44 +88,44 @@ std::unique_ptr<t_pMat> ParametresComplets() {
     return p;
 }
 
-std::vector<std::string> Valeurs(const std::string& p_ligne) {
+std::vector<std::string> Values(const std::string& p_ligne) {
     std::vector<std::string> v;
-    std::string interieur = p_ligne.substr(p_ligne.find('(') + 1);
-    interieur.pop_back();
-    std::stringstream ss(interieur);
+    std::string inner = p_ligne.substr(p_ligne.find('(') + 1);
+    inner.pop_back();
+    std::stringstream ss(inner);
     std::string item;
     while (std::getline(ss, item, ',')) v.push_back(item);
     return v;
 }
 
 TEST(MastDes, BlockRoundTrip) {
-    t_Mat tube(ParametresComplets());
-    t_liste_lignes premier;
-    tube.Ecrire_DansStringList(premier, "", nullptr, false, false);
-    ASSERT_GE(premier.size(), 10u);
-    EXPECT_EQ(premier.front(), "[MAT");
-    EXPECT_EQ(premier.back(), "]");
+    t_Mat tube(FullParameters());
+    t_liste_lignes first;
+    tube.Ecrire_DansStringList(first, "", nullptr, false, false);
+    ASSERT_GE(first.size(), 10u);
+    EXPECT_EQ(first.front(), "[MAT");
+    EXPECT_EQ(first.back(), "]");
 
-    t_Mat relu(Relire(premier));
+    t_Mat reread(Reread(first));
     t_liste_lignes second;
-    relu.Ecrire_DansStringList(second, "", nullptr, false, false);
-    ASSERT_EQ(premier.size(), second.size());
-    for (std::size_t i = 0; i < premier.size(); ++i) {
-        if (premier[i].rfind("description=", 0) != 0) {
-            EXPECT_EQ(premier[i], second[i]);
+    reread.Ecrire_DansStringList(second, "", nullptr, false, false);
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i].rfind("description=", 0) != 0) {
+            EXPECT_EQ(first[i], second[i]);
             continue;
         }
         // The x 1e6 values may differ in their last digit.
-        const std::vector<std::string> a = Valeurs(premier[i]), b = Valeurs(second[i]);
+        const std::vector<std::string> a = Values(first[i]), b = Values(second[i]);
         ASSERT_EQ(a.size(), b.size());
         for (std::size_t k = 0; k < a.size(); ++k) {
             if (a[k] == b[k]) continue;
             EXPECT_TRUE(tv::test::NearRel(std::atof(a[k].c_str()), std::atof(b[k].c_str()), 1e-6)) << k;
         }
-        EXPECT_NE(premier[i].find("Alu 6061 {T6}_ E_70"), std::string::npos);
+        EXPECT_NE(first[i].find("Alu 6061 {T6}_ E_70"), std::string::npos);
         EXPECT_EQ(a.size(), 58u + 16u * 2u);
     }
-    const t_pMat& p = relu.pMat();
+    const t_pMat& p = reread.pMat();
     EXPECT_EQ(p.f_listeRefSections, (t_liste_lignes{"SEC _A_", "B_2"}));
     EXPECT_EQ(p.infos_dossier.id, "J-1_ a");
     EXPECT_EQ(p.f_listePolySectionsInternes.get_element(1)->Count(), 1);
@@ -135,31 +135,31 @@ TEST(MastDes, BlockRoundTrip) {
 
 TEST(MastDes, TubeWithoutSections) {
     t_Mat tube(std::make_unique<t_pMat>());
-    t_liste_lignes lignes;
-    tube.Ecrire_DansStringList(lignes, "", nullptr, false, false);
+    t_liste_lignes lines;
+    tube.Ecrire_DansStringList(lines, "", nullptr, false, false);
     int sections = 0;
-    for (const std::string& l : lignes) sections += l.rfind("section", 0) == 0;
+    for (const std::string& l : lines) sections += l.rfind("section", 0) == 0;
     EXPECT_EQ(sections, 0);
-    const auto commence = [&](const std::string& debut) {
-        return std::any_of(lignes.begin(), lignes.end(),
-                           [&](const std::string& l) { return l.rfind(debut, 0) == 0; });
+    const auto startsWith = [&](const std::string& prefix) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     };
-    EXPECT_TRUE(commence("longueur="));
-    EXPECT_TRUE(commence("dossier=("));
-    EXPECT_TRUE(commence("listepts="));
-    for (const std::string& l : lignes) {
+    EXPECT_TRUE(startsWith("longueur="));
+    EXPECT_TRUE(startsWith("dossier=("));
+    EXPECT_TRUE(startsWith("listepts="));
+    for (const std::string& l : lines) {
         if (l.rfind("description=", 0) == 0) {
-            EXPECT_EQ(Valeurs(l).size(), 58u);
+            EXPECT_EQ(Values(l).size(), 58u);
         }
     }
     // Written and read back, the tube still builds (an empty skin).
-    t_Mat relu(Relire(lignes));
-    relu.Recalculer3DSiNecessaire();
-    EXPECT_EQ(relu.NbSecGlob(), 0);
+    t_Mat reread(Reread(lines));
+    reread.Recalculer3DSiNecessaire();
+    EXPECT_EQ(reread.NbSecGlob(), 0);
 }
 
 TEST(MastDes, Scaling) {
-    t_Mat a(ParametresComplets());
+    t_Mat a(FullParameters());
     a.ScaleElemExceptSections(2, &a);
     const t_pMat& p = a.pMat();
     EXPECT_TRUE(ObjectNear(p.f_sectionsTube.get_element(1), t_vect3{0.09f, 0.07f, 24}));
@@ -172,7 +172,7 @@ TEST(MastDes, Scaling) {
     EXPECT_FLOAT_EQ(p.diago, 0.02f);
     EXPECT_TRUE(ObjectNear(p.f_polylineCintre3d.get_element(2), t_vect3{0, 0, 24}));
 
-    t_Mat b(ParametresComplets());
+    t_Mat b(FullParameters());
     b.ScaleElem(2, nullptr);
     const t_pMat& q = b.pMat();
     EXPECT_TRUE(ObjectNear(q.f_sectionsTube.get_element(1), t_vect3{0.18f, 0.14f, 24}));
@@ -186,61 +186,61 @@ TEST(MastDes, Scaling) {
 }
 
 TEST(MastDes, DependentReference) {
-    t_Mat tube(ParametresComplets());
-    t_liste_lignes refs, noms, internes;
-    tube.GetRefElementDependants(refs, false, false, &noms);
-    tube.GetRefInterneElementDependants(internes, false, false);
+    t_Mat tube(FullParameters());
+    t_liste_lignes refs, names, innerOutlines;
+    tube.GetRefElementDependants(refs, false, false, &names);
+    tube.GetRefInterneElementDependants(innerOutlines, false, false);
     EXPECT_EQ(refs, (t_liste_lignes{"HULL"}));
-    EXPECT_EQ(noms, (t_liste_lignes{"MAST"}));
-    EXPECT_EQ(internes, (t_liste_lignes{"STEP"}));
+    EXPECT_EQ(names, (t_liste_lignes{"MAST"}));
+    EXPECT_EQ(innerOutlines, (t_liste_lignes{"STEP"}));
     tube.SetNomRefElementDependant(1, "X");
     tube.SetNomRefElementDependant(0, "DECK");
     tube.SetNomRefInterneElementDependant(0, "PLATE");
     EXPECT_EQ(tube.pMat().f_RefPt1, "DECK");
     EXPECT_EQ(tube.pMat().f_RefInternePt1, "PLATE");
     tube.set_aDessiner(false);
-    t_liste_lignes vide;
-    tube.GetRefElementDependants(vide, false, true, nullptr);
-    EXPECT_TRUE(vide.empty());
+    t_liste_lignes empty;
+    tube.GetRefElementDependants(empty, false, true, nullptr);
+    EXPECT_TRUE(empty.empty());
 }
 
-std::string Joindre(const t_liste_lignes& l) {
+std::string Joined(const t_liste_lignes& l) {
     std::string s;
     for (const std::string& x : l) s += x + "\n";
     return s;
 }
 
 TEST(MastReport, ModesSectionsAndAnchorages) {
-    t_Mat tube(ParametresComplets());
+    t_Mat tube(FullParameters());
     tube.set_identificateur("MAST");
     t_liste_lignes html;
     tube.ExportToReport(html, true);
-    const std::string texte = Joindre(html);
-    EXPECT_NE(texte.find("Free, only fore-aft (Rot. stiffness coeff.: Default)"), std::string::npos);
-    EXPECT_NE(texte.find("2.00% @ 40.00%"), std::string::npos);
-    EXPECT_NE(texte.find("Tube sections"), std::string::npos);
-    EXPECT_NE(texte.find("Internal points"), std::string::npos);
-    EXPECT_LT(texte.find("HOUND"), texte.find("TIP"));
-    EXPECT_NE(texte.find("(Pos, Y and Z in local coordinate system)"), std::string::npos);
+    const std::string text = Joined(html);
+    EXPECT_NE(text.find("Free, only fore-aft (Rot. stiffness coeff.: Default)"), std::string::npos);
+    EXPECT_NE(text.find("2.00% @ 40.00%"), std::string::npos);
+    EXPECT_NE(text.find("Tube sections"), std::string::npos);
+    EXPECT_NE(text.find("Internal points"), std::string::npos);
+    EXPECT_LT(text.find("HOUND"), text.find("TIP"));
+    EXPECT_NE(text.find("(Pos, Y and Z in local coordinate system)"), std::string::npos);
 
-    t_Mat vide(std::make_unique<t_pMat>());
+    t_Mat empty(std::make_unique<t_pMat>());
     t_liste_lignes html2;
-    vide.ExportToReport(html2, false);
-    const std::string texte2 = Joindre(html2);
-    EXPECT_NE(texte2.find("Blocked"), std::string::npos);
-    EXPECT_EQ(texte2.find("Internal points"), std::string::npos);
+    empty.ExportToReport(html2, false);
+    const std::string text2 = Joined(html2);
+    EXPECT_NE(text2.find("Blocked"), std::string::npos);
+    EXPECT_EQ(text2.find("Internal points"), std::string::npos);
     // Parsed by Python's html.parser when it is on this machine.
     if (std::system("python3 -c 'import html.parser' > /dev/null 2>&1") == 0) {
-        const std::string chemin = ::testing::TempDir() + "mast_report.html";
-        FILE* f = std::fopen(chemin.c_str(), "w");
+        const std::string path = ::testing::TempDir() + "mast_report.html";
+        FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
-        std::fputs(texte2.c_str(), f);
+        std::fputs(text2.c_str(), f);
         std::fclose(f);
-        const std::string commande =
+        const std::string command =
             "python3 -c \"import html.parser,sys; p=html.parser.HTMLParser(); "
             "p.feed(open(sys.argv[1]).read()); p.close()\" " +
-            chemin;
-        EXPECT_EQ(std::system(commande.c_str()), 0);
+            path;
+        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 }
 

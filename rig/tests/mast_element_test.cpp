@@ -21,11 +21,11 @@ using tv::test::ObjectNear;
 
 std::unique_ptr<t_pMat> Tube(const std::string& p_sections, float p_va = 0.0f, float p_po = 50.0f) {
     auto p = std::make_unique<t_pMat>();
-    std::string ligne = p_sections;
-    bool suite = false;
-    p->LireParamValueFromLigneFichierDES(pa_sections, ligne, suite);
-    std::string cintre = "cintre=(" + std::to_string(p_va) + "," + std::to_string(p_po) + ")";
-    p->LireParamValueFromLigneFichierDES(pa_cintre, cintre, suite);
+    std::string line = p_sections;
+    bool continued = false;
+    p->LireParamValueFromLigneFichierDES(pa_sections, line, continued);
+    std::string bend = "cintre=(" + std::to_string(p_va) + "," + std::to_string(p_po) + ")";
+    p->LireParamValueFromLigneFichierDES(pa_cintre, bend, continued);
     return p;
 }
 
@@ -51,11 +51,11 @@ TEST(MastElement, SectionCountFollowsSubElements) {
         std::int32_t n;
         std::string sections;
         std::int32_t R;
-    } cas[] = {{50, "sections=(0.05,0.03,0)(0.04,0.02,10)", 50},
-               {4, "sections=(0.05,0.03,0)(0.05,0.03,5)(0.04,0.02,10)", 3},
-               {0, "sections=(0.05,0.03,0)(0.04,0.02,10)", 2},
-               {800, "sections=(0.05,0.03,0)(0.04,0.02,10)", 500}};
-    for (const auto& c : cas) {
+    } cases[] = {{50, "sections=(0.05,0.03,0)(0.04,0.02,10)", 50},
+                 {4, "sections=(0.05,0.03,0)(0.05,0.03,5)(0.04,0.02,10)", 3},
+                 {0, "sections=(0.05,0.03,0)(0.04,0.02,10)", 2},
+                 {800, "sections=(0.05,0.03,0)(0.04,0.02,10)", 500}};
+    for (const auto& c : cases) {
         auto p = Tube(c.sections);
         p->f_StructureSubElemsNumber = c.n;
         t_Mat tube(std::move(p));
@@ -92,17 +92,17 @@ TEST(MastElement, MappingRoundTripOnABentTube) {
         t_vect3 dir;
         const t_vect3 image =
             tube.TransformerVersRepereElement(tube.GetImagePoint(P, true, L, 0.001f, rot, dir));
-        const t_vect3 retour = tube.GetInverseImagePoint(image);
-        EXPECT_NEAR(retour[2], P[2], L / 50000 * 2) << P[2];
-        EXPECT_NEAR(retour[0], P[0], 1e-3);
-        EXPECT_NEAR(retour[1], P[1], 1e-3);
+        const t_vect3 back = tube.GetInverseImagePoint(image);
+        EXPECT_NEAR(back[2], P[2], L / 50000 * 2) << P[2];
+        EXPECT_NEAR(back[0], P[0], 1e-3);
+        EXPECT_NEAR(back[1], P[1], 1e-3);
     }
     // Before the start, with the limits passed: on the start tangent.
     t_mat44 rot;
     t_vect3 dir;
     const t_vect3 C0 = tube.cintre()->Point_a(0);
-    const t_vect3 avant = tube.GetImagePoint({0, 0, -1}, true, L, 0.001f, rot, dir);
-    EXPECT_NEAR(distance_3d(avant, C0), 1.0f, 1e-4);
+    const t_vect3 before = tube.GetImagePoint({0, 0, -1}, true, L, 0.001f, rot, dir);
+    EXPECT_NEAR(distance_3d(before, C0), 1.0f, 1e-4);
     EXPECT_EQ(tube.GetImagePoint({0, 0, -1}, false, L, 0.001f, rot, dir), C0);
 }
 
@@ -125,9 +125,9 @@ TEST(MastElement, PolylineBend) {
 
 TEST(MastElement, ConnectionsAreCreatedOnce) {
     auto p = Tube("sections=(0.05,0.03,0)(0.04,0.02,10)");
-    std::string ligne = "ancragesinduits=(lowercon,0,0,0)";
-    bool suite = false;
-    p->LireParamValueFromLigneFichierDES(pa_ancragesinduits, ligne, suite);
+    std::string line = "ancragesinduits=(lowercon,0,0,0)";
+    bool continued = false;
+    p->LireParamValueFromLigneFichierDES(pa_ancragesinduits, line, continued);
     p->f_SpecificLowerConnection = true;
     p->f_LowerConnection = {0, 0, 1};
     t_Mat tube(std::move(p));
@@ -140,24 +140,24 @@ TEST(MastElement, ConnectionsAreCreatedOnce) {
 }
 
 TEST(MastElement, NeutralAxisColour) {
-    for (const auto& [couleur, attendu] :
+    for (const auto& [colour, expected] :
          {std::pair{t_coulRGB{100, 100, 100}, t_coul4Byte{255, 255, 255, 255}},
           std::pair{t_coulRGB{200, 200, 200}, t_coul4Byte{0, 0, 0, 255}}}) {
         auto p = Tube("sections=(0.05,0.03,0)(0.04,0.02,10)");
         p->f_ShowNeutralAxis = true;
-        p->teinte = couleur;  // the element takes its colour from its parameters
+        p->teinte = colour;  // the element takes its colour from its parameters
         t_Mat tube(std::move(p));
         tube.Recalculer3DSiNecessaire();
         const t_liste_coul4Byte& c = tube.ListeCoulAmbiantesMailles();
         ASSERT_EQ(c.Count(), 50 + 37 + 1);
-        EXPECT_EQ(c.get_element(87), attendu);
+        EXPECT_EQ(c.get_element(87), expected);
     }
 }
 
 TEST(MastElement, CopyKeepsParametersAndCurve) {
     t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)", 2, 40));
-    const std::unique_ptr<t_element3D> copie = tube.get_copy();
-    auto* m = dynamic_cast<t_Mat*>(copie.get());
+    const std::unique_ptr<t_element3D> copy = tube.get_copy();
+    auto* m = dynamic_cast<t_Mat*>(copy.get());
     ASSERT_NE(m, nullptr);
     EXPECT_NE(&m->pMat(), &tube.pMat());
     EXPECT_NEAR(m->GetLongueurDevCintre(), tube.GetLongueurDevCintre(), 1e-6);
@@ -169,29 +169,29 @@ TEST(MastElement, CopyKeepsParametersAndCurve) {
 namespace {
 
 // Places every anchorage but the first on the deformed rig at (1, n, 0).
-class PlaceurDeTest : public t_PlaceurRigDeforme {
+class TestPlacer : public DeformedRigPlacer {
 public:
-    bool PlacerAncrage(const t_Mat&, const std::string& p_nom, t_vect3& pv_point, t_mat44&) override {
+    bool PlaceAnchorage(const t_Mat&, const std::string& p_nom, t_vect3& pv_point, t_mat44&) override {
         if (p_nom == "Anc_0") return false;
-        pv_point = {1, float(++appels), 0};
+        pv_point = {1, float(++calls), 0};
         return true;
     }
-    int appels = 0;
+    int calls = 0;
 };
 
 TEST(MastElement, DeformedRigPlacesTheAnchorages) {
-    PlaceurDeTest placeur;
-    SetPlaceurRigDeforme(&placeur);
-    t_elt3d_complexe rigDeforme;
+    TestPlacer placer;
+    SetDeformedRigPlacer(&placer);
+    t_elt3d_complexe deformedRig;
     t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
-    tube.setListeObjRigDeforme(&rigDeforme, nullptr, mat44_identite, 2);
+    tube.setListeObjRigDeforme(&deformedRig, nullptr, mat44_identite, 2);
     tube.Recalculer3DSiNecessaire();
     // The skin is not built while the deformed rig is shown.
     EXPECT_EQ(tube.Noeuds().Count(), 14);
     ASSERT_EQ(tube.AncragesInduits().Count(), 2);
     EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{1, 1, 0}, 1e-5));
     tube.setListeObjRigDeforme(nullptr, nullptr, mat44_identite, 0);
-    SetPlaceurRigDeforme(nullptr);
+    SetDeformedRigPlacer(nullptr);
     tube.invalider3D();
     EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0, 10, 0}, 1e-4));
 }
@@ -203,20 +203,20 @@ namespace {
 // Without a test placer the tube finds its anchorages on the structural
 // model of the deformed rig, by their structural names.
 TEST(MastElement, AnchorageFoundOnTheDeformedStructuralModel) {
-    t_CST_listeObject rigDeforme;
-    rigDeforme.topliste = &rigDeforme;
-    auto* pied = new t_CST_PTS();
-    pied->Pos = {0, 0, 0};
-    rigDeforme.AjouterCST(pied);
+    t_CST_listeObject deformedRig;
+    deformedRig.topliste = &deformedRig;
+    auto* foot = new t_CST_PTS();
+    foot->Pos = {0, 0, 0};
+    deformedRig.AjouterCST(foot);
     auto* rotation = new t_CST_PTS();  // a quarter turn about the solver's x axis
     rotation->Pos = {std::sqrt(0.5f), 0, 0};
-    rigDeforme.AjouterCST(rotation);
-    auto* ancrage = new t_CST_PTD();
-    ancrage->SetNomCST(ConstruireNomCST("Mast", "Anc_1", MT_EF));
-    ancrage->lienP = pied;
-    ancrage->lienPr = rotation;
-    ancrage->f_Pos = {0.5f, -9.0f, 0.2f};
-    rigDeforme.AjouterCST(ancrage);
+    deformedRig.AjouterCST(rotation);
+    auto* anchorage = new t_CST_PTD();
+    anchorage->SetNomCST(ConstruireNomCST("Mast", "Anc_1", MT_EF));
+    anchorage->lienP = foot;
+    anchorage->lienPr = rotation;
+    anchorage->f_Pos = {0.5f, -9.0f, 0.2f};
+    deformedRig.AjouterCST(anchorage);
 
     std::vector<std::string> messages;
     tv::SetUserMessageHook([&](const std::string& m) { messages.push_back(m); });
@@ -224,21 +224,21 @@ TEST(MastElement, AnchorageFoundOnTheDeformedStructuralModel) {
     t_Mat tube(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
     tube.pMat().nom = "Mast";
     tube.ReInitFromParams(true);
-    tube.setListeObjRigDeforme(&rigDeforme, nullptr, P, MT_EF);
+    tube.setListeObjRigDeforme(&deformedRig, nullptr, P, MT_EF);
     ASSERT_EQ(tube.AncragesInduits().Count(), 2);
-    t_Mat droit(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
-    const t_placementAncrageDeforme attendu =
-        PlacerAncrageSurRigDeforme("Anc_1", droit.RotAncragesInduits().get_element(1), nullptr, &tube,
-                                   &rigDeforme, nullptr, P, MT_EF, false, "Mast", "t_Mat");
-    ASSERT_TRUE(attendu.found);
+    t_Mat straight(Tube("sections=(0.05,0.03,0)(0.04,0.02,10)"));
+    const DeformedAnchoragePlacement expected =
+        PlacerAncrageSurRigDeforme("Anc_1", straight.RotAncragesInduits().get_element(1), nullptr, &tube,
+                                   &deformedRig, nullptr, P, MT_EF, false, "Mast", "t_Mat");
+    ASSERT_TRUE(expected.found);
     // The offset turned by the node's rotation to (0.5, -0.2, -9) in the
     // solver's axes, then into rig axes (the solver's -y is the rig's z).
     EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), t_vect3{0.5f, -9.0f, 0.2f}, 1e-4));
-    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), attendu.position, 1e-4));
+    EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(1), expected.position, 1e-4));
     const t_mat44& r = tube.RotAncragesInduits().get_element(1);
     for (std::size_t i = 0; i < 4; ++i)
-        for (std::size_t j = 0; j < 4; ++j) EXPECT_NEAR(r[i][j], attendu.rotation[i][j], 1e-5);
-    const t_mat44& r0 = droit.RotAncragesInduits().get_element(1);
+        for (std::size_t j = 0; j < 4; ++j) EXPECT_NEAR(r[i][j], expected.rotation[i][j], 1e-5);
+    const t_mat44& r0 = straight.RotAncragesInduits().get_element(1);
     EXPECT_GT(std::fabs(r[1][1] - r0[1][1]) + std::fabs(r[2][1] - r0[2][1]), 0.5f);  // turned
     // "Anc_0" has no node in the model: the straight tube's point stays.
     EXPECT_TRUE(ObjectNear(tube.AncragesInduits().get_element(0), t_vect3{0, 0, 0}, 1e-4));

@@ -15,7 +15,7 @@ namespace {
 
 using tv::test::ObjectNear;
 
-t_listeSectionProperties Masses(std::initializer_list<float> p_ml) {
+t_listeSectionProperties MassRecords(std::initializer_list<float> p_ml) {
     t_listeSectionProperties l;
     for (const float ml : p_ml) {
         t_sectionProperties p = k_sectionPropertiesDefaut;
@@ -32,43 +32,43 @@ t_polygone_3d Poly(std::initializer_list<t_vect3> p_points) {
 }
 
 TEST(PolylineMass, VaryingLinearMass) {
-    const t_listeSectionProperties props = Masses({1, 3});
-    float masse = 0;
+    const t_listeSectionProperties props = MassRecords({1, 3});
+    float mass = 0;
     t_vect3 centre{};
-    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {0, 0, 10}}), &props, 0, masse, centre);
-    EXPECT_NEAR(masse, 20.0f, 1e-4);
+    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {0, 0, 10}}), &props, 0, mass, centre);
+    EXPECT_NEAR(mass, 20.0f, 1e-4);
     // The ten-part sums, not the exact integral's 5.833.
     EXPECT_TRUE(ObjectNear(centre, t_vect3{0, 0, 5.825f}, 1e-5));
 }
 
 TEST(PolylineMass, UniformRepeatedAndMasslessPoints) {
-    float masse = 0;
+    float mass = 0;
     t_vect3 centre{};
-    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {4, 0, 0}}), nullptr, 2, masse, centre);
-    EXPECT_NEAR(masse, 8.0f, 1e-5);
+    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {4, 0, 0}}), nullptr, 2, mass, centre);
+    EXPECT_NEAR(mass, 8.0f, 1e-5);
     EXPECT_TRUE(ObjectNear(centre, t_vect3{2, 0, 0}));
 
     // A repeated point adds nothing and leaves the centre finite.
-    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {0, 0, 0}, {4, 0, 0}}), nullptr, 2, masse, centre);
-    EXPECT_NEAR(masse, 8.0f, 1e-5);
+    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {0, 0, 0}, {4, 0, 0}}), nullptr, 2, mass, centre);
+    EXPECT_NEAR(mass, 8.0f, 1e-5);
     EXPECT_TRUE(std::isfinite(centre[0]) && std::isfinite(centre[1]) && std::isfinite(centre[2]));
     EXPECT_TRUE(ObjectNear(centre, t_vect3{2, 0, 0}));
 
-    const t_listeSectionProperties zero = Masses({0, 0});
-    CalculerMasseEtCentrePolyligne(Poly({{1, 2, 3}, {4, 0, 0}}), &zero, 5, masse, centre);
-    EXPECT_EQ(masse, 0.0f);
+    const t_listeSectionProperties zero = MassRecords({0, 0});
+    CalculerMasseEtCentrePolyligne(Poly({{1, 2, 3}, {4, 0, 0}}), &zero, 5, mass, centre);
+    EXPECT_EQ(mass, 0.0f);
     EXPECT_EQ(centre, (t_vect3{1, 2, 3}));
-    CalculerMasseEtCentrePolyligne(Poly({}), nullptr, 5, masse, centre);
-    EXPECT_EQ(masse, 0.0f);
+    CalculerMasseEtCentrePolyligne(Poly({}), nullptr, 5, mass, centre);
+    EXPECT_EQ(mass, 0.0f);
     EXPECT_EQ(centre, vect3_nul);
 }
 
 TEST(PolylineMass, ShortPropertyListUsesTheLastRecord) {
-    const t_listeSectionProperties props = Masses({2});
-    float masse = 0;
+    const t_listeSectionProperties props = MassRecords({2});
+    float mass = 0;
     t_vect3 centre{};
-    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {0, 0, 1}, {0, 0, 3}}), &props, 0, masse, centre);
-    EXPECT_NEAR(masse, 6.0f, 1e-5);
+    CalculerMasseEtCentrePolyligne(Poly({{0, 0, 0}, {0, 0, 1}, {0, 0, 3}}), &props, 0, mass, centre);
+    EXPECT_NEAR(mass, 6.0f, 1e-5);
     EXPECT_TRUE(ObjectNear(centre, t_vect3{0, 0, 1.5f}));
 }
 

@@ -17,10 +17,10 @@ namespace {
 
 using tv::test::ObjectNear;
 
-bool Lire(t_pMat& m, t_parametre p_code, std::string p_ligne, bool p_suite = false) {
-    bool suite = p_suite;
-    m.LireParamValueFromLigneFichierDES(p_code, p_ligne, suite);
-    return suite;
+bool Read(t_pMat& m, t_parametre p_code, std::string p_ligne, bool p_suite = false) {
+    bool continued = p_suite;
+    m.LireParamValueFromLigneFichierDES(p_code, p_ligne, continued);
+    return continued;
 }
 
 std::vector<t_vect2> Points(const t_polygone_2d& p) {
@@ -42,11 +42,11 @@ TEST(MastParams, Defaults) {
 
 TEST(MastParams, BendAndSections) {
     t_pMat m;
-    Lire(m, pa_cintre, "cintre=(2,40)");
+    Read(m, pa_cintre, "cintre=(2,40)");
     EXPECT_FLOAT_EQ(m.f_vaCintre, 0.02f);
     EXPECT_FLOAT_EQ(m.f_poCintre, 0.4f);
 
-    EXPECT_FALSE(Lire(m, pa_sections, "sections=(0.1,0.08,0)(0.09,0.07,10,0.01)"));
+    EXPECT_FALSE(Read(m, pa_sections, "sections=(0.1,0.08,0)(0.09,0.07,10,0.01)"));
     ASSERT_EQ(m.f_sectionsTube.Count(), 2);
     EXPECT_TRUE(ObjectNear(m.f_sectionsTube.get_element(1), t_vect3{0.09f, 0.07f, 10}));
     EXPECT_EQ(m.f_OffsetSectionsTube.get_element(0), (t_vect2{0, 0}));
@@ -58,20 +58,20 @@ TEST(MastParams, BendAndSections) {
     EXPECT_TRUE(m.f_listeRediscretiseSections.get_valeur(0) && m.f_listeRediscretiseSections.get_valeur(1));
 
     // A continued line ends with "/" and adds its stations after the others.
-    EXPECT_TRUE(Lire(m, pa_sections, "sections=(0.08,0.06,12,0.1,0.2)/"));
+    EXPECT_TRUE(Read(m, pa_sections, "sections=(0.08,0.06,12,0.1,0.2)/"));
     EXPECT_TRUE(ObjectNear(m.f_OffsetSectionsTube.get_element(2), t_vect2{0.1f, 0.2f}));
     EXPECT_EQ(m.f_listeRefSections.size(), 3u);
 
-    Lire(m, pa_tailleancragesinduits, "tailleancragesinduits=0.05");
+    Read(m, pa_tailleancragesinduits, "tailleancragesinduits=0.05");
     EXPECT_FLOAT_EQ(m.diago, 0.05f);
-    Lire(m, pa_listePts, "listepts=(0,0,0)(0.1,0,5)(0,0,10)");
+    Read(m, pa_listePts, "listepts=(0,0,0)(0.1,0,5)(0,0,10)");
     ASSERT_EQ(m.f_polylineCintre3d.Count(), 3);
     EXPECT_TRUE(ObjectNear(m.f_polylineCintre3d.get_element(1), t_vect3{0.1f, 0, 5}));
 }
 
 TEST(MastParams, InducedAnchorages) {
     t_pMat m;
-    Lire(m, pa_ancragesinduits, "ancragesinduits=(hound,0,0,12)(tip,0,0.1,8,0,255,0,0,255)");
+    Read(m, pa_ancragesinduits, "ancragesinduits=(hound,0,0,12)(tip,0,0.1,8,0,255,0,0,255)");
     ASSERT_EQ(m.listeNoms, (t_liste_lignes{"HOUND", "TIP"}));
     EXPECT_TRUE(ObjectNear(m.listePoints.get_element(1), t_vect3{0, 0.1f, 8}));
     EXPECT_TRUE(m.listeCouleursDefault.get_valeur(0));
@@ -82,51 +82,51 @@ TEST(MastParams, InducedAnchorages) {
 
 TEST(MastParams, CustomOutlinesFlagsAndReferences) {
     t_pMat m;
-    Lire(m, pa_sections, "sections=(0.1,0.08,0)(0.09,0.07,10)");
-    Lire(m, pa_sectionsCustom, "sectionscustom=(3,0.1,0,0,0.1,-0.1,0)(2,1,1,2,x)");
+    Read(m, pa_sections, "sections=(0.1,0.08,0)(0.09,0.07,10)");
+    Read(m, pa_sectionsCustom, "sectionscustom=(3,0.1,0,0,0.1,-0.1,0)(2,1,1,2,x)");
     EXPECT_EQ(Points(*m.f_listePolySections.get_element(0)),
               (std::vector<t_vect2>{{0.1f, 0}, {0, 0.1f}, {-0.1f, 0}}));
     // An unreadable coordinate becomes 0.
     EXPECT_EQ(Points(*m.f_listePolySections.get_element(1)), (std::vector<t_vect2>{{1, 1}, {2, 0}}));
 
     // More groups than outlines: one flag per outline remains.
-    Lire(m, pa_propSectionsCustom, "propsectionscustom=(0,1,2)(1,1,2)(0,0,0)(1,1,1)");
+    Read(m, pa_propSectionsCustom, "propsectionscustom=(0,1,2)(1,1,2)(0,0,0)(1,1,1)");
     ASSERT_EQ(m.f_listeRediscretiseSections.Count(), 2);
     EXPECT_FALSE(m.f_listeRediscretiseSections.get_valeur(0));
     EXPECT_TRUE(m.f_listeRediscretiseSections.get_valeur(1));
-    Lire(m, pa_propSectionsCustom, "propsectionscustom=(0,1,2)");
+    Read(m, pa_propSectionsCustom, "propsectionscustom=(0,1,2)");
     EXPECT_EQ(m.f_listeRediscretiseSections.Count(), 2);
 
-    Lire(m, pa_sectionsRef, "sectionsref=(Sec A)(SEC B,x)(SEC C)");
+    Read(m, pa_sectionsRef, "sectionsref=(Sec A)(SEC B,x)(SEC C)");
     EXPECT_EQ(m.f_listeRefSections, (t_liste_lignes{"Sec A", "SEC B"}));
 
-    Lire(m, pa_sectionsCustomInternalPoly, "sectionscustominternalpoly=(0)(1,3,0,0,1,0,0,1)/");
+    Read(m, pa_sectionsCustomInternalPoly, "sectionscustominternalpoly=(0)(1,3,0,0,1,0,0,1)/");
     ASSERT_EQ(m.f_listePolySectionsInternes.get_element(0)->Count(), 1);
     EXPECT_EQ(m.f_listePolySectionsInternes.get_element(0)->get_element(0)->Count(), 3);
     // The continued line goes on with station 1 and has no leading group.
-    Lire(m, pa_sectionsCustomInternalPoly, "(2,2,0,0,1,1,1,0,0)", true);
+    Read(m, pa_sectionsCustomInternalPoly, "(2,2,0,0,1,1,1,0,0)", true);
     ASSERT_EQ(m.f_listePolySectionsInternes.get_element(1)->Count(), 2);
     EXPECT_EQ(m.f_listePolySectionsInternes.get_element(1)->get_element(1)->Count(), 1);
 }
 
 TEST(MastParams, MalformedStationGroupsAreDropped) {
     t_pMat m;
-    Lire(m, pa_sections, "sections=(0.1,0.08,0)");
+    Read(m, pa_sections, "sections=(0.1,0.08,0)");
     // A count beyond the coordinates given, a negative count, and a group
     // for a station that does not exist change nothing.
-    Lire(m, pa_sectionsCustom, "sectionscustom=(99999999,1,2)");
+    Read(m, pa_sectionsCustom, "sectionscustom=(99999999,1,2)");
     EXPECT_EQ(m.f_listePolySections.get_element(0)->Count(), 0);
-    Lire(m, pa_sectionsCustom, "sectionscustom=(-3,1,2)(1,5,5)");
+    Read(m, pa_sectionsCustom, "sectionscustom=(-3,1,2)(1,5,5)");
     EXPECT_EQ(m.f_listePolySections.get_element(0)->Count(), 0);
-    Lire(m, pa_sectionsCustomInternalPoly, "sectionscustominternalpoly=(0)(1,5,0,0)(1,1,0,0)");
+    Read(m, pa_sectionsCustomInternalPoly, "sectionscustominternalpoly=(0)(1,5,0,0)(1,1,0,0)");
     EXPECT_EQ(m.f_listePolySectionsInternes.get_element(0)->Count(), 0);
     EXPECT_EQ(m.f_listePolySectionsInternes.Count(), 1);
 }
 
 TEST(MastParams, DescriptionCutAfterValue17) {
     t_pMat m;
-    std::string ligne = "description=(1,0.1,0.2,0.3,0,0,0,0,2,1,3,1.5,low ,up,ref,int,1)";
-    m.DES_InitFromLigneDescription(ligne);
+    std::string line = "description=(1,0.1,0.2,0.3,0,0,0,0,2,1,3,1.5,low ,up,ref,int,1)";
+    m.DES_InitFromLigneDescription(line);
     EXPECT_TRUE(m.f_SpecificLowerConnection);
     EXPECT_TRUE(ObjectNear(m.f_LowerConnection, t_vect3{0.1f, 0.2f, 0.3f}));
     EXPECT_FALSE(m.f_SpecificUpperConnection);
@@ -151,7 +151,7 @@ TEST(MastParams, DescriptionCutAfterValue17) {
 
 TEST(MastParams, DescriptionWithSectionRecords) {
     t_pMat m;
-    std::string ligne =
+    std::string line =
         "description=(0,0,0,0,0,0,0,0,0,0,2,1,,,,,0,"
         "2,0,1200,3,4,5,6,10,1,2,3,4,5,"            // records: height, area, I1, I2, I12, J
         "70,25,0.3,2700,1,"                         // moduli, density, kind
@@ -161,7 +161,7 @@ TEST(MastParams, DescriptionWithSectionRecords) {
         "1.2,1,3,30,15,0.5,2,0.8,IQSYS,RS,RE,7,1.7,0.02,1,"
         "0.002,0.003,"  // thicknesses
         "Alu 6061,Desc,69,26,0.33,2710,6,1,1,3,2,0.1,5,9)";
-    m.DES_InitFromLigneDescription(ligne);
+    m.DES_InitFromLigneDescription(line);
     ASSERT_EQ(m.f_sectionsProperties.Count(), 2);
     const t_sectionProperties a = m.f_sectionsProperties.get_element(0);
     const t_sectionProperties b = m.f_sectionsProperties.get_element(1);
@@ -203,8 +203,8 @@ TEST(MastParams, DescriptionWithSectionRecords) {
 
 TEST(MastParams, DescriptionRecordsCutShortTakeGroupDefaults) {
     t_pMat m;
-    std::string ligne = "description=(0,0,0,0,0,0,0,0,0,0,0,1,,,,,0,1,5,1200)";
-    m.DES_InitFromLigneDescription(ligne);
+    std::string line = "description=(0,0,0,0,0,0,0,0,0,0,0,1,,,,,0,1,5,1200)";
+    m.DES_InitFromLigneDescription(line);
     ASSERT_EQ(m.f_sectionsProperties.Count(), 1);
     const t_sectionProperties p = m.f_sectionsProperties.get_element(0);
     EXPECT_EQ(p.Sec_Height, 5.0f);
@@ -216,7 +216,7 @@ TEST(MastParams, DescriptionRecordsCutShortTakeGroupDefaults) {
 
 TEST(MastParams, SquareSectionsAndSynchronisation) {
     t_pMat m;
-    Lire(m, pa_sections, "sections=(0.05,0.03,4)(0.04,0.02,9)");
+    Read(m, pa_sections, "sections=(0.05,0.03,4)(0.04,0.02,9)");
     m.setSquareSections();
     EXPECT_EQ(Points(*m.f_listePolySections.get_element(0)), (std::vector<t_vect2>{{0.05f, 0},
                                                                                    {0.05f, 0.03f},
@@ -230,9 +230,9 @@ TEST(MastParams, SquareSectionsAndSynchronisation) {
     m.setSquareSections();  // again: replaced, not appended
     EXPECT_EQ(m.f_listePolySections.get_element(1)->Count(), 7);
 
-    t_sectionProperties premier = k_sectionPropertiesDefaut;
-    premier.Sec_Area = 3;
-    m.f_sectionsProperties.ajouter(premier);
+    t_sectionProperties first = k_sectionPropertiesDefaut;
+    first.Sec_Area = 3;
+    m.f_sectionsProperties.ajouter(first);
     m.SynchroniserSectionsProperties();
     ASSERT_EQ(m.f_sectionsProperties.Count(), 2);
     EXPECT_EQ(m.f_sectionsProperties.get_element(0).Sec_Height, 4.0f);
@@ -243,21 +243,21 @@ TEST(MastParams, SquareSectionsAndSynchronisation) {
 
 TEST(MastParams, CopyAndBaseCodes) {
     t_pMat m;
-    Lire(m, pa_sections, "sections=(0.05,0.03,4)");
-    Lire(m, pa_nom, "nom=MAST");
+    Read(m, pa_sections, "sections=(0.05,0.03,4)");
+    Read(m, pa_nom, "nom=MAST");
     m.Set_ExcludedFromTrimmingPreProcess(true);
     m.f_sectionsProperties.ajouter(k_sectionPropertiesDefaut);
-    const std::unique_ptr<t_pElt> copie = m.get_copy();
-    auto* c = dynamic_cast<t_pMat*>(copie.get());
+    const std::unique_ptr<t_pElt> copy = m.get_copy();
+    auto* c = dynamic_cast<t_pMat*>(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->nom, "MAST");
     EXPECT_TRUE(c->Get_ExcludedFromTrimmingPreProcess());
     EXPECT_EQ(c->f_listePolySections.Count(), 1);
     EXPECT_NE(c->f_listePolySections.get_element(0), m.f_listePolySections.get_element(0));
     EXPECT_EQ(c->f_sectionsProperties.Count(), 1);
-    std::string autre = "xyz";
-    bool suite = false;
-    EXPECT_FALSE(m.LireParamValueFromLigneFichierDES(pa_escalier, autre, suite));
+    std::string other = "xyz";
+    bool continued = false;
+    EXPECT_FALSE(m.LireParamValueFromLigneFichierDES(pa_escalier, other, continued));
 }
 
 TEST(MastParams, NettoyerTexteDES) {

@@ -11,46 +11,46 @@ namespace {
 
 using tv::test::ObjectNear;
 
-t_vect3 Appliquer(const t_mat44& M, const t_vect3& P) {
+t_vect3 Apply(const t_mat44& M, const t_vect3& P) {
     t_vect3 Q;
     mat44_transformer_point(M, P, Q);
     return Q;
 }
 
 TEST(ModelTypes, FromInteger) {
-    const std::pair<int, t_modelType> cas[] = {{0, MT_RUVURIDA}, {1, MT_NASTRAN},   {2, MT_EF},
-                                               {3, MT_IQ},       {-1, MT_RUVURIDA}, {7, MT_RUVURIDA}};
-    for (const auto& [valeur, type] : cas) EXPECT_EQ(ModelTypeFromInteger(valeur), type) << valeur;
+    const std::pair<int, t_modelType> cases[] = {{0, MT_RUVURIDA}, {1, MT_NASTRAN},   {2, MT_EF},
+                                                 {3, MT_IQ},       {-1, MT_RUVURIDA}, {7, MT_RUVURIDA}};
+    for (const auto& [value, type] : cases) EXPECT_EQ(ModelTypeFromInteger(value), type) << value;
 }
 
 TEST(ModelTypes, MatrixTimesInverseIsIdentity) {
     for (int type = 0; type <= 5; ++type) {
         for (const bool tack : {false, true}) {
             const auto t = static_cast<t_modelType>(type);
-            t_mat44 produit;
-            mat44_multiplier(MatriceMiseEnPlaceCST(t, tack), MatriceMiseEnPlaceCSTInverse(t, tack), produit);
+            t_mat44 product;
+            mat44_multiplier(MatriceMiseEnPlaceCST(t, tack), MatriceMiseEnPlaceCSTInverse(t, tack), product);
             for (int i = 0; i < 4; ++i)
-                EXPECT_TRUE(ObjectNear(produit[std::size_t(i)], mat44_identite[std::size_t(i)]))
+                EXPECT_TRUE(ObjectNear(product[std::size_t(i)], mat44_identite[std::size_t(i)]))
                     << "type " << type << " tack " << tack << " row " << i;
         }
     }
 }
 
 TEST(ModelTypes, AxisConventions) {
-    struct Cas {
+    struct Case {
         t_modelType type;
         bool tack;
-        t_vect3 attendu;
+        t_vect3 expected;
     };
-    const Cas cas[] = {
+    const Case cases[] = {
         {MT_RUVURIDA, false, {1, -3, 2}}, {MT_EF, true, {1, -3, 2}},
         {MT_NASTRAN, false, {-1, 3, 2}},  {MT_IQ, false, {-1, 2, 3}},
         {MT_IQ, true, {-1, 2, -3}},       {static_cast<t_modelType>(4), true, {1, 2, 3}},
     };
-    for (const Cas& c : cas) {
-        const t_vect3 Q = Appliquer(MatriceMiseEnPlaceCST(c.type, c.tack), {1, 2, 3});
-        EXPECT_TRUE(ObjectNear(Q, c.attendu)) << int(c.type) << " " << c.tack;
-        EXPECT_TRUE(ObjectNear(Appliquer(MatriceMiseEnPlaceCSTInverse(c.type, c.tack), Q), t_vect3{1, 2, 3}));
+    for (const Case& c : cases) {
+        const t_vect3 Q = Apply(MatriceMiseEnPlaceCST(c.type, c.tack), {1, 2, 3});
+        EXPECT_TRUE(ObjectNear(Q, c.expected)) << int(c.type) << " " << c.tack;
+        EXPECT_TRUE(ObjectNear(Apply(MatriceMiseEnPlaceCSTInverse(c.type, c.tack), Q), t_vect3{1, 2, 3}));
     }
 }
 
@@ -70,70 +70,70 @@ TEST(SectionProperties, DefaultRecord) {
 }
 
 TEST(SectionProperties, FindPropAvEtAp) {
-    t_listeSectionProperties liste;
+    t_listeSectionProperties list;
     // Out of order on purpose: nothing sorts the list.
-    liste.ajouter(Station(10));
-    liste.ajouter(Station(0));
-    liste.ajouter(Station(5));
+    list.ajouter(Station(10));
+    list.ajouter(Station(0));
+    list.ajouter(Station(5));
     const struct {
-        float h, base, tete;
-    } cas[] = {{5, 5, 10}, {12, 10, 10}, {-1, 0, 0}, {0, 0, 5}, {7.5f, 5, 10}, {10, 10, 10}};
-    for (const auto& c : cas) {
-        t_sectionProperties base, tete;
-        ASSERT_TRUE(liste.FindPropAvEtAp(c.h, base, tete)) << c.h;
+        float h, base, head;
+    } cases[] = {{5, 5, 10}, {12, 10, 10}, {-1, 0, 0}, {0, 0, 5}, {7.5f, 5, 10}, {10, 10, 10}};
+    for (const auto& c : cases) {
+        t_sectionProperties base, head;
+        ASSERT_TRUE(list.FindPropAvEtAp(c.h, base, head)) << c.h;
         EXPECT_EQ(base.Sec_Height, c.base) << c.h;
-        EXPECT_EQ(tete.Sec_Height, c.tete) << c.h;
+        EXPECT_EQ(head.Sec_Height, c.head) << c.h;
     }
-    t_listeSectionProperties vide;
-    t_sectionProperties base = Station(42), tete = Station(43);
-    EXPECT_FALSE(vide.FindPropAvEtAp(5, base, tete));
+    t_listeSectionProperties empty;
+    t_sectionProperties base = Station(42), head = Station(43);
+    EXPECT_FALSE(empty.FindPropAvEtAp(5, base, head));
     EXPECT_EQ(base.Sec_Height, 42);
-    EXPECT_EQ(tete.Sec_Height, 43);
+    EXPECT_EQ(head.Sec_Height, 43);
 }
 
 TEST(SectionProperties, MinimumMaximumAndChecks) {
-    t_listeSectionProperties liste;
-    EXPECT_EQ(liste.FindPropHMin(), k_sectionPropertiesDefaut);
-    EXPECT_EQ(liste.GetESMax(), 0.0f);
-    EXPECT_TRUE(liste.SectionPropertiesOk(true));
+    t_listeSectionProperties list;
+    EXPECT_EQ(list.FindPropHMin(), k_sectionPropertiesDefaut);
+    EXPECT_EQ(list.GetESMax(), 0.0f);
+    EXPECT_TRUE(list.SectionPropertiesOk(true));
 
-    liste.ajouter(Station(3, -300));
-    liste.ajouter(Station(1, 200));
+    list.ajouter(Station(3, -300));
+    list.ajouter(Station(1, 200));
     t_sectionProperties second = Station(1, 7);
-    liste.ajouter(second);
-    EXPECT_EQ(liste.GetESMax(), 300.0f);
-    EXPECT_EQ(liste.FindPropHMin().Sec_ES, 200.0);  // the first of the two lowest
+    list.ajouter(second);
+    EXPECT_EQ(list.GetESMax(), 300.0f);
+    EXPECT_EQ(list.FindPropHMin().Sec_ES, 200.0);  // the first of the two lowest
 
-    t_listeSectionProperties rigidites;
+    t_listeSectionProperties stiffnesses;
     t_sectionProperties p = Station(0, 0);
     p.Sec_EIy = p.Sec_EIz = p.Sec_GJ = 1;
-    rigidites.ajouter(p);
-    EXPECT_TRUE(rigidites.SectionPropertiesOk(false));
-    EXPECT_FALSE(rigidites.SectionPropertiesOk(true));
+    stiffnesses.ajouter(p);
+    EXPECT_TRUE(stiffnesses.SectionPropertiesOk(false));
+    EXPECT_FALSE(stiffnesses.SectionPropertiesOk(true));
     std::string msg = "x";
-    EXPECT_TRUE(rigidites.SectionPropertiesCoherentes(msg));
+    EXPECT_TRUE(stiffnesses.SectionPropertiesCoherentes(msg));
     EXPECT_TRUE(msg.empty());
 }
 
 TEST(SectionProperties, ListOperations) {
-    t_listeSectionProperties liste;
-    for (int i = 0; i < 3; ++i) liste.ajouter(Station(float(i)));
-    liste.set_element(10, Station(9));
-    ASSERT_EQ(liste.Count(), 4);
-    EXPECT_EQ(liste.get_element(3).Sec_Height, 9);
-    liste.set_element(1, Station(8));
-    EXPECT_EQ(liste.get_element(1).Sec_Height, 8);
-    liste.inserer(Station(-1), 0);
-    EXPECT_EQ(liste.get_element(0).Sec_Height, -1);
-    EXPECT_THROW(liste.get_element(5), EListError);
-    EXPECT_THROW(liste.supprimer(5), EListError);
-    EXPECT_THROW(liste.inserer(Station(0), 7), EListError);
-    t_listeSectionProperties copie(liste);
-    liste.supprimer(0);
-    EXPECT_EQ(copie.Count(), 5);
-    EXPECT_EQ(liste.Count(), 4);
-    copie.transfererFrom(liste);
-    EXPECT_EQ(copie.items(), liste.items());
+    t_listeSectionProperties list;
+    for (int i = 0; i < 3; ++i) list.ajouter(Station(float(i)));
+    list.set_element(10, Station(9));
+    ASSERT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.get_element(3).Sec_Height, 9);
+    list.set_element(1, Station(8));
+    EXPECT_EQ(list.get_element(1).Sec_Height, 8);
+    list.inserer(Station(-1), 0);
+    EXPECT_EQ(list.get_element(0).Sec_Height, -1);
+    EXPECT_THROW(list.get_element(5), EListError);
+    EXPECT_THROW(list.supprimer(5), EListError);
+    EXPECT_THROW(list.inserer(Station(0), 7), EListError);
+    t_listeSectionProperties copy(list);
+    list.supprimer(0);
+    EXPECT_EQ(copy.Count(), 5);
+    EXPECT_EQ(list.Count(), 4);
+    copy.transfererFrom(list);
+    EXPECT_EQ(copy.items(), list.items());
 }
 
 }  // namespace

@@ -19,37 +19,37 @@ void ExpectVec(const t_vect3& a, const t_vect3& b, float eps = 1e-5f) {
     EXPECT_NEAR(a[2], b[2], eps);
 }
 
-struct RigDeforme : testing::Test {
-    t_CST_listeObject racine;
+struct DeformedRig : testing::Test {
+    t_CST_listeObject root;
     t_CST_PTS* base = nullptr;
-    t_CST_PTD* ancrage = nullptr;
+    t_CST_PTD* anchorage = nullptr;
     std::vector<std::string> messages;
     void SetUp() override {
-        racine.topliste = &racine;
+        root.topliste = &root;
         base = new t_CST_PTS();
         base->Pos = {0, 0, 0};
         base->indice = 0;
-        racine.AjouterCST(base);
-        ancrage = new t_CST_PTD();
-        ancrage->SetNomCST(ConstruireNomCST("Mast", "Hound", MT_EF));
-        ancrage->lienP = base;
-        ancrage->f_Pos = {0, -10, 0};  // 10 m up in the solver's axes of EF
-        ancrage->indice = 1;
-        racine.AjouterCST(ancrage);
+        root.AjouterCST(base);
+        anchorage = new t_CST_PTD();
+        anchorage->SetNomCST(ConstruireNomCST("Mast", "Hound", MT_EF));
+        anchorage->lienP = base;
+        anchorage->f_Pos = {0, -10, 0};  // 10 m up in the solver's axes of EF
+        anchorage->indice = 1;
+        root.AjouterCST(anchorage);
         tv::SetUserMessageHook([this](const std::string& m) { messages.push_back(m); });
     }
     void TearDown() override { tv::SetUserMessageHook(nullptr); }
 };
 
-TEST_F(RigDeforme, FromTheModelWithAndWithoutRotationNode) {
+TEST_F(DeformedRig, FromTheModelWithAndWithoutRotationNode) {
     const t_mat44 P = MatriceMiseEnPlaceCST(MT_EF, false);
-    auto r = PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, &racine, nullptr, P, MT_EF,
+    auto r = PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, &root, nullptr, P, MT_EF,
                                         true, "Mast", "t_Mat");
     ASSERT_TRUE(r.found);
     ExpectVec(r.position, {0, 0, 10});  // 10 m up the mast in rig axes
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Admin: t_Mat.AjouterAncrageInduit / l_CST_PTS_Rot=nil");
-    EXPECT_FALSE(PlacerAncrageSurRigDeforme("Spreader", mat44_identite, nullptr, nullptr, &racine, nullptr, P,
+    EXPECT_FALSE(PlacerAncrageSurRigDeforme("Spreader", mat44_identite, nullptr, nullptr, &root, nullptr, P,
                                             MT_EF, true, "Mast", "t_Mat")
                      .found);
     EXPECT_FALSE(PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, nullptr, nullptr, P,
@@ -57,7 +57,7 @@ TEST_F(RigDeforme, FromTheModelWithAndWithoutRotationNode) {
                      .found);
 }
 
-TEST_F(RigDeforme, SolverQuaternionIsCarriedBackAsAnAxialVector) {
+TEST_F(DeformedRig, SolverQuaternionIsCarriedBackAsAnAxialVector) {
     // A quarter turn about the solver's z axis; EF's solver z is the rig's -y.
     const float s = std::sqrt(0.5f);
     t_liste_PointsAndQuats res;
@@ -65,9 +65,9 @@ TEST_F(RigDeforme, SolverQuaternionIsCarriedBackAsAnAxialVector) {
     res.AjouterQuat({s, 0, 0, s}, 0);  // only the reference node has one
     res.BuildListeIndicesPourRechercheRapide();
     for (t_modelType mt : {MT_EF, MT_IQ}) {
-        if (mt == MT_IQ) ancrage->SetNomCST(ConstruireNomCST("Mast", "Hound", MT_IQ));
+        if (mt == MT_IQ) anchorage->SetNomCST(ConstruireNomCST("Mast", "Hound", MT_IQ));
         const t_mat44 P = MatriceMiseEnPlaceCST(mt, false);
-        auto r = PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, &racine, &res, P, mt,
+        auto r = PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, &root, &res, P, mt,
                                             true, "Mast", "t_Mat");
         ASSERT_TRUE(r.found);
         // The rig-axis rotation turns the solver's x axis (mapped to rig axes)

@@ -24,23 +24,23 @@
 
 namespace {
 
-using tv::test::Ajouter;
-using tv::test::AjouterPTS;
+using tv::test::AddEntity;
+using tv::test::AddPTS;
 using tv::test::ExpectVec;
 
 t_CST_T3L* Triangle(t_CST_listeObject& p_branche, t_element3D* a, t_element3D* b, t_element3D* c) {
-    auto* t = Ajouter<t_CST_T3L>(p_branche);
+    auto* t = AddEntity<t_CST_T3L>(p_branche);
     t->lienP1 = a;
     t->lienP2 = b;
     t->lienP3 = c;
     return t;
 }
 
-struct Maillage : testing::Test {
-    t_CST_listeObject racine;
+struct MeshCheck : testing::Test {
+    t_CST_listeObject root;
     std::vector<std::string> messages;
     void SetUp() override {
-        racine.topliste = &racine;
+        root.topliste = &root;
         tv::SetUserMessageHook([this](const std::string& m) { messages.push_back(m); });
     }
     void TearDown() override { tv::SetUserMessageHook(nullptr); }
@@ -48,34 +48,34 @@ struct Maillage : testing::Test {
         int n = -1;
         std::string details;
         t_liste_polygone_3d polys;
-        racine.CheckMaillage(n, details, polys, mat44_identite);
+        root.CheckMaillage(n, details, polys, mat44_identite);
         EXPECT_EQ(polys.Count(), n);
         if (p_details != nullptr) *p_details = details;
         return n;
     }
 };
 
-TEST_F(Maillage, SharedEdgesBoundaryTypesAndReinforcements) {
+TEST_F(MeshCheck, SharedEdgesBoundaryTypesAndReinforcements) {
     EXPECT_EQ(Isolees(), 0);
-    auto* a = AjouterPTS(racine, "A", {0, 0, 0});
-    auto* b = AjouterPTS(racine, "B", {1, 0, 0});
-    auto* c = AjouterPTS(racine, "C", {0, 1, 0});
-    auto* d = AjouterPTS(racine, "D", {1, 1, 0});
-    Triangle(racine, a, b, c)->IsTriangleRenfort = true;
+    auto* a = AddPTS(root, "A", {0, 0, 0});
+    auto* b = AddPTS(root, "B", {1, 0, 0});
+    auto* c = AddPTS(root, "C", {0, 1, 0});
+    auto* d = AddPTS(root, "D", {1, 1, 0});
+    Triangle(root, a, b, c)->IsTriangleRenfort = true;
     EXPECT_EQ(Isolees(), 0);  // a reinforcement gives no edge
-    auto* branche = new t_CST_listeObject();
-    racine.AjouterCST(branche);
-    Triangle(racine, a, b, c);
-    Triangle(*branche, b, d, c);  // shares b-c (in the other direction)
+    auto* branch = new t_CST_listeObject();
+    root.AjouterCST(branch);
+    Triangle(root, a, b, c);
+    Triangle(*branch, b, d, c);  // shares b-c (in the other direction)
     EXPECT_EQ(Isolees(), 4);
     for (t_CST_PTS* n : {a, b, c, d}) n->typePointTWAero = 0;
     EXPECT_EQ(Isolees(), 0);
     // Only edges whose two nodes are on a boundary go.
     const std::pair<std::int32_t, int> types[] = {{-5, 0}, {-4, 0}, {-2, 0}, {3, 0},   {-1, 4},
                                                   {4, 4},  {-6, 4}, {99, 4}, {-999, 4}};
-    for (auto [type, attendu] : types) {
+    for (auto [type, expected] : types) {
         a->typePointTWAero = b->typePointTWAero = c->typePointTWAero = d->typePointTWAero = type;
-        EXPECT_EQ(Isolees(), attendu) << type;
+        EXPECT_EQ(Isolees(), expected) << type;
     }
     d->typePointTWAero = 1;
     a->typePointTWAero = b->typePointTWAero = c->typePointTWAero = 2;
@@ -85,77 +85,77 @@ TEST_F(Maillage, SharedEdgesBoundaryTypesAndReinforcements) {
     EXPECT_EQ(Isolees(), 2);  // c-a and d-c
 }
 
-TEST_F(Maillage, EdgeOfThreeTrianglesKeepsOneCopy) {
-    auto* a = AjouterPTS(racine, "A", {0, 0, 0});
-    auto* b = AjouterPTS(racine, "B", {1, 0, 0});
-    Triangle(racine, a, b, AjouterPTS(racine, "C", {0, 1, 0}));
-    Triangle(racine, b, a, AjouterPTS(racine, "D", {0, -1, 0}));
-    Triangle(racine, a, b, AjouterPTS(racine, "E", {0, 0, 1}));
+TEST_F(MeshCheck, EdgeOfThreeTrianglesKeepsOneCopy) {
+    auto* a = AddPTS(root, "A", {0, 0, 0});
+    auto* b = AddPTS(root, "B", {1, 0, 0});
+    Triangle(root, a, b, AddPTS(root, "C", {0, 1, 0}));
+    Triangle(root, b, a, AddPTS(root, "D", {0, -1, 0}));
+    Triangle(root, a, b, AddPTS(root, "E", {0, 0, 1}));
     std::string details;
     EXPECT_EQ(Isolees(&details), 7);
     // The copy that stays is the last one, in its own direction and place.
     t_liste_polygone_3d polys;
     int n = 0;
-    racine.CheckMaillage(n, details, polys, mat44_identite);
+    root.CheckMaillage(n, details, polys, mat44_identite);
     ASSERT_EQ(n, 7);
     ExpectVec(polys.get_element(4)->get_element(0), {0, 0, 0});
     ExpectVec(polys.get_element(4)->get_element(1), {1, 0, 0});
 }
 
-TEST_F(Maillage, DetailsMessageAndPlacement) {
-    auto* a = AjouterPTS(racine, "A", {1, 2, 3});
+TEST_F(MeshCheck, DetailsMessageAndPlacement) {
+    auto* a = AddPTS(root, "A", {1, 2, 3});
     a->typePointTWAero = 2;
-    auto* b = Ajouter<t_CST_PTD>(racine, "B");
+    auto* b = AddEntity<t_CST_PTD>(root, "B");
     b->lienP = a;
     b->f_Pos = {0.5f, -0.25f, 0};
     b->typePointTWAero = 5;
     EXPECT_EQ(DescriptionPointCST(a), "1.00000;2.00000;3.00000;[PTS:2]");
     EXPECT_EQ(DescriptionPointCST(b), "0.50000;-0.25000;0.00000;[PTD5]");
     EXPECT_EQ(DescriptionPointCST(nullptr), "not a PTS or PTD");
-    Triangle(racine, a, b, nullptr);
+    Triangle(root, a, b, nullptr);
     const t_mat44 P = MatriceMiseEnPlaceCST(MT_EF, false);
     int n = 0;
     std::string details;
     t_liste_polygone_3d polys;
-    racine.CheckMaillage(n, details, polys, P);
+    root.CheckMaillage(n, details, polys, P);
     ASSERT_EQ(n, 3);
     EXPECT_EQ(details,
               "(1.00000;2.00000;3.00000;[PTS:2]);(0.50000;-0.25000;0.00000;[PTD5])\r\n"
               "(0.50000;-0.25000;0.00000;[PTD5]);(not a PTS or PTD)\r\n"
               "(not a PTS or PTD);(1.00000;2.00000;3.00000;[PTS:2])");
     // The polylines are in the frame the model was placed from.
-    t_vect3 attendu{};
+    t_vect3 expected{};
     t_mat44 inverse = mat44_identite;
     mat44_inverser(P, inverse);
-    mat44_transformer_point(inverse, {1.5f, 1.75f, 3}, attendu);
-    ExpectVec(polys.get_element(0)->get_element(1), attendu);
+    mat44_transformer_point(inverse, {1.5f, 1.75f, 3}, expected);
+    ExpectVec(polys.get_element(0)->get_element(1), expected);
     ExpectVec(polys.get_element(1)->get_element(1), {0, 0, 0});
 
     tv::test::TempDir dir;
-    racine.CheckMaillage("Main", dir.path().string(), true, P);
+    root.CheckMaillage("Main", dir.path().string(), true, P);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Error: 3 triangle edges are isolated! (Main)\r\n" + details);
     EXPECT_EQ(tv::test::ReadFileBytes(dir / "Main_IsolatedEdges.txt"), details + "\r\n");
-    racine.CheckMaillage("Main", (dir / "absent").string(), true, P);  // no folder: the message only
+    root.CheckMaillage("Main", (dir / "absent").string(), true, P);  // no folder: the message only
     EXPECT_EQ(messages.size(), 2u);
-    t_liste_polygone_3d aretes;
-    racine.ExtrairePolyTrianglesMaillage(aretes, mat44_identite);
-    EXPECT_EQ(aretes.Count(), 3);
+    t_liste_polygone_3d edges;
+    root.ExtrairePolyTrianglesMaillage(edges, mat44_identite);
+    EXPECT_EQ(edges.Count(), 3);
 
-    t_CST_listeObject vide;
-    vide.CheckMaillage("Jib", dir.path().string(), true, P);
+    t_CST_listeObject empty;
+    empty.CheckMaillage("Jib", dir.path().string(), true, P);
     EXPECT_EQ(messages.size(), 2u);  // nothing isolated: silent
 }
 
 // A grid of n x m squares of two triangles each, nodes at (i, j, 0).
-struct Grille {
-    std::vector<t_CST_PTS*> noeuds;
+struct Grid {
+    std::vector<t_CST_PTS*> nodes;
     int n = 0, m = 0;
-    Grille(t_CST_listeObject& p_branche, int p_n, int p_m) : n(p_n), m(p_m) {
+    Grid(t_CST_listeObject& p_branche, int p_n, int p_m) : n(p_n), m(p_m) {
         for (int j = 0; j <= m; ++j)
-            for (int i = 0; i <= n; ++i) noeuds.push_back(AjouterPTS(p_branche, "", {float(i), float(j), 0}));
+            for (int i = 0; i <= n; ++i) nodes.push_back(AddPTS(p_branche, "", {float(i), float(j), 0}));
     }
-    t_CST_PTS* N(int i, int j) const { return noeuds[std::size_t(j * (n + 1) + i)]; }
+    t_CST_PTS* N(int i, int j) const { return nodes[std::size_t(j * (n + 1) + i)]; }
     // The two triangles of square k: (a, b, c) and (b, d, c).
     std::array<t_element3D*, 3> Tri(int t) const {
         const int k = t / 2, i = k % n, j = k / n;
@@ -164,11 +164,11 @@ struct Grille {
     }
 };
 
-using t_paire = std::pair<const t_element3D*, const t_element3D*>;
+using NodePair = std::pair<const t_element3D*, const t_element3D*>;
 
 // The pairing done the plain way: each edge against every later edge.
-std::vector<t_paire> PairesQuadratiques(const std::vector<std::array<t_element3D*, 3>>& p_triangles) {
-    std::vector<t_paire> l;
+std::vector<NodePair> PairsByPairwiseSearch(const std::vector<std::array<t_element3D*, 3>>& p_triangles) {
+    std::vector<NodePair> l;
     for (const auto& t : p_triangles) {
         l.emplace_back(t[0], t[1]);
         l.emplace_back(t[1], t[2]);
@@ -190,122 +190,122 @@ std::vector<t_paire> PairesQuadratiques(const std::vector<std::array<t_element3D
 }
 
 // The isolated edges found, as node pairs, from the polylines' points.
-std::vector<t_paire> PairesTrouvees(t_CST_listeObject& p_branche, const Grille& p_grille) {
-    std::map<std::pair<int, int>, const t_element3D*> parPosition;
-    for (const t_CST_PTS* p : p_grille.noeuds) parPosition[{int(p->Pos[0]), int(p->Pos[1])}] = p;
+std::vector<NodePair> PairsFound(t_CST_listeObject& p_branche, const Grid& p_grille) {
+    std::map<std::pair<int, int>, const t_element3D*> byPosition;
+    for (const t_CST_PTS* p : p_grille.nodes) byPosition[{int(p->Pos[0]), int(p->Pos[1])}] = p;
     int n = 0;
     std::string details;
     t_liste_polygone_3d polys;
     p_branche.CheckMaillage(n, details, polys, mat44_identite);
-    std::vector<t_paire> res;
+    std::vector<NodePair> res;
     for (int i = 0; i < polys.Count(); ++i) {
         const t_vect3 a = polys.get_element(i)->get_element(0), b = polys.get_element(i)->get_element(1);
-        res.emplace_back(parPosition.at({int(a[0]), int(a[1])}), parPosition.at({int(b[0]), int(b[1])}));
+        res.emplace_back(byPosition.at({int(a[0]), int(a[1])}), byPosition.at({int(b[0]), int(b[1])}));
     }
     return res;
 }
 
 TEST(MaillageGrille, HundredByHundredSail) {
-    t_CST_listeObject racine;
-    Grille g(racine, 100, 100);
+    t_CST_listeObject root;
+    Grid g(root, 100, 100);
     for (int t = 0; t < 20000; ++t) {
         const auto c = g.Tri(t);
-        Triangle(racine, c[0], c[1], c[2]);
+        Triangle(root, c[0], c[1], c[2]);
     }
     int n = 0;
     std::string details;
     t_liste_polygone_3d polys;
-    racine.CheckMaillage(n, details, polys, mat44_identite);
+    root.CheckMaillage(n, details, polys, mat44_identite);
     EXPECT_EQ(n, 400);
 }
 
 TEST(MaillageGrille, SameResultAsThePairwiseSearch) {
     // A 2,000-triangle strip of the grid, and 2,000 triangles drawn with
     // repeats from a small grid (every multiplicity, both directions).
-    for (int cas = 0; cas < 2; ++cas) {
-        t_CST_listeObject racine;
-        Grille g(racine, cas == 0 ? 100 : 6, cas == 0 ? 10 : 6);
+    for (int cases = 0; cases < 2; ++cases) {
+        t_CST_listeObject root;
+        Grid g(root, cases == 0 ? 100 : 6, cases == 0 ? 10 : 6);
         std::vector<std::array<t_element3D*, 3>> triangles;
-        std::mt19937 hasard(12345);
+        std::mt19937 random(12345);
         for (int t = 0; t < 2000; ++t) {
-            const int k = cas == 0 ? t : int(hasard() % 72u);
+            const int k = cases == 0 ? t : int(random() % 72u);
             auto c = g.Tri(k);
-            if (cas == 1 && hasard() % 2u == 0) std::swap(c[1], c[2]);
+            if (cases == 1 && random() % 2u == 0) std::swap(c[1], c[2]);
             triangles.push_back(c);
-            Triangle(racine, c[0], c[1], c[2]);
+            Triangle(root, c[0], c[1], c[2]);
         }
-        const std::vector<t_paire> attendu = PairesQuadratiques(triangles);
-        if (cas == 0) {
-            EXPECT_EQ(attendu.size(), 220u);
+        const std::vector<NodePair> expected = PairsByPairwiseSearch(triangles);
+        if (cases == 0) {
+            EXPECT_EQ(expected.size(), 220u);
         } else {
-            EXPECT_GT(attendu.size(), 10u);
+            EXPECT_GT(expected.size(), 10u);
         }
-        EXPECT_EQ(PairesTrouvees(racine, g), attendu) << cas;
+        EXPECT_EQ(PairsFound(root, g), expected) << cases;
     }
 }
 
-bool Disponible(const std::string& p_commande) {
+bool Available(const std::string& p_commande) {
     return std::system((p_commande + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-TEST_F(Maillage, AsciiStl) {
-    auto* a = AjouterPTS(racine, "A", {0, 0, 0});
-    auto* b = AjouterPTS(racine, "B", {1.5f, 0, 0});
-    auto* c = AjouterPTS(racine, "C", {0, 0.25f, 0});
-    Triangle(racine, a, b, c);
-    auto* r = Triangle(racine, a, c, b);  // a reinforcement is written too
+TEST_F(MeshCheck, AsciiStl) {
+    auto* a = AddPTS(root, "A", {0, 0, 0});
+    auto* b = AddPTS(root, "B", {1.5f, 0, 0});
+    auto* c = AddPTS(root, "C", {0, 0.25f, 0});
+    Triangle(root, a, b, c);
+    auto* r = Triangle(root, a, c, b);  // a reinforcement is written too
     r->IsTriangleRenfort = true;
-    r->lienP4 = AjouterPTS(racine, "D", {5, 5, 5});  // a fourth corner is not
-    Triangle(racine, a, a, b);                       // degenerate
-    auto* branche = new t_CST_listeObject();
-    racine.AjouterCST(branche);
-    Triangle(*branche, a, b, c);  // in a sub-branch: not written
-    t_liste_lignes lignes;
-    racine.SaveAsciiSTL(lignes, "Main", mat44_identite);
-    const t_liste_lignes attendu{"solid Main",
-                                 "facet normal 0E0 0E0 1E0",
-                                 "outer loop",
-                                 "vertex 0E0 0E0 0E0",
-                                 "vertex 1.5E0 0E0 0E0",
-                                 "vertex 0E0 2.5E-1 0E0",
-                                 "endloop",
-                                 "endfacet",
-                                 "facet normal 0E0 0E0 -1E0",
-                                 "outer loop",
-                                 "vertex 0E0 0E0 0E0",
-                                 "vertex 0E0 2.5E-1 0E0",
-                                 "vertex 1.5E0 0E0 0E0",
-                                 "endloop",
-                                 "endfacet",
-                                 "facet normal 0E0 0E0 0E0",
-                                 "outer loop",
-                                 "vertex 0E0 0E0 0E0",
-                                 "vertex 0E0 0E0 0E0",
-                                 "vertex 1.5E0 0E0 0E0",
-                                 "endloop",
-                                 "endfacet",
-                                 "endsolid Main"};
-    EXPECT_EQ(lignes, attendu);
-    t_liste_lignes seul;
-    t_CST_listeObject haut;
-    auto* sous = new t_CST_listeObject();
-    haut.AjouterCST(sous);
-    Triangle(*sous, a, b, c);
-    haut.SaveAsciiSTL(seul, "X", mat44_identite);
-    EXPECT_EQ(seul, (t_liste_lignes{"solid X", "endsolid X"}));
+    r->lienP4 = AddPTS(root, "D", {5, 5, 5});  // a fourth corner is not
+    Triangle(root, a, a, b);                   // degenerate
+    auto* branch = new t_CST_listeObject();
+    root.AjouterCST(branch);
+    Triangle(*branch, a, b, c);  // in a sub-branch: not written
+    t_liste_lignes lines;
+    root.SaveAsciiSTL(lines, "Main", mat44_identite);
+    const t_liste_lignes expected{"solid Main",
+                                  "facet normal 0E0 0E0 1E0",
+                                  "outer loop",
+                                  "vertex 0E0 0E0 0E0",
+                                  "vertex 1.5E0 0E0 0E0",
+                                  "vertex 0E0 2.5E-1 0E0",
+                                  "endloop",
+                                  "endfacet",
+                                  "facet normal 0E0 0E0 -1E0",
+                                  "outer loop",
+                                  "vertex 0E0 0E0 0E0",
+                                  "vertex 0E0 2.5E-1 0E0",
+                                  "vertex 1.5E0 0E0 0E0",
+                                  "endloop",
+                                  "endfacet",
+                                  "facet normal 0E0 0E0 0E0",
+                                  "outer loop",
+                                  "vertex 0E0 0E0 0E0",
+                                  "vertex 0E0 0E0 0E0",
+                                  "vertex 1.5E0 0E0 0E0",
+                                  "endloop",
+                                  "endfacet",
+                                  "endsolid Main"};
+    EXPECT_EQ(lines, expected);
+    t_liste_lignes alone;
+    t_CST_listeObject upper;
+    auto* sub = new t_CST_listeObject();
+    upper.AjouterCST(sub);
+    Triangle(*sub, a, b, c);
+    upper.SaveAsciiSTL(alone, "X", mat44_identite);
+    EXPECT_EQ(alone, (t_liste_lignes{"solid X", "endsolid X"}));
     // The placement is applied and numbers keep four decimals.
-    t_liste_lignes tourne;
+    t_liste_lignes turned;
     t_CST_listeObject b2;
-    auto* p = AjouterPTS(b2, "P", {0.70710678f, 12, 0});
+    auto* p = AddPTS(b2, "P", {0.70710678f, 12, 0});
     Triangle(b2, p, p, p);
-    b2.SaveAsciiSTL(tourne, "R", MatriceMiseEnPlaceCST(MT_EF, false));
-    EXPECT_EQ(tourne[3], "vertex 7.0711E-1 0E0 1.2E1");
+    b2.SaveAsciiSTL(turned, "R", MatriceMiseEnPlaceCST(MT_EF, false));
+    EXPECT_EQ(turned[3], "vertex 7.0711E-1 0E0 1.2E1");
 
-    if (!Disponible("/usr/bin/python3 -c 'import stl'")) GTEST_SKIP() << "python3-stl not installed";
+    if (!Available("/usr/bin/python3 -c 'import stl'")) GTEST_SKIP() << "python3-stl not installed";
     tv::test::TempDir dir;
-    std::string texte;
-    for (const auto& l : lignes) texte += l + "\r\n";
-    tv::test::WriteFileBytes(dir / "main.stl", texte);
+    std::string text;
+    for (const auto& l : lines) text += l + "\r\n";
+    tv::test::WriteFileBytes(dir / "main.stl", text);
     tv::test::WriteFileBytes(dir / "check.py", R"(import sys, warnings
 warnings.simplefilter('ignore')
 from stl import mesh
@@ -321,45 +321,44 @@ assert abs(m.vectors[0][1][0] - 1.5) < 1e-6
 
 // A corner that is not a finite number, before or after the placement: the
 // triangle is named in the error and the caller's lines stay as they were.
-TEST_F(Maillage, AsciiStlRefusesNonFiniteCorners) {
+TEST_F(MeshCheck, AsciiStlRefusesNonFiniteCorners) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    t_mat44 agrandi = mat44_identite;
-    agrandi[0][0] = 10;
+    t_mat44 enlarged = mat44_identite;
+    enlarged[0][0] = 10;
     const struct {
-        t_vect3 coin;
-        t_mat44 repere;
-    } cas[] = {{{nan, 0, 0}, mat44_identite},
-               {{0, inf, 0}, mat44_identite},
-               {{0, 0, -inf}, mat44_identite},
-               {{3e38f, 0, 0}, agrandi}};
-    for (const auto& c : cas) {
-        t_CST_listeObject branche;
-        auto* a = AjouterPTS(branche, "A", {0, 0, 0});
-        auto* b = AjouterPTS(branche, "B", {1, 0, 0});
-        Triangle(branche, a, b, AjouterPTS(branche, "C", {0, 1, 0}));
-        Triangle(branche, a, b, AjouterPTS(branche, "D", c.coin))->nomCST = "T3L_Voile_12";
-        t_liste_lignes lignes{"avant"};
+        t_vect3 corner;
+        t_mat44 frame;
+    } cases[] = {{{nan, 0, 0}, mat44_identite},
+                 {{0, inf, 0}, mat44_identite},
+                 {{0, 0, -inf}, mat44_identite},
+                 {{3e38f, 0, 0}, enlarged}};
+    for (const auto& c : cases) {
+        t_CST_listeObject branch;
+        auto* a = AddPTS(branch, "A", {0, 0, 0});
+        auto* b = AddPTS(branch, "B", {1, 0, 0});
+        Triangle(branch, a, b, AddPTS(branch, "C", {0, 1, 0}));
+        Triangle(branch, a, b, AddPTS(branch, "D", c.corner))->nomCST = "T3L_Voile_12";
+        t_liste_lignes lines{"avant"};
         try {
-            branche.SaveAsciiSTL(lignes, "X", c.repere);
-            ADD_FAILURE() << "no error for " << c.coin[0] << " " << c.coin[1] << " " << c.coin[2];
+            branch.SaveAsciiSTL(lines, "X", c.frame);
+            ADD_FAILURE() << "no error for " << c.corner[0] << " " << c.corner[1] << " " << c.corner[2];
         } catch (const tv::NonFiniteCoordinateError& e) {
             EXPECT_NE(std::string(e.what()).find("T3L_Voile_12"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(lignes, t_liste_lignes{"avant"});
+        EXPECT_EQ(lines, t_liste_lignes{"avant"});
     }
 }
 
-TEST_F(Maillage, DiagnosticFileIsNamedFromTheCleanedIdentifier) {
-    Triangle(racine, AjouterPTS(racine, "A", {0, 0, 0}), AjouterPTS(racine, "B", {1, 0, 0}),
-             AjouterPTS(racine, "C", {0, 1, 0}));
+TEST_F(MeshCheck, DiagnosticFileIsNamedFromTheCleanedIdentifier) {
+    Triangle(root, AddPTS(root, "A", {0, 0, 0}), AddPTS(root, "B", {1, 0, 0}), AddPTS(root, "C", {0, 1, 0}));
     tv::test::TempDir dir;
-    const std::filesystem::path projet = dir / "project";
-    std::filesystem::create_directory(projet);
-    racine.CheckMaillage("../up/main: jib", projet.string(), true, mat44_identite);
+    const std::filesystem::path project = dir / "project";
+    std::filesystem::create_directory(project);
+    root.CheckMaillage("../up/main: jib", project.string(), true, mat44_identite);
     // The file stays in the project folder, whatever the identifier holds.
-    std::vector<std::string> fichiers;
-    for (const auto& e : std::filesystem::directory_iterator(projet)) fichiers.push_back(e.path().filename());
-    EXPECT_EQ(fichiers, std::vector<std::string>{".._up_main__jib_IsolatedEdges.txt"});
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(project)) files.push_back(e.path().filename());
+    EXPECT_EQ(files, std::vector<std::string>{".._up_main__jib_IsolatedEdges.txt"});
     EXPECT_FALSE(std::filesystem::exists(dir / "up"));
     // The message names the element as it is.
     ASSERT_EQ(messages.size(), 1u);

@@ -13,30 +13,30 @@
 
 namespace {
 
-using tv::test::Ajouter;
+using tv::test::AddEntity;
 using tv::test::ExpectVec;
 
 // ---- Nodes ----
 
-struct NoeudsFixture : testing::Test {
-    t_CST_listeObject racine;
+struct NodesFixture : testing::Test {
+    t_CST_listeObject root;
     t_CST_PTS* pts = nullptr;
     t_CST_PTD* ptd = nullptr;
     t_CST_PTS* rot = nullptr;
     void SetUp() override {
-        racine.topliste = &racine;
-        pts = Ajouter<t_CST_PTS>(racine, "BASE");
+        root.topliste = &root;
+        pts = AddEntity<t_CST_PTS>(root, "BASE");
         pts->Pos = {0, 0, 5};
-        ptd = Ajouter<t_CST_PTD>(racine, "TIP");
+        ptd = AddEntity<t_CST_PTD>(root, "TIP");
         ptd->lienP = pts;
         ptd->f_Pos = {1, 0, 0};
-        rot = Ajouter<t_CST_PTS>(racine, "ROT");
+        rot = AddEntity<t_CST_PTS>(root, "ROT");
         rot->Nature = NPTS_Rot;
         rot->Pos = {0, 0, 1};  // half turn about z
     }
 };
 
-TEST_F(NoeudsFixture, AbsolutePositionAlongTheChain) {
+TEST_F(NodesFixture, AbsolutePositionAlongTheChain) {
     ExpectVec(GetPosAbsoluePointCST(ptd), {1, 0, 5});
     ptd->lienPr = rot;
     ExpectVec(GetPosAbsoluePointCST(ptd), {-1, 0, 5});
@@ -49,7 +49,7 @@ TEST_F(NoeudsFixture, AbsolutePositionAlongTheChain) {
     EXPECT_EQ(GetPTSRacine(ptd), pts);
 }
 
-TEST_F(NoeudsFixture, OrientationThroughReferencesAndRoundingNeverGivesNaN) {
+TEST_F(NodesFixture, OrientationThroughReferencesAndRoundingNeverGivesNaN) {
     // The reference's rotation node turns a dependent node that has none.
     pts->lienPAssoc = rot;
     ExpectVec(GetPosAbsoluePointCST(ptd), {-1, 0, 5});
@@ -57,26 +57,26 @@ TEST_F(NoeudsFixture, OrientationThroughReferencesAndRoundingNeverGivesNaN) {
     GetQuaternionReferencePTD(ptd, found);
     EXPECT_TRUE(found);
     // A vector part a hair longer than 1.
-    const t_vect4 q = QuaternionDepuisVecteurCST({0.0f, 0.0f, 1.0000001f});
+    const t_vect4 q = QuaternionFromCSTVector({0.0f, 0.0f, 1.0000001f});
     EXPECT_FALSE(std::isnan(q[0]));
     EXPECT_EQ(q[0], 0.0f);
 }
 
-TEST_F(NoeudsFixture, CyclicChainEnds) {
-    auto* a = Ajouter<t_CST_PTD>(racine, "A");
-    auto* b = Ajouter<t_CST_PTD>(racine, "B");
+TEST_F(NodesFixture, CyclicChainEnds) {
+    auto* a = AddEntity<t_CST_PTD>(root, "A");
+    auto* b = AddEntity<t_CST_PTD>(root, "B");
     a->lienP = b;
     b->lienP = a;
     a->f_Pos = {1, 0, 0};
     b->f_Pos = {0, 1, 0};
     ExpectVec(GetPosAbsoluePointCST(a), {0, 0, 0});
     // A chain that runs into a cycle further on.
-    auto* c = Ajouter<t_CST_PTD>(racine, "C");
+    auto* c = AddEntity<t_CST_PTD>(root, "C");
     c->lienP = a;
     ExpectVec(GetPosAbsoluePointCST(c), {0, 0, 0});
-    auto* soi = Ajouter<t_CST_PTD>(racine, "SELF");
-    soi->lienP = soi;
-    ExpectVec(GetPosAbsoluePointCST(soi), {0, 0, 0});
+    auto* self = AddEntity<t_CST_PTD>(root, "SELF");
+    self->lienP = self;
+    ExpectVec(GetPosAbsoluePointCST(self), {0, 0, 0});
     bool found = true;
     GetQuaternionReferencePTD(a, found);
     EXPECT_FALSE(found);
@@ -89,30 +89,30 @@ TEST_F(NoeudsFixture, CyclicChainEnds) {
 }
 
 TEST(NoeudsTypes, PointTypeFromNames) {
-    struct Cas {
-        const char* nom;
-        int attendu;
+    struct Case {
+        const char* name;
+        int expected;
     };
-    for (const Cas& c : {Cas{"MAST - AEROPT_LUFF_TYPE2", 2}, Cas{"X - AEROPT_A_TYPEB", 99}, Cas{"PLAIN", 99},
-                         Cas{"S - AEROPT_CLEW_TYPE-3", -3}}) {
+    for (const Case& c : {Case{"MAST - AEROPT_LUFF_TYPE2", 2}, Case{"X - AEROPT_A_TYPEB", 99},
+                          Case{"PLAIN", 99}, Case{"S - AEROPT_CLEW_TYPE-3", -3}}) {
         t_CST_PTD d;
-        d.SetNomCST(c.nom);
+        d.SetNomCST(c.name);
         d.GetTypePointFromNomCST();
-        EXPECT_EQ(d.typePointTW, c.attendu) << c.nom;
-        EXPECT_EQ(d.typePointTWAero, c.attendu) << c.nom;
+        EXPECT_EQ(d.typePointTW, c.expected) << c.name;
+        EXPECT_EQ(d.typePointTWAero, c.expected) << c.name;
     }
 }
 
-TEST_F(NoeudsFixture, ChainShorteningDependsOnTheSolver) {
-    auto* d1 = Ajouter<t_CST_PTD>(racine, "D1");
+TEST_F(NodesFixture, ChainShorteningDependsOnTheSolver) {
+    auto* d1 = AddEntity<t_CST_PTD>(root, "D1");
     d1->lienP = pts;
     d1->lienPr = rot;
     d1->f_Pos = {1, 0, 0};
-    auto* d2 = Ajouter<t_CST_PTD>(racine, "D2");
+    auto* d2 = AddEntity<t_CST_PTD>(root, "D2");
     d2->lienP = d1;
     d2->lienPr = rot;
     d2->f_Pos = {0, 2, 0};
-    auto* d3 = Ajouter<t_CST_PTD>(racine, "D3");
+    auto* d3 = AddEntity<t_CST_PTD>(root, "D3");
     d3->lienP = d2;
     d3->lienPr = rot;
     d3->f_Pos = {0, 0, 3};
@@ -146,103 +146,103 @@ TEST(NoeudsNoms, NamesAndBlocking) {
 
 // ---- Searches ----
 
-struct ArbreFixture : testing::Test {
-    t_CST_listeObject racine;
-    t_CST_listeObject* branche = nullptr;
+struct TreeFixture : testing::Test {
+    t_CST_listeObject root;
+    t_CST_listeObject* branch = nullptr;
     void SetUp() override {
-        racine.topliste = &racine;
-        racine.nomCST = "***ROOT***";
-        branche = new t_CST_listeObject();
-        racine.AjouterCST(branche);
-        Ajouter<t_CST_PRL>(*branche, "K");
-        Ajouter<t_CST_PRL>(*branche, "\"a\" \"k\"");
-        Ajouter<t_CST_PRL>(*branche, "\"iq_k\"");
-        Ajouter<t_CST_PRL>(*branche, "kx");
-        Ajouter<t_CST_PRL>(*branche, "iq_k");
-        Ajouter<t_CST_PTD>(*branche, "HOUND [!--note]");
-        Ajouter<t_CST_PTD>(*branche, "iq_spreader");
-        auto* r = Ajouter<t_CST_PTS>(*branche, "ROTNODE");
+        root.topliste = &root;
+        root.nomCST = "***ROOT***";
+        branch = new t_CST_listeObject();
+        root.AjouterCST(branch);
+        AddEntity<t_CST_PRL>(*branch, "K");
+        AddEntity<t_CST_PRL>(*branch, "\"a\" \"k\"");
+        AddEntity<t_CST_PRL>(*branch, "\"iq_k\"");
+        AddEntity<t_CST_PRL>(*branch, "kx");
+        AddEntity<t_CST_PRL>(*branch, "iq_k");
+        AddEntity<t_CST_PTD>(*branch, "HOUND [!--note]");
+        AddEntity<t_CST_PTD>(*branch, "iq_spreader");
+        auto* r = AddEntity<t_CST_PTS>(*branch, "ROTNODE");
         r->Nature = NPTS_Rot;
         r->indice = 7;
     }
 };
 
-TEST_F(ArbreFixture, BeamNameRuleAndFromTop) {
+TEST_F(TreeFixture, BeamNameRuleAndFromTop) {
     t_CST_listeObject res(Ownership::References);
-    racine.RecherchePRLByIdent(" k ", true, false, res);
+    root.RecherchePRLByIdent(" k ", true, false, res);
     ASSERT_EQ(res.Count(), 3);
     EXPECT_EQ(static_cast<t_CST_PRL*>(res.Element(0))->nomCST, "K");
     EXPECT_EQ(static_cast<t_CST_PRL*>(res.Element(2))->nomCST, "\"iq_k\"");
     t_CST_listeObject res2(Ownership::References);
-    branche->RecherchePRLByIdent("k", false, true, res2);  // moved to the top, recursion off
+    branch->RecherchePRLByIdent("k", false, true, res2);  // moved to the top, recursion off
     EXPECT_EQ(res2.Count(), 0);
-    branche->RecherchePRLByIdent("k", true, true, res2);
+    branch->RecherchePRLByIdent("k", true, true, res2);
     EXPECT_EQ(res2.Count(), 3);
     // Without a top, only the list itself.
-    t_CST_listeObject seule;
-    Ajouter<t_CST_PRL>(seule, "k");
+    t_CST_listeObject single;
+    AddEntity<t_CST_PRL>(single, "k");
     t_CST_listeObject res3(Ownership::References);
-    seule.RecherchePRLByIdent("k", true, true, res3);
+    single.RecherchePRLByIdent("k", true, true, res3);
     EXPECT_EQ(res3.Count(), 1);
 }
 
-TEST_F(ArbreFixture, NodeIdentifiersCommentsAndIqPrefix) {
-    EXPECT_NE(racine.RecherchePTDPTSByIdent("hound", true, false, false), nullptr);
-    EXPECT_EQ(racine.RecherchePTDPTSByIdent("spreader", true, false, false), nullptr);
-    EXPECT_NE(racine.RecherchePTDPTSByIdent("spreader", true, false, true), nullptr);
-    EXPECT_EQ(racine.RecherchePTDPTSByIdent("ROTNODE", true, false, false), nullptr);
-    EXPECT_NE(racine.RecherchePTDPTSByIndice(7, true, false, false), nullptr);
-    EXPECT_NE(racine.RecherchePTSByIndice(7, true, false), nullptr);
-    EXPECT_EQ(racine.RecherchePTDPTSByIndice(-1, true, false, false), nullptr);
+TEST_F(TreeFixture, NodeIdentifiersCommentsAndIqPrefix) {
+    EXPECT_NE(root.RecherchePTDPTSByIdent("hound", true, false, false), nullptr);
+    EXPECT_EQ(root.RecherchePTDPTSByIdent("spreader", true, false, false), nullptr);
+    EXPECT_NE(root.RecherchePTDPTSByIdent("spreader", true, false, true), nullptr);
+    EXPECT_EQ(root.RecherchePTDPTSByIdent("ROTNODE", true, false, false), nullptr);
+    EXPECT_NE(root.RecherchePTDPTSByIndice(7, true, false, false), nullptr);
+    EXPECT_NE(root.RecherchePTSByIndice(7, true, false), nullptr);
+    EXPECT_EQ(root.RecherchePTDPTSByIndice(-1, true, false, false), nullptr);
     t_CST_listeObject res(Ownership::References);
-    racine.RecherchePTDPTSByPartialIdent("rotn", true, false, res);
+    root.RecherchePTDPTSByPartialIdent("rotn", true, false, res);
     EXPECT_EQ(res.Count(), 1);
     EXPECT_EQ(RetirerCommentaireNomCST("A [!--x] B"), "A B");
     EXPECT_EQ(RetirerCommentaireNomCST("A [!--x"), "A");
 }
 
-TEST_F(ArbreFixture, DirectChildrenWinAndCleanUp) {
-    auto* haut = Ajouter<t_CST_TIS>(racine);
-    haut->NomCST = "Cloth";
-    EXPECT_EQ(branche->RechercheTISByIdent("", true, true), haut);
-    auto* vide = new t_CST_listeObject();
-    vide->AjouterCST(new t_CST_listeObject());
-    racine.AjouterCST(vide);
-    racine.retirerBranchesVides();
-    EXPECT_EQ(racine.Count(), 2);
-    t_CST_listeObject liste(Ownership::References);
-    liste.AjouterCST(haut);
-    liste.AjouterCST(branche);
-    liste.AjouterCST(haut);
-    liste.retirerDoublons();
-    EXPECT_EQ(liste.Count(), 2);
-    t_CST_listeObject rien(Ownership::References);
-    racine.FillListeGLD(rien, true, false);
-    EXPECT_EQ(rien.Count(), 0);
+TEST_F(TreeFixture, DirectChildrenWinAndCleanUp) {
+    auto* upper = AddEntity<t_CST_TIS>(root);
+    upper->NomCST = "Cloth";
+    EXPECT_EQ(branch->RechercheTISByIdent("", true, true), upper);
+    auto* empty = new t_CST_listeObject();
+    empty->AjouterCST(new t_CST_listeObject());
+    root.AjouterCST(empty);
+    root.retirerBranchesVides();
+    EXPECT_EQ(root.Count(), 2);
+    t_CST_listeObject list(Ownership::References);
+    list.AjouterCST(upper);
+    list.AjouterCST(branch);
+    list.AjouterCST(upper);
+    list.retirerDoublons();
+    EXPECT_EQ(list.Count(), 2);
+    t_CST_listeObject nothing(Ownership::References);
+    root.FillListeGLD(nothing, true, false);
+    EXPECT_EQ(nothing.Count(), 0);
 }
 
 TEST(ArbreGeometrie, NearestTriangleNodeAndHighestPoint) {
-    t_CST_listeObject racine;
-    auto* a = Ajouter<t_CST_PTS>(racine, "A");
-    auto* b = Ajouter<t_CST_PTS>(racine, "B");
-    auto* c = Ajouter<t_CST_PTS>(racine, "C");
+    t_CST_listeObject root;
+    auto* a = AddEntity<t_CST_PTS>(root, "A");
+    auto* b = AddEntity<t_CST_PTS>(root, "B");
+    auto* c = AddEntity<t_CST_PTS>(root, "C");
     a->Pos = {0, 0, 0};
     b->Pos = {3, 0, 0};
     c->Pos = {0, 3, 7};
-    auto* t = Ajouter<t_CST_T3L>(racine);
+    auto* t = AddEntity<t_CST_T3L>(root);
     t->lienP1 = a;
     t->lienP2 = b;
     t->lienP3 = c;
     float d = 0;
-    EXPECT_EQ(racine.RechercheT3LPlusProchePoint({1, 1, 50}, d), nullptr);
+    EXPECT_EQ(root.RechercheT3LPlusProchePoint({1, 1, 50}, d), nullptr);
     EXPECT_FLOAT_EQ(d, 0.2f);
     // Beyond the edge AB, 0.1 away: found through the edge distance.
-    EXPECT_EQ(racine.RechercheT3LPlusProchePoint({1.5f, -0.1f, 0}, d), t);
+    EXPECT_EQ(root.RechercheT3LPlusProchePoint({1.5f, -0.1f, 0}, d), t);
     EXPECT_NEAR(d, 0.1f, 1e-5f);
     ExpectVec(t->get_BaryCentre(), {1, 1, 7.0f / 3.0f});
     float d2 = 1e10f;
-    EXPECT_EQ(racine.RecherchePTSPlusProche({2.9f, 0, 0}, d2, true, false), b);
-    EXPECT_FLOAT_EQ(racine.CalculerHauteurPtLePlusHautDuRig(), 7.0f);
+    EXPECT_EQ(root.RecherchePTSPlusProche({2.9f, 0, 0}, d2, true, false), b);
+    EXPECT_FLOAT_EQ(root.CalculerHauteurPtLePlusHautDuRig(), 7.0f);
 }
 
 // ---- Property strings ----
@@ -275,11 +275,11 @@ TEST(ProprietesTexte, WriteAndRead) {
     tfl.TorsionalConstant = 9.82e-10f;
     tfl.SectionArea = 1.25e-5f;
     tfl.SavePropToString(s);
-    t_CST_TFL relu;
-    relu.LoadPropFromString(s);
-    EXPECT_EQ(relu.TorsionalConstant, tfl.TorsionalConstant);
-    EXPECT_NEAR(relu.SectionArea, tfl.SectionArea, 1e-10f);
-    EXPECT_EQ(relu.RayonExt, tfl.RayonExt);
+    t_CST_TFL reread;
+    reread.LoadPropFromString(s);
+    EXPECT_EQ(reread.TorsionalConstant, tfl.TorsionalConstant);
+    EXPECT_NEAR(reread.SectionArea, tfl.SectionArea, 1e-10f);
+    EXPECT_EQ(reread.RayonExt, tfl.RayonExt);
 
     // Garbage leaves the fields unchanged.
     t_CST_SCM g;
@@ -313,9 +313,9 @@ TEST(Mesures, CableStiffnessAndSections) {
     c.deltaIni = 0.5f;
     EXPECT_FLOAT_EQ(LongueurSFT(c, false), 5.5f);
     EXPECT_FLOAT_EQ(LongueurSFT(c, true), 5.0f);
-    t_SuiviModelFile suivi(MT_EF, 1, false);
-    suivi.f_BoatLengthFeet = 30;
-    EXPECT_FLOAT_EQ(RaideurLSNParDefaut(suivi), 1e9f);
+    t_SuiviModelFile tracker(MT_EF, 1, false);
+    tracker.f_BoatLengthFeet = 30;
+    EXPECT_FLOAT_EQ(RaideurLSNParDefaut(tracker), 1e9f);
     t_CST_SCM s;
     s.ES = s.EIy = s.EIz = s.GJ = 0;
     EXPECT_FALSE(s.IsStiffnessDataValid());
@@ -366,24 +366,24 @@ TEST(Mesures, SectionStiffnessOfATaperedAluminiumTube) {
         s.Sec_GJ = G * (Iy(w, d) + Iz(w, d));
         return s;
     };
-    const t_sectionProperties bas = station(0, 0.12, 0.08), haut = station(10, 0.08, 0.05);
+    const t_sectionProperties lower = station(0, 0.12, 0.08), upper = station(10, 0.08, 0.05);
     for (const float h : {1.0f, 2.5f, 5.0f, 9.0f}) {
         SCOPED_TRACE(h);
         const double w = 0.12 - 0.004 * h, d = 0.08 - 0.003 * h;
-        const auto r = InterpolerSectionProperties(false, bas, haut, h, 0, 10,
+        const auto r = InterpolerSectionProperties(false, lower, upper, h, 0, 10,
                                                    {static_cast<float>(w), static_cast<float>(d)},
                                                    {0.12f, 0.08f}, {0.08f, 0.05f});
         EXPECT_NEAR(r.Sec_EIy, E * Iy(w, d), 1e-3 * E * Iy(w, d));
         EXPECT_NEAR(r.Sec_EIz, E * Iz(w, d), 1e-3 * E * Iz(w, d));
         EXPECT_NEAR(r.Sec_GJ, G * (Iy(w, d) + Iz(w, d)), 1e-3 * G * (Iy(w, d) + Iz(w, d)));
     }
-    EXPECT_NEAR(InterpolerSectionProperties(false, bas, haut, 5, 0, 10, {0.1f, 0.065f}, {0.12f, 0.08f},
+    EXPECT_NEAR(InterpolerSectionProperties(false, lower, upper, 5, 0, 10, {0.1f, 0.065f}, {0.12f, 0.08f},
                                             {0.08f, 0.05f})
                     .Sec_EIy,
                 160198.0, 160.0);
     // Stations without dimensions: no moment to follow, the linear mean.
-    EXPECT_NEAR(InterpolerSectionProperties(false, bas, haut, 5, 0, 10, {0, 0}, {0, 0}, {0, 0}).Sec_EIy,
-                (bas.Sec_EIy + haut.Sec_EIy) / 2, 1e-6 * bas.Sec_EIy);
+    EXPECT_NEAR(InterpolerSectionProperties(false, lower, upper, 5, 0, 10, {0, 0}, {0, 0}, {0, 0}).Sec_EIy,
+                (lower.Sec_EIy + upper.Sec_EIy) / 2, 1e-6 * lower.Sec_EIy);
 }
 
 TEST(Tissu, MatrixChecksAndLayers) {
@@ -407,47 +407,47 @@ TEST(Tissu, MatrixChecksAndLayers) {
 // ---- Copies ----
 
 TEST(Copies, TreeCopyKeepsClassesFieldsAndLinksInsideItself) {
-    auto racine = std::make_unique<t_CST_listeObject>();
-    racine->topliste = racine.get();
+    auto root = std::make_unique<t_CST_listeObject>();
+    root->topliste = root.get();
     auto* b = new t_CST_listeObject();
     b->nomCST = "BR";
-    racine->AjouterCST(b);
-    auto* cstNul = Ajouter<t_CST_NUL>(*b, "NUL");
+    root->AjouterCST(b);
+    auto* cstNul = AddEntity<t_CST_NUL>(*b, "NUL");
     cstNul->source = "src";
-    auto* p1 = Ajouter<t_CST_PTS>(*b, "P1");
-    auto* p2 = Ajouter<t_CST_PTS>(*b, "P2");
+    auto* p1 = AddEntity<t_CST_PTS>(*b, "P1");
+    auto* p2 = AddEntity<t_CST_PTS>(*b, "P2");
     p2->Pos = {0, 0, 2};
-    auto* lsn = Ajouter<t_CST_LSN>(*b, "L");
+    auto* lsn = AddEntity<t_CST_LSN>(*b, "L");
     lsn->lienP1 = p1;
     lsn->lienP2 = p2;
     lsn->raideurLiaison = 5;
-    auto* prl = Ajouter<t_CST_PRL>(*b, "B");
+    auto* prl = AddEntity<t_CST_PRL>(*b, "B");
     prl->lienP1 = p1;
     prl->lienP2 = p2;
-    auto* tfl = Ajouter<t_CST_TFL>(*b, "T");
+    auto* tfl = AddEntity<t_CST_TFL>(*b, "T");
     tfl->RayonExt = 0.01f;
-    auto* sft = Ajouter<t_CST_SFT>(*b, "S");
+    auto* sft = AddEntity<t_CST_SFT>(*b, "S");
     sft->lienP1 = p1;
     sft->lienP2 = p2;
     sft->lienTFL = tfl;
-    auto* tis = Ajouter<t_CST_TIS>(*b);
-    auto* t3l = Ajouter<t_CST_T3L>(*b, "TRI");
+    auto* tis = AddEntity<t_CST_TIS>(*b);
+    auto* t3l = AddEntity<t_CST_T3L>(*b, "TRI");
     t3l->lienP1 = p1;
     t3l->lienP2 = p2;
     t3l->lienP3 = p1;
     t3l->Tissu = tis;
     t3l->listeFibreDansTriangle = std::make_unique<t_listeFibreDansTriangle>();
     t3l->listeFibreDansTriangle->ajouter(std::make_unique<t_FibreDansTriangle>());
-    auto* voi = Ajouter<t_CST_VOI>(*b, "SAIL");
+    auto* voi = AddEntity<t_CST_VOI>(*b, "SAIL");
     voi->Pt_Tack = p1;
     voi->Nx = 3;
 
-    auto copie = racine->CopierArbre();
-    ASSERT_EQ(copie->Count(), 1);
-    auto* cb = dynamic_cast<t_CST_listeObject*>(copie->Element(0));
+    auto copy = root->CopyTree();
+    ASSERT_EQ(copy->Count(), 1);
+    auto* cb = dynamic_cast<t_CST_listeObject*>(copy->Element(0));
     ASSERT_NE(cb, nullptr);
     EXPECT_EQ(cb->nomCST, "BR");
-    EXPECT_EQ(cb->topliste, copie.get());
+    EXPECT_EQ(cb->topliste, copy.get());
     ASSERT_EQ(cb->Count(), b->Count());
     for (int i = 0; i < b->Count(); ++i) EXPECT_EQ(cb->Element(i)->ClassName(), b->Element(i)->ClassName());
     auto* cnul = static_cast<t_CST_NUL*>(cb->Element(0));
@@ -470,7 +470,7 @@ TEST(Copies, TreeCopyKeepsClassesFieldsAndLinksInsideItself) {
     EXPECT_EQ(cvoi->Pt_Tack, cp1);
     EXPECT_EQ(cvoi->Nx, 3);
     EXPECT_FLOAT_EQ(LongueurSFT(*csft, true), 2.0f);
-    racine.reset();  // the copy must not point into the freed original
+    root.reset();  // the copy must not point into the freed original
     EXPECT_FLOAT_EQ(LongueurSFT(*csft, true), 2.0f);
 }
 
@@ -509,29 +509,29 @@ TEST(Suivi, CountersNamesAndHelpers) {
 }
 
 TEST(Suivi, SailRecords) {
-    t_SuiviModelFile suivi(MT_EF, 1, false);
-    t_CST_PTS noeud;
-    t_element3D voile;
-    voile.set_identificateur("Main");
+    t_SuiviModelFile tracker(MT_EF, 1, false);
+    t_CST_PTS node;
+    t_element3D sail;
+    sail.set_identificateur("Main");
     auto r = std::make_unique<t_SuiviModelSail>();
-    r->f_SailObject = &voile;
+    r->f_SailObject = &sail;
     r->f_ClewTrack = "T";
     r->f_LuffTrack = "Mast";
     r->f_SailMeshSizeCoef = 2;
-    r->f_ListePTSPTDGuindant.AjouterCST(&noeud);
-    suivi.f_SailsInfos.ajouter(std::move(r));
-    suivi.f_SailsInfos.ajouter(std::make_unique<t_SuiviModelSail>());
-    EXPECT_EQ(suivi.f_SailsInfos.GetSailInfoFromSailID(-1), nullptr);
-    EXPECT_EQ(suivi.f_SailsInfos.GetSailInfoFromSailID(2), nullptr);
-    EXPECT_EQ(suivi.f_SailsInfos.GetIndiceVoileFromStringIdent("MAIN"), 0);
-    EXPECT_FALSE(suivi.f_SailsInfos.IsSailAttachedToTrack("t"));
-    EXPECT_TRUE(suivi.f_SailsInfos.IsSailAttachedToTrack("MAST"));
-    EXPECT_EQ(suivi.f_SailsInfos.GetSailMeshSizeCoef(&voile), 2.0f);
-    t_element3D autre;
-    EXPECT_EQ(suivi.f_SailsInfos.GetSailMeshSizeCoef(&autre), -1.0f);
-    EXPECT_EQ(suivi.f_SailsInfos.GetLuffTrack(&voile), "Mast");
-    suivi.f_SailsInfos.vider();  // frees the records, not the node
-    EXPECT_EQ(noeud.nomsCST.size(), 0u);
+    r->f_ListePTSPTDGuindant.AjouterCST(&node);
+    tracker.f_SailsInfos.ajouter(std::move(r));
+    tracker.f_SailsInfos.ajouter(std::make_unique<t_SuiviModelSail>());
+    EXPECT_EQ(tracker.f_SailsInfos.GetSailInfoFromSailID(-1), nullptr);
+    EXPECT_EQ(tracker.f_SailsInfos.GetSailInfoFromSailID(2), nullptr);
+    EXPECT_EQ(tracker.f_SailsInfos.GetIndiceVoileFromStringIdent("MAIN"), 0);
+    EXPECT_FALSE(tracker.f_SailsInfos.IsSailAttachedToTrack("t"));
+    EXPECT_TRUE(tracker.f_SailsInfos.IsSailAttachedToTrack("MAST"));
+    EXPECT_EQ(tracker.f_SailsInfos.GetSailMeshSizeCoef(&sail), 2.0f);
+    t_element3D other;
+    EXPECT_EQ(tracker.f_SailsInfos.GetSailMeshSizeCoef(&other), -1.0f);
+    EXPECT_EQ(tracker.f_SailsInfos.GetLuffTrack(&sail), "Mast");
+    tracker.f_SailsInfos.vider();  // frees the records, not the node
+    EXPECT_EQ(node.nomsCST.size(), 0u);
 }
 
 }  // namespace

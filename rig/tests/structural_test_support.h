@@ -21,7 +21,7 @@ inline void ExpectVec(const t_vect3& a, const t_vect3& b, float eps = 1e-5f) {
 
 // A new entity of class T named p_nom, appended to the branch (which owns it).
 template <class T>
-T* Ajouter(t_CST_listeObject& p_liste, const std::string& p_nom = std::string()) {
+T* AddEntity(t_CST_listeObject& p_liste, const std::string& p_nom = std::string()) {
     auto* e = new T();
     if constexpr (requires { e->nomCST = p_nom; })
         e->nomCST = p_nom;
@@ -32,25 +32,25 @@ T* Ajouter(t_CST_listeObject& p_liste, const std::string& p_nom = std::string())
 }
 
 // A node at a place, appended to the branch.
-inline t_CST_PTS* AjouterPTS(t_CST_listeObject& p_liste, const std::string& p_nom, const t_vect3& p_pos) {
-    auto* n = Ajouter<t_CST_PTS>(p_liste, p_nom);
+inline t_CST_PTS* AddPTS(t_CST_listeObject& p_liste, const std::string& p_nom, const t_vect3& p_pos) {
+    auto* n = AddEntity<t_CST_PTS>(p_liste, p_nom);
     n->Pos = p_pos;
     return n;
 }
 
 // A tracker for the solver IQ with two sail records, of the sail elements
 // "Main" (record 0) and "Jib" (record 1).
-struct ModeleIQ {
-    t_SuiviModelFile suivi{MT_IQ, 0, false};
-    t_CST_listeObject& racine = suivi.f_listeObjRoot;
-    t_elt3d_complexe grandVoile, foc;
-    ModeleIQ() {
-        grandVoile.set_identificateur("Main");
-        foc.set_identificateur("Jib");
-        for (t_element3D* e : {static_cast<t_element3D*>(&grandVoile), static_cast<t_element3D*>(&foc)}) {
+struct IQModel {
+    t_SuiviModelFile tracker{MT_IQ, 0, false};
+    t_CST_listeObject& root = tracker.f_listeObjRoot;
+    t_elt3d_complexe mainsail, jib;
+    IQModel() {
+        mainsail.set_identificateur("Main");
+        jib.set_identificateur("Jib");
+        for (t_element3D* e : {static_cast<t_element3D*>(&mainsail), static_cast<t_element3D*>(&jib)}) {
             auto r = std::make_unique<t_SuiviModelSail>();
             r->f_SailObject = e;
-            suivi.f_SailsInfos.ajouter(std::move(r));
+            tracker.f_SailsInfos.ajouter(std::move(r));
         }
     }
 };
