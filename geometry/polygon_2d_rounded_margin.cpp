@@ -339,8 +339,8 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const double u = norm(X - P0);
         if (u < meilleur) {
             meilleur = u;
-            res.trouve = true;
-            res.genre = genre;
+            res.found = true;
+            res.kind = genre;
             res.position = position();
         }
     };
@@ -403,7 +403,7 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const D2 X = d2(I);
         candidat(X, 1, [&] { return dot(X - c, W); });
     }
-    res.parcours = meilleur;
+    res.travel = meilleur;
     return res;
 }
 
@@ -930,12 +930,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         const auto tester = [&](std::int32_t j) {
             const t_vect2 &C = q[static_cast<std::size_t>(j)], &D = q[static_cast<std::size_t>(j) + 1];
             const Contact k = contact_marge_segment2(contacts, C, D);
-            if (k.trouve &&
-                (k.parcours < meilleur || (k.parcours == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
-                ReachesBand(contacts, C, D) && !referme(i, k.genre == 3 ? j + 1 : j)) {
-                meilleur = k.parcours;
-                position = k.genre == 3 ? 0.0 : k.position;
-                meilleurIdx = k.genre == 3 ? j + 1 : j;
+            if (k.found &&
+                (k.travel < meilleur || (k.travel == meilleur && meilleurJ >= 0 && j < meilleurJ)) &&
+                ReachesBand(contacts, C, D) && !referme(i, k.kind == 3 ? j + 1 : j)) {
+                meilleur = k.travel;
+                position = k.kind == 3 ? 0.0 : k.position;
+                meilleurIdx = k.kind == 3 ? j + 1 : j;
                 meilleurJ = j;
             }
         };
