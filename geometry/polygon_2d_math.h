@@ -4,6 +4,7 @@
 // each result is rounded once when stored.
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/single_precision.h"
 #include "foundation/value_types.h"
@@ -71,6 +72,25 @@ inline double FrameScale(const t_cadre& c) {
 struct D2 {
     double x = 0.0, y = 0.0;
 };
+
+// est_interieur's crossing parity for a point given in double precision:
+// whether (x, y) lies inside the ring of points (the last one joined to the
+// first). A point on a left or bottom edge is outside, on a right or top
+// edge inside.
+inline bool InsideRing(const std::vector<t_vect2>& points, double x, double y) {
+    const std::size_t n = points.size();
+    if (n == 0) return false;
+    bool inside = false;
+    std::size_t j = n - 1;
+    for (std::size_t i = 0; i < n; j = i++) {
+        const double xi = points[i][0], yi = points[i][1];
+        const double xj = points[j][0], yj = points[j][1];
+        if (((yi < y && y <= yj) || (yj < y && y <= yi)) && (xi <= x || xj <= x)) {
+            if (x > xi + (y - yi) / (yj - yi) * (xj - xi)) inside = !inside;
+        }
+    }
+    return inside;
+}
 
 inline D2 d2(const t_vect2& v) {
     return {v[0], v[1]};

@@ -505,6 +505,10 @@ Contact contact_arrondi_sommet(const RollArc& roll, const t_vect2& C, const t_ve
     return res;
 }
 
+// The probe is kept in double precision: rounded to a stored point, it would
+// fall back onto the edge of a small outline far from the origin (its offset,
+// 1e-5 of the frame's diagonal, is below the spacing of floats there), and
+// the side it reports would be the edge's own, not the interior's.
 bool MitredMarginWalk::interieur_a_gauche(const t_polygone_2d& source) const {
     const double probe = 1e-5 * PointsFrameScale(P);
     for (std::int32_t i = 0; i < n() - 2; ++i) {
@@ -512,7 +516,7 @@ bool MitredMarginWalk::interieur_a_gauche(const t_polygone_2d& source) const {
         if (IsShortVector(e)) continue;
         const D2 M = (d2(P[static_cast<std::size_t>(i)]) + d2(P[static_cast<std::size_t>(i) + 1])) * 0.5 +
                      unit(perp(e, true)) * probe;
-        return source.est_interieur(f2(M));
+        return InsideRing(source.points(), M.x, M.y);
     }
     return false;
 }

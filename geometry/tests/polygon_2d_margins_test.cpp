@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/vector_geometry.h"
@@ -97,6 +98,39 @@ TEST(PolygonMargin, UnitSquareOutwardAndInward) {
     const t_polygone_2d source = CarreTrigo();
     (void)source.get_polygone_marge(0.1f, false, true);
     EXPECT_TRUE(source.IsSimilar(CarreTrigo(), 1e-7f));
+}
+
+// Twice the area of the closed outline about `origin`, in double precision.
+double AreaAbout(const t_polygone_2d& p, double ox, double oy) {
+    double twice = 0.0;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        twice += (p[i][0] - ox) * (p[i + 1][1] - oy) - (p[i + 1][0] - ox) * (p[i][1] - oy);
+    return std::fabs(twice) / 2;
+}
+
+TEST(PolygonMargin, MitredInnerAndOuterMarginsStayOnTheirSidesFarFromTheOrigin) {
+    // A 3 x 3 U (area 7) with a slot 1 wide and 2 deep: its inner margin of
+    // 0.2 has area 2.6^2 - 1.4 x 2 = 3.96, its outer one 3.4^2 - 0.6 x 2 =
+    // 10.36, whichever way it runs and wherever it lies: the side of the
+    // interior is taken from a probe beside the first edge, which must not
+    // fall back onto the edge where floats are coarse.
+    for (const float offset : {0.0f, 1000.0f, 3000.0f, 10000.0f})
+        for (const bool clockwise : {false, true}) {
+            const float o = offset;
+            t_polygone_2d u = Poly({{o, o},
+                                    {o + 3, o},
+                                    {o + 3, o + 3},
+                                    {o + 2, o + 3},
+                                    {o + 2, o + 1},
+                                    {o + 1, o + 1},
+                                    {o + 1, o + 3},
+                                    {o, o + 3},
+                                    {o, o}});
+            if (clockwise) u.inverser();
+            SCOPED_TRACE(std::to_string(offset) + (clockwise ? " clockwise" : " counter-clockwise"));
+            EXPECT_NEAR(AreaAbout(*u.get_polygone_marge(0.2f, true, true), o, o), 3.96, 0.05);
+            EXPECT_NEAR(AreaAbout(*u.get_polygone_marge(0.2f, false, true), o, o), 10.36, 0.05);
+        }
 }
 
 TEST(PolygonMargin, NarrowSlotIsNotEnteredByAWideInnerMargin) {
