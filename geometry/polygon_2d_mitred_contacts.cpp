@@ -259,7 +259,7 @@ SlideStrip::SlideStrip(const t_vect2& p_A, const t_vect2& p_B, double p_L, const
 }
 
 Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t_vect2& D, const D2& p_V,
-                              double p_l, bool p_correctionFin, double p_seuil) {
+                              double p_l, bool p_endCorrection, double p_threshold) {
     Contact res;
     const double r = strip.r, s = strip.s, L = strip.L;
     const D2 a = strip.a, c = d2(C), d = d2(D);
@@ -305,7 +305,7 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
         const double sineLow = std::fabs(cross(U, V)) * (1.0 - 1e-12) - kAngleSlack - 1e-15;
         if (sineLow > 0.0) {
             const double q = r / sineLow;
-            if (toCrossing - q * (1.0 + 1e-12) - 1e-12 * (std::fabs(toCrossing) + q + 1.0) > p_seuil)
+            if (toCrossing - q * (1.0 + 1e-12) - 1e-12 * (std::fabs(toCrossing) + q + 1.0) > p_threshold)
                 return res;
         }
         const double alpha = std::fabs(SignedAngleBySeries(V, U));
@@ -327,7 +327,7 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
         if (seriesSlack > 0.0) {
             const double q = r / series.sine;
             if (toCrossing - q * (1.0 + seriesSlack + 1e-12) - 1e-12 * (std::fabs(toCrossing) + q + 1.0) >
-                p_seuil)
+                p_threshold)
                 return res;
         }
         t = toCrossing - r / std::sin(alpha);
@@ -381,7 +381,7 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
                 end = 2;
         }
         const D2* R = end == 1 ? &c : end == 2 ? &d : nullptr;
-        if (R && p_correctionFin) {
+        if (R && p_endCorrection) {
             const D2 F = ProjectOntoLine(*R, Ct, U);
             const double k = std::min(norm(*R - F) / r, 1.0);
             t += norm(Ct + U * (r * std::cos(std::asin(k))) - F);
@@ -412,12 +412,12 @@ double SegmentDistance(const D2& a, const D2& b, const D2& c, const D2& d) {
         std::min({to_segment(a, c, d), to_segment(b, c, d), to_segment(c, a, b), to_segment(d, a, b)}));
 }
 
-RollArc::RollArc(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& uEntree,
-                 const D2& uSortie, double p_r, bool p_sigma)
+RollArc::RollArc(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& inDirection,
+                 const D2& outDirection, double p_r, bool p_sigma)
     : T0(p_T0), T1(p_T1), T2(p_T2), r(p_r), sigma(p_sigma) {
     t0 = d2(T0), t1 = d2(T1), t2 = d2(T2);
-    uIn = uEntree;
-    uOut = uSortie;
+    uIn = inDirection;
+    uOut = outDirection;
     X0 = t1 + perp(uIn, !sigma) * r;
     X1 = t1 + perp(uOut, !sigma) * r;
     // Where the angle between the edges is below a right angle and not

@@ -94,11 +94,11 @@ struct SlideStrip {
 // Where the disk sliding along the strip's edge first touches [C, D], whose
 // direction unit(D - C) and length are p_V and p_l. The caller has already
 // refused [C, D] when strip.neighbour_turns_away(C, D) holds. A contact
-// whose travel would surely exceed p_seuil is not looked for: it is reported
+// whose travel would surely exceed p_threshold is not looked for: it is reported
 // as none, which the caller treats alike (it keeps no contact beyond its
 // threshold); +infinity looks for every contact.
 Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t_vect2& D, const D2& p_V,
-                              double p_l, bool p_correctionFin, double p_seuil);
+                              double p_l, bool p_endCorrection, double p_threshold);
 
 // Distance from p to the segment [e, f].
 inline double PointSegmentDistance(const D2& p, const D2& e, const D2& f) {
@@ -132,9 +132,9 @@ struct RollArc {
     D2 middle;
     double halfChord = 0.0;
 
-    // uEntree and uSortie are unit(T1 - T0) and unit(T2 - T1).
-    RollArc(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& uEntree,
-            const D2& uSortie, double p_r, bool p_sigma);
+    // inDirection and outDirection are unit(T1 - T0) and unit(T2 - T1).
+    RollArc(const t_vect2& p_T0, const t_vect2& p_T1, const t_vect2& p_T2, const D2& inDirection,
+            const D2& outDirection, double p_r, bool p_sigma);
 
     // The roll angle from the first edge's normal to the second's.
     double angle_q() const;

@@ -170,7 +170,7 @@ private:
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
                                                                  bool p_polyFerme) const {
-    auto resultat = std::make_unique<t_polygone_2d>();
+    auto result = std::make_unique<t_polygone_2d>();
     // The source copy, with room for the start point trouve_depart inserts,
     // in storage kept per thread as the walk's arrays, so that neither the
     // copy nor the insertion touches fresh pages.
@@ -181,20 +181,20 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     copy.reserve(f_points.size() + 1);
     copy.assign(f_points.begin(), f_points.end());
     MitredMarginWalk w{copy};
-    if (w.n() < 2) return resultat;
+    if (w.n() < 2) return result;
     w.m = std::fabs(static_cast<double>(p_marge));
     if (p_interieur) w.m = -w.m;
-    if (!std::isfinite(w.m)) return resultat;
+    if (!std::isfinite(w.m)) return result;
     if (w.m == 0.0) {
         // A zero margin is the outline itself (the contact tests divide by it).
-        resultat->transfererFrom(*this);
-        return resultat;
+        result->transfererFrom(*this);
+        return result;
     }
     w.g = p_polyFerme ? w.interieur_a_gauche(*this) : true;
     w.S = (w.m > 0) != w.g;
 
     const std::int32_t c = w.trouve_depart();
-    if (c < 0) return resultat;
+    if (c < 0) return result;
 
     const std::int32_t n = w.n();
     thread_local MitredStorage shared;
@@ -209,13 +209,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
     // The margin's points are appended straight to the result's storage;
     // the closing point appended at the end through Ajouter drops the
     // result's cached measures once for all.
-    std::vector<t_vect2>& points = resultat->f_points;
+    std::vector<t_vect2>& points = result->f_points;
     points.reserve(static_cast<std::size_t>(n) + 8);
     w.walk(c, searches, points);
 
-    if (resultat->Count() > 0) {
-        resultat->Ajouter(resultat->premier());
-        resultat->retirerPointes(0.017453292f, false);
+    if (result->Count() > 0) {
+        result->Ajouter(result->premier());
+        result->retirerPointes(0.017453292f, false);
     }
-    return resultat;
+    return result;
 }
