@@ -188,10 +188,10 @@ BENCHMARK(BM_MitredMarginVsGeos)->Apply(ShapesAndSizesAgainstPeer);
 
 #if defined(__x86_64__)
 // The same with AVX2 turned off, so that the margin's searches ask their
-// bounds of one segment or run at a time instead of four: on the one-wave,
-// two-wave and noisy outlines at 10,000 and 32,000 vertices.
+// bounds of two segments or runs at a time instead of four: on the
+// one-wave, two-wave and noisy outlines at 10,000 and 32,000 vertices.
 void BM_MitredMarginVsGeosWithoutAvx2(benchmark::State& state) {
-    const tv::Avx2TurnedOff oneAtATime;
+    const tv::Avx2TurnedOff twoLanes;
     MitredMarginVsGeos(state);
 }
 BENCHMARK(BM_MitredMarginVsGeosWithoutAvx2)

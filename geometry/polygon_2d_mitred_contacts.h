@@ -60,7 +60,30 @@ struct SlideStrip {
 
     // p_L and p_U are norm(B - A) and unit(B - A).
     SlideStrip(const t_vect2& p_A, const t_vect2& p_B, double p_L, const D2& p_U, bool p_S, double p_r,
-               double p_s);
+               double p_s)
+        : A(p_A), B(p_B), S(p_S), r(p_r), s(p_s) {
+        a = d2(A), b = d2(B);
+        L = p_L;
+        U = p_U;
+        N = unit(perp(U, S));
+        O = a + N * r + U * s;
+        // The strip swept by the disk.
+        const D2 Q0 = O - N * r, Q1 = O + N * r;
+        const double w = r + (L - s);
+        const D2 vertices[4] = {Q0, Q1, Q1 + U * w, Q0 + U * w};
+        double g = 0.0;
+        for (std::int32_t k = 0; k < 4; ++k) {
+            const D2& q = vertices[k];
+            minX = std::min(minX, q.x), maxX = std::max(maxX, q.x);
+            minY = std::min(minY, q.y), maxY = std::max(maxY, q.y);
+            g = std::max({g, std::fabs(q.x), std::fabs(q.y)});
+            corners[k] = f2(q);
+        }
+        corners[4] = corners[0];  // closed; Q0 again changes no bound
+        slack = 1e-4 * (r + std::fabs(w)) + 1e-5 * g + 1e-6;
+        hasFrame = L > 0.0 && std::isfinite(L);
+        largest = std::max({std::fabs(a.x), std::fabs(a.y), std::fabs(b.x), std::fabs(b.y)});
+    }
 
     // The neighbouring edge can only be met when it turns towards the margin:
     // true for a segment from (or to) B that turns away.

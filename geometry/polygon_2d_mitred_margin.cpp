@@ -42,12 +42,12 @@ struct MitredStorage {
 // window order. The window is walked in that order; a segment is only given
 // the exact contact test when neither its run, nor its frame and the bounds
 // on its contact, refuse it. The bounds are asked four segments or runs at a
-// time where the processor has AVX2, one at a time elsewhere, to the same
+// time where the processor has AVX2, two at a time elsewhere, to the same
 // answers.
 class WindowSearches {
 public:
     WindowSearches(const MitredMarginWalk& p_walk, const OutlineArrays& p_outline)
-        : w_(p_walk), outline_(p_outline), fourLanes_(tv::ProcessorHasAvx2()) {}
+        : w_(p_walk), outline_(p_outline), avx2_(tv::ProcessorHasAvx2()) {}
 
     HeldContact slide(std::int32_t i, const SlideStrip& strip) const {
         const std::int32_t n = w_.n();
@@ -102,10 +102,7 @@ public:
         const auto left = [&](std::int32_t k, std::int32_t end, std::int32_t& after) -> std::uint64_t {
             std::int32_t j = i + 1 + k;
             if (j >= n) j -= n;
-#if defined(__x86_64__)
-            if (fourLanes_) return SlideWindowLeftFour(bounds, k, j, end, after);
-#endif
-            return SlideWindowLeft<double>(bounds, k, j, end, after);
+            return SlideWindowLeftInLanes(avx2_, bounds, k, j, end, after);
         };
         for (std::int32_t k = 1; k < count;) {
             std::int32_t after = count;
@@ -140,12 +137,7 @@ public:
             frame = {arc.middle.x - far, arc.middle.y - far, arc.middle.x + far, arc.middle.y + far};
         }
         const RollBounds bounds{arc, frame, IsFiniteBox(frame), outline_};
-#if defined(__x86_64__)
-        std::uint64_t kept =
-            fourLanes_ ? RollWindowKeptFour(bounds, k0, count) : RollWindowKept<double>(bounds, k0, count);
-#else
-        std::uint64_t kept = RollWindowKept<double>(bounds, k0, count);
-#endif
+        std::uint64_t kept = RollWindowKeptInLanes(avx2_, bounds, k0, count);
         for (; kept != 0; kept &= kept - 1) {
             std::int32_t j = k0 + std::countr_zero(kept);
             if (j >= n) j -= n;
@@ -163,7 +155,7 @@ public:
 private:
     const MitredMarginWalk& w_;
     const OutlineArrays& outline_;
-    bool fourLanes_;
+    bool avx2_;
 };
 
 }  // namespace

@@ -164,37 +164,95 @@ bool BeyondRollDisk(const RollArc& roll, const t_vect2& C, const t_vect2& D) {
            std::min(C[1], D[1]) > T1[1] + reach || std::max(C[1], D[1]) < T1[1] - reach;
 }
 
-#if defined(__x86_64__)
 using tv::lanes::FourLanes;
+using tv::lanes::TwoLanes;
 
-// Each with everything it calls taken inline, so that the lanes' values stay
-// in registers.
-[[gnu::target("avx2"), gnu::flatten]] std::uint64_t SlideWindowLeftFour(const SlideBounds& b, std::int32_t k,
+namespace {
+
+// Each walk and refusal in four lanes built for AVX2, and in two lanes built
+// for any processor, taking everything it calls inline so that the lanes'
+// values stay in registers.
+#if defined(__x86_64__)
+[[gnu::target("avx2"), gnu::flatten]] std::uint64_t SlideWindowLeftAvx2(const SlideBounds& b, std::int32_t k,
                                                                         std::int32_t j, std::int32_t end,
                                                                         std::int32_t& after) {
     return SlideWindowLeft<FourLanes>(b, k, j, end, after);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::uint64_t RollWindowKeptFour(const RollBounds& b, std::int32_t j,
+[[gnu::target("avx2"), gnu::flatten]] std::uint64_t RollWindowKeptAvx2(const RollBounds& b, std::int32_t j,
                                                                        std::int32_t count) {
     return RollWindowKept<FourLanes>(b, j, count);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t SlideSegmentsRefusedFour(const SlideBounds& b,
+[[gnu::target("avx2"), gnu::flatten]] std::uint32_t SlideSegmentsRefusedAvx2(const SlideBounds& b,
                                                                              std::int32_t j,
                                                                              std::int32_t count) {
     return SlideSegmentsRefused<FourLanes>(b, j, count);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t SlideRunsRefusedFour(const SlideBounds& b,
+[[gnu::target("avx2"), gnu::flatten]] std::uint32_t SlideRunsRefusedAvx2(const SlideBounds& b,
                                                                          std::int32_t m) {
     return SlideRunsRefused<FourLanes>(b, m);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t RollSegmentsRefusedFour(const RollBounds& b,
+[[gnu::target("avx2"), gnu::flatten]] std::uint32_t RollSegmentsRefusedAvx2(const RollBounds& b,
                                                                             std::int32_t j,
                                                                             std::int32_t count) {
     return RollSegmentsRefused<FourLanes>(b, j, count);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t RollRunsRefusedFour(const RollBounds& b, std::int32_t m) {
+[[gnu::target("avx2"), gnu::flatten]] std::uint32_t RollRunsRefusedAvx2(const RollBounds& b, std::int32_t m) {
     return RollRunsRefused<FourLanes>(b, m);
 }
 #endif
+
+[[gnu::flatten]] std::uint64_t SlideWindowLeftTwo(const SlideBounds& b, std::int32_t k, std::int32_t j,
+                                                  std::int32_t end, std::int32_t& after) {
+    return SlideWindowLeft<TwoLanes>(b, k, j, end, after);
+}
+[[gnu::flatten]] std::uint64_t RollWindowKeptTwo(const RollBounds& b, std::int32_t j, std::int32_t count) {
+    return RollWindowKept<TwoLanes>(b, j, count);
+}
+[[gnu::flatten]] std::uint32_t SlideSegmentsRefusedTwo(const SlideBounds& b, std::int32_t j,
+                                                       std::int32_t count) {
+    return SlideSegmentsRefused<TwoLanes>(b, j, count);
+}
+[[gnu::flatten]] std::uint32_t SlideRunsRefusedTwo(const SlideBounds& b, std::int32_t m) {
+    return SlideRunsRefused<TwoLanes>(b, m);
+}
+[[gnu::flatten]] std::uint32_t RollSegmentsRefusedTwo(const RollBounds& b, std::int32_t j,
+                                                      std::int32_t count) {
+    return RollSegmentsRefused<TwoLanes>(b, j, count);
+}
+[[gnu::flatten]] std::uint32_t RollRunsRefusedTwo(const RollBounds& b, std::int32_t m) {
+    return RollRunsRefused<TwoLanes>(b, m);
+}
+
+}  // namespace
+
+// The copy for the lanes asked: name##Avx2 or name##Two.
+#if defined(__x86_64__)
+#define TV_IN_LANES(name, ...) return avx2 ? name##Avx2(__VA_ARGS__) : name##Two(__VA_ARGS__)
+#else
+#define TV_IN_LANES(name, ...) return name##Two(__VA_ARGS__)
+#endif
+
+std::uint64_t SlideWindowLeftInLanes(bool avx2, const SlideBounds& b, std::int32_t k, std::int32_t j,
+                                     std::int32_t end, std::int32_t& after) {
+    TV_IN_LANES(SlideWindowLeft, b, k, j, end, after);
+}
+std::uint64_t RollWindowKeptInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count) {
+    TV_IN_LANES(RollWindowKept, b, j, count);
+}
+std::uint32_t SlideSegmentsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t j,
+                                          std::int32_t count) {
+    TV_IN_LANES(SlideSegmentsRefused, b, j, count);
+}
+std::uint32_t SlideRunsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t m) {
+    TV_IN_LANES(SlideRunsRefused, b, m);
+}
+std::uint32_t RollSegmentsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count) {
+    TV_IN_LANES(RollSegmentsRefused, b, j, count);
+}
+std::uint32_t RollRunsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t m) {
+    TV_IN_LANES(RollRunsRefused, b, m);
+}
+
+#undef TV_IN_LANES
 
 }  // namespace tv::margins

@@ -8,9 +8,10 @@
 // runs of kRunLength consecutive segments by their frames and chords, and
 // the other segments by their frames and a cheap bound on their contact.
 // Those rules are written once over the number type Real: double asks them
-// of one run or segment, tv::lanes::FourLanes of four at a time. The window
-// walks are written once over Real too; their four-lane copies, built for
-// AVX2, run where the processor has it (polygon_2d_mitred_refusals.cpp).
+// of one run or segment, tv::lanes::Lanes of two or four at a time. The
+// window walks are written once over Real too. The margin runs them in four
+// lanes built for AVX2 where the processor has it, in two lanes elsewhere
+// (polygon_2d_mitred_refusals.cpp); the tests ask them of double as well.
 // For the margin and its tests only.
 #include <algorithm>
 #include <array>
@@ -18,13 +19,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/four_lanes.h"
 #include "geometry/polygon_2d_mitred_contacts.h"
 #include "geometry/segment_grid.h"
+#include "geometry/vector_lanes.h"
 
 namespace tv::margins {
 
 using tv::lanes::Abs;
+using tv::lanes::Bits;
 using tv::lanes::IsFinite;
 using tv::lanes::LaneTraits;
 using tv::lanes::Max;
@@ -436,7 +438,7 @@ std::uint32_t SlideSegmentsRefused(const SlideBounds& b, std::int32_t j, std::in
     const SegmentsAt<Real> t(b.outline, j);
     auto refused = t.beyond(b.frame);
     if (b.refusal.active()) refused = refused | b.refusal.refuses(t);
-    return tv::lanes::Bits(t.finite() & refused) & ((std::uint32_t{1} << count) - 1);
+    return Bits(t.finite() & refused) & ((std::uint32_t{1} << count) - 1);
 }
 
 // Bit t set for run m + t (Real's width of runs, any past the last one
@@ -445,10 +447,14 @@ std::uint32_t SlideSegmentsRefused(const SlideBounds& b, std::int32_t j, std::in
 template <class Real>
 std::uint32_t SlideRunsRefused(const SlideBounds& b, std::int32_t m) {
     const RunsAt<Real> t(b.outline, m);
+    const auto finite = t.finite > 0.0;
     auto refused = t.beyond(b.frame);
+    // Runs refused by their frames alone need no more (a third of them are).
+    constexpr std::uint32_t kAll = (std::uint32_t{1} << LaneTraits<Real>::kWidth) - 1;
+    if (Bits(finite & refused) == kAll) return kAll;
     if (b.strip.hasFrame) refused = refused | RunMissesStrip(b.strip, t);
     if (b.refusal.active()) refused = refused | b.refusal.refuses_run(t);
-    return tv::lanes::Bits((t.finite > 0.0) & refused);
+    return Bits(finite & refused);
 }
 
 // The first group of a slide search's window, from position k (segment j,
@@ -519,7 +525,7 @@ std::uint32_t RollSegmentsRefused(const RollBounds& b, std::int32_t j, std::int3
     typename LaneTraits<Real>::Mask refused{};
     if (b.frameFinite) refused = t.finite() & t.beyond(b.frame);
     if (b.roll.bounded) refused = refused | FarFromRollChord(b.roll, t);
-    return tv::lanes::Bits(refused) & ((std::uint32_t{1} << count) - 1);
+    return Bits(refused) & ((std::uint32_t{1} << count) - 1);
 }
 
 // Bit t set for run m + t when it is finite and its frame lies beyond the
@@ -529,10 +535,16 @@ template <class Real>
 std::uint32_t RollRunsRefused(const RollBounds& b, std::int32_t m) {
     if (!b.frameFinite && !b.roll.bounded) return 0;
     const RunsAt<Real> t(b.outline, m);
+    const auto finite = t.finite > 0.0;
     typename LaneTraits<Real>::Mask refused{};
-    if (b.frameFinite) refused = t.beyond(b.frame);
+    if (b.frameFinite) {
+        refused = t.beyond(b.frame);
+        // Runs refused by their frames alone need no more (most are).
+        constexpr std::uint32_t kAll = (std::uint32_t{1} << LaneTraits<Real>::kWidth) - 1;
+        if (Bits(finite & refused) == kAll) return kAll;
+    }
     if (b.roll.bounded) refused = refused | RunFarFromRollChord(b.roll, t);
-    return tv::lanes::Bits((t.finite > 0.0) & refused);
+    return Bits(finite & refused);
 }
 
 // The positions of a roll's window, from position 0 (segment j) to count,
@@ -573,20 +585,20 @@ std::uint64_t RollWindowKept(const RollBounds& b, std::int32_t j, std::int32_t c
     return kept;
 }
 
-#if defined(__x86_64__)
-// The window walks and the refusals with four lanes, for processors with
-// AVX2 (tv::ProcessorHasAvx2()): the same answers as with Real = double.
-[[gnu::target("avx2")]] std::uint64_t SlideWindowLeftFour(const SlideBounds& b, std::int32_t k,
-                                                          std::int32_t j, std::int32_t end,
-                                                          std::int32_t& after);
-[[gnu::target("avx2")]] std::uint64_t RollWindowKeptFour(const RollBounds& b, std::int32_t j,
-                                                         std::int32_t count);
-[[gnu::target("avx2")]] std::uint32_t SlideSegmentsRefusedFour(const SlideBounds& b, std::int32_t j,
-                                                               std::int32_t count);
-[[gnu::target("avx2")]] std::uint32_t SlideRunsRefusedFour(const SlideBounds& b, std::int32_t m);
-[[gnu::target("avx2")]] std::uint32_t RollSegmentsRefusedFour(const RollBounds& b, std::int32_t j,
-                                                              std::int32_t count);
-[[gnu::target("avx2")]] std::uint32_t RollRunsRefusedFour(const RollBounds& b, std::int32_t m);
-#endif
+// The window walks and the refusals in lanes, to the same answers as with
+// Real = double: four lanes built for AVX2 when `avx2` (which only
+// tv::ProcessorHasAvx2() may make true), else two lanes, which any processor
+// has. LaneWidth(avx2) values are asked of them at a time.
+inline std::int32_t LaneWidth(bool avx2) {
+    return avx2 ? 4 : 2;
+}
+std::uint64_t SlideWindowLeftInLanes(bool avx2, const SlideBounds& b, std::int32_t k, std::int32_t j,
+                                     std::int32_t end, std::int32_t& after);
+std::uint64_t RollWindowKeptInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count);
+std::uint32_t SlideSegmentsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t j,
+                                          std::int32_t count);
+std::uint32_t SlideRunsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t m);
+std::uint32_t RollSegmentsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count);
+std::uint32_t RollRunsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t m);
 
 }  // namespace tv::margins

@@ -5,8 +5,8 @@
 // segments, the distinct-point and neighbour tests, the tie rule of
 // HeldContact), and the plain start search tests the start disk against
 // every segment. Since the bounds only pass over segments on which no contact
-// could be held, both must give the same margin bit for bit, with the
-// processor's four-lane bounds and with the one-at-a-time bounds.
+// could be held, both must give the same margin bit for bit, with the bounds
+// asked four at a time (AVX2) and two at a time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -120,7 +120,7 @@ struct Case {
 };
 
 // Both margins of each case, inside and outside, closed and open, with the
-// four-lane bounds (where the processor has them) and without.
+// bounds in four lanes (where the processor has AVX2) and in two.
 void ExpectSameAsThePlainWalk(const std::vector<Case>& cases) {
     for (const Case& c : cases)
         for (const bool inside : {false, true})
@@ -131,7 +131,7 @@ void ExpectSameAsThePlainWalk(const std::vector<Case>& cases) {
                 EXPECT_TRUE(
                     tv::test::SamePoints(plain, *c.outline.get_polygone_marge(c.margin, inside, closed)));
 #if defined(__x86_64__)
-                const tv::Avx2TurnedOff oneAtATime;
+                const tv::Avx2TurnedOff withoutAvx2;
                 EXPECT_TRUE(
                     tv::test::SamePoints(plain, *c.outline.get_polygone_marge(c.margin, inside, closed)))
                     << "without AVX2";

@@ -5,8 +5,8 @@
 // whose contact lies before the threshold; the refusal of a whole run must
 // never pass over a run holding a segment the quick refusal keeps; a roll's
 // bounds must never refuse a segment its contact test takes. And the rules
-// asked of four segments or runs at a time (with AVX2) must answer as the
-// same rules asked of each alone.
+// asked of two segments or runs at a time, or four (with AVX2), must answer
+// as the same rules asked of each alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -389,7 +389,25 @@ TEST(MitredRefusals, PassOverTheRunsAheadOfTheDiskAndKeepTheOthers) {
     }
 }
 
-// ---- Four at a time and one at a time ----
+// ---- In lanes and one at a time ----
+
+// The lane widths the margin may ask its bounds in here: two lanes, and four
+// where the processor has AVX2.
+std::vector<bool> LaneKinds() {
+    std::vector<bool> avx2 = {false};
+    if (tv::ProcessorHasAvx2()) avx2.push_back(true);
+    return avx2;
+}
+
+// Bit t of `count` positions from 0 asked in lanes, group by group: ask(avx2,
+// t, n) gives the bits of the n positions from t.
+template <class Ask>
+std::uint32_t InLanes(bool avx2, std::int32_t count, Ask ask) {
+    std::uint32_t mask = 0;
+    for (std::int32_t t = 0; t < count; t += LaneWidth(avx2))
+        mask |= ask(avx2, t, std::min(LaneWidth(avx2), count - t)) << t;
+    return mask;
+}
 
 // The outline through the points, in the arrays the searches read.
 struct Outline {
@@ -413,8 +431,8 @@ tv::SegmentBox Frame(const SlideStrip& b) {
 // Which of the segments j < count of the chain q the slide search refuses,
 // checked against the one-segment tests: a segment is refused exactly when
 // it is finite and lies beyond the frame or the quick refusal refuses it,
-// and then the frame or the exact bound refuses it too; four at a time with
-// AVX2 gives the same answer.
+// and then the frame or the exact bound refuses it too; in lanes gives the
+// same answer.
 std::uint32_t CheckSlideSegments(const Edge& e, double thresholdFraction, const std::vector<t_vect2>& q,
                                  std::int32_t count, double largestAll) {
     const SlideStrip strip = e.strip();
@@ -427,8 +445,12 @@ std::uint32_t CheckSlideSegments(const Edge& e, double thresholdFraction, const 
     std::uint32_t mask = 0;
     for (std::int32_t t = 0; t < count; ++t) mask |= SlideSegmentsRefused<double>(bounds, t, 1) << t;
 #if defined(__x86_64__)
-    if (tv::ProcessorHasAvx2()) {
-        EXPECT_EQ(mask, SlideSegmentsRefusedFour(bounds, 0, count)) << "four at a time";
+    for (const bool avx2 : LaneKinds()) {
+        EXPECT_EQ(mask, InLanes(avx2, count,
+                                [&](bool a, std::int32_t t, std::int32_t n) {
+                                    return SlideSegmentsRefusedInLanes(a, bounds, t, n);
+                                }))
+            << "in lanes, AVX2 " << avx2;
     }
 #endif
     for (std::int32_t t = 0; t < count; ++t) {
@@ -449,7 +471,7 @@ std::uint32_t CheckSlideSegments(const Edge& e, double thresholdFraction, const 
     return mask;
 }
 
-TEST(MitredRefusals, RefuseSegmentsFourAtATimeAsOneByOneAtTheirBoundary) {
+TEST(MitredRefusals, RefuseSegmentsInLanesAsOneByOneAtTheirBoundary) {
     std::int64_t samples = 0, refused = 0;
     const std::vector<Family> families = Families();
     for (const Edge& e : kEdges)
@@ -524,7 +546,7 @@ TEST(MitredRefusals, NeverRefuseSegmentsPastTheWindowOrTheOutlineOrNotFinite) {
 }
 
 // Four runs (a run not finite where `finite` is clear) laid out as the
-// margin lays them out, refused one by one and four at a time, checked
+// margin lays them out, refused one by one and in lanes, checked
 // against the one-run tests: its frame beyond the search's, the strip's
 // test, the quick refusal. Returns the mask.
 std::uint32_t CheckSlideRuns(const Edge& e, double threshold, const std::array<RunPoints, 4>& runs,
@@ -547,8 +569,12 @@ std::uint32_t CheckSlideRuns(const Edge& e, double threshold, const std::array<R
     std::uint32_t mask = 0;
     for (std::int32_t m = 0; m < 4; ++m) mask |= SlideRunsRefused<double>(bounds, m) << m;
 #if defined(__x86_64__)
-    if (tv::ProcessorHasAvx2()) {
-        EXPECT_EQ(mask, SlideRunsRefusedFour(bounds, 0)) << "four at a time";
+    for (const bool avx2 : LaneKinds()) {
+        EXPECT_EQ(mask, InLanes(avx2, 4,
+                                [&](bool a, std::int32_t t, std::int32_t) {
+                                    return SlideRunsRefusedInLanes(a, bounds, t);
+                                }))
+            << "in lanes, AVX2 " << avx2;
     }
 #endif
     for (std::size_t m = 0; m < 4; ++m) {
@@ -565,7 +591,7 @@ std::uint32_t CheckSlideRuns(const Edge& e, double threshold, const std::array<R
     return mask;
 }
 
-TEST(MitredRefusals, RefuseRunsFourAtATimeAsOneByOneAtTheirBoundary) {
+TEST(MitredRefusals, RefuseRunsInLanesAsOneByOneAtTheirBoundary) {
     // Across the threshold ahead of the disk, over the strip's top, under
     // the edge's line, back before the slide's start; straight and bent.
     std::vector<RunPath> paths;
@@ -672,8 +698,12 @@ TEST(MitredRefusals, RollBoundsRefuseNoSegmentTheRollsContactTestTakes) {
             std::uint32_t mask = 0;
             for (std::int32_t t = 0; t < 4; ++t) mask |= RollSegmentsRefused<double>(bounds, j + t, 1) << t;
 #if defined(__x86_64__)
-            if (tv::ProcessorHasAvx2()) {
-                EXPECT_EQ(mask, RollSegmentsRefusedFour(bounds, j, 4)) << "trial " << trial;
+            for (const bool avx2 : LaneKinds()) {
+                EXPECT_EQ(mask, InLanes(avx2, 4,
+                                        [&](bool a, std::int32_t t, std::int32_t n) {
+                                            return RollSegmentsRefusedInLanes(a, bounds, j + t, n);
+                                        }))
+                    << "trial " << trial << " AVX2 " << avx2;
             }
 #endif
             for (std::int32_t t = 0; t < 4; ++t) {
@@ -693,8 +723,12 @@ TEST(MitredRefusals, RollBoundsRefuseNoSegmentTheRollsContactTestTakes) {
             std::uint32_t mask = 0;
             for (std::int32_t t = 0; t < 4; ++t) mask |= RollRunsRefused<double>(bounds, m + t) << t;
 #if defined(__x86_64__)
-            if (tv::ProcessorHasAvx2()) {
-                EXPECT_EQ(mask, RollRunsRefusedFour(bounds, m)) << "trial " << trial;
+            for (const bool avx2 : LaneKinds()) {
+                EXPECT_EQ(mask, InLanes(avx2, 4,
+                                        [&](bool a, std::int32_t t, std::int32_t) {
+                                            return RollRunsRefusedInLanes(a, bounds, m + t);
+                                        }))
+                    << "trial " << trial << " AVX2 " << avx2;
             }
 #endif
             // A refused run holds only refused segments.
