@@ -167,11 +167,11 @@ bool BeyondRollDisk(const RollArc& roll, const t_vect2& C, const t_vect2& D) {
 using tv::lanes::FourLanes;
 using tv::lanes::TwoLanes;
 
+// The window walks in four lanes built for AVX2, and in two lanes built for
+// any processor, each taking everything it calls inline so that the lanes'
+// values stay in registers.
 namespace {
 
-// Each walk and refusal in four lanes built for AVX2, and in two lanes built
-// for any processor, taking everything it calls inline so that the lanes'
-// values stay in registers.
 #if defined(__x86_64__)
 [[gnu::target("avx2"), gnu::flatten]] std::uint64_t SlideWindowLeftAvx2(const SlideBounds& b, std::int32_t k,
                                                                         std::int32_t j, std::int32_t end,
@@ -182,23 +182,6 @@ namespace {
                                                                        std::int32_t count) {
     return RollWindowKept<FourLanes>(b, j, count);
 }
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t SlideSegmentsRefusedAvx2(const SlideBounds& b,
-                                                                             std::int32_t j,
-                                                                             std::int32_t count) {
-    return SlideSegmentsRefused<FourLanes>(b, j, count);
-}
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t SlideRunsRefusedAvx2(const SlideBounds& b,
-                                                                         std::int32_t m) {
-    return SlideRunsRefused<FourLanes>(b, m);
-}
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t RollSegmentsRefusedAvx2(const RollBounds& b,
-                                                                            std::int32_t j,
-                                                                            std::int32_t count) {
-    return RollSegmentsRefused<FourLanes>(b, j, count);
-}
-[[gnu::target("avx2"), gnu::flatten]] std::uint32_t RollRunsRefusedAvx2(const RollBounds& b, std::int32_t m) {
-    return RollRunsRefused<FourLanes>(b, m);
-}
 #endif
 
 [[gnu::flatten]] std::uint64_t SlideWindowLeftTwo(const SlideBounds& b, std::int32_t k, std::int32_t j,
@@ -208,51 +191,22 @@ namespace {
 [[gnu::flatten]] std::uint64_t RollWindowKeptTwo(const RollBounds& b, std::int32_t j, std::int32_t count) {
     return RollWindowKept<TwoLanes>(b, j, count);
 }
-[[gnu::flatten]] std::uint32_t SlideSegmentsRefusedTwo(const SlideBounds& b, std::int32_t j,
-                                                       std::int32_t count) {
-    return SlideSegmentsRefused<TwoLanes>(b, j, count);
-}
-[[gnu::flatten]] std::uint32_t SlideRunsRefusedTwo(const SlideBounds& b, std::int32_t m) {
-    return SlideRunsRefused<TwoLanes>(b, m);
-}
-[[gnu::flatten]] std::uint32_t RollSegmentsRefusedTwo(const RollBounds& b, std::int32_t j,
-                                                      std::int32_t count) {
-    return RollSegmentsRefused<TwoLanes>(b, j, count);
-}
-[[gnu::flatten]] std::uint32_t RollRunsRefusedTwo(const RollBounds& b, std::int32_t m) {
-    return RollRunsRefused<TwoLanes>(b, m);
-}
 
 }  // namespace
 
-// The copy for the lanes asked: name##Avx2 or name##Two.
-#if defined(__x86_64__)
-#define TV_IN_LANES(name, ...) return avx2 ? name##Avx2(__VA_ARGS__) : name##Two(__VA_ARGS__)
-#else
-#define TV_IN_LANES(name, ...) return name##Two(__VA_ARGS__)
-#endif
-
 std::uint64_t SlideWindowLeftInLanes(bool avx2, const SlideBounds& b, std::int32_t k, std::int32_t j,
                                      std::int32_t end, std::int32_t& after) {
-    TV_IN_LANES(SlideWindowLeft, b, k, j, end, after);
-}
-std::uint64_t RollWindowKeptInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count) {
-    TV_IN_LANES(RollWindowKept, b, j, count);
-}
-std::uint32_t SlideSegmentsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t j,
-                                          std::int32_t count) {
-    TV_IN_LANES(SlideSegmentsRefused, b, j, count);
-}
-std::uint32_t SlideRunsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t m) {
-    TV_IN_LANES(SlideRunsRefused, b, m);
-}
-std::uint32_t RollSegmentsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count) {
-    TV_IN_LANES(RollSegmentsRefused, b, j, count);
-}
-std::uint32_t RollRunsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t m) {
-    TV_IN_LANES(RollRunsRefused, b, m);
+#if defined(__x86_64__)
+    if (avx2) return SlideWindowLeftAvx2(b, k, j, end, after);
+#endif
+    return SlideWindowLeftTwo(b, k, j, end, after);
 }
 
-#undef TV_IN_LANES
+std::uint64_t RollWindowKeptInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count) {
+#if defined(__x86_64__)
+    if (avx2) return RollWindowKeptAvx2(b, j, count);
+#endif
+    return RollWindowKeptTwo(b, j, count);
+}
 
 }  // namespace tv::margins

@@ -585,20 +585,11 @@ std::uint64_t RollWindowKept(const RollBounds& b, std::int32_t j, std::int32_t c
     return kept;
 }
 
-// The window walks and the refusals in lanes, to the same answers as with
-// Real = double: four lanes built for AVX2 when `avx2` (which only
-// tv::ProcessorHasAvx2() may make true), else two lanes, which any processor
-// has. LaneWidth(avx2) values are asked of them at a time.
-inline std::int32_t LaneWidth(bool avx2) {
-    return avx2 ? 4 : 2;
-}
+// The window walks in lanes, to the same answers as with Real = double: four
+// lanes built for AVX2 when `avx2` (which only tv::ProcessorHasAvx2() may
+// make true), else two lanes, which any processor has.
 std::uint64_t SlideWindowLeftInLanes(bool avx2, const SlideBounds& b, std::int32_t k, std::int32_t j,
                                      std::int32_t end, std::int32_t& after);
 std::uint64_t RollWindowKeptInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count);
-std::uint32_t SlideSegmentsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t j,
-                                          std::int32_t count);
-std::uint32_t SlideRunsRefusedInLanes(bool avx2, const SlideBounds& b, std::int32_t m);
-std::uint32_t RollSegmentsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t j, std::int32_t count);
-std::uint32_t RollRunsRefusedInLanes(bool avx2, const RollBounds& b, std::int32_t m);
 
 }  // namespace tv::margins

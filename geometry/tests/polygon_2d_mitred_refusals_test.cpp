@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
-#include "foundation/processor_features.h"
 #include "geometry/polygon_2d_mitred_contacts.h"
 #include "geometry/polygon_2d_mitred_refusals.h"
 
@@ -391,22 +391,23 @@ TEST(MitredRefusals, PassOverTheRunsAheadOfTheDiskAndKeepTheOthers) {
 
 // ---- In lanes and one at a time ----
 
-// The lane widths the margin may ask its bounds in here: two lanes, and four
-// where the processor has AVX2.
-std::vector<bool> LaneKinds() {
-    std::vector<bool> avx2 = {false};
-    if (tv::ProcessorHasAvx2()) avx2.push_back(true);
-    return avx2;
+// Bit t of `count` positions from 0 asked in lanes of Real's width, group
+// by group: ask(t, n) gives the bits of the n positions from t.
+template <class Real, class Ask>
+std::uint32_t InLanes(std::int32_t count, Ask ask) {
+    constexpr std::int32_t kWidth = tv::lanes::LaneTraits<Real>::kWidth;
+    std::uint32_t mask = 0;
+    for (std::int32_t t = 0; t < count; t += kWidth) mask |= ask(Real{}, t, std::min(kWidth, count - t)) << t;
+    return mask;
 }
 
-// Bit t of `count` positions from 0 asked in lanes, group by group: ask(avx2,
-// t, n) gives the bits of the n positions from t.
+// The bits one by one (`expected`) again in two lanes and in four. Built for
+// any processor here; the margin's walks in lanes built for AVX2 are checked
+// against the plain walk in polygon_2d_mitred_margin_oracle_test.cpp.
 template <class Ask>
-std::uint32_t InLanes(bool avx2, std::int32_t count, Ask ask) {
-    std::uint32_t mask = 0;
-    for (std::int32_t t = 0; t < count; t += LaneWidth(avx2))
-        mask |= ask(avx2, t, std::min(LaneWidth(avx2), count - t)) << t;
-    return mask;
+void ExpectSameInLanes(std::uint32_t expected, std::int32_t count, Ask ask, const std::string& what) {
+    EXPECT_EQ(expected, InLanes<tv::lanes::TwoLanes>(count, ask)) << what << ", two lanes";
+    EXPECT_EQ(expected, InLanes<tv::lanes::FourLanes>(count, ask)) << what << ", four lanes";
 }
 
 // The outline through the points, in the arrays the searches read.
@@ -444,15 +445,12 @@ std::uint32_t CheckSlideSegments(const Edge& e, double thresholdFraction, const 
     const SlideBounds bounds{strip, refusal, frame, o.arrays};
     std::uint32_t mask = 0;
     for (std::int32_t t = 0; t < count; ++t) mask |= SlideSegmentsRefused<double>(bounds, t, 1) << t;
-#if defined(__x86_64__)
-    for (const bool avx2 : LaneKinds()) {
-        EXPECT_EQ(mask, InLanes(avx2, count,
-                                [&](bool a, std::int32_t t, std::int32_t n) {
-                                    return SlideSegmentsRefusedInLanes(a, bounds, t, n);
-                                }))
-            << "in lanes, AVX2 " << avx2;
-    }
-#endif
+    ExpectSameInLanes(
+        mask, count,
+        [&](auto lanes, std::int32_t t, std::int32_t n) {
+            return SlideSegmentsRefused<decltype(lanes)>(bounds, t, n);
+        },
+        "segments");
     for (std::int32_t t = 0; t < count; ++t) {
         const bool refused = (mask >> t) & 1u;
         const std::size_t k = static_cast<std::size_t>(t);
@@ -568,15 +566,12 @@ std::uint32_t CheckSlideRuns(const Edge& e, double threshold, const std::array<R
     const SlideBounds bounds{strip, refusal, frame, arrays};
     std::uint32_t mask = 0;
     for (std::int32_t m = 0; m < 4; ++m) mask |= SlideRunsRefused<double>(bounds, m) << m;
-#if defined(__x86_64__)
-    for (const bool avx2 : LaneKinds()) {
-        EXPECT_EQ(mask, InLanes(avx2, 4,
-                                [&](bool a, std::int32_t t, std::int32_t) {
-                                    return SlideRunsRefusedInLanes(a, bounds, t);
-                                }))
-            << "in lanes, AVX2 " << avx2;
-    }
-#endif
+    ExpectSameInLanes(
+        mask, 4,
+        [&](auto lanes, std::int32_t t, std::int32_t) {
+            return SlideRunsRefused<decltype(lanes)>(bounds, t);
+        },
+        "runs");
     for (std::size_t m = 0; m < 4; ++m) {
         const tv::SegmentBox& u = made[m].frame;
         const bool beyond =
@@ -697,15 +692,12 @@ TEST(MitredRefusals, RollBoundsRefuseNoSegmentTheRollsContactTestTakes) {
         for (std::int32_t j = 0; j < 40; j += 4) {
             std::uint32_t mask = 0;
             for (std::int32_t t = 0; t < 4; ++t) mask |= RollSegmentsRefused<double>(bounds, j + t, 1) << t;
-#if defined(__x86_64__)
-            for (const bool avx2 : LaneKinds()) {
-                EXPECT_EQ(mask, InLanes(avx2, 4,
-                                        [&](bool a, std::int32_t t, std::int32_t n) {
-                                            return RollSegmentsRefusedInLanes(a, bounds, j + t, n);
-                                        }))
-                    << "trial " << trial << " AVX2 " << avx2;
-            }
-#endif
+            ExpectSameInLanes(
+                mask, 4,
+                [&](auto lanes, std::int32_t t, std::int32_t n) {
+                    return RollSegmentsRefused<decltype(lanes)>(bounds, j + t, n);
+                },
+                "trial " + std::to_string(trial) + " segments");
             for (std::int32_t t = 0; t < 4; ++t) {
                 const t_vect2 C = q[static_cast<std::size_t>(j + t)],
                               D = q[static_cast<std::size_t>(j + t + 1)];
@@ -722,15 +714,12 @@ TEST(MitredRefusals, RollBoundsRefuseNoSegmentTheRollsContactTestTakes) {
         for (std::int32_t m = 0; m < o.arrays.runs; m += 4) {
             std::uint32_t mask = 0;
             for (std::int32_t t = 0; t < 4; ++t) mask |= RollRunsRefused<double>(bounds, m + t) << t;
-#if defined(__x86_64__)
-            for (const bool avx2 : LaneKinds()) {
-                EXPECT_EQ(mask, InLanes(avx2, 4,
-                                        [&](bool a, std::int32_t t, std::int32_t) {
-                                            return RollRunsRefusedInLanes(a, bounds, m + t);
-                                        }))
-                    << "trial " << trial << " AVX2 " << avx2;
-            }
-#endif
+            ExpectSameInLanes(
+                mask, 4,
+                [&](auto lanes, std::int32_t t, std::int32_t) {
+                    return RollRunsRefused<decltype(lanes)>(bounds, m + t);
+                },
+                "trial " + std::to_string(trial) + " runs");
             // A refused run holds only refused segments.
             for (std::int32_t t = 0; t < 4 && m + t < o.arrays.runs; ++t) {
                 if (((mask >> t) & 1u) == 0) continue;
