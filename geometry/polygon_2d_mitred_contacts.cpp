@@ -59,25 +59,9 @@ bool StripCrossings(const t_vect2 (&corners)[5], const t_vect2& P, const t_vect2
     t_vect2 points[4];
     std::int32_t count = 0;
     for (std::size_t i = 1; i < 5; ++i) {
-        const t_vect2& a = corners[i - 1];
-        const t_vect2& b = corners[i];
-        const double c = side[i - 1];
-        const double h = side[i];
-        // A point lying on the line counts for the segment ending there.
-        if (!((c > 0.0 && h <= 0.0) || (c < 0.0 && h >= 0.0))) continue;
-        if (tv::dist2(a, b) < 1e-12) continue;
-        const double ex = static_cast<double>(b[0]) - a[0], ey = static_cast<double>(b[1]) - a[1];
-        const double o = crossOf(ex, ey, dx, dy);
         t_vect2 crossing{};
-        if (o == 0.0) {
-            if (crossOf(mx - a[0], my - a[1], dx, dy) != 0.0) continue;
-            crossing = milieu_2d(a, b);
-        } else {
-            const double m = crossOf(dx, dy, a[0] - mx, a[1] - my) / o;
-            if (m < 0.0) continue;
-            crossing = m <= 1.0 ? t_vect2{tv::F(a[0] + m * ex), tv::F(a[1] + m * ey)} : b;
-        }
-        points[count++] = crossing;
+        if (SegmentLineCrossing(corners[i - 1], corners[i], side[i - 1], side[i], mx, my, dx, dy, crossing))
+            points[count++] = crossing;
     }
     if (count < 2) return false;
     if (count == 2) {

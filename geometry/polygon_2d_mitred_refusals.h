@@ -42,6 +42,11 @@ inline constexpr std::int32_t kRunLength = 8;
 // that four lanes read from the last one stay within the arrays.
 inline constexpr std::int32_t kLanePadding = 4;
 
+// The bits of count positions from the first.
+inline std::uint32_t LowBits(std::int32_t count) {
+    return (std::uint32_t{1} << count) - 1;
+}
+
 // A run of consecutive segments, in the form the searches use to refuse all
 // of them at once: every segment of the run lies within `sag` of the chord
 // [p, q] joining the run's first and last points, and no coordinate of the
@@ -438,7 +443,7 @@ std::uint32_t SlideSegmentsRefused(const SlideBounds& b, std::int32_t j, std::in
     const SegmentsAt<Real> t(b.outline, j);
     auto refused = t.beyond(b.frame);
     if (b.refusal.active()) refused = refused | b.refusal.refuses(t);
-    return Bits(t.finite() & refused) & ((std::uint32_t{1} << count) - 1);
+    return Bits(t.finite() & refused) & LowBits(count);
 }
 
 // Bit t set for run m + t (Real's width of runs, any past the last one
@@ -450,12 +455,50 @@ std::uint32_t SlideRunsRefused(const SlideBounds& b, std::int32_t m) {
     const auto finite = t.finite > 0.0;
     auto refused = t.beyond(b.frame);
     // Runs refused by their frames alone need no more (a third of them are).
-    constexpr std::uint32_t kAll = (std::uint32_t{1} << LaneTraits<Real>::kWidth) - 1;
+    const std::uint32_t kAll = LowBits(LaneTraits<Real>::kWidth);
     if (Bits(finite & refused) == kAll) return kAll;
     if (b.strip.hasFrame) refused = refused | RunMissesStrip(b.strip, t);
     if (b.refusal.active()) refused = refused | b.refusal.refuses_run(t);
     return Bits(finite & refused);
 }
+
+// A walk through a search's window from position k (segment j) up to `end`.
+// At a run's start it asks whether the run is passed over, from the bits of
+// kWidth runs refused at once, asked of the first run met; elsewhere it takes
+// the next group of positions, up to the next multiple of kWidth (so that a
+// group never passes a run's start), within the window and the outline.
+template <std::int32_t kWidth>
+struct WindowCursor {
+    const OutlineArrays& outline;
+    std::int32_t k, j, end;
+    std::int32_t block = -1 - kWidth;  // the first of the runs whose bits are held
+    std::uint32_t blockRefused = 0;
+
+    // Passes over the run starting here when it is refused (runsRefused(m):
+    // the bits of runs m to m + kWidth - 1); true when it did.
+    template <class RunsRefused>
+    bool pass_run(RunsRefused&& runsRefused) {
+        const std::int32_t run = outline.whole_run(j);
+        if (run < 0) return false;
+        if (static_cast<std::uint32_t>(run - block) >= static_cast<std::uint32_t>(kWidth)) {
+            block = run;
+            blockRefused = runsRefused(run);
+        }
+        if (((blockRefused >> (run - block)) & 1u) == 0) return false;
+        advance(kRunLength);
+        return true;
+    }
+    // How many positions the group starting here holds.
+    std::int32_t group() const {
+        return std::min({kWidth - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kWidth),
+                         outline.segments - j, end - k});
+    }
+    void advance(std::int32_t count) {
+        k += count;
+        j += count;
+        if (j == outline.segments) j = 0;
+    }
+};
 
 // The first group of a slide search's window, from position k (segment j,
 // k >= 1) up to `end`, holding a position that neither its run nor the
@@ -463,44 +506,21 @@ std::uint32_t SlideRunsRefused(const SlideBounds& b, std::int32_t m) {
 // `after` the position after the group; 0 with after = end when there is
 // none. A whole run is passed over when SlideRunsRefused refuses it; so is
 // one reaching past the window's end, whose segments within the window are
-// refused with the rest. The other positions go by groups of Real's width,
-// up to the next multiple of it (so that a group never passes a run's
-// start), within the window and the outline. A position's answer depends on
-// its segment, the edge and the threshold only, not on the group it is
-// asked in.
+// refused with the rest. A position's answer depends on its segment, the
+// edge and the threshold only, not on the group it is asked in.
 template <class Real>
 std::uint64_t SlideWindowLeft(const SlideBounds& b, std::int32_t k, std::int32_t j, std::int32_t end,
                               std::int32_t& after) {
-    constexpr std::int32_t kWidth = LaneTraits<Real>::kWidth;
-    const std::int32_t n = b.outline.segments;
-    // The runs refused at once, from the first one met.
-    std::int32_t block = -1 - kWidth;
-    std::uint32_t blockRefused = 0;
-    while (k < end) {
-        const std::int32_t run = b.outline.whole_run(j);
-        if (run >= 0) {
-            if (static_cast<std::uint32_t>(run - block) >= static_cast<std::uint32_t>(kWidth)) {
-                block = run;
-                blockRefused = SlideRunsRefused<Real>(b, run);
-            }
-            if ((blockRefused >> (run - block)) & 1u) {
-                k += kRunLength;
-                j += kRunLength;
-                if (j == n) j = 0;
-                continue;
-            }
-        }
-        const std::int32_t count = std::min(
-            {kWidth - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kWidth), n - j, end - k});
-        const std::uint32_t kept =
-            ~SlideSegmentsRefused<Real>(b, j, count) & ((std::uint32_t{1} << count) - 1);
-        k += count;
+    WindowCursor<LaneTraits<Real>::kWidth> w{b.outline, k, j, end};
+    while (w.k < end) {
+        if (w.pass_run([&](std::int32_t m) { return SlideRunsRefused<Real>(b, m); })) continue;
+        const std::int32_t count = w.group();
+        const std::uint32_t kept = ~SlideSegmentsRefused<Real>(b, w.j, count) & LowBits(count);
+        w.advance(count);
         if (kept != 0) {
-            after = k;
-            return static_cast<std::uint64_t>(kept) << (k - count);
+            after = w.k;
+            return static_cast<std::uint64_t>(kept) << (w.k - count);
         }
-        j += count;
-        if (j == n) j = 0;
     }
     after = end;
     return 0;
@@ -525,7 +545,7 @@ std::uint32_t RollSegmentsRefused(const RollBounds& b, std::int32_t j, std::int3
     typename LaneTraits<Real>::Mask refused{};
     if (b.frameFinite) refused = t.finite() & t.beyond(b.frame);
     if (b.roll.bounded) refused = refused | FarFromRollChord(b.roll, t);
-    return Bits(refused) & ((std::uint32_t{1} << count) - 1);
+    return Bits(refused) & LowBits(count);
 }
 
 // Bit t set for run m + t when it is finite and its frame lies beyond the
@@ -540,7 +560,7 @@ std::uint32_t RollRunsRefused(const RollBounds& b, std::int32_t m) {
     if (b.frameFinite) {
         refused = t.beyond(b.frame);
         // Runs refused by their frames alone need no more (most are).
-        constexpr std::uint32_t kAll = (std::uint32_t{1} << LaneTraits<Real>::kWidth) - 1;
+        const std::uint32_t kAll = LowBits(LaneTraits<Real>::kWidth);
         if (Bits(finite & refused) == kAll) return kAll;
     }
     if (b.roll.bounded) refused = refused | RunFarFromRollChord(b.roll, t);
@@ -548,39 +568,18 @@ std::uint32_t RollRunsRefused(const RollBounds& b, std::int32_t m) {
 }
 
 // The positions of a roll's window, from position 0 (segment j) to count,
-// that RollRunsRefused and RollSegmentsRefused leave: bit k set for each.
-// Runs are asked at their starts, by Real's width of runs at a time; a run
-// reaching past the window's end is passed over as well, its segments in the
-// window being refused with it.
+// that RollRunsRefused and RollSegmentsRefused leave: bit k set for each. A
+// run reaching past the window's end is passed over as well, its segments in
+// the window being refused with it.
 template <class Real>
 std::uint64_t RollWindowKept(const RollBounds& b, std::int32_t j, std::int32_t count) {
-    constexpr std::int32_t kWidth = LaneTraits<Real>::kWidth;
-    const std::int32_t n = b.outline.segments;
+    WindowCursor<LaneTraits<Real>::kWidth> w{b.outline, 0, j, count};
     std::uint64_t kept = 0;
-    std::int32_t block = -1 - kWidth;
-    std::uint32_t blockRefused = 0;
-    for (std::int32_t k = 0; k < count;) {
-        const std::int32_t run = b.outline.whole_run(j);
-        if (run >= 0) {
-            if (static_cast<std::uint32_t>(run - block) >= static_cast<std::uint32_t>(kWidth)) {
-                block = run;
-                blockRefused = RollRunsRefused<Real>(b, run);
-            }
-            if ((blockRefused >> (run - block)) & 1u) {
-                k += kRunLength;
-                j += kRunLength;
-                if (j == n) j = 0;
-                continue;
-            }
-        }
-        const std::int32_t group = std::min(
-            {kWidth - static_cast<std::int32_t>(static_cast<std::uint32_t>(j) % kWidth), n - j, count - k});
-        kept |= static_cast<std::uint64_t>(~RollSegmentsRefused<Real>(b, j, group) &
-                                           ((std::uint32_t{1} << group) - 1))
-                << k;
-        k += group;
-        j += group;
-        if (j == n) j = 0;
+    while (w.k < count) {
+        if (w.pass_run([&](std::int32_t m) { return RollRunsRefused<Real>(b, m); })) continue;
+        const std::int32_t group = w.group();
+        kept |= static_cast<std::uint64_t>(~RollSegmentsRefused<Real>(b, w.j, group) & LowBits(group)) << w.k;
+        w.advance(group);
     }
     return kept;
 }
