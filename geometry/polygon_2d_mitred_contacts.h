@@ -205,7 +205,8 @@ struct MitredMarginWalk {
     D2 normal(const D2& U) const { return perp(U, !g) * m; }
 
     // True when the interior of the closed outline lies left of its edges:
-    // whether a probe beside the first edge with a direction lies inside.
+    // whether a probe just left of the middle of its first edge that has a
+    // direction lies inside.
     bool interieur_a_gauche(const t_polygone_2d& source) const;
 
     // Inserts the middle of edge i as a point of the outline, the start of

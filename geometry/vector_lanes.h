@@ -8,13 +8,15 @@
 //
 // The lanes are the compiler's vector type of N doubles: four lanes are one
 // 256-bit register in a function built for AVX2 (gnu::target("avx2")), two
-// are one SSE2 register, which every x86-64 processor has. The rules over
-// four lanes are only run from functions built for AVX2 where
-// tv::ProcessorHasAvx2() holds, those over two lanes elsewhere; both take
-// everything they call inline (gnu::flatten). Lanes are taken by const
-// reference and returned in a structure, so that the calling convention is
-// the same in code built with AVX2 and without it. The scalar overloads
-// beside them let the rules name one operation for every type.
+// are one SSE2 register, which every x86-64 processor has. The mitred margin
+// runs its rules in four lanes from functions built for AVX2, where
+// tv::ProcessorHasAvx2() holds, and in two lanes elsewhere, each taking
+// everything it calls inline (gnu::flatten); built for any processor, four
+// lanes give the same answers, only slower (the tests ask both there). Lanes
+// are taken by const reference and returned in a structure, so that the
+// calling convention is the same in code built with AVX2 and without it. The
+// scalar overloads beside them let the rules name one operation for every
+// type.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
