@@ -14,6 +14,7 @@
 
 #include "bench/bench_ratio.h"
 #include "bench/wavy_outline.h"
+#include "foundation/processor_features.h"
 #include "geometry/polygon_2d.h"
 #include "geometry/spline_natural_solver.h"
 
@@ -27,7 +28,7 @@
 namespace {
 
 // A dense tracked outline: its noise stays small beside the wave.
-t_polygone_2d Contour(int n, double dx = 0.0) {
+t_polygone_2d TrackedOutline(int n, double dx = 0.0) {
     return tv::bench::WavyOutline(n, 0.02, dx);
 }
 
@@ -35,7 +36,7 @@ t_polygone_2d Contour(int n, double dx = 0.0) {
 struct Geos {
     GEOSContextHandle_t h = GEOS_init_r();
     ~Geos() { GEOS_finish_r(h); }
-    GEOSGeometry* Polygone(const t_polygone_2d& p) const {
+    GEOSGeometry* Polygon(const t_polygone_2d& p) const {
         const auto n = static_cast<unsigned>(p.Count());
         GEOSCoordSequence* s = GEOSCoordSeq_create_r(h, n, 2);
         for (unsigned i = 0; i < n; ++i)
@@ -43,7 +44,7 @@ struct Geos {
                                  p[static_cast<std::int32_t>(i)][1]);
         return GEOSGeom_createPolygon_r(h, GEOSGeom_createLinearRing_r(h, s), nullptr, 0);
     }
-    double Aire(const GEOSGeometry* x) const {
+    double Area(const GEOSGeometry* x) const {
         double a = 0.0;
         GEOSArea_r(h, x, &a);
         return a;
@@ -61,51 +62,51 @@ struct Geos {
 // - noisy: 500 + 40 sin(7a) with a noise of +-2 (several times the vertex
 //   spacing from 1,000 vertices on);
 // - one-wave smooth: 500 + 40 sin(7a) without noise.
-enum class Forme { UneVague, DeuxVagues, Bruite, UneVagueLisse };
-const char* const kFormes[] = {"one-wave", "two-wave", "noisy", "one-wave-smooth"};
+enum class Shape { OneWave, TwoWave, Noisy, OneWaveSmooth };
+const char* const kShapeNames[] = {"one-wave", "two-wave", "noisy", "one-wave-smooth"};
 
-t_polygone_2d ContourForme(std::int64_t forme, int n) {
-    switch (static_cast<Forme>(forme)) {
-        case Forme::DeuxVagues:
+t_polygone_2d ShapeOutline(std::int64_t shape, int n) {
+    switch (static_cast<Shape>(shape)) {
+        case Shape::TwoWave:
             return tv::bench::WavyOutline(n, 0.0, 0.0, 15.0);
-        case Forme::Bruite:
+        case Shape::Noisy:
             return tv::bench::WavyOutline(n, 2.0);
-        case Forme::UneVagueLisse:
+        case Shape::OneWaveSmooth:
             return tv::bench::WavyOutline(n, 0.0);
         default:
-            return Contour(n);
+            return TrackedOutline(n);
     }
 }
 
-bool Lisse(std::int64_t forme) {
-    return forme == static_cast<std::int64_t>(Forme::DeuxVagues) ||
-           forme == static_cast<std::int64_t>(Forme::UneVagueLisse);
+bool IsSmooth(std::int64_t shape) {
+    return shape == static_cast<std::int64_t>(Shape::TwoWave) ||
+           shape == static_cast<std::int64_t>(Shape::OneWaveSmooth);
 }
 
 // Every shape from 8,000 to 128,000 vertices, for the growth of our time
 // alone (and 1,000 for reference).
-void FormesEtTailles(benchmark::internal::Benchmark* b) {
+void ShapesAndSizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"shape", "n"});
-    for (const int forme : {0, 1, 2, 3})
-        for (const int n : {1000, 8000, 10000, 16000, 32000, 64000, 128000}) b->Args({forme, n});
+    for (const int shape : {0, 1, 2, 3})
+        for (const int n : {1000, 8000, 10000, 16000, 32000, 64000, 128000}) b->Args({shape, n});
     b->Unit(benchmark::kMillisecond);
 }
 
 // The same against GEOS, up to 32,000 vertices on the jagged and noisy
 // outlines, where GEOS takes from seconds to minutes per margin beyond.
 // The heap as the previous side left it (Heap::AsLeft).
-void FormesEtTaillesPair(benchmark::internal::Benchmark* b) {
+void ShapesAndSizesAgainstPeer(benchmark::internal::Benchmark* b) {
     b->ArgNames({"shape", "n"});
-    for (const int forme : {0, 1, 2, 3})
+    for (const int shape : {0, 1, 2, 3})
         for (const int n : {1000, 8000, 10000, 16000, 32000, 64000, 128000})
-            if (n <= 32000 || Lisse(forme)) b->Args({forme, n});
+            if (n <= 32000 || IsSmooth(shape)) b->Args({shape, n});
     b->Unit(benchmark::kMillisecond);
 }
 
 // ---- Rounded and mitred margins alone, for their growth with size ----
-void BM_MargeArrondie(benchmark::State& state) {
-    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
-    state.SetLabel(kFormes[state.range(0)]);
+void BM_RoundedMargin(benchmark::State& state) {
+    const t_polygone_2d p = ShapeOutline(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kShapeNames[state.range(0)]);
     std::int32_t points = 0;
     for (auto _ : state) {
         auto m = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
@@ -114,11 +115,11 @@ void BM_MargeArrondie(benchmark::State& state) {
     }
     state.counters["points"] = points;
 }
-BENCHMARK(BM_MargeArrondie)->Apply(FormesEtTailles);
+BENCHMARK(BM_RoundedMargin)->Apply(ShapesAndSizes);
 
-void BM_MargeOnglet(benchmark::State& state) {
-    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
-    state.SetLabel(kFormes[state.range(0)]);
+void BM_MitredMargin(benchmark::State& state) {
+    const t_polygone_2d p = ShapeOutline(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kShapeNames[state.range(0)]);
     std::int32_t points = 0;
     for (auto _ : state) {
         auto m = p.get_polygone_marge(5.0f, false, true);
@@ -127,18 +128,18 @@ void BM_MargeOnglet(benchmark::State& state) {
     }
     state.counters["points"] = points;
 }
-BENCHMARK(BM_MargeOnglet)->Apply(FormesEtTailles);
+BENCHMARK(BM_MitredMargin)->Apply(ShapesAndSizes);
 
 #ifdef TV_HAVE_GEOS
 // ---- Rounded margin (get_polygone_marge2) against GEOS buffer ----
 // Margin 5 outside, arcs of at most 0.5 units or 0.1 radians against GEOS's
 // round buffer of 16 segments per quarter circle; area_vs_peer is our
 // margin's area over GEOS's.
-void BM_MargeArrondieVsGeos(benchmark::State& state) {
-    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
-    state.SetLabel(kFormes[state.range(0)]);
+void BM_RoundedMarginVsGeos(benchmark::State& state) {
+    const t_polygone_2d p = ShapeOutline(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kShapeNames[state.range(0)]);
     Geos g;
-    GEOSGeometry* gp = g.Polygone(p);
+    GEOSGeometry* gp = g.Polygon(p);
     tv::bench::RunAgainstPeer(
         state,
         [&] {
@@ -150,45 +151,62 @@ void BM_MargeArrondieVsGeos(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
             GEOSGeom_destroy_r(g.h, r);
         });
-    const auto marge = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
+    const auto margin = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
     GEOSGeometry* r = GEOSBuffer_r(g.h, gp, 5.0, 16);
-    state.counters["area_vs_peer"] = marge->surface() / g.Aire(r);
+    state.counters["area_vs_peer"] = margin->surface() / g.Area(r);
     GEOSGeom_destroy_r(g.h, r);
     GEOSGeom_destroy_r(g.h, gp);
 }
-BENCHMARK(BM_MargeArrondieVsGeos)->Apply(FormesEtTaillesPair);
+BENCHMARK(BM_RoundedMarginVsGeos)->Apply(ShapesAndSizesAgainstPeer);
 
 // ---- Mitred margin (get_polygone_marge) against GEOS buffer ----
 // Margin 5 outside against GEOS's mitred buffer (mitre limit 10).
-void BM_MargeOngletVsGeos(benchmark::State& state) {
-    const t_polygone_2d p = ContourForme(state.range(0), static_cast<int>(state.range(1)));
-    state.SetLabel(kFormes[state.range(0)]);
+void MitredMarginVsGeos(benchmark::State& state) {
+    const t_polygone_2d p = ShapeOutline(state.range(0), static_cast<int>(state.range(1)));
+    state.SetLabel(kShapeNames[state.range(0)]);
     Geos g;
-    GEOSGeometry* gp = g.Polygone(p);
-    const auto onglet = [&] {
+    GEOSGeometry* gp = g.Polygon(p);
+    const auto mitred = [&] {
         return GEOSBufferWithStyle_r(g.h, gp, 5.0, 8, GEOSBUF_CAP_FLAT, GEOSBUF_JOIN_MITRE, 10.0);
     };
     tv::bench::RunAgainstPeer(
         state, [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
         [&] {
-            GEOSGeometry* r = onglet();
+            GEOSGeometry* r = mitred();
             benchmark::DoNotOptimize(r);
             GEOSGeom_destroy_r(g.h, r);
         });
-    GEOSGeometry* r = onglet();
-    state.counters["area_vs_peer"] = p.get_polygone_marge(5.0f, false, true)->surface() / g.Aire(r);
+    GEOSGeometry* r = mitred();
+    state.counters["area_vs_peer"] = p.get_polygone_marge(5.0f, false, true)->surface() / g.Area(r);
     GEOSGeom_destroy_r(g.h, r);
     GEOSGeom_destroy_r(g.h, gp);
 }
-BENCHMARK(BM_MargeOngletVsGeos)->Apply(FormesEtTaillesPair);
+void BM_MitredMarginVsGeos(benchmark::State& state) {
+    MitredMarginVsGeos(state);
+}
+BENCHMARK(BM_MitredMarginVsGeos)->Apply(ShapesAndSizesAgainstPeer);
+
+#if defined(__x86_64__)
+// The same with AVX2 turned off, so that the margin's searches ask their
+// bounds of two segments or runs at a time instead of four: on the
+// one-wave, two-wave and noisy outlines at 10,000 and 32,000 vertices.
+void BM_MitredMarginVsGeosWithoutAvx2(benchmark::State& state) {
+    const tv::Avx2TurnedOff twoLanes;
+    MitredMarginVsGeos(state);
+}
+BENCHMARK(BM_MitredMarginVsGeosWithoutAvx2)
+    ->ArgNames({"shape", "n"})
+    ->ArgsProduct({{0, 1, 2}, {10000, 32000}})
+    ->Unit(benchmark::kMillisecond);
+#endif
 
 // ---- Union (sommePoly) against GEOS ----
 void BM_UnionVsGeos(benchmark::State& state) {
-    const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
-    const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
+    const t_polygone_2d a = TrackedOutline(static_cast<int>(state.range(0)));
+    const t_polygone_2d b = TrackedOutline(static_cast<int>(state.range(0)), 600.0);
     Geos g;
-    GEOSGeometry* ga = g.Polygone(a);
-    GEOSGeometry* gb = g.Polygone(b);
+    GEOSGeometry* ga = g.Polygon(a);
+    GEOSGeometry* gb = g.Polygon(b);
     tv::bench::RunAgainstPeer(
         state, [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
         [&] {
@@ -204,8 +222,8 @@ BENCHMARK(BM_UnionVsGeos)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 
 #ifdef TV_HAVE_CLIPPER
 // ---- Margins and union against Clipper ----
-void BM_MargeArrondieVsClipper(benchmark::State& state) {
-    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+void BM_RoundedMarginVsClipper(benchmark::State& state) {
+    const t_polygone_2d p = TrackedOutline(static_cast<int>(state.range(0)));
     const ClipperLib::Path c = tv::bench::ClipperPath(p);
     tv::bench::RunAgainstPeer(
         state,
@@ -221,15 +239,15 @@ void BM_MargeArrondieVsClipper(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
         });
 }
-BENCHMARK(BM_MargeArrondieVsClipper)
+BENCHMARK(BM_RoundedMarginVsClipper)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
 
     ->Unit(benchmark::kMillisecond);
 
-void BM_MargeOngletVsClipper(benchmark::State& state) {
-    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+void BM_MitredMarginVsClipper(benchmark::State& state) {
+    const t_polygone_2d p = TrackedOutline(static_cast<int>(state.range(0)));
     const ClipperLib::Path c = tv::bench::ClipperPath(p);
     tv::bench::RunAgainstPeer(
         state, [&] { benchmark::DoNotOptimize(p.get_polygone_marge(5.0f, false, true)); },
@@ -241,7 +259,7 @@ void BM_MargeOngletVsClipper(benchmark::State& state) {
             benchmark::DoNotOptimize(r);
         });
 }
-BENCHMARK(BM_MargeOngletVsClipper)
+BENCHMARK(BM_MitredMarginVsClipper)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
@@ -249,8 +267,8 @@ BENCHMARK(BM_MargeOngletVsClipper)
     ->Unit(benchmark::kMillisecond);
 
 void BM_UnionVsClipper(benchmark::State& state) {
-    const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
-    const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
+    const t_polygone_2d a = TrackedOutline(static_cast<int>(state.range(0)));
+    const t_polygone_2d b = TrackedOutline(static_cast<int>(state.range(0)), 600.0);
     const ClipperLib::Path ca = tv::bench::ClipperPath(a), cb = tv::bench::ClipperPath(b);
     tv::bench::RunAgainstPeer(
         state, [&] { benchmark::DoNotOptimize(a.sommePoly(b)); },
@@ -273,7 +291,7 @@ BENCHMARK(BM_UnionVsClipper)
 
 // ---- Natural spline: fit and evaluation against a direct solve ----
 
-std::vector<std::array<float, 2>> PointsSpline(std::int64_t n) {
+std::vector<std::array<float, 2>> SplinePoints(std::int64_t n) {
     std::vector<std::array<float, 2>> p(static_cast<std::size_t>(n));
     for (std::int64_t i = 0; i < n; ++i) {
         const double x = static_cast<double>(i) / static_cast<double>(n - 1);
@@ -285,9 +303,9 @@ std::vector<std::array<float, 2>> PointsSpline(std::int64_t n) {
 
 // The plain natural spline on even parameters: one tridiagonal (Thomas)
 // solve per coordinate, into preallocated arrays.
-struct SplineDirecte {
+struct PlainSpline {
     std::vector<double> a[2], b[2], c[2], d[2], cp, dp;
-    void ajuster(const std::vector<std::array<float, 2>>& p) {
+    void fit(const std::vector<std::array<float, 2>>& p) {
         const std::size_t n = p.size(), m = n - 1;
         const double h = 1.0 / static_cast<double>(m);
         cp.resize(n);
@@ -328,10 +346,10 @@ struct SplineDirecte {
     }
 };
 
-void BM_SplineNaturelleAjustement(benchmark::State& state) {
-    const auto p = PointsSpline(state.range(0));
+void BM_NaturalSplineFit(benchmark::State& state) {
+    const auto p = SplinePoints(state.range(0));
     tv::NaturalSplineCoefs<2> coefs;
-    SplineDirecte directe;
+    PlainSpline plain;
     tv::bench::RunAgainstPeer(
         state,
         [&] {
@@ -339,20 +357,20 @@ void BM_SplineNaturelleAjustement(benchmark::State& state) {
             benchmark::DoNotOptimize(coefs.C.data());
         },
         [&] {
-            directe.ajuster(p);
-            benchmark::DoNotOptimize(directe.c[0].data());
+            plain.fit(p);
+            benchmark::DoNotOptimize(plain.c[0].data());
         });
 }
-BENCHMARK(BM_SplineNaturelleAjustement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NaturalSplineFit)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000);
 
 // 1,000 evaluations spread over the parameter, on splines of 1e3 to 1e5
 // points: the cost should not grow with the spline.
-void BM_SplineNaturelleEvaluation(benchmark::State& state) {
-    const auto p = PointsSpline(state.range(0));
+void BM_NaturalSplineEvaluation(benchmark::State& state) {
+    const auto p = SplinePoints(state.range(0));
     tv::NaturalSplineCoefs<2> coefs;
     tv::ajuster_spline_naturelle<2>(p, tv::NaturalSplineBoundary::Free, coefs);
-    SplineDirecte directe;
-    directe.ajuster(p);
+    PlainSpline plain;
+    plain.fit(p);
     constexpr int kPoints = 1000;
     tv::bench::RunAgainstPeer(
         state,
@@ -363,10 +381,10 @@ void BM_SplineNaturelleEvaluation(benchmark::State& state) {
         },
         [&] {
             for (int i = 0; i < kPoints; ++i)
-                benchmark::DoNotOptimize(directe.point(static_cast<float>(i) / kPoints));
+                benchmark::DoNotOptimize(plain.point(static_cast<float>(i) / kPoints));
         });
 }
-BENCHMARK(BM_SplineNaturelleEvaluation)
+BENCHMARK(BM_NaturalSplineEvaluation)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -15,13 +15,13 @@
 namespace {
 
 // A noisy tracked outline: its noise is a fair part of the vertex spacing.
-t_polygone_2d Contour(int n, double dx = 0.0) {
+t_polygone_2d NoisyOutline(int n, double dx = 0.0) {
     return tv::bench::WavyOutline(n, 2.0, dx);
 }
 
 // Number of pairs of non-adjacent crossing segments of a closed outline
 // (quadratic: used on results only, outside the timing).
-int AutoCroisements(const t_polygone_2d& p) {
+int SelfCrossings(const t_polygone_2d& p) {
     int n = 0;
     const int m = p.Count() - 1;
     for (int i = 0; i < m; ++i)
@@ -38,20 +38,20 @@ int AutoCroisements(const t_polygone_2d& p) {
 
 #ifdef TV_HAVE_CLIPPER
 // Our margin's area over Clipper's offset area of the same outline.
-double RapportAireClipper(const t_polygone_2d& p, const t_polygone_2d& marge, bool arrondi) {
+double AreaOverClipper(const t_polygone_2d& p, const t_polygone_2d& margin, bool rounded) {
     const ClipperLib::Path c = tv::bench::ClipperPath(p);
     ClipperLib::ClipperOffset o(1e6, 500.0);
-    o.AddPath(c, arrondi ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    o.AddPath(c, rounded ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
     ClipperLib::Paths r;
     o.Execute(r, 5000.0);
-    double aire = 0.0;
-    for (const auto& x : r) aire += ClipperLib::Area(x);
-    return marge.surface() / (aire / 1e6);
+    double area = 0.0;
+    for (const auto& x : r) area += ClipperLib::Area(x);
+    return margin.surface() / (area / 1e6);
 }
 #endif
 
-void BM_Marge(benchmark::State& state) {
-    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+void BM_NoisyMitredMargin(benchmark::State& state) {
+    const t_polygone_2d p = NoisyOutline(static_cast<int>(state.range(0)));
     std::int32_t points = 0;
     for (auto _ : state) {
         auto m = p.get_polygone_marge(5.0f, false, true);
@@ -60,15 +60,15 @@ void BM_Marge(benchmark::State& state) {
     }
     state.counters["points"] = points;
     const auto m = p.get_polygone_marge(5.0f, false, true);
-    if (state.range(0) <= 1000) state.counters["self_crossings"] = AutoCroisements(*m);
+    if (state.range(0) <= 1000) state.counters["self_crossings"] = SelfCrossings(*m);
 #ifdef TV_HAVE_CLIPPER
-    state.counters["area_vs_clipper"] = RapportAireClipper(p, *m, false);
+    state.counters["area_vs_clipper"] = AreaOverClipper(p, *m, false);
 #endif
 }
-BENCHMARK(BM_Marge)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyMitredMargin)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_Marge2Arrondie(benchmark::State& state) {
-    const t_polygone_2d p = Contour(static_cast<int>(state.range(0)));
+void BM_NoisyRoundedMargin(benchmark::State& state) {
+    const t_polygone_2d p = NoisyOutline(static_cast<int>(state.range(0)));
     std::int32_t points = 0;
     for (auto _ : state) {
         auto m = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
@@ -77,23 +77,23 @@ void BM_Marge2Arrondie(benchmark::State& state) {
     }
     state.counters["points"] = points;
     const auto m = p.get_polygone_marge2(5.0f, false, true, false, false, 0, 0, 0.5f, 0.1f);
-    if (state.range(0) <= 1000) state.counters["self_crossings"] = AutoCroisements(*m);
+    if (state.range(0) <= 1000) state.counters["self_crossings"] = SelfCrossings(*m);
 #ifdef TV_HAVE_CLIPPER
-    state.counters["area_vs_clipper"] = RapportAireClipper(p, *m, true);
+    state.counters["area_vs_clipper"] = AreaOverClipper(p, *m, true);
 #endif
 }
-BENCHMARK(BM_Marge2Arrondie)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyRoundedMargin)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_Union(benchmark::State& state) {
-    const t_polygone_2d a = Contour(static_cast<int>(state.range(0)));
-    const t_polygone_2d b = Contour(static_cast<int>(state.range(0)), 600.0);
+void BM_NoisyUnion(benchmark::State& state) {
+    const t_polygone_2d a = NoisyOutline(static_cast<int>(state.range(0)));
+    const t_polygone_2d b = NoisyOutline(static_cast<int>(state.range(0)), 600.0);
     for (auto _ : state) benchmark::DoNotOptimize(a.sommePoly(b));
 }
-BENCHMARK(BM_Union)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyUnion)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 #ifdef TV_HAVE_CLIPPER
 void BM_ClipperOffsetMitre(benchmark::State& state) {
-    const ClipperLib::Path c = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0))));
+    const ClipperLib::Path c = tv::bench::ClipperPath(NoisyOutline(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         ClipperLib::ClipperOffset o(1e6);
         o.AddPath(c, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
@@ -105,7 +105,7 @@ void BM_ClipperOffsetMitre(benchmark::State& state) {
 BENCHMARK(BM_ClipperOffsetMitre)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ClipperOffsetRound(benchmark::State& state) {
-    const ClipperLib::Path c = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0))));
+    const ClipperLib::Path c = tv::bench::ClipperPath(NoisyOutline(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         ClipperLib::ClipperOffset o(2.0, 500.0);
         o.AddPath(c, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
@@ -117,8 +117,8 @@ void BM_ClipperOffsetRound(benchmark::State& state) {
 BENCHMARK(BM_ClipperOffsetRound)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ClipperUnion(benchmark::State& state) {
-    const ClipperLib::Path a = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0))));
-    const ClipperLib::Path b = tv::bench::ClipperPath(Contour(static_cast<int>(state.range(0)), 600.0));
+    const ClipperLib::Path a = tv::bench::ClipperPath(NoisyOutline(static_cast<int>(state.range(0))));
+    const ClipperLib::Path b = tv::bench::ClipperPath(NoisyOutline(static_cast<int>(state.range(0)), 600.0));
     for (auto _ : state) {
         ClipperLib::Clipper c;
         c.AddPath(a, ClipperLib::ptSubject, true);

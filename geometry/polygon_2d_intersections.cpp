@@ -38,21 +38,9 @@ void t_polygone_2d::ToutesIntersectionsAvecDroite(const t_vect2& p_point, const 
         const t_vect2& b = f_points[i];
         const double c = cross(a[0] - mx, a[1] - my, dx, dy);
         const double h = cross(b[0] - mx, b[1] - my, dx, dy);
-        // A point lying on the line counts for the segment ending there.
-        if (!((c > 0.0 && h <= 0.0) || (c < 0.0 && h >= 0.0))) continue;
-        if (dist2(a, b) < 1e-12) continue;
-        const double ex = static_cast<double>(b[0]) - a[0], ey = static_cast<double>(b[1]) - a[1];
-        const double o = cross(ex, ey, dx, dy);
-        t_vect2 croisement{};
-        if (o == 0.0) {
-            if (cross(mx - a[0], my - a[1], dx, dy) != 0.0) continue;
-            croisement = milieu_2d(a, b);
-        } else {
-            const double m = cross(dx, dy, a[0] - mx, a[1] - my) / o;
-            if (m < 0.0) continue;
-            croisement = m <= 1.0 ? t_vect2{F(a[0] + m * ex), F(a[1] + m * ey)} : b;
-        }
-        p_points.Ajouter(croisement);
+        t_vect2 crossing{};
+        if (!tv::poly2d::SegmentLineCrossing(a, b, c, h, mx, my, dx, dy, crossing)) continue;
+        p_points.Ajouter(crossing);
         p_indices.ajouter(static_cast<std::int32_t>(i - 1));
     }
 }

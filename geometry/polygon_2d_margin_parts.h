@@ -55,19 +55,19 @@ inline double SignedAngle(const D2& a, const D2& b) {
 
 // A contact of the disk found by a search along the current edge.
 struct Contact {
-    bool trouve = false;
-    double parcours = 0.0;  // travel along the current edge from its start
+    bool found = false;
+    double travel = 0.0;    // travel along the current edge from its start
     double position = 0.0;  // distance from C to the contact foot on CD
-    int genre = 0;          // contact_marge_segment2: 1 side, 2 at C, 3 at D
+    int kind = 0;           // contact_marge_segment2: 1 side, 2 at C, 3 at D
 };
 
 // True when the segment [A, B] lies wholly beyond the disk of centre M and
-// radius rayon along an axis, by more than rounding: then
-// segment_coupe_cercle_2d(M, A, B, rayon, ...) is false.
-inline bool FarFromDisk(const t_vect2& M, float rayon, const t_vect2& A, const t_vect2& B) {
+// radius `radius` along an axis, by more than rounding: then
+// segment_coupe_cercle_2d(M, A, B, radius, ...) is false.
+inline bool FarFromDisk(const t_vect2& M, float radius, const t_vect2& A, const t_vect2& B) {
     const double G = std::max<double>({std::fabs(M[0]), std::fabs(M[1]), std::fabs(A[0]), std::fabs(A[1]),
                                        std::fabs(B[0]), std::fabs(B[1])});
-    const double e = rayon + 1e-5 * G + 1e-6;
+    const double e = radius + 1e-5 * G + 1e-6;
     return std::min(A[0], B[0]) > M[0] + e || std::max(A[0], B[0]) < M[0] - e ||
            std::min(A[1], B[1]) > M[1] + e || std::max(A[1], B[1]) < M[1] - e;
 }

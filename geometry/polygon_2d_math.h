@@ -4,6 +4,7 @@
 // each result is rounded once when stored.
 
 #include <cmath>
+#include <vector>
 
 #include "foundation/single_precision.h"
 #include "foundation/value_types.h"
@@ -71,6 +72,49 @@ inline double FrameScale(const t_cadre& c) {
 struct D2 {
     double x = 0.0, y = 0.0;
 };
+
+// Where the segment [a, b] crosses the line through (mx, my) along
+// (dx, dy), as the polygon's line crossings take it, from each end's side of
+// the line (sideA, sideB: the cross products of the end's offset from the
+// line's point with the direction). A point lying on the line counts for the
+// segment ending there; a segment lying on the line crosses at its middle.
+// False when the segment does not cross the line.
+inline bool SegmentLineCrossing(const t_vect2& a, const t_vect2& b, double sideA, double sideB, double mx,
+                                double my, double dx, double dy, t_vect2& crossing) {
+    const auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    if (!((sideA > 0.0 && sideB <= 0.0) || (sideA < 0.0 && sideB >= 0.0))) return false;
+    if (dist2(a, b) < 1e-12) return false;
+    const double ex = static_cast<double>(b[0]) - a[0], ey = static_cast<double>(b[1]) - a[1];
+    const double o = cross(ex, ey, dx, dy);
+    if (o == 0.0) {
+        if (cross(mx - a[0], my - a[1], dx, dy) != 0.0) return false;
+        crossing = milieu_2d(a, b);
+        return true;
+    }
+    const double m = cross(dx, dy, a[0] - mx, a[1] - my) / o;
+    if (m < 0.0) return false;
+    crossing = m <= 1.0 ? t_vect2{F(a[0] + m * ex), F(a[1] + m * ey)} : b;
+    return true;
+}
+
+// est_interieur's crossing parity for a point given in double precision:
+// whether (x, y) lies inside the ring of points (the last one joined to the
+// first). A point on a left or bottom edge is outside, on a right or top
+// edge inside.
+inline bool InsideRing(const std::vector<t_vect2>& points, double x, double y) {
+    const std::size_t n = points.size();
+    if (n == 0) return false;
+    bool inside = false;
+    std::size_t j = n - 1;
+    for (std::size_t i = 0; i < n; j = i++) {
+        const double xi = points[i][0], yi = points[i][1];
+        const double xj = points[j][0], yj = points[j][1];
+        if (((yi < y && y <= yj) || (yj < y && y <= yi)) && (xi <= x || xj <= x)) {
+            if (x > xi + (y - yi) / (yj - yi) * (xj - xi)) inside = !inside;
+        }
+    }
+    return inside;
+}
 
 inline D2 d2(const t_vect2& v) {
     return {v[0], v[1]};

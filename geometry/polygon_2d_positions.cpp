@@ -56,19 +56,7 @@ bool t_polygone_2d::est_a_droite(const t_vect2& p_M) const {
 }
 
 bool t_polygone_2d::est_interieur(const t_vect2& p_M) const {
-    const std::size_t n = f_points.size();
-    if (n == 0) return false;
-    const double mx = p_M[0], my = p_M[1];
-    bool dedans = false;
-    std::size_t j = n - 1;
-    for (std::size_t i = 0; i < n; j = i++) {
-        const double xi = f_points[i][0], yi = f_points[i][1];
-        const double xj = f_points[j][0], yj = f_points[j][1];
-        if (((yi < my && my <= yj) || (yj < my && my <= yi)) && (xi <= mx || xj <= mx)) {
-            if (mx > xi + (my - yi) / (yj - yi) * (xj - xi)) dedans = !dedans;
-        }
-    }
-    return dedans;
+    return tv::poly2d::InsideRing(f_points, p_M[0], p_M[1]);
 }
 
 bool t_polygone_2d::est_interieur_eps(const t_vect2& p_M, float p_eps) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The wavy outline the margin benchmarks and the margin pins work on, and
-// the fingerprint the pins keep of a margin.
+// The outlines the margin benchmarks and the margin tests work on (wavy
+// outlines, combs of needle teeth), and the fingerprint some pins keep of a
+// margin.
 
 #include <bit>
 #include <cmath>
@@ -27,6 +28,24 @@ inline t_polygone_2d WavyOutline(int p_n, double p_noise, double p_dx = 0.0, dou
         const double r = 500.0 + 40.0 * std::sin(7 * a) + p_ripple * std::sin(61 * a) + bruit(alea);
         p.Ajouter({static_cast<float>(p_dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
     }
+    p.Ajouter(p[0]);
+    return p;
+}
+
+// A closed comb of `teeth` teeth 10 units high, 3 units apart, each a spike
+// of the given width, on a base 5 units deep: a margin's disk slides along
+// one side of a tooth and meets the other side coming back almost head-on.
+inline t_polygone_2d NeedleComb(int teeth, float width) {
+    t_polygone_2d p;
+    for (int i = 0; i < teeth; ++i) {
+        const float x = static_cast<float>(i) * 3.0f;
+        p.Ajouter({x, 0.0f});
+        p.Ajouter({x + width * 0.5f, 10.0f});
+        p.Ajouter({x + width, 0.0f});
+    }
+    p.Ajouter({static_cast<float>(teeth) * 3.0f, 0.0f});
+    p.Ajouter({static_cast<float>(teeth) * 3.0f, -5.0f});
+    p.Ajouter({0.0f, -5.0f});
     p.Ajouter(p[0]);
     return p;
 }

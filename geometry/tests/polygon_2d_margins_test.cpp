@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "foundation/vector_geometry.h"
@@ -18,19 +19,21 @@ namespace {
 
 using tv::test::Poly;
 
-t_polygone_2d CarreTrigo() {
+t_polygone_2d CounterClockwiseSquare() {
     return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
 }
 
-void ExpectPoints(const std::vector<t_vect2>& attendus, const t_polygone_2d& p, float tol = 1e-5f) {
-    ASSERT_EQ(static_cast<std::int32_t>(attendus.size()), p.Count()) << p.ToText(true);
-    for (std::size_t i = 0; i < attendus.size(); ++i) {
-        EXPECT_NEAR(attendus[i][0], p[static_cast<std::int32_t>(i)][0], tol) << i << ": " << p.ToText(true);
-        EXPECT_NEAR(attendus[i][1], p[static_cast<std::int32_t>(i)][1], tol) << i << ": " << p.ToText(true);
+void ExpectPoints(const std::vector<t_vect2>& expected, const t_polygone_2d& p, float tolerance = 1e-5f) {
+    ASSERT_EQ(static_cast<std::int32_t>(expected.size()), p.Count()) << p.ToText(true);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(expected[i][0], p[static_cast<std::int32_t>(i)][0], tolerance)
+            << i << ": " << p.ToText(true);
+        EXPECT_NEAR(expected[i][1], p[static_cast<std::int32_t>(i)][1], tolerance)
+            << i << ": " << p.ToText(true);
     }
 }
 
-double DistanceAuContour(const t_vect2& v, const t_polygone_2d& p) {
+double DistanceToOutline(const t_vect2& v, const t_polygone_2d& p) {
     double d = 1e30;
     for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
         d = std::min<double>(d, distance_point_segment_2d(v, p[i], p[i + 1]));
@@ -38,65 +41,99 @@ double DistanceAuContour(const t_vect2& v, const t_polygone_2d& p) {
 }
 
 // A closed star-shaped outline: radius varying with the angle, counter-clockwise.
-t_polygone_2d Etoile(std::mt19937& alea, int sommets) {
-    std::uniform_real_distribution<double> rayon(0.6, 1.4);
+t_polygone_2d Star(std::mt19937& random, int vertices) {
+    std::uniform_real_distribution<double> radius(0.6, 1.4);
     t_polygone_2d p;
     const double pi = std::acos(-1.0);
-    for (int i = 0; i < sommets; ++i) {
-        const double a = 2 * pi * i / sommets;
-        const double r = 100.0 * rayon(alea);
+    for (int i = 0; i < vertices; ++i) {
+        const double a = 2 * pi * i / vertices;
+        const double r = 100.0 * radius(random);
         p.Ajouter({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
     }
     p.Ajouter(p[0]);
     return p;
 }
 
-double AireClipper(const t_polygone_2d& p, double marge, ClipperLib::JoinType jointure) {
-    constexpr double kEchelle = 1000.0;
-    ClipperLib::Path chemin;
+double ClipperArea(const t_polygone_2d& p, double margin, ClipperLib::JoinType join) {
+    constexpr double kScale = 1000.0;
+    ClipperLib::Path path;
     for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
-        chemin.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * kEchelle)),
-                            static_cast<ClipperLib::cInt>(std::llround(p[i][1] * kEchelle)));
-    ClipperLib::ClipperOffset decalage(1e6, 0.01 * kEchelle);
-    decalage.AddPath(chemin, jointure, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths resultat;
-    decalage.Execute(resultat, marge * kEchelle);
-    double aire = 0.0;
-    for (const auto& r : resultat) aire += ClipperLib::Area(r);
-    return aire / (kEchelle * kEchelle);
+        path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * kScale)),
+                          static_cast<ClipperLib::cInt>(std::llround(p[i][1] * kScale)));
+    ClipperLib::ClipperOffset offsetter(1e6, 0.01 * kScale);
+    offsetter.AddPath(path, join, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths result;
+    offsetter.Execute(result, margin * kScale);
+    double area = 0.0;
+    for (const auto& r : result) area += ClipperLib::Area(r);
+    return area / (kScale * kScale);
 }
 
 }  // namespace
 
 TEST(PolygonMargin, UnitSquareOutwardAndInward) {
-    const auto dehors = CarreTrigo().get_polygone_marge(0.1f, false, true);
+    const auto outside = CounterClockwiseSquare().get_polygone_marge(0.1f, false, true);
     ExpectPoints({{1.1f, -0.1f}, {1.1f, 1.1f}, {-0.1f, 1.1f}, {-0.1f, -0.1f}, {0.5f, -0.1f}, {1.1f, -0.1f}},
-                 *dehors);
+                 *outside);
 
-    const auto dedans = CarreTrigo().get_polygone_marge(0.1f, true, true);
-    ASSERT_TRUE(dedans->IsFerme(1e-5f));
-    for (const t_vect2& coin : std::vector<t_vect2>{{0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}}) {
-        bool trouve = false;
-        for (std::int32_t i = 0; i < dedans->Count(); ++i)
-            trouve |=
-                std::fabs((*dedans)[i][0] - coin[0]) < 1e-5f && std::fabs((*dedans)[i][1] - coin[1]) < 1e-5f;
-        EXPECT_TRUE(trouve) << coin[0] << "," << coin[1] << ": " << dedans->ToText(true);
+    const auto inside = CounterClockwiseSquare().get_polygone_marge(0.1f, true, true);
+    ASSERT_TRUE(inside->IsFerme(1e-5f));
+    for (const t_vect2& corner :
+         std::vector<t_vect2>{{0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}}) {
+        bool found = false;
+        for (std::int32_t i = 0; i < inside->Count(); ++i)
+            found |= std::fabs((*inside)[i][0] - corner[0]) < 1e-5f &&
+                     std::fabs((*inside)[i][1] - corner[1]) < 1e-5f;
+        EXPECT_TRUE(found) << corner[0] << "," << corner[1] << ": " << inside->ToText(true);
     }
-    EXPECT_NEAR(dedans->surface(), 0.64f, 1e-5f);
+    EXPECT_NEAR(inside->surface(), 0.64f, 1e-5f);
 
     // Clockwise: the same corners, in clockwise order.
-    t_polygone_2d horaire = CarreTrigo();
-    horaire.inverser();
-    const auto dehorsHoraire = horaire.get_polygone_marge(0.1f, false, true);
-    EXPECT_NEAR(dehorsHoraire->surface(), 1.44f, 1e-5f);
-    EXPECT_FALSE(dehorsHoraire->SensRotationIsTrigo());
-    const auto dedansHoraire = horaire.get_polygone_marge(0.1f, true, true);
-    EXPECT_NEAR(dedansHoraire->surface(), 0.64f, 1e-5f);
+    t_polygone_2d clockwise = CounterClockwiseSquare();
+    clockwise.inverser();
+    const auto outsideClockwise = clockwise.get_polygone_marge(0.1f, false, true);
+    EXPECT_NEAR(outsideClockwise->surface(), 1.44f, 1e-5f);
+    EXPECT_FALSE(outsideClockwise->SensRotationIsTrigo());
+    const auto insideClockwise = clockwise.get_polygone_marge(0.1f, true, true);
+    EXPECT_NEAR(insideClockwise->surface(), 0.64f, 1e-5f);
 
     // The source is left as it was.
-    const t_polygone_2d source = CarreTrigo();
+    const t_polygone_2d source = CounterClockwiseSquare();
     (void)source.get_polygone_marge(0.1f, false, true);
-    EXPECT_TRUE(source.IsSimilar(CarreTrigo(), 1e-7f));
+    EXPECT_TRUE(source.IsSimilar(CounterClockwiseSquare(), 1e-7f));
+}
+
+// Twice the area of the closed outline about `origin`, in double precision.
+double AreaAbout(const t_polygone_2d& p, double ox, double oy) {
+    double twice = 0.0;
+    for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
+        twice += (p[i][0] - ox) * (p[i + 1][1] - oy) - (p[i + 1][0] - ox) * (p[i][1] - oy);
+    return std::fabs(twice) / 2;
+}
+
+TEST(PolygonMargin, MitredInnerAndOuterMarginsStayOnTheirSidesFarFromTheOrigin) {
+    // A 3 x 3 U (area 7) with a slot 1 wide and 2 deep: its inner margin of
+    // 0.2 has area 2.6^2 - 1.4 x 2 = 3.96, its outer one 3.4^2 - 0.6 x 2 =
+    // 10.36, whichever way it runs and wherever it lies: the side of the
+    // interior is taken from a probe beside the first edge, which must not
+    // fall back onto the edge where floats are coarse.
+    for (const float offset : {0.0f, 1000.0f, 3000.0f, 10000.0f})
+        for (const bool clockwise : {false, true}) {
+            const float o = offset;
+            t_polygone_2d u = Poly({{o, o},
+                                    {o + 3, o},
+                                    {o + 3, o + 3},
+                                    {o + 2, o + 3},
+                                    {o + 2, o + 1},
+                                    {o + 1, o + 1},
+                                    {o + 1, o + 3},
+                                    {o, o + 3},
+                                    {o, o}});
+            if (clockwise) u.inverser();
+            SCOPED_TRACE(std::to_string(offset) + (clockwise ? " clockwise" : " counter-clockwise"));
+            EXPECT_NEAR(AreaAbout(*u.get_polygone_marge(0.2f, true, true), o, o), 3.96, 0.05);
+            EXPECT_NEAR(AreaAbout(*u.get_polygone_marge(0.2f, false, true), o, o), 10.36, 0.05);
+        }
 }
 
 TEST(PolygonMargin, NarrowSlotIsNotEnteredByAWideInnerMargin) {
@@ -108,17 +145,17 @@ TEST(PolygonMargin, NarrowSlotIsNotEnteredByAWideInnerMargin) {
     for (std::int32_t i = 0; i < m->Count(); ++i) {
         const t_vect2 v = (*m)[i];
         EXPECT_FALSE(v[0] > 1.3f && v[0] < 1.7f && v[1] > 1.2f) << m->ToText(true);
-        EXPECT_GE(DistanceAuContour(v, u), 0.3 - 1e-4) << i << ": " << m->ToText(true);
+        EXPECT_GE(DistanceToOutline(v, u), 0.3 - 1e-4) << i << ": " << m->ToText(true);
     }
 }
 
-// The outline with each edge cut into pieces of at most `pas`.
-t_polygone_2d Raffine(const t_polygone_2d& p, float pas) {
+// The outline with each edge cut into pieces of at most `step`.
+t_polygone_2d Refined(const t_polygone_2d& p, float step) {
     t_polygone_2d r;
     for (std::int32_t i = 0; i + 1 < p.Count(); ++i) {
-        const int morceaux = std::max(1, static_cast<int>(std::ceil(distance_2d(p[i], p[i + 1]) / pas)));
-        for (int k = 0; k < morceaux; ++k) {
-            const float t = static_cast<float>(k) / static_cast<float>(morceaux);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(distance_2d(p[i], p[i + 1]) / step)));
+        for (int k = 0; k < pieces; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(pieces);
             r.Ajouter({p[i][0] + t * (p[i + 1][0] - p[i][0]), p[i][1] + t * (p[i + 1][1] - p[i][1])});
         }
     }
@@ -132,69 +169,72 @@ TEST(PolygonMargin, RoundedInnerMarginJumpsAcrossASlotNarrowerThanItsDisk) {
     // meets first lies far along the walk.
     const t_polygone_2d u =
         Poly({{0, 0}, {3, 0}, {3, 3}, {1.6f, 3}, {1.6f, 1}, {1.4f, 1}, {1.4f, 3}, {0, 3}, {0, 0}});
-    for (const float pas : {10.0f, 0.01f, 0.002f}) {
-        SCOPED_TRACE(pas);
-        const t_polygone_2d contour = Raffine(u, pas);
+    for (const float step : {10.0f, 0.01f, 0.002f}) {
+        SCOPED_TRACE(step);
+        const t_polygone_2d contour = Refined(u, step);
         const auto m = contour.get_polygone_marge2(0.3f, true, true, false, false, 0, 0, 0.002f, 0.05f);
         ASSERT_GT(m->Count(), 3);
         for (std::int32_t i = 0; i < m->Count(); ++i) {
             const t_vect2 v = (*m)[i];
             ASSERT_FALSE(v[0] > 1.3f && v[0] < 1.7f && v[1] > 1.2f) << i << ": " << v[0] << " " << v[1];
-            ASSERT_GE(DistanceAuContour(v, u), 0.3 - 1e-4) << i << ": " << v[0] << " " << v[1];
+            ASSERT_GE(DistanceToOutline(v, u), 0.3 - 1e-4) << i << ": " << v[0] << " " << v[1];
         }
-        const double ronde = AireClipper(u, -0.3, ClipperLib::jtRound);
-        EXPECT_NEAR(m->surface(), ronde, 0.01 * ronde);
+        const double roundArea = ClipperArea(u, -0.3, ClipperLib::jtRound);
+        EXPECT_NEAR(m->surface(), roundArea, 0.01 * roundArea);
     }
 }
 
 TEST(PolygonMargin, RoundedCornersAreArcsAboutTheVertices) {
-    const auto m = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, 0.01f, 0.1f);
+    const auto m =
+        CounterClockwiseSquare().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, 0.01f, 0.1f);
     ASSERT_TRUE(m->IsFerme(1e-6f));
     // Every point is 0.1 from the square; points of the corner arcs are 0.1 from their vertex.
-    int surArc = 0;
+    int onArc = 0;
     for (std::int32_t i = 0; i < m->Count(); ++i) {
         const t_vect2 v = (*m)[i];
-        EXPECT_NEAR(DistanceAuContour(v, CarreTrigo()), 0.1, 1e-5) << i;
-        for (const t_vect2& coin : std::vector<t_vect2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-            const double d = std::hypot(v[0] - coin[0], v[1] - coin[1]);
+        EXPECT_NEAR(DistanceToOutline(v, CounterClockwiseSquare()), 0.1, 1e-5) << i;
+        for (const t_vect2& corner : std::vector<t_vect2>{{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+            const double d = std::hypot(v[0] - corner[0], v[1] - corner[1]);
             if (v[0] < 0 || v[0] > 1 || v[1] < 0 || v[1] > 1) {
-                const bool pres = (v[0] < 0 || v[0] > 1) && (v[1] < 0 || v[1] > 1);
-                if (pres && d < 0.2) {
+                const bool nearCorner = (v[0] < 0 || v[0] > 1) && (v[1] < 0 || v[1] > 1);
+                if (nearCorner && d < 0.2) {
                     EXPECT_NEAR(d, 0.1, 1e-5);
-                    ++surArc;
+                    ++onArc;
                 }
             }
         }
     }
     // pi/2 * 0.1 / 0.01 = 15.7 -> 16 segments, pi/2 / 0.1 = 15.7 -> 16: 15 inner points per arc.
-    EXPECT_EQ(surArc, 4 * 15) << m->ToText(true);
+    EXPECT_EQ(onArc, 4 * 15) << m->ToText(true);
     EXPECT_NEAR(m->surface(), 1.0 + 4 * 0.1 + 3.14159265 * 0.01, 2e-3);
 
     // Sharp corners with a negative distance precision: the grown square.
-    const auto vif = CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, -1.0f, 0.1f);
-    EXPECT_NEAR(vif->surface(), 1.44f, 1e-5f);
+    const auto sharp =
+        CounterClockwiseSquare().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, -1.0f, 0.1f);
+    EXPECT_NEAR(sharp->surface(), 1.44f, 1e-5f);
     // Inside, the corners close: the shrunk square.
-    const auto dedans = CarreTrigo().get_polygone_marge2(0.1f, true, true, false, false, 0, 0, 0.01f, 0.1f);
-    EXPECT_NEAR(dedans->surface(), 0.64f, 1e-5f);
+    const auto inside =
+        CounterClockwiseSquare().get_polygone_marge2(0.1f, true, true, false, false, 0, 0, 0.01f, 0.1f);
+    EXPECT_NEAR(inside->surface(), 0.64f, 1e-5f);
 }
 
 TEST(PolygonMargin, ArcSegmentCountsAreBounded) {
-    struct Cas {
+    struct Case {
         float distance, angle;
         int segments;  // per quarter-turn corner of radius 0.1
     };
-    for (const Cas c : {Cas{0.0f, 0.1f, 16}, Cas{0.01f, 0.0f, 16}, Cas{0.0f, 0.0f, 1}, Cas{0.01f, -1.0f, 16},
-                        Cas{1e-12f, 1e-12f, 3600}, Cas{10.0f, 10.0f, 1}}) {
-        const auto m =
-            CarreTrigo().get_polygone_marge2(0.1f, false, true, false, false, 0, 0, c.distance, c.angle);
+    for (const Case c : {Case{0.0f, 0.1f, 16}, Case{0.01f, 0.0f, 16}, Case{0.0f, 0.0f, 1},
+                         Case{0.01f, -1.0f, 16}, Case{1e-12f, 1e-12f, 3600}, Case{10.0f, 10.0f, 1}}) {
+        const auto m = CounterClockwiseSquare().get_polygone_marge2(0.1f, false, true, false, false, 0, 0,
+                                                                    c.distance, c.angle);
         // The start offset, four arcs of `segments` segments with both ends, closed.
         EXPECT_EQ(m->Count(), 1 + 4 * (c.segments + 1) + 1) << c.distance << " " << c.angle;
     }
 }
 
 TEST(PolygonMargin, OpenPolylineAndEmptySource) {
-    const t_polygone_2d ligne = Poly({{0, 0}, {10, 0}});
-    const auto m = ligne.get_polygone_marge2(1.0f, false, false, false, false, 0, 0, 0.01f, 0.1f);
+    const t_polygone_2d line = Poly({{0, 0}, {10, 0}});
+    const auto m = line.get_polygone_marge2(1.0f, false, false, false, false, 0, 0, 0.01f, 0.1f);
     // From the offset of the first point to the offset of the last one.
     ASSERT_GE(m->Count(), 2);
     EXPECT_FLOAT_EQ(m->premier()[0], 0.0f);
@@ -203,44 +243,44 @@ TEST(PolygonMargin, OpenPolylineAndEmptySource) {
     EXPECT_EQ(t_polygone_2d().get_polygone_marge2(1.0f, false, true, false, false, 0, 0, 0.1f, 0.1f)->Count(),
               0);
     EXPECT_EQ(t_polygone_2d().get_polygone_marge(1.0f, false, true)->Count(), 0);
-    const auto nulle = CarreTrigo().get_polygone_marge(0.0f, false, true);
-    EXPECT_TRUE(nulle->IsSimilar(CarreTrigo(), 1e-7f));
+    const auto zero = CounterClockwiseSquare().get_polygone_marge(0.0f, false, true);
+    EXPECT_TRUE(zero->IsSimilar(CounterClockwiseSquare(), 1e-7f));
 }
 
 TEST(PolygonMargin, RandomStarsKeepTheirDistanceAndMatchClipper) {
-    std::mt19937 alea(20261212);
-    int compares = 0;
-    for (int essai = 0; essai < 200; ++essai) {
-        const t_polygone_2d etoile = Etoile(alea, 12 + essai % 20);
-        const double marge = 4.0;
-        const auto arrondie = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false,
-                                                         0, 0, 0.05f, 0.05f);
-        ASSERT_GT(arrondie->Count(), 3) << essai;
-        for (std::int32_t i = 0; i < arrondie->Count(); ++i)
-            ASSERT_NEAR(DistanceAuContour((*arrondie)[i], etoile), marge, 1e-3 * marge)
-                << "star " << essai << " point " << i;
-        const double reference = AireClipper(etoile, marge, ClipperLib::jtRound);
-        EXPECT_NEAR(arrondie->surface(), reference, 0.02 * reference) << essai;
+    std::mt19937 random(20261212);
+    int compared = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const t_polygone_2d star = Star(random, 12 + trial % 20);
+        const double margin = 4.0;
+        const auto rounded = star.get_polygone_marge2(static_cast<float>(margin), false, true, false, false,
+                                                      0, 0, 0.05f, 0.05f);
+        ASSERT_GT(rounded->Count(), 3) << trial;
+        for (std::int32_t i = 0; i < rounded->Count(); ++i)
+            ASSERT_NEAR(DistanceToOutline((*rounded)[i], star), margin, 1e-3 * margin)
+                << "star " << trial << " point " << i;
+        const double reference = ClipperArea(star, margin, ClipperLib::jtRound);
+        EXPECT_NEAR(rounded->surface(), reference, 0.02 * reference) << trial;
         // Mitred corners, both constructions, against Clipper's mitred offset.
-        const double mitre = AireClipper(etoile, marge, ClipperLib::jtMiter);
-        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), false, true)->surface(), mitre,
-                    0.02 * mitre)
-            << essai;
-        const auto vive = etoile.get_polygone_marge2(static_cast<float>(marge), false, true, false, false, 0,
-                                                     0, -1.0f, 0.05f);
-        EXPECT_NEAR(vive->surface(), mitre, 0.02 * mitre) << essai;
-        const double dedans = AireClipper(etoile, -marge, ClipperLib::jtMiter);
-        EXPECT_NEAR(etoile.get_polygone_marge(static_cast<float>(marge), true, true)->surface(), dedans,
-                    0.02 * dedans)
-            << essai;
-        ++compares;
+        const double mitred = ClipperArea(star, margin, ClipperLib::jtMiter);
+        EXPECT_NEAR(star.get_polygone_marge(static_cast<float>(margin), false, true)->surface(), mitred,
+                    0.02 * mitred)
+            << trial;
+        const auto sharpMargin = star.get_polygone_marge2(static_cast<float>(margin), false, true, false,
+                                                          false, 0, 0, -1.0f, 0.05f);
+        EXPECT_NEAR(sharpMargin->surface(), mitred, 0.02 * mitred) << trial;
+        const double inside = ClipperArea(star, -margin, ClipperLib::jtMiter);
+        EXPECT_NEAR(star.get_polygone_marge(static_cast<float>(margin), true, true)->surface(), inside,
+                    0.02 * inside)
+            << trial;
+        ++compared;
     }
-    EXPECT_EQ(compares, 200);
+    EXPECT_EQ(compared, 200);
 }
 
 TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
-    const t_polygone_2d ligne = Poly({{0, 0}, {10, 0}});
-    const auto c = ligne.CalcContourPolyOuvertAvecEpaisseur(2.0f);
+    const t_polygone_2d line = Poly({{0, 0}, {10, 0}});
+    const auto c = line.CalcContourPolyOuvertAvecEpaisseur(2.0f);
     ASSERT_EQ(c->Count(), 7);
     EXPECT_TRUE(c->IsFerme(1e-6f));
     // First point, one side, last point, the other side back, first point.
@@ -254,7 +294,7 @@ TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
     EXPECT_FLOAT_EQ((*c)[4][1], -(*c)[2][1]);
     EXPECT_FLOAT_EQ((*c)[1][0], 0.0f);
     EXPECT_FLOAT_EQ((*c)[2][0], 10.0f);
-    EXPECT_FLOAT_EQ(std::fabs(ligne.GrowApprox(2.0f)->get_element(1)[1]), 2.0f);
+    EXPECT_FLOAT_EQ(std::fabs(line.GrowApprox(2.0f)->get_element(1)[1]), 2.0f);
     EXPECT_EQ(t_polygone_2d().CalcContourPolyOuvertAvecEpaisseur(1.0f)->Count(), 0);
 }
 
@@ -262,40 +302,40 @@ TEST(PolygonContour, ThickLineAroundAnOpenPolyline) {
 // through their segment indexes and the bounds that pass over segments): the
 // same distance and the same areas as Clipper's offsets.
 TEST(PolygonMargin, DenseWavyOutlinesKeepTheirDistanceAndMatchClipper) {
-    std::mt19937 alea(35);
-    std::uniform_real_distribution<double> bruit(-0.05, 0.05);
+    std::mt19937 random(35);
+    std::uniform_real_distribution<double> noise(-0.05, 0.05);
     const double pi = std::acos(-1.0);
-    for (int essai = 0; essai < 12; ++essai) {
-        const int sommets = 150 + 50 * essai;
+    for (int trial = 0; trial < 12; ++trial) {
+        const int vertices = 150 + 50 * trial;
         t_polygone_2d contour;
-        for (int i = 0; i < sommets; ++i) {
-            const double a = 2 * pi * i / sommets;
-            const double r = 100.0 + 12.0 * std::sin((3 + essai % 4) * a) + bruit(alea);
+        for (int i = 0; i < vertices; ++i) {
+            const double a = 2 * pi * i / vertices;
+            const double r = 100.0 + 12.0 * std::sin((3 + trial % 4) * a) + noise(random);
             contour.Ajouter({static_cast<float>(r * std::cos(a)), static_cast<float>(r * std::sin(a))});
         }
         contour.Ajouter(contour[0]);
-        const double marge = 2.0 + essai % 3;
-        const auto arrondie = contour.get_polygone_marge2(static_cast<float>(marge), false, true, false,
-                                                          false, 0, 0, 0.05f, 0.05f);
-        ASSERT_GT(arrondie->Count(), sommets / 2) << essai;
-        for (std::int32_t i = 0; i < arrondie->Count(); ++i)
-            ASSERT_NEAR(DistanceAuContour((*arrondie)[i], contour), marge, 1e-3 * marge)
-                << "outline " << essai << " point " << i;
+        const double margin = 2.0 + trial % 3;
+        const auto rounded = contour.get_polygone_marge2(static_cast<float>(margin), false, true, false,
+                                                         false, 0, 0, 0.05f, 0.05f);
+        ASSERT_GT(rounded->Count(), vertices / 2) << trial;
+        for (std::int32_t i = 0; i < rounded->Count(); ++i)
+            ASSERT_NEAR(DistanceToOutline((*rounded)[i], contour), margin, 1e-3 * margin)
+                << "outline " << trial << " point " << i;
         // Inside, the disk rolls along hollows narrower than itself: no point
         // of the margin comes nearer the outline than the margin.
-        const auto interieure = contour.get_polygone_marge2(static_cast<float>(marge), true, true, false,
-                                                            false, 0, 0, 0.05f, 0.05f);
-        ASSERT_GT(interieure->Count(), sommets / 2) << essai;
-        for (std::int32_t i = 0; i < interieure->Count(); ++i)
-            ASSERT_NEAR(DistanceAuContour((*interieure)[i], contour), marge, 1e-3 * marge)
-                << "inner outline " << essai << " point " << i;
-        const double ronde = AireClipper(contour, marge, ClipperLib::jtRound);
-        EXPECT_NEAR(arrondie->surface(), ronde, 0.01 * ronde) << essai;
-        for (const bool dedans : {false, true}) {
-            const double mitre = AireClipper(contour, dedans ? -marge : marge, ClipperLib::jtMiter);
-            EXPECT_NEAR(contour.get_polygone_marge(static_cast<float>(marge), dedans, true)->surface(), mitre,
-                        0.01 * mitre)
-                << essai << (dedans ? " inward" : " outward");
+        const auto inner = contour.get_polygone_marge2(static_cast<float>(margin), true, true, false, false,
+                                                       0, 0, 0.05f, 0.05f);
+        ASSERT_GT(inner->Count(), vertices / 2) << trial;
+        for (std::int32_t i = 0; i < inner->Count(); ++i)
+            ASSERT_NEAR(DistanceToOutline((*inner)[i], contour), margin, 1e-3 * margin)
+                << "inner outline " << trial << " point " << i;
+        const double roundArea = ClipperArea(contour, margin, ClipperLib::jtRound);
+        EXPECT_NEAR(rounded->surface(), roundArea, 0.01 * roundArea) << trial;
+        for (const bool inside : {false, true}) {
+            const double mitred = ClipperArea(contour, inside ? -margin : margin, ClipperLib::jtMiter);
+            EXPECT_NEAR(contour.get_polygone_marge(static_cast<float>(margin), inside, true)->surface(),
+                        mitred, 0.01 * mitred)
+                << trial << (inside ? " inward" : " outward");
         }
     }
 }
@@ -311,10 +351,10 @@ TEST(PolygonMargin, DenseWavyOutlinesKeepTheirDistanceAndMatchClipper) {
 // Clipper's round offset to within 1 %.
 TEST(PolygonMargin, RoundedMarginGoesRoundDenseOutlinesInsteadOfClosingNearItsStart) {
     const struct {
-        const char* nom;
+        const char* name;
         t_polygone_2d contour;
-        bool dedans;
-    } cas[] = {
+        bool inside;
+    } cases[] = {
         {"noisy outside", Poly({{0x1.f2ba24p+8f, 0x0p+0f},          {0x1.f598cp+8f, 0x1.936878p-2f},
                                 {0x1.f5fea2p+8f, 0x1.93ba78p-1f},   {0x1.f5e2b6p+8f, 0x1.2ebb18p+0f},
                                 {0x1.f4849cp+8f, 0x1.928ab2p+0f},   {0x1.f381eep+8f, 0x1.f6298ep+0f},
@@ -350,14 +390,14 @@ TEST(PolygonMargin, RoundedMarginGoesRoundDenseOutlinesInsteadOfClosingNearItsSt
                                 {0x1.f3e1eap+8f, -0x1.920784p-3f},  {0x1.f3fcbep+8f, 0x0p+0f}}),
          true},
     };
-    for (const auto& c : cas) {
-        constexpr double kMarge = 5.0;
-        const auto marge = c.contour.get_polygone_marge2(static_cast<float>(kMarge), c.dedans, true, false,
-                                                         false, 0, 0, 0.5f, 0.1f);
-        ASSERT_TRUE(marge->IsFerme(1e-6f)) << c.nom;
-        const double reference = AireClipper(c.contour, c.dedans ? -kMarge : kMarge, ClipperLib::jtRound);
-        EXPECT_NEAR(marge->surface(), reference, 0.01 * reference) << c.nom;
+    for (const auto& c : cases) {
+        constexpr double kMargin = 5.0;
+        const auto margin = c.contour.get_polygone_marge2(static_cast<float>(kMargin), c.inside, true, false,
+                                                          false, 0, 0, 0.5f, 0.1f);
+        ASSERT_TRUE(margin->IsFerme(1e-6f)) << c.name;
+        const double reference = ClipperArea(c.contour, c.inside ? -kMargin : kMargin, ClipperLib::jtRound);
+        EXPECT_NEAR(margin->surface(), reference, 0.01 * reference) << c.name;
         // Both go round the outline's centre, as a loop next to the start does not.
-        EXPECT_TRUE(marge->est_interieur({0.0f, 0.0f})) << c.nom;
+        EXPECT_TRUE(margin->est_interieur({0.0f, 0.0f})) << c.name;
     }
 }

@@ -18,13 +18,13 @@ namespace {
 
 TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
     const struct {
-        const char* nom;
-        int sommets;
-        double onde, bruit;
-        bool dedans, ferme;
+        const char* name;
+        int vertices;
+        double ripple, noise;
+        bool inside, closed;
         std::int32_t points;
-        std::uint64_t empreinte;
-    } cas[] = {
+        std::uint64_t fingerprint;
+    } cases[] = {
         // Hollows narrower than the disk outside, crests inside, and the same
         // outline left open.
         {"two-wave outside", 32000, 15.0, 0.0, false, true, 48115, 0x59884bbd16d5ba6eull},
@@ -41,12 +41,12 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
         // by a spike a segment or two away, before a disk touches nothing.
         {"noisy outside, 128,000 vertices", 128000, 0.0, 2.0, false, true, 25249, 0x3cead96ae09fd37eull},
     };
-    for (const auto& c : cas) {
-        const t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, 0.0, c.onde);
-        const std::unique_ptr<t_polygone_2d> marge =
-            p.get_polygone_marge2(5.0f, c.dedans, c.ferme, false, false, 0, 0, 0.5f, 0.1f);
-        EXPECT_EQ(marge->Count(), c.points) << c.nom;
-        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
+    for (const auto& c : cases) {
+        const t_polygone_2d p = tv::test::WavyOutline(c.vertices, c.noise, 0.0, c.ripple);
+        const std::unique_ptr<t_polygone_2d> margin =
+            p.get_polygone_marge2(5.0f, c.inside, c.closed, false, false, 0, 0, 0.5f, 0.1f);
+        EXPECT_EQ(margin->Count(), c.points) << c.name;
+        EXPECT_EQ(tv::test::Fingerprint(*margin), c.fingerprint) << c.name;
     }
 }
 
@@ -60,14 +60,14 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedOnDenseWavyOutlines) {
 // of the rounding allowance already change each of these results.
 TEST(RoundedMarginDensePins, OutputsAreUnchangedWhereRoundingIsAsLargeAsTheSpacing) {
     const struct {
-        const char* nom;
-        int sommets;
-        double onde, bruit, decalage;
-        float marge;
-        bool dedans;
+        const char* name;
+        int vertices;
+        double ripple, noise, offset;
+        float margin;
+        bool inside;
         std::int32_t points;
-        std::uint64_t empreinte;
-    } cas[] = {
+        std::uint64_t fingerprint;
+    } cases[] = {
         {"one-wave smooth, 128,000 vertices, margin 12", 128000, 0.0, 0.0, 0.0, 12.0f, false, 206277,
          0xf61da4fcebcbfd3eull},
         {"two-wave 100,000 units out", 32000, 15.0, 0.0, 1e5, 5.0f, false, 44828, 0xd609948a69ce1032ull},
@@ -76,12 +76,12 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedWhereRoundingIsAsLargeAsTheSpaci
         {"noisy a million units out, margin 0.05", 32000, 0.0, 2.0, 1e6, 0.05f, false, 48086,
          0xa094da0b8ecbbcefull},
     };
-    for (const auto& c : cas) {
-        const t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, c.decalage, c.onde);
-        const std::unique_ptr<t_polygone_2d> marge =
-            p.get_polygone_marge2(c.marge, c.dedans, true, false, false, 0, 0, 0.5f, 0.1f);
-        EXPECT_EQ(marge->Count(), c.points) << c.nom;
-        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
+    for (const auto& c : cases) {
+        const t_polygone_2d p = tv::test::WavyOutline(c.vertices, c.noise, c.offset, c.ripple);
+        const std::unique_ptr<t_polygone_2d> margin =
+            p.get_polygone_marge2(c.margin, c.inside, true, false, false, 0, 0, 0.5f, 0.1f);
+        EXPECT_EQ(margin->Count(), c.points) << c.name;
+        EXPECT_EQ(tv::test::Fingerprint(*margin), c.fingerprint) << c.name;
     }
 }
 
@@ -94,30 +94,30 @@ TEST(RoundedMarginDensePins, OutputsAreUnchangedWhereRoundingIsAsLargeAsTheSpaci
 // The candidates must be tested in the same order every time; one candidate
 // lost or tested twice changes these results.
 TEST(RoundedMarginDensePins, OutputsAreUnchangedWhereEdgesHaveManyCandidates) {
-    constexpr float kPasDeplace = 0.0f;
+    constexpr float kStep = 0.0f;
     const struct {
-        const char* nom;
-        int sommets;
-        double onde, bruit;
-        float marge, x;  // x: the new abscissa of point 4000, kPasDeplace to leave it
-        bool dedans;
+        const char* name;
+        int vertices;
+        double ripple, noise;
+        float margin, x;  // x: the new abscissa of point 4000, kStep to leave it
+        bool inside;
         std::int32_t points;
-        std::uint64_t empreinte;
-    } cas[] = {
-        {"noisy, 64,000 vertices", 64000, 0.0, 2.0, 5.0f, kPasDeplace, false, 23240, 0xce3b9f14fcf6abe4ull},
-        {"noisy 6 with the short wave, margin 9", 20000, 15.0, 6.0, 9.0f, kPasDeplace, false, 16264,
+        std::uint64_t fingerprint;
+    } cases[] = {
+        {"noisy, 64,000 vertices", 64000, 0.0, 2.0, 5.0f, kStep, false, 23240, 0xce3b9f14fcf6abe4ull},
+        {"noisy 6 with the short wave, margin 9", 20000, 15.0, 6.0, 9.0f, kStep, false, 16264,
          0x6fe0ef736f20ed44ull},
         {"a coordinate not a number, inside", 8000, 0.0, 2.0, 5.0f, std::numeric_limits<float>::quiet_NaN(),
          true, 16526, 0xaf861225e11a1eb0ull},
         {"a coordinate of 3e38", 8000, 0.0, 2.0, 5.0f, 3e38f, false, 15692, 0x2afa99dee4fc5dceull},
     };
-    for (const auto& c : cas) {
-        t_polygone_2d p = tv::test::WavyOutline(c.sommets, c.bruit, 0.0, c.onde);
-        if (!(c.x == kPasDeplace)) p.set_element(4000, {c.x, p[4000][1]});
-        const std::unique_ptr<t_polygone_2d> marge =
-            p.get_polygone_marge2(c.marge, c.dedans, true, false, false, 0, 0, 0.5f, 0.1f);
-        EXPECT_EQ(marge->Count(), c.points) << c.nom;
-        EXPECT_EQ(tv::test::Fingerprint(*marge), c.empreinte) << c.nom;
+    for (const auto& c : cases) {
+        t_polygone_2d p = tv::test::WavyOutline(c.vertices, c.noise, 0.0, c.ripple);
+        if (!(c.x == kStep)) p.set_element(4000, {c.x, p[4000][1]});
+        const std::unique_ptr<t_polygone_2d> margin =
+            p.get_polygone_marge2(c.margin, c.inside, true, false, false, 0, 0, 0.5f, 0.1f);
+        EXPECT_EQ(margin->Count(), c.points) << c.name;
+        EXPECT_EQ(tv::test::Fingerprint(*margin), c.fingerprint) << c.name;
     }
 }
 
