@@ -96,6 +96,14 @@ function(tv_add_link_all_test)
   add_test(NAME link_all_libraries COMMAND tv_link_all)
 endfunction()
 
+# A test program is linked at a fixed address (-no-pie): ctest starts it
+# once per test, and the sanitizer test binaries are large enough that a
+# position-independent one spends about half of each start applying its
+# relocations. The program itself stays position-independent.
+function(tv_link_test_program target)
+  target_link_options(${target} PRIVATE -no-pie)
+endfunction()
+
 # One GoogleTest binary per subsystem from <folder>/tests/*.cpp.
 function(tv_add_subsystem_tests name)
   if(NOT TV_TESTS)
@@ -109,6 +117,7 @@ function(tv_add_subsystem_tests name)
   set(target tv_${name}_tests)
   add_executable(${target} ${test_sources})
   target_link_libraries(${target} PRIVATE tv_${name} tv_testsupport ${ARG_LIBS})
+  tv_link_test_program(${target})
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
