@@ -20,9 +20,9 @@
 
 // Appends the TABLES section; with p_formeHandles a first TABLES section with
 // handles and subclass markers, listing p_nomsBlocs as block records.
-void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_liste_lignes* p_nomsBlocs);
+void EcrireTablesDXF(t_liste_lignes& p_lines, bool p_formeHandles, const t_liste_lignes* p_nomsBlocs);
 // Appends the two standard blocks $MODEL_SPACE and $PAPER_SPACE.
-void EcrireBlocsEspacesDXF(t_liste_lignes& p_lignes, bool p_avecZ);
+void EcrireBlocsEspacesDXF(t_liste_lignes& p_lines, bool p_avecZ);
 // Replaces each of < > / \ " : ; ? * | = ' by a blank and, when asked, every
 // blank by "_".
 std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne);

@@ -72,10 +72,10 @@ void t_LayerBitmapList::vider() {
     while (!f_layers.empty()) f_layers.pop_back();
 }
 
-void t_LayerBitmapList::Echanger(t_LayerBitmapList& p_autre) noexcept {
-    std::swap(f_layers, p_autre.f_layers);
-    std::swap(f_loadBitmap, p_autre.f_loadBitmap);
-    std::swap(f_photoFolder, p_autre.f_photoFolder);
+void t_LayerBitmapList::Swap(t_LayerBitmapList& p_other) noexcept {
+    std::swap(f_layers, p_other.f_layers);
+    std::swap(f_loadBitmap, p_other.f_loadBitmap);
+    std::swap(f_photoFolder, p_other.f_photoFolder);
 }
 
 void t_LayerBitmapList::TransfererFrom(const t_LayerBitmapList& p_source) {

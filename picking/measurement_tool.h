@@ -104,9 +104,9 @@ public:
     // value line that does not parse.
     void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                             const std::string& p_version);
-    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void loadFromStringList(tv::StudyLineCursor& p_lines);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
-    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
     // Which of the tool block's later sections a version tag holds (for the
     // block's reader and writer).
     struct Sections;
@@ -116,7 +116,7 @@ private:
     // The tool block read into a tool that holds nothing yet. The sections
     // are found at the first tool of a list that asks for them and kept for
     // the others: the file's tag is the same for all.
-    void LireBloc(tv::StudyLineCursor& p_lignes, std::optional<Sections>& pv_sections);
+    void LireBloc(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections);
     // TransfererFrom; p_neuf tells that this tool was just constructed, so
     // that lists the source leaves empty need no copy.
     void Copier(const t_outilMesure& p_source, bool p_neuf);

@@ -12,8 +12,8 @@
 #include "scene3d/exchange_text.h"
 #include "scene3d/iges_file.h"
 
-void EcrireEnTeteDXFComposite(t_liste_lignes& p_lignes);
-void EcrirePiedDXF(t_liste_lignes& p_lignes);
+void EcrireEnTeteDXFComposite(t_liste_lignes& p_lines);
+void EcrirePiedDXF(t_liste_lignes& p_lines);
 
 namespace {
 

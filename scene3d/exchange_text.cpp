@@ -6,17 +6,17 @@
 #include "foundation/text_codec.h"
 #include "geometry/polygon_3d.h"
 
-std::string TexteLignes(const t_liste_lignes& p_lignes, bool p_finDerniereLigne) {
+std::string TexteLignes(const t_liste_lignes& p_lines, bool p_finDerniereLigne) {
     std::string texte;
-    for (std::size_t i = 0; i < p_lignes.size(); ++i) {
-        texte += p_lignes[i];
-        if (p_finDerniereLigne || i + 1 < p_lignes.size()) texte += "\r\n";
+    for (std::size_t i = 0; i < p_lines.size(); ++i) {
+        texte += p_lines[i];
+        if (p_finDerniereLigne || i + 1 < p_lines.size()) texte += "\r\n";
     }
     return tv::Utf8ToWindows1252(texte);
 }
 
-void EcrireLignesStream(tv::Stream& p_stream, const t_liste_lignes& p_lignes) {
-    const std::string octets = TexteLignes(p_lignes, true);
+void EcrireLignesStream(tv::Stream& p_stream, const t_liste_lignes& p_lines) {
+    const std::string octets = TexteLignes(p_lines, true);
     p_stream.WriteBuffer(octets.data(), octets.size());
 }
 

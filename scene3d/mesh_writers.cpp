@@ -64,11 +64,11 @@ std::string NomSansDossierNiExtension(const std::string& p_filename) {
 }  // namespace
 
 // Public to the DXF R12 writer of composites.
-void EcrireEnTeteDXFComposite(t_liste_lignes& p_lignes) {
-    EnTeteDXF(p_lignes, tv::FormatF10_6(-100), tv::FormatF10_6(100));
+void EcrireEnTeteDXFComposite(t_liste_lignes& p_lines) {
+    EnTeteDXF(p_lines, tv::FormatF10_6(-100), tv::FormatF10_6(100));
 }
-void EcrirePiedDXF(t_liste_lignes& p_lignes) {
-    PiedDXF(p_lignes);
+void EcrirePiedDXF(t_liste_lignes& p_lines) {
+    PiedDXF(p_lines);
 }
 
 std::vector<t_vect3> t_3dFilaire::NoeudsMaillePlaces(int p_i, const t_mat44& p_M) {

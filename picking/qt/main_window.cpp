@@ -32,6 +32,7 @@
 #include "config/tervane_software.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/special_folders.h"
+#include "picking/find_stripe.h"
 #include "picking/global_parameters.h"
 #include "picking/prompter.h"
 #include "picking/qt/built_in_pictures.h"
@@ -270,7 +271,10 @@ void TFormTWPicking::CreateActions() {
     TBXItemBlackAboveWhiteUnder = AddCheck(order, QStringLiteral("Black above, white under"));
     orderGroup->addAction(TBXItemWhiteAboveBlackUnder);
     orderGroup->addAction(TBXItemBlackAboveWhiteUnder);
-    AddSubmenu(ToolbarNewProfile, order);
+    TBXSubmenuStripesOrder = AddSubmenu(ToolbarNewProfile, order);
+    for (QAction* item : {TBXItemWhiteAboveBlackUnder, TBXItemBlackAboveWhiteUnder})
+        QObject::connect(item, &QAction::triggered, this, [this] { UpdateStripeOrderIcon(); });
+    UpdateStripeOrderIcon();
     ToolbarNewProfile->addAction(QStringLiteral("Find stripe"));
     ToolbarNewProfile->addAction(QStringLiteral("Cancel"));
     ToolbarNewProfile->setVisible(false);
@@ -413,6 +417,12 @@ void TFormTWPicking::CreatePanels() {
             evolutionShown_ = true;
             TBXToolWindowVerticalEvolution->setGeometry(evolutionPlacement_);
         }));
+}
+
+// The toolbars show texts, not the image list's pictures: the submenu
+// keeps the image index the Part gives it as its action's data.
+void TFormTWPicking::UpdateStripeOrderIcon() {
+    TBXSubmenuStripesOrder->setData(tv::StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {

@@ -535,7 +535,7 @@ constexpr std::size_t kPiece = tv::StudyTextPieces::kPieceSize;
 // of every width, texts with line breaks, and lines that end exactly at,
 // just before, just past and far beyond the end of a piece. Piece
 // boundaries then fall at every offset of every kind of line.
-void WriteEveryKindOfLine(tv::StudyLineSink& p_lignes) {
+void WriteEveryKindOfLine(tv::StudyLineSink& p_lines) {
     const std::int64_t nombres[] = {0,
                                     -7,
                                     42,
@@ -547,16 +547,16 @@ void WriteEveryKindOfLine(tv::StudyLineSink& p_lignes) {
                                     std::numeric_limits<std::int64_t>::min()};
     const std::size_t longueurs[] = {kPiece - 2, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5};
     for (int i = 0; i < 20000; ++i) {
-        p_lignes.Line(i % 3 == 0 ? "#Poly" : "");
-        p_lignes.DecimalLine(nombres[static_cast<std::size_t>(i) % std::size(nombres)]);
-        p_lignes.RealE6Line(0.001f * static_cast<float>(i) - 3.0f);
-        if (i % 7 == 0) p_lignes.TextLine("a\r\nb\rc\nd");
-        if (i % 11 == 0) p_lignes.IntegerLine(std::numeric_limits<std::uint64_t>::max());
+        p_lines.Line(i % 3 == 0 ? "#Poly" : "");
+        p_lines.DecimalLine(nombres[static_cast<std::size_t>(i) % std::size(nombres)]);
+        p_lines.RealE6Line(0.001f * static_cast<float>(i) - 3.0f);
+        if (i % 7 == 0) p_lines.TextLine("a\r\nb\rc\nd");
+        if (i % 11 == 0) p_lines.IntegerLine(std::numeric_limits<std::uint64_t>::max());
         if (i % 4001 == 0) {
             std::string longue(longueurs[static_cast<std::size_t>(i / 4001)], 'x');
             longue[kPiece / 2] = '\n';
-            p_lignes.TextLine(longue);
-            p_lignes.Line(std::string(longueurs[static_cast<std::size_t>(i / 4001)], 'y'));
+            p_lines.TextLine(longue);
+            p_lines.Line(std::string(longueurs[static_cast<std::size_t>(i / 4001)], 'y'));
         }
     }
 }

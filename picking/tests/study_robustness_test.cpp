@@ -45,9 +45,9 @@ bool EstNombre(const std::string& p_ligne) {
     return code == 0;
 }
 
-std::string Charger(const t_liste_lignes& p_lignes, t_TWVProject& pv_etude, std::int32_t& pv_couleur) {
+std::string Charger(const t_liste_lignes& p_lines, t_TWVProject& pv_etude, std::int32_t& pv_couleur) {
     std::string erreur;
-    pv_etude.LoadStudyFromStringList(p_lignes, pv_couleur, erreur);
+    pv_etude.LoadStudyFromStringList(p_lines, pv_couleur, erreur);
     return erreur;
 }
 
