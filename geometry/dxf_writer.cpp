@@ -113,9 +113,9 @@ public:
     bool Gives(const t_elementDxf2005& e) const {
         const auto it = f_map.find(NameKey(e.f_layer));
         if (it == f_map.end()) return false;
-        bool parCalque = false, actif = true;
-        const t_coulRGB colour = IndiceACIToCoulRGB(it->second, parCalque, actif);
-        return colour == e.f_color && actif == e.f_visible;
+        bool perLayer = false, active = true;
+        const t_coulRGB colour = IndiceACIToCoulRGB(it->second, perLayer, active);
+        return colour == e.f_color && active == e.f_visible;
     }
 
 private:
@@ -581,7 +581,7 @@ std::string tv::DxfReal(double p_value, int p_decimals, bool p_forceDefaultDigit
     return text;
 }
 
-std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne) {
+std::string NettoyerNomDXF(std::string_view p_nom, bool p_blanksAsUnderscores) {
     std::string out(p_nom);
     for (char& c : out) {
         switch (c) {
@@ -602,7 +602,7 @@ std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne) {
             default:
                 break;
         }
-        if (p_blancsEnSouligne && c == ' ') c = '_';
+        if (p_blanksAsUnderscores && c == ' ') c = '_';
     }
     return out;
 }
@@ -615,22 +615,22 @@ void t_elementDxf2005::SaveToDXFStringList(t_liste_lignes& p_stringList, std::in
     AppendLinesOf(p_stringList, text);
 }
 
-void EcrireBlocsEspacesDXF(t_liste_lignes& p_lines, bool p_avecZ) {
+void EcrireBlocsEspacesDXF(t_liste_lignes& p_lines, bool p_withZ) {
     // No handles: nothing else in the file has one, and a reader that numbers
     // the entities itself must not meet fixed ones.
     const auto add = [&](std::initializer_list<const char*> lines) {
         for (const char* l : lines) p_lines.emplace_back(l);
     };
     add({"  0", "BLOCK", "  8", "0", "  2", "$MODEL_SPACE", " 70", "     0", " 10", "0.0", " 20", "0.0"});
-    if (p_avecZ) add({" 30", "0.0"});
+    if (p_withZ) add({" 30", "0.0"});
     add({"  3", "$MODEL_SPACE", "  1", "", "  0", "ENDBLK", "  8", "0"});
     add({"  0", "BLOCK", " 67", "     1", "  8", "0", "  2", "$PAPER_SPACE", " 70", "     0", " 10", "0.0",
          " 20", "0.0"});
-    if (p_avecZ) add({" 30", "0.0"});
+    if (p_withZ) add({" 30", "0.0"});
     add({"  3", "$PAPER_SPACE", "  1", "", "  0", "ENDBLK", " 67", "     1", "  8", "0"});
 }
 
-void EcrireTablesDXF(t_liste_lignes& p_lines, bool p_formeHandles, const t_liste_lignes* p_nomsBlocs) {
+void EcrireTablesDXF(t_liste_lignes& p_lines, bool p_formeHandles, const t_liste_lignes* p_blockNames) {
     const auto add = [&](std::initializer_list<const char*> lines) {
         for (const char* l : lines) p_lines.emplace_back(l);
     };
@@ -675,8 +675,8 @@ void EcrireTablesDXF(t_liste_lignes& p_lines, bool p_formeHandles, const t_liste
         add({"  2", "*MODEL_SPACE"});
         entry("BLOCK_RECORD", "1B", "AcDbBlockTableRecord");
         add({"  2", "*PAPER_SPACE"});
-        if (p_nomsBlocs)
-            for (const std::string& name : *p_nomsBlocs) {
+        if (p_blockNames)
+            for (const std::string& name : *p_blockNames) {
                 add({"  0", "BLOCK_RECORD", "100", "AcDbSymbolTableRecord", "100", "AcDbBlockTableRecord",
                      "  2"});
                 p_lines.push_back(name);

@@ -84,9 +84,9 @@ void t_LayerBitmapList::TransfererFrom(const t_LayerBitmapList& p_source) {
     std::vector<std::unique_ptr<t_LayerBitmap>> layers;
     layers.reserve(p_source.f_layers.size());
     for (const auto& layer : p_source.f_layers) {
-        auto copie = std::make_unique<t_LayerBitmap>(layer->f_loadBitmap);
-        copie->TransfererFrom(*layer);
-        layers.push_back(std::move(copie));
+        auto copy = std::make_unique<t_LayerBitmap>(layer->f_loadBitmap);
+        copy->TransfererFrom(*layer);
+        layers.push_back(std::move(copy));
     }
     f_layers = std::move(layers);
     f_loadBitmap = p_source.f_loadBitmap;

@@ -102,17 +102,17 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lines,
 void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                        const std::string& p_version,
                                        const std::filesystem::path& p_photoFolder) {
-    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    tv::StudyLineCursor textLines(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
-        loadFromStringList(lignes, p_photoFolder);
+        loadFromStringList(textLines, p_photoFolder);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
     }
-    p_pos = static_cast<std::int32_t>(lignes.Position());
+    p_pos = static_cast<std::int32_t>(textLines.Position());
 }
 
 void t_LayerBitmap::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
 void t_LayerBitmap::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
@@ -153,17 +153,17 @@ void t_LayerBitmapList::loadFromStringList(tv::StudyLineCursor& p_lines) {
 
 void t_LayerBitmapList::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                            const std::string& p_version) {
-    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    tv::StudyLineCursor textLines(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
-        loadFromStringList(lignes);
+        loadFromStringList(textLines);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
     }
-    p_pos = static_cast<std::int32_t>(lignes.Position());
+    p_pos = static_cast<std::int32_t>(textLines.Position());
 }
 
 void t_LayerBitmapList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
 void t_LayerBitmapList::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {

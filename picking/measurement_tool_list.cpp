@@ -35,10 +35,10 @@ void t_outilMesureList::TransfererFrom(const t_outilMesureList& p_source) {
     if (&p_source == this) return;
     vider();
     f_outils.reserve(p_source.f_outils.size());
-    for (const auto& outil : p_source.f_outils) {
-        auto copie = std::make_unique<t_outilMesure>();
-        copie->Copier(*outil, true);
-        f_outils.push_back(std::move(copie));
+    for (const auto& tool : p_source.f_outils) {
+        auto copy = std::make_unique<t_outilMesure>();
+        copy->Copier(*tool, true);
+        f_outils.push_back(std::move(copy));
     }
     f_couleurOutilMesure = p_source.f_couleurOutilMesure;
     f_couleurProfileNonSelectionneSansNom = p_source.f_couleurProfileNonSelectionneSansNom;

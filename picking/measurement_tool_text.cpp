@@ -15,11 +15,11 @@
 
 namespace {
 
-// A key line (p_cle as the writer puts it), a count line, then x and y of
+// A key line (p_key as the writer puts it), a count line, then x and y of
 // each point. Points read before the lines end stay in the polygon.
 template <std::size_t N>
-void ReadPolygonFromLines(tv::StudyLineCursor& p_lines, const char (&p_cle)[N], t_polygone_2d& pv_poly) {
-    p_lines.SkipKey(p_cle);
+void ReadPolygonFromLines(tv::StudyLineCursor& p_lines, const char (&p_key)[N], t_polygone_2d& pv_poly) {
+    p_lines.SkipKey(p_key);
     const std::int64_t n = p_lines.Int64();
     // Room made once for the points the lines can still hold (two lines
     // each), up to a bound: a damaged count, negative ones included, never
@@ -46,8 +46,8 @@ void ReadPolygonFromLines(tv::StudyLineCursor& p_lines, const char (&p_cle)[N], 
     }
 }
 
-void WritePolygonToLines(tv::StudyLineSink& p_lines, const char* p_cle, const t_polygone_2d& p_poly) {
-    p_lines.Line(p_cle);
+void WritePolygonToLines(tv::StudyLineSink& p_lines, const char* p_key, const t_polygone_2d& p_poly) {
+    p_lines.Line(p_key);
     p_lines.IntegerLine(p_poly.Count());
     for (const t_vect2& p : p_poly.points()) {
         p_lines.RealE6Line(p[0]);
@@ -56,21 +56,21 @@ void WritePolygonToLines(tv::StudyLineSink& p_lines, const char* p_cle, const t_
 }
 
 // A colour as the platform's colour integer holds it: red in the low byte.
-t_coulRGB CouleurDepuisEntier(std::int32_t p_couleur) {
+t_coulRGB ColourFromInteger(std::int32_t p_couleur) {
     const auto c = static_cast<std::uint32_t>(p_couleur);
     return CreerCoulRGB(static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
                         static_cast<std::uint8_t>((c >> 16) & 0xFF));
 }
 
 template <class F>
-void LirePosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
-                  F&& p_lire) {
-    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+void ReadPosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
+                  F&& p_read) {
+    tv::StudyLineCursor textLines(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
-        p_lire(lignes);
+        p_read(textLines);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
     }
-    p_pos = static_cast<std::int32_t>(lignes.Position());
+    p_pos = static_cast<std::int32_t>(textLines.Position());
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Section
     // Found where the first section is asked for: a tag the cursor cannot
     // read raises there, after the tool's first line, as each test would.
     if (!pv_sections) pv_sections.emplace(p_lines);
-    const Sections& depuis = *pv_sections;
-    if (depuis.nom) {
+    const Sections& from = *pv_sections;
+    if (from.nom) {
         p_lines.SkipKey("#Nom tool");
         f_NomOutil = p_lines.Text();
     }
@@ -129,17 +129,17 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Section
     if (f_typeOutil == type_mesureur) {
         ReadPolygonFromLines(p_lines, "#PolyRef", f_PolyRef);
         ReadPolygonFromLines(p_lines, "#PolyMesure", f_PolyMesure);
-        if (depuis.perp) {
+        if (from.perp) {
             p_lines.SkipKey("#Perp");
             f_Perpendicular = p_lines.IsOne();
         }
         f_bluePtOnRef = false;
-        if (depuis.bluePtOnRef) {
+        if (from.bluePtOnRef) {
             p_lines.SkipKey("#BluePtOnRef");
             f_bluePtOnRef = p_lines.IsOne();
         }
         f_RefLength = 1.0f;
-        if (depuis.refLength) {
+        if (from.refLength) {
             p_lines.SkipKey("#RefLength");
             f_RefLength = p_lines.RealE6();
         }
@@ -148,7 +148,7 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Section
         p_lines.SkipKey("#hauteur");
         f_hauteur = p_lines.RealE6();
     }
-    if (depuis.exportedValues) {
+    if (from.exportedValues) {
         p_lines.SkipKey("#ExportedValues");
         const std::int32_t n = p_lines.Int32();
         for (std::int32_t i = 0; i < n && !p_lines.AtEnd(); ++i) {
@@ -156,15 +156,15 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Section
             const float valeur = p_lines.RealE6();
             const std::string unite = p_lines.Text();
             const bool ok = p_lines.IsOne();
-            const std::string nomExport = depuis.exportName ? p_lines.Text() : std::string();
-            AjouterValeur(nom, unite, valeur, ok, nomExport, 0.0f, false);
+            const std::string exportLabel = from.exportName ? p_lines.Text() : std::string();
+            AjouterValeur(nom, unite, valeur, ok, exportLabel, 0.0f, false);
         }
     }
-    if (depuis.splineMode) {
+    if (from.splineMode) {
         p_lines.SkipKey("#splinemode");
         f_splineMode = p_lines.Int32();
     }
-    if (depuis.tilt) {
+    if (from.tilt) {
         p_lines.SkipKey("#tiltRd");
         f_tiltRd = p_lines.RealE6();
         p_lines.SkipKey("#auto-tilt");
@@ -174,17 +174,16 @@ void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Section
 
 void t_outilMesure::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                        const std::string& p_version) {
-    LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
+    ReadPosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
 }
 
 namespace {
 
 using ToolSections = t_outilMesure::Sections;
 
-void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis,
-                      tv::StudyLineSink& p_lines) {
+void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_from, tv::StudyLineSink& p_lines) {
     p_lines.Line(p_outil.f_typeOutil != t_outilMesure::type_mesureur ? "#ProfilTool" : "#MesureTool");
-    if (p_depuis.nom) {
+    if (p_from.nom) {
         p_lines.Line("#Nom tool");
         p_lines.TextLine(p_outil.f_NomOutil);
     }
@@ -193,15 +192,15 @@ void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis
     if (p_outil.f_typeOutil == t_outilMesure::type_mesureur) {
         WritePolygonToLines(p_lines, "#PolyRef", p_outil.f_PolyRef);
         WritePolygonToLines(p_lines, "#PolyMesure", p_outil.f_PolyMesure);
-        if (p_depuis.perp) {
+        if (p_from.perp) {
             p_lines.Line("#Perp");
             p_lines.Line(tv::FlagB10(p_outil.f_Perpendicular));
         }
-        if (p_depuis.bluePtOnRef) {
+        if (p_from.bluePtOnRef) {
             p_lines.Line("#BluePtOnRef");
             p_lines.Line(tv::FlagB10(p_outil.f_bluePtOnRef));
         }
-        if (p_depuis.refLength) {
+        if (p_from.refLength) {
             p_lines.Line("#RefLength");
             p_lines.RealE6Line(p_outil.f_RefLength);
         }
@@ -210,7 +209,7 @@ void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis
         p_lines.Line("#hauteur");
         p_lines.RealE6Line(p_outil.f_hauteur);
     }
-    if (p_depuis.exportedValues) {
+    if (p_from.exportedValues) {
         const std::size_t n = std::min(
             {p_outil.f_listeNomValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeurs.Count()),
              p_outil.f_listeUnitValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeursOk.Count()),
@@ -225,14 +224,14 @@ void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis
             p_lines.Line(tv::FlagB10(p_outil.f_listeValeursOk[k]));
             // The group has the export name line exactly when the reader of
             // that version takes one.
-            if (p_depuis.exportName) p_lines.TextLine(p_outil.f_listeNomExport[i]);
+            if (p_from.exportName) p_lines.TextLine(p_outil.f_listeNomExport[i]);
         }
     }
-    if (p_depuis.splineMode) {
+    if (p_from.splineMode) {
         p_lines.Line("#splinemode");
         p_lines.IntegerLine(p_outil.f_splineMode);
     }
-    if (p_depuis.tilt) {
+    if (p_from.tilt) {
         p_lines.Line("#tiltRd");
         p_lines.RealE6Line(p_outil.f_tiltRd);
         p_lines.Line("#auto-tilt");
@@ -243,8 +242,8 @@ void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis
 }  // namespace
 
 void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
 void t_outilMesure::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
@@ -264,25 +263,25 @@ void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lines) {
             std::min({static_cast<std::size_t>(n), p_lines.LinesLeftAtMost() / 3, kMaxReserved}));
     std::optional<t_outilMesure::Sections> sections;
     for (std::int32_t i = 0; i < n && !p_lines.AtEnd(); ++i) {
-        auto outil = std::make_unique<t_outilMesure>();
+        auto tool = std::make_unique<t_outilMesure>();
         try {
-            outil->LireBloc(p_lines, sections);
+            tool->LireBloc(p_lines, sections);
         } catch (const tv::StudyLineCursor::EndOfLines&) {
-            ajouter(std::move(outil));  // what was read of it stays
+            ajouter(std::move(tool));  // what was read of it stays
             throw;
         }
-        ajouter(std::move(outil));
+        ajouter(std::move(tool));
     }
     if (p_lines.Since("03102019")) {
-        t_coulRGB* const couleurs[] = {&f_couleurOutilMesure,
-                                       &f_couleurProfileNonSelectionneSansNom,
-                                       &f_couleurProfileNonSelectionneAvecNom,
-                                       &f_couleurProfileNonSelectionneAvecErreurAutoTilt,
-                                       &f_couleurProfileSelectionneAvecErreurAutoTilt,
-                                       &f_couleurProfileSelectionneStd};
-        for (t_coulRGB* couleur : couleurs) {
+        t_coulRGB* const colours[] = {&f_couleurOutilMesure,
+                                      &f_couleurProfileNonSelectionneSansNom,
+                                      &f_couleurProfileNonSelectionneAvecNom,
+                                      &f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+                                      &f_couleurProfileSelectionneAvecErreurAutoTilt,
+                                      &f_couleurProfileSelectionneStd};
+        for (t_coulRGB* couleur : colours) {
             p_lines.SkipKey();  // "#Color1" .. "#Color6"
-            *couleur = CouleurDepuisEntier(p_lines.Int32());
+            *couleur = ColourFromInteger(p_lines.Int32());
         }
     }
     if (p_lines.Since("04102019")) {
@@ -293,12 +292,12 @@ void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lines) {
 
 void t_outilMesureList::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                            const std::string& p_version) {
-    LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
+    ReadPosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
 }
 
 void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
 void t_outilMesureList::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
@@ -306,17 +305,17 @@ void t_outilMesureList::SaveToLines(tv::StudyLineSink& p_lines, const std::strin
     p_lines.Line("#Nb Tools");
     p_lines.IntegerLine(Count());
     const ToolSections sections(p_version);
-    for (const auto& outil : f_outils) WriteToolToLines(*outil, sections, p_lines);
+    for (const auto& tool : f_outils) WriteToolToLines(*tool, sections, p_lines);
     if (est_version_posterieure("03102019", p_version)) {
-        const t_coulRGB couleurs[] = {f_couleurOutilMesure,
-                                      f_couleurProfileNonSelectionneSansNom,
-                                      f_couleurProfileNonSelectionneAvecNom,
-                                      f_couleurProfileNonSelectionneAvecErreurAutoTilt,
-                                      f_couleurProfileSelectionneAvecErreurAutoTilt,
-                                      f_couleurProfileSelectionneStd};
+        const t_coulRGB colours[] = {f_couleurOutilMesure,
+                                     f_couleurProfileNonSelectionneSansNom,
+                                     f_couleurProfileNonSelectionneAvecNom,
+                                     f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+                                     f_couleurProfileSelectionneAvecErreurAutoTilt,
+                                     f_couleurProfileSelectionneStd};
         for (int i = 0; i < 6; ++i) {
             p_lines.Line("#Color" + std::to_string(i + 1));
-            p_lines.IntegerLine(coulRGB_vers_tcolor(couleurs[i]));
+            p_lines.IntegerLine(coulRGB_vers_tcolor(colours[i]));
         }
     }
     if (est_version_posterieure("04102019", p_version)) {

@@ -36,7 +36,7 @@ std::string t_TWVProject::WrittenVersion() const {
 }
 
 void t_TWVProject::ReadParts(tv::StudyLineCursor& p_lines, std::int32_t& pv_genColor, bool& pv_genColorRead,
-                        tv::StudyPart& pv_partRead) {
+                             tv::StudyPart& pv_partRead) {
     using tv::StudyPart;
     pv_partRead = StudyPart::None;
     f_LayerBitmapList.loadFromStringList(p_lines);
@@ -79,9 +79,9 @@ void t_TWVProject::ReadParts(tv::StudyLineCursor& p_lines, std::int32_t& pv_genC
         const std::int32_t n = p_lines.Int32();
         std::int32_t i = 0;
         for (; i < n && !p_lines.AtEnd(); ++i) {
-            std::string nom = p_lines.Text();
+            std::string name = p_lines.Text();
             std::string valeur = p_lines.Text();
-            f_GlobalParameters.push_back(std::move(nom));
+            f_GlobalParameters.push_back(std::move(name));
             f_GlobalParametersValues.push_back(std::move(valeur));
         }
         if (i >= n) pv_partRead = StudyPart::Parameters;
@@ -157,15 +157,15 @@ void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_ge
         version = head.Text();
     } catch (const tv::StudyLineCursor::EndOfLines&) {
         return LoadLines(nullptr, head.Position(), p_genColor, pv_error, pv_errorLine, pv_endedEarly,
-                       pv_lastPartRead);
+                         pv_lastPartRead);
     }
     tv::StudyLineCursor lines(p_text, head.Offset(), 2, std::move(version));
     LoadLines(&lines, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly, pv_lastPartRead);
 }
 
 void t_TWVProject::LoadLines(tv::StudyLineCursor* p_lines, std::size_t p_count, std::int32_t& p_genColor,
-                           std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
-                           tv::StudyPart* pv_lastPartRead) {
+                             std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
+                             tv::StudyPart* pv_lastPartRead) {
     pv_error.clear();
     if (pv_errorLine) *pv_errorLine = 0;
     if (pv_endedEarly) *pv_endedEarly = false;

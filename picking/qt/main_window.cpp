@@ -422,7 +422,7 @@ void TFormTWPicking::CreatePanels() {
 // The toolbars show texts, not the image list's pictures: the submenu
 // keeps the image index the Part gives it as its action's data.
 void TFormTWPicking::UpdateStripeOrderIcon() {
-    TBXSubmenuStripesOrder->setData(tv::StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
+    TBXSubmenuStripesOrder->setData(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
