@@ -123,11 +123,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         *this, *services_.prompter, services_.desktop,
         services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
     // The settings go to the controls and the picking machine built above.
-    {
-        t_QuendalRegistryIniFile store(
-            RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
-        ApplySettings(tv::LoadTWPickingSettings(store, RegistryKey()));
-    }
+    LoadRegistrySettings(RegistryKey());
     f_interfaceConnected = true;
     GraphicEditor32Picture->Model().minXminY = {0.0f, 0.0f};
     GraphicEditor32Picture->Model().maxXmaxY = {300.0f, 300.0f};
@@ -154,13 +150,23 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
 TFormTWPicking::~TFormTWPicking() {
     setAcceptDrops(false);
     tv::StorePlacement(*services_.software, "confFormTWPicking", *this);
-    t_QuendalRegistryIniFile store(RegistryKey(),
-                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
-    tv::SaveTWPickingSettings(store, RegistryKey(), CurrentSettings());
+    SaveRegistrySettings(RegistryKey());
 }
 
 std::string TFormTWPicking::RegistryKey() const {
     return tv::kTWPickingSettingsKey;
+}
+
+void TFormTWPicking::LoadRegistrySettings(const std::string& p_key) {
+    t_QuendalRegistryIniFile store(p_key,
+                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
+    ApplySettings(tv::LoadTWPickingSettings(store, p_key));
+}
+
+void TFormTWPicking::SaveRegistrySettings(const std::string& p_key) const {
+    t_QuendalRegistryIniFile store(p_key,
+                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
+    tv::SaveTWPickingSettings(store, p_key, CurrentSettings());
 }
 
 void TFormTWPicking::CreateActions() {
@@ -420,7 +426,7 @@ void TFormTWPicking::CreatePanels() {
 }
 
 // The toolbars show texts, not the image list's pictures: the submenu
-// keeps the image index the Part gives it as its action's data.
+// keeps the image index of the order chosen as its action's data.
 void TFormTWPicking::UpdateStripeOrderIcon() {
     TBXSubmenuStripesOrder->setData(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
 }

@@ -279,6 +279,10 @@ private:
     void TBXItemWebClick();
     void LoadGlobalParameters();
     std::string RegistryKey() const;
+    // The window's own preferences below p_key: read and applied when the
+    // window is created, written when it is destroyed.
+    void LoadRegistrySettings(const std::string& p_key);
+    void SaveRegistrySettings(const std::string& p_key) const;
 
     // Holds f_interfaceConnected False for a scope: the window fills its
     // own controls and their change handlers do nothing.
