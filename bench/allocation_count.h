@@ -5,4 +5,4 @@
 
 #include <cstddef>
 
-std::size_t NombreAllocationsBench();
+std::size_t BenchAllocationCount();

@@ -16,10 +16,10 @@ namespace {
 TPathD TrackedOutline(int n) {
     TPathD p;
     p.reserve(static_cast<std::size_t>(n));
-    std::uint32_t etat = 12345u;
-    auto bruit = [&] {
-        etat = etat * 1664525u + 1013904223u;
-        return (double(etat >> 8) / double(1u << 24)) - 0.5;
+    std::uint32_t status = 12345u;
+    auto noise = [&] {
+        status = status * 1664525u + 1013904223u;
+        return (double(status >> 8) / double(1u << 24)) - 0.5;
     };
     const int tiers = n / 3;
     for (int i = 0; i < n; ++i) {
@@ -37,7 +37,7 @@ TPathD TrackedOutline(int n) {
             x = 4200 - 3200 * t;
             y = 6500 + 500 * t + 150 * std::sin(3.14159265 * t);
         }
-        p.push_back({x + bruit(), y + bruit()});
+        p.push_back({x + noise(), y + noise()});
     }
     return p;
 }

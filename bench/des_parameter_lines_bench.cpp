@@ -19,50 +19,50 @@
 namespace {
 
 std::string CutPanelsLine(int groups) {
-    std::string ligne = "panscoupes=";
-    for (int i = 0; i < groups; ++i) ligne += "(" + std::to_string(i) + ",1.25,-0.5,3,0.25,8)";
-    return ligne;
+    std::string line = "panscoupes=";
+    for (int i = 0; i < groups; ++i) line += "(" + std::to_string(i) + ",1.25,-0.5,3,0.25,8)";
+    return line;
 }
 
 std::size_t ReadOurs(const std::string& texte) {
     t_pElt p;
-    std::string ligne = texte;
-    bool suite = false;
-    p.LireParamValueFromLigneFichierDES(pa_PansCoupes, ligne, suite);
+    std::string line = texte;
+    bool continued = false;
+    p.LireParamValueFromLigneFichierDES(pa_PansCoupes, line, continued);
     return p.PansCoupes.size();
 }
 
 std::size_t ReadFromTheFront(const std::string& texte) {
-    std::vector<t_panCoupe> panneaux;
-    std::string ligne = texte;
-    const int n = compter_parentheses_ouvrantes(ligne);
+    std::vector<t_panCoupe> panels;
+    std::string line = texte;
+    const int n = compter_parentheses_ouvrantes(line);
     for (int i = 0; i < n; ++i) {
-        aller_a_parenthese_ligne(ligne);
+        aller_a_parenthese_ligne(line);
         t_panCoupe p;
-        p.indiceNoeud = lire_entier_ligne(ligne, false, 0, true);
-        p.Dx = lire_single_ligne(ligne, true, true, 0.0f);
-        p.Dy = lire_single_ligne(ligne, true, true, 0.0f);
-        p.Dz = lire_single_ligne(ligne, true, true, 0.0f);
-        p.rayon = lire_single_ligne(ligne, true, true, 0.0f);
-        p.nb_Pans = lire_entier_ligne(ligne, false, 0, true);
-        panneaux.push_back(p);
+        p.indiceNoeud = lire_entier_ligne(line, false, 0, true);
+        p.Dx = lire_single_ligne(line, true, true, 0.0f);
+        p.Dy = lire_single_ligne(line, true, true, 0.0f);
+        p.Dz = lire_single_ligne(line, true, true, 0.0f);
+        p.rayon = lire_single_ligne(line, true, true, 0.0f);
+        p.nb_Pans = lire_entier_ligne(line, false, 0, true);
+        panels.push_back(p);
     }
-    return panneaux.size();
+    return panels.size();
 }
 
 void BM_DesCutPanelsLine(benchmark::State& state) {
-    const std::string ligne = CutPanelsLine(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(ReadOurs(ligne));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ligne.size()));
-    state.counters["bytes"] = static_cast<double>(ligne.size());
+    const std::string line = CutPanelsLine(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(ReadOurs(line));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+    state.counters["bytes"] = static_cast<double>(line.size());
 }
 BENCHMARK(BM_DesCutPanelsLine)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_DesCutPanelsVersusFront(benchmark::State& state) {
-    const std::string ligne = CutPanelsLine(static_cast<int>(state.range(0)));
+    const std::string line = CutPanelsLine(static_cast<int>(state.range(0)));
     tv::bench::RunAgainstPeer(
-        state, [&] { benchmark::DoNotOptimize(ReadOurs(ligne)); },
-        [&] { benchmark::DoNotOptimize(ReadFromTheFront(ligne)); });
+        state, [&] { benchmark::DoNotOptimize(ReadOurs(line)); },
+        [&] { benchmark::DoNotOptimize(ReadFromTheFront(line)); });
 }
 BENCHMARK(BM_DesCutPanelsVersusFront)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 

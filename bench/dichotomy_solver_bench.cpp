@@ -29,17 +29,17 @@ void RunScenarios(benchmark::State& state, const std::vector<Scenario>& scenario
     for (auto _ : state) {
         for (const Scenario& s : scenarios) {
             const std::int64_t before = evaluations;
-            bool echec = false;
-            std::int32_t nb_iter = 0;
+            bool fail = false;
+            std::int32_t iter_count = 0;
             const float x = resoudre_par_dichotomie(s.f, s.cible, settings.tolerance, s.x0, settings.pas,
                                                     settings.nb_iter_max, false, settings.fausse_position,
-                                                    echec, nb_iter, nullptr, false, false);
+                                                    fail, iter_count, nullptr, false, false);
             benchmark::DoNotOptimize(x);
             const std::int64_t used = evaluations - before;
             total_evals += used;
             max_evals = std::max(max_evals, used);
-            total_steps += nb_iter;
-            failures += echec ? 1 : 0;
+            total_steps += iter_count;
+            failures += fail ? 1 : 0;
             ++solves;
         }
     }

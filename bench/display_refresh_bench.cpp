@@ -45,8 +45,8 @@ void BM_RefreshDisplayWithoutPainting(benchmark::State& state) {
     tv::test::FillLibrary(lib, stripes);
 
     tv::MeasurementUpdateInputs in;
-    in.outils = &study.f_liste_outils;
-    in.profils = &study.f_liste_profil;
+    in.tools = &study.f_liste_outils;
+    in.profileList = &study.f_liste_profil;
     in.settings = &scene.settings;
     in.library = &lib;
     in.idCamera = 0;

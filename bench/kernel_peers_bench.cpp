@@ -353,7 +353,7 @@ void BM_NaturalSplineFit(benchmark::State& state) {
     tv::bench::RunAgainstPeer(
         state,
         [&] {
-            tv::ajuster_spline_naturelle<2>(p, tv::NaturalSplineBoundary::Free, coefs);
+            tv::fit_natural_spline<2>(p, tv::NaturalSplineBoundary::Free, coefs);
             benchmark::DoNotOptimize(coefs.C.data());
         },
         [&] {
@@ -368,7 +368,7 @@ BENCHMARK(BM_NaturalSplineFit)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(10
 void BM_NaturalSplineEvaluation(benchmark::State& state) {
     const auto p = SplinePoints(state.range(0));
     tv::NaturalSplineCoefs<2> coefs;
-    tv::ajuster_spline_naturelle<2>(p, tv::NaturalSplineBoundary::Free, coefs);
+    tv::fit_natural_spline<2>(p, tv::NaturalSplineBoundary::Free, coefs);
     PlainSpline plain;
     plain.fit(p);
     constexpr int kPoints = 1000;
@@ -377,7 +377,7 @@ void BM_NaturalSplineEvaluation(benchmark::State& state) {
         [&] {
             for (int i = 0; i < kPoints; ++i)
                 benchmark::DoNotOptimize(
-                    tv::evaluer_spline_naturelle<2>(coefs, static_cast<float>(i) / kPoints));
+                    tv::evaluate_natural_spline<2>(coefs, static_cast<float>(i) / kPoints));
         },
         [&] {
             for (int i = 0; i < kPoints; ++i)

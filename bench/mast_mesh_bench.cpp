@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<t_pMat> TubeTrenteStations(std::int32_t p_sousElements) {
+std::unique_ptr<t_pMat> TubeWithThirtyStations(std::int32_t p_subElements) {
     auto p = std::make_unique<t_pMat>();
     std::string sections = "sections=";
     for (int i = 0; i < 30; ++i) {
@@ -24,18 +24,18 @@ std::unique_ptr<t_pMat> TubeTrenteStations(std::int32_t p_sousElements) {
         sections += std::to_string(i * 0.6);
         sections += ")";
     }
-    bool suite = false;
-    p->LireParamValueFromLigneFichierDES(pa_sections, sections, suite);
-    std::string cintre = "cintre=(2,40)";
-    p->LireParamValueFromLigneFichierDES(pa_cintre, cintre, suite);
+    bool continued = false;
+    p->LireParamValueFromLigneFichierDES(pa_sections, sections, continued);
+    std::string bend = "cintre=(2,40)";
+    p->LireParamValueFromLigneFichierDES(pa_cintre, bend, continued);
     p->setSquareSections();
     for (int i = 0; i < 30; ++i) p->f_listeRediscretiseSections.SET_valeur(i, true);
-    p->f_StructureSubElemsNumber = p_sousElements;
+    p->f_StructureSubElemsNumber = p_subElements;
     return p;
 }
 
 void BM_MastMesh(benchmark::State& state) {
-    t_Mat tube(TubeTrenteStations(static_cast<std::int32_t>(state.range(0))));
+    t_Mat tube(TubeWithThirtyStations(static_cast<std::int32_t>(state.range(0))));
     for (auto _ : state) {
         tube.invalider3D();
         tube.Recalculer3DSiNecessaire();
@@ -46,7 +46,7 @@ void BM_MastMesh(benchmark::State& state) {
 BENCHMARK(BM_MastMesh)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_MastInverseImage1000(benchmark::State& state) {
-    t_Mat tube(TubeTrenteStations(50));
+    t_Mat tube(TubeWithThirtyStations(50));
     tube.Recalculer3DSiNecessaire();
     const float L = tube.GetLongueurDevCintre();
     std::vector<t_vect3> points;

@@ -49,7 +49,7 @@ void BM_InverserMatriceOld(benchmark::State& state) {
 BENCHMARK(BM_InverserMatriceOld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 #ifdef TV_TEST_INVERSION_LIBRARY
-void BM_InverserMatriceThroughLibrary(benchmark::State& state) {
+void BM_InvertMatrixThroughLibrary(benchmark::State& state) {
     tv::UseOutsideInversionLibrary(
         std::make_shared<const tv::OutsideInversionLibrary>(TV_TEST_INVERSION_LIBRARY));
     if (!tv::CurrentOutsideInversionLibrary()->loaded()) {
@@ -66,7 +66,7 @@ void BM_InverserMatriceThroughLibrary(benchmark::State& state) {
     state.counters["residual"] = Residual(a, ToEigen(*inv));
     tv::UseInstalledOutsideInversionLibrary();
 }
-BENCHMARK(BM_InverserMatriceThroughLibrary)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InvertMatrixThroughLibrary)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 #endif
 
 void BM_EigenLuInverse(benchmark::State& state) {

@@ -18,7 +18,7 @@ namespace {
 void BM_UpdateMeasurements3D(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     tv::test::Scene scene;
-    t_outilMesureList outils, profils;
+    t_outilMesureList tools, profileList;
     std::vector<std::pair<float, float>> stripes;
     for (int i = 0; i < count; ++i) {
         tv::test::StripeShape shape;
@@ -28,7 +28,7 @@ void BM_UpdateMeasurements3D(benchmark::State& state) {
         auto p = scene.Profile(shape, 6);
         p->f_autoCalcTilt = true;
         p->SetSplineMode(static_cast<std::int32_t>(state.range(1)));
-        profils.ajouter(std::move(p));
+        profileList.ajouter(std::move(p));
         const float length = float(tv::test::Scene::Length(scene.Stripe(shape, 2001)));
         // The middle stripe's target is out of reach.
         stripes.push_back({float(shape.height), i == count / 2 ? 3.0f * length : length});
@@ -37,8 +37,8 @@ void BM_UpdateMeasurements3D(benchmark::State& state) {
     tv::test::FillLibrary(lib, stripes);
 
     tv::MeasurementUpdateInputs in;
-    in.outils = &outils;
-    in.profils = &profils;
+    in.tools = &tools;
+    in.profileList = &profileList;
     in.settings = &scene.settings;
     in.library = &lib;
     in.idCamera = 0;
@@ -52,7 +52,7 @@ void BM_UpdateMeasurements3D(benchmark::State& state) {
         const tv::MeasurementUpdateReport report = UpdateMeasurements(in, sags);
         benchmark::DoNotOptimize(report.measured3D);
     }
-    for (int i = 0; i < profils.Count(); ++i) errors += profils[i]->f_autoCalcTiltError ? 1 : 0;
+    for (int i = 0; i < profileList.Count(); ++i) errors += profileList[i]->f_autoCalcTiltError ? 1 : 0;
     state.counters["tilt_errors"] = errors;
 }
 

@@ -49,7 +49,7 @@ std::int64_t TextBytes() {
     return bytes;
 }
 
-void BM_FormaterReel6(benchmark::State& state) {
+void BM_FormatReal6(benchmark::State& state) {
     const auto& values = Values();
     for (auto _ : state) {
         std::size_t n = 0;
@@ -58,7 +58,7 @@ void BM_FormaterReel6(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * TextBytes());
 }
-BENCHMARK(BM_FormaterReel6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatReal6)->Unit(benchmark::kMillisecond);
 
 void BM_Snprintf6(benchmark::State& state) {
     const auto& values = Values();
@@ -73,7 +73,7 @@ void BM_Snprintf6(benchmark::State& state) {
 }
 BENCHMARK(BM_Snprintf6)->Unit(benchmark::kMillisecond);
 
-void BM_DoubleVersTexte(benchmark::State& state) {
+void BM_DoubleToText(benchmark::State& state) {
     const auto& values = Values();
     for (auto _ : state) {
         std::size_t n = 0;
@@ -82,9 +82,9 @@ void BM_DoubleVersTexte(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_DoubleVersTexte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DoubleToText)->Unit(benchmark::kMillisecond);
 
-void BM_TexteVersDouble(benchmark::State& state) {
+void BM_TextToDouble(benchmark::State& state) {
     const auto& texts = Texts();
     for (auto _ : state) {
         double sum = 0;
@@ -94,7 +94,7 @@ void BM_TexteVersDouble(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * TextBytes());
 }
-BENCHMARK(BM_TexteVersDouble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToDouble)->Unit(benchmark::kMillisecond);
 
 void BM_Strtod(benchmark::State& state) {
     const auto& texts = Texts();

@@ -95,7 +95,7 @@ void BM_ProjectedNearestPoint(benchmark::State& state) {
 BENCHMARK(BM_ProjectedNearestPoint)->Unit(benchmark::kMillisecond);
 
 // Translate of a polygon-like subclass: one virtual invalider per point.
-void BM_TranslateWithPerPointInvalider(benchmark::State& state) {
+void BM_TranslateWithPerPointInvalidate(benchmark::State& state) {
     CachedPolyline l;
     fill(l);
     for (auto _ : state) {
@@ -104,9 +104,9 @@ void BM_TranslateWithPerPointInvalider(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_TranslateWithPerPointInvalider)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TranslateWithPerPointInvalidate)->Unit(benchmark::kMicrosecond);
 
-void BM_RotateWithPerPointInvalider(benchmark::State& state) {
+void BM_RotateWithPerPointInvalidate(benchmark::State& state) {
     CachedPolyline l;
     fill(l);
     for (auto _ : state) {
@@ -115,7 +115,7 @@ void BM_RotateWithPerPointInvalider(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-BENCHMARK(BM_RotateWithPerPointInvalider)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RotateWithPerPointInvalidate)->Unit(benchmark::kMicrosecond);
 
 // Peer: the same translation as a bare loop with no hook.
 void BM_TranslatePlainLoop(benchmark::State& state) {

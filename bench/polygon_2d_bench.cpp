@@ -23,7 +23,7 @@ void remplir(t_polygone_2d& p) {
     }
 }
 
-std::vector<t_vect2> requetes() {
+std::vector<t_vect2> queries() {
     std::vector<t_vect2> q;
     for (int i = 0; i < kQueries; ++i)
         q.push_back({static_cast<float>((i * 37) % 10000), static_cast<float>(i % 97) - 48});
@@ -33,7 +33,7 @@ std::vector<t_vect2> requetes() {
 void BM_Polygon2dNearestSegment(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
-    const auto q = requetes();
+    const auto q = queries();
     for (auto _ : state) {
         long somme = 0;
         for (const t_vect2& m : q) somme += p.trouveIndiceDepSegmentPlusProche(m);
@@ -48,12 +48,12 @@ void BM_Polygon2dNearestSegmentPlainLoop(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const std::vector<t_vect2>& pts = p.points();
-    const auto q = requetes();
+    const auto q = queries();
     for (auto _ : state) {
         long somme = 0;
         for (const t_vect2& m : q) {
             double best = std::numeric_limits<double>::infinity();
-            long indice = -1;
+            long index = -1;
             for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
                 const double ax = pts[i][0], ay = pts[i][1];
                 const double dx = pts[i + 1][0] - ax, dy = pts[i + 1][1] - ay;
@@ -64,10 +64,10 @@ void BM_Polygon2dNearestSegmentPlainLoop(benchmark::State& state) {
                 const double d = ex * ex + ey * ey;
                 if (d < best) {
                     best = d;
-                    indice = static_cast<long>(i);
+                    index = static_cast<long>(i);
                 }
             }
-            somme += indice;
+            somme += index;
         }
         benchmark::DoNotOptimize(somme);
     }
@@ -134,7 +134,7 @@ void BM_Polygon2dPointaRel(benchmark::State& state) {
 }
 BENCHMARK(BM_Polygon2dPointaRel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_Polygon2dLongueurDev(benchmark::State& state) {
+void BM_Polygon2dDevelopedLength(benchmark::State& state) {
     t_polygone_2d p;
     remplir(p);
     const bool table = state.range(0) != 0;
@@ -142,6 +142,6 @@ void BM_Polygon2dLongueurDev(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(p.longueur_dev());
     state.SetLabel(table ? "cache hit" : "recomputed");
 }
-BENCHMARK(BM_Polygon2dLongueurDev)->Arg(0)->Arg(1);
+BENCHMARK(BM_Polygon2dDevelopedLength)->Arg(0)->Arg(1);
 
 }  // namespace

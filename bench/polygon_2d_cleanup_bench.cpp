@@ -16,15 +16,15 @@
 namespace {
 
 // A 5000-pixel stripe with a 300-pixel camber and +-0.5 pixel tracking noise.
-t_polygone_2d bande(int p_points) {
+t_polygone_2d band(int p_points) {
     t_polygone_2d p;
     p.reserver(p_points);
-    std::uint32_t graine = 12345;
+    std::uint32_t seed = 12345;
     for (int i = 0; i < p_points; ++i) {
-        graine = graine * 1664525u + 1013904223u;
-        const double bruit = (graine >> 8) / 16777216.0 - 0.5;
+        seed = seed * 1664525u + 1013904223u;
+        const double noise = (seed >> 8) / 16777216.0 - 0.5;
         const double x = 5000.0 * i / (p_points - 1);
-        const double y = 300.0 * std::sin(3.14159265 * x / 5000.0) + bruit;
+        const double y = 300.0 * std::sin(3.14159265 * x / 5000.0) + noise;
         p.Ajouter({static_cast<float>(x), static_cast<float>(y)});
     }
     return p;
@@ -33,38 +33,38 @@ t_polygone_2d bande(int p_points) {
 constexpr int kPoints = 100000;
 
 template <class Operation>
-void mesurer(benchmark::State& state, int p_points, Operation operation) {
-    const t_polygone_2d source = bande(p_points);
-    std::int64_t restants = 0;
+void measure(benchmark::State& state, int p_points, Operation operation) {
+    const t_polygone_2d source = band(p_points);
+    std::int64_t remaining = 0;
     for (auto _ : state) {
         state.PauseTiming();
         t_polygone_2d p(source);
         state.ResumeTiming();
         operation(p);
-        restants = p.Count();
-        benchmark::DoNotOptimize(restants);
+        remaining = p.Count();
+        benchmark::DoNotOptimize(remaining);
     }
-    state.counters["points_left"] = static_cast<double>(restants);
+    state.counters["points_left"] = static_cast<double>(remaining);
     state.SetItemsProcessed(state.iterations() * p_points);
 }
 
 void BM_StripeRemoveSpikes(benchmark::State& state) {
-    mesurer(state, kPoints, [](t_polygone_2d& p) { p.retirerPointes(0.5f, false); });
+    measure(state, kPoints, [](t_polygone_2d& p) { p.retirerPointes(0.5f, false); });
 }
 BENCHMARK(BM_StripeRemoveSpikes)->Unit(benchmark::kMillisecond);
 
 void BM_StripeRemoveFlats(benchmark::State& state) {
-    mesurer(state, kPoints, [](t_polygone_2d& p) { p.retirerPlats(0.05f); });
+    measure(state, kPoints, [](t_polygone_2d& p) { p.retirerPlats(0.05f); });
 }
 BENCHMARK(BM_StripeRemoveFlats)->Unit(benchmark::kMillisecond);
 
-void BM_StripeOptimiserNombrePts(benchmark::State& state) {
-    mesurer(state, kPoints, [](t_polygone_2d& p) { p.OptimiserNombrePts(2.0f, 0.3f, nullptr, false); });
+void BM_StripeOptimisePointCount(benchmark::State& state) {
+    measure(state, kPoints, [](t_polygone_2d& p) { p.OptimiserNombrePts(2.0f, 0.3f, nullptr, false); });
 }
-BENCHMARK(BM_StripeOptimiserNombrePts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripeOptimisePointCount)->Unit(benchmark::kMillisecond);
 
 void BM_StripeCleanupChain(benchmark::State& state) {
-    mesurer(state, kPoints, [](t_polygone_2d& p) {
+    measure(state, kPoints, [](t_polygone_2d& p) {
         p.retirerPointesPolyOuvert(0.3f);
         p.OptimiserNombrePts(2.0f, 0.3f, nullptr, false);
         p.discretiserSansTenirCompteDesCoinsParPas(10.0f);
@@ -74,18 +74,18 @@ BENCHMARK(BM_StripeCleanupChain)->Unit(benchmark::kMillisecond);
 
 void BM_StripeReduceByAngleTo6(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    mesurer(state, n, [](t_polygone_2d& p) { p.reduireNbPointsEnRetirantPointsAvecVariationAngleMin(6); });
+    measure(state, n, [](t_polygone_2d& p) { p.reduireNbPointsEnRetirantPointsAvecVariationAngleMin(6); });
 }
 BENCHMARK(BM_StripeReduceByAngleTo6)->Arg(kPoints / 10)->Arg(kPoints)->Unit(benchmark::kMillisecond);
 
 void BM_StripeReduceBySagTo5Sections(benchmark::State& state) {
-    mesurer(state, kPoints,
+    measure(state, kPoints,
             [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(5, true); });
 }
 BENCHMARK(BM_StripeReduceBySagTo5Sections)->Unit(benchmark::kMillisecond);
 
 void BM_StripeReduceByRadiusTo5Sections(benchmark::State& state) {
-    mesurer(state, kPoints,
+    measure(state, kPoints,
             [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(5); });
 }
 BENCHMARK(BM_StripeReduceByRadiusTo5Sections)->Unit(benchmark::kMillisecond);
@@ -93,21 +93,21 @@ BENCHMARK(BM_StripeReduceByRadiusTo5Sections)->Unit(benchmark::kMillisecond);
 // Peer: the literal walk, rescanning every score and erasing one point at a
 // time, on a tenth of the points.
 void BM_StripeReduceByAngleTo6PlainRescan(benchmark::State& state) {
-    const t_polygone_2d source = bande(kPoints / 10);
+    const t_polygone_2d source = band(kPoints / 10);
     for (auto _ : state) {
         std::vector<t_vect2> pts = source.points();
         std::vector<float> score(pts.size(), 1e8f);
-        const auto noter = [&](std::size_t i) {
+        const auto note = [&](std::size_t i) {
             score[i] = std::fabs(angle_au_point_2d(pts[i - 1], pts[i], pts[i + 1]));
         };
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i) noter(i);
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i) note(i);
         while (pts.size() > 6) {
             const std::size_t p =
                 static_cast<std::size_t>(std::min_element(score.begin(), score.end()) - score.begin());
             pts.erase(pts.begin() + static_cast<std::ptrdiff_t>(p));
             score.erase(score.begin() + static_cast<std::ptrdiff_t>(p));
-            if (p > 1) noter(p - 1);
-            if (p + 1 < pts.size()) noter(p);
+            if (p > 1) note(p - 1);
+            if (p + 1 < pts.size()) note(p);
         }
         benchmark::DoNotOptimize(pts.data());
     }
@@ -124,16 +124,16 @@ void BM_StripeLimitToOutlineWithCurvature(benchmark::State& state) {
     source.Ajouter({10, 1});
     for (int i = 1; i <= 24; ++i) source.Ajouter({10.0f + 40.0f * i, 1.0f + 0.04f * i * (25 - i)});
     source.Ajouter({1000, 1});
-    t_polygone_2d cercle;
+    t_polygone_2d circle;
     for (int k = 0; k < 360; ++k)
-        cercle.Ajouter({static_cast<float>(500 + 700 * std::cos(k * 3.14159265 / 180)),
+        circle.Ajouter({static_cast<float>(500 + 700 * std::cos(k * 3.14159265 / 180)),
                         static_cast<float>(700 * std::sin(k * 3.14159265 / 180))});
-    cercle.fermer(-1.0f);
+    circle.fermer(-1.0f);
     std::int64_t points = 0;
     for (auto _ : state) {
         t_polygone_2d p(source);
         std::int32_t ip1 = 0, ip2 = 0;
-        p.LimiterAuContour(cercle, ip1, ip2, true, true, true, true);
+        p.LimiterAuContour(circle, ip1, ip2, true, true, true, true);
         points = p.Count();
         benchmark::DoNotOptimize(points);
     }

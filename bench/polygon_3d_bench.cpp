@@ -85,12 +85,12 @@ void BM_NearestSegment(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestSegment);
 
-void BM_LongueurDev(benchmark::State& state) {
+void BM_DevelopedLength(benchmark::State& state) {
     const t_polygone_3d& p = helix();
     for (auto _ : state) benchmark::DoNotOptimize(p.longueur_dev());
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LongueurDev);
+BENCHMARK(BM_DevelopedLength);
 
 void BM_BaryCentre_CacheHit(benchmark::State& state) {
     t_polygone_3d p(helix());

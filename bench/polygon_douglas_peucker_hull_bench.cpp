@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kPoints = 1000000;
-constexpr float kSeuil = 5.0f;
+constexpr float kThreshold = 5.0f;
 
 // A random walk drifting along x: a noisy polyline for the reduction.
 std::vector<t_vect2> Walk() {
@@ -58,7 +58,7 @@ void BM_DouglasPeucker1e6(benchmark::State& state) {
     int kept = 0;
     for (auto _ : state) {
         t_polygone_2d dest;
-        kept = src.simplifier_douglas_peucker(dest, false, nullptr, nullptr, 0, kSeuil);
+        kept = src.simplifier_douglas_peucker(dest, false, nullptr, nullptr, 0, kThreshold);
         benchmark::DoNotOptimize(kept);
     }
     state.counters["kept"] = kept;
@@ -91,7 +91,7 @@ void BM_BoostSimplify1e6(benchmark::State& state) {
     std::size_t kept = 0;
     for (auto _ : state) {
         bg::model::linestring<BPoint> out;
-        bg::simplify(line, out, kSeuil);
+        bg::simplify(line, out, kThreshold);
         kept = out.size();
         benchmark::DoNotOptimize(kept);
     }

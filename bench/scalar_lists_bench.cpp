@@ -96,7 +96,7 @@ std::vector<std::int32_t> HalfDuplicates(int n) {
     return v;
 }
 
-void BM_TrierEtRetirerDoublon(benchmark::State& state) {
+void BM_SortAndRemoveDuplicate(benchmark::State& state) {
     const auto values = HalfDuplicates(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
@@ -107,10 +107,10 @@ void BM_TrierEtRetirerDoublon(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_TrierEtRetirerDoublon)->RangeMultiplier(4)->Range(6250, 100000)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_SortAndRemoveDuplicate)->RangeMultiplier(4)->Range(6250, 100000)->Complexity(benchmark::oNLogN);
 
 // Sorted reals, each repeated once: the removal after the sort must stay linear.
-void BM_RetirerDoublonsConsecutif(benchmark::State& state) {
+void BM_RemoveConsecutiveDuplicates(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<float> values(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = static_cast<float>(i / 2);
@@ -123,7 +123,7 @@ void BM_RetirerDoublonsConsecutif(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_RetirerDoublonsConsecutif)->RangeMultiplier(4)->Range(6250, 100000)->Complexity(benchmark::oN);
+BENCHMARK(BM_RemoveConsecutiveDuplicates)->RangeMultiplier(4)->Range(6250, 100000)->Complexity(benchmark::oN);
 
 // A record of 1e6 entries 0.1 to 1.3 s apart, queried at random times.
 const t_liste_datetimes& Record() {
@@ -149,16 +149,16 @@ std::vector<double> Queries(const t_liste_datetimes& l, int n) {
     return q;
 }
 
-void BM_IndexTempsPlusProche(benchmark::State& state) {
+void BM_IndexOfNearestTime(benchmark::State& state) {
     const auto& l = Record();
     const auto queries = Queries(l, 64);
     std::size_t k = 0;
     for (auto _ : state) benchmark::DoNotOptimize(l.indexTempsPlusProche(queries[k++ % queries.size()]));
     state.counters["probes/query"] = l.Count();
 }
-BENCHMARK(BM_IndexTempsPlusProche)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexOfNearestTime)->Unit(benchmark::kMicrosecond);
 
-void BM_IndexTempsPlusProcheDicho(benchmark::State& state) {
+void BM_IndexOfNearestTimeByBisection(benchmark::State& state) {
     const auto& l = Record();
     const auto queries = Queries(l, 4096);
     const std::vector<double> values(l.begin(), l.end());
@@ -174,6 +174,6 @@ void BM_IndexTempsPlusProcheDicho(benchmark::State& state) {
     }
     state.counters["probes/query"] = static_cast<double>(probes) / static_cast<double>(runs);
 }
-BENCHMARK(BM_IndexTempsPlusProcheDicho)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexOfNearestTimeByBisection)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,12 +15,12 @@ namespace {
 
 // A sail-like surface: an n x n grid of nodes bent in z, two triangles per
 // cell, one normal per triangle.
-std::unique_ptr<t_3dFilaire> Voile(int n, float decalage = 0.0f) {
+std::unique_ptr<t_3dFilaire> Voile(int n, float shift = 0.0f) {
     auto m = std::make_unique<t_3dFilaire>();
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             const float x = float(i) / float(n - 1), y = float(j) / float(n - 1);
-            m->Allouer_Noeud({x, y, 0.2f * std::sin(3.0f * x) * std::sin(2.0f * y) + decalage});
+            m->Allouer_Noeud({x, y, 0.2f * std::sin(3.0f * x) * std::sin(2.0f * y) + shift});
         }
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {
@@ -50,7 +50,7 @@ void BM_RetirerDoublonsNoeuds(benchmark::State& state) {
 }
 BENCHMARK(BM_RetirerDoublonsNoeuds)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 
-void BM_LisserNormales(benchmark::State& state) {
+void BM_SmoothNormals(benchmark::State& state) {
     // n x n grid: 2 (n - 1)^2 triangles (160 -> 50k, 708 -> 1M).
     const auto ref = Voile(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -62,9 +62,9 @@ void BM_LisserNormales(benchmark::State& state) {
     }
     state.counters["triangles"] = ref->facettes().Count();
 }
-BENCHMARK(BM_LisserNormales)->Arg(160)->Arg(708)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmoothNormals)->Arg(160)->Arg(708)->Unit(benchmark::kMillisecond);
 
-void BM_RayonSurMaillage(benchmark::State& state) {
+void BM_RayOnMesh(benchmark::State& state) {
     const auto m = Voile(708);  // 1M triangles
     t_vect3 X{};
     float d = 0;
@@ -75,9 +75,9 @@ void BM_RayonSurMaillage(benchmark::State& state) {
         benchmark::DoNotOptimize(ok);
     }
 }
-BENCHMARK(BM_RayonSurMaillage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RayOnMesh)->Unit(benchmark::kMillisecond);
 
-void BM_MaillageContreMaillage(benchmark::State& state) {
+void BM_MeshAgainstMesh(benchmark::State& state) {
     // Two 20k-triangle sails, the second lifted just clear of the first: the
     // worst case, every facet tested without a hit.
     const auto a = Voile(101), b = Voile(101, 0.3f);
@@ -87,9 +87,9 @@ void BM_MaillageContreMaillage(benchmark::State& state) {
     }
     state.counters["triangles"] = a->facettes().Count();
 }
-BENCHMARK(BM_MaillageContreMaillage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeshAgainstMesh)->Unit(benchmark::kMillisecond);
 
-void BM_ContourProjete(benchmark::State& state) {
+void BM_ContourProjected(benchmark::State& state) {
     const auto m = Voile(317);  // 200k triangles
     for (auto _ : state) {
         t_polygone_2d c;
@@ -98,6 +98,6 @@ void BM_ContourProjete(benchmark::State& state) {
     }
     state.counters["triangles"] = m->facettes().Count();
 }
-BENCHMARK(BM_ContourProjete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContourProjected)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -35,10 +35,10 @@
 
 namespace {
 
-const std::filesystem::path kDossier = tv::bench::BenchFolder() / "tv_scene3d_writers_bench";
+const std::filesystem::path kFolder = tv::bench::BenchFolder() / "tv_scene3d_writers_bench";
 
 // A grid of 501 x 1001 nodes: 1,000,000 triangles, two per row.
-t_3dFilaire& GrandMaillage() {
+t_3dFilaire& LargeMesh() {
     static const std::unique_ptr<t_3dFilaire> m = [] {
         auto p = std::make_unique<t_3dFilaire>();
         t_3dFilaire& g = *p;
@@ -50,15 +50,15 @@ t_3dFilaire& GrandMaillage() {
         for (int j = 0; j + 1 < ny; ++j)
             for (int i = 0; i + 1 < nx; ++i) {
                 const int a = j * nx + i, b = a + 1, c = a + nx, d = c + 1;
-                const std::int32_t rangee[12] = {0, a, 0, b, 0, d, 0, a, 0, d, 0, c};
-                g.Allouer_facette(rangee);
+                const std::int32_t row[12] = {0, a, 0, b, 0, d, 0, a, 0, d, 0, c};
+                g.Allouer_facette(row);
             }
         return p;
     }();
     return *m;
 }
 
-t_3dFilaire& Polylignes() {
+t_3dFilaire& Polylines() {
     static const std::unique_ptr<t_3dFilaire> m = [] {
         auto p = std::make_unique<t_3dFilaire>();
         t_3dFilaire& g = *p;
@@ -72,31 +72,31 @@ t_3dFilaire& Polylignes() {
     return *m;
 }
 
-std::string Lire(const std::filesystem::path& p) {
+std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
-void FwriteUneFois(const std::string& octets, const std::filesystem::path& p) {
+void FwriteOnce(const std::string& bytes, const std::filesystem::path& p) {
     std::FILE* f = std::fopen(p.c_str(), "wb");
-    std::fwrite(octets.data(), 1, octets.size(), f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
 void BM_StlWrite(benchmark::State& state) {
-    std::filesystem::create_directories(kDossier);
-    t_3dFilaire& m = GrandMaillage();
-    const auto chemin = kDossier / "grid.stl";
-    for (auto _ : state) m.SaveFacettesToSTLFile(chemin.string());
+    std::filesystem::create_directories(kFolder);
+    t_3dFilaire& m = LargeMesh();
+    const auto route = kFolder / "grid.stl";
+    for (auto _ : state) m.SaveFacettesToSTLFile(route.string());
     state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(std::filesystem::file_size(chemin)));
+                            static_cast<std::int64_t>(std::filesystem::file_size(route)));
 }
 BENCHMARK(BM_StlWrite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_StlSameBytesFwrite(benchmark::State& state) {
-    const std::string octets = Lire(kDossier / "grid.stl");
-    for (auto _ : state) FwriteUneFois(octets, kDossier / "copy.stl");
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(octets.size()));
+    const std::string bytes = ReadFile(kFolder / "grid.stl");
+    for (auto _ : state) FwriteOnce(bytes, kFolder / "copy.stl");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_StlSameBytesFwrite)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -106,7 +106,7 @@ void BM_StlNumpyStlAsciiSave(benchmark::State& state) {
         state.SkipWithError("python3-stl not installed");
         return;
     }
-    const auto script = kDossier / "save.py";
+    const auto script = kFolder / "save.py";
     {
         std::ofstream f(script);
         f << "import sys, time, warnings\nwarnings.simplefilter('ignore')\nfrom stl import mesh, Mode\n"
@@ -114,15 +114,15 @@ void BM_StlNumpyStlAsciiSave(benchmark::State& state) {
              "m.save(sys.argv[2], mode=Mode.ASCII)\nopen(sys.argv[3], 'w').write(str(time.perf_counter() - "
              "t))\n";
     }
-    const auto source = kDossier / "grid.stl", cible = kDossier / "numpy.stl", temps = kDossier / "t.txt";
+    const auto source = kFolder / "grid.stl", cible = kFolder / "numpy.stl", time = kFolder / "t.txt";
     for (auto _ : state) {
-        const std::string commande = "/usr/bin/python3 " + script.string() + " " + source.string() + " " +
-                                     cible.string() + " " + temps.string();
-        if (std::system(commande.c_str()) != 0) {
+        const std::string command = "/usr/bin/python3 " + script.string() + " " + source.string() + " " +
+                                    cible.string() + " " + time.string();
+        if (std::system(command.c_str()) != 0) {
             state.SkipWithError("numpy-stl failed");
             return;
         }
-        state.SetIterationTime(std::stod(Lire(temps)));
+        state.SetIterationTime(std::stod(ReadFile(time)));
     }
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(std::filesystem::file_size(cible)));
@@ -130,24 +130,24 @@ void BM_StlNumpyStlAsciiSave(benchmark::State& state) {
 BENCHMARK(BM_StlNumpyStlAsciiSave)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 void BM_DxfR12Write(benchmark::State& state) {
-    t_3dFilaire& m = Polylignes();
-    std::int64_t taille = 0;
+    t_3dFilaire& m = Polylines();
+    std::int64_t span = 0;
     for (auto _ : state) {
         tv::MemoryStream s;
         m.EcrireDXF3D(s, true);
-        taille = s.Size();
+        span = s.Size();
         benchmark::DoNotOptimize(s.Bytes().data());
     }
-    state.SetBytesProcessed(state.iterations() * taille);
+    state.SetBytesProcessed(state.iterations() * span);
 }
 BENCHMARK(BM_DxfR12Write)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_DxfR12SameBytesFwrite(benchmark::State& state) {
     tv::MemoryStream s;
-    Polylignes().EcrireDXF3D(s, true);
-    const std::string octets(s.Bytes().begin(), s.Bytes().end());
-    for (auto _ : state) FwriteUneFois(octets, kDossier / "copy.dxf");
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(octets.size()));
+    Polylines().EcrireDXF3D(s, true);
+    const std::string bytes(s.Bytes().begin(), s.Bytes().end());
+    for (auto _ : state) FwriteOnce(bytes, kFolder / "copy.dxf");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
 BENCHMARK(BM_DxfR12SameBytesFwrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -155,7 +155,7 @@ BENCHMARK(BM_DxfR12SameBytesFwrite)->Unit(benchmark::kMillisecond)->Iterations(3
 
 // A grid of nx x ny nodes with two triangles per cell, one facet row per
 // cell; the node values have fractional parts of every length.
-std::unique_ptr<t_3dFilaire> Grille(int nx, int ny) {
+std::unique_ptr<t_3dFilaire> Grid(int nx, int ny) {
     auto g = std::make_unique<t_3dFilaire>();
     g->Allouer_Normale({0, 0, 1});
     for (int j = 0; j < ny; ++j)
@@ -164,69 +164,69 @@ std::unique_ptr<t_3dFilaire> Grille(int nx, int ny) {
     for (int j = 0; j + 1 < ny; ++j)
         for (int i = 0; i + 1 < nx; ++i) {
             const int a = j * nx + i, b = a + 1, c = a + nx, d = c + 1;
-            const std::int32_t rangee[12] = {0, a, 0, b, 0, d, 0, a, 0, d, 0, c};
-            g->Allouer_facette(rangee);
+            const std::int32_t row[12] = {0, a, 0, b, 0, d, 0, a, 0, d, 0, c};
+            g->Allouer_facette(row);
         }
     return g;
 }
 
 // The grids of 10,000, 100,000 and 1,000,000 triangles.
-t_3dFilaire& GrilleDeTriangles(std::int64_t triangles) {
+t_3dFilaire& TriangleGrid(std::int64_t triangles) {
     static std::unique_ptr<t_3dFilaire> grilles[3];
     const int k = triangles == 10'000 ? 0 : triangles == 100'000 ? 1 : 2;
     if (!grilles[k]) {
-        static constexpr int kCotes[3][2] = {{101, 51}, {251, 201}, {1001, 501}};
-        grilles[k] = Grille(kCotes[k][0], kCotes[k][1]);
+        static constexpr int kSides[3][2] = {{101, 51}, {251, 201}, {1001, 501}};
+        grilles[k] = Grid(kSides[k][0], kSides[k][1]);
     }
     return *grilles[k];
 }
 
 template <class T>
-void AjouterNombre(std::string& out, T value) {
-    char texte[64];
-    out.append(texte, std::to_chars(texte, texte + sizeof texte, value).ptr);
+void AddNumber(std::string& out, T value) {
+    char text[64];
+    out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-void AjouterReelPly(std::string& out, float value) {
-    char texte[400];
+void AddPlyReal(std::string& out, float value) {
+    char text[400];
     const double v = value == 0.0f ? 0.0 : double(value);
-    out.append(texte, std::to_chars(texte, texte + sizeof texte, v, std::chars_format::fixed, 8).ptr);
+    out.append(text, std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 8).ptr);
 }
 
 // The floor: the header, then every node and triangle formatted with
 // to_chars into one reserved buffer, one fwrite, fsync.
-void PlyPlancher(t_3dFilaire& m, const std::filesystem::path& p) {
-    const std::vector<t_vect3>& noeuds = m.Noeuds().points();
+void PlyFloor(t_3dFilaire& m, const std::filesystem::path& p) {
+    const std::vector<t_vect3>& nodes = m.Noeuds().points();
     t_Mat_entiers& facettes = m.facettes();
     std::size_t triangles = 0;
     for (int i = 0; i < facettes.Count(); ++i)
         triangles += static_cast<std::size_t>(facettes.GET_count(i) / 6);
     std::string out;
-    out.reserve(noeuds.size() * 48 + triangles * 40 + 400);
+    out.reserve(nodes.size() * 48 + triangles * 40 + 400);
     out += "ply\r\nformat ascii 1.0\r\ncomment generated by Tervane\r\nelement vertex ";
-    AjouterNombre(out, noeuds.size());
+    AddNumber(out, nodes.size());
     out += "\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\nelement face ";
-    AjouterNombre(out, triangles);
+    AddNumber(out, triangles);
     out +=
         "\r\nproperty list uchar int vertex_indices\r\nelement edge 0\r\nproperty int vertex1\r\n"
         "property int vertex2\r\nend_header\r\n";
-    for (const t_vect3& v : noeuds) {
-        AjouterReelPly(out, v[0]);
+    for (const t_vect3& v : nodes) {
+        AddPlyReal(out, v[0]);
         out += ' ';
-        AjouterReelPly(out, v[1]);
+        AddPlyReal(out, v[1]);
         out += ' ';
-        AjouterReelPly(out, v[2]);
+        AddPlyReal(out, v[2]);
         out += "\r\n";
     }
     for (int i = 0; i < facettes.Count(); ++i) {
-        const t_liste_entiers& rangee = *facettes.Get_liste(i);
-        for (int t = 0; t + 5 < rangee.Count(); t += 6) {
+        const t_liste_entiers& row = *facettes.Get_liste(i);
+        for (int t = 0; t + 5 < row.Count(); t += 6) {
             out += "3 ";
-            AjouterNombre(out, rangee.get_valeur(t + 1));
+            AddNumber(out, row.get_valeur(t + 1));
             out += ' ';
-            AjouterNombre(out, rangee.get_valeur(t + 3));
+            AddNumber(out, row.get_valeur(t + 3));
             out += ' ';
-            AjouterNombre(out, rangee.get_valeur(t + 5));
+            AddNumber(out, row.get_valeur(t + 5));
             out += "\r\n";
         }
     }
@@ -234,18 +234,18 @@ void PlyPlancher(t_3dFilaire& m, const std::filesystem::path& p) {
 }
 
 void BM_PlyWriteVsFloor(benchmark::State& state) {
-    std::filesystem::create_directories(kDossier);
-    t_3dFilaire& m = GrilleDeTriangles(state.range(0));
-    const auto ours = kDossier / "grid.ply", floor = kDossier / "floor.ply";
+    std::filesystem::create_directories(kFolder);
+    t_3dFilaire& m = TriangleGrid(state.range(0));
+    const auto ours = kFolder / "grid.ply", floor = kFolder / "floor.ply";
     m.SaveFacettesToPlyFile(ours.string());
-    PlyPlancher(m, floor);
-    if (Lire(ours) != Lire(floor)) {
+    PlyFloor(m, floor);
+    if (ReadFile(ours) != ReadFile(floor)) {
         state.SkipWithError("the floor wrote other bytes");
         return;
     }
     state.counters["MB"] = double(std::filesystem::file_size(ours)) / 1e6;
     tv::bench::RunAgainstPeer(
-        state, [&] { m.SaveFacettesToPlyFile(ours.string()); }, [&] { PlyPlancher(m, floor); },
+        state, [&] { m.SaveFacettesToPlyFile(ours.string()); }, [&] { PlyFloor(m, floor); },
         state.range(1) ? tv::bench::Heap::Cold : tv::bench::Heap::AsLeft);
     std::filesystem::remove(ours);
     std::filesystem::remove(floor);
@@ -261,20 +261,20 @@ BENCHMARK(BM_PlyWriteVsFloor)
 // A root composite placed by a translation holds ten meshes, the odd ones
 // placed by a rotation, each of polylines of 100 vertices: 100 or 1,000
 // polylines per mesh for 100,000 or 1,000,000 vertices.
-struct ScenePolylignes {
+struct ScenePolylines {
     t_elt3d_complexe racine;
-    std::vector<t_3dFilaire*> maillages;
+    std::vector<t_3dFilaire*> meshList;
 };
 
-ScenePolylignes& SceneDeSommets(std::int64_t sommets) {
-    static std::unique_ptr<ScenePolylignes> scenes[2];
-    const int k = sommets == 100'000 ? 0 : 1;
+ScenePolylines& VertexScene(std::int64_t vertices) {
+    static std::unique_ptr<ScenePolylines> scenes[2];
+    const int k = vertices == 100'000 ? 0 : 1;
     if (!scenes[k]) {
-        auto s = std::make_unique<ScenePolylignes>();
+        auto s = std::make_unique<ScenePolylines>();
         t_mat44 translation;
         mat44_translation({10.0f, -2.5f, 0.75f}, translation);
         s->racine.set_position(translation);
-        const int polylignes = static_cast<int>(sommets / 1000);
+        const int polylines = static_cast<int>(vertices / 1000);
         std::vector<std::int32_t> idx(100);
         for (int e = 0; e < 10; ++e) {
             auto* m = new t_3dFilaire();
@@ -283,38 +283,38 @@ ScenePolylignes& SceneDeSommets(std::int64_t sommets) {
                 mat44_rotation_axe({0.0f, 0.6f, 0.8f}, rotation, 0.1f * float(e));
                 m->set_position(rotation);
             }
-            for (int k2 = 0; k2 < polylignes; ++k2) {
+            for (int k2 = 0; k2 < polylines; ++k2) {
                 for (int i = 0; i < 100; ++i)
                     idx[i] = m->Allouer_Noeud({k2 * 0.1f + e, i * 0.37f - 18.0f, -i * 0.01f * float(k2 % 7)});
                 m->Allouer_maille(idx);
             }
             s->racine.ajouter_element(m);
-            s->maillages.push_back(m);
+            s->meshList.push_back(m);
         }
         scenes[k] = std::move(s);
     }
     return *scenes[k];
 }
 
-void AjouterF10_6(std::string& out, float value) {
-    char texte[400];
+void AddF10_6(std::string& out, float value) {
+    char text[400];
     const double v = value == 0.0f ? 0.0 : double(value);
     const auto n = static_cast<std::size_t>(
-        std::to_chars(texte, texte + sizeof texte, v, std::chars_format::fixed, 6).ptr - texte);
+        std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 6).ptr - text);
     if (n < 10) out.append(10 - n, ' ');
-    out.append(texte, n);
+    out.append(text, n);
 }
 
 // The floor: the fixed header, then every polyline's placed vertices
 // formatted with to_chars into one reserved buffer, one fwrite.
-void DxfR12Plancher(ScenePolylignes& s, const std::filesystem::path& p) {
-    std::size_t sommets = 0, polylignes = 0;
-    for (t_3dFilaire* m : s.maillages) {
-        polylignes += static_cast<std::size_t>(m->Mailles().Count());
-        sommets += m->Noeuds().points().size();
+void DxfR12Floor(ScenePolylines& s, const std::filesystem::path& p) {
+    std::size_t vertices = 0, polylines = 0;
+    for (t_3dFilaire* m : s.meshList) {
+        polylines += static_cast<std::size_t>(m->Mailles().Count());
+        vertices += m->Noeuds().points().size();
     }
     std::string out;
-    out.reserve(sommets * 96 + polylignes * 120 + 1024);
+    out.reserve(vertices * 96 + polylines * 120 + 1024);
     out += "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
     for (const char* nom : {"$EXTMIN", "$EXTMAX", "$LIMMIN", "$LIMMAX"}) {
         const char* v = nom[4] == 'M' && nom[5] == 'I' ? "-100.000000" : "100.000000";
@@ -329,54 +329,54 @@ void DxfR12Plancher(ScenePolylignes& s, const std::filesystem::path& p) {
     out += "  0\r\nENDSEC\r\n  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
     t_mat44 racine;
     mat44_multiplier(mat44_identite, s.racine.position(), racine);
-    for (t_3dFilaire* m : s.maillages) {
+    for (t_3dFilaire* m : s.meshList) {
         t_mat44 M;
         mat44_multiplier(racine, m->position(), M);
-        const std::vector<t_vect3>& noeuds = m->Noeuds().points();
-        t_Mat_entiers& mailles = m->Mailles();
-        for (int i = 0; i < mailles.Count(); ++i) {
-            const t_liste_entiers& rangee = *mailles.Get_liste(i);
-            if (rangee.Count() == 0) continue;
+        const std::vector<t_vect3>& nodes = m->Noeuds().points();
+        t_Mat_entiers& meshes = m->Mailles();
+        for (int i = 0; i < meshes.Count(); ++i) {
+            const t_liste_entiers& row = *meshes.Get_liste(i);
+            if (row.Count() == 0) continue;
             out +=
                 "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
                 "70\r\n     8\r\n";
-            for (const std::int32_t n : rangee) {
+            for (const std::int32_t n : row) {
                 t_vect3 q;
-                mat44_transformer_point(M, noeuds[static_cast<std::size_t>(n)], q);
+                mat44_transformer_point(M, nodes[static_cast<std::size_t>(n)], q);
                 out += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
-                AjouterF10_6(out, q[0]);
+                AddF10_6(out, q[0]);
                 out += "\r\n 20\r\n";
-                AjouterF10_6(out, q[1]);
+                AddF10_6(out, q[1]);
                 out += "\r\n 30\r\n";
-                AjouterF10_6(out, q[2]);
+                AddF10_6(out, q[2]);
                 out += "\r\n 70\r\n32\r\n";
             }
             out += "  0\r\nSEQEND\r\n";
         }
     }
     out += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    FwriteUneFois(out, p);
+    FwriteOnce(out, p);
 }
 
-void DxfR12Composite(ScenePolylignes& s, const std::filesystem::path& p) {
+void DxfR12Composite(ScenePolylines& s, const std::filesystem::path& p) {
     tv::FileStream f(p, tv::FileMode::Create);
     s.racine.EcrireDXF3D(f, true);
     f.Close();
 }
 
 void BM_DxfR12CompositeVsFloor(benchmark::State& state) {
-    std::filesystem::create_directories(kDossier);
-    ScenePolylignes& s = SceneDeSommets(state.range(0));
-    const auto ours = kDossier / "scene.dxf", floor = kDossier / "floor.dxf";
+    std::filesystem::create_directories(kFolder);
+    ScenePolylines& s = VertexScene(state.range(0));
+    const auto ours = kFolder / "scene.dxf", floor = kFolder / "floor.dxf";
     DxfR12Composite(s, ours);
-    DxfR12Plancher(s, floor);
-    if (Lire(ours) != Lire(floor)) {
+    DxfR12Floor(s, floor);
+    if (ReadFile(ours) != ReadFile(floor)) {
         state.SkipWithError("the floor wrote other bytes");
         return;
     }
     state.counters["MB"] = double(std::filesystem::file_size(ours)) / 1e6;
     tv::bench::RunAgainstPeer(
-        state, [&] { DxfR12Composite(s, ours); }, [&] { DxfR12Plancher(s, floor); },
+        state, [&] { DxfR12Composite(s, ours); }, [&] { DxfR12Floor(s, floor); },
         state.range(1) ? tv::bench::Heap::Cold : tv::bench::Heap::AsLeft);
     std::filesystem::remove(ours);
     std::filesystem::remove(floor);

@@ -30,7 +30,7 @@ namespace {
 
 // A g x g grid over [-0.95, 0.95]^2, one normal per node, one facet row of
 // two triangles per quad.
-std::unique_ptr<t_3dFilaire> Grille(int g) {
+std::unique_ptr<t_3dFilaire> Grid(int g) {
     auto m = std::make_unique<t_3dFilaire>();
     for (int j = 0; j < g; ++j)
         for (int i = 0; i < g; ++i) {
@@ -45,21 +45,21 @@ std::unique_ptr<t_3dFilaire> Grille(int g) {
             const std::vector<std::int32_t> row{a, a, b, b, c, c, b, b, d, d, c, c};
             m->Allouer_facette(row);
         }
-    const t_coul4 couleur{0.8f, 0.3f, 0.2f, 1.0f};
+    const t_coul4 colour{0.8f, 0.3f, 0.2f, 1.0f};
     m->set_couleur(CreerCoulRGB(204, 76, 51));
-    m->SetMatiereNonRecurse(couleur, couleur, {0.3f, 0.3f, 0.3f, 1}, {0, 0, 0, 1});
+    m->SetMatiereNonRecurse(colour, colour, {0.3f, 0.3f, 0.3f, 1}, {0, 0, 0, 1});
     return m;
 }
 
-struct Contexte {
+struct Context {
     std::unique_ptr<tv::EglContext> context;
     std::unique_ptr<t_BRenderToTextureBuffer> target;
     std::unique_ptr<t_BOpenGLColorShaderProgram> renderer;
     t_elt3d_complexe scene;
 };
 
-std::unique_ptr<Contexte> Ouvrir(benchmark::State& state, int g) {
-    auto c = std::make_unique<Contexte>();
+std::unique_ptr<Context> Ouvrir(benchmark::State& state, int g) {
+    auto c = std::make_unique<Context>();
     c->context = std::make_unique<tv::EglContext>(tv::GlProfile::Compatibility45);
     if (!c->context->Available()) {
         state.SkipWithError(("no compatibility-profile context: " + c->context->Reason()).c_str());
@@ -71,7 +71,7 @@ std::unique_ptr<Contexte> Ouvrir(benchmark::State& state, int g) {
     glEnable(GL_DEPTH_TEST);
     c->renderer = std::make_unique<t_BOpenGLColorShaderProgram>();
     InstallFixedFunctionDrawer().SetRenderer(c->renderer.get());
-    c->scene.ajouter_element(Grille(g).release());
+    c->scene.ajouter_element(Grid(g).release());
     auto& r = *c->renderer;
     r.SetModelMatrix(mat44_identite);
     r.SetViewMatrix(mat44_identite);
@@ -87,7 +87,7 @@ std::unique_ptr<Contexte> Ouvrir(benchmark::State& state, int g) {
     return c;
 }
 
-void Remplir(Contexte& c) {
+void Remplir(Context& c) {
     c.renderer->ResetCounter();
     c.scene.glSetupBuffer(*c.renderer, mat44_identite, t_ensemble_a_dessiner{}, false, false, true, false,
                           false, false, false, -1, t_RenduSurTexture{});
@@ -118,12 +118,12 @@ void BM_SceneFill(benchmark::State& state) {
 BENCHMARK(BM_SceneFill)->Arg(100000)->Arg(1500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // g for about n triangles.
-int GrillePourTriangles(std::int64_t n) {
+int TriangleGrid(std::int64_t n) {
     return static_cast<int>(std::lround(std::sqrt(static_cast<double>(n) / 2.0))) + 1;
 }
 
 void BM_FrameImmediate(benchmark::State& state) {
-    const int g = GrillePourTriangles(state.range(0));
+    const int g = TriangleGrid(state.range(0));
     auto c = Ouvrir(state, g);
     if (!c) return;
     for (auto _ : state) {
@@ -137,7 +137,7 @@ void BM_FrameImmediate(benchmark::State& state) {
 BENCHMARK(BM_FrameImmediate)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameShader(benchmark::State& state) {
-    const int g = GrillePourTriangles(state.range(0));
+    const int g = TriangleGrid(state.range(0));
     auto c = Ouvrir(state, g);
     if (!c) return;
     Remplir(*c);
@@ -153,7 +153,7 @@ void BM_FrameShader(benchmark::State& state) {
 BENCHMARK(BM_FrameShader)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameShaderRefill(benchmark::State& state) {
-    const int g = GrillePourTriangles(state.range(0));
+    const int g = TriangleGrid(state.range(0));
     auto c = Ouvrir(state, g);
     if (!c) return;
     Remplir(*c);  // the arrays grown once, as after the first frame

@@ -19,10 +19,10 @@ namespace {
 // A grid sail of n x n squares (two triangles each) on (n + 1)^2 nodes; the
 // first nodes of the first rows are PTDs hanging on a base node when
 // p_dependants is set.
-struct VoileGrille {
+struct SailGrid {
     t_CST_listeObject racine;
     std::vector<t_CST_PT*> noeuds;
-    VoileGrille(int n, bool p_dependants) {
+    SailGrid(int n, bool p_dependants) {
         racine.topliste = &racine;
         auto* base = new t_CST_PTS();
         racine.AjouterCST(base);
@@ -57,7 +57,7 @@ struct VoileGrille {
 };
 
 void BM_IsolatedEdges20000Triangles(benchmark::State& state) {
-    VoileGrille v(100, false);
+    SailGrid v(100, false);
     int n = 0;
     for (auto _ : state) {
         std::string details;
@@ -71,7 +71,7 @@ BENCHMARK(BM_IsolatedEdges20000Triangles)->Unit(benchmark::kMillisecond);
 
 // 500 elastic links between neighbouring nodes (PTS pairs, or PTD pairs
 // doubled by a blocked kinematic link).
-void AjouterLiens(VoileGrille& v, bool p_bloques) {
+void AddLinks(SailGrid& v, bool p_bloques) {
     for (int m = 0; m < 500; ++m) {
         const std::size_t a =
             p_bloques ? std::size_t(2 * m) : std::size_t(2000 + 2 * (m / 50) * 101 + 2 * (m % 50));
@@ -93,8 +93,8 @@ void AjouterLiens(VoileGrille& v, bool p_bloques) {
 void BM_MergeIndependentNodes500(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto v = std::make_unique<VoileGrille>(100, false);
-        AjouterLiens(*v, false);
+        auto v = std::make_unique<SailGrid>(100, false);
+        AddLinks(*v, false);
         state.ResumeTiming();
         v->racine.IQ_MergePTSLinkedByLSN(v->racine, MT_IQ);
         state.PauseTiming();
@@ -109,8 +109,8 @@ BENCHMARK(BM_MergeIndependentNodes500)->Unit(benchmark::kMillisecond)->Iteration
 void BM_MergeDependentNodes500(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto v = std::make_unique<VoileGrille>(100, true);
-        AjouterLiens(*v, true);
+        auto v = std::make_unique<SailGrid>(100, true);
+        AddLinks(*v, true);
         state.ResumeTiming();
         v->racine.IQ_MergePTDLinkedByLSNLSQBlocked(v->racine, MT_IQ);
         state.PauseTiming();

@@ -21,7 +21,7 @@ namespace {
 thread_local std::size_t g_allocations = 0;
 }  // namespace
 
-std::size_t NombreAllocationsBench() {
+std::size_t BenchAllocationCount() {
     return g_allocations;
 }
 
@@ -40,46 +40,46 @@ void operator delete(void* p_ptr, std::size_t) noexcept {
 namespace {
 
 // Allocations per iteration of the loop just run.
-void CompterAllocations(benchmark::State& state, std::size_t p_avant) {
+void CountAllocations(benchmark::State& state, std::size_t p_before) {
     state.counters["allocs/iter"] =
-        static_cast<double>(NombreAllocationsBench() - p_avant) / static_cast<double>(state.iterations());
+        static_cast<double>(BenchAllocationCount() - p_before) / static_cast<double>(state.iterations());
 }
 
 // 50 branches of 1,000 entities: beams, position nodes and dependent nodes
 // chained three deep with rotation nodes.
-struct ArbreBench {
+struct TreeBench {
     t_CST_listeObject racine;
     std::vector<t_CST_PTD*> ptds;
-    ArbreBench() {
+    TreeBench() {
         racine.topliste = &racine;
         for (int b = 0; b < 50; ++b) {
-            auto* branche = new t_CST_listeObject();
-            racine.AjouterCST(branche);
+            auto* branch = new t_CST_listeObject();
+            racine.AjouterCST(branch);
             t_CST_PTS* rot = new t_CST_PTS();
             rot->Nature = NPTS_Rot;
             rot->Pos = {0, 0, 0.5f};
-            branche->AjouterCST(rot);
+            branch->AjouterCST(rot);
             t_CST_PTS* base = nullptr;
-            t_element3D* precedent = nullptr;
+            t_element3D* previous = nullptr;
             for (int i = 1; i < 1000; ++i) {
-                const std::string nom = "MAST" + std::to_string(b) + " - NODE" + std::to_string(i);
+                const std::string name = "MAST" + std::to_string(b) + " - NODE" + std::to_string(i);
                 if (i % 3 == 1) {
                     auto* prl = new t_CST_PRL();
                     prl->nomCST = "\"beam" + std::to_string(b * 1000 + i) + "\" \"other\"";
-                    branche->AjouterCST(prl);
+                    branch->AjouterCST(prl);
                 } else if (i % 3 == 2) {
                     base = new t_CST_PTS();
-                    base->SetNomCST(nom);
+                    base->SetNomCST(name);
                     base->Pos = {float(i), 0, 1};
-                    branche->AjouterCST(base);
-                    precedent = base;
+                    branch->AjouterCST(base);
+                    previous = base;
                 } else {
                     auto* d = new t_CST_PTD();
-                    d->SetNomCST(nom);
-                    d->lienP = precedent;
+                    d->SetNomCST(name);
+                    d->lienP = previous;
                     d->lienPr = rot;
                     d->f_Pos = {0, 1, 0};
-                    branche->AjouterCST(d);
+                    branch->AjouterCST(d);
                     ptds.push_back(d);
                 }
             }
@@ -87,45 +87,45 @@ struct ArbreBench {
     }
 };
 
-ArbreBench& Arbre() {
-    static ArbreBench a;
+TreeBench& Tree() {
+    static TreeBench a;
     return a;
 }
 
 void BM_NodeIdentSearch(benchmark::State& state) {
-    auto& a = Arbre();
-    const std::string cle = "mast49 - node998";  // near the end of the tree
-    const std::size_t avant = NombreAllocationsBench();
-    for (auto _ : state) benchmark::DoNotOptimize(a.racine.RecherchePTDPTSByIdent(cle, true, true, true));
-    CompterAllocations(state, avant);
+    auto& a = Tree();
+    const std::string key = "mast49 - node998";  // near the end of the tree
+    const std::size_t before = BenchAllocationCount();
+    for (auto _ : state) benchmark::DoNotOptimize(a.racine.RecherchePTDPTSByIdent(key, true, true, true));
+    CountAllocations(state, before);
     state.counters["entities"] = 50000;
 }
 BENCHMARK(BM_NodeIdentSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_BeamNameRuleSearch(benchmark::State& state) {
-    auto& a = Arbre();
-    t_CST_listeObject res(Ownership::References);
-    a.racine.RecherchePRLByIdent("BEAM49993", true, true, res);  // the result list has its room
-    const std::size_t avant = NombreAllocationsBench();
+    auto& a = Tree();
+    t_CST_listeObject result(Ownership::References);
+    a.racine.RecherchePRLByIdent("BEAM49993", true, true, result);  // the result list has its room
+    const std::size_t before = BenchAllocationCount();
     for (auto _ : state) {
-        res.viderSansDetruire();
-        a.racine.RecherchePRLByIdent("BEAM49993", true, true, res);
-        benchmark::DoNotOptimize(res.Count());
+        result.viderSansDetruire();
+        a.racine.RecherchePRLByIdent("BEAM49993", true, true, result);
+        benchmark::DoNotOptimize(result.Count());
     }
-    CompterAllocations(state, avant);
+    CountAllocations(state, before);
 }
 BENCHMARK(BM_BeamNameRuleSearch)->Unit(benchmark::kMicrosecond);
 
 void BM_AbsolutePositions30000(benchmark::State& state) {
-    auto& a = Arbre();
-    const std::size_t avant = NombreAllocationsBench();
+    auto& a = Tree();
+    const std::size_t before = BenchAllocationCount();
     for (auto _ : state) {
         float s = 0;
         for (int i = 0; i < 30000; ++i)
             s += GetPosAbsoluePointCST(a.ptds[static_cast<std::size_t>(i) % a.ptds.size()])[0];
         benchmark::DoNotOptimize(s);
     }
-    CompterAllocations(state, avant);
+    CountAllocations(state, before);
 }
 BENCHMARK(BM_AbsolutePositions30000)->Unit(benchmark::kMicrosecond);
 

@@ -55,11 +55,11 @@ void BM_TangledRoundedMargin(benchmark::State& state) {
 BENCHMARK(BM_TangledRoundedMargin)->Apply(TangleArgs);
 
 void BM_TangledUnion(benchmark::State& state) {
-    t_polygone_2d carre;
+    t_polygone_2d square;
     for (const t_vect2& v :
          {t_vect2{250, 250}, t_vect2{850, 250}, t_vect2{850, 850}, t_vect2{250, 850}, t_vect2{250, 250}})
-        carre.Ajouter(v);
-    RunOnTangle(state, [&carre](const t_polygone_2d& p) { return carre.sommePoly(p); });
+        square.Ajouter(v);
+    RunOnTangle(state, [&square](const t_polygone_2d& p) { return square.sommePoly(p); });
 }
 BENCHMARK(BM_TangledUnion)->Apply(TangleArgs);
 

@@ -18,15 +18,15 @@
 
 namespace {
 
-std::unique_ptr<t_Mat> TubeBench(std::int32_t p_sousElements, bool p_lourd) {
+std::unique_ptr<t_Mat> TubeBench(std::int32_t p_subElements, bool p_lourd) {
     auto p = std::make_unique<t_pMat>();
     std::string sections = "sections=(0.12,0.08,0)(0.10,0.07,8)(0.05,0.03,16)";
-    bool suite = false;
-    p->LireParamValueFromLigneFichierDES(pa_sections, sections, suite);
-    std::string cintre = "cintre=(2,40)";
-    p->LireParamValueFromLigneFichierDES(pa_cintre, cintre, suite);
+    bool continued = false;
+    p->LireParamValueFromLigneFichierDES(pa_sections, sections, continued);
+    std::string bend = "cintre=(2,40)";
+    p->LireParamValueFromLigneFichierDES(pa_cintre, bend, continued);
     p->nom = "Mast";
-    p->f_StructureSubElemsNumber = p_sousElements;
+    p->f_StructureSubElemsNumber = p_subElements;
     p->f_StructureDeformationMode = 1;
     p->f_StructureRotationMode = 1;
     if (p_lourd) {
@@ -66,17 +66,17 @@ void BuildStructure(benchmark::State& state, t_Mat& p_tube) {
     state.counters["entities"] = static_cast<double>(entities);
 }
 
-void Construire(benchmark::State& state, std::int32_t p_sousElements, bool p_lourd) {
-    BuildStructure(state, *TubeBench(p_sousElements, p_lourd));
+void Build(benchmark::State& state, std::int32_t p_subElements, bool p_lourd) {
+    BuildStructure(state, *TubeBench(p_subElements, p_lourd));
 }
 
 void BM_TubeStructureDefault(benchmark::State& state) {
-    Construire(state, 50, false);
+    Build(state, 50, false);
 }
 BENCHMARK(BM_TubeStructureDefault)->Unit(benchmark::kMillisecond);
 
 void BM_TubeStructureHeavy(benchmark::State& state) {
-    Construire(state, 499, true);
+    Build(state, 499, true);
 }
 BENCHMARK(BM_TubeStructureHeavy)->Unit(benchmark::kMillisecond);
 
@@ -156,10 +156,10 @@ namespace {
 // membrane entities as it holds, with nothing computed.
 void BM_TubeStructureHeavyEntityFloor(benchmark::State& state) {
     for (auto _ : state) {
-        t_SuiviModelFile suivi(MT_EF, 1, false);
-        for (int i = 0; i < 11600; ++i) suivi.f_listeObjRoot.AjouterCST(new t_CST_PTD());
-        for (int i = 0; i < 20000; ++i) suivi.f_listeObjRoot.AjouterCST(new t_CST_T3L());
-        benchmark::DoNotOptimize(suivi.f_listeObjRoot.Count());
+        t_SuiviModelFile trackerFile(MT_EF, 1, false);
+        for (int i = 0; i < 11600; ++i) trackerFile.f_listeObjRoot.AjouterCST(new t_CST_PTD());
+        for (int i = 0; i < 20000; ++i) trackerFile.f_listeObjRoot.AjouterCST(new t_CST_T3L());
+        benchmark::DoNotOptimize(trackerFile.f_listeObjRoot.Count());
     }
 }
 BENCHMARK(BM_TubeStructureHeavyEntityFloor)->Unit(benchmark::kMillisecond);

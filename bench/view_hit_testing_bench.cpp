@@ -71,7 +71,7 @@ void BM_PointEn_500Elements(benchmark::State& state) {
 }
 BENCHMARK(BM_PointEn_500Elements)->Unit(benchmark::kMicrosecond);
 
-void BM_CalculerCadre_200Titles(benchmark::State& state) {
+void BM_ComputeFrame_200Titles(benchmark::State& state) {
     EnsureApp();
     tv::GraphicEditorModel view;
     Elements keep;
@@ -84,6 +84,6 @@ void BM_CalculerCadre_200Titles(benchmark::State& state) {
         benchmark::DoNotOptimize(c);
     }
 }
-BENCHMARK(BM_CalculerCadre_200Titles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComputeFrame_200Titles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

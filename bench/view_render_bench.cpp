@@ -82,7 +82,7 @@ void BM_FullRender(benchmark::State& state) {
     scene.view.RedimensionnerVue(1920, 1080);
     for (auto _ : state) {
         scene.view.Retracer(true);
-        scene.view.RendreSiEnAttente();
+        scene.view.RenderIfPending();
     }
 }
 BENCHMARK(BM_FullRender)->Arg(1)->Arg(10)->Arg(100)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -51,7 +51,7 @@ void BM_ZoomPanTrace(benchmark::State& state) {
         const auto timed = [&](auto&& step) {
             const auto t0 = std::chrono::steady_clock::now();
             step();
-            view.RendreSiEnAttente();
+            view.RenderIfPending();
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         };
         for (int i = 0; i < 50; ++i) {

@@ -229,7 +229,7 @@ void WritePanelExportConfig(t_QuendalIniFile& p_store, const t_configPanelExport
 
 void ApplyPanelExportLayerDefaults(t_configPanelExport& p_config) {
     struct Layers {
-        int contourPanneau, contourPatch, decoupe, trace, fibre1, numerotation, marker;
+        int panelContour, contourPatch, decoupe, trace, fibre1, numbering, marker;
     };
     constexpr int kKeep = -1;  // the format has no number of its own for this tool
     Layers layers{kKeep, kKeep, kKeep, kKeep, kKeep, kKeep, kKeep};
@@ -257,11 +257,11 @@ void ApplyPanelExportLayerDefaults(t_configPanelExport& p_config) {
     const auto complete = [](std::int32_t& field, int number) {
         if (field < 0 && number != kKeep) field = number;
     };
-    complete(p_config.LayerOutilContourPanneau, layers.contourPanneau);
+    complete(p_config.LayerOutilContourPanneau, layers.panelContour);
     complete(p_config.LayerOutilContourPatch, layers.contourPatch);
     complete(p_config.LayerOutilDecoupe, layers.decoupe);
     complete(p_config.LayerOutilTrace, layers.trace);
     complete(p_config.LayerOutilFibre1, layers.fibre1);
-    complete(p_config.LayerOutilNumerotation, layers.numerotation);
+    complete(p_config.LayerOutilNumerotation, layers.numbering);
     complete(p_config.LayerOutilMarker, layers.marker);
 }

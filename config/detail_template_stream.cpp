@@ -228,7 +228,7 @@ std::string t_ListeListeElemSailProductionDetails::LLSPD_lire_from_stream(tv::St
     vider();
     if (p_stream.Remaining() == 0) return {};
     const std::int64_t tagAt = p_stream.Position();
-    const t_chaine8 version = tv::ReadChaine8(p_stream);
+    const t_chaine8 version = tv::ReadString8(p_stream);
     // A newer set may lay out what follows its tag differently: refused
     // before anything after the tag is read. A tag that is no date is not a
     // set's: the stream's fault at the tag (every later comparison reads the
@@ -290,7 +290,7 @@ void t_ListeListeElemSailProductionDetails::LLSPD_ecrire_sur_stream(
 
     // Built in memory first: a text that cannot be stored leaves the target stream untouched.
     tv::MemoryStream out;
-    tv::WriteChaine8(out, version);
+    tv::WriteString8(out, version);
     if (widthRecorded) ecrire_octet_stream(out, static_cast<std::uint8_t>(width));
     if (DetailFieldPresent(version, tv::kSinceOwnerIds)) {
         ecrire_int64_stream(out, f_AuthorID);

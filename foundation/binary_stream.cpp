@@ -29,13 +29,13 @@ std::string ShortStringText(const ShortStringBlock& block) {
     return IsValidUtf8(bytes) ? bytes : Windows1252ToUtf8(bytes);
 }
 
-t_chaine8 ReadChaine8(Stream& stream) {
+t_chaine8 ReadString8(Stream& stream) {
     t_chaine8 tag;
     stream.ReadBuffer(tag.bytes.data(), tag.bytes.size());
     return tag;
 }
 
-void WriteChaine8(Stream& stream, const t_chaine8& tag) {
+void WriteString8(Stream& stream, const t_chaine8& tag) {
     stream.WriteBuffer(tag.bytes.data(), tag.bytes.size());
 }
 

@@ -75,8 +75,8 @@ std::string ShortStringBytes(const ShortStringBlock& block);
 std::string ShortStringText(const ShortStringBlock& block);
 
 // Version tags travel as their nine bytes as held in memory.
-t_chaine8 ReadChaine8(Stream& stream);
-void WriteChaine8(Stream& stream, const t_chaine8& tag);
+t_chaine8 ReadString8(Stream& stream);
+void WriteString8(Stream& stream, const t_chaine8& tag);
 
 // ---- Lists: a 32-bit count followed by the items.
 

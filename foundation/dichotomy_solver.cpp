@@ -50,7 +50,7 @@ Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0,
             b = x0 - pas;
             fb = f(b);
         }
-        const double pente = double(fb) - fa;
+        const double slope = double(fb) - fa;
         float previous = fb;
         bool stop = false, non_monotone = false;
         for (std::int32_t n = 0; SameSide(fa, fb, cible) && n < nb_iter_max && !stop && !non_monotone; ++n) {
@@ -58,7 +58,7 @@ Outcome Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0,
             fb = f(b);
             if (traiter_messages) tv::ProcessPendingMessages();
             stop = StopRequested(arret);
-            if (verifier_monotonie) non_monotone = (double(fb) - previous) * pente < 0.0;
+            if (verifier_monotonie) non_monotone = (double(fb) - previous) * slope < 0.0;
             previous = fb;
         }
         // The bracket is [x0, b], the whole span walked.

@@ -60,17 +60,17 @@ std::string Join(const std::string& dossier, const std::string& name) {
 void lister_fichiers_recursif(std::vector<std::string>& liste, const std::string& dossier,
                               const std::string& masque, int attributs, bool inclure_dossiers,
                               int profondeur_max, const std::vector<std::string>* extensions, bool recursif,
-                              int profondeur, std::vector<double>* dates) {
-    if (profondeur_max >= 0 && profondeur > profondeur_max) return;
+                              int depth, std::vector<double>* dates) {
+    if (profondeur_max >= 0 && depth > profondeur_max) return;
     if (attributs < 0) attributs = tv::kAttrAll;
     if (recursif) {
         // The folder's own entries first, whatever attribute filter the caller gave.
         lister_fichiers_recursif(liste, dossier, masque, tv::kAttrAll, inclure_dossiers, profondeur_max,
-                                 extensions, false, profondeur, dates);
+                                 extensions, false, depth, dates);
         for (const Entry& e : ReadFolder(dossier)) {
             if (!e.directory || e.link || !PassesAttributes(e, attributs)) continue;
             lister_fichiers_recursif(liste, Join(dossier, e.name), masque, tv::kAttrAll, inclure_dossiers,
-                                     profondeur_max, extensions, true, profondeur + 1, dates);
+                                     profondeur_max, extensions, true, depth + 1, dates);
         }
         return;
     }

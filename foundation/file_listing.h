@@ -44,4 +44,4 @@ void lister_fichiers(std::vector<std::string>& liste, const std::string& dossier
 void lister_fichiers_recursif(std::vector<std::string>& liste, const std::string& dossier,
                               const std::string& masque, int attributs, bool inclure_dossiers,
                               int profondeur_max, const std::vector<std::string>* extensions, bool recursif,
-                              int profondeur, std::vector<double>* dates);
+                              int depth, std::vector<double>* dates);

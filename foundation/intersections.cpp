@@ -230,10 +230,10 @@ void intersection_plans(const t_vect3& P1, const t_vect3& N1, const t_vect3& P2,
 bool points_proches_droites_3d(const t_vect3& P1, const t_vect3& D1, const t_vect3& P2, const t_vect3& D2,
                                t_vect3& Q1, t_vect3& Q2) {
     const t_vect3 N = produit_vectoriel_3d(D1, D2);
-    bool echec2 = true, echec1 = true;
-    intersection_droite_plan_vecteurs(P2, somme_3d(P2, D2), P1, D1, N, echec2, Q2);
-    intersection_droite_plan_vecteurs(P1, somme_3d(P1, D1), P2, D2, N, echec1, Q1);
-    return !echec1 && !echec2;
+    bool fail2 = true, fail1 = true;
+    intersection_droite_plan_vecteurs(P2, somme_3d(P2, D2), P1, D1, N, fail2, Q2);
+    intersection_droite_plan_vecteurs(P1, somme_3d(P1, D1), P2, D2, N, fail1, Q1);
+    return !fail1 && !fail2;
 }
 
 namespace {

@@ -21,27 +21,27 @@ inline double RoundedUpdate(double p_target, float p_multiplier, double p_source
 
 }  // namespace
 
-std::vector<float> SolveByElimination(const t_matrice& p_matrice, std::span<const float> p_secondMembre,
+std::vector<float> SolveByElimination(const t_matrice& p_matrix, std::span<const float> p_secondMember,
                                       std::int32_t& pv_error) {
     pv_error = 0;
-    const std::int32_t n = p_matrice.nbLignes();
-    if (p_secondMembre.size() > static_cast<std::size_t>(p_matrice.nbColonnes()))
-        throw EIndexMatriceInvalid::Access(0, p_matrice.nbColonnes(), n, p_matrice.nbColonnes());
+    const std::int32_t n = p_matrix.nbLignes();
+    if (p_secondMember.size() > static_cast<std::size_t>(p_matrix.nbColonnes()))
+        throw EIndexMatriceInvalid::Access(0, p_matrix.nbColonnes(), n, p_matrix.nbColonnes());
     if (n <= 0) {
         pv_error = 1;
         return {};
     }
     const auto N = static_cast<std::size_t>(n);
     std::vector<float> x(N, 0.0f);
-    if (p_matrice.nbColonnes() != n) {
+    if (p_matrix.nbColonnes() != n) {
         pv_error = 2;
         return x;
     }
 
-    const std::span<const double> source = p_matrice.valeurs();
+    const std::span<const double> source = p_matrix.valeurs();
     std::vector<double> a(source.begin(), source.end());
     std::vector<double> b(N, 0.0);
-    for (std::size_t i = 0; i < p_secondMembre.size(); ++i) b[i] = p_secondMembre[i];
+    for (std::size_t i = 0; i < p_secondMember.size(); ++i) b[i] = p_secondMember[i];
     const auto row = [&a, N](std::size_t i) { return a.data() + i * N; };
 
     // Forward elimination. Columns left of the pivot are never read again, so

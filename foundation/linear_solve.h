@@ -18,11 +18,11 @@ class t_matrice;
 
 namespace tv {
 
-// Solves p_matrice x = p_secondMembre. A right-hand side shorter than the
+// Solves p_matrix x = p_secondMember. A right-hand side shorter than the
 // matrix is padded with zeros; a longer one raises EIndexMatriceInvalid.
 // pv_error: 0 solved; 1 empty matrix (empty result); 2 singular or not
 // square (result of zeros, one per row).
-std::vector<float> SolveByElimination(const t_matrice& p_matrice, std::span<const float> p_secondMembre,
+std::vector<float> SolveByElimination(const t_matrice& p_matrix, std::span<const float> p_secondMember,
                                       std::int32_t& pv_error);
 
 }  // namespace tv

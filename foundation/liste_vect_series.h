@@ -53,7 +53,7 @@ protected:
     CheckedValueList& operator=(const CheckedValueList&) = delete;
     ~CheckedValueList() = default;
 
-    void copier_valeurs(const CheckedValueList& p_source) {
+    void copy_values(const CheckedValueList& p_source) {
         if (&p_source == this) return;
         f_valeurs.assign(p_source.f_valeurs.begin(), p_source.f_valeurs.end());
     }
@@ -71,7 +71,7 @@ public:
     t_liste_vect4() = default;
     t_liste_vect4(const t_liste_vect4& p_source) = default;  // copie
     virtual ~t_liste_vect4() = default;
-    virtual void transfererFrom(const t_liste_vect4& p_source) { copier_valeurs(p_source); }
+    virtual void transfererFrom(const t_liste_vect4& p_source) { copy_values(p_source); }
     // Ascending by component 0 (the order of equal values is not promised).
     void trier_Indice0();
 };
@@ -81,7 +81,7 @@ public:
     t_liste_vect5() = default;
     t_liste_vect5(const t_liste_vect5& p_source) = default;  // copie
     virtual ~t_liste_vect5() = default;
-    virtual void transfererFrom(const t_liste_vect5& p_source) { copier_valeurs(p_source); }
+    virtual void transfererFrom(const t_liste_vect5& p_source) { copy_values(p_source); }
 };
 
 class t_liste_vect7 : public tv::CheckedValueList<t_vect7> {
@@ -89,7 +89,7 @@ public:
     t_liste_vect7() = default;
     t_liste_vect7(const t_liste_vect7& p_source) = default;  // copie
     virtual ~t_liste_vect7() = default;
-    virtual void transfererFrom(const t_liste_vect7& p_source) { copier_valeurs(p_source); }
+    virtual void transfererFrom(const t_liste_vect7& p_source) { copy_values(p_source); }
     // "(v0;...;v6)" with six decimals per entry, entries joined by CR LF or
     // ";", each preceded by "index:" when p_withId.
     std::string ToText(bool p_withId, bool p_withLineReturn) const;
@@ -99,5 +99,5 @@ class t_liste_mat44 : public tv::CheckedValueList<t_mat44> {
 public:
     t_liste_mat44() = default;
     t_liste_mat44(const t_liste_mat44& p_source) = default;  // copie
-    void transfererFrom(const t_liste_mat44& p_source) { copier_valeurs(p_source); }
+    void transfererFrom(const t_liste_mat44& p_source) { copy_values(p_source); }
 };

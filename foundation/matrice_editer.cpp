@@ -10,9 +10,9 @@ namespace {
 // "%10.5f": five decimals, "." as separator, right-aligned in ten characters.
 void AppendFixed5(std::string& out, float value) {
     char buf[64];
-    const auto res =
+    const auto result =
         std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, 5);
-    const std::size_t len = static_cast<std::size_t>(res.ptr - buf);
+    const std::size_t len = static_cast<std::size_t>(result.ptr - buf);
     if (len < 10) out.append(10 - len, ' ');
     out.append(buf, len);
 }

@@ -41,10 +41,10 @@ std::string DocFolderOverride(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::string dossier_special(int csidl, const std::filesystem::path& dossier_executable) {
+std::string dossier_special(int csidl, const std::filesystem::path& executable_folder) {
     using tv::UserFolder;
-    if (csidl == tv::kFolderDocuments && !dossier_executable.empty()) {
-        const std::string over = DocFolderOverride(dossier_executable);
+    if (csidl == tv::kFolderDocuments && !executable_folder.empty()) {
+        const std::string over = DocFolderOverride(executable_folder);
         std::error_code ec;
         if (!over.empty() && std::filesystem::is_directory(over, ec)) return WithoutTrailingSeparator(over);
     }

@@ -20,5 +20,5 @@ inline constexpr int kFolderPictures = 0x27;
 // folder.
 std::string dossier_special(int csidl);
 
-// The same, with "DocFolder.txt" looked for in dossier_executable.
-std::string dossier_special(int csidl, const std::filesystem::path& dossier_executable);
+// The same, with "DocFolder.txt" looked for in executable_folder.
+std::string dossier_special(int csidl, const std::filesystem::path& executable_folder);

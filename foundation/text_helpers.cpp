@@ -136,11 +136,11 @@ char32_t NextFoldedCharacter(std::string_view text, std::size_t& i) {
         ++i;
         return FoldLatin1(b);
     }
-    const std::size_t debut = i;
+    const std::size_t from = i;
     const char32_t c = NextCodePoint(text, i);
     constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    if (c == 0xFFFD && text.substr(debut, i - debut) != kReplacement) {
-        i = debut + 1;
+    if (c == 0xFFFD && text.substr(from, i - from) != kReplacement) {
+        i = from + 1;
         return 0x110000 + b;
     }
     return FoldLatin1(c);

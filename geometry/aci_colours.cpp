@@ -76,8 +76,8 @@ const tv::AciRow& tv::AciPaletteRow(std::int32_t p_indice) {
     return Palette()[std::size_t(p_indice)];
 }
 
-std::int32_t CoulRGBToIndiceACI(bool p_parCalque, const t_coulRGB& p_coul) {
-    if (p_parCalque) return 256;
+std::int32_t CoulRGBToIndiceACI(bool p_perLayer, const t_coulRGB& p_coul) {
+    if (p_perLayer) return 256;
     const float r = float(p_coul.R) / 255.0f, g = float(p_coul.G) / 255.0f, b = float(p_coul.B) / 255.0f;
     std::int32_t best = 1;
     float bestDist = INFINITY;
@@ -85,7 +85,7 @@ std::int32_t CoulRGBToIndiceACI(bool p_parCalque, const t_coulRGB& p_coul) {
         if (i == 7) continue;
         const tv::AciRow& row = Palette()[std::size_t(i)];
         const long double dr = (long double)row.rouge - r, dg = (long double)row.vert - g,
-                          db = (long double)row.bleu - b;
+                          db = (long double)row.blue - b;
         const float d = static_cast<float>(dr * dr + dg * dg + db * db);
         if (d < bestDist) {
             bestDist = d;
@@ -95,14 +95,14 @@ std::int32_t CoulRGBToIndiceACI(bool p_parCalque, const t_coulRGB& p_coul) {
     return best;
 }
 
-t_coulRGB IndiceACIToCoulRGB(std::int32_t p_indice, bool& pv_parCalque, bool& pv_calqueActif) {
-    pv_parCalque = false;
-    pv_calqueActif = p_indice >= 0;
+t_coulRGB IndiceACIToCoulRGB(std::int32_t p_indice, bool& pv_perLayer, bool& pv_activeLayer) {
+    pv_perLayer = false;
+    pv_activeLayer = p_indice >= 0;
     const std::int64_t a = std::llabs(static_cast<long long>(p_indice));
     if (a >= 10 && a <= 249) {
         const tv::AciRow& row = Palette()[std::size_t(a)];
         auto channel = [](float v) { return static_cast<std::uint8_t>(std::nearbyint(double(v) * 255.0)); };
-        return CreerCoulRGB(channel(row.rouge), channel(row.vert), channel(row.bleu));
+        return CreerCoulRGB(channel(row.rouge), channel(row.vert), channel(row.blue));
     }
     switch (a) {
         case 1:
@@ -134,7 +134,7 @@ t_coulRGB IndiceACIToCoulRGB(std::int32_t p_indice, bool& pv_parCalque, bool& pv
         case 255:
             return CreerCoulRGB(255, 255, 255);
         case 256:
-            pv_parCalque = true;
+            pv_perLayer = true;
             return CreerCoulRGB(0, 0, 0);
         default:
             return CreerCoulRGB(0, 0, 0);

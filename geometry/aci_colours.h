@@ -11,7 +11,7 @@ namespace tv {
 
 // Red, green and blue of one palette index as fractions 0..1.
 struct AciRow {
-    float rouge, vert, bleu;
+    float rouge, vert, blue;
 };
 
 // Row of index 1..255 (the palette is built once by rule).
@@ -19,9 +19,9 @@ const AciRow& AciPaletteRow(std::int32_t p_indice);
 
 }  // namespace tv
 
-// 256 when p_parCalque; otherwise the nearest palette index 1..255, never 7
+// 256 when p_perLayer; otherwise the nearest palette index 1..255, never 7
 // (white is 255), the lowest index among equally near ones.
-std::int32_t CoulRGBToIndiceACI(bool p_parCalque, const t_coulRGB& p_coul);
+std::int32_t CoulRGBToIndiceACI(bool p_perLayer, const t_coulRGB& p_coul);
 // Decodes an index read from a DXF file: a negative index means the layer is
 // off; 256 is by layer; 0 and indices above 256 decode to black.
-t_coulRGB IndiceACIToCoulRGB(std::int32_t p_indice, bool& pv_parCalque, bool& pv_calqueActif);
+t_coulRGB IndiceACIToCoulRGB(std::int32_t p_indice, bool& pv_perLayer, bool& pv_activeLayer);

@@ -15,13 +15,13 @@ namespace tv {
 // finite are left to angle_signe_2d itself.
 inline int SignedAngleSign(const t_vect2& a, const t_vect2& b) {
     using tv::geom::kZeroComponent;
-    const auto nul = [](const t_vect2& v) {
+    const auto null = [](const t_vect2& v) {
         return std::fabs(v[0]) < kZeroComponent && std::fabs(v[1]) < kZeroComponent;
     };
     const double d = static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1];
     const double c = static_cast<double>(a[0]) * b[1] - static_cast<double>(a[1]) * b[0];
     const double q = c / d;
-    if (!nul(a) && !nul(b) && d != 0.0 && std::fabs(q) > 1e-30 && std::fabs(q) < 1e300)
+    if (!null(a) && !null(b) && d != 0.0 && std::fabs(q) > 1e-30 && std::fabs(q) < 1e300)
         return (q > 0.0) == (d > 0.0) ? 1 : -1;
     const float angle = angle_signe_2d(a, b);
     return angle > 0.0f ? 1 : (angle < 0.0f ? -1 : 0);

@@ -26,15 +26,15 @@ std::unique_ptr<t_polygone_3d> CalcPolyArc3D(const t_vect3& p_centre, const t_ve
 // The full circle from p_point back to it: 361 points, closed.
 std::unique_ptr<t_polygone_3d> CalcPolyCercle3D(const t_vect3& p_centre, const t_vect3& p_point,
                                                 const t_vect3& p_axe);
-// The arc from p_premier to p_second with a DXF bulge (tangent of a quarter of
+// The arc from p_first to p_second with a DXF bulge (tangent of a quarter of
 // the included angle, positive turning counter-clockwise about p_axe). A
 // bulge of 0 is the straight segment of the two points.
-std::unique_ptr<t_polygone_3d> CalcPolyArc3DBulge(const t_vect3& p_premier, const t_vect3& p_second,
+std::unique_ptr<t_polygone_3d> CalcPolyArc3DBulge(const t_vect3& p_first, const t_vect3& p_second,
                                                   const t_vect3& p_axe, float p_bulge);
-// The elliptic arc centre + cos(t) U + sin(t) W for t from p_angleDebut to
-// p_angleFin (radians), U the major axis, W the minor one (normal x U scaled
+// The elliptic arc centre + cos(t) U + sin(t) W for t from p_startAngle to
+// p_endAngle (radians), U the major axis, W the minor one (normal x U scaled
 // by the ratio). An end below the start runs on through 2 pi; a sweep above
 // 2 pi is taken as the whole ellipse.
-std::unique_ptr<t_polygone_3d> CalcPolyEllipse3D(const t_vect3& p_centre, const t_vect3& p_finGrandAxe,
-                                                 const t_vect3& p_normale, float p_ratio, float p_angleDebut,
-                                                 float p_angleFin);
+std::unique_ptr<t_polygone_3d> CalcPolyEllipse3D(const t_vect3& p_centre, const t_vect3& p_majorAxisEnd,
+                                                 const t_vect3& p_normale, float p_ratio, float p_startAngle,
+                                                 float p_endAngle);

@@ -54,14 +54,14 @@ void t_bezier::placer_jonction(const t_vect2& p_point) {
 
 // Drops the elements whose centre is not strictly on the kept side (left:
 // negative signed distance, right: positive).
-void t_bezier::garder_cote(const t_vect2& A, const t_vect2& D, bool p_garderGauche) {
-    std::vector<std::unique_ptr<t_element_bezier>> gardes;
-    gardes.reserve(f_elements.size());
+void t_bezier::garder_cote(const t_vect2& A, const t_vect2& D, bool p_keepLeft) {
+    std::vector<std::unique_ptr<t_element_bezier>> kept;
+    kept.reserve(f_elements.size());
     for (auto& e : f_elements) {
         const float s = distance_signee_point_droite_2d(e->get_centre(), A, D);
-        if (p_garderGauche ? s < 0.0f : s > 0.0f) gardes.push_back(std::move(e));
+        if (p_keepLeft ? s < 0.0f : s > 0.0f) kept.push_back(std::move(e));
     }
-    f_elements = std::move(gardes);
+    f_elements = std::move(kept);
     invalider_courbe();
 }
 
@@ -69,23 +69,23 @@ void t_bezier::garder_cote(const t_vect2& A, const t_vect2& D, bool p_garderGauc
 // included) with a straight element.
 void t_bezier::fermer_trous(t_liste_vect2* p_liste) {
     if (f_elements.empty()) return;
-    const double seuil = 1e-6 * PolygonScale(GetPolygone());
-    std::vector<std::unique_ptr<t_element_bezier>> chaine;
-    chaine.reserve(f_elements.size() * 2);
-    t_vect2 finPrecedente = dernier().get_point_controle(3);
+    const double threshold = 1e-6 * PolygonScale(GetPolygone());
+    std::vector<std::unique_ptr<t_element_bezier>> text;
+    text.reserve(f_elements.size() * 2);
+    t_vect2 previousEnd = dernier().get_point_controle(3);
     for (auto& e : f_elements) {
-        const t_vect2 debut = e->get_point_controle(0);
-        if (distance_2d(finPrecedente, debut) > seuil) {
-            chaine.push_back(StraightElement(finPrecedente, debut));
+        const t_vect2 from = e->get_point_controle(0);
+        if (distance_2d(previousEnd, from) > threshold) {
+            text.push_back(StraightElement(previousEnd, from));
             if (p_liste) {
-                p_liste->Ajouter(finPrecedente);
-                p_liste->Ajouter(debut);
+                p_liste->Ajouter(previousEnd);
+                p_liste->Ajouter(from);
             }
         }
-        finPrecedente = e->get_point_controle(3);
-        chaine.push_back(std::move(e));
+        previousEnd = e->get_point_controle(3);
+        text.push_back(std::move(e));
     }
-    f_elements = std::move(chaine);
+    f_elements = std::move(text);
     invalider_courbe();
 }
 
@@ -102,31 +102,31 @@ bool t_bezier::DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, co
     for (std::int32_t i = 0; i + 1 < Q.Count(); ++i)
         if (std::fabs(distance_signee_point_droite_2d(Q[i], p1, p2)) < 1e-5 * scale) C.push_back(Q[i]);
     t_liste_indice indices;
-    t_liste_vect2 croisements;
-    Q.ToutesIntersectionsAvecDroite(p1, vecteur_2d(p1, p2), indices, croisements);
-    for (const t_vect2& X : croisements.points()) {
-        const bool connu = std::any_of(C.begin(), C.end(),
+    t_liste_vect2 crossings;
+    Q.ToutesIntersectionsAvecDroite(p1, vecteur_2d(p1, p2), indices, crossings);
+    for (const t_vect2& X : crossings.points()) {
+        const bool known = std::any_of(C.begin(), C.end(),
                                        [&](const t_vect2& c) { return egaux_2d(c, X, F(1e-5 * scale)); });
-        if (!connu) C.push_back(X);
+        if (!known) C.push_back(X);
     }
     if (C.size() > 1) {
         // Along the line: selection sort on the abscissa along C0 -> C1, the first of equals first.
         const t_vect2 C0 = C[0];
         t_vect2 dir = vecteur_2d(C[0], C[1]);
         normaliser_2d(dir);
-        std::vector<double> cle;
-        for (const t_vect2& P : C) cle.push_back(produit_scalaire_2d(vecteur_2d(C0, P), dir));
+        std::vector<double> key;
+        for (const t_vect2& P : C) key.push_back(produit_scalaire_2d(vecteur_2d(C0, P), dir));
         for (std::size_t i = 0; i + 1 < C.size(); ++i) {
             std::size_t m = i;
             for (std::size_t j = i + 1; j < C.size(); ++j)
-                if (cle[j] < cle[m]) m = j;
+                if (key[j] < key[m]) m = j;
             if (m != i) {
                 const t_vect2 c = C[m];
-                const double k = cle[m];
+                const double k = key[m];
                 C.erase(C.begin() + static_cast<std::ptrdiff_t>(m));
-                cle.erase(cle.begin() + static_cast<std::ptrdiff_t>(m));
+                key.erase(key.begin() + static_cast<std::ptrdiff_t>(m));
                 C.insert(C.begin() + static_cast<std::ptrdiff_t>(i), c);
-                cle.insert(cle.begin() + static_cast<std::ptrdiff_t>(i), k);
+                key.insert(key.begin() + static_cast<std::ptrdiff_t>(i), k);
             }
         }
     }
@@ -149,20 +149,20 @@ bool t_bezier::DecoupeSelonDroiteEtRetourneSegmentsDecoupe(const t_vect2& p1, co
     return coupe;
 }
 
-bool t_bezier::decouper_copie(t_bezier& p_copie, const t_vect2& A, const t_vect2& D, bool p_garderDroite,
+bool t_bezier::decouper_copie(t_bezier& p_copy, const t_vect2& A, const t_vect2& D, bool p_keepRight,
                               t_paths_extraits* p_traces) const {
-    t_intersection_poly_2d res;
-    GetPolygone().IntersectionAvecDroite(A, vecteur_2d(A, D), res);
-    if (!res.ok) return false;
+    t_intersection_poly_2d result;
+    GetPolygone().IntersectionAvecDroite(A, vecteur_2d(A, D), result);
+    if (!result.ok) return false;
     if (p_traces) {
         auto trace = std::make_unique<t_bezier>();
-        trace->ajoute(StraightElement(res.Pt1, res.Pt2));
+        trace->ajoute(StraightElement(result.Pt1, result.Pt2));
         p_traces->push_back(std::move(trace));
     }
-    p_copie.placer_jonction(res.Pt1);
-    p_copie.placer_jonction(res.Pt2);
-    p_copie.garder_cote(A, D, !p_garderDroite);
-    p_copie.fermer_trous(nullptr);
+    p_copy.placer_jonction(result.Pt1);
+    p_copy.placer_jonction(result.Pt2);
+    p_copy.garder_cote(A, D, !p_keepRight);
+    p_copy.fermer_trous(nullptr);
     return true;
 }
 
@@ -187,16 +187,16 @@ std::string t_bezier::Decoupe(const t_vect2& p1, const t_vect2& p2, t_paths_extr
     }
     const t_polygone_2d Q(GetPolygone());
     const double scale = PolygonScale(Q);
-    auto surExtremite = [&](const t_vect2& P) {
+    auto onEnd = [&](const t_vect2& P) {
         return WithinTolerance(P, p1, 1e-6 * scale) || WithinTolerance(P, p2, 1e-6 * scale);
     };
     std::vector<t_vect2> X;
     for (std::int32_t k = 1; k < Q.Count(); ++k) {
         const t_vect2 A = Q[k - 1], B = Q[k];
         t_vect2 I{0, 0};
-        if (surExtremite(A)) {
+        if (onEnd(A)) {
             X.push_back(A);
-        } else if (!surExtremite(B) && intersection_segments_2d(p1, p2, A, B, I)) {
+        } else if (!onEnd(B) && intersection_segments_2d(p1, p2, A, B, I)) {
             X.push_back(I);
         }
     }
@@ -204,7 +204,7 @@ std::string t_bezier::Decoupe(const t_vect2& p1, const t_vect2& p2, t_paths_extr
     // All junctions are placed before any is numbered: a later split would
     // shift the numbers of junctions found before it.
     for (const t_vect2& P : X) placer_jonction(P);
-    std::vector<std::int32_t> jonctions;
+    std::vector<std::int32_t> junctions;
     for (const t_vect2& P : X) {
         std::int32_t j = -1;
         if (WithinTolerance(P, get_point_controle(1), 1e-6 * scale)) {
@@ -213,22 +213,22 @@ std::string t_bezier::Decoupe(const t_vect2& p1, const t_vect2& p2, t_paths_extr
             for (std::int32_t i = 0; i < Count() && j < 0; ++i)
                 if (WithinTolerance(P, get_point_controle(i * 10), 1e-5 * scale)) j = i;
         }
-        jonctions.push_back(j < 0 ? 0 : j);
+        junctions.push_back(j < 0 ? 0 : j);
     }
-    if (X.size() != 2 || jonctions[0] == jonctions[1]) return {};
+    if (X.size() != 2 || junctions[0] == junctions[1]) return {};
     auto piece = [&](std::int32_t de, std::int32_t a) {
         auto b = std::make_unique<t_bezier>();
         for (std::int32_t i = de; i != a; i = (i + 1) % Count())
             b->ajoute(std::make_unique<t_element_bezier>(element(i)));
-        auto fermeture = std::make_unique<t_element_bezier>();
-        fermeture->set_point_controle(0, b->get_point_controle(1));
-        fermeture->set_point_controle(3, b->get_point_controle(0));
-        fermeture->redresse();
-        fermeture->SetSegment(true);
-        b->ajoute(std::move(fermeture));
+        auto closing = std::make_unique<t_element_bezier>();
+        closing->set_point_controle(0, b->get_point_controle(1));
+        closing->set_point_controle(3, b->get_point_controle(0));
+        closing->redresse();
+        closing->SetSegment(true);
+        b->ajoute(std::move(closing));
         return b;
     };
-    liste_bezier_extraite.push_back(piece(jonctions[0], jonctions[1]));
-    liste_bezier_extraite.push_back(piece(jonctions[1], jonctions[0]));
+    liste_bezier_extraite.push_back(piece(junctions[0], junctions[1]));
+    liste_bezier_extraite.push_back(piece(junctions[1], junctions[0]));
     return {};
 }

@@ -12,11 +12,11 @@
 namespace {
 
 // Largest sampling precision a stream may hold.
-constexpr std::int32_t kPrecisionMaxLue = 1000000;
+constexpr std::int32_t kMaxReadPrecision = 1000000;
 
 using tv::F;
 
-void verifier_indice_point(std::int32_t p_indice) {
+void check_index_point(std::int32_t p_indice) {
     if (p_indice < 0 || p_indice > 3) throw EListError::OutOfBounds(p_indice);
 }
 
@@ -25,13 +25,13 @@ void verifier_indice_point(std::int32_t p_indice) {
 // 1e10. A zero-length segment gives the distance to its point.
 float distance_segment(const t_vect2& A, const t_vect2& B, const t_vect2& P) {
     t_vect2 u = vecteur_2d(A, B);
-    const float longueur = normaliser_2d(u);
+    const float length = normaliser_2d(u);
     float d;
-    if (longueur == 0.0f) {
+    if (length == 0.0f) {
         d = distance_2d(P, A);
     } else {
         const float s = produit_scalaire_2d(vecteur_2d(A, P), u);
-        if (s < 0.0f || s > longueur) {
+        if (s < 0.0f || s > length) {
             d = std::fmin(distance_2d(P, A), distance_2d(P, B));
         } else {
             d = distance_point_droite_2d(A, B, P);
@@ -71,12 +71,12 @@ void t_element_bezier::invalider_element() {
 }
 
 t_vect2 t_element_bezier::get_point_controle(std::int32_t p_indice) const {
-    verifier_indice_point(p_indice);
+    check_index_point(p_indice);
     return f_P[static_cast<std::size_t>(p_indice)];
 }
 
 void t_element_bezier::set_point_controle(std::int32_t p_indice, const t_vect2& p_position) {
-    verifier_indice_point(p_indice);
+    check_index_point(p_indice);
     if (f_segment) {
         if (p_indice == 1 || p_indice == 2) return;
         f_P[static_cast<std::size_t>(p_indice)] = p_position;
@@ -142,9 +142,9 @@ t_vect2 t_element_bezier::coordonnees(float p_param) const {
     return r;
 }
 
-std::unique_ptr<t_polygone_2d> t_element_bezier::echantillonner(bool p_deuxPointsSiSegment) const {
+std::unique_ptr<t_polygone_2d> t_element_bezier::echantillonner(bool p_twoPointsIfSegment) const {
     auto poly = std::make_unique<t_polygone_2d>();
-    if (p_deuxPointsSiSegment && f_segment) {
+    if (p_twoPointsIfSegment && f_segment) {
         poly->Ajouter(f_P[0]);
         poly->Ajouter(f_P[3]);
         return poly;
@@ -171,33 +171,33 @@ const t_polygone_2d& t_element_bezier::GetPolygone_precis() const {
 }
 
 float t_element_bezier::temps_correspondant(const t_vect2& p_point) const {
-    double meilleur = 1e10;
-    std::int32_t kMeilleur = 0;
+    double best = 1e10;
+    std::int32_t kBest = 0;
     for (std::int32_t k = 0; k <= f_precision; ++k) {
         const double d = distance_2d(p_point, coordonnees(F(double(k) / f_precision)));
-        if (d < meilleur) {
-            meilleur = d;
-            kMeilleur = k;
+        if (d < best) {
+            best = d;
+            kBest = k;
         }
     }
     if (f_precision <= 0) return 0.0f;
-    return F(double(kMeilleur) / f_precision);
+    return F(double(kBest) / f_precision);
 }
 
 float t_element_bezier::temps_correspondant_precis(const t_vect2& p_point) const {
     if (f_precision < 1) return 0.0f;
-    t_polygone_2d echantillons;
-    t_liste_reels temps;
-    echantillons.reserver(f_precision + 1);
+    t_polygone_2d samples;
+    t_liste_reels time;
+    samples.reserver(f_precision + 1);
     for (std::int32_t k = 0; k <= f_precision; ++k) {
         const float t = F(double(k) / f_precision);
-        echantillons.Ajouter(coordonnees(t));
-        temps.Ajouter(t);
+        samples.Ajouter(coordonnees(t));
+        time.Ajouter(t);
     }
-    const std::int32_t i = echantillons.trouveIndiceDepSegmentPlusProche(p_point);
-    if (i < 0 || i + 1 >= echantillons.Count()) return 0.0f;
-    const t_vect2 A = echantillons[i], B = echantillons[i + 1];
-    const float tA = temps[i], tB = temps[i + 1];
+    const std::int32_t i = samples.trouveIndiceDepSegmentPlusProche(p_point);
+    if (i < 0 || i + 1 >= samples.Count()) return 0.0f;
+    const t_vect2 A = samples[i], B = samples[i + 1];
+    const float tA = time[i], tB = time[i + 1];
     t_vect2 u = vecteur_2d(A, B);
     const float L = normaliser_2d(u);
     if (L == 0.0f) return tA;
@@ -215,14 +215,14 @@ void t_element_bezier::inverser() {
 
 float t_element_bezier::distanceP(const t_vect2& p_point) const {
     if (f_segment) return distance_segment(f_P[0], f_P[3], p_point);
-    float meilleur = 1e10f;
+    float best = 1e10f;
     t_vect2 a = coordonnees(0.0f);
     for (std::int32_t k = 0; k < precision_defaut_bezier; ++k) {
         const t_vect2 b = coordonnees(F(double(k + 1) / precision_defaut_bezier));
-        meilleur = std::fmin(meilleur, distance_segment(a, b, p_point));
+        best = std::fmin(best, distance_segment(a, b, p_point));
         a = b;
     }
-    return meilleur;
+    return best;
 }
 
 float t_element_bezier::distanceCorde() const {
@@ -288,19 +288,19 @@ void t_element_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8&, t_Ree
     }
     const std::int32_t precision = lire_entier_stream(p_stream);
     // Sampling allocates precision + 1 points: a corrupt count must not reach it.
-    if (precision > kPrecisionMaxLue) {
+    if (precision > kMaxReadPrecision) {
         const auto at = static_cast<std::uint64_t>(p_stream.Position() - 4);
         throw EReadError("Bezier element precision out of range", p_stream.Name(), std::nullopt, at);
     }
     const bool segment = lire_booleen_stream(p_stream);
-    float densites[4];
-    for (float& d : densites) d = lire_reel_stream(p_stream, rtExtended);
+    float densities[4];
+    for (float& d : densities) d = lire_reel_stream(p_stream, rtExtended);
     f_P = P;
     f_precision = precision;
     f_segment = segment;
-    f_DensiteP0Av = densites[0];
-    f_DensiteP0Ap = densites[1];
-    f_DensiteP3Av = densites[2];
-    f_DensiteP3Ap = densites[3];
+    f_DensiteP0Av = densities[0];
+    f_DensiteP0Ap = densities[1];
+    f_DensiteP3Av = densities[2];
+    f_DensiteP3Ap = densities[3];
     invalider_element();
 }

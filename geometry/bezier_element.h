@@ -114,7 +114,7 @@ public:
 private:
     void invalider_element();
     void calculer_matrice() const;
-    std::unique_ptr<t_polygone_2d> echantillonner(bool p_deuxPointsSiSegment) const;
+    std::unique_ptr<t_polygone_2d> echantillonner(bool p_twoPointsIfSegment) const;
 
     t_4_points f_P{};
     mutable t_matrice_bezier f_matrice_bezier{};

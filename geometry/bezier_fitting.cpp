@@ -35,9 +35,9 @@ void DegenerateElement(const t_polygone_2d& p_poly, t_element_bezier& E) {
 
 // Flags for the reduction: the first two and the last two points are kept.
 t_liste_Boolean EndFlags(std::int32_t n) {
-    t_liste_Boolean drapeaux;
-    for (std::int32_t i = 0; i < n; ++i) drapeaux.ajouter(i < 2 || i >= n - 2);
-    return drapeaux;
+    t_liste_Boolean flags;
+    for (std::int32_t i = 0; i < n; ++i) flags.ajouter(i < 2 || i >= n - 2);
+    return flags;
 }
 
 }  // namespace
@@ -50,11 +50,11 @@ std::array<double, 4> BernsteinWeights(double t) {
 void parametres_corde(const t_polygone_2d& p_poly, std::int32_t a, std::int32_t c, t_liste_reels& p_liste) {
     p_liste.vider();
     if (c < a) return;
-    std::vector<double> cumul{0.0};
+    std::vector<double> cumulative{0.0};
     for (std::int32_t i = a + 1; i <= c; ++i)
-        cumul.push_back(cumul.back() + distance_2d(p_poly[i - 1], p_poly[i]));
-    const double total = cumul.back();
-    for (double v : cumul) p_liste.Ajouter(total > 0.0 ? F(v / total) : 0.0f);
+        cumulative.push_back(cumulative.back() + distance_2d(p_poly[i - 1], p_poly[i]));
+    const double total = cumulative.back();
+    for (double v : cumulative) p_liste.Ajouter(total > 0.0 ? F(v / total) : 0.0f);
 }
 
 t_vect2 point_de_casteljau(std::int32_t d, const std::array<t_vect2, 4>& p_points, float t) {
@@ -86,11 +86,11 @@ float newton_raphson_point(const t_element_bezier& p_element, const t_vect2& P, 
 }
 
 t_liste_reels reparametrer(const t_polygone_2d& p_poly, const t_element_bezier& p_element,
-                           const t_liste_reels& p_precedent) {
+                           const t_liste_reels& p_previous) {
     t_liste_reels r;
     r.Reserve(p_poly.Count());
     for (std::int32_t k = 0; k < p_poly.Count(); ++k)
-        r.Ajouter(newton_raphson_point(p_element, p_poly[k], p_precedent[k]));
+        r.Ajouter(newton_raphson_point(p_element, p_poly[k], p_previous[k]));
     return r;
 }
 
@@ -173,14 +173,14 @@ void t_element_bezier::FitPoly(const t_polygone_2d& p_poly, std::int32_t p_nbIte
 
 void t_element_bezier::FitPolyMethod2(const t_polygone_2d& p_poly, std::int32_t p_nbIterations) {
     const float pas = p_poly.longueur_dev() / 500.0f;
-    const t_liste_Boolean drapeaux = EndFlags(p_poly.Count());
+    const t_liste_Boolean flags = EndFlags(p_poly.Count());
     t_polygone_2d R;
-    p_poly.simplifier_douglas_peucker(R, false, nullptr, &drapeaux, 0.0f, pas);
-    TPathD chemin;
-    chemin.reserve(R.points().size());
-    for (const t_vect2& p : R.points()) chemin.push_back({double(p[0]) * 1e6, double(p[1]) * 1e6});
-    const double longueurMin = double(R.longueur_dev()) * 1e6 / 10000.0;
-    const TPathD fit = FitCurvePath(chemin, R.IsFerme(1e-8f), 1.0, longueurMin, false, false, p_nbIterations);
+    p_poly.simplifier_douglas_peucker(R, false, nullptr, &flags, 0.0f, pas);
+    TPathD path;
+    path.reserve(R.points().size());
+    for (const t_vect2& p : R.points()) path.push_back({double(p[0]) * 1e6, double(p[1]) * 1e6});
+    const double minLength = double(R.longueur_dev()) * 1e6 / 10000.0;
+    const TPathD fit = FitCurvePath(path, R.IsFerme(1e-8f), 1.0, minLength, false, false, p_nbIterations);
     if (fit.size() < 4) return;  // nothing fitted (too short, or no enclosed area): unchanged
     for (std::int32_t k = 0; k < 4; ++k) {
         const TPointD& q = fit[static_cast<std::size_t>(k)];
@@ -196,22 +196,22 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
         DegenerateElement(p_poly, *this);
         return;
     }
-    t_polygone_2d reduit;
+    t_polygone_2d reduced;
     if (p_simplifyPolyBefore) {
-        const t_liste_Boolean drapeaux = EndFlags(p_poly.Count());
-        p_poly.simplifier_douglas_peucker(reduit, false, nullptr, &drapeaux, 0.0f,
+        const t_liste_Boolean flags = EndFlags(p_poly.Count());
+        p_poly.simplifier_douglas_peucker(reduced, false, nullptr, &flags, 0.0f,
                                           p_poly.longueur_dev() / 10000.0f);
     }
-    const t_polygone_2d& V = p_simplifyPolyBefore ? reduit : p_poly;
+    const t_polygone_2d& V = p_simplifyPolyBefore ? reduced : p_poly;
 
     double S = 0.0;  // kept from one pass to the next, as a pass of no iteration leaves it
-    auto ajuster_par_puissance = [&](std::int32_t M, double puissance, bool contraintes) {
+    auto fit_by_power = [&](std::int32_t M, double puissance, bool contraintes) {
         t_liste_reels u;
         for (std::int32_t r = 0; r < M; ++r) {
             if (r == 0) {
-                t_liste_reels corde;
-                parametres_corde(V, 0, V.Count() - 1, corde);
-                for (float c : corde) {
+                t_liste_reels chord;
+                parametres_corde(V, 0, V.Count() - 1, chord);
+                for (float c : chord) {
                     const double w = puissance < 1.0 ? 1.0 - std::pow(1.0 - c, 2.0 - puissance)
                                                      : std::pow(double(c), puissance);
                     u.Ajouter(F(w));
@@ -230,18 +230,18 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
         }
     };
 
-    const auto demi = static_cast<std::int32_t>(std::nearbyint(p_nbSubLoop / 2.0));  // halves to even
-    double meilleur = 1e10, meilleurePuissance = 0.0;
+    const auto half = static_cast<std::int32_t>(std::nearbyint(p_nbSubLoop / 2.0));  // halves to even
+    double best = 1e10, bestPower = 0.0;
     for (std::int32_t i = 0; i < p_nbLoopPower; ++i) {
         // A single candidate is power 1 (the range formula would divide by zero).
         const double puissance = p_nbLoopPower > 1 ? 0.6 + 0.8 * i / (p_nbLoopPower - 1.0) : 1.0;
-        ajuster_par_puissance(demi, puissance, false);
-        if (S < meilleur) {
-            meilleur = S;
-            meilleurePuissance = puissance;
+        fit_by_power(half, puissance, false);
+        if (S < best) {
+            best = S;
+            bestPower = puissance;
         }
     }
-    if (p_nbLoopPower >= 1) ajuster_par_puissance(p_nbSubLoop, meilleurePuissance, true);
+    if (p_nbLoopPower >= 1) fit_by_power(p_nbSubLoop, bestPower, true);
 }
 
 void t_bezier::FitPoly(const t_polygone_2d& p_poly) {

@@ -28,7 +28,7 @@ float newton_raphson_point(const t_element_bezier& p_element, const t_vect2& P, 
 
 // One Newton step for every point, ends included.
 t_liste_reels reparametrer(const t_polygone_2d& p_poly, const t_element_bezier& p_element,
-                           const t_liste_reels& p_precedent);
+                           const t_liste_reels& p_previous);
 
 // Sets the element from the polyline's ends and the least-squares handle
 // lengths along the end tangents T1 and T2 (handles of a third of the chord

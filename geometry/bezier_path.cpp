@@ -16,7 +16,7 @@ t_vect2 plus(const t_vect2& a, const t_vect2& b) {
     return {F(double(a[0]) + b[0]), F(double(a[1]) + b[1])};
 }
 
-t_vect2 fois(const t_vect2& v, double k) {
+t_vect2 times(const t_vect2& v, double k) {
     return {F(v[0] * k), F(v[1] * k)};
 }
 
@@ -40,10 +40,10 @@ void t_bezier::transferer(const t_bezier& p_source, bool p_transfertOnlyProperti
     if (&p_source == this) return;
     if (!p_transfertOnlyProperties) {
         const std::size_t n = p_source.f_elements.size();
-        const std::size_t communs = std::min(n, f_elements.size());
-        for (std::size_t i = 0; i < communs; ++i) f_elements[i]->transferer(*p_source.f_elements[i]);
-        f_elements.resize(communs);
-        for (std::size_t i = communs; i < n; ++i)
+        const std::size_t common = std::min(n, f_elements.size());
+        for (std::size_t i = 0; i < common; ++i) f_elements[i]->transferer(*p_source.f_elements[i]);
+        f_elements.resize(common);
+        for (std::size_t i = common; i < n; ++i)
             f_elements.push_back(std::make_unique<t_element_bezier>(*p_source.f_elements[i]));
     }
     f_ferme = p_source.f_ferme;
@@ -91,8 +91,8 @@ void t_bezier::insere_au_debut_sans_modifier(std::unique_ptr<t_element_bezier> p
         p_element->redresse();
         f_elements.push_back(std::move(p_element));
     } else {
-        const t_vect2 debut = premier().get_point_controle(0);
-        p_element->set_point_controle(3, debut);
+        const t_vect2 from = premier().get_point_controle(0);
+        p_element->set_point_controle(3, from);
         f_elements.insert(f_elements.begin(), std::move(p_element));
     }
     invalider_courbe();
@@ -103,15 +103,15 @@ void t_bezier::insere(std::int32_t p_indice, std::unique_ptr<t_element_bezier> p
     t_element_bezier& E = *p_element;
     if (p_indice > Count() - 1) {
         if (p_indice != 0 && !f_elements.empty()) {
-            const t_vect2 fin = dernier().get_point_controle(3);
-            E.set_point_controle(0, fin);
-            E.set_point_controle(3, fin);
+            const t_vect2 to = dernier().get_point_controle(3);
+            E.set_point_controle(0, to);
+            E.set_point_controle(3, to);
         }
         f_elements.push_back(std::move(p_element));
     } else {
-        const t_vect2 debut = element(p_indice).get_point_controle(0);
-        E.set_point_controle(0, debut);
-        E.set_point_controle(3, debut);
+        const t_vect2 from = element(p_indice).get_point_controle(0);
+        E.set_point_controle(0, from);
+        E.set_point_controle(3, from);
         f_elements.insert(f_elements.begin() + p_indice, std::move(p_element));
     }
     E.redresse();
@@ -133,42 +133,42 @@ void t_bezier::AjouteBezier(const t_bezier& p_bezier, bool p_SensInverse) {
 }
 
 void t_bezier::InsereBezierAuDebut(const t_bezier& p_bezier, bool p_SensInverse) {
-    std::vector<std::unique_ptr<t_element_bezier>> devant;
+    std::vector<std::unique_ptr<t_element_bezier>> ahead;
     const std::int32_t n = p_bezier.Count();
     for (std::int32_t k = 0; k < n; ++k) {
         const std::int32_t i = p_SensInverse ? n - 1 - k : k;
         auto e = std::make_unique<t_element_bezier>(*p_bezier.f_elements[static_cast<std::size_t>(i)]);
         if (p_SensInverse) e->inverser();
-        devant.push_back(std::move(e));
+        ahead.push_back(std::move(e));
     }
-    for (auto& e : f_elements) devant.push_back(std::move(e));
-    f_elements = std::move(devant);
+    for (auto& e : f_elements) ahead.push_back(std::move(e));
+    f_elements = std::move(ahead);
     invalider_courbe();
 }
 
 void t_bezier::initialise_from_poly(const t_polygone_2d& p_source) {
     f_elements.clear();
     const std::int32_t n = p_source.Count();
-    auto droit = [](const t_vect2& a, const t_vect2& b) {
+    auto straight = [](const t_vect2& a, const t_vect2& b) {
         auto e = std::make_unique<t_element_bezier>();
         e->SetSegment(true);
         e->set_point_controle(0, a);
         e->set_point_controle(3, b);
         return e;
     };
-    if (n == 1) f_elements.push_back(droit(p_source[0], p_source[0]));
+    if (n == 1) f_elements.push_back(straight(p_source[0], p_source[0]));
     f_elements.reserve(static_cast<std::size_t>(std::max(n - 1, 0)));
-    for (std::int32_t i = 0; i + 1 < n; ++i) f_elements.push_back(droit(p_source[i], p_source[i + 1]));
+    for (std::int32_t i = 0; i + 1 < n; ++i) f_elements.push_back(straight(p_source[i], p_source[i + 1]));
     invalider_courbe();
 }
 
 void t_bezier::fermer() {
-    const t_vect2 debut = get_point_controle(0), fin = get_point_controle(1);
-    if (!f_elements.empty() && distance_2d(debut, fin) > 1e-9f) {
+    const t_vect2 from = get_point_controle(0), to = get_point_controle(1);
+    if (!f_elements.empty() && distance_2d(from, to) > 1e-9f) {
         auto e = std::make_unique<t_element_bezier>();
         e->SetSegment(true);
-        e->set_point_controle(0, fin);
-        e->set_point_controle(3, debut);
+        e->set_point_controle(0, to);
+        e->set_point_controle(3, from);
         ajoute(std::move(e));
     }
     f_ferme = true;
@@ -313,11 +313,11 @@ void t_bezier::set_point_controle(std::int32_t p_indice, const t_vect2& p_positi
     set_point_controle_jonction(i, s, p_position);
 }
 
-void t_bezier::set_point_controle_jonction(std::int32_t p_jonction, std::int32_t p_sousCode,
+void t_bezier::set_point_controle_jonction(std::int32_t p_junction, std::int32_t p_subCode,
                                            const t_vect2& N) {
-    t_element_bezier& A = element(p_jonction - 1);
-    t_element_bezier& B = element(p_jonction);
-    switch (p_sousCode) {
+    t_element_bezier& A = element(p_junction - 1);
+    t_element_bezier& B = element(p_junction);
+    switch (p_subCode) {
         case 0: {
             const t_vect2 d = vecteur_2d(A.get_point_controle(3), N);
             const t_vect2 a2 = plus(A.get_point_controle(2), d);
@@ -333,19 +333,19 @@ void t_bezier::set_point_controle_jonction(std::int32_t p_jonction, std::int32_t
             const t_vect2 u = vecteur_2d(A.get_point_controle(3), A.get_point_controle(2));
             const t_vect2 v = vecteur_2d(B.get_point_controle(0), B.get_point_controle(1));
             const double la = norme_2d(u), lb = norme_2d(v);
-            if (p_sousCode == 1) {
+            if (p_subCode == 1) {
                 const t_vect2 w = vecteur_2d(B.get_point_controle(0), N);
                 A.set_point_controle(2, plus(A.get_point_controle(3), w));
                 // A zero-length moved handle gives no ratio: the opposite one stays.
                 if (la > 0.0)
                     B.set_point_controle(1, plus(B.get_point_controle(0),
-                                                 fois(rotation_2d_copie(w, angle_signe_2d(u, v)), lb / la)));
+                                                 times(rotation_2d_copie(w, angle_signe_2d(u, v)), lb / la)));
             } else {
                 const t_vect2 w = vecteur_2d(A.get_point_controle(3), N);
                 B.set_point_controle(1, plus(B.get_point_controle(0), w));
                 if (lb > 0.0)
                     A.set_point_controle(2, plus(A.get_point_controle(3),
-                                                 fois(rotation_2d_copie(w, angle_signe_2d(v, u)), la / lb)));
+                                                 times(rotation_2d_copie(w, angle_signe_2d(v, u)), la / lb)));
             }
             break;
         }
@@ -373,7 +373,7 @@ void t_bezier::reconstruireElements() {
 }
 
 t_vect2 t_bezier::pointLePlusProche(const t_vect2& p_point) const {
-    t_vect2 meilleur{1e10f, 1e10f};
+    t_vect2 best{1e10f, 1e10f};
     float dmin = 1e10f;
     for (const auto& e : f_elements) {
         for (std::int32_t k : {0, 3}) {
@@ -381,24 +381,24 @@ t_vect2 t_bezier::pointLePlusProche(const t_vect2& p_point) const {
             const float d = distance_2d(p_point, P);
             if (d < dmin) {
                 dmin = d;
-                meilleur = P;
+                best = P;
             }
         }
     }
-    return meilleur;
+    return best;
 }
 
 std::int32_t t_bezier::indicePointLePlusProche(const t_vect2& p_point) const {
     double dmin = 1e15;
-    std::int32_t meilleur = 0;
+    std::int32_t best = 0;
     for (std::int32_t i = 0; i < Count(); ++i) {
         const double d = distance_carre_2d(p_point, element(i).get_point_controle(0));
         if (d < dmin) {
             dmin = d;
-            meilleur = i;
+            best = i;
         }
     }
-    return meilleur * 10;
+    return best * 10;
 }
 
 std::int32_t t_bezier::IndicePtPrecedent(std::int32_t p_indice, bool p_bezierFerme) const {
@@ -451,16 +451,16 @@ t_vect2 t_bezier::coordonnees(float p_param) const {
 
 float t_bezier::temps_correspondant(const t_vect2& p_point) const {
     constexpr std::int32_t n = precision_defaut_bezier * 500;
-    double meilleur = 1e10;
-    std::int32_t kMeilleur = 0;
+    double best = 1e10;
+    std::int32_t kBest = 0;
     for (std::int32_t k = 0; k <= n; ++k) {
         const double d = distance_2d(p_point, coordonnees(F(double(k) / n)));
-        if (d < meilleur) {
-            meilleur = d;
-            kMeilleur = k;
+        if (d < best) {
+            best = d;
+            kBest = k;
         }
     }
-    return F(double(kMeilleur) / n);
+    return F(double(kBest) / n);
 }
 
 std::int32_t t_bezier::IndiceEtTempsElementCorrespondant(float p_param, float& p_tcorresp) const {
@@ -490,9 +490,9 @@ std::int32_t t_bezier::diviser(float p_param) {
     const t_vect2 M = lerp(S1, S2);
     t_element_bezier& G = element(k);
     t_element_bezier& D = element(k + 1);
-    const t_4_points gauche{Q[0], R1, S1, M}, droite{M, S2, R3, Q[3]};
+    const t_4_points gauche{Q[0], R1, S1, M}, line{M, S2, R3, Q[3]};
     for (std::int32_t i = 0; i < 4; ++i) G.set_point_controle(i, gauche[static_cast<std::size_t>(i)]);
-    for (std::int32_t i = 0; i < 4; ++i) D.set_point_controle(i, droite[static_cast<std::size_t>(i)]);
+    for (std::int32_t i = 0; i < 4; ++i) D.set_point_controle(i, line[static_cast<std::size_t>(i)]);
     if (segment) {
         G.SetSegment(true);
         D.SetSegment(true);
@@ -587,16 +587,16 @@ bool t_bezier::IsSimilar(const t_bezier& p_source, float p_seuilDist) const {
 
 // ---- Polygons and measures ----
 
-std::unique_ptr<t_polygone_2d> t_bezier::calculer_polygone(bool p_precis) const {
+std::unique_ptr<t_polygone_2d> t_bezier::calculer_polygone(bool p_precise) const {
     auto poly = std::make_unique<t_polygone_2d>();
-    bool premierPoint = true;
+    bool firstPoint = true;
     for (const auto& e : f_elements) {
-        const t_polygone_2d& p = p_precis ? e->GetPolygone_precis() : e->GetPolygone();
+        const t_polygone_2d& p = p_precise ? e->GetPolygone_precis() : e->GetPolygone();
         const auto& pts = p.points();
         if (pts.empty()) continue;
-        if (premierPoint) {
+        if (firstPoint) {
             poly->Ajouter(pts.front());
-            premierPoint = false;
+            firstPoint = false;
         }
         for (std::size_t k = 1; k < pts.size(); ++k) poly->Ajouter(pts[k]);
     }

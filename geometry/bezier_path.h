@@ -116,7 +116,7 @@ public:
 
     // ---- Attributes ----
     bool ferme() const { return f_ferme; }
-    void set_ferme(bool p_ferme) { f_ferme = p_ferme; }
+    void set_ferme(bool p_closed) { f_ferme = p_closed; }
     const std::string& BezierLayerIdent() const { return f_BezierLayerIdent; }
     void SetBezierLayerIdent(const std::string& p_layer) { f_BezierLayerIdent = p_layer; }
     float Width() const { return f_width; }
@@ -176,9 +176,9 @@ private:
     t_element_bezier& element(std::int32_t p_indice) const;
     t_element_bezier& premier() const { return *f_elements.front(); }
     t_element_bezier& dernier() const { return *f_elements.back(); }
-    void set_point_controle_jonction(std::int32_t p_jonction, std::int32_t p_sousCode,
+    void set_point_controle_jonction(std::int32_t p_junction, std::int32_t p_subCode,
                                      const t_vect2& p_position);
-    std::unique_ptr<t_polygone_2d> calculer_polygone(bool p_precis) const;
+    std::unique_ptr<t_polygone_2d> calculer_polygone(bool p_precise) const;
     // Sum of the elements' revisions: it grows whenever an element held by
     // the path is edited directly through get_element.
     std::uint64_t revision_elements() const;
@@ -188,12 +188,12 @@ private:
     void transformer_points(Fonction p_fonction);
     // Cutting steps.
     void placer_jonction(const t_vect2& p_point);
-    void garder_cote(const t_vect2& A, const t_vect2& D, bool p_garderGauche);
+    void garder_cote(const t_vect2& A, const t_vect2& D, bool p_keepLeft);
     void fermer_trous(t_liste_vect2* p_liste);
-    bool decouper_copie(t_bezier& p_copie, const t_vect2& A, const t_vect2& D, bool p_garderDroite,
+    bool decouper_copie(t_bezier& p_copy, const t_vect2& A, const t_vect2& D, bool p_keepRight,
                         t_paths_extraits* p_traces) const;
     // Smoothing step: the turn at junction j between the nearest non-degenerate elements.
-    float angle_coin_jonction(std::int32_t p_jonction) const;
+    float angle_coin_jonction(std::int32_t p_junction) const;
 
     std::vector<std::unique_ptr<t_element_bezier>> f_elements;
     t_liste_indice f_ind_pt_select;

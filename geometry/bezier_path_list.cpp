@@ -10,7 +10,7 @@ namespace {
 
 // Smallest path record: tag, empty selection, precision, flags, layer block,
 // width, colour and element count.
-constexpr std::size_t kCheminMin = 9 + 4 + 4 + 1 + 256 + 10 + 3 + 1 + 4;
+constexpr std::size_t kMinPath = 9 + 4 + 4 + 1 + 256 + 10 + 3 + 1 + 4;
 
 }  // namespace
 
@@ -112,35 +112,35 @@ void t_liste_bezier::TrouverOrdre(t_liste_indice& p_listeOrdonnee, t_liste_Boole
                                   const t_vect2& p_PtDepart, std::int32_t p_methode) const {
     p_listeOrdonnee.vider();
     p_listeSens.vider();
-    std::vector<std::int32_t> restants;
-    for (std::int32_t i = 0; i < Count(); ++i) restants.push_back(i);
+    std::vector<std::int32_t> remaining;
+    for (std::int32_t i = 0; i < Count(); ++i) remaining.push_back(i);
     t_vect2 c = p_PtDepart;
-    while (!restants.empty()) {
-        std::size_t choisi = 0;
+    while (!remaining.empty()) {
+        std::size_t chosen = 0;
         double dmin = 0.0;
-        for (std::size_t r = 0; r < restants.size(); ++r) {
-            const t_bezier& B = *f_paths[static_cast<std::size_t>(restants[r])];
+        for (std::size_t r = 0; r < remaining.size(); ++r) {
+            const t_bezier& B = *f_paths[static_cast<std::size_t>(remaining[r])];
             t_vect2 ref;
             if (p_methode != 0) {
-                const t_vect2 debut = B.get_point_controle(0), fin = B.get_point_controle(1);
-                ref = distance_carre_2d(c, fin) > distance_carre_2d(c, debut) ? debut : fin;
+                const t_vect2 from = B.get_point_controle(0), end = B.get_point_controle(1);
+                ref = distance_carre_2d(c, end) > distance_carre_2d(c, from) ? from : end;
             } else {
                 ref = B.GetPolygone().Count() > 0 ? B.GetPolygone().PointIndiceMilieu() : t_vect2{0.0f, 0.0f};
             }
             const double d = distance_carre_2d(c, ref);
             if (r == 0 || d < dmin) {
                 dmin = d;
-                choisi = r;
+                chosen = r;
             }
         }
-        const std::int32_t indice = restants[choisi];
-        const t_bezier& B = *f_paths[static_cast<std::size_t>(indice)];
-        const t_vect2 debut = B.get_point_controle(0), fin = B.get_point_controle(1);
-        const bool sens = distance_carre_2d(c, fin) > distance_carre_2d(c, debut);
-        c = sens ? fin : debut;
-        p_listeOrdonnee.ajouter(indice);
-        p_listeSens.ajouter(sens);
-        restants.erase(restants.begin() + static_cast<std::ptrdiff_t>(choisi));
+        const std::int32_t index = remaining[chosen];
+        const t_bezier& B = *f_paths[static_cast<std::size_t>(index)];
+        const t_vect2 from = B.get_point_controle(0), end = B.get_point_controle(1);
+        const bool direction = distance_carre_2d(c, end) > distance_carre_2d(c, from);
+        c = direction ? end : from;
+        p_listeOrdonnee.ajouter(index);
+        p_listeSens.ajouter(direction);
+        remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(chosen));
     }
 }
 
@@ -155,14 +155,14 @@ void t_liste_bezier::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_
 
 void t_liste_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType) {
-    const std::int32_t n = tv::ReadListCount(p_stream, kCheminMin);
+    const std::int32_t n = tv::ReadListCount(p_stream, kMinPath);
     if (n < 0) throw tv::ListCapacityError(p_stream, n);
-    std::vector<std::unique_ptr<t_bezier>> lus;
-    lus.reserve(static_cast<std::size_t>(n));
+    std::vector<std::unique_ptr<t_bezier>> read;
+    read.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         auto p = std::make_unique<t_bezier>();
         p->Lire_Stream(p_stream, p_version, p_reelType);
-        lus.push_back(std::move(p));
+        read.push_back(std::move(p));
     }
-    f_paths = std::move(lus);
+    f_paths = std::move(read);
 }

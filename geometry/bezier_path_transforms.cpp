@@ -13,7 +13,7 @@ namespace {
 
 using tv::F;
 
-t_vect2 tourner_polaire(const t_vect2& P, const t_vect2& centre, double angle) {
+t_vect2 rotate_polar(const t_vect2& P, const t_vect2& centre, double angle) {
     const double r = distance_2d(P, centre);
     const double phi = double(angle_signe_2d(vect2_X, vecteur_2d(centre, P))) + angle;
     return {F(centre[0] + r * std::cos(phi)), F(centre[1] + r * std::sin(phi))};
@@ -24,14 +24,12 @@ t_vect2 tourner_polaire(const t_vect2& P, const t_vect2& centre, double angle) {
 template <class Fonction>
 void t_bezier::transformer_points(Fonction p_fonction) {
     if (f_elements.empty()) return;
-    auto appliquer = [&](std::int32_t code) {
-        set_point_controle(code, p_fonction(get_point_controle(code)));
-    };
-    for (std::int32_t code : {5, 8, 3, 4}) appliquer(code);
+    auto apply = [&](std::int32_t code) { set_point_controle(code, p_fonction(get_point_controle(code))); };
+    for (std::int32_t code : {5, 8, 3, 4}) apply(code);
     for (std::int32_t i = 1; i < Count(); ++i) {
-        appliquer(i * 10 + 5);
-        appliquer(i * 10 + 6);
-        appliquer(i * 10 + 7);
+        apply(i * 10 + 5);
+        apply(i * 10 + 6);
+        apply(i * 10 + 7);
     }
     invalider_courbe();
 }
@@ -80,12 +78,12 @@ void t_bezier::ChangeEchelleXY(float p_Coeff) {
 void t_bezier::RotationHoriz(const t_vect2& p1, const t_vect2& p2) {
     const t_vect2 v = vecteur_2d(p1, p2);
     const double angle = angle_signe_2d(v, t_vect2{norme_2d(v), 0.0f});
-    transformer_points([&](const t_vect2& P) { return tourner_polaire(P, p1, angle); });
+    transformer_points([&](const t_vect2& P) { return rotate_polar(P, p1, angle); });
 }
 
 void t_bezier::Rotation3pts(const t_vect2& p1, const t_vect2& p2, const t_vect2& p3) {
     const double angle = angle_signe_2d(vecteur_2d(p1, p2), vecteur_2d(p1, p3));
-    transformer_points([&](const t_vect2& P) { return tourner_polaire(P, p1, angle); });
+    transformer_points([&](const t_vect2& P) { return rotate_polar(P, p1, angle); });
 }
 
 void t_bezier::inverser() {
@@ -98,14 +96,14 @@ void t_bezier::inverser() {
 
 void t_bezier::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_version,
                                  t_ReelTypeEnum p_reelType) const {
-    tv::ShortStringBlock calque{};
-    chaine_vers_shortstring(f_BezierLayerIdent, calque);  // refuses an over-long layer before writing
+    tv::ShortStringBlock layer{};
+    chaine_vers_shortstring(f_BezierLayerIdent, layer);  // refuses an over-long layer before writing
     tv::MemoryStream buffer;
-    tv::WriteChaine8(buffer, p_version);
+    tv::WriteString8(buffer, p_version);
     f_ind_pt_select.ecrire_sur_stream(buffer);
     ecrire_entier_stream(buffer, f_precision);
     ecrire_booleen_stream(buffer, f_ferme);
-    ecrire_shortstring_stream(buffer, calque);
+    ecrire_shortstring_stream(buffer, layer);
     ecrire_reel_stream(buffer, rtExtended, f_width);
     ecrire_octet_stream(buffer, f_couleur.R);
     ecrire_octet_stream(buffer, f_couleur.G);
@@ -117,19 +115,19 @@ void t_bezier::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_versio
 }
 
 void t_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) {
-    (void)tv::ReadChaine8(p_stream);  // the tag is read and not used: no field depends on it
+    (void)tv::ReadString8(p_stream);  // the tag is read and not used: no field depends on it
     t_liste_indice selection;
     selection.Lire_Stream(p_stream);
     const std::int32_t precision = lire_entier_stream(p_stream);
-    const bool ferme = lire_booleen_stream(p_stream);
-    tv::ShortStringBlock calque{};
-    lire_shortstring_stream(p_stream, calque);
-    const float largeur = lire_reel_stream(p_stream, rtExtended);
-    t_coulRGB couleur;
-    couleur.R = lire_octet_stream(p_stream);
-    couleur.G = lire_octet_stream(p_stream);
-    couleur.B = lire_octet_stream(p_stream);
-    const bool tangentes = lire_booleen_stream(p_stream);
+    const bool closed = lire_booleen_stream(p_stream);
+    tv::ShortStringBlock layer{};
+    lire_shortstring_stream(p_stream, layer);
+    const float width = lire_reel_stream(p_stream, rtExtended);
+    t_coulRGB colour;
+    colour.R = lire_octet_stream(p_stream);
+    colour.G = lire_octet_stream(p_stream);
+    colour.B = lire_octet_stream(p_stream);
+    const bool tangents = lire_booleen_stream(p_stream);
     const std::int32_t n = tv::ReadListCount(p_stream, t_element_bezier::kTailleEnregistrement);
     if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<std::unique_ptr<t_element_bezier>> elements;
@@ -141,11 +139,11 @@ void t_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version, t_R
     }
     f_ind_pt_select.transfererFrom(selection);
     f_precision = precision;
-    f_ferme = ferme;
-    f_BezierLayerIdent = tv::ShortStringBytes(calque);
-    f_width = largeur;
-    f_couleur = couleur;
-    f_updateTangents = tangentes;
+    f_ferme = closed;
+    f_BezierLayerIdent = tv::ShortStringBytes(layer);
+    f_width = width;
+    f_couleur = colour;
+    f_updateTangents = tangents;
     f_elements = std::move(elements);
     invalider_courbe();
 }

@@ -11,8 +11,8 @@
 
 namespace tv::bezier_support {
 
-// Removes, in place, inner vertices that turn less than p_seuilDegres and
+// Removes, in place, inner vertices that turn less than p_degreeThreshold and
 // whose neighbours are closer than a fiftieth of the frame's diagonal.
-void RemoveFlatVertices(t_polygone_2d& p_poly, float p_seuilDegres);
+void RemoveFlatVertices(t_polygone_2d& p_poly, float p_degreeThreshold);
 
 }  // namespace tv::bezier_support

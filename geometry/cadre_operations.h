@@ -4,7 +4,7 @@
 #include "foundation/value_types.h"
 #include "geometry/cadre.h"
 
-// p_cadre becomes the union of both frames; hauteur and largeur follow.
-void agrandir_cadre(t_cadre& p_cadre, const t_cadre& p_autre);
+// p_frame becomes the union of both frames; hauteur and largeur follow.
+void agrandir_cadre(t_cadre& p_frame, const t_cadre& p_autre);
 // minX <= x <= MaxX and minY <= y <= MaxY, bounds included.
-bool est_dans_cadre(const t_cadre& p_cadre, const t_vect2& p_point);
+bool est_dans_cadre(const t_cadre& p_frame, const t_vect2& p_point);

@@ -231,11 +231,11 @@ const t_liste_segments& t_courbe::Maillage_Gauss() const {
             x = F(x + pas_maillage_gauss(F(x)));
         }
         params.push_back(x);
-        const double fin = x;
-        for (double& p : params) p = F(p / fin);
+        const double end = x;
+        for (double& p : params) p = F(p / end);
         auto mesh = std::make_unique<t_liste_segments>();
-        t_Segment dernier{};
-        t_vect2 v_dernier{};
+        t_Segment last{};
+        t_vect2 v_last{};
         for (std::size_t i = 0; i + 1 < params.size(); ++i) {
             t_Segment s;
             const float t0 = F(params[i]), t1 = F(params[i + 1]);
@@ -247,15 +247,15 @@ const t_liste_segments& t_courbe::Maillage_Gauss() const {
             s.Normale = perpendiculaire_2d(v, true);
             normaliser_2d(s.Normale);
             mesh->ajouter(s);
-            dernier = s;
-            v_dernier = v;
+            last = s;
+            v_last = v;
         }
         t_Segment s;
-        s.Pt1 = dernier.Pt2;
-        s.Pt2 = {F(s.Pt1[0] + 0.1 * v_dernier[0]), F(s.Pt1[1] + 0.1 * v_dernier[1])};
+        s.Pt1 = last.Pt2;
+        s.Pt2 = {F(s.Pt1[0] + 0.1 * v_last[0]), F(s.Pt1[1] + 0.1 * v_last[1])};
         s.milieu = milieu_2d(s.Pt1, s.Pt2);
-        s.Longueur = F(0.1 * norme_2d(v_dernier));
-        s.Normale = dernier.Normale;
+        s.Longueur = F(0.1 * norme_2d(v_last));
+        s.Normale = last.Normale;
         mesh->ajouter(s);
         f_Maillage_Gauss = std::move(mesh);
     }
@@ -304,9 +304,9 @@ void t_courbe::calculer_polygone2d_adim(t_polygone_2d& p_dest, std::int32_t p_pr
 t_vect3 t_courbe::Point_a_pos(float p_pos) const {
     if (!f_CourbeParametree) return Point_a(p_pos);
     const t_vect3 origine = Creux_to_point(p_pos, 0.0f);
-    t_intersection_poly_3d res;
-    Polygone3d().IntersectionAvecPlan(origine, VectCordeAdim(), 2, res);
-    if (res.nb >= 1) return res.Pt1;
+    t_intersection_poly_3d result;
+    Polygone3d().IntersectionAvecPlan(origine, VectCordeAdim(), 2, result);
+    if (result.nb >= 1) return result.Pt1;
     return p_pos > 0.99999f ? f_point2 : f_point1;
 }
 

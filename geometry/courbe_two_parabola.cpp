@@ -14,9 +14,9 @@ namespace {
 using tv::F;
 
 // Tags later than this carry the CourbeParametree byte.
-constexpr const char* version_courbe_parametree = "02092009";
+constexpr const char* parametric_curve_version = "02092009";
 
-t_vect3 direction_perpendiculaire(const t_vect3& p_p1, const t_vect3& p_p2) {
+t_vect3 perpendicular_direction(const t_vect3& p_p1, const t_vect3& p_p2) {
     const t_vect2 d = perpendiculaire_2d({p_p2[0] - p_p1[0], p_p2[1] - p_p1[1]}, true);
     return {d[0], d[1], 0.0f};
 }
@@ -44,11 +44,11 @@ std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::convertir(const t_courbe
         return nullptr;
     }
     if (type != bezier && type != spolaire) return nullptr;
-    auto courbe =
+    auto curve =
         std::make_unique<t_courbe_parabolik>(p_courbe.Point1(), p_courbe.Point2(), p_courbe.vectdir());
     const t_vect2 pole = p_courbe.Creux_max(100);
-    courbe->set_vapo(pole[1], pole[0]);
-    return courbe;
+    curve->set_vapo(pole[1], pole[0]);
+    return curve;
 }
 
 std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::loadfromStream_pse(tv::Stream& p_stream,
@@ -60,26 +60,26 @@ std::unique_ptr<t_courbe_parabolik> t_courbe_parabolik::loadfromStream_pse(tv::S
     // no half-read curve.
     const float va = lire_reel_stream(p_stream, p_reelType);
     const float po = lire_reel_stream(p_stream, p_reelType);
-    bool parametree = false;
-    const bool avec_octet = est_version_posterieure_chaine8(version_courbe_parametree, p_version);
-    if (avec_octet) parametree = lire_octet_stream(p_stream) != 0;
-    auto courbe = std::make_unique<t_courbe_parabolik>(p_p1, p_p2, direction_perpendiculaire(p_p1, p_p2));
-    if (avec_octet) courbe->SetCourbeParametree(parametree);
-    courbe->set_vapo(va, po);
-    return courbe;
+    bool parametric = false;
+    const bool with_byte = est_version_posterieure_chaine8(parametric_curve_version, p_version);
+    if (with_byte) parametric = lire_octet_stream(p_stream) != 0;
+    auto curve = std::make_unique<t_courbe_parabolik>(p_p1, p_p2, perpendicular_direction(p_p1, p_p2));
+    if (with_byte) curve->SetCourbeParametree(parametric);
+    curve->set_vapo(va, po);
+    return curve;
 }
 
 void t_courbe_parabolik::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_version,
                                            t_ReelTypeEnum p_reelType) const {
     ecrire_reel_stream(p_stream, p_reelType, f_Va);
     ecrire_reel_stream(p_stream, p_reelType, f_Po);
-    if (est_version_posterieure_chaine8(version_courbe_parametree, p_version))
+    if (est_version_posterieure_chaine8(parametric_curve_version, p_version))
         ecrire_octet_stream(p_stream, f_CourbeParametree ? 1 : 0);
 }
 
-void t_courbe_parabolik::ecrire_sur_disque(tv::Stream& p_fichier) const {
-    tv::WriteFloat32(p_fichier, f_Va);
-    tv::WriteFloat32(p_fichier, f_Po);
+void t_courbe_parabolik::ecrire_sur_disque(tv::Stream& p_file) const {
+    tv::WriteFloat32(p_file, f_Va);
+    tv::WriteFloat32(p_file, f_Po);
 }
 
 void t_courbe_parabolik::SetVa(float p_va) {
@@ -117,11 +117,11 @@ void t_courbe_parabolik::set_point_controle(std::int32_t p_indice, const t_vect2
     switch (p_indice) {
         case 0:
             SetPoint1({p_position[0], p_position[1], 0.0f});
-            SetVectdir(direction_perpendiculaire(f_point1, f_point2));
+            SetVectdir(perpendicular_direction(f_point1, f_point2));
             break;
         case 2:
             SetPoint2({p_position[0], p_position[1], 0.0f});
-            SetVectdir(direction_perpendiculaire(f_point1, f_point2));
+            SetVectdir(perpendicular_direction(f_point1, f_point2));
             break;
         case 1:
         case 7: {
@@ -198,17 +198,17 @@ t_vect2 t_courbe_parabolik::get_point_controle_adim(std::int32_t p_indice) const
 
 void t_courbe_parabolik::etirer(const t_vect3& p_point1, const t_vect3& p_point2) {
     const float lc = Lc();
-    const double nouvelle = distance_3d(p_point1, p_point2);
+    const double created = distance_3d(p_point1, p_point2);
     // A zero chord has no ratio: only the end points move.
-    if (lc > 0.0f && nouvelle > 0.0) {
-        const double ratio = nouvelle / lc;
+    if (lc > 0.0f && created > 0.0) {
+        const double ratio = created / lc;
         f_Va = F(f_Va / ratio);
         f_vectdir = {F(f_vectdir[0] * ratio), F(f_vectdir[1] * ratio), F(f_vectdir[2] * ratio)};
     }
-    const double produit =
+    const double product =
         (static_cast<double>(p_point2[0]) - p_point1[0]) * (static_cast<double>(f_point2[0]) - f_point1[0]) +
         (static_cast<double>(p_point2[1]) - p_point1[1]) * (static_cast<double>(f_point2[1]) - f_point1[1]);
-    if (produit < 0.0) {
+    if (product < 0.0) {
         SetPoint1(p_point2);
         SetPoint2(p_point1);
     } else {

@@ -32,7 +32,7 @@ public:
                                                                   t_ReelTypeEnum p_reelType);
     void ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum p_reelType) const;
     // Va then Po as two 4-byte reals.
-    void ecrire_sur_disque(tv::Stream& p_fichier) const;
+    void ecrire_sur_disque(tv::Stream& p_file) const;
 
     float Va() const { return f_Va; }
     float Po() const { return f_Po; }

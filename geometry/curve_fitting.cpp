@@ -6,22 +6,22 @@
 
 namespace {
 
-TPointD Moins(const TPointD& a, const TPointD& b) {
+TPointD Minus(const TPointD& a, const TPointD& b) {
     return {a.X - b.X, a.Y - b.Y};
 }
 TPointD Plus(const TPointD& a, const TPointD& b) {
     return {a.X + b.X, a.Y + b.Y};
 }
-TPointD Fois(const TPointD& a, double k) {
+TPointD Times(const TPointD& a, double k) {
     return {a.X * k, a.Y * k};
 }
 TPointD Oppose(const TPointD& a) {
     return {-a.X, -a.Y};
 }
-double Scalaire(const TPointD& a, const TPointD& b) {
+double Dot(const TPointD& a, const TPointD& b) {
     return a.X * b.X + a.Y * b.Y;
 }
-double Vectoriel(const TPointD& a, const TPointD& b) {
+double Cross(const TPointD& a, const TPointD& b) {
     return a.X * b.Y - a.Y * b.X;
 }
 double Distance(const TPointD& a, const TPointD& b) {
@@ -32,22 +32,22 @@ double Distance(const TPointD& a, const TPointD& b) {
 template <std::size_t N>
 TPointD DeCasteljauPoint(std::array<TPointD, N> p, double t) {
     for (std::size_t i = 1; i < N; ++i)
-        for (std::size_t j = 0; j + i < N; ++j) p[j] = Plus(Fois(p[j], 1.0 - t), Fois(p[j + 1], t));
+        for (std::size_t j = 0; j + i < N; ++j) p[j] = Plus(Times(p[j], 1.0 - t), Times(p[j + 1], t));
     return p[0];
 }
 
 // One Newton step towards the parameter of the curve point nearest to P.
 double NewtonStep(const std::array<TPointD, 4>& B, const TPointD& P, double u) {
-    const std::array<TPointD, 3> D{Fois(Moins(B[1], B[0]), 3.0), Fois(Moins(B[2], B[1]), 3.0),
-                                   Fois(Moins(B[3], B[2]), 3.0)};
-    const std::array<TPointD, 2> D2{Fois(Moins(D[1], D[0]), 2.0), Fois(Moins(D[2], D[1]), 2.0)};
+    const std::array<TPointD, 3> D{Times(Minus(B[1], B[0]), 3.0), Times(Minus(B[2], B[1]), 3.0),
+                                   Times(Minus(B[3], B[2]), 3.0)};
+    const std::array<TPointD, 2> D2{Times(Minus(D[1], D[0]), 2.0), Times(Minus(D[2], D[1]), 2.0)};
     const TPointD Q = DeCasteljauPoint(B, u);
     const TPointD Q1 = DeCasteljauPoint(D, u);
     const TPointD Q2 = DeCasteljauPoint(D2, u);
-    const TPointD ecart = Moins(Q, P);
-    const double den = Scalaire(Q1, Q1) + Scalaire(ecart, Q2);
+    const TPointD gap = Minus(Q, P);
+    const double den = Dot(Q1, Q1) + Dot(gap, Q2);
     if (den == 0.0) return u;
-    return u - Scalaire(ecart, Q1) / den;
+    return u - Dot(gap, Q1) / den;
 }
 
 double Shoelace(const TPathD& path) {
@@ -69,11 +69,11 @@ std::int32_t TFitCurveContainer::appendNode(const TPointD& p) {
         ppts.push_back(n);
         return 0;
     }
-    const std::int32_t dernier = ppts.front().prev;
-    n.prev = dernier;
+    const std::int32_t lastOne = ppts.front().prev;
+    n.prev = lastOne;
     n.next = 0;
     ppts.push_back(n);
-    ppts[static_cast<std::size_t>(dernier)].next = k;
+    ppts[static_cast<std::size_t>(lastOne)].next = k;
     ppts.front().prev = k;
     return k;
 }
@@ -92,7 +92,7 @@ std::int32_t TFitCurveContainer::countNodes(std::int32_t first, std::int32_t las
 
 TPointD TFitCurveContainer::startTangent(std::int32_t p) const {
     const TPt& n = ppts[static_cast<std::size_t>(p)];
-    return n.len == 0.0 ? n.vec : Fois(n.vec, 1.0 / n.len);
+    return n.len == 0.0 ? n.vec : Times(n.vec, 1.0 / n.len);
 }
 
 TPointD TFitCurveContainer::endTangent(std::int32_t q) const {
@@ -102,16 +102,16 @@ TPointD TFitCurveContainer::endTangent(std::int32_t q) const {
 TPointD TFitCurveContainer::centreTangent(std::int32_t p) const {
     const TPt& n = ppts[static_cast<std::size_t>(p)];
     const TPointD v =
-        Moins(ppts[static_cast<std::size_t>(n.next)].pt, ppts[static_cast<std::size_t>(n.prev)].pt);
+        Minus(ppts[static_cast<std::size_t>(n.next)].pt, ppts[static_cast<std::size_t>(n.prev)].pt);
     const double l = std::hypot(v.X, v.Y);
-    return l == 0.0 ? v : Fois(v, 1.0 / l);
+    return l == 0.0 ? v : Times(v, 1.0 / l);
 }
 
 bool TFitCurveContainer::turnsClockwise(std::int32_t a, std::int32_t b, std::int32_t c) const {
     const TPointD& A = ppts[static_cast<std::size_t>(a)].pt;
     const TPointD& B = ppts[static_cast<std::size_t>(b)].pt;
     const TPointD& C = ppts[static_cast<std::size_t>(c)].pt;
-    return Vectoriel(Moins(B, A), Moins(C, B)) < 0.0;
+    return Cross(Minus(B, A), Minus(C, B)) < 0.0;
 }
 
 std::vector<double> TFitCurveContainer::chordParameters(std::int32_t first, std::int32_t n) const {
@@ -135,14 +135,14 @@ TFitCurveContainer::Cubic TFitCurveContainer::solveCubic(std::int32_t first, std
     for (const double t : u) {
         const double s = 1.0 - t;
         const double b0 = s * s * s, b1 = 3 * t * s * s, b2 = 3 * t * t * s, b3 = t * t * t;
-        const TPointD A0 = Fois(T1, b1), A1 = Fois(T2, b2);
-        C00 += Scalaire(A0, A0);
-        C01 += Scalaire(A0, A1);
-        C11 += Scalaire(A1, A1);
+        const TPointD A0 = Times(T1, b1), A1 = Times(T2, b2);
+        C00 += Dot(A0, A0);
+        C01 += Dot(A0, A1);
+        C11 += Dot(A1, A1);
         const TPointD tmp =
-            Moins(ppts[static_cast<std::size_t>(p)].pt, Plus(Fois(F, b0 + b1), Fois(L, b2 + b3)));
-        X0 += Scalaire(A0, tmp);
-        X1 += Scalaire(A1, tmp);
+            Minus(ppts[static_cast<std::size_t>(p)].pt, Plus(Times(F, b0 + b1), Times(L, b2 + b3)));
+        X0 += Dot(A0, tmp);
+        X1 += Dot(A1, tmp);
         p = ppts[static_cast<std::size_t>(p)].next;
     }
     const double det = C00 * C11 - C01 * C01;
@@ -159,7 +159,7 @@ TFitCurveContainer::Cubic TFitCurveContainer::solveCubic(std::int32_t first, std
     }
     const double eps = 1e-6 * segLen;
     if (al < eps || ar < eps) al = ar = segLen / 3.0;
-    return {F, Plus(F, Fois(T1, al)), Plus(L, Fois(T2, ar)), L};
+    return {F, Plus(F, Times(T1, al)), Plus(L, Times(T2, ar)), L};
 }
 
 std::vector<double> TFitCurveContainer::refineParameters(std::int32_t first, std::int32_t n,
@@ -179,8 +179,8 @@ double TFitCurveContainer::maxSquaredError(std::int32_t first, std::int32_t last
     S = ppts[static_cast<std::size_t>(first)].next;
     std::size_t i = 1;
     for (std::int32_t p = S; p != last && i < u.size(); p = ppts[static_cast<std::size_t>(p)].next, ++i) {
-        const TPointD d = Moins(DeCasteljauPoint(B, u[i]), ppts[static_cast<std::size_t>(p)].pt);
-        const double d2 = Scalaire(d, d);
+        const TPointD d = Minus(DeCasteljauPoint(B, u[i]), ppts[static_cast<std::size_t>(p)].pt);
+        const double d2 = Dot(d, d);
         if (d2 >= E) {  // a later node wins a tie
             E = d2;
             S = p;
@@ -228,20 +228,20 @@ void TFitCurveContainer::fitSpan(std::int32_t first0, std::int32_t last0, std::i
             appendCubic(B);
             continue;
         }
-        bool fait = false;
+        bool done = false;
         if (E < 4 * tolSqrd || !breakCurve) {
-            for (std::int32_t k = 0; k < iterations && !fait; ++k) {
+            for (std::int32_t k = 0; k < iterations && !done; ++k) {
                 std::vector<double> u2 = refineParameters(first, n, u, B);
                 B = solveCubic(first, last, T1, T2, u2);
                 E = maxSquaredError(first, last, B, u2, S);
                 if (E < tolSqrd) {
                     appendCubic(B);
-                    fait = true;
+                    done = true;
                 }
                 u = std::move(u2);
             }
         }
-        if (fait) continue;
+        if (done) continue;
         if (!breakCurve) {
             appendCubic(B);
             continue;
@@ -259,15 +259,15 @@ void TFitCurveContainer::fitSpan(std::int32_t first0, std::int32_t last0, std::i
 
 bool TFitCurveContainer::isSharpJoint(std::int32_t p, double x) const {
     const TPt& n = ppts[static_cast<std::size_t>(p)];
-    const TPt& avant = ppts[static_cast<std::size_t>(n.prev)];
-    const double a = n.len, b = avant.len;
-    const double corde = Distance(avant.pt, ppts[static_cast<std::size_t>(n.next)].pt);
-    const double cosTheta = (b * b + a * a - corde * corde) / (2 * a * b);
+    const TPt& before = ppts[static_cast<std::size_t>(n.prev)];
+    const double a = n.len, b = before.len;
+    const double chord = Distance(before.pt, ppts[static_cast<std::size_t>(n.next)].pt);
+    const double cosTheta = (b * b + a * a - chord * chord) / (2 * a * b);
     if (a > 4 * b || b > 4 * a) return true;
     if (b > 15 && a > 15) return 1.0 - std::fabs(cosTheta) > 0.3;
-    const bool antiHoraire =
-        Vectoriel(Moins(n.pt, avant.pt), Moins(ppts[static_cast<std::size_t>(n.next)].pt, n.pt)) > 0;
-    if (turnsClockwise(avant.prev, n.prev, p) == antiHoraire && b > x && a > x) return true;
+    const bool counterClockwise =
+        Cross(Minus(n.pt, before.pt), Minus(ppts[static_cast<std::size_t>(n.next)].pt, n.pt)) > 0;
+    if (turnsClockwise(before.prev, n.prev, p) == counterClockwise && b > x && a > x) return true;
     return cosTheta > -0.2;
 }
 
@@ -286,16 +286,16 @@ TPathD TFitCurveContainer::FitCurve(const TPathD& path, bool closed, double tole
         while (last >= 1 && Distance(path[last], path[0]) < minSegLength) --last;
     appendNode(path[0]);
     for (std::size_t i = 1; i <= last; ++i) {
-        TPt& precedent = ppts.back();
-        const double d = Distance(precedent.pt, path[i]);
+        TPt& previous = ppts.back();
+        const double d = Distance(previous.pt, path[i]);
         if (d < minSegLength) continue;
-        precedent.len = d;
-        precedent.vec = Moins(path[i], precedent.pt);
+        previous.len = d;
+        previous.vec = Minus(path[i], previous.pt);
         appendNode(path[i]);
     }
-    TPt& dernier = ppts.back();
-    dernier.len = Distance(dernier.pt, ppts.front().pt);
-    dernier.vec = Moins(ppts.front().pt, dernier.pt);
+    TPt& lastOne = ppts.back();
+    lastOne.len = Distance(lastOne.pt, ppts.front().pt);
+    lastOne.vec = Minus(ppts.front().pt, lastOne.pt);
     if (ppts.size() == 1 || (closed && ppts.size() == 2)) {
         clearNodes();
         return {};
@@ -322,22 +322,22 @@ TPathD TFitCurveContainer::FitCurve(const TPathD& path, bool closed, double tole
         }
     }
     fitSpan(p, stop, pMaxIter, doBreakCurve, startTangent(p), endTangent(stop));
-    TPathD resultat = std::move(solution);
+    TPathD result = std::move(solution);
     solution.clear();
     clearNodes();
-    return resultat;
+    return result;
 }
 
 TPathsD FitCurvePaths(const TPathsD& paths, bool closed, double tolerance, double minSegLength,
                       bool doHardBreakCheck, bool doBreakCurve, std::int32_t pMaxIter) {
-    TFitCurveContainer conteneur;
-    TPathsD resultat;
+    TFitCurveContainer container;
+    TPathsD result;
     for (const TPathD& path : paths) {
         if (path.empty() || std::fabs(Shoelace(path)) <= tolerance * tolerance) continue;
-        resultat.push_back(conteneur.FitCurve(path, closed, tolerance, minSegLength, doHardBreakCheck,
-                                              doBreakCurve, pMaxIter));
+        result.push_back(container.FitCurve(path, closed, tolerance, minSegLength, doHardBreakCheck,
+                                            doBreakCurve, pMaxIter));
     }
-    return resultat;
+    return result;
 }
 
 TPathD FitCurvePath(const TPathD& path, bool closed, double tolerance, double minSegLength,

@@ -75,11 +75,11 @@ bool Expandable(const t_instanceBloc* inst) {
     return inst && inst->f_visible && inst->bloc();
 }
 
-bool Among(const std::vector<const t_blocDxf2005*>* blocs, const t_blocDxf2005* bloc) {
-    return blocs && std::find(blocs->begin(), blocs->end(), bloc) != blocs->end();
+bool Among(const std::vector<const t_blocDxf2005*>* blocks, const t_blocDxf2005* bloc) {
+    return blocks && std::find(blocks->begin(), blocks->end(), bloc) != blocks->end();
 }
 
-std::string BlocName(const t_blocDxf2005& bloc) {
+std::string BlockName(const t_blocDxf2005& bloc) {
     return std::string(tv::TrimDxfName(bloc.f_identificateur));
 }
 
@@ -92,15 +92,15 @@ t_vect3 PlaceInsertion(const t_instanceBloc& inst, const t_vect3& p) {
 
 // What one block gives by itself, nested insertions apart, and the nested
 // insertions it would expand.
-struct BlocCost {
+struct BlockCost {
     std::int64_t points = 0;
     std::int64_t polylines = 0;
     std::vector<const t_instanceBloc*> insertions;
     bool expanding = false;  // on the current expansion chain
 };
 
-BlocCost CostOf(const t_blocDxf2005& bloc, bool planar) {
-    BlocCost cost;
+BlockCost CostOf(const t_blocDxf2005& bloc, bool planar) {
+    BlockCost cost;
     for (const auto& element : bloc.elements()) {
         const t_elementDxf2005& e = *element;
         if (!e.f_visible) continue;
@@ -148,13 +148,13 @@ void tv::ForEachPlacedElement(
     // The expansion stack lives on the heap: a chain of nested blocks as deep
     // as the file makes it cannot overflow the machine stack.
     DxfInsertionChain chain{&p_root};
-    std::vector<const t_blocDxf2005*> blocs{p_root.bloc()};
+    std::vector<const t_blocDxf2005*> blocks{p_root.bloc()};
     std::vector<std::size_t> next{0};
     while (!next.empty()) {
-        const auto& elements = blocs.back()->elements();
+        const auto& elements = blocks.back()->elements();
         if (next.back() >= elements.size()) {
             chain.pop_back();
-            blocs.pop_back();
+            blocks.pop_back();
             next.pop_back();
             continue;
         }
@@ -165,9 +165,9 @@ void tv::ForEachPlacedElement(
             continue;
         }
         const t_instanceBloc* inst = e.f_instanceBloc.get();
-        if (!Expandable(inst) || Among(&blocs, inst->bloc()) || Among(p_ancestors, inst->bloc())) continue;
+        if (!Expandable(inst) || Among(&blocks, inst->bloc()) || Among(p_ancestors, inst->bloc())) continue;
         chain.push_back(inst);
-        blocs.push_back(inst->bloc());
+        blocks.push_back(inst->bloc());
         next.push_back(0);
     }
 }
@@ -175,7 +175,7 @@ void tv::ForEachPlacedElement(
 namespace {
 
 tv::DxfFlattenError LimitError(tv::DxfFlattenLimit limit, std::int64_t value, const t_blocDxf2005& bloc) {
-    const std::string name = BlocName(bloc);
+    const std::string name = BlockName(bloc);
     switch (limit) {
         case tv::DxfFlattenLimit::Depth:
             return {"The DXF drawing nests blocks more than " + std::to_string(value) +
@@ -200,7 +200,7 @@ tv::DxfFlattenError LimitError(tv::DxfFlattenLimit limit, std::int64_t value, co
 std::optional<tv::DxfFlattenCount> CountWithoutCycles(
     const std::vector<const t_instanceBloc*>& roots, const std::vector<const t_blocDxf2005*>* ancestors,
     bool planar, const tv::DxfFlattenLimits& limits,
-    std::unordered_map<const t_blocDxf2005*, BlocCost>& costs) {
+    std::unordered_map<const t_blocDxf2005*, BlockCost>& costs) {
     struct Total {
         int state = 0;  // 1 while its insertions are counted, 2 once counted
         std::int64_t points = 0, polylines = 0;
@@ -209,7 +209,7 @@ std::optional<tv::DxfFlattenCount> CountWithoutCycles(
     constexpr std::int64_t kCap = std::int64_t{1} << 60;  // sums saturate here
     const auto add = [&](std::int64_t a, std::int64_t b) { return std::min(a + b, kCap); };
     std::unordered_map<const t_blocDxf2005*, Total> totals;
-    const auto costOf = [&](const t_blocDxf2005* bloc) -> const BlocCost& {
+    const auto costOf = [&](const t_blocDxf2005* bloc) -> const BlockCost& {
         auto it = costs.find(bloc);
         if (it == costs.end()) it = costs.emplace(bloc, CostOf(*bloc, planar)).first;
         return it->second;
@@ -224,7 +224,7 @@ std::optional<tv::DxfFlattenCount> CountWithoutCycles(
         if (totals[root->bloc()].state == 2) stack.clear(), next.clear();
         while (!stack.empty()) {
             const t_blocDxf2005* bloc = stack.back();
-            const BlocCost& cost = costOf(bloc);
+            const BlockCost& cost = costOf(bloc);
             if (next.back() < cost.insertions.size()) {
                 const t_blocDxf2005* child = cost.insertions[next.back()++]->bloc();
                 if (skipped(child)) continue;
@@ -287,15 +287,15 @@ tv::DxfFlattenCount tv::CheckFlattenLimits(const t_fichierDxf2005& p_dxf,
                                            const std::vector<const t_blocDxf2005*>* p_ancestors,
                                            bool p_planar) {
     const DxfFlattenLimits& limits = p_dxf.FlattenLimits();
-    std::unordered_map<const t_blocDxf2005*, BlocCost> costs;
+    std::unordered_map<const t_blocDxf2005*, BlockCost> costs;
     if (const auto count = CountWithoutCycles(p_roots, p_ancestors, p_planar, limits, costs)) return *count;
     // Blocks that insert their own ancestors: each chain counts on its own.
     std::int64_t points = 0, polylines = 0;
     // One expanded insertion of the block: itself, then what its elements give.
-    const auto enter = [&](const t_blocDxf2005* bloc) -> BlocCost& {
+    const auto enter = [&](const t_blocDxf2005* bloc) -> BlockCost& {
         auto it = costs.find(bloc);
         if (it == costs.end()) it = costs.emplace(bloc, CostOf(*bloc, p_planar)).first;
-        BlocCost& cost = it->second;
+        BlockCost& cost = it->second;
         points += 1 + cost.points;
         polylines += cost.polylines;
         if (points > limits.maxPoints) throw LimitError(DxfFlattenLimit::Points, limits.maxPoints, *bloc);
@@ -308,14 +308,14 @@ tv::DxfFlattenCount tv::CheckFlattenLimits(const t_fichierDxf2005& p_dxf,
         const auto it = costs.find(bloc);
         return (it != costs.end() && it->second.expanding) || Among(p_ancestors, bloc);
     };
-    std::vector<BlocCost*> frames;
+    std::vector<BlockCost*> frames;
     std::vector<std::size_t> next;
     for (const t_instanceBloc* root : p_roots) {
         if (!Expandable(root) || Among(p_ancestors, root->bloc())) continue;
         frames.push_back(&enter(root->bloc()));
         next.push_back(0);
         while (!next.empty()) {
-            BlocCost& cost = *frames.back();
+            BlockCost& cost = *frames.back();
             if (next.back() >= cost.insertions.size()) {
                 cost.expanding = false;
                 frames.pop_back();
@@ -336,7 +336,7 @@ tv::DxfFlattenCount tv::CheckFlattenLimits(const t_fichierDxf2005& p_dxf,
 namespace {
 
 struct Outputs3D {
-    std::int32_t* idNoeud;
+    std::int32_t* idNode;
     t_liste_polygone_3d* polylines;
     std::vector<std::string>* layers;
     t_liste_CoulRGB* colours;
@@ -358,7 +358,7 @@ void Expand3D(const t_instanceBloc& root, const std::vector<const t_blocDxf2005*
                                                 ? std::make_unique<t_liste_facette>(*e.f_listeFacette)
                                                 : std::make_unique<t_liste_facette>());
                 } else if (e.f_listeFacette) {
-                    const std::int32_t base = *out.idNoeud;
+                    const std::int32_t base = *out.idNode;
                     const auto shift = [&](std::int32_t id) { return id >= 0 ? id + base : id; };
                     for (const t_facette& f : e.f_listeFacette->items()) {
                         if (out.facets)
@@ -371,7 +371,7 @@ void Expand3D(const t_instanceBloc& root, const std::vector<const t_blocDxf2005*
                 if (out.isMesh) out.isMesh->ajouter(false);
                 if (out.facetLists) out.facetLists->ajouter(std::make_unique<t_liste_facette>());
             }
-            *out.idNoeud += poly->Count();
+            *out.idNode += poly->Count();
             for (std::int32_t k = 0; k < poly->Count(); ++k) {
                 t_vect3* p = poly->GetPtrAtIndice(k);
                 *p = tv::PlaceThroughChain(chain, *p);

@@ -241,14 +241,14 @@ void t_blocDxf2005::ZAxisUp() {
 
 t_instanceBloc::t_instanceBloc(bool p_isBlocOriginal) : f_isBlocOriginal(p_isBlocOriginal) {}
 
-void t_instanceBloc::setBloc(t_blocDxf2005* p_bloc) {
-    if (f_isBlocOriginal && p_bloc != f_blocPossede.get()) f_blocPossede.reset();
-    f_bloc = p_bloc;
+void t_instanceBloc::setBloc(t_blocDxf2005* p_block) {
+    if (f_isBlocOriginal && p_block != f_blocPossede.get()) f_blocPossede.reset();
+    f_bloc = p_block;
 }
 
-void t_instanceBloc::setBloc(std::unique_ptr<t_blocDxf2005> p_bloc) {
-    f_bloc = p_bloc.get();
-    if (f_isBlocOriginal) f_blocPossede = std::move(p_bloc);
+void t_instanceBloc::setBloc(std::unique_ptr<t_blocDxf2005> p_block) {
+    f_bloc = p_block.get();
+    if (f_isBlocOriginal) f_blocPossede = std::move(p_block);
 }
 
 bool t_instanceBloc::GetRange(t_vect3& pv_min, t_vect3& pv_max) const {
@@ -370,37 +370,37 @@ void t_fichierDxf2005::ZAxisUp() {
 }
 
 void t_fichierDxf2005::SetCoulElementDXF(std::int32_t p_colorIndex, t_elementDxf2005& p_element) const {
-    bool parCalque = false, actif = true;
-    t_coulRGB coul = IndiceACIToCoulRGB(p_colorIndex, parCalque, actif);
-    if (parCalque) {
+    bool perLayer = false, active = true;
+    t_coulRGB colour = IndiceACIToCoulRGB(p_colorIndex, perLayer, active);
+    if (perLayer) {
         const std::string_view layer = tv::TrimDxfName(p_element.f_layer);
         std::size_t i = 0;
         while (i < f_liste_Layers.size() && !tv::SameTextIgnoringCase(f_liste_Layers[i], layer)) ++i;
         if (i == f_liste_Layers.size() || static_cast<std::int32_t>(i) >= f_listeColor.Count()) return;
-        coul = IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), parCalque, actif);
-        parCalque = true;
+        colour = IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), perLayer, active);
+        perLayer = true;
     }
-    p_element.f_color = coul;
-    p_element.f_visible = actif;
-    p_element.f_colorByLayer = parCalque;
+    p_element.f_color = colour;
+    p_element.f_visible = active;
+    p_element.f_colorByLayer = perLayer;
 }
 
 void t_fichierDxf2005::SetCoulInstanceDXF(std::int32_t p_colorIndex, t_instanceBloc& p_instanceBloc) const {
-    bool parCalque = false, actif = true;
-    IndiceACIToCoulRGB(p_colorIndex, parCalque, actif);
-    if (parCalque) {
+    bool perLayer = false, active = true;
+    IndiceACIToCoulRGB(p_colorIndex, perLayer, active);
+    if (perLayer) {
         const std::string_view layer = tv::TrimDxfName(p_instanceBloc.f_layer);
         std::size_t i = 0;
         while (i < f_liste_Layers.size() && !tv::SameTextIgnoringCase(f_liste_Layers[i], layer)) ++i;
         if (i == f_liste_Layers.size() || static_cast<std::int32_t>(i) >= f_listeColor.Count()) return;
-        IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), parCalque, actif);
+        IndiceACIToCoulRGB(f_listeColor.get_valeur(static_cast<int>(i)), perLayer, active);
     }
-    p_instanceBloc.f_visible = actif;
+    p_instanceBloc.f_visible = active;
 }
 
 void t_fichierDxf2005::SupprimeToutCeQuiEstDansLayer(std::string_view p_sBLocLayerToDelete,
                                                      std::string_view p_sElemLayerToDelete) {
-    const auto onBlocLayer = [&](const t_instanceBloc& inst) {
+    const auto onBlockLayer = [&](const t_instanceBloc& inst) {
         return tv::TrimDxfName(inst.f_layer) == p_sBLocLayerToDelete ||
                (inst.bloc() && tv::TrimDxfName(inst.bloc()->f_layer) == p_sBLocLayerToDelete);
     };
@@ -410,14 +410,14 @@ void t_fichierDxf2005::SupprimeToutCeQuiEstDansLayer(std::string_view p_sBLocLay
 
     std::vector<std::unique_ptr<t_instanceBloc>> insertions;
     for (auto& inst : f_listeInstanceBloc.items())
-        if (!onBlocLayer(*inst)) insertions.push_back(std::move(inst));
+        if (!onBlockLayer(*inst)) insertions.push_back(std::move(inst));
     f_listeInstanceBloc.items() = std::move(insertions);
 
     // Definitions on the layer go, except the default block and blocks that
     // something staying still inserts (directly or through kept blocks).
     auto& defs = f_listeBloc.items();
     std::vector<char> remove(defs.size(), 0);
-    for (std::size_t i = 1; i < defs.size(); ++i) remove[i] = onBlocLayer(*defs[i]) ? 1 : 0;
+    for (std::size_t i = 1; i < defs.size(); ++i) remove[i] = onBlockLayer(*defs[i]) ? 1 : 0;
     std::vector<const t_blocDxf2005*> used;
     for (const auto& inst : f_listeInstanceBloc.items())
         if (inst->bloc()) used.push_back(inst->bloc());

@@ -218,8 +218,8 @@ public:
     t_blocDxf2005* bloc() const { return f_bloc; }
     // A defining instance takes ownership of the block; an insertion only
     // refers to it.
-    void setBloc(t_blocDxf2005* p_bloc);
-    void setBloc(std::unique_ptr<t_blocDxf2005> p_bloc);
+    void setBloc(t_blocDxf2005* p_block);
+    void setBloc(std::unique_ptr<t_blocDxf2005> p_block);
 
     // Box of the block's elements in block coordinates; false without a block
     // or without elements.

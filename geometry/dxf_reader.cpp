@@ -298,7 +298,7 @@ private:
 };
 
 // Block names compared as FindBloc does: trimmed, without regard to case.
-std::string BlocKey(std::string_view name) {
+std::string BlockKey(std::string_view name) {
     std::string key(tv::TrimDxfName(name));
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -306,11 +306,11 @@ std::string BlocKey(std::string_view name) {
 }
 
 // Index of the first block of each name.
-class BlocIndex {
+class BlockIndex {
 public:
-    void Add(t_blocDxf2005* bloc) { f_map.emplace(BlocKey(bloc->f_identificateur), bloc); }
+    void Add(t_blocDxf2005* bloc) { f_map.emplace(BlockKey(bloc->f_identificateur), bloc); }
     t_blocDxf2005* Find(std::string_view name) const {
-        const auto it = f_map.find(BlocKey(name));
+        const auto it = f_map.find(BlockKey(name));
         return it == f_map.end() ? nullptr : it->second;
     }
 
@@ -319,13 +319,13 @@ private:
 };
 
 // What the name of a block definition makes of it.
-enum class BlocRole { Ordinary, ModelSpace, PaperSpace };
+enum class BlockRole { Ordinary, ModelSpace, PaperSpace };
 
-BlocRole RoleOf(std::string_view name) {
-    const std::string key = BlocKey(name);
-    if (key == "*MODEL_SPACE" || key == "$MODEL_SPACE" || key == "DEFAULT_BLOC") return BlocRole::ModelSpace;
-    if (key.rfind("*PAPER_SPACE", 0) == 0 || key == "$PAPER_SPACE") return BlocRole::PaperSpace;
-    return BlocRole::Ordinary;
+BlockRole RoleOf(std::string_view name) {
+    const std::string key = BlockKey(name);
+    if (key == "*MODEL_SPACE" || key == "$MODEL_SPACE" || key == "DEFAULT_BLOC") return BlockRole::ModelSpace;
+    if (key.rfind("*PAPER_SPACE", 0) == 0 || key == "$PAPER_SPACE") return BlockRole::PaperSpace;
+    return BlockRole::Ordinary;
 }
 
 // A copy of an insertion's placement, for the other cells of a MINSERT grid.
@@ -512,7 +512,7 @@ private:
     bool f_lenient;
     t_fichierDxf2005& f_dxf;
     tv::DxfReadReport& f_report;
-    BlocIndex f_index;
+    BlockIndex f_index;
 
     bool f_pastEnd = false;
     bool f_replay = false;  // the next Pair gives the last one again
@@ -740,8 +740,8 @@ void DxfReader::Run() {
 void DxfReader::EndBlockHeader() {
     f_blockHeader = false;
     if (f_currentBlock <= 0) return;
-    const BlocRole role = RoleOf(CurrentBlock().f_identificateur);
-    if (role == BlocRole::Ordinary) {
+    const BlockRole role = RoleOf(CurrentBlock().f_identificateur);
+    if (role == BlockRole::Ordinary) {
         f_index.Add(&CurrentBlock());
         return;
     }
@@ -749,7 +749,7 @@ void DxfReader::EndBlockHeader() {
     // paper space is the standard block the writer writes: never ordinary.
     f_dxf.f_listeBloc.supprimer(f_currentBlock);
     f_currentBlock = 0;
-    f_discard = role == BlocRole::PaperSpace;
+    f_discard = role == BlockRole::PaperSpace;
 }
 
 // The insertion's pairs read: a MINSERT grid gives one insertion per cell,
@@ -1291,7 +1291,7 @@ bool ReadInto(t_fichierDxf2005& target, LineCursor& cursor, bool lenient, tv::Dx
     for (auto& inst : fresh.f_listeInstanceBloc.items()) target.f_listeInstanceBloc.Ajouter(std::move(inst));
 
     // Blocks defined after their use.
-    BlocIndex index;
+    BlockIndex index;
     for (const auto& def : target.f_listeBloc.items())
         if (def->bloc()) index.Add(def->bloc());
     for (const auto& def : target.f_listeBloc.items()) {

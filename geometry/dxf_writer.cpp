@@ -113,9 +113,9 @@ public:
     bool Gives(const t_elementDxf2005& e) const {
         const auto it = f_map.find(NameKey(e.f_layer));
         if (it == f_map.end()) return false;
-        bool parCalque = false, actif = true;
-        const t_coulRGB colour = IndiceACIToCoulRGB(it->second, parCalque, actif);
-        return colour == e.f_color && actif == e.f_visible;
+        bool perLayer = false, active = true;
+        const t_coulRGB colour = IndiceACIToCoulRGB(it->second, perLayer, active);
+        return colour == e.f_color && active == e.f_visible;
     }
 
 private:
@@ -363,10 +363,10 @@ void WritePlaced(DxfOut& out, const t_elementDxf2005& e, const tv::DxfInsertionC
 }
 
 // The TABLES section with the given layers (name, colour number).
-void AppendPlainTables(t_liste_lignes& p_lignes,
+void AppendPlainTables(t_liste_lignes& p_lines,
                        const std::vector<std::pair<std::string, std::int32_t>>& layers) {
     const auto add = [&](std::initializer_list<const char*> lines) {
-        for (const char* l : lines) p_lignes.emplace_back(l);
+        for (const char* l : lines) p_lines.emplace_back(l);
     };
     const auto width6 = [](long long v) {
         std::string text = std::to_string(v);
@@ -380,12 +380,12 @@ void AppendPlainTables(t_liste_lignes& p_lignes,
          "     0", " 40", "0.0"});
     add({"  0", "ENDTAB"});
     add({"  0", "TABLE", "  2", "LAYER", " 70"});
-    p_lignes.push_back(width6(static_cast<long long>(layers.size())));
+    p_lines.push_back(width6(static_cast<long long>(layers.size())));
     for (const auto& [name, colour] : layers) {
         add({"  0", "LAYER", "  2"});
-        p_lignes.push_back(name);
+        p_lines.push_back(name);
         add({" 70", "     0", " 62"});
-        p_lignes.push_back(width6(colour));
+        p_lines.push_back(width6(colour));
         add({"  6", "CONTINUOUS"});
     }
     add({"  0", "ENDTAB"});
@@ -581,7 +581,7 @@ std::string tv::DxfReal(double p_value, int p_decimals, bool p_forceDefaultDigit
     return text;
 }
 
-std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne) {
+std::string NettoyerNomDXF(std::string_view p_nom, bool p_blanksAsUnderscores) {
     std::string out(p_nom);
     for (char& c : out) {
         switch (c) {
@@ -602,7 +602,7 @@ std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne) {
             default:
                 break;
         }
-        if (p_blancsEnSouligne && c == ' ') c = '_';
+        if (p_blanksAsUnderscores && c == ' ') c = '_';
     }
     return out;
 }
@@ -615,24 +615,24 @@ void t_elementDxf2005::SaveToDXFStringList(t_liste_lignes& p_stringList, std::in
     AppendLinesOf(p_stringList, text);
 }
 
-void EcrireBlocsEspacesDXF(t_liste_lignes& p_lignes, bool p_avecZ) {
+void EcrireBlocsEspacesDXF(t_liste_lignes& p_lines, bool p_withZ) {
     // No handles: nothing else in the file has one, and a reader that numbers
     // the entities itself must not meet fixed ones.
     const auto add = [&](std::initializer_list<const char*> lines) {
-        for (const char* l : lines) p_lignes.emplace_back(l);
+        for (const char* l : lines) p_lines.emplace_back(l);
     };
     add({"  0", "BLOCK", "  8", "0", "  2", "$MODEL_SPACE", " 70", "     0", " 10", "0.0", " 20", "0.0"});
-    if (p_avecZ) add({" 30", "0.0"});
+    if (p_withZ) add({" 30", "0.0"});
     add({"  3", "$MODEL_SPACE", "  1", "", "  0", "ENDBLK", "  8", "0"});
     add({"  0", "BLOCK", " 67", "     1", "  8", "0", "  2", "$PAPER_SPACE", " 70", "     0", " 10", "0.0",
          " 20", "0.0"});
-    if (p_avecZ) add({" 30", "0.0"});
+    if (p_withZ) add({" 30", "0.0"});
     add({"  3", "$PAPER_SPACE", "  1", "", "  0", "ENDBLK", " 67", "     1", "  8", "0"});
 }
 
-void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_liste_lignes* p_nomsBlocs) {
+void EcrireTablesDXF(t_liste_lignes& p_lines, bool p_formeHandles, const t_liste_lignes* p_blockNames) {
     const auto add = [&](std::initializer_list<const char*> lines) {
-        for (const char* l : lines) p_lignes.emplace_back(l);
+        for (const char* l : lines) p_lines.emplace_back(l);
     };
     if (p_formeHandles) {
         const auto table = [&](const char* name, const char* handle, const char* count) {
@@ -675,15 +675,15 @@ void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_list
         add({"  2", "*MODEL_SPACE"});
         entry("BLOCK_RECORD", "1B", "AcDbBlockTableRecord");
         add({"  2", "*PAPER_SPACE"});
-        if (p_nomsBlocs)
-            for (const std::string& name : *p_nomsBlocs) {
+        if (p_blockNames)
+            for (const std::string& name : *p_blockNames) {
                 add({"  0", "BLOCK_RECORD", "100", "AcDbSymbolTableRecord", "100", "AcDbBlockTableRecord",
                      "  2"});
-                p_lignes.push_back(name);
+                p_lines.push_back(name);
             }
         add({"  0", "ENDTAB", "  0", "ENDSEC"});
     }
-    AppendPlainTables(p_lignes, {{"0", 12}, {"1", 10}, {"19", 70}, {"8", 50}, {"11", 20}});
+    AppendPlainTables(p_lines, {{"0", 12}, {"1", 10}, {"19", 70}, {"8", 50}, {"11", 20}});
 }
 
 void t_fichierDxf2005::SaveToDXFStringList(t_liste_lignes& p_lines, bool p_useInstancesBlocs,

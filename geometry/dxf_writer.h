@@ -19,13 +19,13 @@
 #include "foundation/text_streams.h"
 
 // Appends the TABLES section; with p_formeHandles a first TABLES section with
-// handles and subclass markers, listing p_nomsBlocs as block records.
-void EcrireTablesDXF(t_liste_lignes& p_lignes, bool p_formeHandles, const t_liste_lignes* p_nomsBlocs);
+// handles and subclass markers, listing p_blockNames as block records.
+void EcrireTablesDXF(t_liste_lignes& p_lines, bool p_formeHandles, const t_liste_lignes* p_blockNames);
 // Appends the two standard blocks $MODEL_SPACE and $PAPER_SPACE.
-void EcrireBlocsEspacesDXF(t_liste_lignes& p_lignes, bool p_avecZ);
+void EcrireBlocsEspacesDXF(t_liste_lignes& p_lines, bool p_withZ);
 // Replaces each of < > / \ " : ; ? * | = ' by a blank and, when asked, every
 // blank by "_".
-std::string NettoyerNomDXF(std::string_view p_nom, bool p_blancsEnSouligne);
+std::string NettoyerNomDXF(std::string_view p_nom, bool p_blanksAsUnderscores);
 
 namespace tv {
 

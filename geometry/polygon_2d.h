@@ -50,10 +50,10 @@ public:
     // block, frame or developed-length table, the sort key 0. transfererFrom
     // from it leaves a new polygon as it is.
     bool EstCommeNeuf() const {
-        static constexpr t_cadre kCadreNeuf{};
+        static constexpr t_cadre kNewFrame{};
         return f_points.empty() && !f_cadre_ok && !f_mesures && !f_longueursDevAuxPoints &&
                std::memcmp(&f_critereTri, &kCritereTriNeuf, sizeof f_critereTri) == 0 &&
-               std::memcmp(&f_cadre, &kCadreNeuf, sizeof f_cadre) == 0;
+               std::memcmp(&f_cadre, &kNewFrame, sizeof f_cadre) == 0;
     }
 
     // ---- Measures (cached) ----
@@ -199,15 +199,15 @@ public:
 
     // ---- Douglas-Peucker reduction (polygon_douglas_peucker.cpp) ----
 
-    // Fills p_dest with the kept points, in order, and p_listeIndices (when
+    // Fills p_dest with the kept points, in order, and p_listIndices (when
     // given) with their indices: the ends, the inner corners turning more
-    // than p_angleCoin (with p_keepCorners), the inner points flagged in
+    // than p_cornerAngle (with p_keepCorners), the inner points flagged in
     // p_pointsForces (indices it has), and the points the Douglas-Peucker
     // flagging keeps at p_seuilDistance. Returns the kept count, but 0 below
     // three points, where every point is copied. p_dest may be this polygon.
     std::int32_t simplifier_douglas_peucker(t_polygone_2d& p_dest, bool p_keepCorners,
-                                            t_liste_entiers* p_listeIndices,
-                                            const t_liste_Boolean* p_pointsForces, float p_angleCoin,
+                                            t_liste_entiers* p_listIndices,
+                                            const t_liste_Boolean* p_pointsForces, float p_cornerAngle,
                                             float p_seuilDistance) const;
     // The same in place, without forced points.
     void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
@@ -504,7 +504,7 @@ public:
 private:
     std::unique_ptr<t_polygone_2d> enveloppe_convexe();
     // StartOnCorner step: makes p_k the best vertex when it turns more.
-    void evaluer_coin_depart(std::int32_t p_k, float& pv_meilleurAngle, std::int32_t& pv_meilleur) const;
+    void evaluer_coin_depart(std::int32_t p_k, float& pv_bestAngle, std::int32_t& pv_best) const;
     t_vect2 calculer_centre_interieur() const;
     t_vect2 barycentre_des_points(const std::vector<t_vect2>& p_points) const;
     float longueur_segment(std::int32_t p_i) const;

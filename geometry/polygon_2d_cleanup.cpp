@@ -128,72 +128,72 @@ void t_polygone_2d::retirerPlats(float p_seuilAngleRd) {
         angles[static_cast<std::size_t>(i)] = std::fabs(AngleAuPoint(i, false, false));
         maxi = std::max(maxi, angles[static_cast<std::size_t>(i)]);
     }
-    const float seuil = std::min(p_seuilAngleRd, F(maxi / 50.0));
+    const float threshold = std::min(p_seuilAngleRd, F(maxi / 50.0));
 
     // Segment j joins points j and j + 1; flat vertices give both their
     // segments the number of the current run.
-    std::vector<std::int32_t> groupe(static_cast<std::size_t>(n - 1), -1);
+    std::vector<std::int32_t> group(static_cast<std::size_t>(n - 1), -1);
     std::int32_t g = 0;
     for (std::int32_t i = 1; i <= n - 2; ++i) {
-        if (angles[static_cast<std::size_t>(i)] < seuil)
-            groupe[static_cast<std::size_t>(i - 1)] = groupe[static_cast<std::size_t>(i)] = g;
+        if (angles[static_cast<std::size_t>(i)] < threshold)
+            group[static_cast<std::size_t>(i - 1)] = group[static_cast<std::size_t>(i)] = g;
         else
             ++g;
     }
 
     // Pieces: a run of flat segments becomes its two end indices, every other
     // point a piece of its own.
-    std::vector<std::vector<std::int32_t>> morceaux;
-    bool ouvert = false;
+    std::vector<std::vector<std::int32_t>> pieces;
+    bool open = false;
     for (std::int32_t k = 0; k < n; ++k) {
-        const std::int32_t r = k < n - 1 ? groupe[static_cast<std::size_t>(k)] : -1;
-        const std::int32_t avant = k > 0 ? groupe[static_cast<std::size_t>(k - 1)] : -1;
-        if (r == -1 || (avant >= 0 && r != avant)) {
-            if (!ouvert) morceaux.emplace_back();
-            morceaux.back().push_back(k);
-            ouvert = false;
+        const std::int32_t r = k < n - 1 ? group[static_cast<std::size_t>(k)] : -1;
+        const std::int32_t before = k > 0 ? group[static_cast<std::size_t>(k - 1)] : -1;
+        if (r == -1 || (before >= 0 && r != before)) {
+            if (!open) pieces.emplace_back();
+            pieces.back().push_back(k);
+            open = false;
         }
-        if (r >= 0 && r != avant) {
-            morceaux.push_back({k});
-            ouvert = true;
+        if (r >= 0 && r != before) {
+            pieces.push_back({k});
+            open = true;
         }
     }
 
     const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
-    std::vector<t_vect2> res;
-    for (std::size_t m = 0; m < morceaux.size(); ++m) {
-        const auto& piece = morceaux[m];
+    std::vector<t_vect2> outcome;
+    for (std::size_t m = 0; m < pieces.size(); ++m) {
+        const auto& piece = pieces[m];
         if (piece.size() == 1) {
-            res.push_back(P(piece[0]));
+            outcome.push_back(P(piece[0]));
             continue;
         }
-        if (m == 0 || morceaux[m - 1].size() == 1) res.push_back(P(piece[0]));
-        if (m + 1 < morceaux.size() && morceaux[m + 1].size() == 2) {
-            const auto& suivant = morceaux[m + 1];
-            if (piece[1] == suivant[0]) {
-                res.push_back(P(piece[1]));
+        if (m == 0 || pieces[m - 1].size() == 1) outcome.push_back(P(piece[0]));
+        if (m + 1 < pieces.size() && pieces[m + 1].size() == 2) {
+            const auto& following = pieces[m + 1];
+            if (piece[1] == following[0]) {
+                outcome.push_back(P(piece[1]));
                 continue;
             }
             // The sharp corner where the two runs' lines meet.
             const t_vect2 d1 = Difference(P(piece[1]), P(piece[0]));
-            const t_vect2 d2 = Difference(P(suivant[1]), P(suivant[0]));
+            const t_vect2 d2 = Difference(P(following[1]), P(following[0]));
             t_vect2 I{};
             if (std::fabs(angle_signe_2d(d1, d2)) < 1e-10f ||
-                !intersection_droites_vecteurs_2d(P(piece[1]), d1, P(suivant[0]), d2, I))
-                I = Midpoint(P(piece[1]), P(suivant[0]));
-            res.push_back(I);
+                !intersection_droites_vecteurs_2d(P(piece[1]), d1, P(following[0]), d2, I))
+                I = Midpoint(P(piece[1]), P(following[0]));
+            outcome.push_back(I);
         } else {
-            res.push_back(P(piece[1]));
+            outcome.push_back(P(piece[1]));
         }
     }
-    f_points.swap(res);
+    f_points.swap(outcome);
     invalider();
 }
 
 bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNaturelles) {
     const std::int32_t n = Count();
     if (n <= 2) return false;
-    std::vector<std::int32_t> pointes;
+    std::vector<std::int32_t> tips;
     t_vect2 A = f_points[0];
     for (std::int32_t i = 1; i <= n - 2; ++i) {
         const t_vect2 B = f_points[static_cast<std::size_t>(i)];
@@ -201,26 +201,26 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
         // Most points are far from a spike: their angle is not computed.
         if (!(p_angleRadMin <= 1.5f && IsOpenSpike(A, B, C)) &&
             std::fabs(SpikeAngle(A, B, C)) < p_angleRadMin)
-            pointes.push_back(i);
+            tips.push_back(i);
         else
             A = B;
     }
-    if (pointes.empty()) return false;
-    const bool ferme = IsFerme(1e-8f);
+    if (tips.empty()) return false;
+    const bool closed = IsFerme(1e-8f);
 
     if (!p_conservePointesNaturelles) {
         // The kept points move down over the spikes (listed in increasing
         // order), in place: no second copy of the outline is made.
-        std::size_t ecrit = static_cast<std::size_t>(pointes.front());
-        std::size_t prochaine = 0;
-        for (std::size_t lu = ecrit; lu < static_cast<std::size_t>(n); ++lu) {
-            if (prochaine < pointes.size() && static_cast<std::size_t>(pointes[prochaine]) == lu) {
-                ++prochaine;
+        std::size_t written = static_cast<std::size_t>(tips.front());
+        std::size_t next = 0;
+        for (std::size_t read = written; read < static_cast<std::size_t>(n); ++read) {
+            if (next < tips.size() && static_cast<std::size_t>(tips[next]) == read) {
+                ++next;
                 continue;
             }
-            f_points[ecrit++] = f_points[lu];
+            f_points[written++] = f_points[read];
         }
-        f_points.resize(ecrit);
+        f_points.resize(written);
         invalider();
         return true;
     }
@@ -229,26 +229,26 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
     // its neighbours, and turning like the outline around it) is kept. Each
     // check sees the outline with the later spikes already removed.
     bool retireUn = false;
-    for (auto it = pointes.rbegin(); it != pointes.rend(); ++it) {
+    for (auto it = tips.rbegin(); it != tips.rend(); ++it) {
         const std::int32_t i = *it;
         const t_vect2 Pi = f_points[static_cast<std::size_t>(i)];
-        bool naturelle = false;
+        bool natural = false;
         const std::int32_t iF = trouveIndicePointPlusLoin(Pi);
         if (iF >= 0) {
             const t_vect2 Fp = f_points[static_cast<std::size_t>(iF)];
-            const std::int32_t iA = IndicePointPrecedentNonConfondu(i, ferme, ferme);
-            const std::int32_t iC = IndicePointSuivantNonConfondu(i, ferme, ferme);
+            const std::int32_t iA = IndicePointPrecedentNonConfondu(i, closed, closed);
+            const std::int32_t iC = IndicePointSuivantNonConfondu(i, closed, closed);
             const t_vect2 Ap = f_points[static_cast<std::size_t>(iA)],
                           Cp = f_points[static_cast<std::size_t>(iC)];
             if (dist2(Pi, Fp) > dist2(Ap, Fp) && dist2(Pi, Fp) > dist2(Cp, Fp)) {
                 const double h = SpikeAngle(Ap, Pi, Cp);
-                const t_vect2 E = PointPrecedentNonConfondu(iA, ferme, ferme);
-                const t_vect2 G = PointSuivantNonConfondu(iC, ferme, ferme);
+                const t_vect2 E = PointPrecedentNonConfondu(iA, closed, closed);
+                const t_vect2 G = PointSuivantNonConfondu(iC, closed, closed);
                 const double l = angle_signe_2d(Difference(E, Ap), Difference(G, Cp));
-                naturelle = std::fabs(h - l) < kPi / 4;
+                natural = std::fabs(h - l) < kPi / 4;
             }
         }
-        if (naturelle) continue;
+        if (natural) continue;
         f_points.erase(f_points.begin() + i);
         invalider();
         retireUn = true;
@@ -258,8 +258,8 @@ bool t_polygone_2d::retirerPointes(float p_angleRadMin, bool p_conservePointesNa
 
 void t_polygone_2d::retirerPointesPolyOuvert(float p_angleRadMin) {
     if (f_points.size() < 3) return;
-    const std::vector<t_vect2> entree = f_points;
-    WalkWithRemoval walk(entree);
+    const std::vector<t_vect2> item = f_points;
+    WalkWithRemoval walk(item);
     while (!walk.currentIsLast() && walk.size() > 2) {
         if (std::fabs(walk.currentAngle() - kPi) < p_angleRadMin)
             walk.dropCurrent(true);
@@ -272,8 +272,8 @@ void t_polygone_2d::retirerPointesPolyOuvert(float p_angleRadMin) {
 
 void t_polygone_2d::retirerPointesDoublePolyOuvert(float p_angleRadMin) {
     if (f_points.size() < 3) return;
-    const std::vector<t_vect2> entree = f_points;
-    WalkWithRemoval walk(entree);
+    const std::vector<t_vect2> item = f_points;
+    WalkWithRemoval walk(item);
     while (!walk.currentIsLast() && walk.size() > 2) {
         // Two reversals in a row: the second vertex goes (never the last
         // point) and the first is tested again.
@@ -291,7 +291,7 @@ void t_polygone_2d::retirerPointesDoublePolyOuvert(float p_angleRadMin) {
 void t_polygone_2d::retirerPointesSansSupprimerPoints(float p_angleRadMin) {
     const std::int32_t n = Count();
     if (n < 4) return;
-    const bool ferme = dist2(f_points.front(), f_points.back()) < 1e-15;
+    const bool closed = dist2(f_points.front(), f_points.back()) < 1e-15;
     // Each move straightens the vertex; the bound only guards against
     // a walk that keeps stepping back on degenerate input.
     const std::int64_t pasMax = 20 * static_cast<std::int64_t>(n);
@@ -306,14 +306,14 @@ void t_polygone_2d::retirerPointesSansSupprimerPoints(float p_angleRadMin) {
             ++i;
         }
     }
-    if (ferme) f_points.back() = f_points.front();
+    if (closed) f_points.back() = f_points.front();
     invalider();
 }
 
 void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
     const std::int32_t n = Count();
     if (n < 4) return;
-    const bool ferme = dist2(f_points.front(), f_points.back()) < 1e-15;
+    const bool closed = dist2(f_points.front(), f_points.back()) < 1e-15;
     const auto P = [&](std::int32_t k) { return f_points[static_cast<std::size_t>(k)]; };
     // Moves every point after p_de up to and including p_a onto I.
     const auto collapseOnto = [&](std::int32_t p_de, std::int32_t p_a, const t_vect2& I) {
@@ -335,18 +335,18 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
         }
         // The first real corners behind and ahead of the spike.
         std::int32_t f = ip, k = 0;
-        while (std::fabs(AngleAuPoint(f, ferme, true)) < kPi / 4 && f != i && k < 8) {
+        while (std::fabs(AngleAuPoint(f, closed, true)) < kPi / 4 && f != i && k < 8) {
             f = IndicePointPrecedentNonConfondu(f, true, true);
             ++k;
         }
         std::int32_t g = is, l = 0;
-        while (std::fabs(AngleAuPoint(g, ferme, true)) < kPi / 4 && g != i && l < 8) {
+        while (std::fabs(AngleAuPoint(g, closed, true)) < kPi / 4 && g != i && l < 8) {
             g = IndicePointSuivantNonConfondu(g, true, true);
             ++l;
         }
         const double d1 = std::sqrt(dist2(P(i), P(f)));
         const double d2 = std::sqrt(dist2(P(i), P(g)));
-        std::int32_t suivant = i + 1;
+        std::int32_t following = i + 1;
         if (k < 8 && d2 > d1) {
             // The shorter flank behind: cut along the segment arriving at f.
             t_vect2 u = Difference(P(f), PointPrecedentNonConfondu(f, true, true));
@@ -356,7 +356,7 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
                 SegmentIntersectePortionPoly(P(f), {F(u[0] * d1), F(u[1] * d1)}, i, 7, true, I);
             if (m >= 0) {
                 collapseOnto(f, m, I);
-                suivant = m + 1;
+                following = m + 1;
             }
         } else if (l < 8 && d2 < d1) {
             t_vect2 u = Difference(P(g), PointSuivantNonConfondu(g, true, true));
@@ -366,12 +366,12 @@ void t_polygone_2d::retirerPointesSansSupprimerPointsV2(float p_angleRadMin) {
                                                                 IndiceDistantIncr(i, -6, true), 7, true, I);
             if (a >= 0) {
                 collapseOnto(a, g, I);
-                suivant = g + 1;
+                following = g + 1;
             }
         }
-        i = suivant;
+        i = following;
     }
-    if (ferme) f_points.back() = f_points.front();
+    if (closed) f_points.back() = f_points.front();
     invalider();
 }
 
@@ -384,32 +384,32 @@ void t_polygone_2d::retirerBouclesSansSupprimerPoints() {
                                                  I);
     };
     // The anchor: the longest segment crossed by no segment but its neighbours.
-    std::vector<std::int32_t> parLongueur;
-    for (std::int32_t i = 0; i + 1 < n; ++i) parLongueur.push_back(i);
-    std::stable_sort(parLongueur.begin(), parLongueur.end(), [&](std::int32_t a, std::int32_t b) {
+    std::vector<std::int32_t> perLength;
+    for (std::int32_t i = 0; i + 1 < n; ++i) perLength.push_back(i);
+    std::stable_sort(perLength.begin(), perLength.end(), [&](std::int32_t a, std::int32_t b) {
         return dist2(P(a), P(a + 1)) > dist2(P(b), P(b + 1));
     });
-    std::int32_t ancre = -1;
-    for (const std::int32_t i : parLongueur) {
+    std::int32_t anchor = -1;
+    for (const std::int32_t i : perLength) {
         if (dist2(P(i), P(i + 1)) <= 0.0) break;
-        bool libre = true;
-        for (std::int32_t j = 0; j + 1 < n && libre; ++j) {
+        bool free = true;
+        for (std::int32_t j = 0; j + 1 < n && free; ++j) {
             if (j == i || j == i - 1 || j == i + 1) continue;
             t_vect2 I{};
-            libre = !coupe(i, i + 1, j, j + 1, I);
+            free = !coupe(i, i + 1, j, j + 1, I);
         }
-        if (libre) {
-            ancre = i;
+        if (free) {
+            anchor = i;
             break;
         }
     }
-    if (ancre < 0) return;
+    if (anchor < 0) return;
 
-    std::int32_t p = IndicePointSuivantNonConfondu(ancre, true, true);
-    for (std::int32_t pas = 0; pas < n && p != ancre && IndiceSuivant(p, true, true) != ancre; ++pas) {
+    std::int32_t p = IndicePointSuivantNonConfondu(anchor, true, true);
+    for (std::int32_t pas = 0; pas < n && p != anchor && IndiceSuivant(p, true, true) != anchor; ++pas) {
         const std::int32_t q = IndicePointSuivantNonConfondu(p, true, true);
         std::int32_t j = IndiceSuivant(q, true, true);
-        for (std::int32_t tour = 0; tour < n && j != ancre; ++tour) {
+        for (std::int32_t tour = 0; tour < n && j != anchor; ++tour) {
             const std::int32_t jSuiv = IndiceSuivant(j, true, true);
             t_vect2 I{};
             if (jSuiv != j && coupe(p, q, j, jSuiv, I)) {
@@ -441,27 +441,28 @@ void t_polygone_2d::RetirerBruitPolyAdimMethodeMZ() {
         return a[static_cast<std::size_t>(i)] * a[static_cast<std::size_t>(j)] < 0.0;
     };
     // Where the vertical through P(i) crosses the line P(i - 1) P(i + 1).
-    const auto sur_corde = [](const std::vector<t_vect2>& pts, std::int32_t i, t_vect2& I) {
+    const auto on_chord = [](const std::vector<t_vect2>& pts, std::int32_t i, t_vect2& I) {
         const t_vect2 A = pts[static_cast<std::size_t>(i - 1)], B = pts[static_cast<std::size_t>(i + 1)];
         const t_vect2 M = pts[static_cast<std::size_t>(i)];
         if (!(dist2(A, B) < 0.04)) return false;
         return intersection_droites_2d(M, {M[0], F(static_cast<double>(M[1]) + 1.0)}, A, B, I);
     };
-    std::vector<t_vect2> res{P(0)};
+    std::vector<t_vect2> outcome{P(0)};
     for (std::int32_t i = 1; i <= n - 2; ++i) {
         t_vect2 I{};
-        if (opposes(i, i - 1) && opposes(i, i + 1) && sur_corde(f_points, i, I))
-            res.push_back(Midpoint(I, P(i)));
+        if (opposes(i, i - 1) && opposes(i, i + 1) && on_chord(f_points, i, I))
+            outcome.push_back(Midpoint(I, P(i)));
         else
-            res.push_back(P(i));
+            outcome.push_back(P(i));
     }
-    res.push_back(P(n - 1));
+    outcome.push_back(P(n - 1));
     if (n > 4) {
         t_vect2 I{};
-        if (opposes(1, 2) && sur_corde(res, 1, I)) res[1] = I;
-        if (opposes(n - 2, n - 3) && sur_corde(res, n - 2, I)) res[static_cast<std::size_t>(n - 2)] = I;
+        if (opposes(1, 2) && on_chord(outcome, 1, I)) outcome[1] = I;
+        if (opposes(n - 2, n - 3) && on_chord(outcome, n - 2, I))
+            outcome[static_cast<std::size_t>(n - 2)] = I;
     }
-    f_points.swap(res);
+    f_points.swap(outcome);
     invalider();
 }
 
@@ -473,20 +474,20 @@ void t_polygone_2d::RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t
     if (p_idDeb == n - 1) p_idDeb = 0;
     if (p_idFin == n - 1) p_idFin = 0;
     if (n < 3 || NbPointsEntreIndices(p_idDeb, p_idFin, false) < 2) return;
-    const auto apres = [&](std::int32_t k) { return k + 1 > n - 2 ? 0 : k + 1; };
-    std::int32_t a = apres(p_idDeb);
-    std::int32_t c = apres(a);
+    const auto after = [&](std::int32_t k) { return k + 1 > n - 2 ? 0 : k + 1; };
+    std::int32_t a = after(p_idDeb);
+    std::int32_t c = after(a);
     // Each merge removes a point and each other step advances: 4 n steps
     // cover every turn the walk can take.
     for (std::int64_t pas = 0, pasMax = 4 * static_cast<std::int64_t>(n) + 8;
          c != p_idFin && pas < pasMax && n > 3; ++pas) {
         const float alphaA = AngleAuPoint(a, true, true);
         const float alphaC = AngleAuPoint(c, true, true);
-        const bool marche = std::fabs(alphaA) > p_seuilAngle && std::fabs(alphaC) > p_seuilAngle &&
+        const bool walker = std::fabs(alphaA) > p_seuilAngle && std::fabs(alphaC) > p_seuilAngle &&
                             static_cast<double>(alphaA) * alphaC < 0.0 &&
                             std::sqrt(dist2(f_points[static_cast<std::size_t>(a)],
                                             f_points[static_cast<std::size_t>(c)])) < p_distanceMax;
-        if (marche) {
+        if (walker) {
             f_points[static_cast<std::size_t>(a)] =
                 Midpoint(f_points[static_cast<std::size_t>(a)], f_points[static_cast<std::size_t>(c)]);
             if (a == 0) f_points.back() = f_points.front();
@@ -507,7 +508,7 @@ void t_polygone_2d::RetirerEscaliersPolyFerme(std::int32_t p_idDeb, std::int32_t
             ++a;
         }
         if (a >= n - 1) a = 0;
-        c = apres(a);
+        c = after(a);
     }
     invalider();
 }
@@ -516,12 +517,12 @@ bool t_polygone_2d::QuickTestPolyBijectif() const {
     const std::int32_t n = Count();
     if (n <= 2) return true;
     const t_vect2 A = f_points.front(), B = f_points.back();
-    const auto passe = [&](std::int32_t k) {
+    const auto pass = [&](std::int32_t k) {
         const t_vect2 M = f_points[static_cast<std::size_t>(k)];
         return produit_scalaire_2d(Difference(M, A), Difference(B, A)) >= 0.0f &&
                produit_scalaire_2d(Difference(M, B), Difference(A, B)) >= 0.0f;
     };
-    if (!passe(static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0)))) return false;
-    if (n > 3 && (!passe(1) || !passe(n - 2))) return false;
+    if (!pass(static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0)))) return false;
+    if (n > 3 && (!pass(1) || !pass(n - 2))) return false;
     return true;
 }

@@ -21,12 +21,12 @@ using tv::poly2d::Interpolate;
 
 namespace {
 
-constexpr float kAngleLimiteCourbure = 0.5235988f;  // 30 degrees
-constexpr double kDecroissanceCourbure = 0.75;
+constexpr float kCurvatureLimitAngle = 0.5235988f;  // 30 degrees
+constexpr double kCurvatureDecay = 0.75;
 // Bounds of the curvature prolongation: its step never falls below
 // max(0.001, chord / 200) and it adds at most this many points.
-constexpr int kPointsCourbureMax = 1000;
-constexpr int kPasDroitsMax = 1000000;
+constexpr int kMaxCurvaturePoints = 1000;
+constexpr int kMaxStraightSteps = 1000000;
 
 // a + d, rounded once.
 t_vect2 Offset(const t_vect2& a, const t_vect2& d) {
@@ -59,16 +59,16 @@ void t_polygone_2d::prolongerLegerement() {
 void t_polygone_2d::racourcirLegerement(float p_distMax) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
-    const auto deplacement = [p_distMax](const t_vect2& de, const t_vect2& vers) {
-        t_vect2 d = Scaled(Difference(vers, de), 0.1);
+    const auto displacement = [p_distMax](const t_vect2& de, const t_vect2& to) {
+        t_vect2 d = Scaled(Difference(to, de), 0.1);
         if (p_distMax > 0.0f && norme_2d(d) > p_distMax) {
             normaliser_2d(d);
             d = Scaled(d, p_distMax);
         }
         return d;
     };
-    const t_vect2 d0 = deplacement(f_points[0], f_points[1]);
-    const t_vect2 dn = deplacement(f_points[n - 1], f_points[n - 2]);
+    const t_vect2 d0 = displacement(f_points[0], f_points[1]);
+    const t_vect2 dn = displacement(f_points[n - 1], f_points[n - 2]);
     f_points[0] = Offset(f_points[0], d0);
     f_points[n - 1] = Offset(f_points[n - 1], dn);
     invalider();
@@ -76,35 +76,35 @@ void t_polygone_2d::racourcirLegerement(float p_distMax) {
 
 void t_polygone_2d::prolongerDe(float p_distance, bool p_start, bool p_end) {
     if (f_points.size() < 2) return;
-    const auto un_bout = [&](bool debut) {
+    const auto un_bout = [&](bool from) {
         const std::size_t n = f_points.size();
         if (n < 2) return;
         if (p_distance > 0.0f) {
-            t_vect2& bout = debut ? f_points[0] : f_points[n - 1];
-            const t_vect2 voisin = debut ? f_points[1] : f_points[n - 2];
-            bout = MovedAlong(bout, Difference(bout, voisin), p_distance);
+            t_vect2& bout = from ? f_points[0] : f_points[n - 1];
+            const t_vect2 neighbour = from ? f_points[1] : f_points[n - 2];
+            bout = MovedAlong(bout, Difference(bout, neighbour), p_distance);
             return;
         }
         const float L = longueur_dev();
         if (!(L > 1e-8f)) return;
         // A neighbour within 1e-6 of the new end goes (scaled for pixel data).
-        const double proche = 1e-6 * tv::poly2d::FrameScale(cadre(true));
-        const double proche2 = proche * proche;
+        const double near = 1e-6 * tv::poly2d::FrameScale(cadre(true));
+        const double near2 = near * near;
         const double fraction = std::fabs(static_cast<double>(p_distance)) / L;
-        std::int32_t avant = 0;
-        const t_vect2 nouveau = PointaRel(F(debut ? fraction : 1.0 - fraction), L, avant, false);
-        std::vector<t_vect2> res;
-        if (debut) {
-            res.push_back(nouveau);
-            res.insert(res.end(), f_points.begin() + std::max(avant + 1, 1), f_points.end());
-            if (res.size() > 2 && dist2(res[0], res[1]) < proche2) res.erase(res.begin() + 1);
+        std::int32_t before = 0;
+        const t_vect2 created = PointaRel(F(from ? fraction : 1.0 - fraction), L, before, false);
+        std::vector<t_vect2> result;
+        if (from) {
+            result.push_back(created);
+            result.insert(result.end(), f_points.begin() + std::max(before + 1, 1), f_points.end());
+            if (result.size() > 2 && dist2(result[0], result[1]) < near2) result.erase(result.begin() + 1);
         } else {
-            res.assign(f_points.begin(), f_points.begin() + std::max(avant + 1, 0));
-            res.push_back(nouveau);
-            const std::size_t m = res.size();
-            if (m >= 3 && dist2(res[m - 1], res[m - 2]) < proche2) res.erase(res.end() - 2);
+            result.assign(f_points.begin(), f_points.begin() + std::max(before + 1, 0));
+            result.push_back(created);
+            const std::size_t m = result.size();
+            if (m >= 3 && dist2(result[m - 1], result[m - 2]) < near2) result.erase(result.end() - 2);
         }
-        f_points.swap(res);
+        f_points.swap(result);
     };
     if (p_start) un_bout(true);
     if (p_end) un_bout(false);
@@ -126,18 +126,18 @@ void t_polygone_2d::ProlongerJusquAuContour(bool p_debut, const t_polygone_2d& p
         p_contour.IntersectionsExtremesAvecDroite(E, D, inter);
     else
         p_contour.IntersectionsPlusProchesAvecDroite(E, D, inter);
-    const auto devant = [&](const t_vect2& I) { return produit_scalaire_2d(D, Difference(I, E)) > 0.0f; };
-    t_vect2 pris{};
-    if (inter.nb >= 1 && devant(inter.Pt1))
-        pris = inter.Pt1;
-    else if (inter.nb == 2 && devant(inter.Pt2))
-        pris = inter.Pt2;
+    const auto ahead = [&](const t_vect2& I) { return produit_scalaire_2d(D, Difference(I, E)) > 0.0f; };
+    t_vect2 taken{};
+    if (inter.nb >= 1 && ahead(inter.Pt1))
+        taken = inter.Pt1;
+    else if (inter.nb == 2 && ahead(inter.Pt2))
+        taken = inter.Pt2;
     else
         return;
     if (p_debut)
-        inserer(pris, 0);
+        inserer(taken, 0);
     else
-        Ajouter(pris);
+        Ajouter(taken);
 }
 
 void t_polygone_2d::ProlongerJusquAuContour(const t_polygone_2d& p_contour, bool p_useInterExtremes) {
@@ -152,11 +152,11 @@ namespace {
 // curvature or straight, the new points built apart and spliced once.
 class EndExtender {
 public:
-    EndExtender(std::vector<t_vect2>& p_points, bool p_debut) : pts(p_points), debut(p_debut) {}
+    EndExtender(std::vector<t_vect2>& p_points, bool p_debut) : pts(p_points), from(p_debut) {}
 
     // Next non-coincident index going inwards from k; k itself when none.
     std::int32_t inward(std::int32_t k) const {
-        const std::int32_t pas = debut ? 1 : -1;
+        const std::int32_t pas = from ? 1 : -1;
         for (std::int32_t j = k + pas; j >= 0 && j < size(); j += pas)
             if (dist2(pts[static_cast<std::size_t>(j)], pts[static_cast<std::size_t>(k)]) >=
                 tv::poly2d::kCoincidentSquared)
@@ -165,7 +165,7 @@ public:
     }
 
     void extendCurving(double p_longueur, double p_pasMin, float p_c) {
-        const std::int32_t i0 = debut ? 0 : size() - 1;
+        const std::int32_t i0 = from ? 0 : size() - 1;
         const std::int32_t i1 = inward(i0), i2 = inward(i1), i3 = inward(i2);
         if (i1 == i0 || i2 == i1 || i3 == i2) {
             extendStraight(p_longueur);
@@ -179,20 +179,20 @@ public:
         double s = 1.0;
         if (static_cast<double>(theta) * thetaPrime > 1e-7 && std::fabs(thetaPrime) > 1e-7)
             s = static_cast<double>(theta) / thetaPrime;
-        s = std::min(s, 1.0) * kDecroissanceCourbure;
+        s = std::min(s, 1.0) * kCurvatureDecay;
         t_vect2 dir = Difference(P0, P1);
-        t_vect2 dernier = P0;
+        t_vect2 last = P0;
         double ajoute = 0.0, tourTotal = 0.0;
         std::vector<t_vect2> nouveaux;
-        for (int k = 0; k < kPointsCourbureMax && ajoute < p_longueur; ++k) {
+        for (int k = 0; k < kMaxCurvaturePoints && ajoute < p_longueur; ++k) {
             theta = F(theta * s);
-            if (std::fabs(tourTotal) > kAngleLimiteCourbure) theta = 0.0f;
-            if ((debut && p_c * theta > 0.0f) || (!debut && p_c * theta < 0.0f)) theta = 0.0f;
+            if (std::fabs(tourTotal) > kCurvatureLimitAngle) theta = 0.0f;
+            if ((from && p_c * theta > 0.0f) || (!from && p_c * theta < 0.0f)) theta = 0.0f;
             h = std::max(h * rho, p_pasMin);
             normaliser_2d(dir);
             dir = rotation_2d(Scaled(dir, h), theta);
-            dernier = Offset(dernier, dir);
-            nouveaux.push_back(dernier);
+            last = Offset(last, dir);
+            nouveaux.push_back(last);
             ajoute += h;
             tourTotal += theta;
         }
@@ -200,18 +200,18 @@ public:
     }
 
     void extendStraight(double p_longueur) {
-        const std::int32_t iE = debut ? 0 : size() - 1;
+        const std::int32_t iE = from ? 0 : size() - 1;
         const std::int32_t iN = inward(iE);
         if (iN == iE) return;  // no direction to follow
         t_vect2 D = Difference(at(iE), at(iN));
         double lambda = norme_2d(D);
         t_vect2& E = pts[static_cast<std::size_t>(iE)];
         E = MovedAlong(E, D, std::min(lambda / 100.0, 1e-6));
-        t_vect2 courant = E;
+        t_vect2 current = E;
         std::vector<t_vect2> nouveaux;
-        for (int k = 0; k < kPasDroitsMax && p_longueur > lambda; ++k) {
-            courant = Offset(courant, D);
-            nouveaux.push_back(courant);
+        for (int k = 0; k < kMaxStraightSteps && p_longueur > lambda; ++k) {
+            current = Offset(current, D);
+            nouveaux.push_back(current);
             D = Scaled(D, 2.0);
             lambda *= 2.0;
         }
@@ -224,14 +224,14 @@ private:
 
     // New points in outward order: before the start reversed, after the end as they are.
     void attach(const std::vector<t_vect2>& nouveaux) {
-        if (debut)
+        if (from)
             pts.insert(pts.begin(), nouveaux.rbegin(), nouveaux.rend());
         else
             pts.insert(pts.end(), nouveaux.begin(), nouveaux.end());
     }
 
     std::vector<t_vect2>& pts;
-    bool debut;
+    bool from;
 };
 
 struct Cut {
@@ -256,42 +256,41 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     // The Part's tolerances (1e-6 for one point, 1e-5 for two cuts) suit
     // unit-scale data; they grow with the outline for pixel coordinates.
     const double scale = tv::poly2d::FrameScale(p_contour.cadre(true));
-    const double confondus2 = 1e-12 * scale * scale;
-    const double memeCoupe2 = 1e-10 * scale * scale;
+    const double coincident2 = 1e-12 * scale * scale;
+    const double sameCut2 = 1e-10 * scale * scale;
 
-    const auto sur_contour = [&](const t_vect2& P, std::int32_t& ip) {
+    const auto on_contour = [&](const t_vect2& P, std::int32_t& ip) {
         const std::int32_t k = p_contour.trouveIndicePointPlusProche(P);
-        if (k < 0 || dist2(p_contour.points()[static_cast<std::size_t>(k)], P) >= confondus2) return false;
+        if (k < 0 || dist2(p_contour.points()[static_cast<std::size_t>(k)], P) >= coincident2) return false;
         ip = k;
         return true;
     };
-    const bool debutSur = sur_contour(S, p_ip1);
-    const bool finSur = sur_contour(E, p_ip2);
-    if (debutSur && finSur) return;  // already runs from outline to outline
+    const bool startOn = on_contour(S, p_ip1);
+    const bool endOn = on_contour(E, p_ip2);
+    if (startOn && endOn) return;  // already runs from outline to outline
 
-    const double corde = Distance(S, E);
-    const double aAjouter = corde / 2.0;
-    const double pasMin = std::max(0.001, corde / 200.0);
-    const bool courbureDebut = p_prolongerDebutPolyEnConservantCourbure && n >= 4 && !debutSur;
-    const bool courbureFin = p_prolongerFinPolyEnConservantCourbure && n >= 4 && !finSur;
+    const double chord = Distance(S, E);
+    const double toAdd = chord / 2.0;
+    const double pasMin = std::max(0.001, chord / 200.0);
+    const bool curvatureStart = p_prolongerDebutPolyEnConservantCourbure && n >= 4 && !startOn;
+    const bool curvatureEnd = p_prolongerFinPolyEnConservantCourbure && n >= 4 && !endOn;
     const float c = angle_signe_2d(Difference(PointSuivantNonConfondu(0, false, false), S),
                                    Difference(E, PointPrecedentNonConfondu(n - 1, false, false)));
 
-    const auto indice_borne = [n](double v) {
+    const auto index_bound = [n](double v) {
         return std::clamp(static_cast<std::int32_t>(std::nearbyint(v)), 0, n - 1);
     };
     t_vect2 reference = f_points[static_cast<std::size_t>(n / 2)];
     if (!p_contour.est_interieur(reference)) {
-        reference = f_points[static_cast<std::size_t>(indice_borne(n / 4.0))];
+        reference = f_points[static_cast<std::size_t>(index_bound(n / 4.0))];
         if (!p_contour.est_interieur(reference))
-            reference = f_points[static_cast<std::size_t>(indice_borne(3.0 * n / 4.0))];
+            reference = f_points[static_cast<std::size_t>(index_bound(3.0 * n / 4.0))];
     }
 
     {
-        EndExtender debut(f_points, true), fin(f_points, false);
-        if (!debutSur)
-            courbureDebut ? debut.extendCurving(aAjouter, pasMin, c) : debut.extendStraight(aAjouter);
-        if (!finSur) courbureFin ? fin.extendCurving(aAjouter, pasMin, c) : fin.extendStraight(aAjouter);
+        EndExtender from(f_points, true), finish(f_points, false);
+        if (!startOn) curvatureStart ? from.extendCurving(toAdd, pasMin, c) : from.extendStraight(toAdd);
+        if (!endOn) curvatureEnd ? finish.extendCurving(toAdd, pasMin, c) : finish.extendStraight(toAdd);
     }
 
     bool extremes = p_intersectionsExtremes;
@@ -302,47 +301,47 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
 
     Cut c1, c2;
     const auto findCut = [&](std::int32_t i, Cut& coupe) {
-        bool trouve = false;
+        bool match = false;
         t_vect2 V{};
         std::int32_t ip = -1;
         p_contour.IntersectionAvecSegmentDepuisIndice(f_points[static_cast<std::size_t>(i)],
                                                       f_points[static_cast<std::size_t>(i + 1)], 1e-10f, 0,
-                                                      trouve, V, ip);
-        if (!trouve) return false;
+                                                      match, V, ip);
+        if (!match) return false;
         coupe = {true, V, i, ip};
         return true;
     };
     const auto findCuts = [&]() {
-        const std::int32_t nbSeg = Count() - 1;
+        const std::int32_t segCount = Count() - 1;
         const std::int32_t iRef = extremes ? 0 : std::max(0, trouveIndicePointPlusProche(reference));
-        if (debutSur) {
+        if (startOn) {
             c1 = {true, f_points.front(), 0, p_ip1};
         } else {
             c1 = {};
             if (extremes) {
-                for (std::int32_t i = 0; i < nbSeg && !findCut(i, c1); ++i) {
+                for (std::int32_t i = 0; i < segCount && !findCut(i, c1); ++i) {
                 }
             } else {
-                for (std::int32_t i = std::min(iRef, nbSeg) - 1; i >= 0 && !findCut(i, c1); --i) {
+                for (std::int32_t i = std::min(iRef, segCount) - 1; i >= 0 && !findCut(i, c1); --i) {
                 }
             }
         }
-        if (finSur) {
-            c2 = {true, f_points.back(), nbSeg - 1, p_ip2};
+        if (endOn) {
+            c2 = {true, f_points.back(), segCount - 1, p_ip2};
         } else {
             c2 = {};
             if (extremes) {
-                for (std::int32_t i = nbSeg - 1; i >= 0 && !findCut(i, c2); --i) {
+                for (std::int32_t i = segCount - 1; i >= 0 && !findCut(i, c2); --i) {
                 }
             } else {
-                for (std::int32_t i = iRef; i < nbSeg && !findCut(i, c2); ++i) {
+                for (std::int32_t i = iRef; i < segCount && !findCut(i, c2); ++i) {
                 }
             }
         }
     };
     findCuts();
 
-    if (c1.found && c2.found && dist2(c1.point, c2.point) <= memeCoupe2) {
+    if (c1.found && c2.found && dist2(c1.point, c2.point) <= sameCut2) {
         if (Distance(c2.point, E) > Distance(c1.point, S))
             c2 = {};
         else
@@ -355,12 +354,12 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     }
 
     const auto cutStart = [&](const Cut& coupe) {
-        if (debutSur) return;
+        if (startOn) return;
         f_points.erase(f_points.begin(), f_points.begin() + coupe.segment);
         f_points.front() = coupe.point;
     };
     const auto cutEnd = [&](const Cut& coupe) {
-        if (finSur) return;
+        if (endOn) return;
         f_points.erase(f_points.begin() + coupe.segment + 2, f_points.end());
         f_points.back() = coupe.point;
     };
@@ -413,13 +412,13 @@ void t_polygone_2d::LimiterAuContour(const t_polygone_2d& p_contour, std::int32_
     }
 
     if (p_supprimeAnciennesExtremites) {
-        const auto retirer_ancienne = [&](const t_vect2& P) {
+        const auto remove_old = [&](const t_vect2& P) {
             const std::int32_t k = trouveIndicePointPlusProche(P);
-            if (k > 0 && k < Count() - 1 && dist2(f_points[static_cast<std::size_t>(k)], P) < confondus2)
+            if (k > 0 && k < Count() - 1 && dist2(f_points[static_cast<std::size_t>(k)], P) < coincident2)
                 f_points.erase(f_points.begin() + k);
         };
-        if (!debutSur) retirer_ancienne(S);
-        if (!finSur) retirer_ancienne(E);
+        if (!startOn) remove_old(S);
+        if (!endOn) remove_old(E);
     }
     invalider();
 }
@@ -429,21 +428,20 @@ void t_polygone_2d::LimiterAuContourSansProlonger(const t_polygone_2d& p_contour
     const std::int32_t n = Count();
     if (n == 0) return;
     if (p_debut && p_fin) {
-        std::vector<t_vect2> avecCroisements;
+        std::vector<t_vect2> withCrossings;
         for (std::int32_t i = 0; i < n; ++i) {
-            avecCroisements.push_back(f_points[static_cast<std::size_t>(i)]);
+            withCrossings.push_back(f_points[static_cast<std::size_t>(i)]);
             if (i + 1 == n) break;
-            t_liste_vect2 croisements;
+            t_liste_vect2 crossings;
             p_contour.ListeIntersectionsAvecSegment(f_points[static_cast<std::size_t>(i)],
                                                     f_points[static_cast<std::size_t>(i + 1)], p_seuil, 0.0f,
-                                                    croisements);
-            avecCroisements.insert(avecCroisements.end(), croisements.points().begin(),
-                                   croisements.points().end());
+                                                    crossings);
+            withCrossings.insert(withCrossings.end(), crossings.points().begin(), crossings.points().end());
         }
-        std::vector<t_vect2> res;
-        for (const t_vect2& p : avecCroisements)
-            if (p_contour.est_interieur_eps(p, p_seuil)) res.push_back(p);
-        f_points.swap(res);
+        std::vector<t_vect2> result;
+        for (const t_vect2& p : withCrossings)
+            if (p_contour.est_interieur_eps(p, p_seuil)) result.push_back(p);
+        f_points.swap(result);
         invalider();
         return;
     }
@@ -469,14 +467,14 @@ void t_polygone_2d::LimiterAuContourSansProlonger(const t_polygone_2d& p_contour
     }
     invalider();
     const t_vect2 A = f_points[static_cast<std::size_t>(iA)], B = f_points[static_cast<std::size_t>(iB)];
-    bool trouve = false;
+    bool match = false;
     t_vect2 I{};
     std::int32_t segment = -1;
-    p_contour.IntersectionAvecSegmentDepuisIndice(A, B, 0.0f, 0, trouve, I, segment);
-    if (!trouve) return;
-    const double seuil2 = static_cast<double>(p_seuil) * p_seuil;
-    if (dist2(I, A) < seuil2) return;
-    if (dist2(I, B) < seuil2)
+    p_contour.IntersectionAvecSegmentDepuisIndice(A, B, 0.0f, 0, match, I, segment);
+    if (!match) return;
+    const double threshold2 = static_cast<double>(p_seuil) * p_seuil;
+    if (dist2(I, A) < threshold2) return;
+    if (dist2(I, B) < threshold2)
         f_points.erase(f_points.begin() + iA);
     else
         f_points[static_cast<std::size_t>(iA)] = I;
@@ -500,10 +498,10 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
         if (en3D) pts3.push_back(p_poly3DCorresp->get_element(i));
         if (i + 1 == n) break;
         const t_vect2 B = f_points[static_cast<std::size_t>(i + 1)];
-        t_liste_vect2 croisements;
-        p_contour.ListeIntersectionsAvecSegment(A, B, p_seuil, 0.0f, croisements);
+        t_liste_vect2 crossings;
+        p_contour.ListeIntersectionsAvecSegment(A, B, p_seuil, 0.0f, crossings);
         const double lg = Distance(A, B);
-        for (const t_vect2& C : croisements.points()) {
+        for (const t_vect2& C : crossings.points()) {
             pts2.push_back(C);
             if (!en3D) continue;
             const double t = lg > 0.0 ? Distance(A, C) / lg : 0.0;
@@ -513,28 +511,28 @@ void t_polygone_2d::LimiterAuContourEtRetournerListePolyAInterieur(const t_polyg
                             F(A3[2] + t * (static_cast<double>(B3[2]) - A3[2]))});
         }
     }
-    t_polygone_2d* morceau = nullptr;
-    t_polygone_3d* morceau3 = nullptr;
+    t_polygone_2d* piece = nullptr;
+    t_polygone_3d* piece3 = nullptr;
     for (std::size_t i = 0; i + 1 < pts2.size(); ++i) {
         if (!p_contour.est_interieur_eps(tv::poly2d::Midpoint(pts2[i], pts2[i + 1]), p_seuil)) {
-            morceau = nullptr;
-            morceau3 = nullptr;
+            piece = nullptr;
+            piece3 = nullptr;
             continue;
         }
-        if (morceau == nullptr) {
-            auto nouveau = std::make_unique<t_polygone_2d>();
-            nouveau->Ajouter(pts2[i]);
-            morceau = nouveau.get();
-            p_listePoly.Ajouter(std::move(nouveau));
+        if (piece == nullptr) {
+            auto created = std::make_unique<t_polygone_2d>();
+            created->Ajouter(pts2[i]);
+            piece = created.get();
+            p_listePoly.Ajouter(std::move(created));
             if (en3D) {
-                auto nouveau3 = std::make_unique<t_polygone_3d>();
-                nouveau3->ajouter(pts3[i]);
-                morceau3 = nouveau3.get();
-                p_listePoly3D->Ajouter(std::move(nouveau3));
+                auto new3 = std::make_unique<t_polygone_3d>();
+                new3->ajouter(pts3[i]);
+                piece3 = new3.get();
+                p_listePoly3D->Ajouter(std::move(new3));
             }
         }
-        morceau->Ajouter(pts2[i + 1]);
-        if (morceau3 != nullptr) morceau3->ajouter(pts3[i + 1]);
+        piece->Ajouter(pts2[i + 1]);
+        if (piece3 != nullptr) piece3->ajouter(pts3[i + 1]);
     }
 }
 
@@ -570,14 +568,14 @@ void t_polygone_2d::RecupererPolyRecouvrement(float p_dist, bool p_onLeft, t_pol
         p_destPoly->invalider();
         return;
     }
-    std::vector<t_vect2> res;
-    res.reserve(static_cast<std::size_t>(n));
+    std::vector<t_vect2> result;
+    result.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         const t_vect2 P = f_points[static_cast<std::size_t>(i)];
         const t_vect2 prec = PointPrecedentNonConfondu(i, false, false);
         const t_vect2 suiv = PointSuivantNonConfondu(i, false, false);
-        res.push_back(point_decale_polyligne_2d(prec, P, suiv, p_onLeft, i == 0, i == n - 1, p_dist));
+        result.push_back(point_decale_polyligne_2d(prec, P, suiv, p_onLeft, i == 0, i == n - 1, p_dist));
     }
-    p_destPoly->f_points.swap(res);
+    p_destPoly->f_points.swap(result);
     p_destPoly->invalider();
 }

@@ -89,39 +89,39 @@ void t_polygone_2d::discretiser(float p_longueur_max) {
     const double added = tv::PointsAddedByMaxLength(f_points, p_longueur_max);
     if (!(added <= tv::kMaxDiscretisationPoints)) return;
     const double max2 = static_cast<double>(p_longueur_max) * p_longueur_max;
-    std::vector<t_vect2> res;
-    res.reserve(f_points.size() + static_cast<std::size_t>(added));
+    std::vector<t_vect2> result;
+    result.reserve(f_points.size() + static_cast<std::size_t>(added));
     for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
         const t_vect2& A = f_points[i];
         const t_vect2& B = f_points[i + 1];
-        res.push_back(A);
+        result.push_back(A);
         if (dist2(A, B) > max2) {
             const double k = std::nearbyint(Distance(A, B) / p_longueur_max);
-            for (double j = 1; j <= k; ++j) res.push_back(Interpolate(A, B, j / (k + 1)));
+            for (double j = 1; j <= k; ++j) result.push_back(Interpolate(A, B, j / (k + 1)));
         }
     }
-    res.push_back(f_points.back());
-    f_points.swap(res);
+    result.push_back(f_points.back());
+    f_points.swap(result);
     invalider();
 }
 
 void t_polygone_2d::discretiserAngle(float p_angleMax) {
     const std::size_t n = f_points.size();
     if (n < 3) return;
-    std::vector<t_vect2> res{f_points[0]};
+    std::vector<t_vect2> result{f_points[0]};
     t_vect2 d = Difference(f_points[1], f_points[0]);
     for (std::size_t i = 1; i + 1 < n; ++i) {
         if (i == n - 2) {
-            res.push_back(f_points[n - 1]);
+            result.push_back(f_points[n - 1]);
             break;
         }
         const t_vect2 s = Difference(f_points[i + 1], f_points[i]);
         if (std::fabs(angle_signe_2d(d, s)) > p_angleMax) {
-            d = Difference(f_points[i], res.back());
-            res.push_back(f_points[i]);
+            d = Difference(f_points[i], result.back());
+            result.push_back(f_points[i]);
         }
     }
-    f_points.swap(res);
+    f_points.swap(result);
     invalider();
 }
 
@@ -129,24 +129,24 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsParPas(float p_pas) {
     if (f_points.empty() || !IsPositiveFinite(p_pas) || !AllLengthsFinite(f_points) ||
         TooManySteps(f_points, p_pas))
         return;
-    const std::vector<t_vect2> copie = f_points;
-    std::vector<t_vect2> res{copie[0]};
+    const std::vector<t_vect2> copy = f_points;
+    std::vector<t_vect2> result{copy[0]};
     double t = p_pas;
     double L0 = 0.0;
-    for (std::size_t i = 0; i + 1 < copie.size(); ++i) {
-        const double a = Distance(copie[i], copie[i + 1]);
+    for (std::size_t i = 0; i + 1 < copy.size(); ++i) {
+        const double a = Distance(copy[i], copy[i + 1]);
         const double L1 = L0 + a;
-        for (; t <= L1; t += p_pas) res.push_back(PointAlong(copie[i], copie[i + 1], t - L0, a));
+        for (; t <= L1; t += p_pas) result.push_back(PointAlong(copy[i], copy[i + 1], t - L0, a));
         L0 = L1;
     }
-    if (copie.size() > 1 && res.size() == 1) res.push_back(copie.back());
+    if (copy.size() > 1 && result.size() == 1) result.push_back(copy.back());
     // The polyline ends exactly at its old end: a last sample within half a
     // step of it is moved there, a farther one is followed by it.
-    if (dist2(res.back(), copie.back()) > static_cast<double>(p_pas) * p_pas / 4.0)
-        res.push_back(copie.back());
-    else if (res.size() > 1 && copie.size() > 1)
-        res.back() = copie.back();
-    f_points.swap(res);
+    if (dist2(result.back(), copy.back()) > static_cast<double>(p_pas) * p_pas / 4.0)
+        result.push_back(copy.back());
+    else if (result.size() > 1 && copy.size() > 1)
+        result.back() = copy.back();
+    f_points.swap(result);
     invalider();
 }
 
@@ -159,12 +159,12 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoins(std::int32_t p_nbSecs) {
         return;
     }
     // No length to share: p_nbSecs + 1 points on the (tiny) chord.
-    const t_vect2 premier = f_points.front(), dernier = f_points.back();
-    const t_vect2 decale = Interpolate(premier, dernier, 1.0 / p_nbSecs);
-    std::vector<t_vect2> res{premier};
-    for (std::int32_t i = 1; i < p_nbSecs; ++i) res.push_back(decale);
-    res.push_back(dernier);
-    f_points.swap(res);
+    const t_vect2 premier = f_points.front(), last = f_points.back();
+    const t_vect2 offset = Interpolate(premier, last, 1.0 / p_nbSecs);
+    std::vector<t_vect2> result{premier};
+    for (std::int32_t i = 1; i < p_nbSecs; ++i) result.push_back(offset);
+    result.push_back(last);
+    f_points.swap(result);
     invalider();
 }
 
@@ -176,25 +176,25 @@ void t_polygone_2d::discretiserEnConservantCoins(float p_longueur_max, float p_s
     const float tolerance =
         F(std::sqrt(static_cast<double>(c.largeur) * c.largeur + static_cast<double>(c.hauteur) * c.hauteur) /
           1000000.0);
-    const bool ferme = IsFerme(tolerance);
-    if (ferme) StartPolyFermeAtIndice(trouveIndicePointAnglePlusImportant(true));
+    const bool closed = IsFerme(tolerance);
+    if (closed) StartPolyFermeAtIndice(trouveIndicePointAnglePlusImportant(true));
 
-    t_liste_indice coins;
-    RechercherCoinsPoly(nullptr, &coins, p_seuilAngleCoinRd, ferme, false, nullptr);
-    std::vector<std::int32_t> bornes{0};
-    for (std::int32_t k = 0; k < coins.Count(); ++k) bornes.push_back(coins.At(k));
-    bornes.push_back(Count() - 1);
+    t_liste_indice corners;
+    RechercherCoinsPoly(nullptr, &corners, p_seuilAngleCoinRd, closed, false, nullptr);
+    std::vector<std::int32_t> bounds{0};
+    for (std::int32_t k = 0; k < corners.Count(); ++k) bounds.push_back(corners.At(k));
+    bounds.push_back(Count() - 1);
 
-    t_polygone_2d resultat;
-    for (std::size_t k = 0; k + 1 < bornes.size(); ++k) {
-        if (bornes[k] == bornes[k + 1]) continue;
-        std::unique_ptr<t_polygone_2d> morceau = fragment(bornes[k], bornes[k + 1], false, true);
-        morceau->discretiserSansTenirCompteDesCoinsParPas(p_longueur_max);
-        const auto& pts = morceau->points();
-        for (std::size_t j = resultat.Count() == 0 ? 0 : 1; j < pts.size(); ++j)
-            resultat.f_points.push_back(pts[j]);
+    t_polygone_2d outcome;
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+        if (bounds[k] == bounds[k + 1]) continue;
+        std::unique_ptr<t_polygone_2d> piece = fragment(bounds[k], bounds[k + 1], false, true);
+        piece->discretiserSansTenirCompteDesCoinsParPas(p_longueur_max);
+        const auto& pts = piece->points();
+        for (std::size_t j = outcome.Count() == 0 ? 0 : 1; j < pts.size(); ++j)
+            outcome.f_points.push_back(pts[j]);
     }
-    transfererFrom(resultat);
+    transfererFrom(outcome);
     invalider();
 }
 
@@ -202,23 +202,23 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(
     retirer_doublons_consecutif(1e-6f, false, false);
     if (f_points.size() < 2 || !AllLengthsFinite(f_points)) return;
     const double L = longueur_dev();
-    const std::vector<t_vect2> copie = f_points;
-    std::vector<t_vect2> res{copie[0]};
+    const std::vector<t_vect2> copy = f_points;
+    std::vector<t_vect2> result{copy[0]};
     double cible = 0.0;
     std::size_t seg = 0;
-    double debutSeg = 0.0;
+    double startSeg = 0.0;
     for (std::int32_t k = 0; k < p_loi.Count(); ++k) {
         cible += L * p_loi.At(k);
         // Beyond the last point the last segment is extended.
-        while (seg + 2 < copie.size() && debutSeg + Distance(copie[seg], copie[seg + 1]) < cible) {
-            debutSeg += Distance(copie[seg], copie[seg + 1]);
+        while (seg + 2 < copy.size() && startSeg + Distance(copy[seg], copy[seg + 1]) < cible) {
+            startSeg += Distance(copy[seg], copy[seg + 1]);
             ++seg;
         }
-        res.push_back(
-            PointAlong(copie[seg], copie[seg + 1], cible - debutSeg, Distance(copie[seg], copie[seg + 1])));
+        result.push_back(
+            PointAlong(copy[seg], copy[seg + 1], cible - startSeg, Distance(copy[seg], copy[seg + 1])));
     }
-    if (res.size() > 1) res.back() = copie.back();
-    f_points.swap(res);
+    if (result.size() > 1) result.back() = copy.back();
+    f_points.swap(result);
     invalider();
 }
 
@@ -226,53 +226,53 @@ namespace {
 
 // Brings the points to p_cible by removing, among the interior points, the
 // one that `premier` orders first, rescoring the neighbours after each
-// removal. `mesure(a, p, c)` scores p between its neighbours a and c.
+// removal. `measure(a, p, c)` scores p between its neighbours a and c.
 template <class Mesure, class Premier>
-std::vector<t_vect2> reduire_par_score(const std::vector<t_vect2>& pts, std::size_t p_cible, Mesure mesure,
-                                       Premier premier) {
+std::vector<t_vect2> reduce_by_score(const std::vector<t_vect2>& pts, std::size_t p_cible, Mesure measure,
+                                     Premier premier) {
     const std::size_t n = pts.size();
     std::vector<std::int32_t> prec(n), suiv(n);
     std::vector<float> score(n, 0.0f);
-    std::vector<bool> vivant(n, true);
+    std::vector<bool> alive(n, true);
     for (std::size_t i = 0; i < n; ++i) {
         prec[i] = static_cast<std::int32_t>(i) - 1;
         suiv[i] = static_cast<std::int32_t>(i) + 1;
     }
-    using Entree = std::pair<float, std::int32_t>;
+    using Entry = std::pair<float, std::int32_t>;
     // The heap's top is the entry `premier` chooses, ties to the lower index.
-    const auto apres = [&](const Entree& a, const Entree& b) {
+    const auto after = [&](const Entry& a, const Entry& b) {
         if (premier(a.first, b.first)) return false;
         if (premier(b.first, a.first)) return true;
         return a.second > b.second;
     };
-    std::priority_queue<Entree, std::vector<Entree>, decltype(apres)> tas(apres);
-    const auto noter = [&](std::int32_t i) {
+    std::priority_queue<Entry, std::vector<Entry>, decltype(after)> heap(after);
+    const auto note = [&](std::int32_t i) {
         score[static_cast<std::size_t>(i)] =
-            mesure(pts[static_cast<std::size_t>(prec[static_cast<std::size_t>(i)])],
-                   pts[static_cast<std::size_t>(i)],
-                   pts[static_cast<std::size_t>(suiv[static_cast<std::size_t>(i)])]);
-        tas.emplace(score[static_cast<std::size_t>(i)], i);
+            measure(pts[static_cast<std::size_t>(prec[static_cast<std::size_t>(i)])],
+                    pts[static_cast<std::size_t>(i)],
+                    pts[static_cast<std::size_t>(suiv[static_cast<std::size_t>(i)])]);
+        heap.emplace(score[static_cast<std::size_t>(i)], i);
     };
-    for (std::size_t i = 1; i + 1 < n; ++i) noter(static_cast<std::int32_t>(i));
-    std::size_t restant = n;
-    while (restant > p_cible && !tas.empty()) {
-        const auto [s, i] = tas.top();
-        tas.pop();
+    for (std::size_t i = 1; i + 1 < n; ++i) note(static_cast<std::int32_t>(i));
+    std::size_t remaining = n;
+    while (remaining > p_cible && !heap.empty()) {
+        const auto [s, i] = heap.top();
+        heap.pop();
         // Stale entries (removed points, scores since recomputed) are skipped.
-        if (!vivant[static_cast<std::size_t>(i)] || s != score[static_cast<std::size_t>(i)]) continue;
-        vivant[static_cast<std::size_t>(i)] = false;
-        --restant;
+        if (!alive[static_cast<std::size_t>(i)] || s != score[static_cast<std::size_t>(i)]) continue;
+        alive[static_cast<std::size_t>(i)] = false;
+        --remaining;
         const std::int32_t a = prec[static_cast<std::size_t>(i)], c = suiv[static_cast<std::size_t>(i)];
         suiv[static_cast<std::size_t>(a)] = c;
         prec[static_cast<std::size_t>(c)] = a;
-        if (a > 0) noter(a);
-        if (static_cast<std::size_t>(c) + 1 < n) noter(c);
+        if (a > 0) note(a);
+        if (static_cast<std::size_t>(c) + 1 < n) note(c);
     }
-    std::vector<t_vect2> res;
-    res.reserve(restant);
+    std::vector<t_vect2> result;
+    result.reserve(remaining);
     for (std::size_t i = 0; i < n; ++i)
-        if (vivant[i]) res.push_back(pts[i]);
-    return res;
+        if (alive[i]) result.push_back(pts[i]);
+    return result;
 }
 
 // Drops consecutive duplicates, then halves the longest segment until the
@@ -300,14 +300,14 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(std::
     if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
     // The largest radius is the flattest point; three points in a line have
     // no circle and go first.
-    auto res = reduire_par_score(
+    auto result = reduce_by_score(
         f_points, cible,
         [](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
             const float r = std::fabs(rayon_cercle_3_points_2d(a, p, c));
             return std::isnan(r) ? HUGE_VALF : r;
         },
         [](float x, float y) { return x > y; });
-    f_points.swap(res);
+    f_points.swap(result);
     invalider();
 }
 
@@ -316,19 +316,19 @@ void t_polygone_2d::discretiserSansTenirCompteDesCoinsMethodeFleche(std::int32_t
     if (f_points.size() < 2 || p_nbSecs <= 0 || TooManySections(p_nbSecs)) return;
     const std::size_t cible = static_cast<std::size_t>(p_nbSecs) + 1;
     if (!FillWithMidpoints(*this, cible) || f_points.size() == cible) return;
-    auto res = reduire_par_score(
+    auto result = reduce_by_score(
         f_points, cible,
         [p_calculFlechesRelatives](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
             const double base = Distance(a, c);
             // Neighbours in one place: the sag is the distance to that place.
-            const double fleche = base < 1e-10
-                                      ? Distance(a, p)
-                                      : Distance(p, projete_point_sur_droite_2d(p, a, Difference(c, a)));
-            if (!p_calculFlechesRelatives) return F(fleche);
-            return base < 1e-10 ? HUGE_VALF : F(fleche / base);
+            const double arrow = base < 1e-10
+                                     ? Distance(a, p)
+                                     : Distance(p, projete_point_sur_droite_2d(p, a, Difference(c, a)));
+            if (!p_calculFlechesRelatives) return F(arrow);
+            return base < 1e-10 ? HUGE_VALF : F(arrow / base);
         },
         [](float x, float y) { return x < y; });
-    f_points.swap(res);
+    f_points.swap(result);
     invalider();
 }
 
@@ -339,60 +339,60 @@ void t_polygone_2d::OptimiserNombrePts(float p_seuilDistance, float p_seuilAngle
     std::vector<float> angles;
     if (p_liste_angle != nullptr)
         for (std::int32_t k = 0; k < p_liste_angle->Count(); ++k) angles.push_back(p_liste_angle->At(k));
-    const bool avecAngles = p_liste_angle != nullptr;
+    const bool withAngles = p_liste_angle != nullptr;
     const auto angle = [&](std::size_t i) { return i < angles.size() ? angles[i] : 0.0f; };
 
     // First pass: merge points closer than a thousandth of the distance.
-    // The walk keeps the points so far in `res`; the rest is still the input.
-    std::vector<t_vect2> entree = std::move(f_points);
-    std::vector<float> angEntree = angles;
-    std::vector<t_vect2> res{entree[0]};
-    std::vector<float> angRes{angle(0)};
-    const std::size_t n = entree.size();
+    // The walk keeps the points so far in `result`; the rest is still the input.
+    std::vector<t_vect2> item = std::move(f_points);
+    std::vector<float> angEntry = angles;
+    std::vector<t_vect2> result{item[0]};
+    std::vector<float> angResult{angle(0)};
+    const std::size_t n = item.size();
     for (std::size_t i = 1; i + 1 < n; ++i) {
-        const double d1 = dist2(res.back(), entree[i]);
-        const double d2 = dist2(entree[i], entree[i + 1]);
-        bool retirer = d1 * 1000000.0 < D;
-        if (!retirer && d2 * 1000000.0 < D)
-            retirer = !avecAngles || std::fabs(angle(i)) < std::fabs(angle(i + 1)) || i == n - 2;
-        if (!retirer) {
-            res.push_back(entree[i]);
-            angRes.push_back(angle(i));
+        const double d1 = dist2(result.back(), item[i]);
+        const double d2 = dist2(item[i], item[i + 1]);
+        bool remove = d1 * 1000000.0 < D;
+        if (!remove && d2 * 1000000.0 < D)
+            remove = !withAngles || std::fabs(angle(i)) < std::fabs(angle(i + 1)) || i == n - 2;
+        if (!remove) {
+            result.push_back(item[i]);
+            angResult.push_back(angle(i));
         }
     }
-    res.push_back(entree[n - 1]);
-    angRes.push_back(angle(n - 1));
+    result.push_back(item[n - 1]);
+    angResult.push_back(angle(n - 1));
 
     // Second pass: drop nearly aligned points close to both neighbours,
     // unless they are a local angular peak.
-    entree = std::move(res);
-    angEntree = std::move(angRes);
-    res = {entree[0]};
-    angRes = {angEntree[0]};
-    const std::size_t m = entree.size();
+    item = std::move(result);
+    angEntry = std::move(angResult);
+    result = {item[0]};
+    angResult = {angEntry[0]};
+    const std::size_t m = item.size();
     for (std::size_t i = 1; i + 1 < m; ++i) {
-        const std::size_t base = res.size();
-        const auto at = [&](std::size_t j) { return j < base ? res[j] : entree[i + (j - base)]; };
+        const std::size_t base = result.size();
+        const auto at = [&](std::size_t j) { return j < base ? result[j] : item[i + (j - base)]; };
         const std::size_t taille = base + (m - i);
-        const double f = std::fabs(
-            angle_signe_2d(Difference(entree[i], res.back()), Difference(entree[i + 1], entree[i])));
+        const double f =
+            std::fabs(angle_signe_2d(Difference(item[i], result.back()), Difference(item[i + 1], item[i])));
         const double g = i == 1 ? 0.0 : std::fabs(SequenceAngle(at, taille, base - 1));
         const double h = i == m - 2 ? 0.0 : std::fabs(SequenceAngle(at, taille, base + 1));
-        const double d1 = dist2(res.back(), entree[i]);
-        const double d2 = dist2(entree[i], entree[i + 1]);
+        const double d1 = dist2(result.back(), item[i]);
+        const double d2 = dist2(item[i], item[i + 1]);
         const bool pic = f > p_seuilAngle / 5.0 && f > 3 * g && f > 3 * h;
         if (f < p_seuilAngle && d1 < D && d2 < D && !pic) continue;
-        res.push_back(entree[i]);
-        angRes.push_back(angEntree[i]);
+        result.push_back(item[i]);
+        angResult.push_back(angEntry[i]);
     }
-    res.push_back(entree[m - 1]);
-    angRes.push_back(angEntree[m - 1]);
+    result.push_back(item[m - 1]);
+    angResult.push_back(angEntry[m - 1]);
 
-    f_points = std::move(res);
+    f_points = std::move(result);
     invalider();
-    if (avecAngles && static_cast<std::size_t>(p_liste_angle->Count()) == n) {
+    if (withAngles && static_cast<std::size_t>(p_liste_angle->Count()) == n) {
         p_liste_angle->vider();
-        for (float a : angRes) p_liste_angle->Ajouter(a);
+        for (float a : angResult) p_liste_angle->Ajouter(a);
     }
 }
 
@@ -401,7 +401,7 @@ void t_polygone_2d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::in
     if (p_nb >= n || n < 3) return;
     // The ends stay: at least the two of them remain.
     const std::size_t cible = static_cast<std::size_t>(std::max(p_nb, 2));
-    auto res = reduire_par_score(
+    auto result = reduce_by_score(
         f_points, cible,
         [](const t_vect2& a, const t_vect2& p, const t_vect2& c) {
             if (dist2(a, p) < tv::poly2d::kCoincidentSquared || dist2(p, c) < tv::poly2d::kCoincidentSquared)
@@ -409,6 +409,6 @@ void t_polygone_2d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(std::in
             return std::fabs(angle_au_point_2d(a, p, c));
         },
         [](float x, float y) { return x < y; });
-    f_points.swap(res);
+    f_points.swap(result);
     invalider();
 }

@@ -48,11 +48,11 @@ void t_polygone_2d::ToutesIntersectionsAvecDroite(const t_vect2& p_point, const 
 namespace {
 
 // The line's crossings with the polyline, two of them kept in p_res: as found
-// when there are one or two; otherwise the two that p_choisir(indices,
+// when there are one or two; otherwise the two that p_choose(indices,
 // points) puts in p_res. ok when two were kept.
-template <class Choisir>
+template <class Choose>
 void TwoLineCrossings(const t_polygone_2d& p_poly, const t_vect2& p_point, const t_vect2& p_dir,
-                      t_intersection_poly_2d& p_res, Choisir p_choisir) {
+                      t_intersection_poly_2d& p_res, Choose p_choose) {
     if (p_poly.Count() < 2) return;
     t_liste_indice indices;
     t_liste_vect2 points;
@@ -61,7 +61,7 @@ void TwoLineCrossings(const t_polygone_2d& p_poly, const t_vect2& p_point, const
     p_res.nb = nb;
     p_res.reserve = 0.0f;
     if (nb > 2) {
-        p_choisir(indices, points);
+        p_choose(indices, points);
         p_res.nb = 2;
     } else {
         if (nb >= 1) p_res.Pt1 = points.points()[0], p_res.idSeg1 = indices[0];
@@ -92,26 +92,26 @@ void t_polygone_2d::IntersectionsPlusProchesAvecDroite(const t_vect2& p_point, c
     TwoLineCrossings(
         *this, p_point, p_dir, p_res, [&](const t_liste_indice& indices, const t_liste_vect2& points) {
             const std::int32_t nb = points.Count();
-            std::vector<bool> pris(static_cast<std::size_t>(nb), false);
-            auto plus_proche = [&]() {
-                std::int32_t meilleur = -1;
+            std::vector<bool> taken(static_cast<std::size_t>(nb), false);
+            auto nearest = [&]() {
+                std::int32_t optimum = -1;
                 double best = std::numeric_limits<double>::infinity();
                 for (std::int32_t k = 0; k < nb; ++k) {
-                    if (pris[static_cast<std::size_t>(k)]) continue;
+                    if (taken[static_cast<std::size_t>(k)]) continue;
                     const double d = dist2(points.points()[static_cast<std::size_t>(k)], p_point);
-                    if (meilleur < 0 || d < best) {
+                    if (optimum < 0 || d < best) {
                         best = d;
-                        meilleur = k;
+                        optimum = k;
                     }
                 }
-                pris[static_cast<std::size_t>(meilleur)] = true;
-                return meilleur;
+                taken[static_cast<std::size_t>(optimum)] = true;
+                return optimum;
             };
-            const std::int32_t k1 = plus_proche();
-            const std::int32_t k2 = plus_proche();
+            const std::int32_t k1 = nearest();
+            const std::int32_t k2 = nearest();
             // The smaller segment index first; the nearer one on equal indices.
-            const bool ordre = indices[k1] <= indices[k2];
-            const std::int32_t a = ordre ? k1 : k2, b = ordre ? k2 : k1;
+            const bool order = indices[k1] <= indices[k2];
+            const std::int32_t a = order ? k1 : k2, b = order ? k2 : k1;
             p_res.Pt1 = points.points()[static_cast<std::size_t>(a)], p_res.idSeg1 = indices[a];
             p_res.Pt2 = points.points()[static_cast<std::size_t>(b)], p_res.idSeg2 = indices[b];
         });
@@ -172,7 +172,7 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
     // An end of [A, B] closer than this to a polygon segment's line lies on
     // it. 1e-6 suits unit-scale data; for pixel or millimetre coordinates it
     // grows with the polygon's size, past the rounding of single precision.
-    const double surLaLigne = 1e-6 * tv::poly2d::FrameScale(cadre(false));
+    const double onLine = 1e-6 * tv::poly2d::FrameScale(cadre(false));
     for (std::int32_t k = p_indiceDepart + 1; k < n && !pv_trouve; ++k) {
         const t_vect2& p = f_points[static_cast<std::size_t>(k - 1)];
         const t_vect2& q = f_points[static_cast<std::size_t>(k)];
@@ -192,14 +192,14 @@ void t_polygone_2d::IntersectionAvecSegmentDepuisIndice(const t_vect2& p_A, cons
         pv_indiceSeg = k - 1;
         float dA = distance_signee_point_droite_2d(p_A, p, q);
         float dB = distance_signee_point_droite_2d(p_B, p, q);
-        if (std::fabs(dA) < surLaLigne) dA = 0.0f;
-        if (std::fabs(dB) < surLaLigne) dB = 0.0f;
+        if (std::fabs(dA) < onLine) dA = 0.0f;
+        if (std::fabs(dB) < onLine) dB = 0.0f;
         if (static_cast<double>(dA) * dB > 0.0) continue;
-        const double surAB = (static_cast<double>(I[0]) - ax) * (static_cast<double>(I[0]) - p_B[0]) +
-                             (static_cast<double>(I[1]) - ay) * (static_cast<double>(I[1]) - p_B[1]);
-        const double surPQ = (static_cast<double>(I[0]) - p[0]) * (static_cast<double>(I[0]) - q[0]) +
-                             (static_cast<double>(I[1]) - p[1]) * (static_cast<double>(I[1]) - q[1]);
-        if (surAB > 0.0 || surPQ > 0.0) continue;
+        const double onAB = (static_cast<double>(I[0]) - ax) * (static_cast<double>(I[0]) - p_B[0]) +
+                            (static_cast<double>(I[1]) - ay) * (static_cast<double>(I[1]) - p_B[1]);
+        const double onPQ = (static_cast<double>(I[0]) - p[0]) * (static_cast<double>(I[0]) - q[0]) +
+                            (static_cast<double>(I[1]) - p[1]) * (static_cast<double>(I[1]) - q[1]);
+        if (onAB > 0.0 || onPQ > 0.0) continue;
         pv_point = I;
         pv_trouve = true;
     }
@@ -222,42 +222,42 @@ void t_polygone_2d::ListeIntersectionsAvecSegment(const t_vect2& p_A, const t_ve
     // In-order walk (crossings of the part before I, I, then the part after
     // I) with an explicit stack, so a polygon crossed many times cannot
     // exhaust the call stack.
-    struct Tache {
+    struct Task {
         t_vect2 a, b;
-        bool emettre;  // append a (a kept crossing) instead of searching [a, b]
+        bool emit;  // append a (a kept crossing) instead of searching [a, b]
     };
-    std::vector<Tache> pile{{p_A, p_B, false}};
+    std::vector<Task> pile{{p_A, p_B, false}};
     // Each search finds a crossing on a different polygon segment, so the
     // number of searches is bounded by the segments; the cap is a safeguard.
     std::size_t budget = 4 * static_cast<std::size_t>(Count()) + 16;
     while (!pile.empty() && budget-- > 0) {
-        const Tache tache = pile.back();
+        const Task task = pile.back();
         pile.pop_back();
-        if (tache.emettre) {
-            p_points.Ajouter(tache.a);
+        if (task.emit) {
+            p_points.Ajouter(task.a);
             continue;
         }
-        bool trouve = false;
+        bool match = false;
         t_vect2 I{};
         std::int32_t segment = -1;
-        IntersectionAvecSegmentDepuisIndice(tache.a, tache.b, p_tolerance, 0, trouve, I, segment);
-        if (!trouve) continue;
-        const double longueur2 = dist2(tache.a, tache.b);
-        const double a = dist2(tache.a, I), b = dist2(tache.b, I);
+        IntersectionAvecSegmentDepuisIndice(task.a, task.b, p_tolerance, 0, match, I, segment);
+        if (!match) continue;
+        const double length2 = dist2(task.a, task.b);
+        const double a = dist2(task.a, I), b = dist2(task.b, I);
         // Pushed in reverse order of processing. A sub-segment is searched
         // only when it is strictly shorter, so the walk always progresses.
         if (b > x2) {
-            t_vect2 u = vecteur_2d(I, tache.b);
+            t_vect2 u = vecteur_2d(I, task.b);
             normaliser_2d(u);
-            const t_vect2 debut{F(I[0] + x * u[0]), F(I[1] + x * u[1])};
-            if (dist2(debut, tache.b) < longueur2) pile.push_back({debut, tache.b, false});
+            const t_vect2 from{F(I[0] + x * u[0]), F(I[1] + x * u[1])};
+            if (dist2(from, task.b) < length2) pile.push_back({from, task.b, false});
         }
         if (a > x2 && b > x2) pile.push_back({I, I, true});
         if (a > x2) {
-            t_vect2 u = vecteur_2d(tache.a, I);
+            t_vect2 u = vecteur_2d(task.a, I);
             normaliser_2d(u);
-            const t_vect2 fin{F(I[0] - x * u[0]), F(I[1] - x * u[1])};
-            if (dist2(tache.a, fin) < longueur2) pile.push_back({tache.a, fin, false});
+            const t_vect2 to{F(I[0] - x * u[0]), F(I[1] - x * u[1])};
+            if (dist2(task.a, to) < length2) pile.push_back({task.a, to, false});
         }
     }
 }
@@ -279,31 +279,31 @@ void t_polygone_2d::IntersectionsAvecPolygone(const t_polygone_2d& p_autre,
     else
         p_points = std::make_unique<t_liste_vect2>();
     if (Count() < 2) return;
-    struct Croisement {
+    struct Crossing {
         std::int32_t segment;
         t_vect2 point;
         double distance2;
     };
-    std::vector<Croisement> croisements;
+    std::vector<Crossing> crossings;
     const std::vector<t_vect2>& q = p_autre.points();
     for (std::size_t j = 0; j + 1 < q.size(); ++j) {
-        croisements.clear();
-        std::int32_t depart = 0;
-        while (depart < Count()) {
-            bool trouve = false;
+        crossings.clear();
+        std::int32_t start = 0;
+        while (start < Count()) {
+            bool match = false;
             t_vect2 I{};
             std::int32_t segment = -1;
-            IntersectionAvecSegmentDepuisIndice(q[j], q[j + 1], 0.0f, depart, trouve, I, segment);
-            if (!trouve) break;
+            IntersectionAvecSegmentDepuisIndice(q[j], q[j + 1], 0.0f, start, match, I, segment);
+            if (!match) break;
             // Kept in order of distance from the segment's start; a new one
             // goes after those at the same distance.
-            const Croisement c{segment, I, dist2(I, q[j])};
-            const auto pos = std::upper_bound(croisements.begin(), croisements.end(), c.distance2,
-                                              [](double d, const Croisement& e) { return d < e.distance2; });
-            croisements.insert(pos, c);
-            depart = segment + 1;
+            const Crossing c{segment, I, dist2(I, q[j])};
+            const auto pos = std::upper_bound(crossings.begin(), crossings.end(), c.distance2,
+                                              [](double d, const Crossing& e) { return d < e.distance2; });
+            crossings.insert(pos, c);
+            start = segment + 1;
         }
-        for (const Croisement& c : croisements) {
+        for (const Crossing& c : crossings) {
             p_indicesCeci->ajouter(c.segment);
             p_indicesAutre->ajouter(static_cast<std::int32_t>(j));
             p_points->Ajouter(c.point);
@@ -314,25 +314,25 @@ void t_polygone_2d::IntersectionsAvecPolygone(const t_polygone_2d& p_autre,
 t_vect2 point_le_plus_proche_polygone_2d_indice(const t_vect2& p_point, const t_polygone_2d& p_poly,
                                                 std::int32_t& p_indice) {
     p_indice = -1;
-    t_vect2 resultat = p_point;
+    t_vect2 result = p_point;
     const std::vector<t_vect2>& p = p_poly.points();
-    if (p.size() < 2) return resultat;
+    if (p.size() < 2) return result;
     // From +infinity, so a query far from the polygon (millimetre data)
     // still finds it.
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-        const t_vect2 candidat = point_le_plus_proche_segment_2d(p_point, p[i], p[i + 1]);
-        const double d = dist2(candidat, p_point);
+        const t_vect2 candidate = point_le_plus_proche_segment_2d(p_point, p[i], p[i + 1]);
+        const double d = dist2(candidate, p_point);
         if (d < best) {
             best = d;
-            resultat = candidat;
+            result = candidate;
             p_indice = static_cast<std::int32_t>(i);
         }
     }
-    return resultat;
+    return result;
 }
 
 t_vect2 point_le_plus_proche_polygone_2d(const t_vect2& p_point, const t_polygone_2d& p_poly) {
-    std::int32_t indice = -1;
-    return point_le_plus_proche_polygone_2d_indice(p_point, p_poly, indice);
+    std::int32_t index = -1;
+    return point_le_plus_proche_polygone_2d_indice(p_point, p_poly, index);
 }

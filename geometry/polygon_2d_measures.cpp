@@ -12,14 +12,14 @@ using tv::poly2d::Distance;
 using tv::poly2d::F;
 
 // Area centroid of the fan of signed triangles (origin, Pi, Pi+1).
-t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
+t_vect2 area_centroid(const std::vector<t_vect2>& p) {
     const std::size_t n = p.size();
     if (n == 0) return {0.0f, 0.0f};
     if (n == 1) return p[0];
     if (n == 2)
         return {F((static_cast<double>(p[0][0]) + p[1][0]) / 2),
                 F((static_cast<double>(p[0][1]) + p[1][1]) / 2)};
-    float gx = 0.0f, gy = 0.0f, aire = 0.0f;
+    float gx = 0.0f, gy = 0.0f, area = 0.0f;
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const double a =
             (static_cast<double>(p[i][0]) * p[i + 1][1] - static_cast<double>(p[i + 1][0]) * p[i][1]) / 2;
@@ -27,10 +27,10 @@ t_vect2 barycentre_aire(const std::vector<t_vect2>& p) {
         const double cy = 0.6666667f * ((static_cast<double>(p[i][1]) + p[i + 1][1]) / 2);
         gx = F(gx + a * cx);
         gy = F(gy + a * cy);
-        aire = F(aire + a);
+        area = F(area + a);
     }
-    if (std::fabs(aire) > 1e-20)
-        return {F(static_cast<double>(gx) / aire), F(static_cast<double>(gy) / aire)};
+    if (std::fabs(area) > 1e-20)
+        return {F(static_cast<double>(gx) / area), F(static_cast<double>(gy) / area)};
     return p[0];
 }
 
@@ -127,7 +127,7 @@ float t_polygone_2d::integrale() const {
 }
 
 t_vect2 t_polygone_2d::barycentre_des_points(const std::vector<t_vect2>& p_points) const {
-    return barycentre_aire(p_points);
+    return area_centroid(p_points);
 }
 
 t_vect2 t_polygone_2d::BaryCentre() const {
@@ -143,10 +143,10 @@ t_vect2 t_polygone_2d::BaryIntegrale() const {
     Mesures& m = mesures();
     if (!m.f_BaryIntegrale_ok) {
         // The polyline closed back along the x axis.
-        std::vector<t_vect2> ferme(f_points);
-        ferme.reserve(2 * f_points.size());
-        for (std::size_t i = f_points.size(); i-- > 0;) ferme.push_back({f_points[i][0], 0.0f});
-        m.f_BaryIntegrale = barycentre_des_points(ferme);
+        std::vector<t_vect2> closed(f_points);
+        closed.reserve(2 * f_points.size());
+        for (std::size_t i = f_points.size(); i-- > 0;) closed.push_back({f_points[i][0], 0.0f});
+        m.f_BaryIntegrale = barycentre_des_points(closed);
         m.f_BaryIntegrale_ok = true;
     }
     return m.f_BaryIntegrale;
@@ -233,9 +233,9 @@ float t_polygone_2d::longueur_dev_entre(std::int32_t p_idStart, std::int32_t p_i
 float t_polygone_2d::longueurMinSegmentsAdjacentsNonNuls(std::int32_t p_indicePoint) const {
     verifier_indice(p_indicePoint);
     const t_vect2& p = f_points[static_cast<std::size_t>(p_indicePoint)];
-    const double avant = Distance(p, PointPrecedentNonConfondu(p_indicePoint, true, true));
-    const double apres = Distance(p, PointSuivantNonConfondu(p_indicePoint, true, true));
-    return F(std::fmin(avant, apres));
+    const double before = Distance(p, PointPrecedentNonConfondu(p_indicePoint, true, true));
+    const double after = Distance(p, PointSuivantNonConfondu(p_indicePoint, true, true));
+    return F(std::fmin(before, after));
 }
 
 void t_polygone_2d::CalculerLongueursDevAuxPoints() {
@@ -268,7 +268,7 @@ t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
         theta = SignedPolarAngle(static_cast<double>(f_points[1][0]) - f_points[0][0],
                                  static_cast<double>(f_points[1][1]) - f_points[0][1]);
     } else {
-        double poids = 0.0;
+        double weight = 0.0;
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const t_vect2& a = f_points[i];
             const t_vect2& b = f_points[i + 1];
@@ -277,14 +277,14 @@ t_vect2 t_polygone_2d::DirectionPrincipale(const t_vect2& p_PtRef) const {
             // Heron's formula from the three sides.
             const double l1 = Distance(p_PtRef, a), l2 = Distance(a, b), l3 = Distance(b, p_PtRef);
             const double sp = (l1 + l2 + l3) / 2;
-            const double produit = sp * (sp - l1) * (sp - l2) * (sp - l3);
-            const double aire = produit > 0.0 ? std::sqrt(produit) : 0.0;
+            const double product = sp * (sp - l1) * (sp - l2) * (sp - l3);
+            const double area = product > 0.0 ? std::sqrt(product) : 0.0;
             double phi = SignedPolarAngle(cx - p_PtRef[0], cy - p_PtRef[1]);
             while (phi - theta > tv::geom::kPi / 2) phi -= tv::geom::kPi;
             while (phi - theta < -tv::geom::kPi / 2) phi += tv::geom::kPi;
-            if (aire > 1e-8) {
-                theta = (theta * poids + phi * aire) / (poids + aire);
-                poids += aire;
+            if (area > 1e-8) {
+                theta = (theta * weight + phi * area) / (weight + area);
+                weight += area;
             }
         }
     }

@@ -218,16 +218,16 @@ bool TangentQuotientBounds(double y, double m, double& low, double& high) {
 
 Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t_vect2& D, const D2& p_V,
                               double p_l, bool p_endCorrection, double p_threshold) {
-    Contact res;
+    Contact result;
     const double r = strip.r, s = strip.s, L = strip.L;
     const D2 a = strip.a, c = d2(C), d = d2(D);
     const D2 U = strip.U, N = strip.N, O = strip.O;
     const D2 V = p_V;
-    if (IsShortVector(V)) return res;
+    if (IsShortVector(V)) return result;
     D2 X1, X2;
-    if (!StripCrossings(strip.corners, C, f2(V), X1, X2)) return res;
+    if (!StripCrossings(strip.corners, C, f2(V), X1, X2)) return result;
     const double e1 = dot(c - X1, V), e2 = dot(d - X1, V), e3 = dot(c - X2, V), e4 = dot(d - X2, V);
-    if ((e1 > 0 && e2 > 0 && e3 > 0 && e4 > 0) || (e1 < 0 && e2 < 0 && e3 < 0 && e4 < 0)) return res;
+    if ((e1 > 0 && e2 > 0 && e3 > 0 && e4 > 0) || (e1 < 0 && e2 < 0 && e3 < 0 && e4 < 0)) return result;
 
     double t = 0.0;
     const t_vect2 fU = f2(U), fV = f2(V), fW = f2(-V);
@@ -247,7 +247,7 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
         const t_vect2 P0 = f2(O), dir = f2(U);
         const t_vect2 fcd{tv::F(double(D[0]) - C[0]), tv::F(double(D[1]) - C[1])};
         const double den = double(dir[0]) * fcd[1] - double(dir[1]) * fcd[0];
-        if (den == 0.0) return res;
+        if (den == 0.0) return result;
         const t_vect2 cp{tv::F(double(P0[0]) - C[0]), tv::F(double(P0[1]) - C[1])};
         const float sp = tv::F((double(fcd[0]) * cp[1] - double(fcd[1]) * cp[0]) / den);
         const t_vect2 Xf{tv::F(P0[0] + double(sp) * dir[0]), tv::F(P0[1] + double(sp) * dir[1])};
@@ -264,7 +264,7 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
         if (sineLow > 0.0) {
             const double q = r / sineLow;
             if (toCrossing - q * (1.0 + 1e-12) - 1e-12 * (std::fabs(toCrossing) + q + 1.0) > p_threshold)
-                return res;
+                return result;
         }
         const double alpha = std::fabs(SignedAngleBySeries(V, U));
         // Close to 0 or to pi, tan(alpha) and sin(alpha) are known within
@@ -286,7 +286,7 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
             const double q = r / series.sine;
             if (toCrossing - q * (1.0 + seriesSlack + 1e-12) - 1e-12 * (std::fabs(toCrossing) + q + 1.0) >
                 p_threshold)
-                return res;
+                return result;
         }
         t = toCrossing - r / std::sin(alpha);
         const D2 Ct = a + U * t + N * r;
@@ -345,12 +345,12 @@ Contact contact_marge_segment(const SlideStrip& strip, const t_vect2& C, const t
             t += norm(Ct + U * (r * std::cos(std::asin(k))) - F);
         }
     }
-    if (!std::isfinite(t) || t < 0 || t > L || t < s) return res;
+    if (!std::isfinite(t) || t < 0 || t > L || t < s) return result;
     const D2 centre = a + N * r + U * t;
-    res.found = true;
-    res.travel = t;
-    res.position = dot(centre - c, V);
-    return res;
+    result.found = true;
+    result.travel = t;
+    result.position = dot(centre - c, V);
+    return result;
 }
 
 double SegmentDistance(const D2& a, const D2& b, const D2& c, const D2& d) {
@@ -417,15 +417,15 @@ double RollArc::angle_q() const {
 }
 
 Contact contact_arrondi_sommet(const RollArc& roll, const t_vect2& C, const t_vect2& D) {
-    Contact res;
+    Contact result;
     const t_vect2& T1 = roll.T1;
     const double r = roll.r;
     const bool sigma = roll.sigma;
     const float rf = static_cast<float>(r);
-    if (!segment_coupe_cercle_2d(T1, C, D, 2 * rf, 0.001f)) return res;
+    if (!segment_coupe_cercle_2d(T1, C, D, 2 * rf, 0.001f)) return result;
     const D2 t0 = roll.t0, t1 = roll.t1, c = d2(C), d = d2(D);
     const D2 uIn = roll.uIn;
-    if (segment_coupe_cercle_2d(f2(roll.X0), C, D, rf, 0.001f)) return res;
+    if (segment_coupe_cercle_2d(f2(roll.X0), C, D, rf, 0.001f)) return result;
     const D2 F = ProjectOntoLine(t1, c, d - c);
     const double h = norm(F - t1);
     const D2 w = unit(F - t1);
@@ -435,7 +435,7 @@ Contact contact_arrondi_sommet(const RollArc& roll, const t_vect2& C, const t_ve
     D2 best{};
     bool onSide = false;
     const double q = roll.angle_q();
-    const auto retenir_contact_arrondi = [&](const D2& X, bool side) {
+    const auto keep_rounded_contact = [&](const D2& X, bool side) {
         const D2 z = unit(perp(X - t1, sigma));
         const double p = WrapAngle(SignedAngle(uIn, z));
         if ((!sigma && q < p && p <= 0) || (sigma && 0 <= p && p < q)) {
@@ -448,26 +448,26 @@ Contact contact_arrondi_sommet(const RollArc& roll, const t_vect2& C, const t_ve
     for (const double turn : {beta, -beta}) {
         const D2 X = d2(rotation_autour_point_2d(T1, f2(start), static_cast<float>(turn)));
         const D2 Y = ProjectOntoLine(X, c, d - c);
-        if (dot(c - Y, d - Y) < 0) retenir_contact_arrondi(X, true);
+        if (dot(c - Y, d - Y) < 0) keep_rounded_contact(X, true);
     }
     const double lc = norm(c - t1);
     if (lc <= 2 * r) {
         const D2 X3 =
             (t1 + c) * 0.5 + unit(perp(c - t1, !sigma)) * std::sqrt(std::max(0.0, r * r - lc * lc / 4));
-        retenir_contact_arrondi(X3, false);
+        keep_rounded_contact(X3, false);
     }
-    if (!accepted) return res;
-    res.found = true;
-    res.travel = -SignedAngle(unit(perp(t0 - t1, sigma)), unit(best - t1));
-    res.position = onSide ? norm(ProjectOntoLine(best, c, d - c) - c) : 0.0;
-    return res;
+    if (!accepted) return result;
+    result.found = true;
+    result.travel = -SignedAngle(unit(perp(t0 - t1, sigma)), unit(best - t1));
+    result.position = onSide ? norm(ProjectOntoLine(best, c, d - c) - c) : 0.0;
+    return result;
 }
 
 // The probe is kept in double precision: rounded to a stored point, it would
 // fall back onto the edge of a small outline far from the origin (its offset,
 // 1e-5 of the frame's diagonal, is below the spacing of floats there), and
 // the side it reports would be the edge's own, not the interior's.
-bool MitredMarginWalk::interieur_a_gauche(const t_polygone_2d& source) const {
+bool MitredMarginWalk::interior_on_left(const t_polygone_2d& source) const {
     const double probe = 1e-5 * PointsFrameScale(P);
     for (std::int32_t i = 0; i < n() - 2; ++i) {
         const D2 e = d2(P[static_cast<std::size_t>(i) + 1]) - d2(P[static_cast<std::size_t>(i)]);
@@ -491,7 +491,7 @@ bool MitredMarginWalk::interieur_a_gauche(const t_polygone_2d& source) const {
 // (a segment away from the disk by more than rounding cannot cut it) and
 // those with a coordinate that is not finite. Whether a disk is refused does
 // not depend on the order of the tests.
-std::int32_t MitredMarginWalk::trouve_depart() {
+std::int32_t MitredMarginWalk::find_start() {
     const float radius = static_cast<float>(std::fabs(m));
     const std::int32_t count = n();
     const auto point = [&](std::int32_t j) -> const t_vect2& { return P[static_cast<std::size_t>(j)]; };
@@ -538,7 +538,7 @@ std::int32_t MitredMarginWalk::trouve_depart() {
                                      1e-6;
                 const tv::SegmentBox around{M[0] - reach, M[1] - reach, M[0] + reach, M[1] + reach};
                 if (IsFiniteBox(around)) {
-                    grid->pourChaque(around, [&](std::int32_t j) { refused = refused || test(j); });
+                    grid->forEach(around, [&](std::int32_t j) { refused = refused || test(j); });
                     for (const std::int32_t j : nonFinite) refused = refused || test(j);
                 } else {
                     for (std::int32_t j = 0; j < segments && !refused; ++j) refused = test(j);
@@ -581,7 +581,7 @@ void MitredMarginWalk::take_directions(std::vector<D2>& p_directions, std::vecto
     }
 }
 
-t_vect2 MitredMarginWalk::point_coin(std::int32_t k) const {
+t_vect2 MitredMarginWalk::corner_point(std::int32_t k) const {
     const std::vector<D2>& dirs = *directions;
     const t_vect2 Pk = P[static_cast<std::size_t>(k)];
     std::int32_t ie = k, jf = k;

@@ -207,7 +207,7 @@ struct MitredMarginWalk {
     // True when the interior of the closed outline lies left of its edges:
     // whether a probe just left of the middle of its first edge that has a
     // direction lies inside.
-    bool interieur_a_gauche(const t_polygone_2d& source) const;
+    bool interior_on_left(const t_polygone_2d& source) const;
 
     // Inserts the middle of edge i as a point of the outline, the start of
     // the walk; returns its index.
@@ -219,13 +219,13 @@ struct MitredMarginWalk {
 
     // An edge whose margin disk at its middle touches no other segment; its
     // middle is inserted as the start point. -1 when there is none.
-    std::int32_t trouve_depart();
+    std::int32_t find_start();
 
     // Fills directions and lengths (given with room for n() entries).
     void take_directions(std::vector<D2>& p_directions, std::vector<double>& p_lengths);
 
     // Where the offset lines of the two edges meeting at vertex k cross.
-    t_vect2 point_coin(std::int32_t k) const;
+    t_vect2 corner_point(std::int32_t k) const;
 
     // The walk from the start c, its points appended to `out`. It asks
     // `searches` for the contacts: slide(i, strip) the contact held by the
@@ -286,7 +286,7 @@ void MitredMarginWalk::walk(std::int32_t c, Searches& searches, std::vector<t_ve
             const std::int32_t upTo = cStop >= k0 ? cStop - k0 : cStop + n() - k0;
             rollContact = searches.roll(i, roll, k0, std::min(kSegmentsExamined, upTo + 1));
         }
-        out.push_back(point_coin(iT1));
+        out.push_back(corner_point(iT1));
         s = 0.0;
         if (rollContact.index < 0) {
             i = iT1;

@@ -163,7 +163,7 @@ private:
 std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, bool p_interieur,
                                                                  bool p_polyFerme) const {
     auto result = std::make_unique<t_polygone_2d>();
-    // The source copy, with room for the start point trouve_depart inserts,
+    // The source copy, with room for the start point find_start inserts,
     // in storage kept per thread as the walk's arrays, so that neither the
     // copy nor the insertion touches fresh pages.
     thread_local std::vector<t_vect2> sharedCopy;
@@ -182,10 +182,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge(float p_marge, 
         result->transfererFrom(*this);
         return result;
     }
-    w.g = p_polyFerme ? w.interieur_a_gauche(*this) : true;
+    w.g = p_polyFerme ? w.interior_on_left(*this) : true;
     w.S = (w.m > 0) != w.g;
 
-    const std::int32_t c = w.trouve_depart();
+    const std::int32_t c = w.find_start();
     if (c < 0) return result;
 
     const std::int32_t n = w.n();

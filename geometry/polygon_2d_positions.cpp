@@ -60,9 +60,9 @@ bool t_polygone_2d::est_interieur(const t_vect2& p_M) const {
 }
 
 bool t_polygone_2d::est_interieur_eps(const t_vect2& p_M, float p_eps) const {
-    static constexpr int kVoisins[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
-                                           {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    for (const auto& v : kVoisins) {
+    static constexpr int kNeighbours[8][2] = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                              {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    for (const auto& v : kNeighbours) {
         const t_vect2 q{F(p_M[0] + static_cast<double>(v[0]) * p_eps),
                         F(p_M[1] + static_cast<double>(v[1]) * p_eps)};
         if (est_interieur(q)) return true;
@@ -89,13 +89,13 @@ bool t_polygone_2d::poly_est_exterieur(const t_polygone_2d& p_poly) const {
     if (n == 0) return true;
     if (est_interieur(q[0])) return false;
     if (n >= 2 && est_interieur(q[static_cast<std::size_t>(n - 1)])) return false;
-    std::int32_t milieu = -1;
+    std::int32_t middle = -1;
     if (n >= 3) {
-        milieu = static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0));
-        if (est_interieur(q[static_cast<std::size_t>(milieu)])) return false;
+        middle = static_cast<std::int32_t>(std::nearbyint((n - 1) / 2.0));
+        if (est_interieur(q[static_cast<std::size_t>(middle)])) return false;
     }
     for (std::int32_t i = 1; i <= n - 2; ++i)
-        if (i != milieu && est_interieur(q[static_cast<std::size_t>(i)])) return false;
+        if (i != middle && est_interieur(q[static_cast<std::size_t>(i)])) return false;
     return true;
 }
 
@@ -107,27 +107,27 @@ t_vect2 t_polygone_2d::PointaPos(float p_pos, bool p_posRelative) const {
     if (n == 1) return f_points[0];
     const t_vect2 p0 = f_points[0];
     t_vect2 u = vecteur_2d(p0, f_points[n - 1]);
-    const float corde = normaliser_2d(u);
-    const double q = p_posRelative ? static_cast<double>(F(static_cast<double>(p_pos) * corde)) : p_pos;
+    const float chord = normaliser_2d(u);
+    const double q = p_posRelative ? static_cast<double>(F(static_cast<double>(p_pos) * chord)) : p_pos;
     const double x0 = p0[0], y0 = p0[1], ux = u[0], uy = u[1];
     const t_vect2* pts = f_points.data();
-    auto abscisse = [=](std::size_t i) { return (pts[i][0] - x0) * ux + (pts[i][1] - y0) * uy; };
+    auto abscissa = [=](std::size_t i) { return (pts[i][0] - x0) * ux + (pts[i][1] - y0) * uy; };
     double a_prec = 0.0;
     std::size_t k = 1;
-    double a_k = abscisse(1);
+    double a_k = abscissa(1);
     while (!(a_k > q) && k + 1 < n) {
         a_prec = a_k;
         ++k;
-        a_k = abscisse(k);
+        a_k = abscissa(k);
     }
-    const t_vect2& avant = f_points[k - 1];
-    const t_vect2& apres = f_points[k];
+    const t_vect2& before = f_points[k - 1];
+    const t_vect2& after = f_points[k];
     // Two points at the same abscissa have no finite interpolation: the
     // later one answers.
-    if (a_k == a_prec) return apres;
+    if (a_k == a_prec) return after;
     const double t = (q - a_prec) / (a_k - a_prec);
-    return {F(avant[0] + t * (static_cast<double>(apres[0]) - avant[0])),
-            F(avant[1] + t * (static_cast<double>(apres[1]) - avant[1]))};
+    return {F(before[0] + t * (static_cast<double>(after[0]) - before[0])),
+            F(before[1] + t * (static_cast<double>(after[1]) - before[1]))};
 }
 
 float t_polygone_2d::Creux_a(float p_posRelative) const {
@@ -141,8 +141,8 @@ float t_polygone_2d::Creux_a(float p_posRelative) const {
 }
 
 t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, bool p_prolongeFin) const {
-    std::int32_t indice = -1;
-    return PointaRel(p_pourcent, p_longueurDevPoly, indice, p_prolongeFin);
+    std::int32_t index = -1;
+    return PointaRel(p_pourcent, p_longueurDevPoly, index, p_prolongeFin);
 }
 
 t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std::int32_t& p_indicePointAvt,
@@ -164,10 +164,10 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
         // The table holds the running lengths: the first segment whose end
         // reaches the target is found by bisection instead of a walk.
         const std::span<const float> L = table->Values();
-        const auto fin = std::lower_bound(L.begin() + 1, L.end(), cible,
-                                          [](float l, double t) { return static_cast<double>(l) < t; });
-        if (fin != L.end() && cible <= *fin) {
-            const auto i = static_cast<std::int32_t>(fin - L.begin()) - 1;
+        const auto finish = std::lower_bound(L.begin() + 1, L.end(), cible,
+                                             [](float l, double t) { return static_cast<double>(l) < t; });
+        if (finish != L.end() && cible <= *finish) {
+            const auto i = static_cast<std::int32_t>(finish - L.begin()) - 1;
             const double e =
                 static_cast<double>(L[static_cast<std::size_t>(i + 1)]) - L[static_cast<std::size_t>(i)];
             const double g = e > 1e-10 ? (cible - L[static_cast<std::size_t>(i)]) / e : 1.0;
@@ -179,19 +179,19 @@ t_vect2 t_polygone_2d::PointaRel(float p_pourcent, float p_longueurDevPoly, std:
         }
         return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
     }
-    double parcouru = 0.0;
+    double walked = 0.0;
     for (std::int32_t i = 0; i + 1 < n; ++i) {
         const double e = longueur_segment(i);
         const t_vect2& a = f_points[static_cast<std::size_t>(i)];
         const t_vect2& b = f_points[static_cast<std::size_t>(i + 1)];
-        if (cible <= parcouru + e) {
-            const double g = e > 1e-10 ? (cible - parcouru) / e : 1.0;
+        if (cible <= walked + e) {
+            const double g = e > 1e-10 ? (cible - walked) / e : 1.0;
             p_indicePointAvt = i;
             return {F(a[0] + g * (static_cast<double>(b[0]) - a[0])),
                     F(a[1] + g * (static_cast<double>(b[1]) - a[1]))};
         }
         if (i + 1 == n - 1) break;
-        parcouru = F(parcouru + e);
+        walked = F(walked + e);
     }
     return point_apres_la_fin(cible, p_longueurDevPoly, p_indicePointAvt, p_prolongeFin);
 }
@@ -200,7 +200,7 @@ t_vect2 t_polygone_2d::point_apres_la_fin(double p_cible, float p_longueurDevPol
                                           std::int32_t& p_indicePointAvt, bool p_prolongeFin) const {
     const std::int32_t n = Count();
     p_indicePointAvt = n - 1;
-    t_vect2 resultat = f_points.back();
+    t_vect2 result = f_points.back();
     if (p_prolongeFin) {
         for (std::int32_t i = n - 2; i >= 0; --i) {
             t_vect2 dir =
@@ -208,12 +208,12 @@ t_vect2 t_polygone_2d::point_apres_la_fin(double p_cible, float p_longueurDevPol
             if (norme_2d(dir) > 1e-8f) {
                 normaliser_2d(dir);
                 const double reste = p_cible - p_longueurDevPoly;
-                resultat = {F(resultat[0] + reste * dir[0]), F(resultat[1] + reste * dir[1])};
+                result = {F(result[0] + reste * dir[0]), F(result[1] + reste * dir[1])};
                 break;
             }
         }
     }
-    return resultat;
+    return result;
 }
 
 // ---- Fragments ----
@@ -225,13 +225,13 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
     const std::int32_t n = Count();
     if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
     if (p_sauteFin && p_indiceFin == n - 1) p_indiceFin = 0;
-    auto resultat = std::make_unique<t_polygone_2d>();
+    auto result = std::make_unique<t_polygone_2d>();
     std::int32_t i = p_indiceDeb;
-    resultat->Ajouter(f_points[static_cast<std::size_t>(i)]);
+    result->Ajouter(f_points[static_cast<std::size_t>(i)]);
     // Every index of the walked cycle is reached within n steps.
     for (std::int32_t pas = 0; i != p_indiceFin && pas < n; ++pas)
-        resultat->Ajouter(p_sensCroissant ? Point_suivant(i, p_sauteFin) : Point_precedent(i, p_sauteFin));
-    return resultat;
+        result->Ajouter(p_sensCroissant ? Point_suivant(i, p_sauteFin) : Point_precedent(i, p_sauteFin));
+    return result;
 }
 
 std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb, float p_longueur,
@@ -239,10 +239,10 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
     verifier_indice(p_indiceDeb);
     const std::int32_t n = Count();
     if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
-    auto resultat = std::make_unique<t_polygone_2d>();
+    auto result = std::make_unique<t_polygone_2d>();
     std::int32_t i = p_indiceDeb;
-    resultat->Ajouter(f_points[static_cast<std::size_t>(i)]);
-    if (!(p_longueur > 0.0f) || !std::isfinite(p_longueur)) return resultat;
+    result->Ajouter(f_points[static_cast<std::size_t>(i)]);
+    if (!(p_longueur > 0.0f) || !std::isfinite(p_longueur)) return result;
 
     // A walk that never gains length would never end: measure one full lap
     // first, and keep the start point alone when it has no length, or when
@@ -256,7 +256,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
             tour += Distance(prec,
                              p_sensCroissant ? Point_suivant(k, p_sauteFin) : Point_precedent(k, p_sauteFin));
         }
-        if (!(tour > 0.0) || !(p_longueur / tour * n <= tv::kMaxDiscretisationPoints)) return resultat;
+        if (!(tour > 0.0) || !(p_longueur / tour * n <= tv::kMaxDiscretisationPoints)) return result;
     }
     double somme = 0.0;
     for (;;) {
@@ -266,12 +266,12 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
         somme += seg;
         if (somme >= p_longueur) {
             // Pull the last point back so the piece has exactly the length.
-            const double recul = (somme - p_longueur) / seg;
-            resultat->Ajouter({F(cour[0] + recul * (static_cast<double>(prec[0]) - cour[0])),
-                               F(cour[1] + recul * (static_cast<double>(prec[1]) - cour[1]))});
-            return resultat;
+            const double recoil = (somme - p_longueur) / seg;
+            result->Ajouter({F(cour[0] + recoil * (static_cast<double>(prec[0]) - cour[0])),
+                             F(cour[1] + recoil * (static_cast<double>(prec[1]) - cour[1]))});
+            return result;
         }
-        resultat->Ajouter(cour);
+        result->Ajouter(cour);
     }
 }
 
@@ -280,31 +280,31 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::fragment(std::int32_t p_indiceDeb,
     verifier_indice(p_indiceDeb);
     const std::int32_t n = Count();
     if (p_sauteFin && p_indiceDeb == n - 1) p_indiceDeb = 0;
-    auto est_fin = [&](std::int32_t i) {
+    auto is_end = [&](std::int32_t i) {
         if (p_sensCroissant) return i >= (p_sauteFin ? n - 2 : n - 1);
         return i <= (p_sauteFin ? 1 : 0);
     };
-    auto resultat = std::make_unique<t_polygone_2d>();
+    auto result = std::make_unique<t_polygone_2d>();
     std::int32_t i = p_indiceDeb;
-    resultat->Ajouter(f_points[static_cast<std::size_t>(i)]);
-    if (est_fin(i)) {
-        resultat->Ajouter(p_PtLimite);
-        return resultat;
+    result->Ajouter(f_points[static_cast<std::size_t>(i)]);
+    if (is_end(i)) {
+        result->Ajouter(p_PtLimite);
+        return result;
     }
-    while (!est_fin(i)) {
+    while (!is_end(i)) {
         const t_vect2 prec = f_points[static_cast<std::size_t>(i)];
         i += p_sensCroissant ? 1 : -1;
         const t_vect2 cour = f_points[static_cast<std::size_t>(i)];
-        const double avance =
+        const double advance =
             (static_cast<double>(cour[0]) - prec[0]) * (static_cast<double>(p_PtLimite[0]) - cour[0]) +
             (static_cast<double>(cour[1]) - prec[1]) * (static_cast<double>(p_PtLimite[1]) - cour[1]);
-        if (avance < 0.0) {
-            resultat->Ajouter(p_PtLimite);
+        if (advance < 0.0) {
+            result->Ajouter(p_PtLimite);
             break;
         }
-        resultat->Ajouter(cour);
+        result->Ajouter(cour);
     }
-    return resultat;
+    return result;
 }
 
 // ---- Duplicates and closing ----
@@ -315,44 +315,44 @@ namespace {
 // each occupied cell holds the head of the chain of its survivors, beside its
 // key (one memory access per probe). The storage is kept per thread between
 // calls (up to a size), so a call neither allocates nor touches fresh pages.
-struct TableCellules {
-    static constexpr std::uint32_t kAucun = 0xffffffffu;
+struct CellTable {
+    static constexpr std::uint32_t kNone = 0xffffffffu;
     struct Case {
-        std::uint64_t cle;
-        std::uint32_t tete;
+        std::uint64_t key;
+        std::uint32_t head;
     };
     std::vector<Case> cases;
-    std::vector<std::uint32_t> suivants;  // next survivor of the same cell
+    std::vector<std::uint32_t> next;  // next survivor of the same cell
     std::size_t masque = 0;
-    int decalage = 0;
+    int shift = 0;
 
-    void preparer(std::size_t n) {
-        std::size_t taille = 16;
+    void prepare(std::size_t n) {
+        std::size_t length = 16;
         int bits = 4;
-        while (taille < 2 * n) taille *= 2, ++bits;
-        if (cases.size() < taille) cases.resize(taille);
-        std::fill(cases.begin(), cases.begin() + static_cast<std::ptrdiff_t>(taille), Case{0, kAucun});
-        suivants.clear();
-        suivants.reserve(n);
-        masque = taille - 1;
-        decalage = 64 - bits;
+        while (length < 2 * n) length *= 2, ++bits;
+        if (cases.size() < length) cases.resize(length);
+        std::fill(cases.begin(), cases.begin() + static_cast<std::ptrdiff_t>(length), Case{0, kNone});
+        next.clear();
+        next.reserve(n);
+        masque = length - 1;
+        shift = 64 - bits;
     }
-    static std::uint64_t cle(std::int64_t cx, std::int64_t cy) {
+    static std::uint64_t key(std::int64_t cx, std::int64_t cy) {
         return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xffffffffu);
     }
     // The slot of key k: its own, or the free one where it would go. The
     // high bits of the multiplicative hash mix both cell indices.
     std::size_t place(std::uint64_t k) const {
-        std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> decalage);
-        while (cases[h].tete != kAucun && cases[h].cle != k) h = (h + 1) & masque;
+        std::size_t h = static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> shift);
+        while (cases[h].head != kNone && cases[h].key != k) h = (h + 1) & masque;
         return h;
     }
-    std::uint32_t tete(std::uint64_t k) const { return cases[place(k)].tete; }
+    std::uint32_t head(std::uint64_t k) const { return cases[place(k)].head; }
     void ajouter(std::uint64_t k, std::uint32_t survivant) {
         Case& c = cases[place(k)];
-        c.cle = k;
-        suivants.push_back(c.tete);
-        c.tete = survivant;
+        c.key = k;
+        next.push_back(c.head);
+        c.head = survivant;
     }
 };
 
@@ -362,66 +362,66 @@ struct TableCellules {
 // differ by less than the threshold. The sweep reads memory in order, where
 // a table of cells probes it at random for every point. Storage kept per
 // thread between calls (up to a size), as the table's.
-struct BalayageX {
-    std::vector<std::uint64_t> cles, tampon;  // x's order in the high half, the index in the low
-    std::vector<std::uint64_t> paires;        // the later index in the high half, the earlier in the low
+struct SweepX {
+    std::vector<std::uint64_t> keys, tampon;  // x's order in the high half, the index in the low
+    std::vector<std::uint64_t> pairs;         // the later index in the high half, the earlier in the low
     // The sort takes the 32 bits of an order in three digits of 11 bits (the
     // last one 10): one pass fewer than bytes, for counts that still sit in
     // the first caches. At most 2^32 - 1 points, so the counts fit.
     static constexpr int kBits = 11, kPasses = 3;
     static constexpr std::size_t kSeaux = std::size_t{1} << kBits;
-    static constexpr std::uint64_t kMasque = kSeaux - 1;
-    std::uint32_t comptes[kPasses][kSeaux + 1];
+    static constexpr std::uint64_t kMask = kSeaux - 1;
+    std::uint32_t counts[kPasses][kSeaux + 1];
 
     // The order of a float's value in its bits: increasing with the value
     // (-0 just below +0).
-    static std::uint32_t ordre(float x) {
+    static std::uint32_t order(float x) {
         const std::uint32_t b = std::bit_cast<std::uint32_t>(x);
         return (b & 0x80000000u) != 0 ? ~b : b | 0x80000000u;
     }
     // The float of a key's order.
-    static double valeur(std::uint64_t cle) {
-        const std::uint32_t o = static_cast<std::uint32_t>(cle >> 32);
+    static double valeur(std::uint64_t key) {
+        const std::uint32_t o = static_cast<std::uint32_t>(key >> 32);
         return std::bit_cast<float>((o & 0x80000000u) != 0 ? o & 0x7fffffffu : ~o);
     }
 
-    // Fills `paires` with every pair i < j of points among the m first that
+    // Fills `pairs` with every pair i < j of points among the m first that
     // egaux_2d(.., .., p_seuil) holds for (points with a coordinate that is
     // not finite equal nothing and are left out), sorted by j then i. False
     // when the sweep would compare more than `budget` pairs (a threshold
     // large beside the spacing, many points on a line across x): the
     // caller then uses the table of cells.
-    bool trouver(const std::vector<t_vect2>& p_points, std::size_t m, float p_seuil, std::size_t budget) {
-        if (cles.size() < m) cles.resize(m), tampon.resize(m);
+    bool find(const std::vector<t_vect2>& p_points, std::size_t m, float p_seuil, std::size_t budget) {
+        if (keys.size() < m) keys.resize(m), tampon.resize(m);
         std::size_t n = 0;
         // The counts of each digit of the orders, for every pass of the sort.
-        for (auto& c : comptes) std::fill(std::begin(c), std::end(c), 0u);
+        for (auto& c : counts) std::fill(std::begin(c), std::end(c), 0u);
         for (std::size_t i = 0; i < m; ++i) {
             const t_vect2& v = p_points[i];
             if (!std::isfinite(v[0]) || !std::isfinite(v[1])) continue;
-            const std::uint32_t o = ordre(v[0]);
-            cles[n++] = std::uint64_t{o} << 32 | static_cast<std::uint32_t>(i);
-            for (int k = 0; k < kPasses; ++k) ++comptes[k][((o >> (kBits * k)) & kMasque) + 1];
+            const std::uint32_t o = order(v[0]);
+            keys[n++] = std::uint64_t{o} << 32 | static_cast<std::uint32_t>(i);
+            for (int k = 0; k < kPasses; ++k) ++counts[k][((o >> (kBits * k)) & kMask) + 1];
         }
         trier(n);
-        paires.clear();
-        std::size_t comparees = 0;
+        pairs.clear();
+        std::size_t compared = 0;
         const double s = p_seuil;
         // The x of the keys, read in order: the points themselves only for
         // the pairs whose x are that near.
         for (std::size_t a = 0; a < n; ++a) {
-            const double x = valeur(cles[a]);
+            const double x = valeur(keys[a]);
             for (std::size_t b = a + 1; b < n; ++b) {
                 // Later points in x order differ from this one by at least as much.
-                if (!(valeur(cles[b]) - x < s)) break;
-                if (++comparees > budget) return false;
-                const std::uint32_t i = static_cast<std::uint32_t>(cles[a]),
-                                    j = static_cast<std::uint32_t>(cles[b]);
+                if (!(valeur(keys[b]) - x < s)) break;
+                if (++compared > budget) return false;
+                const std::uint32_t i = static_cast<std::uint32_t>(keys[a]),
+                                    j = static_cast<std::uint32_t>(keys[b]);
                 if (egaux_2d(p_points[i], p_points[j], p_seuil))
-                    paires.push_back(i < j ? std::uint64_t{j} << 32 | i : std::uint64_t{i} << 32 | j);
+                    pairs.push_back(i < j ? std::uint64_t{j} << 32 | i : std::uint64_t{i} << 32 | j);
             }
         }
-        std::sort(paires.begin(), paires.end());
+        std::sort(pairs.begin(), pairs.end());
         return true;
     }
 
@@ -430,14 +430,14 @@ struct BalayageX {
     // digit is skipped.
     void trier(std::size_t n) {
         for (int k = 0; k < kPasses; ++k) {
-            const int decalage = 32 + kBits * k;
-            const std::uint64_t* de = cles.data();
-            std::uint64_t* vers = tampon.data();
-            std::uint32_t* compte = comptes[k];
-            if (n == 0 || compte[((de[0] >> decalage) & kMasque) + 1] == n) continue;
-            for (std::size_t c = 1; c <= kSeaux; ++c) compte[c] += compte[c - 1];
-            for (std::size_t i = 0; i < n; ++i) vers[compte[(de[i] >> decalage) & kMasque]++] = de[i];
-            cles.swap(tampon);
+            const int shift = 32 + kBits * k;
+            const std::uint64_t* de = keys.data();
+            std::uint64_t* to = tampon.data();
+            std::uint32_t* count = counts[k];
+            if (n == 0 || count[((de[0] >> shift) & kMask) + 1] == n) continue;
+            for (std::size_t c = 1; c <= kSeaux; ++c) count[c] += count[c - 1];
+            for (std::size_t i = 0; i < n; ++i) to[count[(de[i] >> shift) & kMask]++] = de[i];
+            keys.swap(tampon);
         }
     }
 };
@@ -454,15 +454,15 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
         // Kept up to 2^18 points (4 MB), the results of margins of outlines
         // of 128,000 vertices.
         constexpr std::size_t kTailleGardee = std::size_t{1} << 18;
-        thread_local BalayageX partage;
-        BalayageX local;
-        BalayageX& balayage = n <= kTailleGardee ? partage : local;
-        if (balayage.trouver(f_points, n - 1, p_seuil, 4 * n + 64)) {
-            if (!balayage.paires.empty()) {
+        thread_local SweepX shared;
+        SweepX local;
+        SweepX& sweep = n <= kTailleGardee ? shared : local;
+        if (sweep.find(f_points, n - 1, p_seuil, 4 * n + 64)) {
+            if (!sweep.pairs.empty()) {
                 // Pairs come by their later point: each earlier one is
                 // settled when a later one is looked at.
                 std::vector<bool> retire(n, false);
-                for (const std::uint64_t x : balayage.paires)
+                for (const std::uint64_t x : sweep.pairs)
                     if (!retire[static_cast<std::uint32_t>(x)]) retire[x >> 32] = true;
                 std::size_t k = 0;
                 for (std::size_t j = 0; j + 1 < n; ++j)
@@ -472,8 +472,7 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
             }
             // A list with many equal points leaves no large list of pairs
             // kept with the thread.
-            if (balayage.paires.capacity() > kTailleGardee)
-                std::vector<std::uint64_t>().swap(balayage.paires);
+            if (sweep.pairs.capacity() > kTailleGardee) std::vector<std::uint64_t>().swap(sweep.pairs);
             invalider();
             return;
         }
@@ -482,67 +481,68 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
         // A point survives when it equals no earlier survivor; the last point
         // always stays (it closes a closed polygon). Survivors are compacted
         // at the front of the list and filed in a grid of square cells
-        // kCellule thresholds wide, so the pass stays linear for points that are far
+        // kCell thresholds wide, so the pass stays linear for points that are far
         // apart. A point can only equal a survivor lying strictly within the
         // threshold of it on both axes: the cells that square meets (one or
         // two per axis) are found from its rounded bounds, which rounding
         // keeps monotonic, so no such survivor is missed.
         // Cells several thresholds wide: most points then look in one cell
-        // only, while a cell holds at most about kCellule^2 survivors.
-        constexpr double kCellule = 8.0;
+        // only, while a cell holds at most about kCell^2 survivors.
+        constexpr double kCell = 8.0;
         constexpr std::size_t kTailleGardee = std::size_t{1} << 17;
-        thread_local TableCellules partagee;
-        TableCellules locale;
-        TableCellules& table = n <= kTailleGardee ? partagee : locale;
-        table.preparer(n);
+        thread_local CellTable sharing;
+        CellTable locale;
+        CellTable& table = n <= kTailleGardee ? sharing : locale;
+        table.prepare(n);
         const double s = p_seuil;
-        const double inverse = 1.0 / (kCellule * s);
-        const bool grille = std::isfinite(inverse) && inverse > 0.0;
-        constexpr double kLimite = 1e9;  // cell indices must fit the key's 32-bit halves
+        const double inverse = 1.0 / (kCell * s);
+        const bool grid = std::isfinite(inverse) && inverse > 0.0;
+        constexpr double kLimit = 1e9;  // cell indices must fit the key's 32-bit halves
         // Any cell numbering that never decreases along an axis keeps the
         // search complete; this one is a rounded product and a floor.
-        const auto cellule = [inverse](double x) {
+        const auto cell = [inverse](double x) {
             const double v = x * inverse;
-            if (!(std::fabs(v) < kLimite)) return v;  // not indexable: left as is
+            if (!(std::fabs(v) < kLimit)) return v;  // not indexable: left as is
             const double t = static_cast<double>(static_cast<std::int64_t>(v));
             return t > v ? t - 1.0 : t;
         };
         // Survivors outside the grid that some point could still equal:
         // finite coordinates whose cells are beyond the grid's indices.
-        std::vector<std::uint32_t> horsGrille;
+        std::vector<std::uint32_t> outsideGrid;
         std::size_t k = 0;  // survivors so far, in f_points[0, k)
         for (std::size_t j = 0; j + 1 < n; ++j) {
             const t_vect2 p = f_points[j];
             const double x = p[0], y = p[1];
-            const double x0 = cellule(x - s), x1 = cellule(x + s), y0 = cellule(y - s), y1 = cellule(y + s);
-            const bool indexable = grille && std::fabs(x0) < kLimite && std::fabs(x1) < kLimite &&
-                                   std::fabs(y0) < kLimite && std::fabs(y1) < kLimite;
-            bool doublon = false;
+            const double x0 = cell(x - s), x1 = cell(x + s), y0 = cell(y - s), y1 = cell(y + s);
+            const bool indexable = grid && std::fabs(x0) < kLimit && std::fabs(x1) < kLimit &&
+                                   std::fabs(y0) < kLimit && std::fabs(y1) < kLimit;
+            bool duplicate = false;
             if (indexable) {
-                for (double cx = x0; cx <= x1 && !doublon; ++cx)
-                    for (double cy = y0; cy <= y1 && !doublon; ++cy)
-                        for (std::uint32_t g = table.tete(TableCellules::cle(static_cast<std::int64_t>(cx),
-                                                                             static_cast<std::int64_t>(cy)));
-                             g != TableCellules::kAucun; g = table.suivants[g])
+                for (double cx = x0; cx <= x1 && !duplicate; ++cx)
+                    for (double cy = y0; cy <= y1 && !duplicate; ++cy)
+                        for (std::uint32_t g = table.head(CellTable::key(static_cast<std::int64_t>(cx),
+                                                                         static_cast<std::int64_t>(cy)));
+                             g != CellTable::kNone; g = table.next[g])
                             if (egaux_2d(f_points[g], p, p_seuil)) {
-                                doublon = true;
+                                duplicate = true;
                                 break;
                             }
-                for (std::size_t m = 0; m < horsGrille.size() && !doublon; ++m)
-                    doublon = egaux_2d(f_points[horsGrille[m]], p, p_seuil);
-                if (!doublon)
-                    table.ajouter(TableCellules::cle(static_cast<std::int64_t>(cellule(x)),
-                                                     static_cast<std::int64_t>(cellule(y))),
+                for (std::size_t m = 0; m < outsideGrid.size() && !duplicate; ++m)
+                    duplicate = egaux_2d(f_points[outsideGrid[m]], p, p_seuil);
+                if (!duplicate)
+                    table.ajouter(CellTable::key(static_cast<std::int64_t>(cell(x)),
+                                                 static_cast<std::int64_t>(cell(y))),
                                   static_cast<std::uint32_t>(k));
             } else {
                 // Huge threshold or coordinates: compare with every survivor.
-                for (std::size_t g = 0; g < k && !doublon; ++g) doublon = egaux_2d(f_points[g], p, p_seuil);
+                for (std::size_t g = 0; g < k && !duplicate; ++g)
+                    duplicate = egaux_2d(f_points[g], p, p_seuil);
                 // A point with a coordinate that is not finite equals nothing.
-                if (!doublon && grille && std::isfinite(x) && std::isfinite(y))
-                    horsGrille.push_back(static_cast<std::uint32_t>(k));
-                if (!doublon) table.suivants.push_back(TableCellules::kAucun);
+                if (!duplicate && grid && std::isfinite(x) && std::isfinite(y))
+                    outsideGrid.push_back(static_cast<std::uint32_t>(k));
+                if (!duplicate) table.next.push_back(CellTable::kNone);
             }
-            if (!doublon) f_points[k++] = p;
+            if (!duplicate) f_points[k++] = p;
         }
         f_points[k] = f_points[n - 1];
         f_points.resize(k + 1);
@@ -563,16 +563,16 @@ void t_polygone_2d::retirer_doublons_consecutif(float p_seuil, bool p_gardeCoin,
         // One pass: a point equal to the last kept one is dropped, except the
         // last point when it has priority, which replaces the kept one.
         if (f_points.size() > 1) {
-            std::vector<t_vect2> gardes;
-            gardes.reserve(f_points.size());
-            gardes.push_back(f_points[0]);
+            std::vector<t_vect2> kept;
+            kept.reserve(f_points.size());
+            kept.push_back(f_points[0]);
             for (std::size_t j = 1; j < f_points.size(); ++j) {
-                if (!egaux_2d(gardes.back(), f_points[j], p_seuil))
-                    gardes.push_back(f_points[j]);
+                if (!egaux_2d(kept.back(), f_points[j], p_seuil))
+                    kept.push_back(f_points[j]);
                 else if (p_conserveExtremiteEnPriorite && j + 1 == f_points.size())
-                    gardes.back() = f_points[j];
+                    kept.back() = f_points[j];
             }
-            f_points.swap(gardes);
+            f_points.swap(kept);
         }
         invalider();
         return;

@@ -45,18 +45,18 @@ bool t_polygone_2d::SensParcoursPlusCourtIsIndicesCroissant(std::int32_t p_i1, s
     if (p_i1 < 0 || p_i2 < 0 || p_i1 == p_i2) return true;
     verifier_indice(p_i1);
     verifier_indice(p_i2);
-    const auto marche = [&](bool avant) {
+    const auto walk = [&](bool before) {
         double l = 0.0;
         std::int32_t k = p_i1;
         // At most one turn: an index the walk never reaches ends it.
         for (std::int32_t pas = 0; pas < Count() && k != p_i2; ++pas) {
-            const std::int32_t s = avant ? IndiceSuivant(k, true, true) : IndicePrecedent(k, true, true);
+            const std::int32_t s = before ? IndiceSuivant(k, true, true) : IndicePrecedent(k, true, true);
             l += Distance(f_points[static_cast<std::size_t>(k)], f_points[static_cast<std::size_t>(s)]);
             k = s;
         }
         return l;
     };
-    return marche(false) > marche(true);
+    return walk(false) > walk(true);
 }
 
 bool t_polygone_2d::IsEntreIndice(std::int32_t p_indice, std::int32_t p_i1, std::int32_t p_i2,
@@ -142,55 +142,54 @@ void t_polygone_2d::StartPolyFermeAtIndice(std::int32_t p_indice) {
     fermer(-1.0f);
 }
 
-void t_polygone_2d::evaluer_coin_depart(std::int32_t p_k, float& pv_meilleurAngle,
-                                        std::int32_t& pv_meilleur) const {
-    constexpr double kConfondus2 = 1e-8;
+void t_polygone_2d::evaluer_coin_depart(std::int32_t p_k, float& pv_bestAngle, std::int32_t& pv_best) const {
+    constexpr double kCoincident2 = 1e-8;
     constexpr int kPasMax = 8;
-    const auto voisin = [&](bool avant) {
+    const auto neighbour = [&](bool before) {
         std::int32_t prec = p_k;
-        std::int32_t j = avant ? IndiceSuivant(p_k, true, true) : IndicePrecedent(p_k, true, true);
+        std::int32_t j = before ? IndiceSuivant(p_k, true, true) : IndicePrecedent(p_k, true, true);
         for (int pas = 0; pas < kPasMax && dist2(f_points[static_cast<std::size_t>(j)],
-                                                 f_points[static_cast<std::size_t>(prec)]) < kConfondus2;
+                                                 f_points[static_cast<std::size_t>(prec)]) < kCoincident2;
              ++pas) {
             prec = j;
-            j = avant ? IndiceSuivant(j, true, true) : IndicePrecedent(j, true, true);
+            j = before ? IndiceSuivant(j, true, true) : IndicePrecedent(j, true, true);
         }
         return j;
     };
     const t_vect2 P = f_points[static_cast<std::size_t>(p_k)];
-    const t_vect2 suivant = f_points[static_cast<std::size_t>(voisin(true))];
-    const t_vect2 precedent = f_points[static_cast<std::size_t>(voisin(false))];
-    const float tour = std::fabs(angle_signe_2d(sub(P, precedent), sub(suivant, P)));
-    if (tour > pv_meilleurAngle) {
-        pv_meilleurAngle = tour;
-        pv_meilleur = p_k;
+    const t_vect2 following = f_points[static_cast<std::size_t>(neighbour(true))];
+    const t_vect2 previous = f_points[static_cast<std::size_t>(neighbour(false))];
+    const float tour = std::fabs(angle_signe_2d(sub(P, previous), sub(following, P)));
+    if (tour > pv_bestAngle) {
+        pv_bestAngle = tour;
+        pv_best = p_k;
     }
 }
 
 void t_polygone_2d::StartOnCorner() {
     const std::int32_t n = Count();
     if (n < 2) return;
-    float meilleurAngle = 0.0f;
-    std::int32_t meilleur = 0;
-    const std::int32_t fin = std::min(n / 2 + 1, n);
-    for (std::int32_t i = 0; i < fin && meilleurAngle < kStartCornerAngle; ++i) {
-        evaluer_coin_depart(i, meilleurAngle, meilleur);
-        evaluer_coin_depart(n - 1 - i, meilleurAngle, meilleur);
+    float bestAngle = 0.0f;
+    std::int32_t optimum = 0;
+    const std::int32_t to = std::min(n / 2 + 1, n);
+    for (std::int32_t i = 0; i < to && bestAngle < kStartCornerAngle; ++i) {
+        evaluer_coin_depart(i, bestAngle, optimum);
+        evaluer_coin_depart(n - 1 - i, bestAngle, optimum);
     }
-    StartPolyFermeAtIndice(meilleur);
+    StartPolyFermeAtIndice(optimum);
 }
 
 float t_polygone_2d::PositionLongueurDevPoint(const t_vect2& p_point) const {
     const std::int32_t k = trouveIndiceDepSegmentPlusProche(p_point);
     if (k < 0) return 0.0f;
-    double avant = 0.0;
+    double before = 0.0;
     if (f_longueursDevAuxPoints && f_longueursDevAuxPoints->Count() == Count())
-        avant = f_longueursDevAuxPoints->At(k);
+        before = f_longueursDevAuxPoints->At(k);
     else
         for (std::int32_t i = 0; i < k; ++i)
-            avant +=
+            before +=
                 Distance(f_points[static_cast<std::size_t>(i)], f_points[static_cast<std::size_t>(i + 1)]);
-    return F(avant + Distance(p_point, f_points[static_cast<std::size_t>(k)]));
+    return F(before + Distance(p_point, f_points[static_cast<std::size_t>(k)]));
 }
 
 t_vect2 t_polygone_2d::PointaAbs(float p_pos, std::int32_t& p_indicePointAvt) const {
@@ -225,20 +224,20 @@ t_vect2 t_polygone_2d::PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, flo
     const std::int32_t n = Count();
     if (n < 2) return {0.0f, 0.0f};
     verifier_indice(p_indicePtAvt);
-    t_vect2 resultat{0.0f, 0.0f};
-    double avant = p_SurfAv;
+    t_vect2 result{0.0f, 0.0f};
+    double before = p_SurfAv;
     for (std::int32_t i = p_indicePtAvt; i + 1 < n; ++i) {
         const t_vect2& A = f_points[static_cast<std::size_t>(i)];
         const t_vect2& B = f_points[static_cast<std::size_t>(i + 1)];
-        const double aire = TrapeziumArea(A, B);
+        const double area = TrapeziumArea(A, B);
         p_indicePtAvt = i;
-        p_SurfAv = F(avant);
-        resultat = B;
-        if (avant + aire > p_Surf) {
+        p_SurfAv = F(before);
+        result = B;
+        if (before + area > p_Surf) {
             const double dx = static_cast<double>(B[0]) - A[0];
             if (dx == 0.0) return A;
             const double m = (static_cast<double>(B[1]) - A[1]) / dx;
-            const double reste = p_Surf - avant;
+            const double reste = p_Surf - before;
             if (m == 0.0) {
                 // Flat segment: the area grows linearly with x.
                 if (A[1] == 0.0f) return B;
@@ -249,19 +248,19 @@ t_vect2 t_polygone_2d::PointASurf(float p_Surf, std::int32_t& p_indicePtAvt, flo
             const double t = (t1 >= 0.0f && t1 < dx) ? t1 : t2;
             return {F(A[0] + t), F(A[1] + m * t)};
         }
-        avant += aire;
+        before += area;
     }
-    return resultat;
+    return result;
 }
 
 std::int32_t t_polygone_2d::trouveIndicePtDistantPt(std::int32_t p_indiceStart, const t_vect2& p_pointRef,
                                                     float p_distMin, bool p_sens) const {
     verifier_indice(p_indiceStart);
-    const double seuil2 = static_cast<double>(p_distMin) * p_distMin;
+    const double threshold2 = static_cast<double>(p_distMin) * p_distMin;
     std::int32_t k = p_indiceStart;
     for (std::int32_t pas = 0; pas < Count(); ++pas) {
         k = p_sens ? IndiceSuivant(k, false, true) : IndicePrecedent(k, false, true);
-        if (dist2(f_points[static_cast<std::size_t>(k)], p_pointRef) >= seuil2) return k;
+        if (dist2(f_points[static_cast<std::size_t>(k)], p_pointRef) >= threshold2) return k;
         if (k == p_indiceStart) break;
     }
     return -1;
@@ -296,13 +295,13 @@ t_vect2 t_polygone_2d::trouvePtDistantPtEnLongueurDev(std::int32_t p_indiceStart
         return f_points[static_cast<std::size_t>(k)];
     }
     double l = 0.0;
-    int extremitesPassees = 0;
+    int endsPassed = 0;
     // Bounded: each end is passed at most twice, so at most about 3 n steps.
     while (true) {
         std::int32_t s = k + (p_sens ? 1 : -1);
         if (s < 0 || s >= n) {
-            ++extremitesPassees;
-            if (p_polyOuvert || extremitesPassees >= 2) break;
+            ++endsPassed;
+            if (p_polyOuvert || endsPassed >= 2) break;
             s = s < 0 ? n - 1 : 0;
         }
         const t_vect2& A = f_points[static_cast<std::size_t>(k)];
@@ -322,27 +321,27 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::in
                                       float p_seuilAngleDeg, bool p_advancedDetection,
                                       t_liste_liste_indice* p_liste_indices) const {
     const std::int32_t n = Count();
-    const auto ajouter_cote = [&](const std::vector<std::int32_t>& indices) {
-        auto cote = std::make_unique<t_polygone_2d>();
-        cote->reserver(static_cast<std::int32_t>(indices.size()));
-        auto liste = std::make_unique<t_liste_indice>();
+    const auto add_side = [&](const std::vector<std::int32_t>& indices) {
+        auto side = std::make_unique<t_polygone_2d>();
+        side->reserver(static_cast<std::int32_t>(indices.size()));
+        auto list = std::make_unique<t_liste_indice>();
         for (std::int32_t i : indices) {
-            cote->Ajouter(f_points[static_cast<std::size_t>(i)]);
-            liste->Append(i);
+            side->Ajouter(f_points[static_cast<std::size_t>(i)]);
+            list->Append(i);
         }
-        p_poly_cotes.Ajouter(std::move(cote));
-        if (p_liste_indices) p_liste_indices->ajouter(std::move(liste));
+        p_poly_cotes.Ajouter(std::move(side));
+        if (p_liste_indices) p_liste_indices->ajouter(std::move(list));
     };
 
-    bool ferme = false;
+    bool closed = false;
     if (n >= 2) {
         const t_cadre c = cadre(true);
-        ferme = Distance(f_points.front(), f_points.back()) < std::max(c.largeur, c.hauteur) / 100000.0;
+        closed = Distance(f_points.front(), f_points.back()) < std::max(c.largeur, c.hauteur) / 100000.0;
     }
-    const double seuil = p_seuilAngleDeg * tv::geom::kPi / 180.0;
+    const double threshold = p_seuilAngleDeg * tv::geom::kPi / 180.0;
 
     std::vector<std::pair<std::int32_t, float>> tours;
-    for (std::int32_t e = ferme ? 0 : 1; e <= n - 2; ++e) {
+    for (std::int32_t e = closed ? 0 : 1; e <= n - 2; ++e) {
         const t_vect2 prec = f_points[static_cast<std::size_t>(e == 0 ? n - 2 : e - 1)];
         const t_vect2 P = f_points[static_cast<std::size_t>(e)];
         const t_vect2 suiv = f_points[static_cast<std::size_t>(e + 1)];
@@ -350,22 +349,22 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::in
     }
     if (p_advancedDetection && tours.size() >= 3) {
         // A gentle turn close to its neighbours' belongs to an even curve.
-        float precedent = tours[0].second;
+        float previous = tours[0].second;
         for (std::size_t j = 1; j + 1 < tours.size(); ++j) {
             const float t = tours[j].second;
             const double a = std::fabs(t);
-            if (!(a > seuil)) continue;
+            if (!(a > threshold)) continue;
             if (a <= kTenDegrees) {
-                const float suivant = tours[j + 1].second;
-                if (!(std::fabs(static_cast<double>(t) - precedent) > seuil) ||
-                    !(std::fabs(static_cast<double>(t) - suivant) > seuil))
+                const float following = tours[j + 1].second;
+                if (!(std::fabs(static_cast<double>(t) - previous) > threshold) ||
+                    !(std::fabs(static_cast<double>(t) - following) > threshold))
                     tours[j].second = 0.0f;
             }
-            precedent = t;
+            previous = t;
         }
     }
     for (auto& t : tours) t.second = std::fabs(t.second);
-    if (!ferme && n >= 1) {
+    if (!closed && n >= 1) {
         tours.emplace_back(0, F(tv::geom::kPi));
         tours.emplace_back(n - 1, F(tv::geom::kPi));
     }
@@ -377,29 +376,29 @@ void t_polygone_2d::RetrouveCotesPoly(t_liste_polygone_2d& p_poly_cotes, std::in
     }
     std::stable_sort(tours.begin(), tours.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::int32_t> coins;
+    std::vector<std::int32_t> corners;
     for (const auto& t : tours)
-        if (t.second > seuil) coins.push_back(t.first);
+        if (t.second > threshold) corners.push_back(t.first);
 
-    if (!coins.empty() && (ferme || coins.size() > 2)) {
-        const std::size_t nbCotes = ferme ? coins.size() : coins.size() - 1;
-        for (std::size_t c = 0; c < nbCotes; ++c) {
-            const std::int32_t debut = coins[c];
-            const std::int32_t fin = coins[(c + 1) % coins.size()];
-            std::vector<std::int32_t> indices{debut};
-            std::int32_t k = debut;
+    if (!corners.empty() && (closed || corners.size() > 2)) {
+        const std::size_t sideCount = closed ? corners.size() : corners.size() - 1;
+        for (std::size_t c = 0; c < sideCount; ++c) {
+            const std::int32_t from = corners[c];
+            const std::int32_t to = corners[(c + 1) % corners.size()];
+            std::vector<std::int32_t> indices{from};
+            std::int32_t k = from;
             // Closed: step past the closing duplicate from n - 2 to 0.
-            for (std::int32_t pas = 0; pas < n && k != fin; ++pas) {
-                k = ferme ? IndiceSuivant(k, true, true) : k + 1;
+            for (std::int32_t pas = 0; pas < n && k != to; ++pas) {
+                k = closed ? IndiceSuivant(k, true, true) : k + 1;
                 indices.push_back(k);
             }
-            ajouter_cote(indices);
+            add_side(indices);
         }
         return;
     }
-    std::vector<std::int32_t> tous(static_cast<std::size_t>(n));
-    for (std::int32_t i = 0; i < n; ++i) tous[static_cast<std::size_t>(i)] = i;
-    ajouter_cote(tous);
+    std::vector<std::int32_t> all(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) all[static_cast<std::size_t>(i)] = i;
+    add_side(all);
 }
 
 std::int32_t t_polygone_2d::IndiceCoteParallele(const t_vect2& p_dir) const {

@@ -327,9 +327,9 @@ bool ReachesBand(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
 // the edge's end; the caller takes it only when atteint_bande holds too
 // (tested last, as it costs most and matters only for a contact kept).
 Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const t_vect2& D) {
-    Contact res;
+    Contact answer;
     const D2 c = d2(C), d = d2(D);
-    if (!w.in_frame(c, d)) return res;
+    if (!w.in_frame(c, d)) return answer;
     const double r = w.r;
     const D2 P0 = w.P0, Ps = w.Ps, Pe = w.Pe;
 
@@ -339,9 +339,9 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const double u = norm(X - P0);
         if (u < best) {
             best = u;
-            res.found = true;
-            res.kind = kind;
-            res.position = position();
+            answer.found = true;
+            answer.kind = kind;
+            answer.position = position();
         }
     };
     // Whether the segment [p, q] of the edge's frame comes within radius + e
@@ -403,8 +403,8 @@ Contact contact_marge_segment2(const RoundedEdgeBand& w, const t_vect2& C, const
         const D2 X = d2(I);
         candidate(X, 1, [&] { return dot(X - c, W); });
     }
-    res.travel = best;
-    return res;
+    answer.travel = best;
+    return answer;
 }
 
 struct RoundedMarginWalk {
@@ -436,7 +436,7 @@ struct RoundedMarginWalk {
     // edge are tested first, nearest first: a disk is mostly refused by one
     // of them (on a jagged outline, by a spike one or two segments away),
     // and whether it is refused does not depend on the order of the tests.
-    std::int32_t trouve_depart() {
+    std::int32_t find_start() {
         const std::int32_t n = Q.Count();
         if (n < 3) return -1;
         const float radius = static_cast<float>(d);
@@ -479,7 +479,7 @@ struct RoundedMarginWalk {
                                  1e-6;
             const tv::SegmentBox around{M[0] - reach, M[1] - reach, M[0] + reach, M[1] + reach};
             if (grid && IsFiniteBox(around)) {
-                grid->pourChaque(around, [&](std::int32_t j) {
+                grid->forEach(around, [&](std::int32_t j) {
                     if (!refused && j != i &&
                         touches(M, q[static_cast<std::size_t>(j)], q[static_cast<std::size_t>(j) + 1]))
                         refused = true;
@@ -525,12 +525,12 @@ struct RoundedMarginWalk {
     // for input that is not finite (the signs of not-a-number results, set
     // by the order of the operands) then does not depend on how the code
     // around their calls is compiled.
-    [[gnu::noinline]] void ajouter_point_decale(std::int32_t k, bool before, double x) {
+    [[gnu::noinline]] void add_offset_point(std::int32_t k, bool before, double x) {
         const D2 U = before ? unit(point(k + 1) - point(k)) : unit(point(k) - point(k - 1));
         append(point(k) + U * x + perp(U, S) * d);
     }
 
-    void ajouter_arc(const D2& P, const D2& F, const D2& G, bool first) {
+    void add_arc(const D2& P, const D2& F, const D2& G, bool first) {
         const D2 a = F - P, b = G - P;
         const double sigma = SignedAngle(a, b);
         const D2 fg = G - F;
@@ -584,7 +584,7 @@ struct RoundedMarginWalk {
         return Q.PointPrecedentNonConfondu(k, closed, closed);
     }
 
-    [[gnu::noinline]] void ajouter_coin(std::int32_t k, bool first) {
+    [[gnu::noinline]] void add_corner(std::int32_t k, bool first) {
         const D2 P = point(k);
         const D2 E = d2(previous_distinct(k));
         const D2 F = d2(next_distinct(k));
@@ -594,15 +594,15 @@ struct RoundedMarginWalk {
         const int turn = tv::SignedAngleSign(f2(u), f2(v));
         const D2 N1 = unit(perp(u, S)) * d, N2 = unit(perp(v, S)) * d;
         if ((S && turn < 0) || (!S && turn > 0))
-            ajouter_arc(P, P + N1, P + N2, first);
+            add_arc(P, P + N1, P + N2, first);
         else
             append(P - unit(u) * (d * std::tan(std::fabs(SignedAngle(u, v)) / 2)) + N1);
     }
 
-    [[gnu::noinline]] void raccorder_cote(std::int32_t k, const t_vect2& L) {
+    [[gnu::noinline]] void join_side(std::int32_t k, const t_vect2& L) {
         const D2 P = point(k);
         const D2 F = d2(next_distinct(k));
-        ajouter_arc(P, d2(L), P + unit(perp(F - P, S)) * d, false);
+        add_arc(P, d2(L), P + unit(perp(F - P, S)) * d, false);
     }
 };
 
@@ -675,7 +675,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         w.Q.retirer_doublons(kFloatTolerance);
     if (w.Q.Count() < 2) return result;
     if (p_polyFerme) {
-        const std::int32_t k = w.trouve_depart();
+        const std::int32_t k = w.find_start();
         if (k >= 0) w.Q.StartPolyFermeAtIndice(k);
     }
 
@@ -684,7 +684,7 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
     // Room for about two points per vertex (its offset and one point of an
     // arc), so that long outlines do not copy the result as it grows.
     result->reserver(2 * n + 8);
-    w.ajouter_point_decale(0, true, 0.0);
+    w.add_offset_point(0, true, 0.0);
 
     // The contact search of an edge looks at the later segments through the
     // hierarchy of runs of consecutive segments (tv::SegmentRuns). A run is
@@ -971,18 +971,18 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::get_polygone_marge2(
         }
         std::int32_t next = i + 1;
         if (bestIndex < 0) {
-            w.ajouter_coin(i + 1, true);
+            w.add_corner(i + 1, true);
             s = 0.0;
         } else {
-            w.ajouter_point_decale(i, true, best);
-            if (position < 1e-5) w.raccorder_cote(bestIndex, result->dernier());
+            w.add_offset_point(i, true, best);
+            if (position < 1e-5) w.join_side(bestIndex, result->dernier());
             s = position;
             next = bestIndex;
         }
         if (next >= n - 2) break;
         i = next;
     }
-    if (!p_polyFerme) w.ajouter_point_decale(n - 1, false, 0.0);
+    if (!p_polyFerme) w.add_offset_point(n - 1, false, 0.0);
 
     if (p_optimiserPolyMarge)
         result->OptimiserNombrePtsMethodeDouglasPeuckers(p_optimisationDistance, p_optimisationAngle, false,

@@ -18,7 +18,7 @@ using tv::dist2;
 constexpr double kCoincident2 = 1e-12;
 
 // Nearest integer, ties to even.
-std::int32_t arrondi_pair(double v) {
+std::int32_t rounded_pair(double v) {
     return static_cast<std::int32_t>(std::nearbyint(v));
 }
 
@@ -28,8 +28,8 @@ std::int32_t arrondi_pair(double v) {
 
 std::int32_t t_polygone_2d::IndiceSuivant(std::int32_t p_id, bool p_sauteFin, bool p_polyFerme) const {
     verifier_indice(p_id);
-    const std::int32_t dernier = p_sauteFin ? Count() - 2 : Count() - 1;
-    if (p_id < dernier) return p_id + 1;
+    const std::int32_t last = p_sauteFin ? Count() - 2 : Count() - 1;
+    if (p_id < last) return p_id + 1;
     return p_polyFerme ? 0 : p_id;
 }
 
@@ -37,8 +37,8 @@ std::int32_t t_polygone_2d::IndicePrecedent(std::int32_t p_id, bool p_sauteFin, 
     verifier_indice(p_id);
     if (p_id > 0) return p_id - 1;
     if (!p_polyFerme) return p_id;
-    const std::int32_t dernier = p_sauteFin ? Count() - 2 : Count() - 1;
-    return dernier < 0 ? 0 : dernier;  // a lone point has no other index
+    const std::int32_t last = p_sauteFin ? Count() - 2 : Count() - 1;
+    return last < 0 ? 0 : last;  // a lone point has no other index
 }
 
 std::int32_t t_polygone_2d::IndicePointSuivantNonConfondu(std::int32_t p_id, bool p_sauteFin,
@@ -47,9 +47,9 @@ std::int32_t t_polygone_2d::IndicePointSuivantNonConfondu(std::int32_t p_id, boo
     const t_vect2 ref = f_points[static_cast<std::size_t>(p_id)];
     std::int32_t k = p_id;
     for (std::int32_t pas = 0; pas < Count(); ++pas) {
-        const std::int32_t suivant = IndiceSuivant(k, p_sauteFin, p_polyFerme);
-        if (suivant == k) return k;
-        k = suivant;
+        const std::int32_t following = IndiceSuivant(k, p_sauteFin, p_polyFerme);
+        if (following == k) return k;
+        k = following;
         if (dist2(f_points[static_cast<std::size_t>(k)], ref) >= kCoincident2) return k;
     }
     return k;
@@ -61,9 +61,9 @@ std::int32_t t_polygone_2d::IndicePointPrecedentNonConfondu(std::int32_t p_id, b
     const t_vect2 ref = f_points[static_cast<std::size_t>(p_id)];
     std::int32_t k = p_id;
     for (std::int32_t pas = 0; pas < Count(); ++pas) {
-        const std::int32_t precedent = IndicePrecedent(k, p_sauteFin, p_polyFerme);
-        if (precedent == k) return k;
-        k = precedent;
+        const std::int32_t previous = IndicePrecedent(k, p_sauteFin, p_polyFerme);
+        if (previous == k) return k;
+        k = previous;
         if (dist2(f_points[static_cast<std::size_t>(k)], ref) >= kCoincident2) return k;
     }
     return k;
@@ -97,8 +97,8 @@ std::int32_t t_polygone_2d::NbPointsEntreIndices(std::int32_t p_ind1, std::int32
     verifier_indice(p_ind1);
     verifier_indice(p_ind2);
     if (p_ind2 >= p_ind1) return p_ind2 - p_ind1 - 1;
-    const std::int32_t nb = p_ind2 + Count() - p_ind1 - 1;
-    return p_compteDernierPoint ? nb : nb - 1;
+    const std::int32_t count = p_ind2 + Count() - p_ind1 - 1;
+    return p_compteDernierPoint ? count : count - 1;
 }
 
 bool t_polygone_2d::SensParcoursIsIndicesCroissant(std::int32_t p_indDeb, std::int32_t p_indMid,
@@ -131,69 +131,69 @@ float t_polygone_2d::FlecheAuPoint(std::int32_t p_idPoint, bool p_sauteFin, bool
     const t_vect2 c = PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme);
     t_vect2 u = vecteur_2d(a, p);
     const float ap = normaliser_2d(u);
-    float fleche = produit_vectoriel_2d(vecteur_2d(a, c), u);
-    if (p_relative && ap > 1e-10f) fleche = F(static_cast<double>(fleche) / ap);
-    return fleche;
+    float arrow = produit_vectoriel_2d(vecteur_2d(a, c), u);
+    if (p_relative && ap > 1e-10f) arrow = F(static_cast<double>(arrow) / ap);
+    return arrow;
 }
 
 // ---- Vertex searches ----
 
 namespace {
 
-// First index of the best value by `meilleur(candidate, best)`; -1 when none.
+// First index of the best value by `optimum(candidate, best)`; -1 when none.
 template <class Mesure, class Meilleur>
-std::int32_t trouve_extreme(const std::vector<t_vect2>& points, double depart, Mesure mesure,
-                            Meilleur meilleur) {
-    std::int32_t indice = -1;
-    double best = depart;
+std::int32_t find_extreme(const std::vector<t_vect2>& points, double start, Mesure measure,
+                          Meilleur optimum) {
+    std::int32_t index = -1;
+    double best = start;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const double v = mesure(points[i]);
-        if (meilleur(v, best)) {
+        const double v = measure(points[i]);
+        if (optimum(v, best)) {
             best = v;
-            indice = static_cast<std::int32_t>(i);
+            index = static_cast<std::int32_t>(i);
         }
     }
-    return indice;
+    return index;
 }
 
 const auto kPlusGrand = [](double v, double best) { return v > best; };
-const auto kPlusPetit = [](double v, double best) { return v < best; };
+const auto kSmallest = [](double v, double best) { return v < best; };
 
 }  // namespace
 
 std::int32_t t_polygone_2d::trouveIndicePointPlusADroite() const {
-    return trouve_extreme(
+    return find_extreme(
         f_points, -1e20, [](const t_vect2& p) { return p[0]; }, kPlusGrand);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusAGauche() const {
-    return trouve_extreme(
-        f_points, 1e20, [](const t_vect2& p) { return p[0]; }, kPlusPetit);
+    return find_extreme(
+        f_points, 1e20, [](const t_vect2& p) { return p[0]; }, kSmallest);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusEnBas() const {
-    return trouve_extreme(
-        f_points, 1e20, [](const t_vect2& p) { return p[1]; }, kPlusPetit);
+    return find_extreme(
+        f_points, 1e20, [](const t_vect2& p) { return p[1]; }, kSmallest);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusEnHaut() const {
-    return trouve_extreme(
+    return find_extreme(
         f_points, -1e20, [](const t_vect2& p) { return p[1]; }, kPlusGrand);
 }
 std::int32_t t_polygone_2d::trouveIndicePointPlusProche(const t_vect2& p_point) const {
-    return trouve_extreme(
-        f_points, 1e20, [&](const t_vect2& p) { return dist2(p, p_point); }, kPlusPetit);
+    return find_extreme(
+        f_points, 1e20, [&](const t_vect2& p) { return dist2(p, p_point); }, kSmallest);
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointPlusLoin(const t_vect2& p_point, float& p_distMax) const {
-    std::int32_t indice = -1;
+    std::int32_t index = -1;
     double best = 0.0;
     for (std::size_t i = 0; i < f_points.size(); ++i) {
         const double d = dist2(f_points[i], p_point);
         if (d > best) {
             best = d;
-            indice = static_cast<std::int32_t>(i);
+            index = static_cast<std::int32_t>(i);
         }
     }
     p_distMax = F(std::sqrt(best));
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointPlusLoin(const t_vect2& p_point) const {
@@ -203,70 +203,70 @@ std::int32_t t_polygone_2d::trouveIndicePointPlusLoin(const t_vect2& p_point) co
 
 t_vect2 t_polygone_2d::CoordPointLePlusProche(const t_vect2& p_point) const {
     if (f_points.empty()) return {0.0f, 0.0f};
-    const std::int32_t i = trouve_extreme(
-        f_points, 1e10, [&](const t_vect2& p) { return dist2(p, p_point); }, kPlusPetit);
+    const std::int32_t i = find_extreme(
+        f_points, 1e10, [&](const t_vect2& p) { return dist2(p, p_point); }, kSmallest);
     return f_points[static_cast<std::size_t>(i < 0 ? 0 : i)];
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointAnglePlusFaible(
     bool p_testPtsDebEtFin, const t_liste_indice* p_ListeIdPointToExclude) const {
     const std::int32_t n = Count();
-    const std::int32_t debut = p_testPtsDebEtFin ? 0 : 1;
-    const std::int32_t fin = p_testPtsDebEtFin ? n - 1 : n - 2;
-    std::int32_t indice = -1;
+    const std::int32_t from = p_testPtsDebEtFin ? 0 : 1;
+    const std::int32_t end = p_testPtsDebEtFin ? n - 1 : n - 2;
+    std::int32_t index = -1;
     double best = 1e10;
-    for (std::int32_t i = debut; i <= fin; ++i) {
+    for (std::int32_t i = from; i <= end; ++i) {
         if (p_ListeIdPointToExclude != nullptr && p_ListeIdPointToExclude->existe(i)) continue;
         const double a = std::fabs(AngleAuPoint(i, true, true));
         if (a < best) {
             best = a;
-            indice = i;
+            index = i;
         }
     }
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointAnglePlusImportant(bool p_polyFerme) const {
-    std::int32_t indice = 0;
+    std::int32_t index = 0;
     double best = 0.0;
     for (std::int32_t i = p_polyFerme ? 0 : 1; i <= Count() - 2; ++i) {
         const double a = std::fabs(AngleAuPoint(i, p_polyFerme, p_polyFerme));
         if (a > best) {
             best = a;
-            indice = i;
+            index = i;
         }
     }
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointAnglePlusFaibleSansValeurAbs(bool p_polyFerme) const {
-    std::int32_t indice = 0;
+    std::int32_t index = 0;
     double best = 1e10;
     for (std::int32_t i = 1; i <= Count() - 2; ++i) {
         const double a = AngleAuPoint(i, p_polyFerme, p_polyFerme);
         if (a < best) {
             best = a;
-            indice = i;
+            index = i;
         }
     }
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::trouveIndicePointAnglePlusImportantSansValeurAbs(bool p_polyFerme) const {
-    std::int32_t indice = 0;
+    std::int32_t index = 0;
     double best = -1e10;
     for (std::int32_t i = 1; i <= Count() - 2; ++i) {
         const double a = AngleAuPoint(i, p_polyFerme, p_polyFerme);
         if (a > best) {
             best = a;
-            indice = i;
+            index = i;
         }
     }
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::TrouveIndicePointRayonCourbureMin(float& pv_rayonMin) const {
-    std::int32_t indice = -1;
+    std::int32_t index = -1;
     double best = 1e10;
     for (std::int32_t i = 1; i <= Count() - 2; ++i) {
         const double r = std::fabs(rayon_cercle_3_points_2d(PointSuivantNonConfondu(i, true, true),
@@ -274,11 +274,11 @@ std::int32_t t_polygone_2d::TrouveIndicePointRayonCourbureMin(float& pv_rayonMin
                                                             PointPrecedentNonConfondu(i, true, true)));
         if (r < best) {
             best = r;
-            indice = i;
+            index = i;
         }
     }
     pv_rayonMin = F(best);
-    return indice < 0 ? arrondi_pair(Count() / 2.0) : indice;
+    return index < 0 ? rounded_pair(Count() / 2.0) : index;
 }
 
 // ---- Segment searches ----
@@ -294,7 +294,7 @@ std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_po
     // kept in double, its position k along the segment (0 at the start, 1 at
     // the end) deciding whether it lies between the ends.
     const double px = p_point[0], py = p_point[1];
-    std::int32_t indice = -1;
+    std::int32_t index = -1;
     double best = 1e20;
     for (std::int32_t i = 0; i + 1 < n; ++i) {
         const double ax = f_points[static_cast<std::size_t>(i)][0],
@@ -316,7 +316,7 @@ std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_po
                     const double d0 = (ax - px) * (ax - px) + (ay - py) * (ay - py);
                     if (d0 < best) {
                         best = d0;
-                        indice = 0;
+                        index = 0;
                     }
                 }
                 cx = bx;
@@ -326,11 +326,11 @@ std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_po
         const double d = (cx - px) * (cx - px) + (cy - py) * (cy - py);
         if (d < best) {
             best = d;
-            indice = i;
+            index = i;
         }
     }
     pv_distMin = F(std::sqrt(best));
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_point) const {
@@ -339,16 +339,16 @@ std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusProche(const t_vect2& p_po
 }
 
 std::int32_t t_polygone_2d::trouveIndiceDepSegmentPlusLong() const {
-    std::int32_t indice = -1;
+    std::int32_t index = -1;
     double best = -1.0;
     for (std::size_t i = 0; i + 1 < f_points.size(); ++i) {
         const double d = dist2(f_points[i], f_points[i + 1]);
         if (d > best) {
             best = d;
-            indice = static_cast<std::int32_t>(i);
+            index = static_cast<std::int32_t>(i);
         }
     }
-    return indice;
+    return index;
 }
 
 std::int32_t t_polygone_2d::SegmentIntersectePortionPoly(const t_vect2& p_A, const t_vect2& p_uA,
@@ -358,10 +358,10 @@ std::int32_t t_polygone_2d::SegmentIntersectePortionPoly(const t_vect2& p_A, con
     std::int32_t s = p_indiceSegDeb;
     for (std::int32_t k = 0; k <= p_nbSeg && k <= Count(); ++k) {
         const std::int32_t e = IndiceSuivant(s, p_sauteFin, true);
-        const t_vect2& debut = f_points[static_cast<std::size_t>(s)];
+        const t_vect2& from = f_points[static_cast<std::size_t>(s)];
         t_vect2 inter{};
         if (intersection_segments_vecteurs_2d(
-                p_A, p_uA, debut, vecteur_2d(debut, f_points[static_cast<std::size_t>(e)]), inter)) {
+                p_A, p_uA, from, vecteur_2d(from, f_points[static_cast<std::size_t>(e)]), inter)) {
             p_inter = inter;
             return s;
         }
@@ -409,9 +409,9 @@ bool t_polygone_2d::PointIsOnPolygone(const t_vect2& p_point, float p_seuil) con
 }
 
 bool t_polygone_2d::PointIsPolygoneNode(const t_vect2& p_point, float p_seuil, std::int32_t& p_idNode) const {
-    const double seuil2 = static_cast<double>(p_seuil) * p_seuil;
+    const double threshold2 = static_cast<double>(p_seuil) * p_seuil;
     for (std::size_t i = 0; i < f_points.size(); ++i) {
-        if (dist2(f_points[i], p_point) < seuil2) {
+        if (dist2(f_points[i], p_point) < threshold2) {
             p_idNode = static_cast<std::int32_t>(i);
             return true;
         }
@@ -431,11 +431,11 @@ t_vect2 t_polygone_2d::calculer_centre_interieur() const {
     t_vect2 d{-gf[1], gf[0]};
     normaliser_2d(d);
     t_liste_indice indices;
-    t_liste_vect2 croisements;
-    ToutesIntersectionsAvecDroite(g, d, indices, croisements);
-    if (croisements.Count() < 2) return g;
-    croisements.trierPointsAlignes(indices);
-    return milieu_2d(croisements.points()[0], croisements.points()[1]);
+    t_liste_vect2 crossings;
+    ToutesIntersectionsAvecDroite(g, d, indices, crossings);
+    if (crossings.Count() < 2) return g;
+    crossings.trierPointsAlignes(indices);
+    return milieu_2d(crossings.points()[0], crossings.points()[1]);
 }
 
 float t_polygone_2d::LongueurDiagonaleApprox() const {

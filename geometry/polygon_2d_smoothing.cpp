@@ -12,8 +12,8 @@ using tv::poly2d::F;
 
 namespace {
 
-constexpr int kPointsDePart = 11;   // points added beyond each end
-constexpr int kEchantillons = 100;  // sample intervals of the spline
+constexpr int kPointsDePart = 11;  // points added beyond each end
+constexpr int kSamples = 100;      // sample intervals of the spline
 
 }  // namespace
 
@@ -23,31 +23,31 @@ void t_polygone_2d::Lisser(float p_coefSplineLissage, bool p_extremitesFixes,
     if (n < 5) return;
     // The spline is fitted on a copy lengthened along both end segments, so
     // that the ends are smoothed like the middle.
-    t_liste_vect2 allonge;
-    allonge.reserver(static_cast<std::int32_t>(n) + 2 * kPointsDePart);
-    const auto prolonge = [](const t_vect2& bout, const t_vect2& voisin, int k) {
+    t_liste_vect2 stretched;
+    stretched.reserver(static_cast<std::int32_t>(n) + 2 * kPointsDePart);
+    const auto extended = [](const t_vect2& bout, const t_vect2& neighbour, int k) {
         const double f = k / 8.0;
-        return t_vect2{F(bout[0] + f * (static_cast<double>(bout[0]) - voisin[0])),
-                       F(bout[1] + f * (static_cast<double>(bout[1]) - voisin[1]))};
+        return t_vect2{F(bout[0] + f * (static_cast<double>(bout[0]) - neighbour[0])),
+                       F(bout[1] + f * (static_cast<double>(bout[1]) - neighbour[1]))};
     };
-    for (int k = kPointsDePart; k >= 1; --k) allonge.Ajouter(prolonge(f_points[0], f_points[1], k));
-    for (const t_vect2& p : f_points) allonge.Ajouter(p);
-    for (int k = 1; k <= kPointsDePart; ++k) allonge.Ajouter(prolonge(f_points[n - 1], f_points[n - 2], k));
+    for (int k = kPointsDePart; k >= 1; --k) stretched.Ajouter(extended(f_points[0], f_points[1], k));
+    for (const t_vect2& p : f_points) stretched.Ajouter(p);
+    for (int k = 1; k <= kPointsDePart; ++k) stretched.Ajouter(extended(f_points[n - 1], f_points[n - 2], k));
 
     T_Spolaire spline;
-    spline.RemplirAvec(allonge);
+    spline.RemplirAvec(stretched);
     spline.SetRhoSpline(p_coefSplineLissage);
-    t_liste_vect2 echantillons;
-    for (int k = 0; k <= kEchantillons; ++k)
-        echantillons.Ajouter(spline.SplinePoint_a(F(static_cast<double>(k) / kEchantillons)));
-    const std::vector<t_vect2>& e = echantillons.points();
+    t_liste_vect2 samples;
+    for (int k = 0; k <= kSamples; ++k)
+        samples.Ajouter(spline.SplinePoint_a(F(static_cast<double>(k) / kSamples)));
+    const std::vector<t_vect2>& e = samples.points();
 
-    const std::size_t debut = p_extremitesFixes ? 1 : 0;
-    const std::size_t fin = p_extremitesFixes ? n - 1 : n;
-    for (std::size_t i = debut; i < fin; ++i) {
+    const std::size_t from = p_extremitesFixes ? 1 : 0;
+    const std::size_t end = p_extremitesFixes ? n - 1 : n;
+    for (std::size_t i = from; i < end; ++i) {
         const t_vect2 P = f_points[i];
         if (!p_projectionSelonVerticaleSiPolyAdimHoriz) {
-            f_points[i] = echantillons.CoordPointLePlusProcheProjete(P);
+            f_points[i] = samples.CoordPointLePlusProcheProjete(P);
             continue;
         }
         // A non-dimensional polyline along x moves only vertically.

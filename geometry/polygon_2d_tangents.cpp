@@ -13,7 +13,7 @@ using tv::poly2d::F;
 
 namespace {
 
-t_vect2 unitaire(t_vect2 v) {
+t_vect2 unit(t_vect2 v) {
     normaliser_2d(v);
     return v;
 }
@@ -27,18 +27,18 @@ t_vect2 Opposite(const t_vect2& v) {
 t_vect2 t_polygone_2d::GetTangenteLocale(std::int32_t p_idPoint, bool p_sauteFin, bool p_polyFerme) const {
     verifier_indice(p_idPoint);
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    const t_vect2 u = unitaire(Difference(P, PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
-    const t_vect2 v = unitaire(Difference(PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
+    const t_vect2 u = unit(Difference(P, PointPrecedentNonConfondu(p_idPoint, p_sauteFin, p_polyFerme)));
+    const t_vect2 v = unit(Difference(PointSuivantNonConfondu(p_idPoint, p_sauteFin, p_polyFerme), P));
     const t_vect2 t = somme_2d(u, v);
     // A fold-back has no tangent: the normal of the incoming direction.
     if (norme_carre_2d(t) < 1e-10f) return perpendiculaire_2d(u, true);
-    return unitaire(t);
+    return unit(t);
 }
 
 t_vect2 t_polygone_2d::GetTangenteAp(std::int32_t p_idPoint) const {
     verifier_indice(p_idPoint);
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    return unitaire(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P));
+    return unit(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P));
 }
 
 t_vect2 t_polygone_2d::GetTangenteExtremite(bool p_debut) const {
@@ -52,13 +52,13 @@ t_vect2 t_polygone_2d::TrouveTgteAtIndice(std::int32_t p_indice, float p_seuil) 
     verifier_indice(p_indice);
     const std::int32_t n = Count();
     const t_vect2 P = f_points[static_cast<std::size_t>(p_indice)];
-    const double seuil2 = static_cast<double>(p_seuil) * p_seuil;
-    std::int32_t avant = p_indice;
-    while (avant < n - 1 && dist2(f_points[static_cast<std::size_t>(avant)], P) < seuil2) ++avant;
-    std::int32_t arriere = p_indice;
-    while (arriere > 0 && dist2(f_points[static_cast<std::size_t>(arriere)], P) < seuil2) --arriere;
-    if (avant == arriere) return {1.0f, 0.0f};
-    return Difference(f_points[static_cast<std::size_t>(avant)], f_points[static_cast<std::size_t>(arriere)]);
+    const double threshold2 = static_cast<double>(p_seuil) * p_seuil;
+    std::int32_t before = p_indice;
+    while (before < n - 1 && dist2(f_points[static_cast<std::size_t>(before)], P) < threshold2) ++before;
+    std::int32_t rear = p_indice;
+    while (rear > 0 && dist2(f_points[static_cast<std::size_t>(rear)], P) < threshold2) --rear;
+    if (before == rear) return {1.0f, 0.0f};
+    return Difference(f_points[static_cast<std::size_t>(before)], f_points[static_cast<std::size_t>(rear)]);
 }
 
 t_vect2 t_polygone_2d::GetPerpLocale(std::int32_t p_idPoint, bool p_polyFerme,
@@ -93,14 +93,14 @@ t_vect2 t_polygone_2d::GetVecteurBissectriceExterieur(std::int32_t p_idPoint) co
     verifier_indice(p_idPoint);
     const bool trigo = SensRotationIsTrigo();
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    const t_vect2 u = unitaire(Difference(P, PointPrecedentNonConfondu(p_idPoint, true, true)));
-    const t_vect2 v = unitaire(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P));
-    const t_vect2 exterieur = perpendiculaire_2d(u, !trigo);
+    const t_vect2 u = unit(Difference(P, PointPrecedentNonConfondu(p_idPoint, true, true)));
+    const t_vect2 v = unit(Difference(PointSuivantNonConfondu(p_idPoint, true, true), P));
+    const t_vect2 outside = perpendiculaire_2d(u, !trigo);
     const double x = std::fabs(angle_signe_2d(u, v));
-    if (x < 1e-6) return exterieur;
+    if (x < 1e-6) return outside;
     if (std::fabs(x - tv::geom::kPi) < 1e-6) return u;
-    t_vect2 b = unitaire(Difference(u, v));
-    if (produit_scalaire_2d(b, exterieur) < 0.0f) b = Opposite(b);
+    t_vect2 b = unit(Difference(u, v));
+    if (produit_scalaire_2d(b, outside) < 0.0f) b = Opposite(b);
     return b;
 }
 
@@ -108,16 +108,16 @@ t_vect2 t_polygone_2d::GetVecteurBissectricePolyOuvert(std::int32_t p_idPoint) c
     verifier_indice(p_idPoint);
     const std::int32_t n = Count();
     const t_vect2 P = f_points[static_cast<std::size_t>(p_idPoint)];
-    t_vect2 u = unitaire(Difference(P, PointPrecedentNonConfondu(p_idPoint, false, false)));
-    t_vect2 v = unitaire(Difference(PointSuivantNonConfondu(p_idPoint, false, false), P));
+    t_vect2 u = unit(Difference(P, PointPrecedentNonConfondu(p_idPoint, false, false)));
+    t_vect2 v = unit(Difference(PointSuivantNonConfondu(p_idPoint, false, false), P));
     if (p_idPoint == 0) u = v;
     if (p_idPoint == n - 1) v = u;
-    const t_vect2 droite = perpendiculaire_2d(u, false);
+    const t_vect2 line = perpendiculaire_2d(u, false);
     const double x = std::fabs(angle_signe_2d(u, v));
-    if (x < 1e-6) return droite;
+    if (x < 1e-6) return line;
     if (std::fabs(x - tv::geom::kPi) < 1e-6) return u;
-    t_vect2 b = unitaire(Difference(u, v));
-    if (produit_scalaire_2d(b, droite) < 0.0f) b = Opposite(b);
+    t_vect2 b = unit(Difference(u, v));
+    if (produit_scalaire_2d(b, line) < 0.0f) b = Opposite(b);
     return b;
 }
 
@@ -131,23 +131,23 @@ float t_polygone_2d::AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStar
     if (p_idEnd < 0) p_idEnd = n - 1;
     verifier_indice(p_idStart);
     verifier_indice(p_idEnd);
-    const std::int32_t suivant = IndicePointSuivantNonConfondu(p_idStart, false, false);
-    const std::int32_t premier = suivant < p_idEnd ? suivant : p_idStart;
-    const std::int32_t precedent = IndicePointPrecedentNonConfondu(p_idEnd, false, false);
-    const std::int32_t dernier = precedent > p_idStart ? precedent : p_idEnd;
-    float meilleur = 0.0f;
-    for (std::int32_t k = premier; k <= dernier; ++k) {
+    const std::int32_t following = IndicePointSuivantNonConfondu(p_idStart, false, false);
+    const std::int32_t first = following < p_idEnd ? following : p_idStart;
+    const std::int32_t previous = IndicePointPrecedentNonConfondu(p_idEnd, false, false);
+    const std::int32_t last = previous > p_idStart ? previous : p_idEnd;
+    float best = 0.0f;
+    for (std::int32_t k = first; k <= last; ++k) {
         const float a = AngleAuPoint(k, false, p_polyFerme);
-        if (!(std::fabs(a) > std::fabs(meilleur))) continue;
+        if (!(std::fabs(a) > std::fabs(best))) continue;
         if (p_seuilBissectriceRad > 0.0f) {
             t_vect2 b = GetVecteurBissectricePolyOuvert(k);
             if (produit_scalaire_2d(b, p_bissectrice) < 0.0f) b = Opposite(b);
             if (!(std::fabs(angle_signe_2d(b, p_bissectrice)) < p_seuilBissectriceRad)) continue;
         }
-        meilleur = a;
+        best = a;
         p_idPt = k;
     }
-    return meilleur;
+    return best;
 }
 
 float t_polygone_2d::AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStart, std::int32_t p_idEnd,
@@ -156,8 +156,8 @@ float t_polygone_2d::AngleAuPointMax(std::int32_t& p_idPt, std::int32_t p_idStar
 }
 
 float t_polygone_2d::AngleAuPointMax(bool p_polyFerme) const {
-    std::int32_t indice = 0;
-    return AngleAuPointMax(indice, -1, -1, p_polyFerme, false);
+    std::int32_t index = 0;
+    return AngleAuPointMax(index, -1, -1, p_polyFerme, false);
 }
 
 float t_polygone_2d::GetChgtAngle(float& pv_min, float& pv_max) const {

@@ -11,22 +11,22 @@ using namespace tv::poly2d;
 namespace {
 
 std::unique_ptr<t_polygone_2d> ThickOutline(const t_polygone_2d& p, double h) {
-    auto resultat = std::make_unique<t_polygone_2d>();
+    auto result = std::make_unique<t_polygone_2d>();
     const std::int32_t n = p.Count();
-    if (n == 0) return resultat;
-    std::vector<t_vect2> gauche(static_cast<std::size_t>(n)), droite(gauche.size());
+    if (n == 0) return result;
+    std::vector<t_vect2> gauche(static_cast<std::size_t>(n)), line(gauche.size());
     for (std::int32_t i = 0; i < n; ++i) {
         const D2 N = unit(d2(p.GetPerpLocale(i, false, false)));
         gauche[i] = f2(d2(p[i]) + N * h);
-        droite[i] = f2(d2(p[i]) - N * h);
+        line[i] = f2(d2(p[i]) - N * h);
     }
-    resultat->reserver(2 * n + 3);
-    resultat->Ajouter(p[0]);
-    for (const t_vect2& v : gauche) resultat->Ajouter(v);
-    resultat->Ajouter(p[n - 1]);
-    for (auto it = droite.rbegin(); it != droite.rend(); ++it) resultat->Ajouter(*it);
-    resultat->Ajouter(p[0]);
-    return resultat;
+    result->reserver(2 * n + 3);
+    result->Ajouter(p[0]);
+    for (const t_vect2& v : gauche) result->Ajouter(v);
+    result->Ajouter(p[n - 1]);
+    for (auto it = line.rbegin(); it != line.rend(); ++it) result->Ajouter(*it);
+    result->Ajouter(p[0]);
+    return result;
 }
 
 }  // namespace

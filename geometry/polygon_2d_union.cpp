@@ -55,12 +55,12 @@ bool IsStoredClosed(const std::vector<t_vect2>& p) {
 
 // Closes the outline through its first point and drops repeated points.
 std::unique_ptr<t_polygone_2d> FinishOutline(std::vector<t_vect2> points) {
-    auto resultat = std::make_unique<t_polygone_2d>();
-    resultat->reserver(static_cast<std::int32_t>(points.size()) + 1);
-    for (const t_vect2& p : points) resultat->Ajouter(p);
-    if (!points.empty()) resultat->Ajouter(points.front());
-    resultat->retirer_doublons(kFloatTolerance);
-    return resultat;
+    auto result = std::make_unique<t_polygone_2d>();
+    result->reserver(static_cast<std::int32_t>(points.size()) + 1);
+    for (const t_vect2& p : points) result->Ajouter(p);
+    if (!points.empty()) result->Ajouter(points.front());
+    result->retirer_doublons(kFloatTolerance);
+    return result;
 }
 
 // ---- Crossing outlines (sommePoly) ----
@@ -77,23 +77,23 @@ struct Ring {
     std::int32_t next(std::int32_t i) const { return i + 1 < size() ? i + 1 : 0; }
 };
 
-Ring MakeRing(const std::vector<t_vect2>& points, const D2& decalage) {
+Ring MakeRing(const std::vector<t_vect2>& points, const D2& shift) {
     Ring a;
     std::size_t n = points.size();
     if (n >= 2 && SameWithinFloatTolerance(points.front(), points.back())) --n;
     a.v.reserve(n);
     a.origine.reserve(n);
-    double aire = 0.0;
+    double area = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
-        a.v.push_back(d2(points[i]) + decalage);
+        a.v.push_back(d2(points[i]) + shift);
         a.origine.push_back(static_cast<std::int32_t>(i));
     }
     for (std::size_t i = 0; i < n; ++i) {
         const D2& p = a.v[i];
         const D2& q = a.v[i + 1 < n ? i + 1 : 0];
-        aire += p.x * q.y - q.x * p.y;
+        area += p.x * q.y - q.x * p.y;
     }
-    if (aire < 0.0) {
+    if (area < 0.0) {
         a.inverse = true;
         std::reverse(a.v.begin(), a.v.end());
         std::reverse(a.origine.begin(), a.origine.end());
@@ -123,26 +123,26 @@ struct Crossing {
 // Every crossing of the two rings, found through a grid of Q's edges over the
 // common part of the two frames.
 std::vector<Crossing> FindCrossings(const Ring& P, const Ring& Q) {
-    std::vector<Crossing> resultat;
+    std::vector<Crossing> result;
     const std::int32_t n = P.size(), m = Q.size();
-    std::vector<SegmentBox> boitesQ(static_cast<std::size_t>(m));
-    SegmentBox cadreP{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, cadreQ = cadreP;
-    const auto agrandir = [](SegmentBox& c, const D2& p) {
+    std::vector<SegmentBox> boxesQ(static_cast<std::size_t>(m));
+    SegmentBox frameP{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, frameQ = frameP;
+    const auto enlarge = [](SegmentBox& c, const D2& p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
         c = {std::min(c.minX, p.x), std::min(c.minY, p.y), std::max(c.maxX, p.x), std::max(c.maxY, p.y)};
     };
-    for (const D2& p : P.v) agrandir(cadreP, p);
-    for (const D2& q : Q.v) agrandir(cadreQ, q);
+    for (const D2& p : P.v) enlarge(frameP, p);
+    for (const D2& q : Q.v) enlarge(frameQ, q);
     for (std::int32_t j = 0; j < m; ++j)
-        boitesQ[static_cast<std::size_t>(j)] = SegmentBoxOf(Q.v[j], Q.v[Q.next(j)]);
-    const SegmentBox commun{std::max(cadreP.minX, cadreQ.minX), std::max(cadreP.minY, cadreQ.minY),
-                            std::min(cadreP.maxX, cadreQ.maxX), std::min(cadreP.maxY, cadreQ.maxY)};
-    if (!(commun.minX <= commun.maxX && commun.minY <= commun.maxY)) return resultat;
-    SegmentGrid grille(boitesQ, commun);
+        boxesQ[static_cast<std::size_t>(j)] = SegmentBoxOf(Q.v[j], Q.v[Q.next(j)]);
+    const SegmentBox common{std::max(frameP.minX, frameQ.minX), std::max(frameP.minY, frameQ.minY),
+                            std::min(frameP.maxX, frameQ.maxX), std::min(frameP.maxY, frameQ.maxY)};
+    if (!(common.minX <= common.maxX && common.minY <= common.maxY)) return result;
+    SegmentGrid grid(boxesQ, common);
     for (std::int32_t i = 0; i < n; ++i) {
         const D2& a = P.v[i];
         const D2& b = P.v[P.next(i)];
-        grille.pourChaque(SegmentBoxOf(a, b), [&](std::int32_t j) {
+        grid.forEach(SegmentBoxOf(a, b), [&](std::int32_t j) {
             const D2& c = Q.v[j];
             const D2& d = Q.v[Q.next(j)];
             const double o1 = SideOf(c, d, a), o2 = SideOf(c, d, b);
@@ -150,10 +150,10 @@ std::vector<Crossing> FindCrossings(const Ring& P, const Ring& Q) {
             const double o3 = SideOf(a, b, c), o4 = SideOf(a, b, d);
             if ((o3 >= 0.0) == (o4 >= 0.0)) return;
             const double tp = o1 / (o1 - o2);
-            resultat.push_back({i, j, tp, o3 / (o3 - o4), a + (b - a) * tp, o1 >= 0.0});
+            result.push_back({i, j, tp, o3 / (o3 - o4), a + (b - a) * tp, o1 >= 0.0});
         });
     }
-    return resultat;
+    return result;
 }
 
 // Appends the vertices met walking a ring forward from a crossing on edge e
@@ -169,18 +169,18 @@ void WalkRing(const Ring& r, std::int32_t e, double t, std::int32_t e2, double t
 }
 
 // The order of the crossings along one ring, and each one's successor.
-std::vector<std::int32_t> Successors(const std::vector<Crossing>& x, bool surP) {
-    std::vector<std::int32_t> ordre(x.size());
-    for (std::size_t k = 0; k < x.size(); ++k) ordre[k] = static_cast<std::int32_t>(k);
-    std::sort(ordre.begin(), ordre.end(), [&](std::int32_t a, std::int32_t b) {
+std::vector<std::int32_t> Successors(const std::vector<Crossing>& x, bool onP) {
+    std::vector<std::int32_t> order(x.size());
+    for (std::size_t k = 0; k < x.size(); ++k) order[k] = static_cast<std::int32_t>(k);
+    std::sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
         const Crossing &u = x[static_cast<std::size_t>(a)], &v = x[static_cast<std::size_t>(b)];
-        if (surP) return u.ip != v.ip ? u.ip < v.ip : u.tp < v.tp;
+        if (onP) return u.ip != v.ip ? u.ip < v.ip : u.tp < v.tp;
         return u.iq != v.iq ? u.iq < v.iq : u.tq < v.tq;
     });
-    std::vector<std::int32_t> suivant(x.size());
-    for (std::size_t k = 0; k < ordre.size(); ++k)
-        suivant[static_cast<std::size_t>(ordre[k])] = ordre[k + 1 < ordre.size() ? k + 1 : 0];
-    return suivant;
+    std::vector<std::int32_t> following(x.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        following[static_cast<std::size_t>(order[k])] = order[k + 1 < order.size() ? k + 1 : 0];
+    return following;
 }
 
 }  // namespace
@@ -217,14 +217,14 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
     if (k >= n - 1) return nullptr;
 
     std::vector<t_vect2> contour;
-    bool surCeci = true;
-    bool avant = true;  // direction of the walk on the other polygon
+    bool onThis = true;
+    bool before = true;  // direction of the walk on the other polygon
     std::int32_t i = k, j = 0;
     const std::int32_t pasMax = n + m + 10;
     std::int32_t pas = 0;
     do {
         if (++pas > pasMax) return nullptr;
-        if (surCeci) {
+        if (onThis) {
             const std::int32_t a = FirstPosition(I, i);
             contour.push_back(p[i]);
             if (a < 0) {
@@ -235,23 +235,23 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePolyAdjacents(const t_polygon
             const t_vect2 &A = p[i], &B = p[i + 1], &C = q[j], &D = q[j + 1];
             if (distance_point_segment_2d(A, C, D) > kFloatTolerance &&
                 distance_point_segment_2d(B, C, D) > kFloatTolerance)
-                avant = Distance(A, C) > Distance(A, D);  // CD lies inside AB
+                before = Distance(A, C) > Distance(A, D);  // CD lies inside AB
             else
-                avant = dot(d2(B) - d2(A), d2(D) - d2(C)) < 0.0;
+                before = dot(d2(B) - d2(A), d2(D) - d2(C)) < 0.0;
             // Leave the common segment on the other polygon.
-            j = avant ? avancer_indice_ferme(j, m) : reculer_indice_ferme(j, m);
-            surCeci = false;
+            j = before ? avancer_indice_ferme(j, m) : reculer_indice_ferme(j, m);
+            onThis = false;
         } else {
             const std::int32_t a = FirstPosition(J, j);
-            contour.push_back(avant ? q[j] : q[j + 1]);
+            contour.push_back(before ? q[j] : q[j + 1]);
             if (a < 0) {
-                j = avant ? avancer_indice_ferme(j, m) : reculer_indice_ferme(j, m);
+                j = before ? avancer_indice_ferme(j, m) : reculer_indice_ferme(j, m);
                 continue;
             }
             i = avancer_indice_ferme(I[a], n);
-            surCeci = true;
+            onThis = true;
         }
-    } while (!(surCeci && i == k));
+    } while (!(onThis && i == k));
     return FinishOutline(std::move(contour));
 }
 
@@ -266,81 +266,78 @@ std::unique_ptr<t_polygone_2d> t_polygone_2d::sommePoly(const t_polygone_2d& p_p
     // millimetres); the result keeps the other polygon's own points.
     t_cadre cadre = this->cadre(false);
     p_poly2.UpdateCadre(cadre);
-    D2 decalage = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * FrameScale(cadre));
-    if (!std::isfinite(decalage.x) || !std::isfinite(decalage.y)) decalage = D2{};
+    D2 shift = unit(d2(BaryPoints()) - d2(p_poly2.BaryPoints())) * (1e-6 * FrameScale(cadre));
+    if (!std::isfinite(shift.x) || !std::isfinite(shift.y)) shift = D2{};
 
     // Both outlines are walked counter-clockwise; the union's outline then
     // keeps the polygons' insides on its left.
     const Ring P = MakeRing(p, D2{});
-    const Ring Q = MakeRing(q, decalage);
+    const Ring Q = MakeRing(q, shift);
     if (P.size() < 3 || Q.size() < 3) return nullptr;
     const std::vector<Crossing> x = FindCrossings(P, Q);
     // Fewer than two crossings: disjoint or nested, no union.
     if (x.size() < 2) return nullptr;
-    const std::vector<std::int32_t> suivantP = Successors(x, true), suivantQ = Successors(x, false);
+    const std::vector<std::int32_t> nextP = Successors(x, true), nextQ = Successors(x, false);
 
     // Every crossing lies on the union's boundary. From each one the boundary
     // goes on along the outline that leaves the other there, up to its next
     // crossing. The loops so traced are the outer outline and the holes.
     struct Vertex {
         t_vect2 point;
-        std::int32_t indiceP;  // index in this polygon's points, -1 for others
+        std::int32_t indexP;  // index in this polygon's points, -1 for others
     };
-    std::vector<Vertex> meilleur;
-    double aireMeilleure = 0.0;
+    std::vector<Vertex> best;
+    double bestArea = 0.0;
     std::vector<bool> vu(x.size(), false);
-    std::vector<Vertex> boucle;
-    for (std::size_t depart = 0; depart < x.size(); ++depart) {
-        if (vu[depart]) continue;
-        boucle.clear();
-        std::size_t k = depart;
+    std::vector<Vertex> loop;
+    for (std::size_t start = 0; start < x.size(); ++start) {
+        if (vu[start]) continue;
+        loop.clear();
+        std::size_t k = start;
         do {
             vu[k] = true;
             const Crossing& c = x[k];
-            boucle.push_back({f2(c.point), -1});
+            loop.push_back({f2(c.point), -1});
             std::size_t k2;
             if (c.pSort) {
-                k2 = static_cast<std::size_t>(suivantP[k]);
+                k2 = static_cast<std::size_t>(nextP[k]);
                 WalkRing(P, c.ip, c.tp, x[k2].ip, x[k2].tp, [&](std::int32_t j) {
                     const std::int32_t o = P.origine[static_cast<std::size_t>(j)];
-                    boucle.push_back({p[static_cast<std::size_t>(o)], o});
+                    loop.push_back({p[static_cast<std::size_t>(o)], o});
                 });
             } else {
-                k2 = static_cast<std::size_t>(suivantQ[k]);
+                k2 = static_cast<std::size_t>(nextQ[k]);
                 WalkRing(Q, c.iq, c.tq, x[k2].iq, x[k2].tq, [&](std::int32_t j) {
-                    boucle.push_back(
-                        {q[static_cast<std::size_t>(Q.origine[static_cast<std::size_t>(j)])], -1});
+                    loop.push_back({q[static_cast<std::size_t>(Q.origine[static_cast<std::size_t>(j)])], -1});
                 });
             }
             k = k2;
             // Crossings that do not alternate (outlines touching without
             // crossing, points that are not numbers) give no outline.
-            if (vu[k] && k != depart) return nullptr;
-        } while (k != depart);
-        double aire = 0.0;
-        for (std::size_t i = 0; i < boucle.size(); ++i) {
-            const t_vect2& a = boucle[i].point;
-            const t_vect2& b = boucle[i + 1 < boucle.size() ? i + 1 : 0].point;
-            aire += static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1];
+            if (vu[k] && k != start) return nullptr;
+        } while (k != start);
+        double area = 0.0;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const t_vect2& a = loop[i].point;
+            const t_vect2& b = loop[i + 1 < loop.size() ? i + 1 : 0].point;
+            area += static_cast<double>(a[0]) * b[1] - static_cast<double>(b[0]) * a[1];
         }
-        if (meilleur.empty() || aire > aireMeilleure) {
-            meilleur.swap(boucle);
-            aireMeilleure = aire;
+        if (best.empty() || area > bestArea) {
+            best.swap(loop);
+            bestArea = area;
         }
     }
 
     // The outline starts on the first point of this polygon it holds (the
     // first one outside the other polygon) and turns the way this polygon
     // turns.
-    std::size_t debut = 0;
-    for (std::size_t i = 0; i < meilleur.size(); ++i)
-        if (meilleur[i].indiceP >= 0 &&
-            (meilleur[debut].indiceP < 0 || meilleur[i].indiceP < meilleur[debut].indiceP))
-            debut = i;
-    std::rotate(meilleur.begin(), meilleur.begin() + static_cast<std::ptrdiff_t>(debut), meilleur.end());
-    if (P.inverse) std::reverse(meilleur.begin() + 1, meilleur.end());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < best.size(); ++i)
+        if (best[i].indexP >= 0 && (best[from].indexP < 0 || best[i].indexP < best[from].indexP)) from = i;
+    std::rotate(best.begin(), best.begin() + static_cast<std::ptrdiff_t>(from), best.end());
+    if (P.inverse) std::reverse(best.begin() + 1, best.end());
     std::vector<t_vect2> contour;
-    contour.reserve(meilleur.size() + 1);
-    for (const Vertex& s : meilleur) contour.push_back(s.point);
+    contour.reserve(best.size() + 1);
+    for (const Vertex& s : best) contour.push_back(s.point);
     return FinishOutline(std::move(contour));
 }

@@ -250,8 +250,8 @@ public:
 
     // As the planar simplifier_douglas_peucker, without forced points; the
     // corner test takes the turn without skipping duplicates, wrapping.
-    std::int32_t simplifier_douglas_peucker_3d(t_polygone_3d& p_dest, t_liste_entiers* p_listeIndices,
-                                               bool p_keepCorners, float p_angleCoin,
+    std::int32_t simplifier_douglas_peucker_3d(t_polygone_3d& p_dest, t_liste_entiers* p_listIndices,
+                                               bool p_keepCorners, float p_cornerAngle,
                                                float p_seuilDistance) const;
     void OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,
                                                   bool p_keepCorners);

@@ -102,8 +102,8 @@ std::int32_t t_polygone_3d::NbPointsEntreIndices(std::int32_t p_ind1, std::int32
     verifier_indice(p_ind1);
     verifier_indice(p_ind2);
     if (p_ind2 >= p_ind1) return p_ind2 - p_ind1 - 1;
-    const std::int32_t nb = p_ind2 + Count() - p_ind1 - 1;
-    return p_compteDernierPoint ? nb : nb - 1;
+    const std::int32_t count = p_ind2 + Count() - p_ind1 - 1;
+    return p_compteDernierPoint ? count : count - 1;
 }
 
 // ---- Lengths ---------------------------------------------------------------

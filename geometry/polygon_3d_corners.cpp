@@ -125,9 +125,9 @@ void t_polygone_3d::RechercherCoinsPoly(t_polygone_3d* p_coins, t_liste_indice* 
         else
             next = f_points[std::size_t(i + 1)];
         const float angle = angle_vecteurs_3d(f3(d3(P) - d3(prev)), f3(d3(next) - d3(P)));
-        const bool doublon = i > 0 && dist2(P, f_points[std::size_t(i - 1)]) < 1e-12;
-        const bool extremite = !p_contourFerme && (i == 0 || i == last);
-        if ((angle > p_seuilAngulaire && !doublon) || extremite) {
+        const bool duplicate = i > 0 && dist2(P, f_points[std::size_t(i - 1)]) < 1e-12;
+        const bool end = !p_contourFerme && (i == 0 || i == last);
+        if ((angle > p_seuilAngulaire && !duplicate) || end) {
             if (p_coins) p_coins->ajouter(P);
             if (p_liste_indice_coins) p_liste_indice_coins->ajouter(i);
             if (p_liste_angles) p_liste_angles->ajouter(angle);
@@ -171,8 +171,8 @@ void t_polygone_3d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(
     const std::int32_t n = Count();
     // Never fewer than the two ends: asking for less would remove them or
     // empty the polygon.
-    const std::int32_t nb = std::max<std::int32_t>(p_nb, 2);
-    if (nb >= n) {
+    const std::int32_t count = std::max<std::int32_t>(p_nb, 2);
+    if (count >= n) {
         FillAllIndices(p_listeIndicesPointsConserves, n);
         return;
     }
@@ -187,7 +187,7 @@ void t_polygone_3d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(
     queue.SetWeight(0, 1e8f);
     queue.SetWeight(n - 1, 1e8f);
     for (std::int32_t i = 1; i < n - 1; ++i) weigh(i);
-    while (queue.Count() > nb) {
+    while (queue.Count() > count) {
         const std::int32_t r = queue.PopMin();
         const std::int32_t before = queue.Prev(r);
         const std::int32_t after = queue.Next(r);
@@ -195,7 +195,7 @@ void t_polygone_3d::reduireNbPointsEnRetirantPointsAvecVariationAngleMin(
         if (after >= 0 && after < n - 1) weigh(after);
     }
     std::vector<t_vect3> pts;
-    pts.reserve(std::size_t(nb));
+    pts.reserve(std::size_t(count));
     if (p_listeIndicesPointsConserves) p_listeIndicesPointsConserves->vider();
     for (std::int32_t i = 0; i >= 0; i = queue.Next(i)) {
         pts.push_back(f_points[std::size_t(i)]);
@@ -227,12 +227,12 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
     } else {
         pts = f_points;
     }
-    const bool ferme = dist(pts.front(), pts.back()) < L / 100000.0;
-    if (ferme) pts.pop_back();
+    const bool closed = dist(pts.front(), pts.back()) < L / 100000.0;
+    if (closed) pts.pop_back();
     const std::int32_t n = static_cast<std::int32_t>(pts.size());
     // A polyline of no length weighs its points by their turns alone.
     const double Lw = L > 0.0 ? L : 1.0;
-    RemovalQueue queue(n, ferme);
+    RemovalQueue queue(n, closed);
     const auto weigh = [&](std::int32_t i) {
         const std::int32_t p = queue.Prev(i), q = queue.Next(i);
         if (p < 0 || q < 0) {
@@ -256,7 +256,7 @@ void t_polygone_3d::ReEchantilloner(bool p_increaseDefinitionWhereNeeded) {
     out.reserve(21);
     for (std::int32_t i = 0; i < n; ++i)
         if (queue.Alive(i)) out.push_back(pts[std::size_t(i)]);
-    if (ferme && !out.empty()) out.push_back(out.front());
+    if (closed && !out.empty()) out.push_back(out.front());
     f_points = std::move(out);
     invalider();
 }
@@ -270,19 +270,19 @@ void t_polygone_3d::retirerPlats(float p_seuilAngleRd) {
         a[std::size_t(i)] = std::fabs(AngleAuPoint(i, false, false));
         if (a[std::size_t(i)] > amax) amax = a[std::size_t(i)];
     }
-    const float seuil = std::min(p_seuilAngleRd, amax / 50.0f);
+    const float threshold = std::min(p_seuilAngleRd, amax / 50.0f);
     // Segment k joins points k and k + 1; segments of one group form a
     // straight run. An exactly straight vertex is flat even when every turn
     // is zero (the threshold is then zero too).
-    std::vector<std::int32_t> groupe(std::size_t(n - 1), -1);
-    std::int32_t compteur = 0;
+    std::vector<std::int32_t> group(std::size_t(n - 1), -1);
+    std::int32_t counter = 0;
     for (std::int32_t i = 1; i < n - 1; ++i) {
         const float ai = a[std::size_t(i)];
-        if (ai < seuil || ai == 0.0f) {
-            groupe[std::size_t(i - 1)] = compteur;
-            groupe[std::size_t(i)] = compteur;
+        if (ai < threshold || ai == 0.0f) {
+            group[std::size_t(i - 1)] = counter;
+            group[std::size_t(i)] = counter;
         } else {
-            ++compteur;
+            ++counter;
         }
     }
     struct Piece {
@@ -291,12 +291,12 @@ void t_polygone_3d::retirerPlats(float p_seuilAngleRd) {
     };
     std::vector<Piece> pieces;
     for (std::int32_t k = 0; k < n;) {
-        if (k < n - 1 && groupe[std::size_t(k)] >= 0) {
+        if (k < n - 1 && group[std::size_t(k)] >= 0) {
             std::int32_t e = k;
-            while (e < n - 1 && groupe[std::size_t(e)] == groupe[std::size_t(k)]) ++e;
+            while (e < n - 1 && group[std::size_t(e)] == group[std::size_t(k)]) ++e;
             pieces.push_back({k, e, true});
             // The end point starts the next run, or closes this one.
-            k = (e < n - 1 && groupe[std::size_t(e)] >= 0) ? e : e + 1;
+            k = (e < n - 1 && group[std::size_t(e)] >= 0) ? e : e + 1;
             continue;
         }
         pieces.push_back({k, k, false});
@@ -311,14 +311,14 @@ void t_polygone_3d::retirerPlats(float p_seuilAngleRd) {
             continue;
         }
         if (p == 0 || !pieces[p - 1].run) out.push_back(f_points[std::size_t(pc.first)]);
-        const Piece* suivant = p + 1 < pieces.size() ? &pieces[p + 1] : nullptr;
-        if (suivant && suivant->run && suivant->first == pc.last) {
+        const Piece* following = p + 1 < pieces.size() ? &pieces[p + 1] : nullptr;
+        if (following && following->run && following->first == pc.last) {
             out.push_back(f_points[std::size_t(pc.last)]);
-        } else if (suivant && suivant->run) {
+        } else if (following && following->run) {
             // Two runs separated by a gap meet where their chords come closest.
             const t_vect3 &A0 = f_points[std::size_t(pc.first)], &A1 = f_points[std::size_t(pc.last)];
-            const t_vect3 &B0 = f_points[std::size_t(suivant->first)],
-                          &B1 = f_points[std::size_t(suivant->last)];
+            const t_vect3 &B0 = f_points[std::size_t(following->first)],
+                          &B1 = f_points[std::size_t(following->last)];
             const t_vect3 dA = f3(d3(A1) - d3(A0)), dB = f3(d3(B1) - d3(B0));
             t_vect3 q1{}, q2{};
             if (angle_vecteurs_3d(dA, dB) >= 1e-10f && points_proches_droites_3d(A0, dA, B0, dB, q1, q2))

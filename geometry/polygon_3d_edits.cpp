@@ -122,9 +122,9 @@ void t_polygone_3d::retirer_doublons(bool p_consecutifs) {
 
 void t_polygone_3d::retirer_doublons_consecutifs_seuilCarre(float p_seuilCarre) {
     if (f_points.size() >= 2) {
-        const double seuil = p_seuilCarre;
-        f_points = KeepFlagged(f_points, KeptMask(f_points, [seuil](const t_vect3& a, const t_vect3& b) {
-                                   return dist2(a, b) < seuil;
+        const double threshold = p_seuilCarre;
+        f_points = KeepFlagged(f_points, KeptMask(f_points, [threshold](const t_vect3& a, const t_vect3& b) {
+                                   return dist2(a, b) < threshold;
                                }));
     }
     invalider();

@@ -30,9 +30,9 @@ void t_polygone_3d::IntersectionAvecPlanEquation(const t_vect3& p_dirRef, t_inte
 void t_polygone_3d::intersection_plan(const t_vect3& p_dirRef, t_intersection_poly_3d& p_res,
                                       std::int32_t p_nbMax, double a, double b, double c, double d) const {
     p_res.nb = 0;
-    const std::int32_t nbMax = std::min<std::int32_t>(p_nbMax, 2);
+    const std::int32_t maxCount = std::min<std::int32_t>(p_nbMax, 2);
     const D3 normal{a, b, c};
-    for (std::size_t i = 1; i < f_points.size() && p_res.nb < nbMax; ++i) {
+    for (std::size_t i = 1; i < f_points.size() && p_res.nb < maxCount; ++i) {
         const D3 A = d3(f_points[i - 1]);
         const D3 E = d3(f_points[i]) - A;
         const double ne = dot(normal, E);

@@ -35,20 +35,20 @@ void t_polygone_3d::CalculerCamberDraft(float& pv_camber, float& pv_draft) const
 void t_polygone_3d::prolongerDe(float p_distance, bool p_start, bool p_end, bool p_addExtremities) {
     const std::size_t n = f_points.size();
     if (n < 2) return;
-    const t_vect3 debut = f3(d3(f_points[0]) + unit(d3(f_points[0]) - d3(f_points[1])) * p_distance);
-    const t_vect3 fin =
+    const t_vect3 from = f3(d3(f_points[0]) + unit(d3(f_points[0]) - d3(f_points[1])) * p_distance);
+    const t_vect3 end =
         f3(d3(f_points[n - 1]) + unit(d3(f_points[n - 1]) - d3(f_points[n - 2])) * p_distance);
     if (p_start) {
         if (p_addExtremities)
-            f_points.insert(f_points.begin(), debut);
+            f_points.insert(f_points.begin(), from);
         else
-            f_points.front() = debut;
+            f_points.front() = from;
     }
     if (p_end) {
         if (p_addExtremities)
-            f_points.push_back(fin);
+            f_points.push_back(end);
         else
-            f_points.back() = fin;
+            f_points.back() = end;
     }
     invalider();
 }

@@ -13,7 +13,7 @@ namespace {
 t_vect3 Sub(const t_vect3& a, const t_vect3& b) {
     return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
-float Norme(const t_vect3& a) {
+float Norm(const t_vect3& a) {
     return static_cast<float>(std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]));
 }
 float Dist2(const t_vect3& a, const t_vect3& b) {
@@ -21,7 +21,7 @@ float Dist2(const t_vect3& a, const t_vect3& b) {
     return d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
 }
 t_vect3 AlongSegment(const t_vect3& a, const t_vect3& b, float r) {
-    const float len = Norme(Sub(b, a));
+    const float len = Norm(Sub(b, a));
     if (len == 0.0f) return a;
     const float t = r / len;
     return t_vect3{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t};
@@ -33,11 +33,12 @@ void CheckIndex(const t_polygone_3d& p, std::int32_t i) {
 }  // namespace
 
 t_vect3 TrouvePointAPos(const t_polygone_3d& p_poly, float p_pos, std::int32_t p_indiceStart,
-                        std::int32_t p_indiceStop, std::int32_t& pv_indiceAv, bool p_peutDepasserLesLimites) {
+                        std::int32_t p_indiceStop, std::int32_t& pv_indexBefore,
+                        bool p_peutDepasserLesLimites) {
     CheckIndex(p_poly, p_indiceStart);
     const auto& pts = p_poly.points();
     if (p_indiceStart >= p_indiceStop) {
-        pv_indiceAv = p_indiceStart;
+        pv_indexBefore = p_indiceStart;
         return pts[std::size_t(p_indiceStart)];
     }
     CheckIndex(p_poly, p_indiceStop);
@@ -45,7 +46,7 @@ t_vect3 TrouvePointAPos(const t_polygone_3d& p_poly, float p_pos, std::int32_t p
     std::int32_t i = p_indiceStart;
     float seg = 0.0f;
     while (true) {
-        seg = Norme(Sub(pts[std::size_t(i + 1)], pts[std::size_t(i)]));
+        seg = Norm(Sub(pts[std::size_t(i + 1)], pts[std::size_t(i)]));
         if (p_pos > walked + seg && i + 1 < p_indiceStop) {
             walked += seg;
             ++i;
@@ -56,7 +57,7 @@ t_vect3 TrouvePointAPos(const t_polygone_3d& p_poly, float p_pos, std::int32_t p
     const float r = p_pos - walked;
     const t_vect3& a = pts[std::size_t(i)];
     const t_vect3& b = pts[std::size_t(i + 1)];
-    pv_indiceAv = (p_pos > walked + seg) ? p_indiceStop : i;
+    pv_indexBefore = (p_pos > walked + seg) ? p_indiceStop : i;
     if (p_peutDepasserLesLimites) return AlongSegment(a, b, r);
     if (r < 0.0f) return a;
     if (r > seg) return b;
@@ -100,8 +101,7 @@ float LongueurDiagonaleApprox(const t_polygone_3d& p_poly) {
     if (pts.size() < 2) return 0.0f;
     if (pts.size() <= 3) {
         float best = 0.0f;
-        for (std::size_t i = 0; i + 1 < pts.size(); ++i)
-            best = std::max(best, Norme(Sub(pts[i + 1], pts[i])));
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) best = std::max(best, Norm(Sub(pts[i + 1], pts[i])));
         return best;
     }
     // No farthest point (all points at one place, or not numbers): no extent.
@@ -110,7 +110,7 @@ float LongueurDiagonaleApprox(const t_polygone_3d& p_poly) {
     const t_vect3 a = pts[std::size_t(ia)];
     const std::int32_t ib = p_poly.trouveIndicePointPlusLoin(a);
     if (ib < 0) return 0.0f;
-    return Norme(Sub(a, pts[std::size_t(ib)]));
+    return Norm(Sub(a, pts[std::size_t(ib)]));
 }
 
 void LimiterALongueurDev(t_polygone_3d& p_poly, float p_longueur) {
@@ -127,7 +127,7 @@ void LimiterALongueurDev(t_polygone_3d& p_poly, float p_longueur) {
     }
     float sum = 0.0f;
     for (std::size_t i = 1; i < pts.size(); ++i) {
-        const float seg = Norme(Sub(pts[i], pts[i - 1]));
+        const float seg = Norm(Sub(pts[i], pts[i - 1]));
         if (sum + seg > p_longueur) {
             kept.reserver(static_cast<std::int32_t>(i + 1));
             for (std::size_t k = 0; k < i; ++k) kept.ajouter(pts[k]);

@@ -13,9 +13,10 @@
 #include "geometry/polygon_lists.h"
 
 // The point at developed distance p_pos from point p_indiceStart walking
-// towards p_indiceStop; pv_indiceAv receives the start of its segment.
+// towards p_indiceStop; pv_indexBefore receives the start of its segment.
 t_vect3 TrouvePointAPos(const t_polygone_3d& p_poly, float p_pos, std::int32_t p_indiceStart,
-                        std::int32_t p_indiceStop, std::int32_t& pv_indiceAv, bool p_peutDepasserLesLimites);
+                        std::int32_t p_indiceStop, std::int32_t& pv_indexBefore,
+                        bool p_peutDepasserLesLimites);
 // Walking from p_indicePtStart (forwards when p_sens) the first vertex V
 // farther than p_distance from p_PtRef; the result is the point of the
 // segment from V's neighbour on the walked side to V at exactly p_distance

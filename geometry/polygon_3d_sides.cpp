@@ -32,7 +32,7 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
     t_vect3 lo{}, hi{};
     GetRange(lo, hi);
     const float diag = distance_3d(lo, hi);
-    const bool ferme = n > 1 && distance_3d(f_points.back(), f_points.front()) < diag / 100000.0f;
+    const bool closed = n > 1 && distance_3d(f_points.back(), f_points.front()) < diag / 100000.0f;
 
     const auto addSide = [&](const std::vector<std::int32_t>& idx) {
         auto side = std::make_unique<t_polygone_3d>();
@@ -48,14 +48,14 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
 
     // Turn angles at the candidates.
     std::vector<Candidate> cands;
-    const std::int32_t first = ferme ? 0 : 1;
+    const std::int32_t first = closed ? 0 : 1;
     if (n >= 3) {
         std::unique_ptr<t_polygone_2d> flat;
         bool trigo = true;
         if (p_travaillerDansProjection) {
-            t_vect3 u{1, 0, 0}, v{0, 1, 0}, normale{0, 0, 1};
-            FindRepereProjectionLocale(*this, u, v, normale);
-            flat = ProjetePoly_Ortho_Sur_Plan_Retourne2D(vect3_nul, normale, u);
+            t_vect3 u{1, 0, 0}, v{0, 1, 0}, normal{0, 0, 1};
+            FindRepereProjectionLocale(*this, u, v, normal);
+            flat = ProjetePoly_Ortho_Sur_Plan_Retourne2D(vect3_nul, normal, u);
             trigo = flat->SensRotationIsTrigo();
         }
         for (std::int32_t f = first; f <= n - 2; ++f) {
@@ -76,11 +76,11 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
 
     if (p_advancedDetection && cands.size() >= 3) {
         // A weak corner counts only when it stands out from its neighbours.
-        constexpr float kDixDegres = 0.17453292f;
+        constexpr float kTenDegrees = 0.17453292f;
         std::size_t prev = 0;
         for (std::size_t k = 1; k + 1 < cands.size(); ++k) {
             const float a = cands[k].angle;
-            if (a > kDixDegres) {
+            if (a > kTenDegrees) {
                 prev = k;
             } else if (a > s) {
                 const bool keep =
@@ -93,7 +93,7 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
     if (p_nbCote > 0) {
         std::stable_sort(cands.begin(), cands.end(),
                          [](const Candidate& a, const Candidate& b) { return a.angle > b.angle; });
-        const std::size_t keep = std::size_t(std::max(0, ferme ? p_nbCote : p_nbCote - 1));
+        const std::size_t keep = std::size_t(std::max(0, closed ? p_nbCote : p_nbCote - 1));
         if (cands.size() > keep) cands.resize(keep);
         std::sort(cands.begin(), cands.end(),
                   [](const Candidate& a, const Candidate& b) { return a.index < b.index; });
@@ -108,10 +108,10 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
         addSide(all);
         return;
     }
-    if (!ferme) corners.insert(corners.begin(), 0);
+    if (!closed) corners.insert(corners.begin(), 0);
     for (std::size_t c = 0; c < corners.size(); ++c) {
         const bool last = c + 1 == corners.size();
-        if (last && !ferme) {
+        if (last && !closed) {
             std::vector<std::int32_t> idx;
             for (std::int32_t k = corners[c]; k < n; ++k) idx.push_back(k);
             addSide(idx);
@@ -127,13 +127,13 @@ void t_polygone_3d::RetrouveCotesPoly(t_liste_polygone_3d& p_poly_cotes, std::in
     }
 }
 
-void retirer_sommets_peu_anguleux(t_polygone_2d& p_poly, float p_seuilDegres) {
+void retirer_sommets_peu_anguleux(t_polygone_2d& p_poly, float p_degreeThreshold) {
     const std::int32_t N = p_poly.Count();
-    const double seuil = double(p_seuilDegres) / 180.0 * M_PI;
-    if (N < 3 || !(seuil > 1e-6)) return;
+    const double threshold = double(p_degreeThreshold) / 180.0 * M_PI;
+    if (N < 3 || !(threshold > 1e-6)) return;
     const t_cadre c = p_poly.cadre(true);
     const double d2 = (double(c.hauteur) * c.hauteur + double(c.largeur) * c.largeur) / 2500.0;
-    const bool ferme = p_poly.IsFerme(1e-8f);
+    const bool closed = p_poly.IsFerme(1e-8f);
     const std::vector<t_vect2>& src = p_poly.points();
 
     // The polygon as it stands during the walk: the kept points, then the
@@ -145,19 +145,19 @@ void retirer_sommets_peu_anguleux(t_polygone_2d& p_poly, float p_seuilDegres) {
     const auto at = [&](std::int32_t k) -> const t_vect2& {
         return std::size_t(k) < kept.size() ? kept[std::size_t(k)] : src[r + (std::size_t(k) - kept.size())];
     };
-    const auto suivant = [&](std::int32_t k, bool sauteFin) {
-        const std::int32_t dernier = sauteFin ? count() - 2 : count() - 1;
-        return k < dernier ? k + 1 : 0;
+    const auto following = [&](std::int32_t k, bool skipEnd) {
+        const std::int32_t lastOne = skipEnd ? count() - 2 : count() - 1;
+        return k < lastOne ? k + 1 : 0;
     };
-    const auto precedent = [&](std::int32_t k, bool sauteFin) {
+    const auto previous = [&](std::int32_t k, bool skipEnd) {
         if (k > 0) return k - 1;
-        return std::max(0, sauteFin ? count() - 2 : count() - 1);
+        return std::max(0, skipEnd ? count() - 2 : count() - 1);
     };
     // The nearest neighbour that does not coincide with point i.
     const auto distinct = [&](std::int32_t i, bool forwards) {
         std::int32_t k = i;
         for (std::int32_t step = 0; step < count(); ++step) {
-            const std::int32_t next = forwards ? suivant(k, ferme) : precedent(k, ferme);
+            const std::int32_t next = forwards ? following(k, closed) : previous(k, closed);
             if (next == k) break;
             k = next;
             if (distance_carre_2d(at(k), at(i)) >= 1e-12f) break;
@@ -171,8 +171,8 @@ void retirer_sommets_peu_anguleux(t_polygone_2d& p_poly, float p_seuilDegres) {
     while (r + 1 < src.size() && count() >= 3) {
         const std::int32_t i = std::int32_t(kept.size());
         const float turn = angle_au_point_2d(distinct(i, false), at(i), distinct(i, true));
-        const bool flat = std::fabs(turn) < seuil &&
-                          double(distance_carre_2d(at(precedent(i, true)), at(suivant(i, true)))) < d2;
+        const bool flat = std::fabs(turn) < threshold &&
+                          double(distance_carre_2d(at(previous(i, true)), at(following(i, true)))) < d2;
         if (!flat) kept.push_back(src[r]);
         ++r;  // deleted or kept, the walk goes on with the next source point
     }

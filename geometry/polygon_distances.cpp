@@ -65,8 +65,8 @@ float t_polygone_3d::calculerDistanceMinPtPolyEtRetourneIndiceProche(const t_vec
 }
 
 float t_polygone_3d::calculerDistanceMinPtPoly(const t_vect3& p_Pt, bool p_retourneDistanceCarre) const {
-    std::int32_t indice = 0;
-    return calculerDistanceMinPtPolyEtRetourneIndiceProche(p_Pt, indice, 0, -1, p_retourneDistanceCarre);
+    std::int32_t index = 0;
+    return calculerDistanceMinPtPolyEtRetourneIndiceProche(p_Pt, index, 0, -1, p_retourneDistanceCarre);
 }
 
 float t_polygone_3d::calculerDistanceMinPolyPoly(const t_polygone_3d& p_Poly, std::int32_t& pv_indiceDansPoly,

@@ -107,8 +107,8 @@ std::int32_t CollectKept(const Poly& p_source, std::vector<std::uint8_t>& keep, 
     const std::int32_t n = p_source.Count();
     keep[0] = 1;
     keep[std::size_t(n - 1)] = 1;
-    const double seuilCarre = double(p_seuilDistance * p_seuilDistance);
-    FlagRange(seuilCarre, pts, 0, n - 1, [&](std::int32_t k) { keep[std::size_t(k)] = 1; });
+    const double squaredThreshold = double(p_seuilDistance * p_seuilDistance);
+    FlagRange(squaredThreshold, pts, 0, n - 1, [&](std::int32_t k) { keep[std::size_t(k)] = 1; });
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < n; ++i)
         if (keep[std::size_t(i)]) ++count;
@@ -147,33 +147,33 @@ void douglas_peucker_3d(float p_seuilCarre, const t_polygone_3d& p_poly, t_liste
 }
 
 std::int32_t t_polygone_2d::simplifier_douglas_peucker(t_polygone_2d& p_dest, bool p_keepCorners,
-                                                       t_liste_entiers* p_listeIndices,
+                                                       t_liste_entiers* p_listIndices,
                                                        const t_liste_Boolean* p_pointsForces,
-                                                       float p_angleCoin, float p_seuilDistance) const {
+                                                       float p_cornerAngle, float p_seuilDistance) const {
     if (&p_dest == this) {
         // Reducing into itself: the source must stay whole while it is read.
         t_polygone_2d reduced;
-        const std::int32_t nb = simplifier_douglas_peucker(reduced, p_keepCorners, p_listeIndices,
-                                                           p_pointsForces, p_angleCoin, p_seuilDistance);
+        const std::int32_t total = simplifier_douglas_peucker(reduced, p_keepCorners, p_listIndices,
+                                                              p_pointsForces, p_cornerAngle, p_seuilDistance);
         p_dest.vider();
         p_dest.transfererFrom(reduced);
-        return nb;
+        return total;
     }
     p_dest.vider();
-    if (p_listeIndices) p_listeIndices->vider();
+    if (p_listIndices) p_listIndices->vider();
     const std::int32_t n = Count();
     if (n < 3) {
-        CopyAll(*this, p_dest, p_listeIndices);
+        CopyAll(*this, p_dest, p_listIndices);
         return 0;
     }
     std::vector<std::uint8_t> keep(std::size_t(n), 0);
     if (p_keepCorners)
         for (std::int32_t i = 1; i < n - 1; ++i)
-            if (std::fabs(AngleAuPoint(i, true, true)) > p_angleCoin) keep[std::size_t(i)] = 1;
+            if (std::fabs(AngleAuPoint(i, true, true)) > p_cornerAngle) keep[std::size_t(i)] = 1;
     if (p_pointsForces)
         for (std::int32_t i = 1; i < n - 1 && i < p_pointsForces->Count(); ++i)
             if (p_pointsForces->get_valeur(i)) keep[std::size_t(i)] = 1;
-    return CollectKept<t_polygone_2d, t_liste_vect2>(*this, keep, p_seuilDistance, p_dest, p_listeIndices);
+    return CollectKept<t_polygone_2d, t_liste_vect2>(*this, keep, p_seuilDistance, p_dest, p_listIndices);
 }
 
 void t_polygone_2d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance,
@@ -188,27 +188,27 @@ void t_polygone_2d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistan
 }
 
 std::int32_t t_polygone_3d::simplifier_douglas_peucker_3d(t_polygone_3d& p_dest,
-                                                          t_liste_entiers* p_listeIndices, bool p_keepCorners,
-                                                          float p_angleCoin, float p_seuilDistance) const {
+                                                          t_liste_entiers* p_listIndices, bool p_keepCorners,
+                                                          float p_cornerAngle, float p_seuilDistance) const {
     if (&p_dest == this) {
         t_polygone_3d reduced;
-        const std::int32_t nb = simplifier_douglas_peucker_3d(reduced, p_listeIndices, p_keepCorners,
-                                                              p_angleCoin, p_seuilDistance);
+        const std::int32_t total = simplifier_douglas_peucker_3d(reduced, p_listIndices, p_keepCorners,
+                                                                 p_cornerAngle, p_seuilDistance);
         p_dest.transfererFrom(reduced);
-        return nb;
+        return total;
     }
     p_dest.vider();
-    if (p_listeIndices) p_listeIndices->vider();
+    if (p_listIndices) p_listIndices->vider();
     const std::int32_t n = Count();
     if (n < 3) {
-        CopyAll(*this, p_dest, p_listeIndices);
+        CopyAll(*this, p_dest, p_listIndices);
         return 0;
     }
     std::vector<std::uint8_t> keep(std::size_t(n), 0);
     if (p_keepCorners)
         for (std::int32_t i = 1; i < n - 1; ++i)
-            if (std::fabs(AngleAuPoint(i, false, true)) > p_angleCoin) keep[std::size_t(i)] = 1;
-    return CollectKept<t_polygone_3d, t_liste_vect3>(*this, keep, p_seuilDistance, p_dest, p_listeIndices);
+            if (std::fabs(AngleAuPoint(i, false, true)) > p_cornerAngle) keep[std::size_t(i)] = 1;
+    return CollectKept<t_polygone_3d, t_liste_vect3>(*this, keep, p_seuilDistance, p_dest, p_listIndices);
 }
 
 void t_polygone_3d::OptimiserNombrePtsMethodeDouglasPeuckers(float p_seuilDistance, float p_seuilAngle,

@@ -80,13 +80,13 @@ void t_polygone_2d::AccrochePolyOuvertSurPoints(const t_vect2& p_Start, const t_
         invalider();
         return;
     }
-    const double corde = std::sqrt(dist2(f_points.front(), f_points.back()));
+    const double chord = std::sqrt(dist2(f_points.front(), f_points.back()));
     const t_vect2 cible = vecteur_2d(p_Start, p_End);
     // A similarity: scale about the origin, turn about the first point so
     // that the chord points at p_End, then move the first point on p_Start.
     // Coincident ends give no chord to scale or turn: they only move.
-    if (corde > 0.0) {
-        const float s = static_cast<float>(std::sqrt(dist2(p_Start, p_End)) / corde);
+    if (chord > 0.0) {
+        const float s = static_cast<float>(std::sqrt(dist2(p_Start, p_End)) / chord);
         Scale({s, s});
         const t_vect2 O = f_points.front();
         Rotate(O, angle_signe_2d(vecteur_2d(O, f_points.back()), cible));

@@ -25,23 +25,23 @@ private:
 // character as a blank so that the name keeps to its line, and a character
 // the code page lacks as "_" (a "?" in the layer of a polyline makes ezdxf
 // refuse the whole file, and CAD programs refuse it in layer names).
-std::string NomDxf(std::string_view p_nom) {
-    std::string nom;
-    nom.reserve(p_nom.size());
+std::string DxfName(std::string_view p_nom) {
+    std::string name;
+    name.reserve(p_nom.size());
     std::size_t i = 0;
     while (i < p_nom.size()) {
-        const std::size_t debut = i;
+        const std::size_t from = i;
         const char32_t c = tv::NextCodePoint(p_nom, i);
         if (c < 0x20) {
-            nom += ' ';
+            name += ' ';
         } else if (c < 0x80) {
-            nom += static_cast<char>(c);
+            name += static_cast<char>(c);
         } else {
-            const std::string octet = tv::Utf8ToWindows1252(p_nom.substr(debut, i - debut));
-            nom += octet == "?" ? "_" : octet;
+            const std::string byte = tv::Utf8ToWindows1252(p_nom.substr(from, i - from));
+            name += byte == "?" ? "_" : byte;
         }
     }
-    return nom;
+    return name;
 }
 
 void CheckFinite(const std::vector<t_vect3>& pts, std::size_t polygon) {
@@ -94,9 +94,9 @@ std::string tv::DxfText3D(const t_liste_polygone_3d& p_liste, bool p_useBlock, c
             if (!poly || poly->Count() == 0) continue;
             std::string layer;
             if (p_listeLayers && i < p_listeLayers->size())
-                layer = NomDxf((*p_listeLayers)[i]);
+                layer = DxfName((*p_listeLayers)[i]);
             else
-                layer = NomDxf(p_layerName + (p_addLayerIndex ? std::to_string(i) : std::string()));
+                layer = DxfName(p_layerName + (p_addLayerIndex ? std::to_string(i) : std::string()));
             std::string colour;
             if (p_listeColors && i < std::size_t(p_listeColors->Count()))
                 colour = std::to_string(CoulRGBToIndiceACI(false, p_listeColors->get_valeur(int(i))));
@@ -136,7 +136,7 @@ std::string tv::DxfText3D(const t_liste_polygone_3d& p_liste, bool p_useBlock, c
     out.Group("  0", "SECTION");
     out.Group("  2", "HEADER");
     out.Group("  0", "ENDSEC");
-    const std::string block = NomDxf("polys_" + p_layerName);
+    const std::string block = DxfName("polys_" + p_layerName);
     if (p_useBlock) {
         out.Group("  0", "SECTION");
         out.Group("  2", "BLOCKS");
@@ -181,7 +181,7 @@ std::string tv::DxfText2D(const t_liste_polygone_2d& p_liste, std::int32_t p_pre
         if (!poly) continue;
         std::string layer = "test" + std::to_string(i);
         if (p_listePolyIdentSuffix && i < p_listePolyIdentSuffix->size())
-            layer += NomDxf((*p_listePolyIdentSuffix)[i]);
+            layer += DxfName((*p_listePolyIdentSuffix)[i]);
         out.Group("  0", "POLYLINE");
         out.Group("  8", layer);
         out.Group(" 66", "     1");

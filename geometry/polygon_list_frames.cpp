@@ -5,31 +5,31 @@
 #include "geometry/polygon_lists.h"
 
 t_cadre t_liste_polygone_2d::cadre() const {
-    t_cadre resultat{};
-    bool premier = true;
+    t_cadre result{};
+    bool first = true;
     for (const auto& p : f_items) {
         if (!p) continue;
-        if (premier) {
-            resultat = p->cadre(true);
-            premier = false;
+        if (first) {
+            result = p->cadre(true);
+            first = false;
         } else {
-            agrandir_cadre(resultat, p->cadre(true));
+            agrandir_cadre(result, p->cadre(true));
         }
     }
-    return resultat;
+    return result;
 }
 
 void t_liste_polygone_2d::discretiser(float p_longueur_max) {
     // One discretisation of the whole list: past the limit in all, no polygon
     // changes. A polygon past it alone is left as it is and the others go on,
     // as with a polygon of infinite length.
-    double ajout = 0.0;
+    double added = 0.0;
     for (const auto& p : f_items) {
         if (!p) continue;
         const double a = tv::PointsAddedByMaxLength(p->points(), p_longueur_max);
-        if (a <= tv::kMaxDiscretisationPoints) ajout += a;
+        if (a <= tv::kMaxDiscretisationPoints) added += a;
     }
-    if (ajout > tv::kMaxDiscretisationPoints) return;
+    if (added > tv::kMaxDiscretisationPoints) return;
     for (const auto& p : f_items)
         if (p) p->discretiser(p_longueur_max);
 }

@@ -68,7 +68,7 @@ void t_liste_polygone_2d::LierPolyJointifs() {
 
     // The nearest end of another joinable polygon to p_point: its index,
     // and whether that end is its first point. -1 when none is within tau.
-    const auto nearestEnd = [&](std::size_t self, const t_vect2& p_point, bool& pv_parSonDebut) {
+    const auto nearestEnd = [&](std::size_t self, const t_vect2& p_point, bool& pv_byItsStart) {
         std::int32_t found = -1;
         double best = tau;
         for (std::size_t j = 0; j < f_items.size(); ++j) {
@@ -78,13 +78,13 @@ void t_liste_polygone_2d::LierPolyJointifs() {
             if (dFirst < best) {
                 best = dFirst;
                 found = std::int32_t(j);
-                pv_parSonDebut = true;
+                pv_byItsStart = true;
             }
             const double dLast = dist2(other->points().back(), p_point);
             if (dLast < best) {
                 best = dLast;
                 found = std::int32_t(j);
-                pv_parSonDebut = false;
+                pv_byItsStart = false;
             }
         }
         return found;
@@ -93,13 +93,13 @@ void t_liste_polygone_2d::LierPolyJointifs() {
     // End pass: grow each polygon at its last point while another touches it.
     for (std::size_t i = 0; i < f_items.size();) {
         t_polygone_2d* poly = f_items[i].get();
-        bool parSonDebut = false;
-        const std::int32_t j = Joinable(poly) ? nearestEnd(i, poly->points().back(), parSonDebut) : -1;
+        bool byItsStart = false;
+        const std::int32_t j = Joinable(poly) ? nearestEnd(i, poly->points().back(), byItsStart) : -1;
         if (j < 0) {
             ++i;
             continue;
         }
-        if (parSonDebut)
+        if (byItsStart)
             poly->AjouterPoly(*f_items[std::size_t(j)], false, true, true);
         else
             poly->AjouterPoly(*f_items[std::size_t(j)], true, false, false);
@@ -112,8 +112,8 @@ void t_liste_polygone_2d::LierPolyJointifs() {
     if (f_items.size() < 2) return;
     for (std::size_t i = 0; i < f_items.size();) {
         t_polygone_2d* poly = f_items[i].get();
-        bool parSonDebut = false;
-        const std::int32_t j = Joinable(poly) ? nearestEnd(i, poly->points().front(), parSonDebut) : -1;
+        bool byItsStart = false;
+        const std::int32_t j = Joinable(poly) ? nearestEnd(i, poly->points().front(), byItsStart) : -1;
         if (j < 0) {
             ++i;
             continue;
@@ -121,7 +121,7 @@ void t_liste_polygone_2d::LierPolyJointifs() {
         const std::vector<t_vect2>& add = f_items[std::size_t(j)]->points();
         t_liste_vect2 joined;
         joined.reserver(std::int32_t(add.size() + poly->points().size()));
-        if (parSonDebut)
+        if (byItsStart)
             for (std::size_t k = add.size(); k-- > 1;) joined.Ajouter(add[k]);
         else
             for (std::size_t k = 0; k + 1 < add.size(); ++k) joined.Ajouter(add[k]);
@@ -160,10 +160,10 @@ void t_liste_liste_polygone_2d::RetournePolyPlusAGauche(std::int32_t& p_idListe,
     p_idPoly = 0;
     float xMin = 1e10f;
     for (std::int32_t l = 0; l < Count(); ++l) {
-        const t_liste_polygone_2d* liste = f_items[std::size_t(l)].get();
-        if (!liste) continue;
-        for (std::int32_t k = 0; k < liste->Count(); ++k) {
-            const t_polygone_2d* poly = liste->items()[std::size_t(k)].get();
+        const t_liste_polygone_2d* list = f_items[std::size_t(l)].get();
+        if (!list) continue;
+        for (std::int32_t k = 0; k < list->Count(); ++k) {
+            const t_polygone_2d* poly = list->items()[std::size_t(k)].get();
             if (!poly) continue;
             const std::int32_t i = poly->trouveIndicePointPlusAGauche();
             if (i < 0) continue;
@@ -178,6 +178,6 @@ void t_liste_liste_polygone_2d::RetournePolyPlusAGauche(std::int32_t& p_idListe,
 }
 
 void t_liste_liste_polygone_2d::Translate(const t_vect2& p_vec) {
-    for (const auto& liste : f_items)
-        if (liste) liste->Translate(p_vec);
+    for (const auto& list : f_items)
+        if (list) list->Translate(p_vec);
 }

@@ -46,46 +46,46 @@ void t_liste_polygone_2d::RetournePolyEtSegPlusProche(const t_vect2& p_Point, st
 }
 
 std::int32_t t_liste_polygone_2d::RetournePolyPlusAGauche(float& p_XPlusAGauche) const {
-    std::int32_t resultat = -1;
+    std::int32_t result = -1;
     for (std::size_t k = 0; k < f_items.size(); ++k) {
         if (!f_items[k]) continue;
         for (const t_vect2& p : f_items[k]->points())
             if (p[0] < p_XPlusAGauche) {
                 p_XPlusAGauche = p[0];
-                resultat = static_cast<std::int32_t>(k);
+                result = static_cast<std::int32_t>(k);
             }
     }
-    return resultat;
+    return result;
 }
 
 std::int32_t t_liste_polygone_2d::IndicePolyAvecLePlusDePoints() const {
-    std::int32_t resultat = -1;
+    std::int32_t result = -1;
     std::int32_t plus = -1;
     for (std::size_t k = 0; k < f_items.size(); ++k)
         if (f_items[k] && f_items[k]->Count() > plus) {
             plus = f_items[k]->Count();
-            resultat = static_cast<std::int32_t>(k);
+            result = static_cast<std::int32_t>(k);
         }
-    return resultat;
+    return result;
 }
 
 std::int32_t t_liste_polygone_2d::IndicePolyPlusGrandeLongueurDev(float& p_LDev) const {
-    std::int32_t resultat = -1;
+    std::int32_t result = -1;
     p_LDev = -1.0f;
     for (std::size_t k = 0; k < f_items.size(); ++k) {
         if (!f_items[k]) continue;
         const float l = f_items[k]->longueur_dev();
         if (l > p_LDev) {
             p_LDev = l;
-            resultat = static_cast<std::int32_t>(k);
+            result = static_cast<std::int32_t>(k);
         }
     }
-    return resultat;
+    return result;
 }
 
 std::int32_t t_liste_polygone_2d::IndicePolyPlusGrandeLongueurDev() const {
-    float longueur = 0.0f;
-    return IndicePolyPlusGrandeLongueurDev(longueur);
+    float length = 0.0f;
+    return IndicePolyPlusGrandeLongueurDev(length);
 }
 
 std::int32_t t_liste_polygone_2d::ReturnTotalNumberOfPoints() const {

@@ -29,11 +29,11 @@ void SortDecreasing(std::vector<std::unique_ptr<t_polygone_2d>>& p_items, Key p_
     for (auto& k : keyed) p_items.push_back(std::move(k.second));
 }
 
-float AngleEntre(const t_vect3& a, const t_vect3& b) {
+float AngleBetween(const t_vect3& a, const t_vect3& b) {
     const double na = std::sqrt(double(a[0]) * a[0] + double(a[1]) * a[1] + double(a[2]) * a[2]);
-    const double nb = std::sqrt(double(b[0]) * b[0] + double(b[1]) * b[1] + double(b[2]) * b[2]);
-    if (na == 0.0 || nb == 0.0) return 0.0f;
-    double c = (double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]) / (na * nb);
+    const double count = std::sqrt(double(b[0]) * b[0] + double(b[1]) * b[1] + double(b[2]) * b[2]);
+    if (na == 0.0 || count == 0.0) return 0.0f;
+    double c = (double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]) / (na * count);
     c = std::clamp(c, -1.0, 1.0);
     return static_cast<float>(std::acos(c));
 }
@@ -43,7 +43,7 @@ float Dist2(const t_vect3& a, const t_vect3& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-t_vect3 Moins(const t_vect3& a, const t_vect3& b) {
+t_vect3 Minus(const t_vect3& a, const t_vect3& b) {
     return t_vect3{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
@@ -134,7 +134,7 @@ void t_liste_polygone_3d::ConnecterPolys(t_liste_polygone_3d& p_dest, float p_se
                 const bool atStart = side == 0;
                 const t_vect3 E = atStart ? P[0] : P[n - 1];
                 const t_vect3 N = atStart ? P[1] : P[n - 2];
-                const t_vect3 e = Moins(E, N);
+                const t_vect3 e = Minus(E, N);
                 const std::size_t limit =
                     p_modeConnectionDirecte ? std::min<std::size_t>(1, pool.size()) : pool.size();
                 for (std::size_t k = 0; k < limit; ++k) {
@@ -143,10 +143,10 @@ void t_liste_polygone_3d::ConnecterPolys(t_liste_polygone_3d& p_dest, float p_se
                     const auto& q = Q->points();
                     const std::size_t last = q.size() - 1;
                     bool byStart = false, byEnd = false;
-                    if (Dist2(q[0], E) < d2 && AngleEntre(Moins(q[1], q[0]), e) < p_seuilAngle)
+                    if (Dist2(q[0], E) < d2 && AngleBetween(Minus(q[1], q[0]), e) < p_seuilAngle)
                         byStart = true;
                     else if (Dist2(q[last], E) < d2 &&
-                             AngleEntre(Moins(q[last - 1], q[last]), e) < p_seuilAngle)
+                             AngleBetween(Minus(q[last - 1], q[last]), e) < p_seuilAngle)
                         byEnd = true;
                     if (!byStart && !byEnd) continue;
                     // Q's points in the order they continue P outward from E.

@@ -94,9 +94,9 @@ struct Normales {
 
 // Unit normals of the triangles of the points 0 .. n - 2 (the last point,
 // the closing copy, is never used). With p_NewMethod each normal is
-// weighted by its triangle's area, and with p_filtre thin or flat triangles
+// weighted by its triangle's area, and with p_filter thin or flat triangles
 // are dropped; then unusually heavy normals are discarded as outliers.
-void NormalesTriangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_filtre, Normales& out) {
+void TriangleNormals(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_filter, Normales& out) {
     const std::int32_t n = static_cast<std::int32_t>(P.size());
     for (std::int32_t i = 0; i <= n - 4; ++i)
         for (std::int32_t j = i + 1; j <= n - 3; ++j)
@@ -106,7 +106,7 @@ void NormalesTriangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_f
                 float weight = 1.0f;
                 if (p_NewMethod) {
                     const double a = norm(b3 - a3), b = norm(c3 - a3), c = norm(c3 - b3);
-                    if (p_filtre) {
+                    if (p_filter) {
                         const double lo = std::min({a, b, c}), hi = std::max({a, b, c});
                         const bool thin = lo < hi / 10.0;
                         const bool flat =
@@ -130,9 +130,9 @@ void NormalesTriangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_f
     }
     const std::size_t at =
         std::min(sorted.size() - 1, std::size_t(std::nearbyint(0.6 * double(sorted.size()))));
-    const double seuil = 3.0 * deviation[at];
+    const double threshold = 3.0 * deviation[at];
     std::size_t f = 0;
-    while (f < deviation.size() && !(deviation[f] > seuil)) ++f;
+    while (f < deviation.size() && !(deviation[f] > threshold)) ++f;
     if (f == 0 || f >= deviation.size()) return;
     const double limit = double(sorted[f]) - 1e-8;
     Normales kept;
@@ -145,7 +145,7 @@ void NormalesTriangles(const std::vector<t_vect3>& P, bool p_NewMethod, bool p_f
 }
 
 // The normal of the cut across the middle of the longest extent.
-void NormaleParSectionMediane(const t_polygone_3d& poly, Normales& out) {
+void NormalByMedianSection(const t_polygone_3d& poly, Normales& out) {
     const auto& P = poly.points();
     const t_vect3 F = P[std::size_t(poly.trouveIndicePointPlusLoin(poly.BaryPoints()))];
     const t_vect3 G = P[std::size_t(poly.trouveIndicePointPlusLoin(F))];
@@ -164,9 +164,9 @@ t_vect3 t_polygone_3d::GetNormaleMoyenne(bool p_NewMethod, const t_vect3& p_vect
     copy.ReEchantilloner(true);
     const auto& P = copy.points();
     Normales found;
-    NormalesTriangles(P, p_NewMethod, true, found);
-    if (copy.Count() > 8 && found.normals.empty()) NormaleParSectionMediane(copy, found);
-    if (copy.Count() >= 4 && found.normals.empty()) NormalesTriangles(P, p_NewMethod, false, found);
+    TriangleNormals(P, p_NewMethod, true, found);
+    if (copy.Count() > 8 && found.normals.empty()) NormalByMedianSection(copy, found);
+    if (copy.Count() >= 4 && found.normals.empty()) TriangleNormals(P, p_NewMethod, false, found);
 
     D3 sum{};
     if (!found.normals.empty()) {

@@ -13,6 +13,6 @@ class t_polygone_3d;
 // are used as given (not normalised). A new polygon owned by the caller.
 std::unique_ptr<t_polygone_2d> ProjetePoly_Ortho_Sur_Repere_Retourne2D(const t_polygone_3d& p_poly,
                                                                        const t_vect3& p_origine,
-                                                                       const t_vect3& p_axeX,
-                                                                       const t_vect3& p_axeY,
+                                                                       const t_vect3& p_axisX,
+                                                                       const t_vect3& p_axisY,
                                                                        const t_vect3& p_normale);

@@ -73,8 +73,8 @@ bool t_polygone_2d::SymetriseAxeX(float p_seuil) {
     // Start at the first crossing, leaving it upwards.
     StartPolyFermeAtIndice(trouveIndicePointPlusProche(X[0]));
     if (Count() > 1 && f_points[1][1] < 0.0f) inverser();
-    const std::int32_t fin = trouveIndicePointPlusProche(X[1]);
-    f_points.resize(std::size_t(fin + 1));
+    const std::int32_t end = trouveIndicePointPlusProche(X[1]);
+    f_points.resize(std::size_t(end + 1));
     invalider();
     retirer_doublons_consecutif(2.0f * p_seuil, false, false);
     if (Count() == 0) return true;

@@ -5,8 +5,8 @@
 class t_polygone_2d;
 
 // Removes, walking from the second point to the last but one, every vertex
-// that turns by less than p_seuilDegres (degrees) and whose two neighbours
+// that turns by less than p_degreeThreshold (degrees) and whose two neighbours
 // are closer than a fiftieth of the frame diagonal; after a removal the same
 // position is examined again. Nothing below 3 points or for a threshold not
 // above 1e-6 rad.
-void retirer_sommets_peu_anguleux(t_polygone_2d& p_poly, float p_seuilDegres);
+void retirer_sommets_peu_anguleux(t_polygone_2d& p_poly, float p_degreeThreshold);

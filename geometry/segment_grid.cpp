@@ -7,7 +7,7 @@ namespace tv {
 
 namespace {
 
-bool finie(const SegmentBox& b) {
+bool finite(const SegmentBox& b) {
     return std::isfinite(b.minX) && std::isfinite(b.minY) && std::isfinite(b.maxX) && std::isfinite(b.maxY);
 }
 
@@ -23,19 +23,19 @@ std::size_t SegmentGrid::EntryBound(std::size_t boxes) {
 }
 
 SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox& window, double cellsPerBox)
-    : f_fenetre(window) {
-    if (!finie(window) || window.maxX < window.minX || window.maxY < window.minY) return;
+    : f_window(window) {
+    if (!finite(window) || window.maxX < window.minX || window.maxY < window.minY) return;
     const double w = std::max(window.maxX - window.minX, 1e-300);
     const double h = std::max(window.maxY - window.minY, 1e-300);
     // Square cells, about cellsPerBox cells per box, at most 2048 a side.
-    const double nbVoulu = std::max(1.0, static_cast<double>(boxes.size()) * cellsPerBox);
-    const double cote = std::sqrt(w * h / nbVoulu);
+    const double wantedCount = std::max(1.0, static_cast<double>(boxes.size()) * cellsPerBox);
+    const double side = std::sqrt(w * h / wantedCount);
     // (A window too wide for a double gives inf / inf: one cell.)
-    const auto taille = [](double v) {
+    const auto span = [](double v) {
         return v > 1.0 ? static_cast<std::int32_t>(std::min(std::ceil(v), 2048.0)) : 1;
     };
-    f_nx = cote > 0.0 ? taille(w / cote) : 1;
-    f_ny = cote > 0.0 ? taille(h / cote) : 1;
+    f_nx = side > 0.0 ? span(w / side) : 1;
+    f_ny = side > 0.0 ? span(h / side) : 1;
     f_invW = f_nx / w;
     f_invH = f_ny / h;
 
@@ -43,7 +43,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox&
     std::vector<CellRange> ranges(boxes.size(), CellRange{0, 0, -1, -1});
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         CellRange& r = ranges[i];
-        if (!cellules(boxes[i], r.x0, r.y0, r.x1, r.y1)) r = CellRange{0, 0, -1, -1};
+        if (!cells(boxes[i], r.x0, r.y0, r.x1, r.y1)) r = CellRange{0, 0, -1, -1};
     }
     // Blocks of 1, 2, 4... cells a side, up to one block over the grid.
     const std::size_t fixed = detail::segmentGridEntryBound.load(std::memory_order_relaxed);
@@ -79,13 +79,13 @@ void SegmentGrid::fileBoxes(const std::vector<CellRange>& ranges, std::int32_t b
                 put(static_cast<std::size_t>(y) * static_cast<std::size_t>(f_blocksPerRow) +
                     static_cast<std::size_t>(x));
     };
-    f_debut.assign(blockCount + 1, 0);
-    for (std::size_t i = 0; i < ranges.size(); ++i) forEachBlock(i, [&](std::size_t b) { ++f_debut[b + 1]; });
-    for (std::size_t b = 0; b < blockCount; ++b) f_debut[b + 1] += f_debut[b];
-    f_entrees.resize(f_debut[blockCount]);
-    std::vector<std::size_t> next(f_debut.begin(), f_debut.end() - 1);
+    f_start.assign(blockCount + 1, 0);
+    for (std::size_t i = 0; i < ranges.size(); ++i) forEachBlock(i, [&](std::size_t b) { ++f_start[b + 1]; });
+    for (std::size_t b = 0; b < blockCount; ++b) f_start[b + 1] += f_start[b];
+    f_entries.resize(f_start[blockCount]);
+    std::vector<std::size_t> next(f_start.begin(), f_start.end() - 1);
     for (std::size_t i = 0; i < ranges.size(); ++i)
-        forEachBlock(i, [&](std::size_t b) { f_entrees[next[b]++] = static_cast<std::int32_t>(i); });
+        forEachBlock(i, [&](std::size_t b) { f_entries[next[b]++] = static_cast<std::int32_t>(i); });
 }
 
 void SegmentGrid::clearMarks() {
@@ -110,8 +110,8 @@ const std::vector<std::int32_t>& SegmentGrid::boxesMetByBlocks(std::int32_t x0, 
             // A box and the query both meeting the block, their first common
             // cell is in it unless it lies left of or above the block.
             const std::int32_t left = bx * f_block, top = by * f_block;
-            for (std::size_t k = f_debut[b]; k < f_debut[b + 1]; ++k) {
-                const std::int32_t i = f_entrees[k];
+            for (std::size_t k = f_start[b]; k < f_start[b + 1]; ++k) {
+                const std::int32_t i = f_entries[k];
                 const CellRange& r = f_ranges[static_cast<std::size_t>(i)];
                 if (r.x1 < x0 || r.x0 > x1 || r.y1 < y0 || r.y0 > y1) continue;
                 const std::int32_t cx = std::max<std::int32_t>(x0, r.x0),
@@ -139,19 +139,18 @@ const std::vector<std::int32_t>& SegmentGrid::boxesMetByBlocks(std::int32_t x0, 
     return f_found;
 }
 
-bool SegmentGrid::cellules(const SegmentBox& b, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
-                           std::int32_t& y1) const {
-    if (f_nx == 0 || !finie(b)) return false;
-    if (b.maxX < f_fenetre.minX || b.minX > f_fenetre.maxX || b.maxY < f_fenetre.minY ||
-        b.minY > f_fenetre.maxY)
+bool SegmentGrid::cells(const SegmentBox& b, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
+                        std::int32_t& y1) const {
+    if (f_nx == 0 || !finite(b)) return false;
+    if (b.maxX < f_window.minX || b.minX > f_window.maxX || b.maxY < f_window.minY || b.minY > f_window.maxY)
         return false;
-    const auto cellule = [](double v, double origine, double inv, std::int32_t n) {
+    const auto cell = [](double v, double origine, double inv, std::int32_t n) {
         return static_cast<std::int32_t>(std::clamp(std::floor((v - origine) * inv), 0.0, n - 1.0));
     };
-    x0 = cellule(b.minX, f_fenetre.minX, f_invW, f_nx);
-    x1 = cellule(b.maxX, f_fenetre.minX, f_invW, f_nx);
-    y0 = cellule(b.minY, f_fenetre.minY, f_invH, f_ny);
-    y1 = cellule(b.maxY, f_fenetre.minY, f_invH, f_ny);
+    x0 = cell(b.minX, f_window.minX, f_invW, f_nx);
+    x1 = cell(b.maxX, f_window.minX, f_invW, f_nx);
+    y0 = cell(b.minY, f_window.minY, f_invH, f_ny);
+    y1 = cell(b.maxY, f_window.minY, f_invH, f_ny);
     return true;
 }
 

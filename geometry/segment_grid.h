@@ -40,15 +40,15 @@ public:
     // Cells a side of the blocks the entries are filed by (1 when every
     // cell keeps its own list), and the (box, block) entries stored.
     std::int32_t blockSide() const { return f_block; }
-    std::size_t entryCount() const { return f_entrees.size(); }
+    std::size_t entryCount() const { return f_entries.size(); }
 
     // Calls visit(i) once for every box i stored in the cells the query box
     // covers (a superset of the boxes that meet it), in increasing order of i
     // within each cell; a box met in several cells is visited once.
     template <class Visit>
-    void pourChaque(const SegmentBox& query, Visit&& visit) {
+    void forEach(const SegmentBox& query, Visit&& visit) {
         std::int32_t x0, y0, x1, y1;
-        if (!cellules(query, x0, y0, x1, y1)) return;
+        if (!cells(query, x0, y0, x1, y1)) return;
         if (f_block > 1) {
             for (const std::int32_t i : boxesMetByBlocks(x0, y0, x1, y1)) visit(i);
             return;
@@ -58,8 +58,8 @@ public:
             for (std::int32_t x = x0; x <= x1; ++x) {
                 const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(f_nx) +
                                       static_cast<std::size_t>(x);
-                for (std::size_t k = f_debut[c]; k < f_debut[c + 1]; ++k) {
-                    const std::int32_t i = f_entrees[k];
+                for (std::size_t k = f_start[c]; k < f_start[c + 1]; ++k) {
+                    const std::int32_t i = f_entries[k];
                     if (f_vu[static_cast<std::size_t>(i)] == f_passage) continue;
                     f_vu[static_cast<std::size_t>(i)] = f_passage;
                     visit(i);
@@ -74,8 +74,8 @@ private:
 
     // The cell range the box covers, clipped to the grid; false when it
     // misses the grid or is not finite.
-    bool cellules(const SegmentBox& b, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
-                  std::int32_t& y1) const;
+    bool cells(const SegmentBox& b, std::int32_t& x0, std::int32_t& y0, std::int32_t& x1,
+               std::int32_t& y1) const;
     // After 2^32 queries the marks start again from a clean slate.
     void clearMarks();
     // Files each box in every block of `block` cells a side that its cells meet.
@@ -85,13 +85,13 @@ private:
     const std::vector<std::int32_t>& boxesMetByBlocks(std::int32_t x0, std::int32_t y0, std::int32_t x1,
                                                       std::int32_t y1);
 
-    SegmentBox f_fenetre{};
+    SegmentBox f_window{};
     std::int32_t f_nx = 0, f_ny = 0;
     double f_invW = 0.0, f_invH = 0.0;
     std::int32_t f_block = 1;             // cells a side of a block
     std::int32_t f_blocksPerRow = 0;      // blocks in a row
-    std::vector<std::size_t> f_debut;     // start of each block's entries (one more than blocks)
-    std::vector<std::int32_t> f_entrees;  // box indices, block after block
+    std::vector<std::size_t> f_start;     // start of each block's entries (one more than blocks)
+    std::vector<std::int32_t> f_entries;  // box indices, block after block
     std::vector<CellRange> f_ranges;      // each box's cells, when blocks are wider than a cell
     std::vector<std::uint32_t> f_vu;      // last query that visited each box, when blocks are cells
     std::uint32_t f_passage = 0;

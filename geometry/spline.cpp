@@ -19,12 +19,12 @@ float t_Spline::Lc() const {
 
 float t_Spline::LDev() const {
     if (!EstOk()) return 0.0f;
-    t_vect2 precedent = nbPoles() < 1 ? t_vect2{0.0f, 0.0f} : ListePoints(0);
+    t_vect2 previous = nbPoles() < 1 ? t_vect2{0.0f, 0.0f} : ListePoints(0);
     double total = 0.0;
     for (std::int32_t i = 1; i <= 30; ++i) {
         const t_vect2 p = SplinePoint_a(F(i / 30.0));
-        total += distance_2d(precedent, p);
-        precedent = p;
+        total += distance_2d(previous, p);
+        previous = p;
     }
     return F(total);
 }

@@ -19,14 +19,14 @@ void T_NaturalSpline2d::vider() {
 void T_NaturalSpline2d::RemplirAvec(const t_liste_vect2& p_listePoints) {
     vider();
     if (p_listePoints.Count() < 1) return;
-    tv::ajuster_spline_naturelle<2>(p_listePoints.points(),
-                                    static_cast<tv::NaturalSplineBoundary>(f_boundaryType), f_coefs);
+    tv::fit_natural_spline<2>(p_listePoints.points(), static_cast<tv::NaturalSplineBoundary>(f_boundaryType),
+                              f_coefs);
     f_listes = true;
     f_isOk = true;
 }
 
 t_vect2 T_NaturalSpline2d::SplinePoint_a(float p_t) const {
-    return tv::evaluer_spline_naturelle<2>(f_coefs, p_t);
+    return tv::evaluate_natural_spline<2>(f_coefs, p_t);
 }
 
 t_vect2 T_NaturalSpline2d::ListePoints(std::int32_t idPoint) const {
@@ -41,9 +41,9 @@ std::int32_t T_NaturalSpline2d::nbPoles() const {
 }
 
 std::unique_ptr<t_Spline> T_NaturalSpline2d::GetCopie() const {
-    auto copie = std::make_unique<T_NaturalSpline2d>(f_boundaryType);
-    copie->TransfererFrom(*this);
-    return copie;
+    auto copy = std::make_unique<T_NaturalSpline2d>(f_boundaryType);
+    copy->TransfererFrom(*this);
+    return copy;
 }
 
 void T_NaturalSpline2d::TransfererFrom(const t_Spline& p_source) {

@@ -32,7 +32,7 @@ public:
     void TransfererFrom(const t_Spline& p_source) override;
 
     BoundaryNaturalSplineType2 boundaryType() const { return f_boundaryType; }
-    std::int32_t nbSegments() const { return f_coefs.segments(); }
+    std::int32_t segmentCount() const { return f_coefs.segments(); }
     const tv::NaturalSplineCoefs<2>& coefficients() const { return f_coefs; }
 
 private:

@@ -6,23 +6,22 @@
 T_NaturalSpline3d::T_NaturalSpline3d(BoundaryNaturalSplineType eType)
     : t_courbe({0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}), f_boundaryType(eType) {}
 
-void T_NaturalSpline3d::ajuster(const std::vector<t_vect3>& p_points) {
-    tv::ajuster_spline_naturelle<3>(p_points, static_cast<tv::NaturalSplineBoundary>(f_boundaryType),
-                                    f_coefs);
+void T_NaturalSpline3d::fit(const std::vector<t_vect3>& p_points) {
+    tv::fit_natural_spline<3>(p_points, static_cast<tv::NaturalSplineBoundary>(f_boundaryType), f_coefs);
     f_isOk = !f_coefs.A.empty();
     // Samples read before the fill describe the former shape.
     invalider_courbe();
 }
 
 void T_NaturalSpline3d::RemplirAvec(const t_liste_vect3& p_listePoints) {
-    ajuster(p_listePoints.points());
+    fit(p_listePoints.points());
 }
 
 void T_NaturalSpline3d::RemplirAvec(const t_liste_vect2& p_listePoints) {
     std::vector<t_vect3> points;
     points.reserve(p_listePoints.points().size());
     for (const t_vect2& p : p_listePoints.points()) points.push_back({p[0], p[1], 0.0f});
-    ajuster(points);
+    fit(points);
 }
 
 t_vect3 T_NaturalSpline3d::Point_a(float p_t) const {
@@ -34,7 +33,7 @@ t_vect3 T_NaturalSpline3d::Point_a(float p_t) const {
                                       static_cast<double>(p_t) * (static_cast<double>(A[1][k]) - A[0][k]));
         return p;
     }
-    return tv::evaluer_spline_naturelle<3>(f_coefs, p_t);
+    return tv::evaluate_natural_spline<3>(f_coefs, p_t);
 }
 
 void T_NaturalSpline3d::FillPolyCourbe2d(std::int32_t p_nbPoints, t_liste_vect2& p_poly) const {

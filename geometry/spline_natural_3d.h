@@ -33,7 +33,7 @@ public:
     const tv::NaturalSplineCoefs<3>& coefficients() const { return f_coefs; }
 
 private:
-    void ajuster(const std::vector<t_vect3>& p_points);
+    void fit(const std::vector<t_vect3>& p_points);
 
     BoundaryNaturalSplineType f_boundaryType;
     bool f_isOk = false;

@@ -80,12 +80,12 @@ void SolveTridiagonal(const std::vector<float>& h, bool p_encastre, NaturalSplin
         const double h2 = static_cast<double>(F(hp + hi));
         const double l = F(2.0 * h2 - hp * mu[i - 1]);
         mu[i] = F(hi / l);
-        const double produit = hp * hi;
+        const double product = hp * hi;
         for (std::size_t k = 0; k < N; ++k) {
             const double alpha = F(3.0 *
                                    (hp * static_cast<double>(a[i + 1][k]) - h2 * a[i][k] +
                                     hi * static_cast<double>(a[i - 1][k])) /
-                                   produit);
+                                   product);
             z[i * N + k] = F((alpha - hp * z[(i - 1) * N + k]) / l);
         }
     }
@@ -128,25 +128,25 @@ void SolvePeriodic(const std::vector<float>& h, SplineComponent& k) {
         std::vector<float> r(static_cast<std::size_t>(m), 0.0f);
         // With m = 2 the neighbours before and after are the same unknown:
         // their terms add up.
-        auto ajouter = [&M](std::int32_t i, std::int32_t j, double v) {
+        auto add = [&M](std::int32_t i, std::int32_t j, double v) {
             M.SET_valeur(i, j, F(static_cast<double>(M.GET_valeur(i, j)) + v));
         };
         for (std::int32_t i = 0; i < m; ++i) {
             const double hp = h[idx(i - 1)];
             const double hi = h[static_cast<std::size_t>(i)];
-            ajouter(i, static_cast<std::int32_t>(idx(i - 1)), hp);
-            ajouter(i, i, 2.0 * (hp + hi));
-            ajouter(i, static_cast<std::int32_t>(idx(i + 1)), hi);
-            const double pente_apres =
+            add(i, static_cast<std::int32_t>(idx(i - 1)), hp);
+            add(i, i, 2.0 * (hp + hi));
+            add(i, static_cast<std::int32_t>(idx(i + 1)), hi);
+            const double slope_after =
                 (static_cast<double>(a[static_cast<std::size_t>(i) + 1]) - a[static_cast<std::size_t>(i)]) /
                 hi;
-            const double pente_avant =
+            const double slope_before =
                 (static_cast<double>(a[static_cast<std::size_t>(i)]) - a[idx(i - 1)]) / hp;
-            r[static_cast<std::size_t>(i)] = F(3.0 * (pente_apres - pente_avant));
+            r[static_cast<std::size_t>(i)] = F(3.0 * (slope_after - slope_before));
         }
-        std::int32_t erreur = 0;
-        std::unique_ptr<t_matrice> inverse = M.InverserMatrice(erreur);
-        if (erreur == 0 && inverse && inverse->nbLignes() == m) {
+        std::int32_t error = 0;
+        std::unique_ptr<t_matrice> inverse = M.InverserMatrice(error);
+        if (error == 0 && inverse && inverse->nbLignes() == m) {
             const std::vector<float> c = inverse->Mul_Vecteur(r);
             for (std::int32_t i = 0; i < m; ++i)
                 k.c[static_cast<std::size_t>(i)] = c[static_cast<std::size_t>(i)];
@@ -159,13 +159,13 @@ void SolvePeriodic(const std::vector<float>& h, SplineComponent& k) {
 }  // namespace
 
 template <std::size_t N>
-bool points_confondus_spline(const std::array<float, N>& a, const std::array<float, N>& b) {
+bool coincident_spline_points(const std::array<float, N>& a, const std::array<float, N>& b) {
     return tv::geom::AreNear(a, b);
 }
 
 template <std::size_t N>
-void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points, NaturalSplineBoundary p_type,
-                              NaturalSplineCoefs<N>& p_coefs) {
+void fit_natural_spline(const std::vector<std::array<float, N>>& p_points, NaturalSplineBoundary p_type,
+                        NaturalSplineCoefs<N>& p_coefs) {
     if (p_points.empty()) {
         p_coefs.clear();
         return;
@@ -174,7 +174,7 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
     // filled first, and a repeated fit of the same size allocates nothing.
     p_coefs.A = p_points;
     if (p_type == NaturalSplineBoundary::Closed && p_points.size() >= 2 &&
-        !points_confondus_spline<N>(p_points.front(), p_points.back()))
+        !coincident_spline_points<N>(p_points.front(), p_points.back()))
         p_coefs.A.push_back(p_points.front());
     const std::size_t n = p_coefs.A.size();
     if (n == 1) {
@@ -217,7 +217,7 @@ void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points,
 }
 
 template <std::size_t N>
-std::array<float, N> evaluer_spline_naturelle(const NaturalSplineCoefs<N>& p_coefs, float p_t) {
+std::array<float, N> evaluate_natural_spline(const NaturalSplineCoefs<N>& p_coefs, float p_t) {
     if (p_coefs.A.empty()) return {};
     if (p_coefs.A.size() == 1) return p_coefs.A.front();
     const std::size_t m = p_coefs.A.size() - 1;
@@ -253,13 +253,13 @@ std::array<float, N> evaluer_spline_naturelle(const NaturalSplineCoefs<N>& p_coe
     return p;
 }
 
-template void ajuster_spline_naturelle<2>(const std::vector<std::array<float, 2>>&, NaturalSplineBoundary,
-                                          NaturalSplineCoefs<2>&);
-template void ajuster_spline_naturelle<3>(const std::vector<std::array<float, 3>>&, NaturalSplineBoundary,
-                                          NaturalSplineCoefs<3>&);
-template std::array<float, 2> evaluer_spline_naturelle<2>(const NaturalSplineCoefs<2>&, float);
-template std::array<float, 3> evaluer_spline_naturelle<3>(const NaturalSplineCoefs<3>&, float);
-template bool points_confondus_spline<2>(const std::array<float, 2>&, const std::array<float, 2>&);
-template bool points_confondus_spline<3>(const std::array<float, 3>&, const std::array<float, 3>&);
+template void fit_natural_spline<2>(const std::vector<std::array<float, 2>>&, NaturalSplineBoundary,
+                                    NaturalSplineCoefs<2>&);
+template void fit_natural_spline<3>(const std::vector<std::array<float, 3>>&, NaturalSplineBoundary,
+                                    NaturalSplineCoefs<3>&);
+template std::array<float, 2> evaluate_natural_spline<2>(const NaturalSplineCoefs<2>&, float);
+template std::array<float, 3> evaluate_natural_spline<3>(const NaturalSplineCoefs<3>&, float);
+template bool coincident_spline_points<2>(const std::array<float, 2>&, const std::array<float, 2>&);
+template bool coincident_spline_points<3>(const std::array<float, 3>&, const std::array<float, 3>&);
 
 }  // namespace tv

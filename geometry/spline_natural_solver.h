@@ -38,26 +38,26 @@ struct NaturalSplineCoefs {
 // the last point back to the first; the curve is then periodic (same first
 // and second derivatives at the join).
 template <std::size_t N>
-void ajuster_spline_naturelle(const std::vector<std::array<float, N>>& p_points, NaturalSplineBoundary p_type,
-                              NaturalSplineCoefs<N>& p_coefs);
+void fit_natural_spline(const std::vector<std::array<float, N>>& p_points, NaturalSplineBoundary p_type,
+                        NaturalSplineCoefs<N>& p_coefs);
 
 // Point at parameter p_t: the first point before t_0, the last after t_m
 // (no extrapolation); (0...) without points.
 template <std::size_t N>
-std::array<float, N> evaluer_spline_naturelle(const NaturalSplineCoefs<N>& p_coefs, float p_t);
+std::array<float, N> evaluate_natural_spline(const NaturalSplineCoefs<N>& p_coefs, float p_t);
 
 // Coordinates equal within the usual 1e-5 (a difference equal to it counts
 // as different).
 template <std::size_t N>
-bool points_confondus_spline(const std::array<float, N>& a, const std::array<float, N>& b);
+bool coincident_spline_points(const std::array<float, N>& a, const std::array<float, N>& b);
 
-extern template void ajuster_spline_naturelle<2>(const std::vector<std::array<float, 2>>&,
-                                                 NaturalSplineBoundary, NaturalSplineCoefs<2>&);
-extern template void ajuster_spline_naturelle<3>(const std::vector<std::array<float, 3>>&,
-                                                 NaturalSplineBoundary, NaturalSplineCoefs<3>&);
-extern template std::array<float, 2> evaluer_spline_naturelle<2>(const NaturalSplineCoefs<2>&, float);
-extern template std::array<float, 3> evaluer_spline_naturelle<3>(const NaturalSplineCoefs<3>&, float);
-extern template bool points_confondus_spline<2>(const std::array<float, 2>&, const std::array<float, 2>&);
-extern template bool points_confondus_spline<3>(const std::array<float, 3>&, const std::array<float, 3>&);
+extern template void fit_natural_spline<2>(const std::vector<std::array<float, 2>>&, NaturalSplineBoundary,
+                                           NaturalSplineCoefs<2>&);
+extern template void fit_natural_spline<3>(const std::vector<std::array<float, 3>>&, NaturalSplineBoundary,
+                                           NaturalSplineCoefs<3>&);
+extern template std::array<float, 2> evaluate_natural_spline<2>(const NaturalSplineCoefs<2>&, float);
+extern template std::array<float, 3> evaluate_natural_spline<3>(const NaturalSplineCoefs<3>&, float);
+extern template bool coincident_spline_points<2>(const std::array<float, 2>&, const std::array<float, 2>&);
+extern template bool coincident_spline_points<3>(const std::array<float, 3>&, const std::array<float, 3>&);
 
 }  // namespace tv

@@ -14,7 +14,7 @@ namespace {
 using tv::F;
 
 // Kernel values at or below this squared distance count as zero.
-constexpr float seuil_noyau = 1e-10f;
+constexpr float kernel_threshold = 1e-10f;
 
 }  // namespace
 
@@ -78,9 +78,9 @@ void T_Spolaire::RemplirAvec(const t_liste_vect2& p_listePoints) {
     const std::vector<t_vect2>& P = p_listePoints.points();
     f_PDebut = P.front();
     f_PFin = P.back();
-    const t_vect2 corde = vecteur_2d(f_PDebut, f_PFin);
-    f_vectDir = perpendiculaire_2d(corde, true);
-    t_vect2 u = corde;
+    const t_vect2 chord = vecteur_2d(f_PDebut, f_PFin);
+    f_vectDir = perpendiculaire_2d(chord, true);
+    t_vect2 u = chord;
     const float c = normaliser_2d(u);
     const t_vect2 w = perpendiculaire_2d(u, true);
 
@@ -118,12 +118,12 @@ void T_Spolaire::SetModeAutoScale(bool p_valeur) {
     f_equation_calcule = false;
 }
 
-const t_liste_reels* T_Spolaire::ListeCoefs() const {
-    if (!f_equation_calcule) resoudre();
+const t_liste_reels* T_Spolaire::CoefficientList() const {
+    if (!f_equation_calcule) solve();
     return f_ListeCoefs.get();
 }
 
-void T_Spolaire::resoudre() const {
+void T_Spolaire::solve() const {
     f_equation_calcule = true;
     if (!f_listePoles) return;
     const std::vector<t_vect2>& poles = f_listePoles->points();
@@ -144,7 +144,7 @@ void T_Spolaire::resoudre() const {
             const float dx = xi - poles[static_cast<std::size_t>(j)][0];
             const float s = dx * dx;
             const float k =
-                s >= seuil_noyau ? F(static_cast<double>(s) * std::log(static_cast<double>(s))) : 0.0f;
+                s >= kernel_threshold ? F(static_cast<double>(s) * std::log(static_cast<double>(s))) : 0.0f;
             M.SET_valeur(i, j, k);
             M.SET_valeur(j, i, k);
         }
@@ -153,21 +153,21 @@ void T_Spolaire::resoudre() const {
         M.SET_valeur(i, n + 1, xi);
         M.SET_valeur(n + 1, i, xi);
     }
-    std::int32_t erreur = 0;
+    std::int32_t error = 0;
     std::vector<float> solution;
     const auto library = tv::CurrentOutsideInversionLibrary();
     if (library && library->loaded()) {
         // An installed inversion library gets the system as before and its
         // inverse is applied to the depths.
-        const std::unique_ptr<t_matrice> inverse = M.InverserMatrice(erreur);
-        if (erreur == 0 && inverse && inverse->nbLignes() == n + 2) solution = inverse->Mul_Vecteur(Y);
+        const std::unique_ptr<t_matrice> inverse = M.InverserMatrice(error);
+        if (error == 0 && inverse && inverse->nbLignes() == n + 2) solution = inverse->Mul_Vecteur(Y);
     } else {
         // In process the system is solved directly: the elimination of the
         // inversion without forming the inverse.
-        solution = tv::SolveByElimination(M, Y, erreur);
+        solution = tv::SolveByElimination(M, Y, error);
     }
     auto coefs = std::make_unique<t_liste_reels>();
-    if (erreur != 0 || solution.size() != static_cast<std::size_t>(n) + 2) {
+    if (error != 0 || solution.size() != static_cast<std::size_t>(n) + 2) {
         // No solution: every coefficient 0, the curve is the chord.
         for (std::int32_t i = 0; i < n + 2; ++i) coefs->Ajouter(0.0f);
     } else {
@@ -177,7 +177,7 @@ void T_Spolaire::resoudre() const {
 }
 
 float T_Spolaire::SplineCreux_a(float p_t) const {
-    if (!f_equation_calcule) resoudre();
+    if (!f_equation_calcule) solve();
     if (!f_listePoles || !f_ListeCoefs) return 0.0f;
     const std::vector<t_vect2>& poles = f_listePoles->points();
     const auto n = static_cast<std::int32_t>(poles.size());
@@ -186,7 +186,7 @@ float T_Spolaire::SplineCreux_a(float p_t) const {
     for (std::int32_t i = 0; i < n; ++i) {
         const float dx = poles[static_cast<std::size_t>(i)][0] - p_t;
         const float s = dx * dx;
-        if (s > seuil_noyau)
+        if (s > kernel_threshold)
             somme += static_cast<double>(c.GET_valeur(i)) * s * std::log(static_cast<double>(s));
     }
     return F(somme);
@@ -209,12 +209,12 @@ t_vect2 T_Spolaire::SplinePoint_a(float p_t) const {
 t_vect2 T_Spolaire::ListePoints(std::int32_t idPoint) const {
     if (!f_listePoles) return {0.0f, 0.0f};
     const t_vect2 pole = f_listePoles->get_element(idPoint);
-    const t_vect2 corde = vecteur_2d(f_PDebut, f_PFin);
-    const t_vect2 normale = perpendiculaire_2d(corde, true);
+    const t_vect2 chord = vecteur_2d(f_PDebut, f_PFin);
+    const t_vect2 normal = perpendiculaire_2d(chord, true);
     t_vect2 p{};
     for (std::size_t k = 0; k < 2; ++k)
-        p[k] = F(f_PDebut[k] + static_cast<double>(pole[0]) * corde[k] +
-                 static_cast<double>(pole[1]) * normale[k]);
+        p[k] = F(f_PDebut[k] + static_cast<double>(pole[0]) * chord[k] +
+                 static_cast<double>(pole[1]) * normal[k]);
     return p;
 }
 

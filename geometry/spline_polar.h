@@ -49,16 +49,16 @@ public:
 
     // The solved coefficients (n kernel weights, constant, linear term), or
     // null before the first solve.
-    const t_liste_reels* ListeCoefs() const;
+    const t_liste_reels* CoefficientList() const;
     // The poles as (chord fraction, relative depth), null before the first fill.
-    const t_liste_vect2* ListePoles() const { return f_listePoles.get(); }
+    const t_liste_vect2* PoleList() const { return f_listePoles.get(); }
 
 protected:
     float PositionCorde_a_t(float p_t) const override { return p_t; }
     float Parametre_a_PositionCorde(float p_pos) const override { return p_pos; }
 
 private:
-    void resoudre() const;
+    void solve() const;
 
     t_vect2 f_PDebut{0.0f, 0.0f};
     t_vect2 f_PFin{0.0f, 0.0f};

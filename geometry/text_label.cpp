@@ -149,11 +149,11 @@ void t_liste_ecriture::RotationHoriz(const t_vect2& p1, const t_vect2& p2) {
 
 void t_liste_ecriture::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& p_version,
                                          t_ReelTypeEnum /*p_reelType*/) const {
-    const bool centrage = est_version_posterieure_chaine8(kCentringTag, p_version);
-    const bool calque = est_version_posterieure_chaine8(kLayerTag, p_version);
+    const bool centring = est_version_posterieure_chaine8(kCentringTag, p_version);
+    const bool layer = est_version_posterieure_chaine8(kLayerTag, p_version);
     // Refuse an over-long text before writing, so the stream never holds half a list.
     for (const t_ecriture& e : f_items) {
-        if (e.E_texte.size() > kShortStringMax || (calque && e.E_layer.size() > kShortStringMax))
+        if (e.E_texte.size() > kShortStringMax || (layer && e.E_layer.size() > kShortStringMax))
             throw EShortStringConvertError();
     }
     tv::MemoryStream buffer;
@@ -162,19 +162,19 @@ void t_liste_ecriture::ecrire_sur_stream(tv::Stream& p_stream, const t_chaine8& 
         ecrire_chaine_shortstring_stream(buffer, e.E_texte);
         for (float v : {e.E_position[0], e.E_position[1], e.E_angleRad, e.E_hauteur, e.E_facteur_largeur})
             ecrire_reel_stream(buffer, rtExtended, v);
-        if (centrage) ecrire_entier_stream(buffer, e.E_centreSurPosition ? 1 : 0);
-        if (calque) ecrire_chaine_shortstring_stream(buffer, e.E_layer);
+        if (centring) ecrire_entier_stream(buffer, e.E_centreSurPosition ? 1 : 0);
+        if (layer) ecrire_chaine_shortstring_stream(buffer, e.E_layer);
     }
     p_stream.WriteBuffer(buffer.Bytes().data(), buffer.Bytes().size());
 }
 
 void t_liste_ecriture::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version, t_ReelTypeEnum) {
-    const bool centrage = est_version_posterieure_chaine8(kCentringTag, p_version);
-    const bool calque = est_version_posterieure_chaine8(kLayerTag, p_version);
+    const bool centring = est_version_posterieure_chaine8(kCentringTag, p_version);
+    const bool layer = est_version_posterieure_chaine8(kLayerTag, p_version);
     const std::int32_t n = tv::ReadListCount(p_stream, kMinLabelBytes);
     if (n < 0) throw tv::ListCapacityError(p_stream, n);
-    std::vector<t_ecriture> lus;
-    lus.reserve(static_cast<std::size_t>(n));
+    std::vector<t_ecriture> read;
+    read.reserve(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i) {
         t_ecriture e;
         tv::ShortStringBlock block{};
@@ -185,12 +185,12 @@ void t_liste_ecriture::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_vers
         e.E_angleRad = lire_reel_stream(p_stream, rtExtended);
         e.E_hauteur = lire_reel_stream(p_stream, rtExtended);
         e.E_facteur_largeur = lire_reel_stream(p_stream, rtExtended);
-        if (centrage) e.E_centreSurPosition = lire_entier_stream(p_stream) == 1;
-        if (calque) {
+        if (centring) e.E_centreSurPosition = lire_entier_stream(p_stream) == 1;
+        if (layer) {
             lire_shortstring_stream(p_stream, block);
             e.E_layer = tv::ShortStringBytes(block);
         }
-        lus.push_back(std::move(e));
+        read.push_back(std::move(e));
     }
-    f_items = std::move(lus);
+    f_items = std::move(read);
 }

@@ -33,12 +33,12 @@ t_vect3 Rot(const t_vect3& P, const t_vect3& axe, const t_vect3& centre, float a
 std::string Reel(float p_valeur) {
     return double_vers_texte(static_cast<double>(p_valeur));
 }
-std::string Degres(float p_radians) {
+std::string Degrees(float p_radians) {
     // The degree value of the single-precision angle, rounded to single so
     // that a value read and written again is unchanged.
     return double_vers_texte(static_cast<double>(static_cast<float>(p_radians * kRadToDeg)));
 }
-std::string Propre(std::string p_texte) {
+std::string Own(std::string p_texte) {
     NettoyerTexteDES(p_texte);
     return p_texte;
 }
@@ -54,32 +54,32 @@ std::unique_ptr<t_pElt> t_ptri_ancrages::get_copy() const {
 }
 
 std::string t_ptri_ancrages::GetLigneDescription() const {
-    const std::string valeurs[] = {
-        Propre(f_RefAm),
-        Propre(f_RefDr),
-        Propre(f_RefEc),
+    const std::string values[] = {
+        Own(f_RefAm),
+        Own(f_RefDr),
+        Own(f_RefEc),
         Reel(f_longueur_corne),
-        Degres(f_angle_corne),
-        Degres(f_twist_corne),
+        Degrees(f_angle_corne),
+        Degrees(f_twist_corne),
         Reel(f_marge_Amure),
         Reel(f_marge_Drisse),
         Reel(f_marge_Ecoute),
         Reel(f_dirEcoute),
-        Degres(f_twistEcoute),
-        Propre(f_RefInterneAm),
-        Propre(f_RefInterneDr),
-        Propre(f_RefInterneEc),
-        Degres(f_incidence),
-        Propre(f_RefSupport),
-        Degres(f_ForestayTopAngle),
-        Degres(f_ForestayTopTwist),
-        Degres(f_ForestayBottomAngle),
-        Degres(f_ForestayBottomTwist),
-        Propre(f_RefCo),
-        Propre(f_RefInterneCo),
+        Degrees(f_twistEcoute),
+        Own(f_RefInterneAm),
+        Own(f_RefInterneDr),
+        Own(f_RefInterneEc),
+        Degrees(f_incidence),
+        Own(f_RefSupport),
+        Degrees(f_ForestayTopAngle),
+        Degrees(f_ForestayTopTwist),
+        Degrees(f_ForestayBottomAngle),
+        Degrees(f_ForestayBottomTwist),
+        Own(f_RefCo),
+        Own(f_RefInterneCo),
         Reel(f_marge_Corne),
-        Degres(f_angle_marge_corne),
-        Degres(f_twist_marge_corne),
+        Degrees(f_angle_marge_corne),
+        Degrees(f_twist_marge_corne),
         Reel(f_LuffSlidesOffset),
         std::to_string(f_LuffSlidesOffsetMode),
         Reel(f_LuffSlidesRotationAxisPos),
@@ -94,15 +94,15 @@ std::string t_ptri_ancrages::GetLigneDescription() const {
         Reel(f_LeechSlidesRotationAxisPos),
         f_ForSymmetricalSails ? "1" : "0",
     };
-    std::string ligne;
-    const std::size_t n = std::size(valeurs);
+    std::string line;
+    const std::size_t n = std::size(values);
     for (std::size_t i = 0; i < n; ++i) {
-        ligne += valeurs[i];
+        line += values[i];
         if (i + 1 == n) break;
         // No blank after the clew reference and after the three gaff values.
-        ligne += (i >= 2 && i <= 5) ? "," : ", ";
+        line += (i >= 2 && i <= 5) ? "," : ", ";
     }
-    return ligne;
+    return line;
 }
 
 void t_ptri_ancrages::DES_InitFromLigneDescription(std::string& p_ligne) {
@@ -110,7 +110,7 @@ void t_ptri_ancrages::DES_InitFromLigneDescription(std::string& p_ligne) {
     const auto reference = [&] {
         return tv::TrimBlanks(tv::UpperAscii(lire_valeur_parenthesee_ligne(p_ligne)));
     };
-    const auto referenceInterne = [&] { return tv::UpperAscii(lire_valeur_parenthesee_ligne(p_ligne)); };
+    const auto internalReference = [&] { return tv::UpperAscii(lire_valeur_parenthesee_ligne(p_ligne)); };
     const auto reel = [&] { return lire_single_ligne(p_ligne, true, true, 0.0f); };
     const auto angle = [&] {
         return static_cast<float>(lire_single_ligne(p_ligne, true, true, 0.0f) * kDegToRad);
@@ -128,11 +128,11 @@ void t_ptri_ancrages::DES_InitFromLigneDescription(std::string& p_ligne) {
     f_marge_Ecoute = reel();
     f_dirEcoute = reel();
     f_twistEcoute = angle();
-    f_RefInterneAm = referenceInterne();
-    f_RefInterneDr = referenceInterne();
-    f_RefInterneEc = referenceInterne();
+    f_RefInterneAm = internalReference();
+    f_RefInterneDr = internalReference();
+    f_RefInterneEc = internalReference();
     f_incidence = angle();
-    f_RefSupport = referenceInterne();
+    f_RefSupport = internalReference();
     f_ForestayTopAngle = angle();
     f_ForestayTopTwist = angle();
     f_ForestayBottomAngle = angle();
@@ -178,10 +178,10 @@ void DecalerAncragesGuindant(const t_vect3& p_T, const t_vect3& p_D, const t_vec
 }
 
 void CalculerAncragesAmureDrisse(const t_vect3& p_A, const t_vect3& p_H, const t_vect3& p_E,
-                                 const t_vect3& p_X, const t_ptri_ancrages& p_param, t_vect3& pv_ancrageAmure,
-                                 t_vect3& pv_ancrageDrisse, t_vect3& pv_dirGuindant,
-                                 t_vect3& pv_amureAvantDecalage, t_vect3& pv_drisseAvantDecalage,
-                                 t_vect3& pv_drisse2) {
+                                 const t_vect3& p_X, const t_ptri_ancrages& p_param,
+                                 t_vect3& pv_tackAnchorage, t_vect3& pv_halyardAnchorage,
+                                 t_vect3& pv_dirGuindant, t_vect3& pv_tackBeforeOffset,
+                                 t_vect3& pv_halyardBeforeOffset, t_vect3& pv_halyard2) {
     if (!p_param.f_ForSymmetricalSails) {
         const t_vect3 u = Unit(vecteur_3d(p_A, p_H));
         t_vect3 T = somme_3d(p_A, multiplier_3d(u, p_param.f_marge_Amure));
@@ -193,12 +193,12 @@ void CalculerAncragesAmureDrisse(const t_vect3& p_A, const t_vect3& p_H, const t
         const t_vect3 m = Unit(produit_vectoriel_3d(w, Unit(vecteur_3d(p_H, p_E))));
         D = Rot(D, m, p_H, p_param.f_ForestayTopAngle);
         D = Rot(D, w, p_H, p_param.f_ForestayTopTwist);
-        pv_amureAvantDecalage = T;
-        pv_drisseAvantDecalage = D;
+        pv_tackBeforeOffset = T;
+        pv_halyardBeforeOffset = D;
         DecalerAncragesGuindant(T, D, p_E, p_X, p_param, T, D);
-        pv_ancrageAmure = T;
-        pv_ancrageDrisse = D;
-        pv_drisse2 = D;
+        pv_tackAnchorage = T;
+        pv_halyardAnchorage = D;
+        pv_halyard2 = D;
         pv_dirGuindant = u;
         return;
     }
@@ -218,12 +218,12 @@ void CalculerAncragesAmureDrisse(const t_vect3& p_A, const t_vect3& p_H, const t
         *P = Rot(*P, f, p_H, p_param.f_ForestayTopAngle);
         *P = Rot(*P, k, p_H, p_param.f_ForestayTopTwist);
     }
-    pv_ancrageAmure = T;
-    pv_ancrageDrisse = D;
+    pv_tackAnchorage = T;
+    pv_halyardAnchorage = D;
     pv_dirGuindant = v;
-    pv_amureAvantDecalage = T;
-    pv_drisseAvantDecalage = D;
-    pv_drisse2 = D2;
+    pv_tackBeforeOffset = T;
+    pv_halyardBeforeOffset = D;
+    pv_halyard2 = D2;
 }
 
 t_vect3 CalculerAncrageEcoute(const t_vect3& p_A, const t_vect3& p_H, const t_vect3& p_C, const t_vect3& p_S,
@@ -249,7 +249,7 @@ void Segment(t_polygone_3d& p_poly, const t_vect3& P1, const t_vect3& P2) {
     p_poly.ajouter(P2);
 }
 
-bool Fini(const t_vect3& v) {
+bool Finite(const t_vect3& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
@@ -276,33 +276,33 @@ void CalculerPolyRail(t_polygone_3d& p_poly, const t_param_ancrage_induit& p_par
                 Segment(p_poly, P1, P2);
                 return;
             }
-            t_vect3 centre{}, normale{};
-            float rayon = 0.0f;
-            bool echec = false;
-            cercle_3_points_3d(P1, Pi, P2, centre, rayon, normale, echec);
-            if (echec || !Fini(centre) || !Fini(normale)) {
+            t_vect3 centre{}, normal{};
+            float ray = 0.0f;
+            bool fail = false;
+            cercle_3_points_3d(P1, Pi, P2, centre, ray, normal, fail);
+            if (fail || !Finite(centre) || !Finite(normal)) {
                 Segment(p_poly, P1, P2);
                 return;
             }
-            const std::unique_ptr<t_polygone_3d> arc = CalcPolyArc3D(centre, P1, P2, normale);
+            const std::unique_ptr<t_polygone_3d> arc = CalcPolyArc3D(centre, P1, P2, normal);
             p_poly.transfererFrom(*arc);
             return;
         }
         default: {
-            const t_vect3 corde = vecteur_3d(P1, P2);
-            const float L = norme_3d(corde);
+            const t_vect3 chord = vecteur_3d(P1, P2);
+            const float L = norme_3d(chord);
             const t_vect3 d = vecteur_3d(P1, Pi);
-            t_vect3 u = produit_vectoriel_3d(produit_vectoriel_3d(corde, d), corde);
+            t_vect3 u = produit_vectoriel_3d(produit_vectoriel_3d(chord, d), chord);
             if (!(norme_3d(u) > 1e-10f) || !(L > 1e-10f)) {
                 Segment(p_poly, P1, P2);
                 return;
             }
             normaliser_3d(u);
-            const t_vect3 c = multiplier_3d(corde, 1.0f / L);
-            t_courbe_parabolik courbe(P1, P2, multiplier_3d(u, L));
+            const t_vect3 c = multiplier_3d(chord, 1.0f / L);
+            t_courbe_parabolik curve(P1, P2, multiplier_3d(u, L));
             const float position = std::clamp(produit_scalaire_3d(c, d) / L, 0.0f, 1.0f);
-            courbe.set_point_controle_adim(1, {position, produit_scalaire_3d(u, d) / L});
-            p_poly.transfererFrom(courbe.Polygone3d());
+            curve.set_point_controle_adim(1, {position, produit_scalaire_3d(u, d) / L});
+            p_poly.transfererFrom(curve.Polygone3d());
             return;
         }
     }

@@ -82,10 +82,10 @@ void DecalerAncragesGuindant(const t_vect3& p_T, const t_vect3& p_D, const t_vec
 // margins along the luff, forestay rotations, then (ordinary sails) the slide
 // offset.
 void CalculerAncragesAmureDrisse(const t_vect3& p_A, const t_vect3& p_H, const t_vect3& p_E,
-                                 const t_vect3& p_X, const t_ptri_ancrages& p_param, t_vect3& pv_ancrageAmure,
-                                 t_vect3& pv_ancrageDrisse, t_vect3& pv_dirGuindant,
-                                 t_vect3& pv_amureAvantDecalage, t_vect3& pv_drisseAvantDecalage,
-                                 t_vect3& pv_drisse2);
+                                 const t_vect3& p_X, const t_ptri_ancrages& p_param,
+                                 t_vect3& pv_tackAnchorage, t_vect3& pv_halyardAnchorage,
+                                 t_vect3& pv_dirGuindant, t_vect3& pv_tackBeforeOffset,
+                                 t_vect3& pv_halyardBeforeOffset, t_vect3& pv_halyard2);
 
 // The clew anchorage from tack A, head H, clew C, the luff S to F and its
 // direction u.

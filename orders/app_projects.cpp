@@ -65,8 +65,8 @@ void t_AppQuestion::TransfererFrom(const t_AppQuestion& p_source) {
 
 t_AppReponse* t_AppQuestion::GetReponseQuestion(const t_AppReponseList* p_appReponseList) const {
     if (p_appReponseList == nullptr) return nullptr;
-    for (const auto& reponse : *p_appReponseList)
-        if (reponse->AppQuestion() == this) return reponse.get();
+    for (const auto& answer : *p_appReponseList)
+        if (answer->AppQuestion() == this) return answer.get();
     return nullptr;
 }
 
@@ -181,9 +181,9 @@ void t_AppReponse::TransfererFrom(const t_AppReponse& p_source, const t_AppFormL
 void t_AppReponseList::TransfererFrom(const t_AppReponseList& p_source, const t_AppFormList* p_formList) {
     if (&p_source == this) return;
     vider();
-    for (const auto& reponse : p_source) {
+    for (const auto& answer : p_source) {
         auto copy = std::make_unique<t_AppReponse>();
-        copy->TransfererFrom(*reponse, p_formList);
+        copy->TransfererFrom(*answer, p_formList);
         Add(std::move(copy));
     }
 }

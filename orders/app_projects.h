@@ -190,10 +190,10 @@ private:
 class t_AppReponseList : public tv::AppOwningList<t_AppReponse> {
 public:
     t_AppReponse* GetReponse(int p_index) const { return Get(p_index); }
-    std::unique_ptr<t_AppReponse> SetReponse(int p_index, std::unique_ptr<t_AppReponse> p_reponse) {
-        return Set(p_index, std::move(p_reponse));
+    std::unique_ptr<t_AppReponse> SetReponse(int p_index, std::unique_ptr<t_AppReponse> p_answer) {
+        return Set(p_index, std::move(p_answer));
     }
-    int ajouterReponse(std::unique_ptr<t_AppReponse> p_reponse) { return Add(std::move(p_reponse)); }
+    int ajouterReponse(std::unique_ptr<t_AppReponse> p_answer) { return Add(std::move(p_answer)); }
     void supprimerReponse(int p_index) { Remove(p_index); }
     // Copies of the source's answers, linked into p_formList (see t_AppReponse::TransfererFrom).
     void TransfererFrom(const t_AppReponseList& p_source, const t_AppFormList* p_formList);

@@ -228,6 +228,6 @@ void t_BoatGenOD::SaveInfoComplementaires(std::vector<std::string>& p_dest) cons
     p_dest.push_back("Commentaire : " + f_COMMENT);
 }
 
-void t_BoatGenOD::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
-    tv::AppendCommentLines(f_COMMENT, p_lignes);
+void t_BoatGenOD::AjouteAuCommentaire(const std::vector<std::string>& p_lines) {
+    tv::AppendCommentLines(f_COMMENT, p_lines);
 }

@@ -41,7 +41,7 @@ public:
     tv::SheetValue GetExcelVarsPriseCotesValue(int p_indexVar) const override;
     void FillWithAppProject(const t_AppProject& p_AppProject, const t_AppForm* p_AppForm,
                             const t_AppForm* p_AppForm2) override;
-    void AjouteAuCommentaire(const std::vector<std::string>& p_lignes) override;
+    void AjouteAuCommentaire(const std::vector<std::string>& p_lines) override;
 
     // Every field back to its reset value; the spreader values are kept.
     void ResetBoatValues();

@@ -155,7 +155,7 @@ private:
     bool BuildSailDES(std::string_view p_ident, std::vector<std::string>& p_lines,
                       std::string& p_failure) const;
     // The clew (and its margin) for a car displaced by x along the track.
-    t_vect3 PlacerPointEcoute(float x, float& pv_margeEcoute) const;
+    t_vect3 PlacerPointEcoute(float x, float& pv_sheetMargin) const;
     float DistanceEcouteAuPoint(float x) const;
     float DistanceEcouteAuGuidant(float x) const;
     // The barber ring hung from the car at position p_carPos (ring method != 0).

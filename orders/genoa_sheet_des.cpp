@@ -167,7 +167,7 @@ t_vect3 t_GeQuendalOD::RingFromCar(float p_carPos, float p_L, float p_V, float p
     return somme_3d(car, hang);
 }
 
-t_vect3 t_GeQuendalOD::PlacerPointEcoute(float x, float& pv_margeEcoute) const {
+t_vect3 t_GeQuendalOD::PlacerPointEcoute(float x, float& pv_sheetMargin) const {
     const t_vect3& M = f_AncRailAv;
     const t_vect3& P = f_AncRailArr;
     // The car stands x beyond the measured car position, the same shift the
@@ -221,18 +221,18 @@ t_vect3 t_GeQuendalOD::PlacerPointEcoute(float x, float& pv_margeEcoute) const {
     }
     param.f_marge_Ecoute = static_cast<float>(height / sinAlpha);
     clew = clewFor(param);
-    pv_margeEcoute = param.f_marge_Ecoute;
+    pv_sheetMargin = param.f_marge_Ecoute;
     return clew;
 }
 
 float t_GeQuendalOD::DistanceEcouteAuPoint(float x) const {
-    float marge = 0.0f;
-    return distance_3d(PlacerPointEcoute(x, marge), f_dichoP1);
+    float margin = 0.0f;
+    return distance_3d(PlacerPointEcoute(x, margin), f_dichoP1);
 }
 
 float t_GeQuendalOD::DistanceEcouteAuGuidant(float x) const {
-    float marge = 0.0f;
-    const t_vect3 v = vecteur_3d(f_dichoP1, PlacerPointEcoute(x, marge));
+    float margin = 0.0f;
+    const t_vect3 v = vecteur_3d(f_dichoP1, PlacerPointEcoute(x, margin));
     return norme_3d(produit_vectoriel_3d(v, f_dichoNorm1)) / std::max(norme_3d(f_dichoNorm1), 1e-30f);
 }
 
@@ -521,15 +521,15 @@ bool t_GeQuendalOD::BuildBoatDES(std::string_view p_ident, std::vector<std::stri
         f_dichoP1 = mode == 3 ? V3(tackPt) : V3(D);
         f_dichoNorm1 = V3(u);
         bool echec = false;
-        std::int32_t nbIter = 0;
+        std::int32_t iterCount = 0;
         if (mode == 2) {
             x = resoudre_par_dichotomie([this](float v) { return DistanceEcouteAuGuidant(v); }, f_B_ClewDefLP,
-                                        0.0001f, 0.0f, 0.5f, 200, false, true, echec, nbIter, nullptr, false,
-                                        false);
+                                        0.0001f, 0.0f, 0.5f, 200, false, true, echec, iterCount, nullptr,
+                                        false, false);
         } else {
             x = resoudre_par_dichotomie([this](float v) { return DistanceEcouteAuPoint(v); }, f_B_ClewDefFoot,
-                                        0.0001f, 0.0f, 0.5f, 200, false, true, echec, nbIter, nullptr, false,
-                                        false);
+                                        0.0001f, 0.0f, 0.5f, 200, false, true, echec, iterCount, nullptr,
+                                        false, false);
         }
         f_ClewSolveFailed = echec;
         clew = PlacerPointEcoute(x, clewMargin);

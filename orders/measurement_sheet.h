@@ -198,7 +198,7 @@ public:
     tv::Lifetime f_lifetime;
 
 protected:
-    explicit t_PriseCotesOD(std::string p_typeVoile) : f_typeVoile(std::move(p_typeVoile)) {}
+    explicit t_PriseCotesOD(std::string p_sailType) : f_typeVoile(std::move(p_sailType)) {}
     // A new, reset sheet of the same class (GetCopie fills it).
     virtual std::unique_ptr<t_PriseCotesOD> CreateSameClass() const = 0;
     // The base fields back to their state at creation (sail type and

@@ -11,8 +11,8 @@ void AppendCommentLines(std::string& comment, const std::vector<std::string>& li
     }
 }
 
-void SailSheet::AjouteAuCommentaire(const std::vector<std::string>& p_lignes) {
-    AppendCommentLines(f_COMMENT, p_lignes);
+void SailSheet::AjouteAuCommentaire(const std::vector<std::string>& p_lines) {
+    AppendCommentLines(f_COMMENT, p_lines);
 }
 
 void SailSheet::SaveToNodeXML(pugi::xml_node p_Node) const {

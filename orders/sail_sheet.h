@@ -22,7 +22,7 @@ public:
     bool getIsBoatMeasurement() const override { return f_ISBOATMEASUREMENT == 1; }
     // Each line appended to the comment, CR LF before it when the comment is
     // not empty.
-    void AjouteAuCommentaire(const std::vector<std::string>& p_lignes) override;
+    void AjouteAuCommentaire(const std::vector<std::string>& p_lines) override;
     // Clears the element, then the five leading keys, the sheet's own keys
     // and the sail spec values.
     void SaveToNodeXML(pugi::xml_node p_Node) const override;

@@ -45,9 +45,9 @@ t_SailSpec* t_ListeSailSpec::GetSailSpec(int p_indice) const {
     return f_items[static_cast<std::size_t>(p_indice)].spec;
 }
 
-t_SailSpec* t_ListeSailSpec::TrouverSailSpec(std::string_view p_typeVoile) const {
+t_SailSpec* t_ListeSailSpec::TrouverSailSpec(std::string_view p_sailType) const {
     for (const Entry& entry : f_items)
-        if (entry.spec != nullptr && entry.spec->f_typeVoile == p_typeVoile) return entry.spec;
+        if (entry.spec != nullptr && entry.spec->f_typeVoile == p_sailType) return entry.spec;
     return nullptr;
 }
 

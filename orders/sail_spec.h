@@ -20,7 +20,7 @@ struct t_SailSpecParam {
 class t_SailSpec {
 public:
     t_SailSpec() = default;
-    explicit t_SailSpec(std::string p_typeVoile) : f_typeVoile(std::move(p_typeVoile)) {}
+    explicit t_SailSpec(std::string p_sailType) : f_typeVoile(std::move(p_sailType)) {}
     t_SailSpec(const t_SailSpec&) = delete;
     t_SailSpec& operator=(const t_SailSpec&) = delete;
 
@@ -45,7 +45,7 @@ class t_ListeSailSpec {
 public:
     // An owning list frees its sail specs in Clear; a list that does
     // not own them only drops its references.
-    explicit t_ListeSailSpec(bool p_possedeElements = true) : f_possedeElements(p_possedeElements) {}
+    explicit t_ListeSailSpec(bool p_hasElements = true) : f_possedeElements(p_hasElements) {}
     ~t_ListeSailSpec() { Clear(); }
     t_ListeSailSpec(const t_ListeSailSpec&) = delete;
     t_ListeSailSpec& operator=(const t_ListeSailSpec&) = delete;
@@ -59,7 +59,7 @@ public:
     // Item i; EListError outside the list.
     t_SailSpec* GetSailSpec(int p_indice) const;
     // The first sail spec whose sail type equals the text exactly; null when none.
-    t_SailSpec* TrouverSailSpec(std::string_view p_typeVoile) const;
+    t_SailSpec* TrouverSailSpec(std::string_view p_sailType) const;
 
     // Drops every sail spec (freeing those the list owns) and puts the
     // defaults back to "none".

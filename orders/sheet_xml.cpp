@@ -2,9 +2,9 @@
 
 #include "foundation/number_text.h"
 
-pugi::xml_node AjouterNoeudInfo(pugi::xml_node p_element, std::string_view p_cle) {
+pugi::xml_node AjouterNoeudInfo(pugi::xml_node p_element, std::string_view p_key) {
     pugi::xml_node info = p_element.append_child("info");
-    info.append_attribute("name").set_value(std::string(p_cle).c_str());
+    info.append_attribute("name").set_value(std::string(p_key).c_str());
     return info;
 }
 

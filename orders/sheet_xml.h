@@ -12,7 +12,7 @@
 
 // Appends an "info" child whose "name" is the key and returns it; the caller
 // adds "data".
-pugi::xml_node AjouterNoeudInfo(pugi::xml_node p_element, std::string_view p_cle);
+pugi::xml_node AjouterNoeudInfo(pugi::xml_node p_element, std::string_view p_key);
 
 namespace tv {
 

@@ -144,13 +144,22 @@ ContextMenuState BuildContextMenu(const t_TWVProject& p_study, std::int32_t p_se
     }
 
     menu.popup = !(profiles == 0 && p_selectedProfile < 0 && p_tag1 < 0);
+    FillProfileHeightMenu(menu, p_study, p_selectedProfile, pv_proposals, p_source);
+    return menu;
+}
 
-    // The profile part.
+void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_study, std::int32_t p_selectedProfile,
+                           HeightProposals& pv_proposals, const ProposalSource& p_source) {
+    auto item = [&pv_menu](ContextItem id) -> ContextMenuEntry& {
+        return pv_menu.items[static_cast<std::size_t>(id)];
+    };
+    pv_menu.proposals.clear();
+    const t_outilMesure* profile = p_study.f_liste_profil.get_outilMesure(p_selectedProfile);
     if (profile == nullptr) {
         item(ContextItem::NotAStripe).visible = false;
         item(ContextItem::TwistRef).visible = false;
         item(ContextItem::ExportCurveToDXF).visible = false;
-        return menu;
+        return;
     }
     const bool isReference = p_study.f_indexProfileTwistRef == p_selectedProfile;
     item(ContextItem::TwistRef).visible = true;
@@ -172,10 +181,9 @@ ContextMenuState BuildContextMenu(const t_TWVProject& p_study, std::int32_t p_se
         e.caption = name.empty() ? PercentText(h) + "%" : name;
         e.checked = std::fabs(profile->f_hauteur - h) < 1e-4f;
         e.tag = static_cast<int>(i) + 1;
-        menu.proposals.push_back(e);
+        pv_menu.proposals.push_back(e);
     }
     item(ContextItem::ExportCurveToDXF).visible = true;
-    return menu;
 }
 
 void ApplyHeightProposal(t_outilMesure& p_profile, const HeightProposals& p_proposals, int p_tag) {
@@ -211,10 +219,6 @@ bool ApplyTwistRef(t_TWVProject& p_study, std::int32_t p_profile, const std::str
     p_study.f_indexProfileTwistRef = p_profile;
     p_study.f_twistRefDeg = *v;
     return true;
-}
-
-void RenameTool(t_outilMesure& p_tool, const std::string& p_answer) {
-    p_tool.f_NomOutil = p_answer;
 }
 
 }  // namespace tv

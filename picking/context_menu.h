@@ -96,6 +96,13 @@ ContextMenuState BuildContextMenu(const t_TWVProject& p_study, std::int32_t p_se
                                   std::int32_t p_tag1, std::int32_t p_tag2, HeightProposals& pv_proposals,
                                   const ProposalSource& p_source);
 
+// The profile part of the menu, as BuildContextMenu leaves it: without a
+// selected profile "Not a stripe", "TwistRef" and "Export curve to DXF" are
+// hidden; with one they are shown with their checks and captions, the
+// proposals are refilled and one proposal item is made for each.
+void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_study, std::int32_t p_selectedProfile,
+                           HeightProposals& pv_proposals, const ProposalSource& p_source);
+
 // A proposal item was chosen: the profile's height, and its name when the
 // proposal has one.
 void ApplyHeightProposal(t_outilMesure& p_profile, const HeightProposals& p_proposals, int p_tag);
@@ -112,8 +119,5 @@ bool ApplyTwistRef(t_TWVProject& p_study, std::int32_t p_profile, const std::str
 
 // "Not a stripe": the height that makes a profile no stripe.
 inline constexpr float kNotAStripeHeight = -0.5f;
-
-// A rename answer: the profile's or tool's name (empty: the automatic name).
-void RenameTool(t_outilMesure& p_tool, const std::string& p_answer);
 
 }  // namespace tv

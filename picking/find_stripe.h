@@ -48,6 +48,7 @@ t_outilMesure* GetSelectedProfile(const t_outilMesureList& p_profiles, std::int3
 // Its control polygon, or null.
 t_polygone_2d* GetSelectedProfilePoly(const t_outilMesureList& p_profiles, std::int32_t p_index);
 
-// Image of the "Stripes order (in the image)" submenu: 18 while "White above,
-// black under" is checked, 17 otherwise.
+// Image of the "Stripes order (in the image)" submenu that the window's
+// UpdateStripeOrderIcon sets: 18 while "White above, black under" is
+// checked, 17 otherwise.
 int StripeOrderIconIndex(bool p_whiteAboveBlackUnder);

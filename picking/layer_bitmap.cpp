@@ -72,10 +72,10 @@ void t_LayerBitmapList::vider() {
     while (!f_layers.empty()) f_layers.pop_back();
 }
 
-void t_LayerBitmapList::Echanger(t_LayerBitmapList& p_autre) noexcept {
-    std::swap(f_layers, p_autre.f_layers);
-    std::swap(f_loadBitmap, p_autre.f_loadBitmap);
-    std::swap(f_photoFolder, p_autre.f_photoFolder);
+void t_LayerBitmapList::Swap(t_LayerBitmapList& p_other) noexcept {
+    std::swap(f_layers, p_other.f_layers);
+    std::swap(f_loadBitmap, p_other.f_loadBitmap);
+    std::swap(f_photoFolder, p_other.f_photoFolder);
 }
 
 void t_LayerBitmapList::TransfererFrom(const t_LayerBitmapList& p_source) {
@@ -84,9 +84,9 @@ void t_LayerBitmapList::TransfererFrom(const t_LayerBitmapList& p_source) {
     std::vector<std::unique_ptr<t_LayerBitmap>> layers;
     layers.reserve(p_source.f_layers.size());
     for (const auto& layer : p_source.f_layers) {
-        auto copie = std::make_unique<t_LayerBitmap>(layer->f_loadBitmap);
-        copie->TransfererFrom(*layer);
-        layers.push_back(std::move(copie));
+        auto copy = std::make_unique<t_LayerBitmap>(layer->f_loadBitmap);
+        copy->TransfererFrom(*layer);
+        layers.push_back(std::move(copy));
     }
     f_layers = std::move(layers);
     f_loadBitmap = p_source.f_loadBitmap;

@@ -78,10 +78,10 @@ public:
                             const std::string& p_version, const std::filesystem::path& p_photoFolder = {});
     // `p_pictures` shares the pictures among the layers of one list (one of
     // the layer's own when null).
-    void loadFromStringList(tv::StudyLineCursor& p_lignes, const std::filesystem::path& p_photoFolder,
+    void loadFromStringList(tv::StudyLineCursor& p_lines, const std::filesystem::path& p_photoFolder,
                             tv::LayerPictureCache* p_pictures = nullptr);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
-    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
 
     // Master alpha written for the layer: its picture's, 255 without one.
     std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : 255; }
@@ -111,7 +111,7 @@ public:
     // index outside the list does nothing.
     void Deplacer(std::int32_t p_from, std::int32_t p_to);
     void vider();
-    void Echanger(t_LayerBitmapList& p_autre) noexcept;
+    void Swap(t_LayerBitmapList& p_other) noexcept;
     // Becomes an exact copy of the source: its own copy of each layer.
     void TransfererFrom(const t_LayerBitmapList& p_source);
 
@@ -119,9 +119,9 @@ public:
 
     void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                             const std::string& p_version);
-    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void loadFromStringList(tv::StudyLineCursor& p_lines);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
-    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
 
 private:
     std::vector<std::unique_ptr<t_LayerBitmap>> f_layers;

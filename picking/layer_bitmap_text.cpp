@@ -47,23 +47,23 @@ Bitmap32 LayerPictureCache::Oriented(const std::filesystem::path& file, int orie
 
 }  // namespace tv
 
-void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
+void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lines,
                                        const std::filesystem::path& p_photoFolder,
                                        tv::LayerPictureCache* p_pictures) {
     tv::LayerPictureCache ownPictures;
     tv::LayerPictureCache& pictures = p_pictures ? *p_pictures : ownPictures;
     f_filename.clear();
     f_orientation = 1;
-    p_lignes.SkipKey();  // "#Bitmap Layer"
-    p_lignes.SkipKey();  // "#Path"
-    f_filename = p_lignes.Text();
-    p_lignes.SkipKey();  // "#Angle"
-    f_angle = p_lignes.RealE6();
-    p_lignes.SkipKey();  // "#Translation"
-    f_translation[0] = p_lignes.RealE6();
-    f_translation[1] = p_lignes.RealE6();
-    p_lignes.SkipKey();  // "#Scale"
-    f_scaleX = p_lignes.RealE6();
+    p_lines.SkipKey();  // "#Bitmap Layer"
+    p_lines.SkipKey();  // "#Path"
+    f_filename = p_lines.Text();
+    p_lines.SkipKey();  // "#Angle"
+    f_angle = p_lines.RealE6();
+    p_lines.SkipKey();  // "#Translation"
+    f_translation[0] = p_lines.RealE6();
+    f_translation[1] = p_lines.RealE6();
+    p_lines.SkipKey();  // "#Scale"
+    f_scaleX = p_lines.RealE6();
     f_scaleY = f_scaleX;
 
     const std::filesystem::path fichier = tv::FindLayerFile(f_filename, p_photoFolder);
@@ -74,18 +74,18 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
         f_Bitmap32.reset();
     }
 
-    p_lignes.SkipKey();  // "#Alpha"
-    const std::int64_t alpha = std::clamp<std::int64_t>(p_lignes.Int64(), 0, 255);
+    p_lines.SkipKey();  // "#Alpha"
+    const std::int64_t alpha = std::clamp<std::int64_t>(p_lines.Int64(), 0, 255);
     if (f_Bitmap32) f_Bitmap32->SetMasterAlpha(static_cast<std::uint8_t>(alpha));
     f_Fixed = true;
 
-    if (p_lignes.Since("16092012")) {
-        p_lignes.SkipKey();  // "#Bitmap orientation"
-        f_orientation = p_lignes.Int32();
+    if (p_lines.Since("16092012")) {
+        p_lines.SkipKey();  // "#Bitmap orientation"
+        f_orientation = p_lines.Int32();
     }
-    if (tv::CarriesScaleY(p_lignes.Version())) {
-        p_lignes.SkipKey();  // "#ScaleY"
-        f_scaleY = p_lignes.RealE6();
+    if (tv::CarriesScaleY(p_lines.Version())) {
+        p_lines.SkipKey();  // "#ScaleY"
+        f_scaleY = p_lines.RealE6();
     }
 
     if (f_orientation < 0 && !fichier.empty() && IsJPEGFileName(f_filename))
@@ -102,73 +102,73 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lignes,
 void t_LayerBitmap::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                        const std::string& p_version,
                                        const std::filesystem::path& p_photoFolder) {
-    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    tv::StudyLineCursor textLines(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
-        loadFromStringList(lignes, p_photoFolder);
+        loadFromStringList(textLines, p_photoFolder);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
     }
-    p_pos = static_cast<std::int32_t>(lignes.Position());
+    p_pos = static_cast<std::int32_t>(textLines.Position());
 }
 
 void t_LayerBitmap::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
-void t_LayerBitmap::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
-    p_lignes.Line("#Bitmap Layer");
-    p_lignes.Line("#Path");
-    p_lignes.TextLine(f_filename);
-    p_lignes.Line("#Angle");
-    p_lignes.RealE6Line(f_angle);
-    p_lignes.Line("#Translation");
-    p_lignes.RealE6Line(f_translation[0]);
-    p_lignes.RealE6Line(f_translation[1]);
-    p_lignes.Line("#Scale");
-    p_lignes.RealE6Line(f_scaleX);
-    p_lignes.Line("#Alpha");
-    p_lignes.IntegerLine(AlphaEcrit());
+void t_LayerBitmap::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
+    p_lines.Line("#Bitmap Layer");
+    p_lines.Line("#Path");
+    p_lines.TextLine(f_filename);
+    p_lines.Line("#Angle");
+    p_lines.RealE6Line(f_angle);
+    p_lines.Line("#Translation");
+    p_lines.RealE6Line(f_translation[0]);
+    p_lines.RealE6Line(f_translation[1]);
+    p_lines.Line("#Scale");
+    p_lines.RealE6Line(f_scaleX);
+    p_lines.Line("#Alpha");
+    p_lines.IntegerLine(AlphaEcrit());
     if (est_version_posterieure("16092012", p_version)) {
-        p_lignes.Line("#Bitmap orientation");
-        p_lignes.IntegerLine(f_orientation);
+        p_lines.Line("#Bitmap orientation");
+        p_lines.IntegerLine(f_orientation);
     }
     if (tv::CarriesScaleY(p_version)) {
-        p_lignes.Line("#ScaleY");
-        p_lignes.RealE6Line(f_scaleY);
+        p_lines.Line("#ScaleY");
+        p_lines.RealE6Line(f_scaleY);
     }
 }
 
-void t_LayerBitmapList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
+void t_LayerBitmapList::loadFromStringList(tv::StudyLineCursor& p_lines) {
     vider();
-    p_lignes.SkipKey();  // "#Bitmap Layer List"
-    p_lignes.SkipKey();  // "#Nb Layers"
-    const std::int32_t n = p_lignes.Int32();
+    p_lines.SkipKey();  // "#Bitmap Layer List"
+    p_lines.SkipKey();  // "#Nb Layers"
+    const std::int32_t n = p_lines.Int32();
     tv::LayerPictureCache pictures;
     // The count never runs past the lines: each layer takes at least one.
-    for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
+    for (std::int32_t i = 0; i < n && !p_lines.AtEnd(); ++i) {
         t_LayerBitmap& layer = ajouter(std::make_unique<t_LayerBitmap>(f_loadBitmap));
-        layer.loadFromStringList(p_lignes, f_photoFolder, &pictures);
+        layer.loadFromStringList(p_lines, f_photoFolder, &pictures);
     }
 }
 
 void t_LayerBitmapList::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                            const std::string& p_version) {
-    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+    tv::StudyLineCursor textLines(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
-        loadFromStringList(lignes);
+        loadFromStringList(textLines);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
     }
-    p_pos = static_cast<std::int32_t>(lignes.Position());
+    p_pos = static_cast<std::int32_t>(textLines.Position());
 }
 
 void t_LayerBitmapList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
-void t_LayerBitmapList::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
-    p_lignes.Line("#Bitmap Layer List");
-    p_lignes.Line("#Nb Layers");
-    p_lignes.IntegerLine(Count());
-    for (const auto& layer : f_layers) layer->SaveToLines(p_lignes, p_version);
+void t_LayerBitmapList::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
+    p_lines.Line("#Bitmap Layer List");
+    p_lines.Line("#Nb Layers");
+    p_lines.IntegerLine(Count());
+    for (const auto& layer : f_layers) layer->SaveToLines(p_lines, p_version);
 }

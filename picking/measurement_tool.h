@@ -87,7 +87,7 @@ public:
 
     // The 2D analysis of either kind (the 3D branch of profiles lives with the
     // 3D settings).
-    void MajOutils(const t_AnalyseOutilEntrees& p_entrees);
+    void MajOutils(const t_AnalyseOutilEntrees& p_entries);
 
     std::string GetNomOutil(bool p_profile, std::int32_t p_idOutil) const;
     std::string GetNomExport(std::int32_t p_index) const;
@@ -96,7 +96,7 @@ public:
     void SetSplineMode(std::int32_t p_splineMode);
     void TransfererFrom(const t_outilMesure& p_source);
     void AjouterValeur(const std::string& p_nom, const std::string& p_unit, float p_valeur, bool p_ok,
-                       const std::string& p_nomExport, float p_target, bool p_targetOk);
+                       const std::string& p_exportName, float p_target, bool p_targetOk);
     void ViderValeurs();
 
     // The tool block of the study file. Reading stops silently at the end of
@@ -104,9 +104,9 @@ public:
     // value line that does not parse.
     void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                             const std::string& p_version);
-    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void loadFromStringList(tv::StudyLineCursor& p_lines);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
-    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
     // Which of the tool block's later sections a version tag holds (for the
     // block's reader and writer).
     struct Sections;
@@ -116,10 +116,10 @@ private:
     // The tool block read into a tool that holds nothing yet. The sections
     // are found at the first tool of a list that asks for them and kept for
     // the others: the file's tag is the same for all.
-    void LireBloc(tv::StudyLineCursor& p_lignes, std::optional<Sections>& pv_sections);
-    // TransfererFrom; p_neuf tells that this tool was just constructed, so
+    void LireBloc(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections);
+    // TransfererFrom; p_new tells that this tool was just constructed, so
     // that lists the source leaves empty need no copy.
-    void Copier(const t_outilMesure& p_source, bool p_neuf);
+    void Copier(const t_outilMesure& p_source, bool p_new);
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
-    void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entrees, std::vector<std::string>& pv_exports);
+    void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entries, std::vector<std::string>& pv_exports);
 };

@@ -35,10 +35,10 @@ void t_outilMesureList::TransfererFrom(const t_outilMesureList& p_source) {
     if (&p_source == this) return;
     vider();
     f_outils.reserve(p_source.f_outils.size());
-    for (const auto& outil : p_source.f_outils) {
-        auto copie = std::make_unique<t_outilMesure>();
-        copie->Copier(*outil, true);
-        f_outils.push_back(std::move(copie));
+    for (const auto& tool : p_source.f_outils) {
+        auto copy = std::make_unique<t_outilMesure>();
+        copy->Copier(*tool, true);
+        f_outils.push_back(std::move(copy));
     }
     f_couleurOutilMesure = p_source.f_couleurOutilMesure;
     f_couleurProfileNonSelectionneSansNom = p_source.f_couleurProfileNonSelectionneSansNom;
@@ -82,15 +82,15 @@ std::int32_t t_outilMesureList::MoveOutilInList(bool p_MoveUp, std::int32_t p_in
     return p_index + 1;
 }
 
-void t_outilMesureList::Echanger(t_outilMesureList& p_autre) noexcept {
-    std::swap(f_outils, p_autre.f_outils);
-    std::swap(f_couleurOutilMesure, p_autre.f_couleurOutilMesure);
-    std::swap(f_couleurProfileNonSelectionneSansNom, p_autre.f_couleurProfileNonSelectionneSansNom);
-    std::swap(f_couleurProfileNonSelectionneAvecNom, p_autre.f_couleurProfileNonSelectionneAvecNom);
+void t_outilMesureList::Swap(t_outilMesureList& p_other) noexcept {
+    std::swap(f_outils, p_other.f_outils);
+    std::swap(f_couleurOutilMesure, p_other.f_couleurOutilMesure);
+    std::swap(f_couleurProfileNonSelectionneSansNom, p_other.f_couleurProfileNonSelectionneSansNom);
+    std::swap(f_couleurProfileNonSelectionneAvecNom, p_other.f_couleurProfileNonSelectionneAvecNom);
     std::swap(f_couleurProfileNonSelectionneAvecErreurAutoTilt,
-              p_autre.f_couleurProfileNonSelectionneAvecErreurAutoTilt);
+              p_other.f_couleurProfileNonSelectionneAvecErreurAutoTilt);
     std::swap(f_couleurProfileSelectionneAvecErreurAutoTilt,
-              p_autre.f_couleurProfileSelectionneAvecErreurAutoTilt);
-    std::swap(f_couleurProfileSelectionneStd, p_autre.f_couleurProfileSelectionneStd);
-    std::swap(f_labelBackgroundTransparent, p_autre.f_labelBackgroundTransparent);
+              p_other.f_couleurProfileSelectionneAvecErreurAutoTilt);
+    std::swap(f_couleurProfileSelectionneStd, p_other.f_couleurProfileSelectionneStd);
+    std::swap(f_labelBackgroundTransparent, p_other.f_labelBackgroundTransparent);
 }

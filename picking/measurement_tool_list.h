@@ -41,14 +41,14 @@ public:
     void trierProfilesBottomToTop();
     // Returns the tool's new index (p_index when nothing moved).
     std::int32_t MoveOutilInList(bool p_MoveUp, std::int32_t p_index);
-    void Echanger(t_outilMesureList& p_autre) noexcept;
+    void Swap(t_outilMesureList& p_other) noexcept;
 
     // The tool list block of the study file (same rules as the tool block).
     void loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                             const std::string& p_version);
-    void loadFromStringList(tv::StudyLineCursor& p_lignes);
+    void loadFromStringList(tv::StudyLineCursor& p_lines);
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
-    void SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const;
+    void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
 
 private:
     std::vector<std::unique_ptr<t_outilMesure>> f_outils;

@@ -15,62 +15,62 @@
 
 namespace {
 
-// A key line (p_cle as the writer puts it), a count line, then x and y of
+// A key line (p_key as the writer puts it), a count line, then x and y of
 // each point. Points read before the lines end stay in the polygon.
 template <std::size_t N>
-void ReadPolygonFromLines(tv::StudyLineCursor& p_lignes, const char (&p_cle)[N], t_polygone_2d& pv_poly) {
-    p_lignes.SkipKey(p_cle);
-    const std::int64_t n = p_lignes.Int64();
+void ReadPolygonFromLines(tv::StudyLineCursor& p_lines, const char (&p_key)[N], t_polygone_2d& pv_poly) {
+    p_lines.SkipKey(p_key);
+    const std::int64_t n = p_lines.Int64();
     // Room made once for the points the lines can still hold (two lines
     // each), up to a bound: a damaged count, negative ones included, never
     // reserves more than that.
     constexpr std::int64_t kMaxReserved = 1 << 16;
     const auto left =
-        static_cast<std::int64_t>(std::min<std::size_t>(p_lignes.LinesLeftAtMost() / 2, kMaxReserved));
+        static_cast<std::int64_t>(std::min<std::size_t>(p_lines.LinesLeftAtMost() / 2, kMaxReserved));
     if (n > 0) pv_poly.reserver(static_cast<std::int32_t>(std::min(n, left)));
     // The points written plainly are taken in runs; a point any of whose
     // lines is written otherwise is read line by line.
     constexpr std::int64_t kRun = 64;
     t_vect2 run[kRun];
     std::int64_t i = 0;
-    while (i < n && !p_lignes.AtEnd()) {
+    while (i < n && !p_lines.AtEnd()) {
         const std::size_t wanted = static_cast<std::size_t>(std::min(n - i, kRun));
-        const std::size_t taken = p_lignes.RealE6Points(run, wanted);
+        const std::size_t taken = p_lines.RealE6Points(run, wanted);
         pv_poly.AjouterPoints(run, taken);
         i += static_cast<std::int64_t>(taken);
-        if (taken == wanted || p_lignes.AtEnd()) continue;
-        const float x = p_lignes.RealE6();
-        const float y = p_lignes.RealE6();
+        if (taken == wanted || p_lines.AtEnd()) continue;
+        const float x = p_lines.RealE6();
+        const float y = p_lines.RealE6();
         pv_poly.Ajouter({x, y});
         ++i;
     }
 }
 
-void WritePolygonToLines(tv::StudyLineSink& p_lignes, const char* p_cle, const t_polygone_2d& p_poly) {
-    p_lignes.Line(p_cle);
-    p_lignes.IntegerLine(p_poly.Count());
+void WritePolygonToLines(tv::StudyLineSink& p_lines, const char* p_key, const t_polygone_2d& p_poly) {
+    p_lines.Line(p_key);
+    p_lines.IntegerLine(p_poly.Count());
     for (const t_vect2& p : p_poly.points()) {
-        p_lignes.RealE6Line(p[0]);
-        p_lignes.RealE6Line(p[1]);
+        p_lines.RealE6Line(p[0]);
+        p_lines.RealE6Line(p[1]);
     }
 }
 
 // A colour as the platform's colour integer holds it: red in the low byte.
-t_coulRGB CouleurDepuisEntier(std::int32_t p_couleur) {
+t_coulRGB ColourFromInteger(std::int32_t p_couleur) {
     const auto c = static_cast<std::uint32_t>(p_couleur);
     return CreerCoulRGB(static_cast<std::uint8_t>(c & 0xFF), static_cast<std::uint8_t>((c >> 8) & 0xFF),
                         static_cast<std::uint8_t>((c >> 16) & 0xFF));
 }
 
 template <class F>
-void LirePosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
-                  F&& p_lire) {
-    tv::StudyLineCursor lignes(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
+void ReadPosition(const t_liste_lignes& p_stringlist, std::int32_t& p_pos, const std::string& p_version,
+                  F&& p_read) {
+    tv::StudyLineCursor textLines(p_stringlist, static_cast<std::size_t>(std::max(p_pos, 0)), p_version);
     try {
-        p_lire(lignes);
+        p_read(textLines);
     } catch (const tv::StudyLineCursor::EndOfLines&) {
     }
-    p_pos = static_cast<std::int32_t>(lignes.Position());
+    p_pos = static_cast<std::int32_t>(textLines.Position());
 }
 
 }  // namespace
@@ -89,20 +89,20 @@ struct t_outilMesure::Sections {
           splineMode(est_version_posterieure("22052019", p_version)),
           tilt(est_version_posterieure("30092019", p_version)) {}
     // For the reader: the tag the lines carry, as the cursor compares it.
-    explicit Sections(const tv::StudyLineCursor& p_lignes)
-        : nom(p_lignes.Since("01032009")),
-          perp(p_lignes.Since("28042009")),
-          bluePtOnRef(p_lignes.Since("06052009")),
-          refLength(p_lignes.Since("14052009")),
-          exportedValues(p_lignes.Since("06052009")),
-          exportName(p_lignes.Since("11052009")),
-          splineMode(p_lignes.Since("22052019")),
-          tilt(p_lignes.Since("30092019")) {}
+    explicit Sections(const tv::StudyLineCursor& p_lines)
+        : nom(p_lines.Since("01032009")),
+          perp(p_lines.Since("28042009")),
+          bluePtOnRef(p_lines.Since("06052009")),
+          refLength(p_lines.Since("14052009")),
+          exportedValues(p_lines.Since("06052009")),
+          exportName(p_lines.Since("11052009")),
+          splineMode(p_lines.Since("22052019")),
+          tilt(p_lines.Since("30092019")) {}
 
     bool nom, perp, bluePtOnRef, refLength, exportedValues, exportName, splineMode, tilt;
 };
 
-void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
+void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lines) {
     f_PolyRef.vider();
     f_PolyMesure.vider();
     f_poly.vider();
@@ -111,216 +111,215 @@ void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lignes) {
     f_splineMode = 0;
     ViderValeurs();
     std::optional<Sections> sections;
-    LireBloc(p_lignes, sections);
+    LireBloc(p_lines, sections);
 }
 
-void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lignes, std::optional<Sections>& pv_sections) {
-    p_lignes.SkipKey("#ProfilTool");  // or "#MesureTool": the type comes from "#type"
+void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections) {
+    p_lines.SkipKey("#ProfilTool");  // or "#MesureTool": the type comes from "#type"
     // Found where the first section is asked for: a tag the cursor cannot
     // read raises there, after the tool's first line, as each test would.
-    if (!pv_sections) pv_sections.emplace(p_lignes);
-    const Sections& depuis = *pv_sections;
-    if (depuis.nom) {
-        p_lignes.SkipKey("#Nom tool");
-        f_NomOutil = p_lignes.Text();
+    if (!pv_sections) pv_sections.emplace(p_lines);
+    const Sections& from = *pv_sections;
+    if (from.nom) {
+        p_lines.SkipKey("#Nom tool");
+        f_NomOutil = p_lines.Text();
     }
-    p_lignes.SkipKey("#type");
-    f_typeOutil = p_lignes.Int32();
+    p_lines.SkipKey("#type");
+    f_typeOutil = p_lines.Int32();
     if (f_typeOutil == type_mesureur) {
-        ReadPolygonFromLines(p_lignes, "#PolyRef", f_PolyRef);
-        ReadPolygonFromLines(p_lignes, "#PolyMesure", f_PolyMesure);
-        if (depuis.perp) {
-            p_lignes.SkipKey("#Perp");
-            f_Perpendicular = p_lignes.IsOne();
+        ReadPolygonFromLines(p_lines, "#PolyRef", f_PolyRef);
+        ReadPolygonFromLines(p_lines, "#PolyMesure", f_PolyMesure);
+        if (from.perp) {
+            p_lines.SkipKey("#Perp");
+            f_Perpendicular = p_lines.IsOne();
         }
         f_bluePtOnRef = false;
-        if (depuis.bluePtOnRef) {
-            p_lignes.SkipKey("#BluePtOnRef");
-            f_bluePtOnRef = p_lignes.IsOne();
+        if (from.bluePtOnRef) {
+            p_lines.SkipKey("#BluePtOnRef");
+            f_bluePtOnRef = p_lines.IsOne();
         }
         f_RefLength = 1.0f;
-        if (depuis.refLength) {
-            p_lignes.SkipKey("#RefLength");
-            f_RefLength = p_lignes.RealE6();
+        if (from.refLength) {
+            p_lines.SkipKey("#RefLength");
+            f_RefLength = p_lines.RealE6();
         }
     } else if (f_typeOutil == type_profil) {
-        ReadPolygonFromLines(p_lignes, "#Poly", f_poly);
-        p_lignes.SkipKey("#hauteur");
-        f_hauteur = p_lignes.RealE6();
+        ReadPolygonFromLines(p_lines, "#Poly", f_poly);
+        p_lines.SkipKey("#hauteur");
+        f_hauteur = p_lines.RealE6();
     }
-    if (depuis.exportedValues) {
-        p_lignes.SkipKey("#ExportedValues");
-        const std::int32_t n = p_lignes.Int32();
-        for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
-            const std::string nom = p_lignes.Text();
-            const float valeur = p_lignes.RealE6();
-            const std::string unite = p_lignes.Text();
-            const bool ok = p_lignes.IsOne();
-            const std::string nomExport = depuis.exportName ? p_lignes.Text() : std::string();
-            AjouterValeur(nom, unite, valeur, ok, nomExport, 0.0f, false);
+    if (from.exportedValues) {
+        p_lines.SkipKey("#ExportedValues");
+        const std::int32_t n = p_lines.Int32();
+        for (std::int32_t i = 0; i < n && !p_lines.AtEnd(); ++i) {
+            const std::string nom = p_lines.Text();
+            const float valeur = p_lines.RealE6();
+            const std::string unite = p_lines.Text();
+            const bool ok = p_lines.IsOne();
+            const std::string exportLabel = from.exportName ? p_lines.Text() : std::string();
+            AjouterValeur(nom, unite, valeur, ok, exportLabel, 0.0f, false);
         }
     }
-    if (depuis.splineMode) {
-        p_lignes.SkipKey("#splinemode");
-        f_splineMode = p_lignes.Int32();
+    if (from.splineMode) {
+        p_lines.SkipKey("#splinemode");
+        f_splineMode = p_lines.Int32();
     }
-    if (depuis.tilt) {
-        p_lignes.SkipKey("#tiltRd");
-        f_tiltRd = p_lignes.RealE6();
-        p_lignes.SkipKey("#auto-tilt");
-        f_autoCalcTilt = p_lignes.Int64() != 0;
+    if (from.tilt) {
+        p_lines.SkipKey("#tiltRd");
+        f_tiltRd = p_lines.RealE6();
+        p_lines.SkipKey("#auto-tilt");
+        f_autoCalcTilt = p_lines.Int64() != 0;
     }
 }
 
 void t_outilMesure::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                        const std::string& p_version) {
-    LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
+    ReadPosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
 }
 
 namespace {
 
 using ToolSections = t_outilMesure::Sections;
 
-void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_depuis,
-                      tv::StudyLineSink& p_lignes) {
-    p_lignes.Line(p_outil.f_typeOutil != t_outilMesure::type_mesureur ? "#ProfilTool" : "#MesureTool");
-    if (p_depuis.nom) {
-        p_lignes.Line("#Nom tool");
-        p_lignes.TextLine(p_outil.f_NomOutil);
+void WriteToolToLines(const t_outilMesure& p_outil, const ToolSections& p_from, tv::StudyLineSink& p_lines) {
+    p_lines.Line(p_outil.f_typeOutil != t_outilMesure::type_mesureur ? "#ProfilTool" : "#MesureTool");
+    if (p_from.nom) {
+        p_lines.Line("#Nom tool");
+        p_lines.TextLine(p_outil.f_NomOutil);
     }
-    p_lignes.Line("#type");
-    p_lignes.IntegerLine(p_outil.f_typeOutil);
+    p_lines.Line("#type");
+    p_lines.IntegerLine(p_outil.f_typeOutil);
     if (p_outil.f_typeOutil == t_outilMesure::type_mesureur) {
-        WritePolygonToLines(p_lignes, "#PolyRef", p_outil.f_PolyRef);
-        WritePolygonToLines(p_lignes, "#PolyMesure", p_outil.f_PolyMesure);
-        if (p_depuis.perp) {
-            p_lignes.Line("#Perp");
-            p_lignes.Line(tv::FlagB10(p_outil.f_Perpendicular));
+        WritePolygonToLines(p_lines, "#PolyRef", p_outil.f_PolyRef);
+        WritePolygonToLines(p_lines, "#PolyMesure", p_outil.f_PolyMesure);
+        if (p_from.perp) {
+            p_lines.Line("#Perp");
+            p_lines.Line(tv::FlagB10(p_outil.f_Perpendicular));
         }
-        if (p_depuis.bluePtOnRef) {
-            p_lignes.Line("#BluePtOnRef");
-            p_lignes.Line(tv::FlagB10(p_outil.f_bluePtOnRef));
+        if (p_from.bluePtOnRef) {
+            p_lines.Line("#BluePtOnRef");
+            p_lines.Line(tv::FlagB10(p_outil.f_bluePtOnRef));
         }
-        if (p_depuis.refLength) {
-            p_lignes.Line("#RefLength");
-            p_lignes.RealE6Line(p_outil.f_RefLength);
+        if (p_from.refLength) {
+            p_lines.Line("#RefLength");
+            p_lines.RealE6Line(p_outil.f_RefLength);
         }
     } else if (p_outil.f_typeOutil == t_outilMesure::type_profil) {
-        WritePolygonToLines(p_lignes, "#Poly", p_outil.f_poly);
-        p_lignes.Line("#hauteur");
-        p_lignes.RealE6Line(p_outil.f_hauteur);
+        WritePolygonToLines(p_lines, "#Poly", p_outil.f_poly);
+        p_lines.Line("#hauteur");
+        p_lines.RealE6Line(p_outil.f_hauteur);
     }
-    if (p_depuis.exportedValues) {
+    if (p_from.exportedValues) {
         const std::size_t n = std::min(
             {p_outil.f_listeNomValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeurs.Count()),
              p_outil.f_listeUnitValeurs.size(), static_cast<std::size_t>(p_outil.f_listeValeursOk.Count()),
              p_outil.f_listeNomExport.size()});
-        p_lignes.Line("#ExportedValues");
-        p_lignes.IntegerLine(n);
+        p_lines.Line("#ExportedValues");
+        p_lines.IntegerLine(n);
         for (std::size_t i = 0; i < n; ++i) {
             const int k = static_cast<int>(i);
-            p_lignes.TextLine(p_outil.f_listeNomValeurs[i]);
-            p_lignes.RealE6Line(p_outil.f_listeValeurs[k]);
-            p_lignes.TextLine(p_outil.f_listeUnitValeurs[i]);
-            p_lignes.Line(tv::FlagB10(p_outil.f_listeValeursOk[k]));
+            p_lines.TextLine(p_outil.f_listeNomValeurs[i]);
+            p_lines.RealE6Line(p_outil.f_listeValeurs[k]);
+            p_lines.TextLine(p_outil.f_listeUnitValeurs[i]);
+            p_lines.Line(tv::FlagB10(p_outil.f_listeValeursOk[k]));
             // The group has the export name line exactly when the reader of
             // that version takes one.
-            if (p_depuis.exportName) p_lignes.TextLine(p_outil.f_listeNomExport[i]);
+            if (p_from.exportName) p_lines.TextLine(p_outil.f_listeNomExport[i]);
         }
     }
-    if (p_depuis.splineMode) {
-        p_lignes.Line("#splinemode");
-        p_lignes.IntegerLine(p_outil.f_splineMode);
+    if (p_from.splineMode) {
+        p_lines.Line("#splinemode");
+        p_lines.IntegerLine(p_outil.f_splineMode);
     }
-    if (p_depuis.tilt) {
-        p_lignes.Line("#tiltRd");
-        p_lignes.RealE6Line(p_outil.f_tiltRd);
-        p_lignes.Line("#auto-tilt");
-        p_lignes.Line(tv::FlagB10(p_outil.f_autoCalcTilt));
+    if (p_from.tilt) {
+        p_lines.Line("#tiltRd");
+        p_lines.RealE6Line(p_outil.f_tiltRd);
+        p_lines.Line("#auto-tilt");
+        p_lines.Line(tv::FlagB10(p_outil.f_autoCalcTilt));
     }
 }
 
 }  // namespace
 
 void t_outilMesure::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
-void t_outilMesure::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
-    WriteToolToLines(*this, ToolSections(p_version), p_lignes);
+void t_outilMesure::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
+    WriteToolToLines(*this, ToolSections(p_version), p_lines);
 }
 
-void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lignes) {
+void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lines) {
     vider();
-    p_lignes.SkipKey();  // "#Tools List"
-    p_lignes.SkipKey();  // "#Nb Tools"
-    const std::int32_t n = p_lignes.Int32();
+    p_lines.SkipKey();  // "#Tools List"
+    p_lines.SkipKey();  // "#Nb Tools"
+    const std::int32_t n = p_lines.Int32();
     // Room made once for the tools the lines can still hold (three lines at
     // least each), up to a bound, as for a polygon's points.
     constexpr std::size_t kMaxReserved = 1 << 20;
     if (n > 0)
         f_outils.reserve(
-            std::min({static_cast<std::size_t>(n), p_lignes.LinesLeftAtMost() / 3, kMaxReserved}));
+            std::min({static_cast<std::size_t>(n), p_lines.LinesLeftAtMost() / 3, kMaxReserved}));
     std::optional<t_outilMesure::Sections> sections;
-    for (std::int32_t i = 0; i < n && !p_lignes.AtEnd(); ++i) {
-        auto outil = std::make_unique<t_outilMesure>();
+    for (std::int32_t i = 0; i < n && !p_lines.AtEnd(); ++i) {
+        auto tool = std::make_unique<t_outilMesure>();
         try {
-            outil->LireBloc(p_lignes, sections);
+            tool->LireBloc(p_lines, sections);
         } catch (const tv::StudyLineCursor::EndOfLines&) {
-            ajouter(std::move(outil));  // what was read of it stays
+            ajouter(std::move(tool));  // what was read of it stays
             throw;
         }
-        ajouter(std::move(outil));
+        ajouter(std::move(tool));
     }
-    if (p_lignes.Since("03102019")) {
-        t_coulRGB* const couleurs[] = {&f_couleurOutilMesure,
-                                       &f_couleurProfileNonSelectionneSansNom,
-                                       &f_couleurProfileNonSelectionneAvecNom,
-                                       &f_couleurProfileNonSelectionneAvecErreurAutoTilt,
-                                       &f_couleurProfileSelectionneAvecErreurAutoTilt,
-                                       &f_couleurProfileSelectionneStd};
-        for (t_coulRGB* couleur : couleurs) {
-            p_lignes.SkipKey();  // "#Color1" .. "#Color6"
-            *couleur = CouleurDepuisEntier(p_lignes.Int32());
+    if (p_lines.Since("03102019")) {
+        t_coulRGB* const colours[] = {&f_couleurOutilMesure,
+                                      &f_couleurProfileNonSelectionneSansNom,
+                                      &f_couleurProfileNonSelectionneAvecNom,
+                                      &f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+                                      &f_couleurProfileSelectionneAvecErreurAutoTilt,
+                                      &f_couleurProfileSelectionneStd};
+        for (t_coulRGB* couleur : colours) {
+            p_lines.SkipKey();  // "#Color1" .. "#Color6"
+            *couleur = ColourFromInteger(p_lines.Int32());
         }
     }
-    if (p_lignes.Since("04102019")) {
-        p_lignes.SkipKey();  // "#LabelBackgroundTransparent"
-        f_labelBackgroundTransparent = texte_vers_booleen(p_lignes.Text(), f_labelBackgroundTransparent);
+    if (p_lines.Since("04102019")) {
+        p_lines.SkipKey();  // "#LabelBackgroundTransparent"
+        f_labelBackgroundTransparent = texte_vers_booleen(p_lines.Text(), f_labelBackgroundTransparent);
     }
 }
 
 void t_outilMesureList::loadFromStringList(const t_liste_lignes& p_stringlist, std::int32_t& p_pos,
                                            const std::string& p_version) {
-    LirePosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
+    ReadPosition(p_stringlist, p_pos, p_version, [this](tv::StudyLineCursor& l) { loadFromStringList(l); });
 }
 
 void t_outilMesureList::SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const {
-    tv::StudyLineList lignes(p_stringlist);
-    SaveToLines(lignes, p_version);
+    tv::StudyLineList textLines(p_stringlist);
+    SaveToLines(textLines, p_version);
 }
 
-void t_outilMesureList::SaveToLines(tv::StudyLineSink& p_lignes, const std::string& p_version) const {
-    p_lignes.Line("#Tools List");
-    p_lignes.Line("#Nb Tools");
-    p_lignes.IntegerLine(Count());
+void t_outilMesureList::SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const {
+    p_lines.Line("#Tools List");
+    p_lines.Line("#Nb Tools");
+    p_lines.IntegerLine(Count());
     const ToolSections sections(p_version);
-    for (const auto& outil : f_outils) WriteToolToLines(*outil, sections, p_lignes);
+    for (const auto& tool : f_outils) WriteToolToLines(*tool, sections, p_lines);
     if (est_version_posterieure("03102019", p_version)) {
-        const t_coulRGB couleurs[] = {f_couleurOutilMesure,
-                                      f_couleurProfileNonSelectionneSansNom,
-                                      f_couleurProfileNonSelectionneAvecNom,
-                                      f_couleurProfileNonSelectionneAvecErreurAutoTilt,
-                                      f_couleurProfileSelectionneAvecErreurAutoTilt,
-                                      f_couleurProfileSelectionneStd};
+        const t_coulRGB colours[] = {f_couleurOutilMesure,
+                                     f_couleurProfileNonSelectionneSansNom,
+                                     f_couleurProfileNonSelectionneAvecNom,
+                                     f_couleurProfileNonSelectionneAvecErreurAutoTilt,
+                                     f_couleurProfileSelectionneAvecErreurAutoTilt,
+                                     f_couleurProfileSelectionneStd};
         for (int i = 0; i < 6; ++i) {
-            p_lignes.Line("#Color" + std::to_string(i + 1));
-            p_lignes.IntegerLine(coulRGB_vers_tcolor(couleurs[i]));
+            p_lines.Line("#Color" + std::to_string(i + 1));
+            p_lines.IntegerLine(coulRGB_vers_tcolor(colours[i]));
         }
     }
     if (est_version_posterieure("04102019", p_version)) {
-        p_lignes.Line("#LabelBackgroundTransparent");
-        p_lignes.Line(tv::FlagB10(f_labelBackgroundTransparent));
+        p_lines.Line("#LabelBackgroundTransparent");
+        p_lines.Line(tv::FlagB10(f_labelBackgroundTransparent));
     }
 }

@@ -46,12 +46,12 @@ t_vect3 PlaceLuffPoints(t_TWPicking3DSettings& S, float tm, float hm) {
 }
 
 // The last profile named `name` (without case) whose height passes `test`.
-const t_outilMesure* LastNamedProfile(const t_outilMesureList* profils, const char* name,
+const t_outilMesure* LastNamedProfile(const t_outilMesureList* profileList, const char* name,
                                       bool (*test)(float)) {
     const t_outilMesure* found = nullptr;
-    if (!profils) return found;
-    for (std::int32_t i = 0; i < profils->Count(); ++i) {
-        const t_outilMesure* p = (*profils)[i];
+    if (!profileList) return found;
+    for (std::int32_t i = 0; i < profileList->Count(); ++i) {
+        const t_outilMesure* p = (*profileList)[i];
         if (test(p->f_hauteur) && tv::SameTextIgnoringCase(p->f_NomOutil, name)) found = p;
     }
     return found;
@@ -69,8 +69,8 @@ std::optional<float> HeadAnchorLuffHeight(float p_anchorDistance, float p_tackMa
 
 }  // namespace tv
 
-t_vect2 GetTwistRefDirection(const t_outilMesureList* p_profils, std::int32_t p_indexProfileTwistRef) {
-    const t_outilMesure* ref = p_profils ? (*p_profils)[p_indexProfileTwistRef] : nullptr;
+t_vect2 GetTwistRefDirection(const t_outilMesureList* p_profiles, std::int32_t p_indexProfileTwistRef) {
+    const t_outilMesure* ref = p_profiles ? (*p_profiles)[p_indexProfileTwistRef] : nullptr;
     if (!ref || ref->f_poly.Count() < 2) return {1.0f, 0.0f};
     return vecteur_2d(ref->f_poly.premier(), ref->f_poly.dernier());
 }
@@ -84,7 +84,7 @@ float GetDefaultTiltRd(const std::string& p_text) {
 bool Prepare3DGeometry(t_TWPicking3DSettings* p_settings, const t_SailConfigLibrary* p_SailConfigLibrary,
                        std::int32_t p_idCamera, const std::optional<std::string>& p_cameraCaption,
                        const std::string& p_SailCategory, const std::string& p_SailID,
-                       const t_outilMesureList* p_profils, const tv::CameraModel& p_camera,
+                       const t_outilMesureList* p_profiles, const tv::CameraModel& p_camera,
                        std::vector<std::string>& pv_status) {
     if (!p_settings) return false;
     t_TWPicking3DSettings& S = *p_settings;
@@ -134,9 +134,9 @@ bool Prepare3DGeometry(t_TWPicking3DSettings* p_settings, const t_SailConfigLibr
     if (!p_camera.valid) return true;
 
     const t_outilMesure* headAnc =
-        LastNamedProfile(p_profils, "HeadAnc", [](float h) { return h > 0.9999f; });
+        LastNamedProfile(p_profiles, "HeadAnc", [](float h) { return h > 0.9999f; });
     const t_outilMesure* head =
-        LastNamedProfile(p_profils, "Head", [](float h) { return std::fabs(h - 1.0f) < 1e-4f; });
+        LastNamedProfile(p_profiles, "Head", [](float h) { return std::fabs(h - 1.0f) < 1e-4f; });
 
     if (headAnc && headAnc->f_poly.Count() >= 1) {
         t_vect3 I{};
@@ -173,14 +173,14 @@ bool Prepare3DGeometry(t_TWPicking3DSettings* p_settings, const t_SailConfigLibr
 tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs& p_inputs,
                                                t_SagMeasurements& pv_sags) {
     tv::MeasurementUpdateReport report;
-    t_AnalyseOutilEntrees entrees;
-    entrees.dirTwistRef = GetTwistRefDirection(p_inputs.profils, p_inputs.indexProfileTwistRef);
-    entrees.twistRefValueDeg = p_inputs.twistRefDeg;
-    entrees.isStarboardTack = p_inputs.starboardTack;
-    entrees.isViewPointFromDeck = p_inputs.viewPointFromDeck;
+    t_AnalyseOutilEntrees entries;
+    entries.dirTwistRef = GetTwistRefDirection(p_inputs.profileList, p_inputs.indexProfileTwistRef);
+    entries.twistRefValueDeg = p_inputs.twistRefDeg;
+    entries.isStarboardTack = p_inputs.starboardTack;
+    entries.isViewPointFromDeck = p_inputs.viewPointFromDeck;
 
-    if (p_inputs.outils)
-        for (std::int32_t i = 0; i < p_inputs.outils->Count(); ++i) (*p_inputs.outils)[i]->MajOutils(entrees);
+    if (p_inputs.tools)
+        for (std::int32_t i = 0; i < p_inputs.tools->Count(); ++i) (*p_inputs.tools)[i]->MajOutils(entries);
 
     // The camera is computed once here and shared by the preparation and by
     // every profile's rebuild and tilt solve.
@@ -201,24 +201,24 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
     }
     const bool prepared =
         settings && Prepare3DGeometry(settings, p_inputs.library, p_inputs.idCamera, p_inputs.cameraCaption,
-                                      p_inputs.sailCategory, p_inputs.sailID, p_inputs.profils, report.camera,
-                                      report.status);
+                                      p_inputs.sailCategory, p_inputs.sailID, p_inputs.profileList,
+                                      report.camera, report.status);
     report.measured3D = prepared && report.camera.valid;
 
-    t_Analyse3DEntrees entrees3D;
+    t_Analyse3DEntrees entries3D;
     if (report.measured3D) {
-        entrees3D.settings = settings;
-        entrees3D.library = p_inputs.library;
-        entrees3D.idCamera = p_inputs.idCamera;
-        entrees3D.profilesMode = p_inputs.profilesMode;
-        entrees3D.sailCategory = p_inputs.sailCategory;
-        entrees3D.sailID = p_inputs.sailID;
-        entrees3D.camera = &report.camera;
+        entries3D.settings = settings;
+        entries3D.library = p_inputs.library;
+        entries3D.idCamera = p_inputs.idCamera;
+        entries3D.profilesMode = p_inputs.profilesMode;
+        entries3D.sailCategory = p_inputs.sailCategory;
+        entries3D.sailID = p_inputs.sailID;
+        entries3D.camera = &report.camera;
     }
-    if (p_inputs.profils)
-        for (std::int32_t i = 0; i < p_inputs.profils->Count(); ++i) {
-            t_outilMesure& profile = *(*p_inputs.profils)[i];
-            MajOutils(profile, entrees, entrees3D);
+    if (p_inputs.profileList)
+        for (std::int32_t i = 0; i < p_inputs.profileList->Count(); ++i) {
+            t_outilMesure& profile = *(*p_inputs.profileList)[i];
+            MajOutils(profile, entries, entries3D);
             if (report.measured3D && profile.f_autoCalcTilt && profile.f_autoCalcTiltError)
                 report.status.push_back("The tilt of stripe \"" + profile.f_NomOutil +
                                         "\" was not solved: no tilt gives it the sails file's length; it "
@@ -226,7 +226,7 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
         }
 
     static const t_outilMesureList noProfiles;
-    ComputeSagMeasurements(p_inputs.profils ? *p_inputs.profils : noProfiles,
+    ComputeSagMeasurements(p_inputs.profileList ? *p_inputs.profileList : noProfiles,
                            report.measured3D ? settings : nullptr, p_inputs.library, p_inputs.sailCategory,
                            p_inputs.sailID, p_inputs.removeTackMarginForLuffSag, p_inputs.starboardTack,
                            pv_sags);

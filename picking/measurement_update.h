@@ -22,8 +22,8 @@ namespace tv {
 
 struct MeasurementUpdateInputs {
     // The study: its measurers, its profiles and the twist reference.
-    t_outilMesureList* outils = nullptr;
-    t_outilMesureList* profils = nullptr;
+    t_outilMesureList* tools = nullptr;
+    t_outilMesureList* profileList = nullptr;
     std::int32_t indexProfileTwistRef = -1;
     float twistRefDeg = 0.0f;
 
@@ -72,12 +72,12 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
 bool Prepare3DGeometry(t_TWPicking3DSettings* p_settings, const t_SailConfigLibrary* p_SailConfigLibrary,
                        std::int32_t p_idCamera, const std::optional<std::string>& p_cameraCaption,
                        const std::string& p_SailCategory, const std::string& p_SailID,
-                       const t_outilMesureList* p_profils, const tv::CameraModel& p_camera,
+                       const t_outilMesureList* p_profiles, const tv::CameraModel& p_camera,
                        std::vector<std::string>& pv_status);
 
 // The chord of the twist reference profile (first to last control point),
 // or (1, 0) when the index designates no profile with two points.
-t_vect2 GetTwistRefDirection(const t_outilMesureList* p_profils, std::int32_t p_indexProfileTwistRef);
+t_vect2 GetTwistRefDirection(const t_outilMesureList* p_profiles, std::int32_t p_indexProfileTwistRef);
 
 // The default tilt typed in degrees, in radians; empty or not a number gives 0.
 float GetDefaultTiltRd(const std::string& p_text);

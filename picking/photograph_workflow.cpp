@@ -202,7 +202,7 @@ public:
             }
             doc_.studyFileBase = WithoutExtension(*chosen);
         }
-        StudyToPanel(false);
+        ProjectToInterface(false);
         outcome.changed = true;
         outcome.autoscale = true;
     }
@@ -309,7 +309,7 @@ public:
 
     void LoadDataFilesCommand() {
         std::string comment;
-        LoadDataFiles(comment);
+        Load3DSettingsAndDataFiles(comment);
         if (!comment.empty()) {
             doc_.Study().f_Comments = SplitCommentLines(comment);
             panel_.comments = comment;
@@ -398,7 +398,7 @@ private:
                     if (read.error == kStudyErrorTooOld) doc_.refusedStudyFile = studyFile.string();
                     // Nothing of the file is kept: the cleared study takes
                     // what the data files give a photograph without one.
-                    LoadDataFiles(comment);
+                    Load3DSettingsAndDataFiles(comment);
                 } else if (read.endedEarly) {
                     Say(StudyEndedEarlyMessage(studyFile, doc_.Study().f_liste_profil.Count()));
                     ApplyDataFilesBeyond(read.lastPartRead);
@@ -418,7 +418,7 @@ private:
                     }
                 }
                 if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
-                StudyToPanel(false);
+                ProjectToInterface(false);
             } else {
                 bool clear = doc_.Study().IsEmpty();
                 if (!clear)
@@ -430,10 +430,10 @@ private:
                 }
                 if (!p_fromClipboard) {
                     comment.clear();
-                    LoadDataFiles(comment);
+                    Load3DSettingsAndDataFiles(comment);
                 }
                 if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
-                StudyToPanel(true);
+                ProjectToInterface(true);
             }
         }
         const fs::path folder = p_fromClipboard ? fs::path() : fs::path(p_filename).parent_path();
@@ -475,13 +475,13 @@ private:
             panel_.sailsFile = FileExists(sails.string()) ? sails.string() : std::string();
         }
         panel_.csvFile = FindSituationCSVFile(folder.string());
-        LoadDataFiles(pv_comment);
+        Load3DSettingsAndDataFiles(pv_comment);
     }
 
     // The boat and sails files of the panel's rows and the situation files
     // beside the photograph: the camera named in its file name, the mast
     // rotation, the tack, the global parameters' values and the comment.
-    void LoadDataFiles(std::string& pv_comment) {
+    void Load3DSettingsAndDataFiles(std::string& pv_comment) {
         pv_comment.clear();
         if (const std::optional<int> camera = CameraFromPhotographName(doc_.f_imageFileName))
             SetCamera(*camera);
@@ -513,7 +513,7 @@ private:
         study.f_GlobalParameters = parameters.names;
         study.f_GlobalParametersValues = parameters.values;
 
-        FillSailCategories();
+        FillSailCategoryCombo();
         try {
             if (quiet && sailsFile.empty()) {
                 doc_.f_SailConfigLibrary->vider();
@@ -523,7 +523,7 @@ private:
         } catch (const std::exception& e) {
             Say(e.what());
         }
-        FillSailIDs();
+        FillSailIDCombo();
         pv_comment = files.comment;
         if (!pv_comment.empty()) ShowComments(pv_comment);
     }
@@ -561,10 +561,10 @@ private:
 
     // The study's choices into the panel: all of them, or only its comments.
     // The study's export and parameter names join the global lists.
-    void StudyToPanel(bool p_onlyComments) {
+    void ProjectToInterface(bool p_onlyComments) {
         t_TWVProject& study = doc_.Study();
         if (!p_onlyComments) {
-            MergeExportNames(study, doc_.f_listeGlobaleNomsExport, true);
+            MergeProjectExportNames(study, doc_.f_listeGlobaleNomsExport);
             MergeProjectParameters();
             SetTack(study.f_Tack == 0);
             SetViewPoint(study.f_ViewPointMode == 0);
@@ -576,7 +576,7 @@ private:
                                      ? std::string()
                                      : formater_reel(tiltDeg, 2, true, 0, 0.0f, 0.0f, false, false);
             panel_.sailCategory = ChosenAmong(panel_.sailCategories, study.f_SailCategory);
-            FillSailIDs();
+            FillSailIDCombo();
             panel_.sailID = ChosenAmong(panel_.sailIDs, study.f_SailID);
         }
         std::string comments;
@@ -588,12 +588,12 @@ private:
         panel_.comments = comments;
     }
 
-    void FillSailCategories() {
+    void FillSailCategoryCombo() {
         panel_.sailCategories = doc_.f_TWPicking3DSettings->f_listeSailCat;
         panel_.sailCategory = ChosenAmong(panel_.sailCategories, panel_.sailCategory);
     }
 
-    void FillSailIDs() {
+    void FillSailIDCombo() {
         panel_.sailIDs = SailIDsOfCategory(*doc_.f_SailConfigLibrary, panel_.sailCategory);
         panel_.sailID = ChosenAmong(panel_.sailIDs, panel_.sailID);
     }

@@ -94,7 +94,7 @@ void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::s
     pv_headMargin = (*p_SailConfigLibrary)[i].f_Measurements_HeadMargin;
 }
 
-void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPicking3DSettings* p_settings,
+void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicking3DSettings* p_settings,
                             const t_SailConfigLibrary* p_SailConfigLibrary,
                             const std::string& /*p_SailCategory*/, const std::string& p_SailID,
                             bool p_removeTackMarginForLuffSag, bool p_starboardTack,
@@ -115,12 +115,12 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPickin
     // The profiles from the lowest up (equal heights keep their order); the
     // profiles themselves are only read.
     std::vector<std::int32_t> order;
-    for (std::int32_t i = 0; i < p_profils.Count(); ++i) order.push_back(i);
-    std::stable_sort(order.begin(), order.end(), [&p_profils](std::int32_t a, std::int32_t b) {
-        return p_profils[a]->f_hauteur < p_profils[b]->f_hauteur;
+    for (std::int32_t i = 0; i < p_profiles.Count(); ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [&p_profiles](std::int32_t a, std::int32_t b) {
+        return p_profiles[a]->f_hauteur < p_profiles[b]->f_hauteur;
     });
     std::vector<const t_outilMesure*> L2;
-    for (const std::int32_t i : order) L2.push_back(p_profils[i]);
+    for (const std::int32_t i : order) L2.push_back(p_profiles[i]);
     if (L2.size() <= 2 || !(L2.back()->f_hauteur > 0.9999f)) return;
 
     // Stripes that should have counted but have no 3D stripe.

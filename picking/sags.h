@@ -58,7 +58,7 @@ void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::s
 // stripes the luff, forestay or head point rests on has no 3D stripe (its
 // rays missed its plane, or it has no points), the sags are computed without
 // it but left not ok, with the reason.
-void ComputeSagMeasurements(const t_outilMesureList& p_profils, const t_TWPicking3DSettings* p_settings,
+void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicking3DSettings* p_settings,
                             const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailCategory,
                             const std::string& p_SailID, bool p_removeTackMarginForLuffSag,
                             bool p_starboardTack, t_SagMeasurements& pv_sags);

@@ -11,7 +11,7 @@ SituationFileEditor::SituationFileEditor(std::string jsonPath, t_TWVSituation& s
     newSail_.TransfererFrom(newSail);
 }
 
-void SituationFileEditor::Reload() {
+void SituationFileEditor::LoadJSONFile() {
     fileProblem_.clear();
     readChanges_.clear();
     try {
@@ -27,7 +27,7 @@ void SituationFileEditor::Reload() {
 void SituationFileEditor::Prepare(const SailLibraryLists& library, const std::string& currentSailID,
                                   const std::string& currentSailCat, const std::string& comment,
                                   const SailIdPicker& picker) {
-    Reload();
+    LoadJSONFile();
     situation_.f_Comment = comment;
     CompleteSmartBattenSailIDs(situation_, library, currentSailID, currentSailCat, picker);
 }
@@ -66,7 +66,7 @@ SituationEditOutcome SituationFileEditor::SaveAfterChange(const t_TWVSailDataLis
         situation_.f_TWVSailDataList.TransfererFrom(before);
         return {false, e.what()};
     }
-    Reload();
+    LoadJSONFile();
     return {true, fileProblem_};
 }
 

@@ -60,7 +60,10 @@ public:
     SituationEditOutcome RemoveSail(int index, bool p_lossesAccepted = false);
 
 private:
-    void Reload();
+    // The sails of the JSON file, when it exists, replace the situation's
+    // (the recorded entries, date-time and comment stay); a file that
+    // cannot be read is noted in FileProblem.
+    void LoadJSONFile();
     SituationEditOutcome SaveAfterChange(const t_TWVSailDataList& before);
 
     std::string jsonPath_;

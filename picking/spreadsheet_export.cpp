@@ -79,9 +79,10 @@ std::vector<SpreadsheetExportValue> SpreadsheetExportValues(const SpreadsheetExp
     return values;
 }
 
-SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const SpreadsheetExportInputs& p_inputs) {
+SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_spreadsheet,
+                                            const SpreadsheetExportInputs& p_inputs) {
     SpreadsheetExportResult result;
-    p_tableur.selectWorksheetByIndex(1);
+    p_spreadsheet.selectWorksheetByIndex(1);
 
     struct Planned {
         const SpreadsheetExportValue* value;
@@ -90,8 +91,9 @@ SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const Spreadsh
     const std::vector<SpreadsheetExportValue> values = SpreadsheetExportValues(p_inputs);
     std::vector<Planned> planned;
     std::set<std::string> columns;
-    const std::vector<std::string> cells =
-        values.empty() ? std::vector<std::string>() : p_tableur.readHeaderCells("", values.front().header);
+    const std::vector<std::string> cells = values.empty()
+                                               ? std::vector<std::string>()
+                                               : p_spreadsheet.readHeaderCells("", values.front().header);
     for (const SpreadsheetExportValue& value : values) {
         const std::string reference = FindHeaderCell(cells, value.header);
         if (!IsCellReference(reference)) continue;
@@ -108,7 +110,7 @@ SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const Spreadsh
         if (IsHeaderText(cells[i])) row = 3;
     auto rowIsFree = [&](std::int32_t r) {
         for (const std::string& column : columns)
-            if (!p_tableur.getValue(column + std::to_string(r), "").empty()) return false;
+            if (!p_spreadsheet.getValue(column + std::to_string(r), "").empty()) return false;
         return true;
     };
     while (row <= kSpreadsheetMaxRows && !rowIsFree(row)) ++row;
@@ -118,7 +120,7 @@ SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const Spreadsh
     std::set<std::string> written;
     for (const Planned& p : planned) {
         const std::string cell = p.column + std::to_string(row);
-        if (p_tableur.setValue(cell, p.value->text, "", "", false, 0))
+        if (p_spreadsheet.setValue(cell, p.value->text, "", "", false, 0))
             written.insert(cell);
         else
             result.failed.push_back(p.value->header);

@@ -54,6 +54,7 @@ struct SpreadsheetExportResult {
 
 // Writes the study's line into the first sheet (made current) of the
 // workbook; saves nothing. Headers not found are skipped silently.
-SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_tableur, const SpreadsheetExportInputs& p_inputs);
+SpreadsheetExportResult ExportToSpreadsheet(t_Tableur& p_spreadsheet,
+                                            const SpreadsheetExportInputs& p_inputs);
 
 }  // namespace tv

@@ -31,11 +31,11 @@ bool ExportStudyToSpreadsheet(const SpreadsheetExportCommand& p_command, Prompte
                                  "An Excel file is currently opened. Do you want to export the data in it?",
                                  MessageType::Confirmation, {MessageButton::Yes, MessageButton::No}, {}, {},
                                  ModalResult::None, "") == ModalResult::Yes;
-    std::unique_ptr<t_Tableur> tableur;
+    std::unique_ptr<t_Tableur> spreadsheet;
     try {
         if (intoCalc) {
-            tableur = std::make_unique<t_Tableur>(p_command.connectToCurrentCalcDocument(),
-                                                  t_Tableur::type_libre_office);
+            spreadsheet = std::make_unique<t_Tableur>(p_command.connectToCurrentCalcDocument(),
+                                                      t_Tableur::type_libre_office);
         } else {
             std::optional<std::string> chosen;
             {
@@ -54,7 +54,7 @@ bool ExportStudyToSpreadsheet(const SpreadsheetExportCommand& p_command, Prompte
                 say("The workbook \"" + *chosen + "\" does not exist: nothing was written.");
                 return false;
             }
-            tableur = std::make_unique<t_Tableur>(*chosen, t_Tableur::type_fichier_classeur, false, "");
+            spreadsheet = std::make_unique<t_Tableur>(*chosen, t_Tableur::type_fichier_classeur, false, "");
         }
     } catch (const std::exception& error) {
         say(std::string(error.what()) + "\nNothing was written.");
@@ -69,12 +69,12 @@ bool ExportStudyToSpreadsheet(const SpreadsheetExportCommand& p_command, Prompte
     }
     SpreadsheetExportResult result;
     try {
-        result = ExportToSpreadsheet(*tableur, inputs);
+        result = ExportToSpreadsheet(*spreadsheet, inputs);
     } catch (const std::exception& error) {
         say(std::string(error.what()) + (intoCalc ? "" : "\nThe workbook was not changed."));
         return false;
     }
-    const std::string document = tableur->ActiveDocumentName();
+    const std::string document = spreadsheet->ActiveDocumentName();
     if (result.written == 0) {
         say("No header of the first sheet of \"" + document +
             "\" matches a value of the study: nothing was written.");
@@ -86,7 +86,7 @@ bool ExportStudyToSpreadsheet(const SpreadsheetExportCommand& p_command, Prompte
             say("Some values could not be written: the workbook \"" + document + "\" was not changed.");
             return false;
         }
-        if (!tableur->enregistrerFichier()) return false;
+        if (!spreadsheet->enregistrerFichier()) return false;
     }
     const std::string count =
         result.written == 1 ? "1 value was" : std::to_string(result.written) + " values were";

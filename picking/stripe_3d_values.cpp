@@ -238,20 +238,20 @@ float t_CalcTiltDicho::CalcTilt_EvalProfileLength(float p_param) {
     return outcome == tv::Stripe3DOutcome::Rebuilt ? f_outil->f_Profile3D.longueur_dev() : 0.0f;
 }
 
-void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
-               const t_Analyse3DEntrees& p_entrees3D) {
+void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entries,
+               const t_Analyse3DEntrees& p_entries3D) {
     // The user's export names survive the recomputation by position.
     const std::vector<std::string> E = p_outil.f_listeNomExport;
-    p_outil.MajOutils(p_entrees);
-    const t_TWPicking3DSettings* settings = p_entrees3D.settings;
+    p_outil.MajOutils(p_entries);
+    const t_TWPicking3DSettings* settings = p_entries3D.settings;
     if (p_outil.f_typeOutil != t_outilMesure::type_profil || !settings) return;
     p_outil.f_Profile3D.vider();
     // No usable camera: no solve (it could only fail and lose the tilt) and
     // the 2D values stay.
-    if (p_entrees3D.idCamera < 0 || p_entrees3D.idCamera >= settings->CamCount()) return;
-    const t_TWPicking3DSettingsCam& camSettings = settings->GetCamSettings(p_entrees3D.idCamera);
+    if (p_entries3D.idCamera < 0 || p_entries3D.idCamera >= settings->CamCount()) return;
+    const t_TWPicking3DSettingsCam& camSettings = settings->GetCamSettings(p_entries3D.idCamera);
     tv::CameraModel ownCamera;
-    const tv::CameraModel* camera = p_entrees3D.camera;
+    const tv::CameraModel* camera = p_entries3D.camera;
     if (!camera) {
         ownCamera = tv::ComputeCameraModel(camSettings);
         camera = &ownCamera;
@@ -260,17 +260,17 @@ void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
 
     float target = 0.0f;
     const bool hasTarget =
-        GetTargetLength(p_outil, p_entrees3D.library, p_entrees3D.sailCategory, p_entrees3D.sailID, target);
+        GetTargetLength(p_outil, p_entries3D.library, p_entries3D.sailCategory, p_entries3D.sailID, target);
     if (p_outil.f_autoCalcTilt && hasTarget) {
         const float storedTilt = p_outil.f_tiltRd;
         p_outil.f_tiltRd = tv::kStripeTiltStart;
         t_CalcTiltDicho context;
         context.f_TWPicking3DSettings = settings;
-        context.f_SailConfigLibrary = p_entrees3D.library;
-        context.f_idCamera = p_entrees3D.idCamera;
-        context.f_ProfilesMode = p_entrees3D.profilesMode;
-        context.f_SailCategory = p_entrees3D.sailCategory;
-        context.f_SailID = p_entrees3D.sailID;
+        context.f_SailConfigLibrary = p_entries3D.library;
+        context.f_idCamera = p_entries3D.idCamera;
+        context.f_ProfilesMode = p_entries3D.profilesMode;
+        context.f_SailCategory = p_entries3D.sailCategory;
+        context.f_SailID = p_entries3D.sailID;
         context.f_outil = &p_outil;
         context.f_camera = camera;
         const tv::DichotomySettings& s = tv::kStripeTiltSolve;
@@ -291,7 +291,7 @@ void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
 
     t_vect3 normal{};
     const tv::Stripe3DOutcome outcome =
-        tv::RebuildStripe3D(p_outil, *settings, *camera, camSettings.f_CamType, p_entrees3D.profilesMode,
+        tv::RebuildStripe3D(p_outil, *settings, *camera, camSettings.f_CamType, p_entries3D.profilesMode,
                             nullptr, nullptr, normal);
     const std::int32_t points = p_outil.f_Profile3D.Count();
     if (outcome == tv::Stripe3DOutcome::NotAttempted) return;
@@ -302,7 +302,7 @@ void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
     }
     if (points >= 2) {
         p_outil.ViderValeurs();
-        AppendValues3D(p_outil, normal, p_entrees.isStarboardTack, target, hasTarget, E);
+        AppendValues3D(p_outil, normal, p_entries.isStarboardTack, target, hasTarget, E);
     } else if (points == 1) {
         // The luff point alone, followed by the 2D values already computed.
         t_outilMesure values2D;

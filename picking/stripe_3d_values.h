@@ -100,5 +100,5 @@ public:
 // solve that fails, or that lands beyond 45 degrees (rays grazing the plane),
 // sets f_autoCalcTiltError and the stripe is rebuilt at the tilt it had
 // before the solve.
-void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entrees,
-               const t_Analyse3DEntrees& p_entrees3D);
+void MajOutils(t_outilMesure& p_outil, const t_AnalyseOutilEntrees& p_entries,
+               const t_Analyse3DEntrees& p_entries3D);

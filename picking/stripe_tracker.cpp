@@ -163,9 +163,9 @@ int StripeLuma(Color32 p_pixel) {
     return static_cast<int>((61u * RedOf(p_pixel) + 174u * GreenOf(p_pixel) + 21u * BlueOf(p_pixel)) >> 8);
 }
 
-void TrackStripeLine(TrackerPicture& p_picture, const t_polygone_2d& p_entree, t_polygone_2d& pv_sortie) {
-    if (p_entree.Count() != 3 || p_picture.Width() <= 0 || p_picture.Height() <= 0) return;
-    const t_vect2 p0 = p_entree[0], p1 = p_entree[1], p2 = p_entree[2];
+void TrackStripeLine(TrackerPicture& p_picture, const t_polygone_2d& p_entry, t_polygone_2d& pv_sortie) {
+    if (p_entry.Count() != 3 || p_picture.Width() <= 0 || p_picture.Height() <= 0) return;
+    const t_vect2 p0 = p_entry[0], p1 = p_entry[1], p2 = p_entry[2];
 
     // The middle point moves to the column of highest contrast within 2
     // pixels. On the edge-filtered picture the contrast of a thin stripe
@@ -201,7 +201,7 @@ void TrackStripeLine(TrackerPicture& p_picture, const t_polygone_2d& p_entree, t
 
 }  // namespace tv
 
-void TrackStripeLine(const TBitmap32& p_bitmap, const t_polygone_2d& p_entree, t_polygone_2d& pv_sortie) {
+void TrackStripeLine(const TBitmap32& p_bitmap, const t_polygone_2d& p_entry, t_polygone_2d& pv_sortie) {
     tv::BitmapTrackerPicture picture(p_bitmap);
-    tv::TrackStripeLine(picture, p_entree, pv_sortie);
+    tv::TrackStripeLine(picture, p_entry, pv_sortie);
 }

@@ -36,13 +36,13 @@ private:
 int StripeLuma(Color32 p_pixel);
 
 // Tracks on any picture source; see the overload below.
-void TrackStripeLine(TrackerPicture& p_picture, const t_polygone_2d& p_entree, t_polygone_2d& pv_sortie);
+void TrackStripeLine(TrackerPicture& p_picture, const t_polygone_2d& p_entry, t_polygone_2d& pv_sortie);
 
 }  // namespace tv
 
 // Replaces the points of pv_sortie by the stripe tracked on p_bitmap from the
-// three points of p_entree (start, middle, end, picture coordinates with y
+// three points of p_entry (start, middle, end, picture coordinates with y
 // upwards); any other number of points, or an empty picture, changes nothing.
-// p_entree and pv_sortie may be the same polygon. The tracker never reads
+// p_entry and pv_sortie may be the same polygon. The tracker never reads
 // outside the picture: a side ends where its next column would leave it.
-void TrackStripeLine(const TBitmap32& p_bitmap, const t_polygone_2d& p_entree, t_polygone_2d& pv_sortie);
+void TrackStripeLine(const TBitmap32& p_bitmap, const t_polygone_2d& p_entry, t_polygone_2d& pv_sortie);

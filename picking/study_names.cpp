@@ -16,9 +16,7 @@ bool Contains(const std::vector<std::string>& p_names, const std::string& p_name
     return std::find(p_names.begin(), p_names.end(), p_name) != p_names.end();
 }
 
-}  // namespace
-
-void MergeExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names, bool p_sortEach) {
+void AddExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names, bool p_sortEach) {
     for (const t_outilMesureList* list : {&p_study.f_liste_outils, &p_study.f_liste_profil}) {
         for (std::int32_t i = 0; i < list->Count(); ++i) {
             for (const std::string& raw : (*list)[i]->f_listeNomExport) {
@@ -30,6 +28,16 @@ void MergeExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_
         }
     }
     if (!p_sortEach) std::sort(pv_names.begin(), pv_names.end());
+}
+
+}  // namespace
+
+void CollectExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names) {
+    AddExportNames(p_study, pv_names, false);
+}
+
+void MergeProjectExportNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names) {
+    AddExportNames(p_study, pv_names, true);
 }
 
 bool MergeParameterNames(const t_TWVProject& p_study, std::vector<std::string>& pv_names) {

@@ -74,25 +74,25 @@ void t_TWVProject::TransfererFrom(const t_TWVProject& p_source) {
     f_SailID = p_source.f_SailID;
 }
 
-void t_TWVProject::Echanger(t_TWVProject& p_autre) noexcept {
-    std::swap(f_twistRefDeg, p_autre.f_twistRefDeg);
-    std::swap(f_indexProfileTwistRef, p_autre.f_indexProfileTwistRef);
-    f_LayerBitmapList.Echanger(p_autre.f_LayerBitmapList);
-    f_liste_outils.Echanger(p_autre.f_liste_outils);
-    f_liste_profil.Echanger(p_autre.f_liste_profil);
-    std::swap(f_Locked, p_autre.f_Locked);
-    std::swap(f_Comments, p_autre.f_Comments);
-    std::swap(f_GlobalParameters, p_autre.f_GlobalParameters);
-    std::swap(f_GlobalParametersValues, p_autre.f_GlobalParametersValues);
-    std::swap(f_PrivacyTag, p_autre.f_PrivacyTag);
-    std::swap(f_BackgroundImageOrientation, p_autre.f_BackgroundImageOrientation);
-    std::swap(f_BackgroundImageFlipVsX, p_autre.f_BackgroundImageFlipVsX);
-    std::swap(f_BackgroundImageFlipVsY, p_autre.f_BackgroundImageFlipVsY);
-    std::swap(f_Tack, p_autre.f_Tack);
-    std::swap(f_ViewPointMode, p_autre.f_ViewPointMode);
-    std::swap(f_IdCam, p_autre.f_IdCam);
-    std::swap(f_Profiles3DMode, p_autre.f_Profiles3DMode);
-    std::swap(f_Profiles3DModeDefaultTiltRd, p_autre.f_Profiles3DModeDefaultTiltRd);
-    std::swap(f_SailCategory, p_autre.f_SailCategory);
-    std::swap(f_SailID, p_autre.f_SailID);
+void t_TWVProject::Swap(t_TWVProject& p_other) noexcept {
+    std::swap(f_twistRefDeg, p_other.f_twistRefDeg);
+    std::swap(f_indexProfileTwistRef, p_other.f_indexProfileTwistRef);
+    f_LayerBitmapList.Swap(p_other.f_LayerBitmapList);
+    f_liste_outils.Swap(p_other.f_liste_outils);
+    f_liste_profil.Swap(p_other.f_liste_profil);
+    std::swap(f_Locked, p_other.f_Locked);
+    std::swap(f_Comments, p_other.f_Comments);
+    std::swap(f_GlobalParameters, p_other.f_GlobalParameters);
+    std::swap(f_GlobalParametersValues, p_other.f_GlobalParametersValues);
+    std::swap(f_PrivacyTag, p_other.f_PrivacyTag);
+    std::swap(f_BackgroundImageOrientation, p_other.f_BackgroundImageOrientation);
+    std::swap(f_BackgroundImageFlipVsX, p_other.f_BackgroundImageFlipVsX);
+    std::swap(f_BackgroundImageFlipVsY, p_other.f_BackgroundImageFlipVsY);
+    std::swap(f_Tack, p_other.f_Tack);
+    std::swap(f_ViewPointMode, p_other.f_ViewPointMode);
+    std::swap(f_IdCam, p_other.f_IdCam);
+    std::swap(f_Profiles3DMode, p_other.f_Profiles3DMode);
+    std::swap(f_Profiles3DModeDefaultTiltRd, p_other.f_Profiles3DModeDefaultTiltRd);
+    std::swap(f_SailCategory, p_other.f_SailCategory);
+    std::swap(f_SailID, p_other.f_SailID);
 }

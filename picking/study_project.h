@@ -109,20 +109,20 @@ public:
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
     // The same lines, handed to the sink in order.
-    void SaveStudyToLines(tv::StudyLineSink& p_lignes, std::int32_t p_genColor) const;
+    void SaveStudyToLines(tv::StudyLineSink& p_lines, std::int32_t p_genColor) const;
 
     // The version tag SaveStudyToStringList writes: the usual one unless a
     // layer's vertical scale would otherwise be lost.
-    std::string VersionEcrite() const;
+    std::string WrittenVersion() const;
 
 private:
-    void Echanger(t_TWVProject& p_autre) noexcept;
-    // pv_lu follows the parts as they are read whole.
-    void Lire(tv::StudyLineCursor& p_lignes, std::int32_t& pv_genColor, bool& pv_genColorLue,
-              tv::StudyPart& pv_lu);
-    // p_lignes stands on the line after the version tag, whose tag it
-    // carries; without one (p_lignes null) the lines held only p_count < 2 lines.
-    void Charger(tv::StudyLineCursor* p_lignes, std::size_t p_count, std::int32_t& p_genColor,
+    void Swap(t_TWVProject& p_other) noexcept;
+    // pv_partRead follows the parts as they are read whole.
+    void ReadParts(tv::StudyLineCursor& p_lines, std::int32_t& pv_genColor, bool& pv_genColorRead,
+              tv::StudyPart& pv_partRead);
+    // p_lines stands on the line after the version tag, whose tag it
+    // carries; without one (p_lines null) the lines held only p_count < 2 lines.
+    void LoadLines(tv::StudyLineCursor* p_lines, std::size_t p_count, std::int32_t& p_genColor,
                  std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
                  tv::StudyPart* pv_lastPartRead = nullptr);
 };

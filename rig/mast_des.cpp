@@ -31,13 +31,13 @@ std::string CleanedText(std::string p_texte) {
 }
 // The values separated by commas and put in parentheses: one value group of
 // a DES line.
-std::string ValueGroup(const std::vector<std::string>& p_valeurs) {
-    std::string groupe = "(";
-    for (std::size_t i = 0; i < p_valeurs.size(); ++i) {
-        if (i > 0) groupe += ",";
-        groupe += p_valeurs[i];
+std::string ValueGroup(const std::vector<std::string>& p_values) {
+    std::string group = "(";
+    for (std::size_t i = 0; i < p_values.size(); ++i) {
+        if (i > 0) group += ",";
+        group += p_values[i];
     }
-    return groupe + ")";
+    return group + ")";
 }
 // Appends ",x,y" for every point of the outline.
 void AppendOutlinePoints(std::string& p_ligne, const t_polygone_2d& p_poly) {
@@ -232,12 +232,12 @@ void t_Mat::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::strin
     v.push_back(I(p.f_StructureBendMeasurementCurveCustomGenID));
     L.push_back("description=" + ValueGroup(v));
 
-    std::string listePts = "listepts=";
+    std::string pointList = "listepts=";
     for (std::int32_t i = 0; i < p.f_polylineCintre3d.Count(); ++i) {
         const t_vect3 pt = p.f_polylineCintre3d.get_element(i);
-        listePts += ValueGroup({RealText(pt[0]), RealText(pt[1]), RealText(pt[2])});
+        pointList += ValueGroup({RealText(pt[0]), RealText(pt[1]), RealText(pt[2])});
     }
-    L.push_back(listePts);
+    L.push_back(pointList);
     L.push_back("]");
 }
 

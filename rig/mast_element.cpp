@@ -255,8 +255,8 @@ bool t_Mat::PositionnerSurReference() {
     mat44_transformer_point(placement, point, point);
     mat44_multiplier(placement, rotation, placedRotation);
     if (!positionnementGlobal()) {
-        if (auto* groupe = dynamic_cast<t_elt3d_complexe*>(scene())) {
-            if (t_elt3d_complexe* parent = groupe->parent_element(this)) {
+        if (auto* group = dynamic_cast<t_elt3d_complexe*>(scene())) {
+            if (t_elt3d_complexe* parent = group->parent_element(this)) {
                 t_mat44 inverse;
                 if (mat44_inverser(parent->position(), inverse)) {
                     mat44_transformer_point(inverse, point, point);
@@ -290,10 +290,10 @@ t_vect3 t_Mat::AjouterAncrageInduit(const std::string& p_nom, const t_vect3& p_a
     return t_ElementRig::AjouterAncrageInduit(p_nom, point, rotation);
 }
 
-void t_Mat::SpecificConnection(bool p_bas) {
+void t_Mat::SpecificConnection(bool p_bottom) {
     t_pMat& p = *f_pMat;
-    std::string& reference = p_bas ? p.f_SpecificLowerConnectionRef : p.f_SpecificUpperConnectionRef;
-    t_vect3& connection = p_bas ? p.f_LowerConnection : p.f_UpperConnection;
+    std::string& reference = p_bottom ? p.f_SpecificLowerConnectionRef : p.f_SpecificUpperConnectionRef;
+    t_vect3& connection = p_bottom ? p.f_LowerConnection : p.f_UpperConnection;
     const auto nameIndex = [&](const std::string& nom) {
         for (std::size_t i = 0; i < p.listeNoms.size(); ++i)
             if (tv::SameTextIgnoringCase(p.listeNoms[i], nom)) return std::int32_t(i);
@@ -306,7 +306,7 @@ void t_Mat::SpecificConnection(bool p_bas) {
     }
     // A new anchorage, created once: its name is kept as the reference so
     // that later builds find it instead of adding another.
-    std::string nom = p_bas ? "LOWERCON" : "UPPERCON";
+    std::string nom = p_bottom ? "LOWERCON" : "UPPERCON";
     while (nameIndex(nom) >= 0) nom += "_";
     reference = nom;
     p.listePoints.ajouter(connection);

@@ -149,7 +149,7 @@ private:
     void RebuildBendCurve();
     void MettreAEchelleParamsTube(float p_facteur, t_element3D* p_elemPosFixe, bool p_exceptSections);
     // The connection of one end: finds or creates its anchorage.
-    void SpecificConnection(bool p_bas);
+    void SpecificConnection(bool p_bottom);
     // Cumulative developed length of the curve at the 201 steps of 1/200.
     const std::vector<double>& LengthTable() const;
 

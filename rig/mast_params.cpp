@@ -98,31 +98,31 @@ namespace {
 // Removes the next parenthesised group from the line and answers its inside
 // (without the parentheses). A group without its ")" runs to the end of the
 // line. False when no "(" is left.
-bool ExtractGroup(std::string& p_ligne, std::string& pv_groupe) {
+bool ExtractGroup(std::string& p_ligne, std::string& pv_group) {
     const std::size_t start = p_ligne.find('(');
     if (start == std::string::npos) return false;
     const std::size_t end = p_ligne.find(')', start + 1);
     if (end == std::string::npos) {
-        pv_groupe = p_ligne.substr(start + 1);
+        pv_group = p_ligne.substr(start + 1);
         p_ligne.clear();
     } else {
-        pv_groupe = p_ligne.substr(start + 1, end - start - 1);
+        pv_group = p_ligne.substr(start + 1, end - start - 1);
         p_ligne.erase(0, end + 1);
     }
     return true;
 }
 
 // The values of a group split at ",": pieces of raw text, not trimmed.
-std::vector<std::string_view> Pieces(std::string_view p_groupe) {
+std::vector<std::string_view> Pieces(std::string_view p_group) {
     std::vector<std::string_view> pieces;
     std::size_t start = 0;
     while (true) {
-        const std::size_t comma = p_groupe.find(',', start);
+        const std::size_t comma = p_group.find(',', start);
         if (comma == std::string_view::npos) {
-            pieces.push_back(p_groupe.substr(start));
+            pieces.push_back(p_group.substr(start));
             return pieces;
         }
-        pieces.push_back(p_groupe.substr(start, comma - start));
+        pieces.push_back(p_group.substr(start, comma - start));
         start = comma + 1;
     }
 }
@@ -135,13 +135,12 @@ float Coordinate(std::string_view p_texte) {
 
 // Reads n points from the pieces starting at p_debut; false (nothing added)
 // when fewer than 2n pieces remain.
-bool ReadPoints(const std::vector<std::string_view>& p_morceaux, std::size_t& p_debut, std::int64_t p_n,
+bool ReadPoints(const std::vector<std::string_view>& p_pieces, std::size_t& p_debut, std::int64_t p_n,
                 t_polygone_2d& pv_poly) {
-    if (p_n < 0 ||
-        static_cast<std::uint64_t>(p_n) * 2 > p_morceaux.size() - std::min(p_debut, p_morceaux.size()))
+    if (p_n < 0 || static_cast<std::uint64_t>(p_n) * 2 > p_pieces.size() - std::min(p_debut, p_pieces.size()))
         return false;
     for (std::int64_t k = 0; k < p_n; ++k) {
-        pv_poly.Ajouter({Coordinate(p_morceaux[p_debut]), Coordinate(p_morceaux[p_debut + 1])});
+        pv_poly.Ajouter({Coordinate(p_pieces[p_debut]), Coordinate(p_pieces[p_debut + 1])});
         p_debut += 2;
     }
     return true;

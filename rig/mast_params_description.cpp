@@ -154,20 +154,20 @@ constexpr std::size_t k_entryCount = std::size(k_entries);
 #undef FIELD
 #undef RECORD
 
-Value ReadValue(std::string& p_ligne, const Entry& p_entree, double p_defaut) {
+Value ReadValue(std::string& p_ligne, const Entry& p_entry, double p_default) {
     Value v;
-    switch (p_entree.reading) {
+    switch (p_entry.reading) {
         case Reading::Integer:
-            v.integer = lire_entier_ligne(p_ligne, true, static_cast<std::int32_t>(p_defaut), true);
+            v.integer = lire_entier_ligne(p_ligne, true, static_cast<std::int32_t>(p_default), true);
             break;
         case Reading::Real:
-            v.real = lire_single_ligne(p_ligne, true, true, static_cast<float>(p_defaut));
+            v.real = lire_single_ligne(p_ligne, true, true, static_cast<float>(p_default));
             break;
         case Reading::Double:
-            v.real = lire_double_ligne(p_ligne, true, true, p_defaut);
+            v.real = lire_double_ligne(p_ligne, true, true, p_default);
             break;
         case Reading::Boolean:
-            v.boolean = lire_booleen_ligne(p_ligne, p_defaut != 0.0, true);
+            v.boolean = lire_booleen_ligne(p_ligne, p_default != 0.0, true);
             break;
         case Reading::Text:
             v.text = lire_valeur_parenthesee_ligne(p_ligne);

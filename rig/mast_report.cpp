@@ -15,9 +15,9 @@ std::string Number(double x, int decimals) {
     return formater_reel(x, decimals, false, 1, 0.0f, 0.0f, false, false);
 }
 
-void BorderlessRow(t_liste_lignes& p_sortie, const std::string& p_titre, const std::string& p_valeur) {
+void BorderlessRow(t_liste_lignes& p_sortie, const std::string& p_title, const std::string& p_valeur) {
     t_liste_lignes cells, tags;
-    ReportAddCell(cells, p_titre, nullptr, 1, &tags, "b");
+    ReportAddCell(cells, p_title, nullptr, 1, &tags, "b");
     ReportAddCell(cells, p_valeur, nullptr, 1, &tags, "i");
     ReportAddBorderlessTable(p_sortie, &cells, true, &tags);
 }

@@ -18,7 +18,7 @@
 namespace {
 
 using tv::geom::kPi;
-constexpr float kDemiPi = 1.5707964f;
+constexpr float kHalfPi = 1.5707964f;
 
 std::int32_t nint(double x) {
     return static_cast<std::int32_t>(std::nearbyint(x));
@@ -32,11 +32,11 @@ float PolarAngle(const t_vect2& v) {
 // the one lying along the direction; the centre when there is none.
 t_vect2 OutlineRadius(const t_polygone_2d& B, const t_vect2& centre, float angle) {
     const t_vect2 dir{std::cos(angle), std::sin(angle)};
-    t_intersection_poly_2d res;
-    B.IntersectionAvecDroite(centre, dir, res);
-    if (res.nb == 1) return res.Pt1;
-    if (res.nb == 2) {
-        return produit_scalaire_2d(dir, vecteur_2d(centre, res.Pt2)) >= 0.0f ? res.Pt2 : res.Pt1;
+    t_intersection_poly_2d outcome;
+    B.IntersectionAvecDroite(centre, dir, outcome);
+    if (outcome.nb == 1) return outcome.Pt1;
+    if (outcome.nb == 2) {
+        return produit_scalaire_2d(dir, vecteur_2d(centre, outcome.Pt2)) >= 0.0f ? outcome.Pt2 : outcome.Pt1;
     }
     return centre;
 }
@@ -87,7 +87,7 @@ std::vector<std::pair<std::size_t, std::size_t>> ApparierCoins(const std::vector
     for (std::size_t a = 0; a < A.size(); ++a)
         for (std::size_t b = 0; b < B.size(); ++b) {
             const float d = DescriptorDistance(A[a], B[b]);
-            if (d < kDemiPi) pairs.push_back({d, a, b});
+            if (d < kHalfPi) pairs.push_back({d, a, b});
         }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const Pair& x, const Pair& y) { return x.distance < y.distance; });
@@ -104,17 +104,17 @@ std::vector<std::pair<std::size_t, std::size_t>> ApparierCoins(const std::vector
 // Moves corner p of a sorted index list one step (down, or up) to make room,
 // pushing its neighbours while the order is not restored; false when no gap
 // above 1 exists in that direction among the interior positions.
-bool DecalerIndiceCoin(std::vector<std::int32_t>& F, std::size_t p, bool p_haut) {
+bool DecalerIndiceCoin(std::vector<std::int32_t>& F, std::size_t p, bool p_top) {
     const std::size_t n = F.size();
     if (n < 3 || p == 0 || p >= n - 1) return false;
     bool found = false;
-    if (p_haut) {
+    if (p_top) {
         for (std::size_t q = p; q + 1 < n && q <= n - 2 && !found; ++q) found = F[q + 1] - F[q] > 1;
     } else {
         for (std::size_t q = p; q >= 1 && !found; --q) found = F[q] - F[q - 1] > 1;
     }
     if (!found) return false;
-    if (p_haut) {
+    if (p_top) {
         F[p] += 1;
         for (std::size_t q = p + 1; q < n && F[q] <= F[q - 1]; ++q) F[q] = F[q - 1] + 1;
     } else {
@@ -204,9 +204,9 @@ void SectionBuilder::Clean(std::int32_t i) {
 void SectionBuilder::CouperDemiSection(Station& s) {
     t_polygone_2d copy(*s.B);
     if (!copy.SensRotationIsTrigo()) copy.inverser();
-    t_intersection_poly_2d res;
-    IntersectionDroitePolygone2d(copy, s.centre, {1.0f, 0.0f}, res);
-    if (res.nb != 2) {
+    t_intersection_poly_2d outcome;
+    IntersectionDroitePolygone2d(copy, s.centre, {1.0f, 0.0f}, outcome);
+    if (outcome.nb != 2) {
         tv::ShowUserMessage("Problem with mast section data.");
         return;
     }
@@ -215,7 +215,7 @@ void SectionBuilder::CouperDemiSection(Station& s) {
         t_vect2 P;
         std::int32_t seg;
     };
-    Crossing c1{res.Pt1, res.idSeg1}, c2{res.Pt2, res.idSeg2};
+    Crossing c1{outcome.Pt1, outcome.idSeg1}, c2{outcome.Pt2, outcome.idSeg2};
     if (c1.seg > c2.seg) std::swap(c1, c2);
     copy.inserer(c2.P, c2.seg + 1);
     copy.inserer(c1.P, c1.seg + 1);

@@ -32,16 +32,16 @@ t_vect3 AxialVectorToRig(const t_mat44& p_M, const t_vect3& p_v) {
 }  // namespace
 
 DeformedAnchoragePlacement PlacerAncrageSurRigDeforme(
-    const std::string& p_nomAncrage, const t_mat44& p_rotationAncrage, t_element3D* p_scene,
+    const std::string& p_anchorageName, const t_mat44& p_anchorageRotation, t_element3D* p_scene,
     const t_element3D* p_elementRig, t_elt3d_complexe* p_listeObjRigDeforme,
     const t_liste_PointsAndQuats* p_resultats, const t_mat44& p_MatMiseEnPlaceCST, t_modelType p_modelType,
-    bool p_positionnementGlobal, const std::string& p_identElement, const std::string& p_nomClasse) {
-    DeformedAnchoragePlacement res;
+    bool p_globalPositioning, const std::string& p_identElement, const std::string& p_className) {
+    DeformedAnchoragePlacement result;
     auto* branch = dynamic_cast<t_CST_listeObject*>(p_listeObjRigDeforme);
-    if (branch == nullptr) return res;
-    t_CST_PTD* node =
-        branch->RecherchePTDByIdent(ConstruireNomCST(p_identElement, p_nomAncrage, p_modelType), true, true);
-    if (node == nullptr) return res;
+    if (branch == nullptr) return result;
+    t_CST_PTD* node = branch->RecherchePTDByIdent(
+        ConstruireNomCST(p_identElement, p_anchorageName, p_modelType), true, true);
+    if (node == nullptr) return result;
 
     t_vect3 point{};
     t_vect4 quat{1, 0, 0, 0};
@@ -51,7 +51,7 @@ DeformedAnchoragePlacement PlacerAncrageSurRigDeforme(
             const std::int32_t iRef = node->GetIndiceLienP();
             aQuat = dynamic_cast<t_CST_PT*>(node->lienP) != nullptr && p_resultats->FindQuatFast(iRef, quat);
         }
-        if (!p_resultats->FindPointFast(node->indice, point) || !aQuat) return res;
+        if (!p_resultats->FindPointFast(node->indice, point) || !aQuat) return result;
         const t_vect3 v = AxialVectorToRig(p_MatMiseEnPlaceCST, {quat[1], quat[2], quat[3]});
         quat = {quat[0], v[0], v[1], v[2]};
     } else {
@@ -60,27 +60,27 @@ DeformedAnchoragePlacement PlacerAncrageSurRigDeforme(
         if (node->lienPr != nullptr)
             v = AxialVectorToRig(p_MatMiseEnPlaceCST, node->lienPr->Pos);
         else
-            tv::ShowUserMessage("Admin: " + p_nomClasse + ".AjouterAncrageInduit / l_CST_PTS_Rot=nil");
+            tv::ShowUserMessage("Admin: " + p_className + ".AjouterAncrageInduit / l_CST_PTS_Rot=nil");
         quat = QuaternionFromCSTVector(v);
     }
-    res.found = true;
+    result.found = true;
 
     t_mat44 C = mat44_identite;
-    if (!p_positionnementGlobal && p_scene != nullptr) {
+    if (!p_globalPositioning && p_scene != nullptr) {
         t_mat44 found = mat44_identite;
         if (p_scene->trouve_chgt_repere_elem(p_elementRig, mat44_identite, found)) C = found;
     }
     t_mat44 PC{}, invPC = mat44_identite, invC = mat44_identite;
     mat44_multiplier(p_MatMiseEnPlaceCST, C, PC);
     mat44_inverser(PC, invPC);
-    mat44_transformer_point(invPC, point, res.position);
+    mat44_transformer_point(invPC, point, result.position);
     mat44_inverser(C, invC);
     t_mat44 Q{}, QC{}, CQC{};
     mat44_quaternion_vers_matrice(quat, Q);
     mat44_multiplier(Q, C, QC);
     mat44_multiplier(invC, QC, CQC);
-    mat44_multiplier(p_rotationAncrage, CQC, res.rotation);
-    return res;
+    mat44_multiplier(p_anchorageRotation, CQC, result.rotation);
+    return result;
 }
 
 bool StructuralModelPlacer::PlaceAnchorage(const t_Mat& p_tube, const std::string& p_nom, t_vect3& pv_point,

@@ -27,10 +27,10 @@ struct DeformedAnchoragePlacement {
 // vector part is carried back into rig axes through the inverse of the
 // placement matrix (as an axial vector: det(M) M^-1 v).
 DeformedAnchoragePlacement PlacerAncrageSurRigDeforme(
-    const std::string& p_nomAncrage, const t_mat44& p_rotationAncrage, t_element3D* p_scene,
+    const std::string& p_anchorageName, const t_mat44& p_anchorageRotation, t_element3D* p_scene,
     const t_element3D* p_elementRig, t_elt3d_complexe* p_listeObjRigDeforme,
     const t_liste_PointsAndQuats* p_resultats, const t_mat44& p_MatMiseEnPlaceCST, t_modelType p_modelType,
-    bool p_positionnementGlobal, const std::string& p_identElement, const std::string& p_nomClasse);
+    bool p_globalPositioning, const std::string& p_identElement, const std::string& p_className);
 
 // The tube's placer: finds the anchorage on the tube's deformed rig with the
 // tube's solver results, placement matrix and model type.

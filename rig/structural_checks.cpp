@@ -18,9 +18,9 @@ void AppendLine(std::string& p_texte, const std::string& p_ligne) {
 
 // The sail record's element identifier occurs in the name (an empty
 // identifier occurs nowhere).
-bool SailIdentifierInName(const t_SuiviModelSail* p_voile, std::string_view p_nom) {
-    if (p_voile == nullptr || p_voile->f_SailObject == nullptr) return false;
-    const std::string& identifier = p_voile->f_SailObject->identificateur();
+bool SailIdentifierInName(const t_SuiviModelSail* p_sail, std::string_view p_nom) {
+    if (p_sail == nullptr || p_sail->f_SailObject == nullptr) return false;
+    const std::string& identifier = p_sail->f_SailObject->identificateur();
     return !identifier.empty() && tv::ContainsIgnoringCase(p_nom, identifier);
 }
 
@@ -38,33 +38,33 @@ void t_SuiviModelFile::CalculerHauteurPtLePlusHautDuRig() {
 }
 
 std::string t_SuiviModelFile::CheckLongueurCables() {
-    std::string res;
-    if (f_modelType == MT_RUVURIDA && !f_ExportTFLWithRealRadiusForRUDA) return res;
+    std::string result;
+    if (f_modelType == MT_RUVURIDA && !f_ExportTFLWithRealRadiusForRUDA) return result;
     t_CST_listeObject cables(Ownership::References);
     f_listeObjRoot.FillListeSFT(cables, true, false);
     for (int i = 0; i < cables.Count(); ++i) {
         const auto* c = static_cast<const t_CST_SFT*>(cables.Element(i));
         if (c->lienTFL != nullptr) {
             if (LongueurSFT(*c, true) <= 4.0f * c->lienTFL->RayonExt)
-                AppendLine(res, "Cable too short: " + c->nomCST + "  (Length < 4 x Radius)");
+                AppendLine(result, "Cable too short: " + c->nomCST + "  (Length < 4 x Radius)");
         } else {
-            AppendLine(res, "No mechanical properties for cable: " + c->nomCST);
+            AppendLine(result, "No mechanical properties for cable: " + c->nomCST);
         }
     }
-    return res;
+    return result;
 }
 
 std::string t_SuiviModelFile::CheckSymetrieEtValiditeTissus() {
-    std::string res;
+    std::string result;
     t_CST_listeObject cloths(Ownership::References);
     f_listeObjRoot.FillListeTIS(cloths, true, false);
     for (int i = 0; i < cloths.Count(); ++i) {
         const auto* t = static_cast<const t_CST_TIS*>(cloths.Element(i));
         if (!t->CheckMatriceSymetriqueEtValide())
-            AppendLine(res, "Invalid cloth properties: " + t->NomCST +
-                                "  (matrix not symmetrical or invalid values)");
+            AppendLine(result, "Invalid cloth properties: " + t->NomCST +
+                                   "  (matrix not symmetrical or invalid values)");
     }
-    return res;
+    return result;
 }
 
 bool t_SuiviModelFile::IQ_IsPTDConnectedToSail(const t_CST_PTD* p_CST_PTD,
@@ -141,19 +141,20 @@ bool SetISailSystem(t_element3D* p_element, std::int32_t p_value) {
     return true;
 }
 
-t_CST_PT* RecherchePointAttacheTube(t_SuiviModelFile& p_suivi, t_element3D* p_element,
-                                    const std::string& p_refName, const std::string& p_refInterneName) {
+t_CST_PT* RecherchePointAttacheTube(t_SuiviModelFile& p_tracker, t_element3D* p_element,
+                                    const std::string& p_refName, const std::string& p_internalRefName) {
     t_CST_PT* point = nullptr;
     if (!p_refName.empty()) {
-        const std::string key = ConstruireNomCST(p_refName, p_refInterneName, p_suivi.f_modelType);
-        point = p_suivi.f_listeObjRoot.RecherchePTDPTSByIdent(key, true, true, p_suivi.f_modelType == MT_IQ);
+        const std::string key = ConstruireNomCST(p_refName, p_internalRefName, p_tracker.f_modelType);
+        point =
+            p_tracker.f_listeObjRoot.RecherchePTDPTSByIdent(key, true, true, p_tracker.f_modelType == MT_IQ);
     } else {
         // Only an enclosing reference-frame composite could carry the
         // attachment, and this system has none.
         (void)TrouverRepereComplexeParent(p_element);
         return nullptr;
     }
-    if (p_suivi.f_modelType == MT_IQ) {
+    if (p_tracker.f_modelType == MT_IQ) {
         if (auto* d = dynamic_cast<t_CST_PTD*>(point)) {
             const t_vect3 p = d->GetPos();
             if (p[0] * p[0] + p[1] * p[1] + p[2] * p[2] <= 1e-12f) return dynamic_cast<t_CST_PT*>(d->lienP);

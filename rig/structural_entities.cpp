@@ -70,18 +70,18 @@ class CycleDetector {
 public:
     explicit CycleDetector(const t_element3D* p_debut) : f_lent(p_debut) {}
     // True only on the first call: the walk's starting node is not checked.
-    bool Start(const t_element3D*) { return std::exchange(f_premier, false); }
-    // True when p_courant closes a cycle (or the chain is too long).
-    bool ClosesLoop(const t_element3D* p_courant, const t_element3D* (*p_suivant)(const t_element3D*)) {
+    bool Start(const t_element3D*) { return std::exchange(f_first, false); }
+    // True when p_current closes a cycle (or the chain is too long).
+    bool ClosesLoop(const t_element3D* p_current, const t_element3D* (*p_next)(const t_element3D*)) {
         if (++f_pas > k_maxCSTChainDepth) return true;
-        if ((f_pas & 1) == 0) f_lent = p_suivant(f_lent);
-        return p_courant != nullptr && p_courant == f_lent;
+        if ((f_pas & 1) == 0) f_lent = p_next(f_lent);
+        return p_current != nullptr && p_current == f_lent;
     }
 
 private:
     const t_element3D* f_lent;
     int f_pas = 0;
-    bool f_premier = true;
+    bool f_first = true;
 };
 
 const t_element3D* NextLinkP(const t_element3D* p) {
@@ -507,26 +507,26 @@ void t_CST_Windage::RemapReferences(const t_remapCST& m) {
     for (auto*& n : listeLiensPhysicalBeams) RemapRef(n, m);
 }
 
-float LongueurSFT(const t_CST_SFT& p_cable, bool p_sansDelta) {
+float LongueurSFT(const t_CST_SFT& p_cable, bool p_withoutDelta) {
     std::vector<t_vect3> pts{GetPosAbsoluePointCST(p_cable.lienP1)};
     for (const auto* n : p_cable.PtsIntermediaires) pts.push_back(GetPosAbsoluePointCST(n));
     pts.push_back(GetPosAbsoluePointCST(p_cable.lienP2));
     float l = 0.0f;
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) l += norme_3d(Subtract3(pts[i + 1], pts[i]));
-    return p_sansDelta ? l : l + p_cable.deltaIni;
+    return p_withoutDelta ? l : l + p_cable.deltaIni;
 }
 
-float RaideurLSNParDefaut(const t_SuiviModelFile& p_suivi) {
+float RaideurLSNParDefaut(const t_SuiviModelFile& p_tracker) {
     return static_cast<float>(
-        std::min(p_suivi.f_MaxLSNStiffness, static_cast<double>(p_suivi.f_BoatLengthFeet) * 1e9 / 30.0));
+        std::min(p_tracker.f_MaxLSNStiffness, static_cast<double>(p_tracker.f_BoatLengthFeet) * 1e9 / 30.0));
 }
 
 bool ValeursDifferentes(float p_tolerance, float p_a, float p_b) {
     return std::abs(p_b - p_a) > p_tolerance * std::max({1.0f, std::abs(p_a), std::abs(p_b)});
 }
 
-bool SCMIdentiques(const t_CST_SCM& a, const t_CST_SCM& b, bool p_compareNoms) {
-    if (a.source != b.source || (p_compareNoms && a.nomCST != b.nomCST) || a.comment != b.comment)
+bool SCMIdentiques(const t_CST_SCM& a, const t_CST_SCM& b, bool p_compareNames) {
+    if (a.source != b.source || (p_compareNames && a.nomCST != b.nomCST) || a.comment != b.comment)
         return false;
     if (a.NbFaces != b.NbFaces) return false;
     const float tol = 1e-6f;
@@ -725,8 +725,8 @@ void t_CST_T3L::CalculerMaillage() {
     Allouer_Noeud(tempPosP1);
     Allouer_Noeud(tempPosP2);
     Allouer_Noeud(tempPosP3);
-    const std::int32_t tri[4] = {0, 1, 2, 0};
-    Allouer_maille(tri);
+    const std::int32_t sort[4] = {0, 1, 2, 0};
+    Allouer_maille(sort);
     faireFacette(0, 1, 2, cf, true, true);
     if (lienP4 != nullptr) {
         Allouer_Noeud(tempPosP4);

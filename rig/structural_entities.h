@@ -74,32 +74,33 @@ template <class T>
 class OwnedCopy {
 public:
     OwnedCopy() = default;
-    explicit OwnedCopy(std::unique_ptr<T> p_objet) : f_objet(std::move(p_objet)) {}
-    OwnedCopy(const OwnedCopy& p_autre) : f_objet(p_autre.f_objet ? CopyOwned(*p_autre.f_objet) : nullptr) {}
+    explicit OwnedCopy(std::unique_ptr<T> p_item) : f_object(std::move(p_item)) {}
+    OwnedCopy(const OwnedCopy& p_autre)
+        : f_object(p_autre.f_object ? CopyOwned(*p_autre.f_object) : nullptr) {}
     OwnedCopy& operator=(const OwnedCopy& p_autre) {
-        if (this != &p_autre) f_objet = p_autre.f_objet ? CopyOwned(*p_autre.f_objet) : nullptr;
+        if (this != &p_autre) f_object = p_autre.f_object ? CopyOwned(*p_autre.f_object) : nullptr;
         return *this;
     }
     OwnedCopy(OwnedCopy&&) noexcept = default;
     OwnedCopy& operator=(OwnedCopy&&) noexcept = default;
-    OwnedCopy& operator=(std::unique_ptr<T> p_objet) {
-        f_objet = std::move(p_objet);
+    OwnedCopy& operator=(std::unique_ptr<T> p_item) {
+        f_object = std::move(p_item);
         return *this;
     }
-    T* get() const { return f_objet.get(); }
-    T* operator->() const { return f_objet.get(); }
-    T& operator*() const { return *f_objet; }
-    explicit operator bool() const { return f_objet != nullptr; }
-    void reset() { f_objet.reset(); }
-    friend bool operator==(const OwnedCopy& p_a, std::nullptr_t) { return p_a.f_objet == nullptr; }
+    T* get() const { return f_object.get(); }
+    T* operator->() const { return f_object.get(); }
+    T& operator*() const { return *f_object; }
+    explicit operator bool() const { return f_object != nullptr; }
+    void reset() { f_object.reset(); }
+    friend bool operator==(const OwnedCopy& p_a, std::nullptr_t) { return p_a.f_object == nullptr; }
 
 private:
-    std::unique_ptr<T> f_objet;
+    std::unique_ptr<T> f_object;
 };
 
 template <class T>
-std::unique_ptr<T> CopyOwned(const T& p_objet) {
-    return std::make_unique<T>(p_objet);
+std::unique_ptr<T> CopyOwned(const T& p_item) {
+    return std::make_unique<T>(p_item);
 }
 class t_CST_listeObject;
 class t_listeFibreDansTriangle;
@@ -438,10 +439,10 @@ public:
 
 class t_SuiviModelFile;
 
-float LongueurSFT(const t_CST_SFT& p_cable, bool p_sansDelta);
-float RaideurLSNParDefaut(const t_SuiviModelFile& p_suivi);
+float LongueurSFT(const t_CST_SFT& p_cable, bool p_withoutDelta);
+float RaideurLSNParDefaut(const t_SuiviModelFile& p_tracker);
 bool ValeursDifferentes(float p_tolerance, float p_a, float p_b);
-bool SCMIdentiques(const t_CST_SCM& p_a, const t_CST_SCM& p_b, bool p_compareNoms);
+bool SCMIdentiques(const t_CST_SCM& p_a, const t_CST_SCM& p_b, bool p_compareNames);
 // Section properties at height p_h between two tube stations; p_dim* are
 // the (width, depth) at h, at station 1 and at station 2.
 t_sectionProperties InterpolerSectionProperties(bool p_sectionConstante, const t_sectionProperties& p_S1,
@@ -705,9 +706,9 @@ public:
     // tracker's lists and sail records) is replaced before it is freed; a
     // link whose two ends are one node is removed alone.
     void IQ_MergePTDLinkedByLSNLSQBlocked(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
-                                          t_SuiviModelFile* p_suivi = nullptr);
+                                          t_SuiviModelFile* p_tracker = nullptr);
     void IQ_MergePTSLinkedByLSN(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
-                                t_SuiviModelFile* p_suivi = nullptr);
+                                t_SuiviModelFile* p_tracker = nullptr);
     // Every reference to the old node below this branch becomes the new node.
     void IQ_ReplacePTD(const t_CST_PTD* p_PTDToReplace, t_CST_PTD* p_PTDNew);
     void IQ_ReplacePTS(const t_CST_PTS* p_PTSToReplace, t_CST_PTS* p_PTSNew);
@@ -717,9 +718,9 @@ public:
     void IQ_SplitGLDsFctSailSystem();
     void IQ_SplitGLDsRailsVoile(t_CST_listeObject& p_liste_Obj_root, t_modelType p_modelType,
                                 t_SuiviModelFile& p_SuiviModel);
-    // Replaces the entries equal to p_ancien by p_nouveau without freeing
+    // Replaces the entries equal to p_old by p_new without freeing
     // anything (for working lists).
-    void ReplaceElement(const t_element3D* p_ancien, t_element3D* p_nouveau);
+    void ReplaceElement(const t_element3D* p_old, t_element3D* p_new);
 
     // ---- Membrane mesh checks and STL ----
     // The isolated edges of the non-reinforcement membrane elements of the
@@ -758,14 +759,13 @@ private:
 
 // The names joined: none empty, one bare, several each between double
 // quotes and separated by a space (empty names included).
-std::string JoindreNomsEntreGuillemets(const t_liste_lignes& p_noms);
+std::string JoindreNomsEntreGuillemets(const t_liste_lignes& p_names);
 // Track nodes of one rail (see IQ_AjouterPTDsPourRLSs); the new nodes are
-// also appended to p_listeSupp when given.
-void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_listeObject* p_listeSupp,
+// also appended to p_listSupp when given.
+void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_tree, t_CST_RLS& p_rail, t_CST_listeObject* p_listSupp,
                            t_modelType p_modelType);
-// Every occurrence of p_ancien in the list becomes p_nouveau.
-void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p_ancien,
-                        t_element3D* p_nouveau);
+// Every occurrence of p_old in the list becomes p_new.
+void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p_old, t_element3D* p_new);
 
 // A node for a reader: position (PTS) or offset (PTD) with five decimals,
 // then its aero type; "not a PTS or PTD" for anything else.

@@ -21,8 +21,8 @@
 
 namespace {
 
-t_CST_listeObject& TopOf(t_CST_listeObject& p_branche) {
-    return p_branche.topliste != nullptr ? *p_branche.topliste : p_branche;
+t_CST_listeObject& TopOf(t_CST_listeObject& p_branch) {
+    return p_branch.topliste != nullptr ? *p_branch.topliste : p_branch;
 }
 
 t_vect3 Subtract3(const t_vect3& a, const t_vect3& b) {
@@ -42,11 +42,11 @@ t_CST_PTS* RotationNode(const t_element3D* p_node) {
 }
 
 // Inserts right after position p_i (appends when p_i is the last).
-void InsertAfter(t_CST_listeObject& p_branche, int p_i, t_element3D* p_e) {
-    if (p_i + 1 >= p_branche.Count())
-        p_branche.AjouterCST(p_e);
+void InsertAfter(t_CST_listeObject& p_branch, int p_i, t_element3D* p_e) {
+    if (p_i + 1 >= p_branch.Count())
+        p_branch.AjouterCST(p_e);
     else
-        p_branche.InsererCST(p_e, p_i + 1);
+        p_branch.InsererCST(p_e, p_i + 1);
 }
 
 template <class T>
@@ -60,9 +60,9 @@ std::vector<T*> EntitiesOf(const t_CST_listeObject& p_liste) {
 // The sail-system copies of nodes, one per (node, sail system).
 class SailSystemCopies {
 public:
-    SailSystemCopies(t_CST_listeObject& p_racine, t_SuiviModelFile& p_suivi)
-        : f_racine(p_racine), f_suivi(p_suivi) {
-        FillListePrefixesVoilesIQ(f_prefixes, p_suivi.f_DoubleSkinMainForIQ);
+    SailSystemCopies(t_CST_listeObject& p_racine, t_SuiviModelFile& p_tracker)
+        : f_racine(p_racine), f_tracker(p_tracker) {
+        FillListePrefixesVoilesIQ(f_prefixes, p_tracker.f_DoubleSkinMainForIQ);
     }
     const t_liste_lignes& Prefixes() const { return f_prefixes; }
 
@@ -74,9 +74,9 @@ public:
     // The copy of N for sail system a, made on first request; null when N
     // belongs to a already or cannot be copied.
     t_CST_PTS* Duplicate(t_element3D* p_N, std::int32_t p_a) {
-        const t_SuiviModelSail* sail = f_suivi.f_SailsInfos.get_element(p_a);
+        const t_SuiviModelSail* sail = f_tracker.f_SailsInfos.get_element(p_a);
         const t_element3D* E = sail != nullptr ? sail->f_SailObject : nullptr;
-        const std::int32_t r = f_suivi.IQ_IsPtConnectedToSailOrInSailSystem(p_N, f_prefixes);
+        const std::int32_t r = f_tracker.IQ_IsPtConnectedToSailOrInSailSystem(p_N, f_prefixes);
         if (r == p_a || p_N == nullptr || E == nullptr) return nullptr;
         if (const auto* d = dynamic_cast<const t_CST_PTD*>(p_N);
             r >= 0 && d != nullptr && d->IQ_lienP2_ForRigidLinkNodeToBeam != nullptr)
@@ -91,14 +91,14 @@ public:
         copy->SetNomCST(identifier);
         copy->typePointTW = 10;
         copy->iSailSystem = p_a;
-        if (f_suivi.f_debug_IQ) copy->AddNomCST(" // " + GetNomCSTMergedPoint(p_N));
+        if (f_tracker.f_debug_IQ) copy->AddNomCST(" // " + GetNomCSTMergedPoint(p_N));
         f_racine.AjouterCST(copy);
         auto* link = new t_CST_LSN();
         link->lienP1 = p_N;
         link->lienP2 = copy;
         link->source = identifier;
         link->nomCST = identifier;
-        if (f_suivi.f_debug_IQ) link->nomCST += " // (" + GetNomCSTMergedPoint(p_N) + ")";
+        if (f_tracker.f_debug_IQ) link->nomCST += " // (" + GetNomCSTMergedPoint(p_N) + ")";
         f_racine.AjouterCST(link);
         f_copies[{p_N, p_a}] = copy;
         return copy;
@@ -106,7 +106,7 @@ public:
 
 private:
     t_CST_listeObject& f_racine;
-    t_SuiviModelFile& f_suivi;
+    t_SuiviModelFile& f_tracker;
     t_liste_lignes f_prefixes;
     // Looked up only: the copies enter the tree in the order the cables and
     // rails ask for them.
@@ -122,25 +122,25 @@ class NodeMerges {
 public:
     t_element3D* Kept(t_element3D* p_node) {
         t_element3D* n = p_node;
-        for (auto it = f_vers.find(n); it != f_vers.end(); it = f_vers.find(n)) n = it->second;
+        for (auto it = f_to.find(n); it != f_to.end(); it = f_to.find(n)) n = it->second;
         // Shortens the walk for the next time.
         for (t_element3D* m = p_node; m != n;) {
-            t_element3D*& next = f_vers[m];
+            t_element3D*& next = f_to[m];
             m = std::exchange(next, n);
         }
         return n;
     }
-    void Merge(t_element3D* p_ancien, t_element3D* p_garde) {
-        if (f_vers.insert_or_assign(p_ancien, p_garde).second) f_mergedInOrder.push_back(p_ancien);
+    void Merge(t_element3D* p_old, t_element3D* p_kept) {
+        if (f_to.insert_or_assign(p_old, p_kept).second) f_mergedInOrder.push_back(p_old);
     }
     void Remove(t_element3D* p_e) {
-        if (f_aRetirer.insert(p_e).second) f_removedInOrder.push_back(p_e);
+        if (f_toRemove.insert(p_e).second) f_removedInOrder.push_back(p_e);
     }
 
     // Every reference to a merged node becomes the node kept, in the whole
     // tree and the tracker; then the merged nodes and removed links leave
     // the tree and are freed.
-    void Apply(t_CST_listeObject& p_sommet, t_SuiviModelFile* p_suivi) {
+    void Apply(t_CST_listeObject& p_vertex, t_SuiviModelFile* p_tracker) {
         if (f_mergedInOrder.empty() && f_removedInOrder.empty()) return;
         t_remapCST map;
         std::vector<std::pair<t_element3D*, t_element3D*>> replacements;
@@ -151,33 +151,33 @@ public:
             replacements.emplace_back(old, kept);
             Remove(old);
         }
-        p_sommet.Parcourir(true, false, [&](t_element3D* e) {
+        p_vertex.Parcourir(true, false, [&](t_element3D* e) {
             if (auto* c = dynamic_cast<t_CST_Entity*>(e)) c->RemapReferences(map);
             return false;
         });
-        if (p_suivi != nullptr)
-            for (const auto& [old, kept] : replacements) p_suivi->ReplaceNode(old, kept);
-        RemoveFromTree(p_sommet);
+        if (p_tracker != nullptr)
+            for (const auto& [old, kept] : replacements) p_tracker->ReplaceNode(old, kept);
+        RemoveFromTree(p_vertex);
         for (t_element3D* e : f_removedInOrder) delete e;
-        f_vers.clear();
-        f_aRetirer.clear();
+        f_to.clear();
+        f_toRemove.clear();
         f_mergedInOrder.clear();
         f_removedInOrder.clear();
     }
 
 private:
-    void RemoveFromTree(t_CST_listeObject& p_branche) {
-        for (int i = p_branche.Count() - 1; i >= 0; --i) {
-            t_element3D* e = p_branche.Element(i);
-            if (f_aRetirer.count(e) != 0)
-                p_branche.retirer_element_at_indice(i);
+    void RemoveFromTree(t_CST_listeObject& p_branch) {
+        for (int i = p_branch.Count() - 1; i >= 0; --i) {
+            t_element3D* e = p_branch.Element(i);
+            if (f_toRemove.count(e) != 0)
+                p_branch.retirer_element_at_indice(i);
             else if (auto* b = dynamic_cast<t_CST_listeObject*>(e))
                 RemoveFromTree(*b);
         }
     }
 
-    std::unordered_map<t_element3D*, t_element3D*> f_vers;
-    std::unordered_set<t_element3D*> f_aRetirer;
+    std::unordered_map<t_element3D*, t_element3D*> f_to;
+    std::unordered_set<t_element3D*> f_toRemove;
     std::vector<t_element3D*> f_mergedInOrder;
     std::vector<t_element3D*> f_removedInOrder;
 };
@@ -198,42 +198,40 @@ t_vect3 TrackPoint(const t_CST_RLS& p_rail, const t_vect3& p_S, const t_mat44& p
 
 }  // namespace
 
-std::string JoindreNomsEntreGuillemets(const t_liste_lignes& p_noms) {
-    if (p_noms.empty()) return std::string();
-    if (p_noms.size() == 1) return p_noms[0];
+std::string JoindreNomsEntreGuillemets(const t_liste_lignes& p_names) {
+    if (p_names.empty()) return std::string();
+    if (p_names.size() == 1) return p_names[0];
     std::string r;
-    for (const auto& n : p_noms) {
+    for (const auto& n : p_names) {
         if (!r.empty()) r += ' ';
         r += "\"" + n + "\"";
     }
     return r;
 }
 
-void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p_ancien,
-                        t_element3D* p_nouveau) {
+void RemplacerDansListe(std::vector<t_element3D*>& p_liste, const t_element3D* p_old, t_element3D* p_new) {
     for (t_element3D*& e : p_liste)
-        if (e == p_ancien) e = p_nouveau;
+        if (e == p_old) e = p_new;
 }
 
-void t_CST_listeObject::ReplaceElement(const t_element3D* p_ancien, t_element3D* p_nouveau) {
+void t_CST_listeObject::ReplaceElement(const t_element3D* p_old, t_element3D* p_new) {
     for (int i = 0; i < f_elements.Count(); ++i)
-        if (f_elements.get_element(i) == p_ancien)
-            f_elements.RemplacerElementSansDetruire_at_indice(i, p_nouveau);
+        if (f_elements.get_element(i) == p_old) f_elements.RemplacerElementSansDetruire_at_indice(i, p_new);
 }
 
-void t_SuiviModelFile::ReplaceNode(const t_element3D* p_ancien, t_element3D* p_nouveau) {
+void t_SuiviModelFile::ReplaceNode(const t_element3D* p_old, t_element3D* p_new) {
     for (auto* list : {&f_listePTSPTD_BattenStartPos, &f_listePTSPTD_FullBattenStartOffset_Luff,
                        &f_listePTSPTD_FullBattenStartOffset_Head, &f_listePTSPTD_FullBattenStartOffset_Leech,
                        &f_listePTSPTD_FullBattenStartOffset_Foot})
-        RemplacerDansListe(*list, p_ancien, p_nouveau);
+        RemplacerDansListe(*list, p_old, p_new);
     for (auto* list : {&f_IQ_listePTSPTD_LuffSpline1Points, &f_IQ_listePTSPTD_LuffSpline2Points,
                        &f_IQ_listePTSPTD_InTheMastPoints, &f_ListeObjAEcrireALaFin})
-        list->ReplaceElement(p_ancien, p_nouveau);
+        list->ReplaceElement(p_old, p_new);
     for (int i = 0; i < f_SailsInfos.Count(); ++i) {
         t_SuiviModelSail* v = f_SailsInfos.get_element(i);
         for (auto* list : {&v->f_ListePTSPTDGuindant, &v->f_ListePTSPTDChute, &v->f_ListePTSPTDBordure,
                            &v->f_ListePTSPTDTetiere})
-            list->ReplaceElement(p_ancien, p_nouveau);
+            list->ReplaceElement(p_old, p_new);
     }
 }
 
@@ -330,9 +328,9 @@ void t_CST_listeObject::IQ_AjouterPoutresPourPTDsModeBeam(t_CST_listeObject& p_l
 
 // ---- 3. Rail track nodes ----
 
-void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_listeObject* p_listeSupp,
+void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_tree, t_CST_RLS& p_rail, t_CST_listeObject* p_listSupp,
                            t_modelType p_modelType) {
-    auto* H = dynamic_cast<t_CST_listeObject*>(TopOf(p_arbre).parent_element(&p_rail));
+    auto* H = dynamic_cast<t_CST_listeObject*>(TopOf(p_tree).parent_element(&p_rail));
     int k = H != nullptr ? H->elements().indice(&p_rail) : -1;
 
     const auto addTrackPoint = [&](int i, const t_vect3& p_point, t_element3D* N) {
@@ -350,7 +348,7 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_
         n->SetPos(d, false);
         n->IQ_PTD_Mode = IQPTDMode_RigidLink;
         n->CheckLiensPTDRecurse(p_modelType);
-        if (p_listeSupp != nullptr) p_listeSupp->AjouterCST(n);
+        if (p_listSupp != nullptr) p_listSupp->AjouterCST(n);
         p_rail.listePTDPTSRLS->AjouterCST(n);
         H->InsererCST(n, k++);
     };
@@ -382,14 +380,14 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_arbre, t_CST_RLS& p_rail, t_CST_
         }
     } else if (!p_rail.listePtsRLS.empty() && !p_rail.listePtsRLSMatSource.empty()) {
         t_CST_IQRigidBody* body =
-            p_arbre.RechercheIQRigidBodyByIdent(p_rail.listePtsRLSMatSource[0], true, false);
+            p_tree.RechercheIQRigidBodyByIdent(p_rail.listePtsRLSMatSource[0], true, false);
         if (body == nullptr) return;
         t_polygone_3d points;
         for (const t_vect3& p : p_rail.listePtsRLS) points.ajouter(p);
         t_CST_listeObject added(Ownership::References);
         AjouterPTDsCorpsRigide(added, *body, points, p_rail.identificateur());
         // Without a branch holding the rail, the nodes still need an owner.
-        t_CST_listeObject& receiver = H != nullptr ? *H : p_arbre;
+        t_CST_listeObject& receiver = H != nullptr ? *H : p_tree;
         for (t_element3D* n : EntitiesOf<t_element3D>(added)) {
             if (H != nullptr)
                 receiver.InsererCST(n, k++);
@@ -436,7 +434,7 @@ void t_CST_listeObject::IQ_GenerateRigidCraneElementsFromPTD(const t_SuiviModelF
 
 void t_CST_listeObject::IQ_MergePTDLinkedByLSNLSQBlocked(t_CST_listeObject& /*p_liste_Obj_root*/,
                                                          t_modelType /*p_modelType*/,
-                                                         t_SuiviModelFile* p_suivi) {
+                                                         t_SuiviModelFile* p_tracker) {
     t_CST_listeObject links(Ownership::References), blocks(Ownership::References);
     FillListeLSN(links, true, true);
     FillListeLSQ(blocks, true, true);
@@ -468,11 +466,11 @@ void t_CST_listeObject::IQ_MergePTDLinkedByLSNLSQBlocked(t_CST_listeObject& /*p_
         merges.Merge(O, N);
         merges.Remove(L);
     }
-    merges.Apply(TopOf(*this), p_suivi);
+    merges.Apply(TopOf(*this), p_tracker);
 }
 
 void t_CST_listeObject::IQ_MergePTSLinkedByLSN(t_CST_listeObject& /*p_liste_Obj_root*/,
-                                               t_modelType /*p_modelType*/, t_SuiviModelFile* p_suivi) {
+                                               t_modelType /*p_modelType*/, t_SuiviModelFile* p_tracker) {
     t_CST_listeObject links(Ownership::References);
     FillListeLSN(links, true, true);
     NodeMerges merges;
@@ -484,14 +482,14 @@ void t_CST_listeObject::IQ_MergePTSLinkedByLSN(t_CST_listeObject& /*p_liste_Obj_
         if (N != O) merges.Merge(O, N);
         merges.Remove(L);
     }
-    merges.Apply(TopOf(*this), p_suivi);
+    merges.Apply(TopOf(*this), p_tracker);
 }
 
 namespace {
-void ReplaceInBranch(t_CST_listeObject& p_branche, const t_element3D* p_ancien, t_element3D* p_nouveau) {
-    if (p_ancien == nullptr || p_ancien == p_nouveau) return;
-    const t_remapCST map{{p_ancien, p_nouveau}};
-    p_branche.Parcourir(true, false, [&](t_element3D* e) {
+void ReplaceInBranch(t_CST_listeObject& p_branch, const t_element3D* p_old, t_element3D* p_new) {
+    if (p_old == nullptr || p_old == p_new) return;
+    const t_remapCST map{{p_old, p_new}};
+    p_branch.Parcourir(true, false, [&](t_element3D* e) {
         if (auto* c = dynamic_cast<t_CST_Entity*>(e)) c->RemapReferences(map);
         return false;
     });

@@ -25,9 +25,9 @@ using Edge = std::pair<const t_element3D*, const t_element3D*>;
 
 // The edges (P1, P2), (P2, P3), (P3, P1) of every non-reinforcement
 // membrane element of the branch and its sub-branches, in pre-order.
-std::vector<Edge> MeshEdges(t_CST_listeObject& p_branche) {
+std::vector<Edge> MeshEdges(t_CST_listeObject& p_branch) {
     std::vector<t_CST_T3L*> triangles;
-    p_branche.FillListeTriangles(triangles);
+    p_branch.FillListeTriangles(triangles);
     std::vector<Edge> edges;
     edges.reserve(triangles.size() * 3);
     for (const t_CST_T3L* t : triangles) {
@@ -56,24 +56,24 @@ Edge Unoriented(const Edge& p) {
 // odd number of times, its last occurrence: the pairing only ever matches
 // occurrences of one pair of nodes among themselves, first with second,
 // third with fourth and so on. Counting gives that result in linear time.
-std::vector<Edge> UnpairedEdges(const std::vector<Edge>& p_aretes) {
+std::vector<Edge> UnpairedEdges(const std::vector<Edge>& p_edges) {
     struct Tally {
         std::size_t count = 0;
         std::size_t last = 0;
     };
     std::unordered_map<Edge, Tally, PairHash> tallies;
-    tallies.reserve(p_aretes.size());
-    for (std::size_t i = 0; i < p_aretes.size(); ++i) {
-        Tally& c = tallies[Unoriented(p_aretes[i])];
+    tallies.reserve(p_edges.size());
+    for (std::size_t i = 0; i < p_edges.size(); ++i) {
+        Tally& c = tallies[Unoriented(p_edges[i])];
         ++c.count;
         c.last = i;
     }
-    std::vector<Edge> res;
-    for (std::size_t i = 0; i < p_aretes.size(); ++i) {
-        const Tally& c = tallies.find(Unoriented(p_aretes[i]))->second;
-        if (c.count % 2 == 1 && c.last == i) res.push_back(p_aretes[i]);
+    std::vector<Edge> result;
+    for (std::size_t i = 0; i < p_edges.size(); ++i) {
+        const Tally& c = tallies.find(Unoriented(p_edges[i]))->second;
+        if (c.count % 2 == 1 && c.last == i) result.push_back(p_edges[i]);
     }
-    return res;
+    return result;
 }
 
 t_vect3 ToPlacingFrame(const t_mat44& p_inverse, const t_element3D* p_node) {
@@ -82,10 +82,10 @@ t_vect3 ToPlacingFrame(const t_mat44& p_inverse, const t_element3D* p_node) {
     return r;
 }
 
-void AppendSegment(t_liste_polygone_3d& p_liste, const t_mat44& p_inverse, const Edge& p_arete) {
+void AppendSegment(t_liste_polygone_3d& p_liste, const t_mat44& p_inverse, const Edge& p_edge) {
     auto poly = std::make_unique<t_polygone_3d>();
-    poly->ajouter(ToPlacingFrame(p_inverse, p_arete.first));
-    poly->ajouter(ToPlacingFrame(p_inverse, p_arete.second));
+    poly->ajouter(ToPlacingFrame(p_inverse, p_edge.first));
+    poly->ajouter(ToPlacingFrame(p_inverse, p_edge.second));
     p_liste.ajouter(std::move(poly));
 }
 
@@ -168,8 +168,8 @@ void t_CST_listeObject::ExtrairePolyTrianglesMaillage(t_liste_polygone_3d& p_lis
 void t_CST_listeObject::SaveAsciiSTL(t_liste_lignes& p_stringList, const std::string& p_ident,
                                      const t_mat44& p_rep) {
     constexpr int k_decimals = 4;
-    const auto numbersLine = [](const char* p_motCle, const t_vect3& v) {
-        std::string l = p_motCle;
+    const auto numbersLine = [](const char* p_keyword, const t_vect3& v) {
+        std::string l = p_keyword;
         for (float c : v) {
             l += ' ';
             tv::AppendStlReal(l, c, k_decimals);

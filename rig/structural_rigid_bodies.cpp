@@ -33,7 +33,7 @@ int IndexIn(const std::vector<t_element3D*>& p_liste, const t_element3D* p_node)
 t_CST_IQRigidBody* CreerIQRigidBody(t_element3D* p_PTSConnectedTo, t_element3D* p_PTSRef,
                                     const t_CST_listeObject& p_listePTD,
                                     const t_CST_listeObject* p_listePTDSupp, std::int32_t p_releaseCode,
-                                    const t_vect3& p_axeX, const t_vect3& p_axeY, const t_vect3& p_axeZ,
+                                    const t_vect3& p_axisX, const t_vect3& p_axisY, const t_vect3& p_axisZ,
                                     float p_masseKg, const t_vect3& p_centreGravite,
                                     const t_liste_polygone_3d* p_polys, const std::string& p_nom,
                                     std::int32_t /*p_ignore*/, t_elt3d_complexe& p_receveur) {
@@ -44,9 +44,9 @@ t_CST_IQRigidBody* CreerIQRigidBody(t_element3D* p_PTSConnectedTo, t_element3D* 
     body->PTSConnectedTo = p_PTSConnectedTo;
     body->listePTS.push_back(p_PTSRef);
     body->idPTSRef = 0;
-    body->AxeReleaseX = p_axeX;
-    body->AxeReleaseY = p_axeY;
-    body->AxeReleaseZ = p_axeZ;
+    body->AxeReleaseX = p_axisX;
+    body->AxeReleaseY = p_axisY;
+    body->AxeReleaseZ = p_axisZ;
     body->MassKg = p_masseKg;
     body->GravityCenterPosition = p_centreGravite;
     ReleasesFromCode(p_releaseCode, body->ReleaseX, body->ReleaseY, body->ReleaseZ);
@@ -82,8 +82,8 @@ t_CST_IQRigidBody* CreerIQRigidBody(t_element3D* p_PTSConnectedTo, t_element3D* 
     return r;
 }
 
-void AjouterPTDsCorpsRigide(t_CST_listeObject& p_listeRes, t_CST_IQRigidBody& p_corps,
-                            const t_polygone_3d& p_poly, const std::string& p_nomBase) {
+void AjouterPTDsCorpsRigide(t_CST_listeObject& p_listResult, t_CST_IQRigidBody& p_corps,
+                            const t_polygone_3d& p_poly, const std::string& p_baseName) {
     t_CST_listeObject candidates(Ownership::References);
     if (p_corps.Parts.Count() > 0) {
         const t_liste_indice& firstPart = p_corps.Parts.get_liste(0);
@@ -102,7 +102,7 @@ void AjouterPTDsCorpsRigide(t_CST_listeObject& p_listeRes, t_CST_IQRigidBody& p_
         if (nearest == nullptr) continue;
         auto* d = new t_CST_PTD();
         d->source = p_corps.identificateur();
-        const std::string name = p_nomBase + "_" + std::to_string(i);
+        const std::string name = p_baseName + "_" + std::to_string(i);
         d->SetNomCST(name);
         d->AddNomCST("iq_" + name);
         d->IQ_PTD_Mode = IQPTDMode_RigidBody;
@@ -111,7 +111,7 @@ void AjouterPTDsCorpsRigide(t_CST_listeObject& p_listeRes, t_CST_IQRigidBody& p_
         const t_vect3 base = GetPosAbsoluePointCST(nearest);
         d->SetPos({vertex[0] - base[0], vertex[1] - base[1], vertex[2] - base[2]}, true);
         d->CheckLiensPTDRecurse(MT_IQ);
-        p_listeRes.AjouterCST(d);
+        p_listResult.AjouterCST(d);
         p_corps.listePTS.push_back(d);
         part->ajouter(static_cast<std::int32_t>(p_corps.listePTS.size() - 1));
     }

@@ -50,16 +50,16 @@ void ReleasesFromCode(std::int32_t p_code, bool& pv_X, bool& pv_Y, bool& pv_Z);
 t_CST_IQRigidBody* CreerIQRigidBody(t_element3D* p_PTSConnectedTo, t_element3D* p_PTSRef,
                                     const t_CST_listeObject& p_listePTD,
                                     const t_CST_listeObject* p_listePTDSupp, std::int32_t p_releaseCode,
-                                    const t_vect3& p_axeX, const t_vect3& p_axeY, const t_vect3& p_axeZ,
+                                    const t_vect3& p_axisX, const t_vect3& p_axisY, const t_vect3& p_axisZ,
                                     float p_masseKg, const t_vect3& p_centreGravite,
                                     const t_liste_polygone_3d* p_polys, const std::string& p_nom,
                                     std::int32_t p_ignore, t_elt3d_complexe& p_receveur);
 
 // One new PTD on the body per polyline point, on the nearest node of the
-// body's first part, named p_nomBase + "_" + i (and "iq_" + that); the new
-// nodes go to p_listeRes and the body, and make a new part.
-void AjouterPTDsCorpsRigide(t_CST_listeObject& p_listeRes, t_CST_IQRigidBody& p_corps,
-                            const t_polygone_3d& p_poly, const std::string& p_nomBase);
+// body's first part, named p_baseName + "_" + i (and "iq_" + that); the new
+// nodes go to p_listResult and the body, and make a new part.
+void AjouterPTDsCorpsRigide(t_CST_listeObject& p_listResult, t_CST_IQRigidBody& p_corps,
+                            const t_polygone_3d& p_poly, const std::string& p_baseName);
 
 // The frame of the polyline at its vertex nearest to the node: X the local
 // tangent, Z = unit(X x second axis), Y = unit(Z x X).

@@ -245,18 +245,18 @@ void GetNxNyMaillageFluide(std::int32_t p_mode, std::int32_t& pv_Nx, std::int32_
     }
 }
 
-std::string ConstruireNomCST(std::string_view p_ident, std::string_view p_suffixe, t_modelType p_modelType) {
+std::string ConstruireNomCST(std::string_view p_ident, std::string_view p_suffix, t_modelType p_modelType) {
     switch (p_modelType) {
         case MT_RUVURIDA:
         case MT_EF:
-            return tv::UpperAscii(p_ident) + " - " + tv::UpperAscii(p_suffixe);
+            return tv::UpperAscii(p_ident) + " - " + tv::UpperAscii(p_suffix);
         case MT_NASTRAN:
             return std::string();
         case MT_IQ:
-            return p_suffixe.empty() ? std::string(p_ident)
-                                     : std::string(p_ident) + "|" + std::string(p_suffixe);
+            return p_suffix.empty() ? std::string(p_ident)
+                                    : std::string(p_ident) + "|" + std::string(p_suffix);
     }
-    return std::string(p_ident) + " - " + std::string(p_suffixe);
+    return std::string(p_ident) + " - " + std::string(p_suffix);
 }
 
 std::string ConcatenerAvecCommentaire(std::string_view p_a, std::string_view p_b) {
@@ -296,8 +296,8 @@ void LireDoubleDepuisLigne(std::string& p_ligne, double& pv_value) {
     ReadNumber(p_ligne, pv_value);
 }
 
-std::string FormatCSTValue(double p_value, int p_decimales, bool p_simple) {
-    std::string t = tv::FormatFixed(p_value, p_decimales);
+std::string FormatCSTValue(double p_value, int p_decimals, bool p_simple) {
+    std::string t = tv::FormatFixed(p_value, p_decimals);
     auto readsBack = [&](const std::string& s) {
         double v = 0;
         std::from_chars(s.data(), s.data() + s.size(), v);
@@ -305,7 +305,7 @@ std::string FormatCSTValue(double p_value, int p_decimales, bool p_simple) {
     };
     if (!std::isfinite(p_value) || readsBack(t)) return t;
     // A few more decimals when they are enough to read the value back.
-    for (int d = p_decimales + 1; d <= p_decimales + 12; ++d) {
+    for (int d = p_decimals + 1; d <= p_decimals + 12; ++d) {
         t = tv::FormatFixed(p_value, d);
         if (readsBack(t)) return t;
     }

@@ -117,9 +117,9 @@ public:
     // One line per cloth whose stiffness matrix is not symmetric or valid.
     std::string CheckSymetrieEtValiditeTissus();
 
-    // Every entry equal to p_ancien in the work lists and the sail records'
-    // node lists becomes p_nouveau (a node merged away).
-    void ReplaceNode(const t_element3D* p_ancien, t_element3D* p_nouveau);
+    // Every entry equal to p_old in the work lists and the sail records'
+    // node lists becomes p_new (a node merged away).
+    void ReplaceNode(const t_element3D* p_old, t_element3D* p_new);
 
     // ---- Sail attachment for the solver IQ ----
     // The sail records whose sail element's identifier occurs in the merged
@@ -254,13 +254,13 @@ bool SetISailSystem(t_element3D* p_element, std::int32_t p_value);
 // The node a tube's reference point is attached to: by the reference name
 // and the internal reference name (for the solver IQ a node at the origin
 // gives its reference node); null without a reference name.
-t_CST_PT* RecherchePointAttacheTube(t_SuiviModelFile& p_suivi, t_element3D* p_element,
-                                    const std::string& p_refName, const std::string& p_refInterneName);
+t_CST_PT* RecherchePointAttacheTube(t_SuiviModelFile& p_tracker, t_element3D* p_element,
+                                    const std::string& p_refName, const std::string& p_internalRefName);
 
 // Fluid-mesh density of an accuracy mode.
 void GetNxNyMaillageFluide(std::int32_t p_mode, std::int32_t& pv_Nx, std::int32_t& pv_Ny);
 // Structural name of an entity for a solver.
-std::string ConstruireNomCST(std::string_view p_ident, std::string_view p_suffixe, t_modelType p_modelType);
+std::string ConstruireNomCST(std::string_view p_ident, std::string_view p_suffix, t_modelType p_modelType);
 std::string ConcatenerAvecCommentaire(std::string_view p_a, std::string_view p_b);
 // The non-empty lines: one stays bare, several are each quoted and joined by a space.
 std::string ConcatenerNomsCSTEntreGuillemets(const t_liste_lignes& p_liste);
@@ -272,4 +272,4 @@ void LireSingleDepuisLigne(std::string& p_ligne, float& pv_value);
 void LireDoubleDepuisLigne(std::string& p_ligne, double& pv_value);
 // A value as fixed decimals, with more digits only when the fixed text
 // would not read back the same value.
-std::string FormatCSTValue(double p_value, int p_decimales, bool p_simple);
+std::string FormatCSTValue(double p_value, int p_decimals, bool p_simple);

@@ -42,16 +42,16 @@ bool NodePosition(const t_element3D* e, t_vect3& pv_pos) {
 
 template <class T, class Test>
 T* FirstOf(t_CST_listeObject& p_liste, bool p_recurse, bool p_fromTop, const Test& p_test) {
-    T* res = nullptr;
+    T* result = nullptr;
     p_liste.Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         auto* t = dynamic_cast<T*>(e);
         if (t != nullptr && p_test(*t)) {
-            res = t;
+            result = t;
             return true;
         }
         return false;
     });
-    return res;
+    return result;
 }
 
 template <class T, class Test>
@@ -84,34 +84,34 @@ std::string_view Trimmed(std::string_view t) {
     return t.substr(b, e - b);
 }
 
-// p_texte holds, at p_pos, p_prefixe then p_cle, compared without regard to case.
-bool MatchesAt(std::string_view p_texte, std::size_t p_pos, std::string_view p_prefixe,
-               std::string_view p_cle) {
-    if (p_pos + p_prefixe.size() + p_cle.size() > p_texte.size()) return false;
-    return tv::SameTextIgnoringCase(p_texte.substr(p_pos, p_prefixe.size()), p_prefixe) &&
-           tv::SameTextIgnoringCase(p_texte.substr(p_pos + p_prefixe.size(), p_cle.size()), p_cle);
+// p_texte holds, at p_pos, p_prefix then p_key, compared without regard to case.
+bool MatchesAt(std::string_view p_texte, std::size_t p_pos, std::string_view p_prefix,
+               std::string_view p_key) {
+    if (p_pos + p_prefix.size() + p_key.size() > p_texte.size()) return false;
+    return tv::SameTextIgnoringCase(p_texte.substr(p_pos, p_prefix.size()), p_prefix) &&
+           tv::SameTextIgnoringCase(p_texte.substr(p_pos + p_prefix.size(), p_key.size()), p_key);
 }
 
-// A node name, its first comment "[!--...]" removed, equals p_prefixe + p_cle
+// A node name, its first comment "[!--...]" removed, equals p_prefix + p_key
 // (without regard to case); no allocation unless the name has a comment.
-bool NodeNameEquals(std::string_view p_nom, std::string_view p_prefixe, std::string_view p_cle) {
+bool NodeNameEquals(std::string_view p_nom, std::string_view p_prefix, std::string_view p_key) {
     if (p_nom.find("[!--") != std::string_view::npos) {
         const std::string withoutComment = RetirerCommentaireNomCST(p_nom);
-        return withoutComment.size() == p_prefixe.size() + p_cle.size() &&
-               MatchesAt(withoutComment, 0, p_prefixe, p_cle);
+        return withoutComment.size() == p_prefix.size() + p_key.size() &&
+               MatchesAt(withoutComment, 0, p_prefix, p_key);
     }
-    return p_nom.size() == p_prefixe.size() + p_cle.size() && MatchesAt(p_nom, 0, p_prefixe, p_cle);
+    return p_nom.size() == p_prefix.size() + p_key.size() && MatchesAt(p_nom, 0, p_prefix, p_key);
 }
 
 }  // namespace
 
-bool NameCSTMatches(std::string_view p_nomCST, std::string_view p_cle) {
-    if (tv::SameTextIgnoringCase(p_nomCST, p_cle)) return true;
+bool NameCSTMatches(std::string_view p_nomCST, std::string_view p_key) {
+    if (tv::SameTextIgnoringCase(p_nomCST, p_key)) return true;
     // K or "iq_" + K between two double quotes.
     for (std::size_t i = p_nomCST.find('"'); i != std::string_view::npos; i = p_nomCST.find('"', i + 1)) {
         for (std::string_view prefix : {std::string_view(), std::string_view("iq_")}) {
-            const std::size_t end = i + 1 + prefix.size() + p_cle.size();
-            if (end < p_nomCST.size() && p_nomCST[end] == '"' && MatchesAt(p_nomCST, i + 1, prefix, p_cle))
+            const std::size_t end = i + 1 + prefix.size() + p_key.size();
+            if (end < p_nomCST.size() && p_nomCST[end] == '"' && MatchesAt(p_nomCST, i + 1, prefix, p_key))
                 return true;
         }
     }
@@ -161,14 +161,14 @@ t_elt3d_complexe* t_CST_listeObject::Create_CST_listeObject(const std::string& p
 }
 
 namespace {
-void LinkCopies(const t_CST_listeObject& p_source, t_CST_listeObject& p_copie, t_CST_listeObject* p_top,
+void LinkCopies(const t_CST_listeObject& p_source, t_CST_listeObject& p_copy, t_CST_listeObject* p_top,
                 t_remapCST& p_map) {
-    p_copie.source = p_source.source;
-    p_copie.nomCST = p_source.nomCST;
-    p_copie.topliste = p_top;
-    for (int i = 0; i < p_source.Count() && i < p_copie.Count(); ++i) {
+    p_copy.source = p_source.source;
+    p_copy.nomCST = p_source.nomCST;
+    p_copy.topliste = p_top;
+    for (int i = 0; i < p_source.Count() && i < p_copy.Count(); ++i) {
         const t_element3D* a = p_source.Element(i);
-        t_element3D* b = p_copie.Element(i);
+        t_element3D* b = p_copy.Element(i);
         if (a == nullptr || b == nullptr) continue;
         p_map[a] = b;
         if (const auto* sa = dynamic_cast<const t_CST_listeObject*>(a))
@@ -250,19 +250,19 @@ t_CST_PTD* t_CST_listeObject::RecherchePTDByIdent(std::string_view p_ident, bool
 
 t_CST_PT* t_CST_listeObject::RecherchePTDPTSByIdent(std::string_view p_ident, bool p_recurse, bool p_fromTop,
                                                     bool p_iq) {
-    t_CST_PT* res = nullptr;
+    t_CST_PT* result = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         const t_liste_lignes* names = NamesOfNamedNode(e);
         if (names == nullptr) return false;
         for (const auto& n : *names) {
             if (NodeNameEquals(n, {}, p_ident) || (p_iq && NodeNameEquals(n, "iq_", p_ident))) {
-                res = dynamic_cast<t_CST_PT*>(e);
+                result = dynamic_cast<t_CST_PT*>(e);
                 return true;
             }
         }
         return false;
     });
-    return res;
+    return result;
 }
 
 t_CST_PT* t_CST_listeObject::RecherchePTDPTSByIndice(std::int32_t p_indice, bool p_recurse, bool p_fromTop,
@@ -317,7 +317,7 @@ t_CST_SFT* t_CST_listeObject::RechercheSFTByIdent(std::string_view p_ident, bool
 }
 t_element3D* t_CST_listeObject::RechercheRLSorBLSEGByIdent(std::string_view p_ident, bool p_recurse,
                                                            bool p_fromTop) {
-    t_element3D* res = nullptr;
+    t_element3D* result = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         const std::string* name = nullptr;
         if (auto* r = dynamic_cast<t_CST_RLS*>(e))
@@ -325,12 +325,12 @@ t_element3D* t_CST_listeObject::RechercheRLSorBLSEGByIdent(std::string_view p_id
         else if (auto* b = dynamic_cast<t_CST_BLSEG*>(e))
             name = &b->nomCST;
         if (name != nullptr && tv::SameTextIgnoringCase(*name, p_ident)) {
-            res = e;
+            result = e;
             return true;
         }
         return false;
     });
-    return res;
+    return result;
 }
 t_CST_FFF* t_CST_listeObject::RechercheFFFByIdSail(std::int32_t p_idSail, bool p_recurse, bool p_fromTop) {
     return FirstOf<t_CST_FFF>(*this, p_recurse, p_fromTop,
@@ -377,45 +377,45 @@ bool t_CST_listeObject::IsNodeConnectedToPRLOrPhysicalBeam(const t_element3D* p_
 
 t_CST_PTS* t_CST_listeObject::RecherchePTSPlusProche(const t_vect3& p_point, float& pv_d2, bool p_recurse,
                                                      bool p_fromTop) {
-    t_CST_PTS* res = nullptr;
+    t_CST_PTS* result = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         t_vect3 pos{};
         if (!NodePosition(e, pos)) return false;
         const float d = Dist2(pos, p_point);
         if (d < pv_d2) {
             pv_d2 = d;
-            res = dynamic_cast<t_CST_PTS*>(GetPTSRacine(e));
+            result = dynamic_cast<t_CST_PTS*>(GetPTSRacine(e));
         }
         return false;
     });
-    return res;
+    return result;
 }
 
 t_CST_PT* t_CST_listeObject::RecherchePTDPTSPosPlusProche(const t_vect3& p_point, float& pv_d2,
                                                           bool p_recurse, bool p_fromTop,
                                                           t_CST_PTS*& pv_PTSRot) {
     pv_PTSRot = nullptr;
-    t_CST_PT* res = nullptr;
+    t_CST_PT* result = nullptr;
     Parcourir(p_recurse, p_fromTop, [&](t_element3D* e) {
         t_vect3 pos{};
         if (!NodePosition(e, pos)) return false;
         const float d = Dist2(pos, p_point);
         if (d < pv_d2) {
             pv_d2 = d;
-            res = dynamic_cast<t_CST_PT*>(e);
+            result = dynamic_cast<t_CST_PT*>(e);
             if (auto* s = dynamic_cast<t_CST_PTS*>(e))
                 pv_PTSRot = s->lienPAssoc;
             else
-                pv_PTSRot = static_cast<t_CST_PTD*>(res)->lienPr;
+                pv_PTSRot = static_cast<t_CST_PTD*>(result)->lienPr;
         }
         return false;
     });
-    return res;
+    return result;
 }
 
 t_CST_T3L* t_CST_listeObject::RechercheT3LPlusProchePoint(const t_vect3& p, float& pv_dist) {
     float best = 0.04f;
-    t_CST_T3L* res = nullptr;
+    t_CST_T3L* result = nullptr;
     for (t_element3D* e : f_elements) {
         auto* t = dynamic_cast<t_CST_T3L*>(e);
         if (t == nullptr) continue;
@@ -435,19 +435,19 @@ t_CST_T3L* t_CST_listeObject::RechercheT3LPlusProchePoint(const t_vect3& p, floa
         float dc = 0.0f;
         if (point_dans_triangle_2d(uv, t_vect2{0, 0}, inPlane(P2), inPlane(P3), dc)) {
             best = d;
-            res = t;
+            result = t;
         } else {
             for (auto [a, b] : {std::pair{P1, P2}, {P2, P3}, {P3, P1}}) {
                 const float ds = distance_carre_point_segment_3d(p, a, b);
                 if (ds < best) {
                     best = ds;
-                    res = t;  // the triangle whose edge gave the new best
+                    result = t;  // the triangle whose edge gave the new best
                 }
             }
         }
     }
     pv_dist = std::sqrt(best);
-    return res;
+    return result;
 }
 
 float t_CST_listeObject::CalculerHauteurPtLePlusHautDuRig() {

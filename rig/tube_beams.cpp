@@ -55,7 +55,7 @@ void TubeStructureBuilder::AjouterPoutresTube() {
     const t_pMat& p = f_tube.pMat();
     const auto N = static_cast<std::int32_t>(f_st.size());
     if (N == 0) return;
-    if (f_rigide && f_mt == MT_IQ) return;
+    if (f_rigid && f_mt == MT_IQ) return;
     const bool constantSections = p.f_StructureUseConstantSectionBeamElements;
     const bool jack = p.f_StructureIntegratedMastJackSystem == 1;
     t_CST_SCM* previousSection = nullptr;
@@ -71,7 +71,7 @@ void TubeStructureBuilder::AjouterPoutresTube() {
                formater_reel(f_st[std::size_t(i)].h, 3, false, 1, 0.0f, 0.0f, false, false);
     };
     const auto stiffenRigid = [&](t_CST_SCM& s, const t_sectionProperties& a) {
-        if (!f_rigide) return;
+        if (!f_rigid) return;
         if (std::fabs(a.Sec_ES) < 0.1) s.ES = 1e6;
         if (std::fabs(a.Sec_EIy) < 0.1) s.EIy = 1e5;
         if (std::fabs(a.Sec_EIz) < 0.1) s.EIz = 1e5;
@@ -137,20 +137,20 @@ void TubeStructureBuilder::AjouterPoutresTube() {
         b->source = f_ident;
         b->nomCST = f_ident;
         b->iModel = p.f_StructureEFBeamModel;
-        for (std::int32_t i = 0; i < N; ++i) b->listeNodes.push_back(f_noeuds[std::size_t(i)]);
+        for (std::int32_t i = 0; i < N; ++i) b->listeNodes.push_back(f_nodes[std::size_t(i)]);
         for (std::int32_t i = 0; i + 1 < N; ++i) {
             const StationGeometry& g = f_st[std::size_t(i)];
             const StationGeometry& h = f_st[std::size_t(i + 1)];
             b->listeSections.push_back(sections[std::size_t(i)]);
             t_vect4 q = FrameQuaternion(g.P, h.P, g.K);
             bool found = false;
-            const t_vect4 qn = GetQuaternionPointCST(f_noeuds[std::size_t(i)], found);
+            const t_vect4 qn = GetQuaternionPointCST(f_nodes[std::size_t(i)], found);
             if (found) q = QuaternionProduct({qn[0], -qn[1], -qn[2], -qn[3]}, q);
             b->listeQuaternions.push_back(q);
             b->listeLongueursNaturelles.push_back(distance_3d(g.P, h.P));
         }
         AddEntity(b);
-        f_poutrePhysique = b;
+        f_physicalBeam = b;
         if (std::fabs(p.f_StructureCalculateDragCd0) > 1e-6f) {
             auto* w = new t_CST_Windage();
             w->source = f_ident;
@@ -170,9 +170,9 @@ void TubeStructureBuilder::AjouterPoutresTube() {
             r->source = f_ident;
             r->nomCST = f_ident + "_" + std::to_string(i);
             r->quaternion = FrameQuaternion(g.P, h.P, g.K);
-            r->lienP1 = f_noeuds[std::size_t(i)];
+            r->lienP1 = f_nodes[std::size_t(i)];
             r->lienPR1 = f_rotations[std::size_t(i)];
-            r->lienP2 = f_noeuds[std::size_t(i + 1)];
+            r->lienP2 = f_nodes[std::size_t(i + 1)];
             r->lienPR2 = f_rotations[std::size_t(i + 1)];
             r->lienSec1 = sections[std::size_t(i)];
             r->lienSec2 = constantSections ? endSections[std::size_t(i)] : sections[std::size_t(i + 1)];
@@ -186,9 +186,9 @@ void TubeStructureBuilder::AjouterPoutresTube() {
                 r->quaternion = FrameQuaternion(GetPosAbsoluePointCST(r->lienP1),
                                                 GetPosAbsoluePointCST(r->lienP2), multiplier_3d(g.K, -1.0f));
             AddEntity(r);
-            f_poutres.push_back(r);
+            f_beams.push_back(r);
         }
-        if (f_lsqAttache != nullptr && !f_poutres.empty()) f_lsqAttache->PRL = f_poutres.front();
+        if (f_lsqAttached != nullptr && !f_beams.empty()) f_lsqAttached->PRL = f_beams.front();
     }
 
     auto* nullEntity = new t_CST_NUL();
@@ -213,8 +213,8 @@ void TubeStructureBuilder::AjouterPoutresTube() {
         sft->source = f_ident;
         sft->nomCST = f_ident + "-Jack";
         sft->lienTFL = tfl;
-        sft->lienP1 = f_noeuds[0];
-        sft->lienP2 = f_noeuds[1];
+        sft->lienP1 = f_nodes[0];
+        sft->lienP2 = f_nodes[1];
         sft->subElementNumber = 1;
         sft->longueurNaturelleInitiale = LongueurSFT(*sft, true);
         AddEntity(sft);
@@ -222,7 +222,7 @@ void TubeStructureBuilder::AjouterPoutresTube() {
 }
 
 void TubeStructureBuilder::AddIQRigidBody() {
-    if (!(f_rigide && f_mt == MT_IQ) || f_st.empty() || f_refCorpsRigide == nullptr) return;
+    if (!(f_rigid && f_mt == MT_IQ) || f_st.empty() || f_rigidBodyRef == nullptr) return;
     t_polygone_3d neutralAxis;
     t_listeSectionProperties props;
     for (const StationGeometry& g : f_st) {
@@ -239,9 +239,9 @@ void TubeStructureBuilder::AddIQRigidBody() {
         L.ajouter(g.L);
     }
     t_vect3 X, Y, Z;
-    RepereLocalSurPolyligne(f_refCorpsRigide, neutralAxis, T, K, L, X, Y, Z);
+    RepereLocalSurPolyligne(f_rigidBodyRef, neutralAxis, T, K, L, X, Y, Z);
     t_CST_listeObject nodes(Ownership::References), anchorages(Ownership::References);
-    for (t_element3D* n : f_noeuds) nodes.AjouterCST(n);
+    for (t_element3D* n : f_nodes) nodes.AjouterCST(n);
     for (t_CST_PTD* a : f_ancragesInduits) anchorages.AjouterCST(a);
     t_liste_polygone_3d generatrices;
     const std::size_t generatorCount = f_st.front().generatrices.size();
@@ -251,12 +251,12 @@ void TubeStructureBuilder::AddIQRigidBody() {
             if (k < g.generatrices.size()) poly->ajouter(g.generatrices[k]);
         generatrices.ajouter(std::move(poly));
     }
-    CreerIQRigidBody(f_R, f_refCorpsRigide, nodes, &anchorages, f_tube.pMat().f_StructureRotationMode, X, Y,
-                     Z, mass, centre, &generatrices, f_ident, 0, f_liste);
+    CreerIQRigidBody(f_R, f_rigidBodyRef, nodes, &anchorages, f_tube.pMat().f_StructureRotationMode, X, Y, Z,
+                     mass, centre, &generatrices, f_ident, 0, f_list);
 }
 
 void TubeStructureBuilder::AjouterRelachementsIQ() {
-    if (f_mt != MT_IQ || f_rigide || f_poutres.empty()) return;
+    if (f_mt != MT_IQ || f_rigid || f_beams.empty()) return;
     const t_pMat& p = f_tube.pMat();
     const auto addReleases = [&](const std::string& text, bool atStart) {
         std::vector<std::int32_t> axes;
@@ -265,7 +265,7 @@ void TubeStructureBuilder::AjouterRelachementsIQ() {
             auto* r = new t_CST_IQBeamRelease();
             r->source = f_ident;
             r->nomCST = f_ident + (atStart ? "_BRStart" : "_BREnd");
-            r->PRLRef = atStart ? f_poutres.front() : f_poutres.back();
+            r->PRLRef = atStart ? f_beams.front() : f_beams.back();
             r->AxeRelease = axis;
             r->ReleaseStart = atStart;
             AddEntity(r);
@@ -297,9 +297,9 @@ void TubeStructureBuilder::AjouterRailTube() {
             break;
     }
     if (f_mt == MT_EF) {
-        r->PhysicalBeam = f_poutrePhysique;
+        r->PhysicalBeam = f_physicalBeam;
     } else {
-        r->listePRL = f_poutres;
+        r->listePRL = f_beams;
         for (const StationGeometry& g : f_st) {
             r->listePtsRLS.push_back(mode == 1 ? g.front : mode == 2 ? g.back : mode == 3 ? g.P : g.rail);
             r->listePtsRLSMatSource.push_back(f_ident);

@@ -54,13 +54,13 @@ void TubeStructureBuilder::AjouterAncragesInduitsTube(t_elt3d_complexe* p_result
             if (t_CST_PTD* d = results->RecherchePTDByIdent(k, true, false)) {
                 if (auto* s = dynamic_cast<t_CST_PTS*>(d->lienP)) {
                     const std::string ptsName = s->GetNomCSTMerged();
-                    for (std::size_t j = 0; j < f_noeuds.size() && i < 0; ++j)
-                        if (GetNomCSTMergedPoint(f_noeuds[j]) == ptsName) i = static_cast<std::int32_t>(j);
+                    for (std::size_t j = 0; j < f_nodes.size() && i < 0; ++j)
+                        if (GetNomCSTMergedPoint(f_nodes[j]) == ptsName) i = static_cast<std::int32_t>(j);
                 }
             }
         }
         if (i < 0) i = NearestStation(P);
-        t_element3D* node = f_noeuds[std::size_t(i)];
+        t_element3D* node = f_nodes[std::size_t(i)];
         const std::string iqK = "iq_" + k, iqN = "iq_" + n;
         if (f_mt == MT_IQ && Dist2(GetPosAbsoluePointCST(node), P) <= 1e-12f) {
             if (auto* pt = dynamic_cast<t_CST_PT*>(node)) {
@@ -79,7 +79,7 @@ void TubeStructureBuilder::AjouterAncragesInduitsTube(t_elt3d_complexe* p_result
         d->lienP = node;
         d->lienPr = f_rotations[std::size_t(i)];
         d->iSailSystem = f_iSailSystem;
-        d->IQ_PTD_Mode = f_rigide                               ? IQPTDMode_RigidBody
+        d->IQ_PTD_Mode = f_rigid                                ? IQPTDMode_RigidBody
                          : tv::ContainsIgnoringCase(k, "_beam") ? IQPTDMode_Beam
                                                                 : IQPTDMode_RigidCrane;
         d->SetPos(vecteur_3d(GetPosAbsoluePointCST(node), P), true);
@@ -116,7 +116,7 @@ void TubeStructureBuilder::AjouterPointsMesureCintre() {
         if (curve.size() >= 2 && opposite->size() >= 2) {
             const auto ptd = [&](const std::string& nom, const t_vect3& P) {
                 const std::int32_t i = NearestStation(P);
-                t_CST_PTD* d = NewPTD(nom, f_noeuds[std::size_t(i)], f_rotations[std::size_t(i)], P);
+                t_CST_PTD* d = NewPTD(nom, f_nodes[std::size_t(i)], f_rotations[std::size_t(i)], P);
                 d->typePointTW = 99;
                 d->typePointTWAero = 99;
             };
@@ -147,6 +147,6 @@ void TubeStructureBuilder::AjouterPointsMesureCintre() {
                     sec = s;
             break;
         }
-        f_suivi.f_IQ_HalfWidthMast = p.f_sectionsTube.get_element(sec)[0];
+        f_tracker.f_IQ_HalfWidthMast = p.f_sectionsTube.get_element(sec)[0];
     }
 }

@@ -29,23 +29,23 @@ constexpr char k_stiffTubeMessage[] =
 
 }  // namespace
 
-std::string TubeStructureBuilder::EntityName(const std::string& p_suffixe) const {
-    return ConstruireNomCST(f_ident, p_suffixe, f_mt);
+std::string TubeStructureBuilder::EntityName(const std::string& p_suffix) const {
+    return ConstruireNomCST(f_ident, p_suffix, f_mt);
 }
 
-std::string TubeStructureBuilder::StationName(const char* p_prefixe, std::int32_t p_station) const {
-    return std::string(p_prefixe) + std::to_string(p_station + 1) + "/" + std::to_string(f_st.size());
+std::string TubeStructureBuilder::StationName(const char* p_prefix, std::int32_t p_station) const {
+    return std::string(p_prefix) + std::to_string(p_station + 1) + "/" + std::to_string(f_st.size());
 }
 
-void TubeStructureBuilder::AddEntity(t_element3D* p_entite) {
-    f_liste.AjouterCST(p_entite);
+void TubeStructureBuilder::AddEntity(t_element3D* p_entity) {
+    f_list.AjouterCST(p_entity);
 }
 
-t_CST_PTS* TubeStructureBuilder::NewPTS(const std::string& p_suffixe, const t_vect3& p_pos,
+t_CST_PTS* TubeStructureBuilder::NewPTS(const std::string& p_suffix, const t_vect3& p_pos,
                                         t_NaturePTS p_nature) {
     auto* n = new t_CST_PTS();
     AddEntity(n);
-    if (!p_suffixe.empty()) n->SetNomCST(EntityName(p_suffixe));
+    if (!p_suffix.empty()) n->SetNomCST(EntityName(p_suffix));
     n->source = f_ident;
     n->Pos = p_pos;
     n->Nature = p_nature;
@@ -53,10 +53,10 @@ t_CST_PTS* TubeStructureBuilder::NewPTS(const std::string& p_suffixe, const t_ve
     return n;
 }
 
-t_CST_PTD* TubeStructureBuilder::NewPTD(const std::string& p_suffixe, t_element3D* p_lienP,
+t_CST_PTD* TubeStructureBuilder::NewPTD(const std::string& p_suffix, t_element3D* p_lienP,
                                         t_CST_PTS* p_lienPr, const t_vect3& p_posAbsolue) {
     auto* d = new t_CST_PTD();
-    if (!p_suffixe.empty()) d->SetNomCST(EntityName(p_suffixe));
+    if (!p_suffix.empty()) d->SetNomCST(EntityName(p_suffix));
     d->source = f_ident;
     d->lienP = p_lienP;
     d->lienPr = p_lienPr;
@@ -81,7 +81,7 @@ void TubeStructureBuilder::AjouterLiaisonTube(t_element3D* p_a, t_element3D* p_b
     else if (2.0 * maxES >= 0.001)
         l->raideurLiaison = 2.0 * maxES;
     else
-        l->raideurLiaison = RaideurLSNParDefaut(f_suivi);
+        l->raideurLiaison = RaideurLSNParDefaut(f_tracker);
     AddEntity(l);
 }
 
@@ -109,7 +109,7 @@ t_CST_LSQ* TubeStructureBuilder::AjouterBlocageRotationTube(t_element3D* p_r1, t
         q->VecteurLiaison = {1, 0, 0};
         q->VecteurLiaisonAxis = -1;
     } else {
-        q->Kpenalisation = RotationStiffness(f_tube.pMat(), f_suivi);
+        q->Kpenalisation = RotationStiffness(f_tube.pMat(), f_tracker);
         const t_vect3 T = g.T, C = vecteur_3d(g.back, g.front), S = produit_vectoriel_3d(C, T);
         struct Case {
             std::int32_t type;
@@ -142,8 +142,8 @@ void TubeStructureBuilder::AjouterBlocageRotPointIQ(t_element3D* p_node, std::in
 
 t_CST_PTD* TubeStructureBuilder::AjouterAncrageTubeEF(std::int32_t p_station) {
     const StationGeometry& g = f_st[std::size_t(p_station)];
-    const std::string nom = StationName("TubeAnchorage (Point ", p_station) + ")";
-    const float k = RotationStiffness(f_tube.pMat(), f_suivi);
+    const std::string name = StationName("TubeAnchorage (Point ", p_station) + ")";
+    const float k = RotationStiffness(f_tube.pMat(), f_tracker);
     const auto newAnchorage = [&](const std::string& n, t_element3D* link, std::int32_t deg,
                                   const t_vect3& a1) {
         auto* d = new t_CST_PTD();
@@ -161,30 +161,30 @@ t_CST_PTD* TubeStructureBuilder::AjouterAncrageTubeEF(std::int32_t p_station) {
         return d;
     };
     const std::int32_t m = f_tube.pMat().f_StructureRotationMode;
-    const std::string axis1Name = nom.substr(0, nom.size() - 1) + ")_axis1";
+    const std::string axis1Name = name.substr(0, name.size() - 1) + ")_axis1";
     switch (m) {
         case 1:
-            return newAnchorage(nom, f_R, 3, {0, 0, 0});
+            return newAnchorage(name, f_R, 3, {0, 0, 0});
         case 2: {
             t_CST_PTD* c = newAnchorage(axis1Name, f_R, 1, g.L);
-            return newAnchorage(nom, c, 1, g.K);
+            return newAnchorage(name, c, 1, g.K);
         }
         case 3:
-            return newAnchorage(nom, f_R, 1, g.L);
+            return newAnchorage(name, f_R, 1, g.L);
         case 4:
-            return newAnchorage(nom, f_R, 1, g.K);
+            return newAnchorage(name, f_R, 1, g.K);
         case 5:
-            return newAnchorage(nom, f_R, 1, g.T);
+            return newAnchorage(name, f_R, 1, g.T);
         case 6: {
             t_CST_PTD* c = newAnchorage(axis1Name, f_R, 1, g.L);
-            return newAnchorage(nom, c, 1, g.T);
+            return newAnchorage(name, c, 1, g.T);
         }
         case 7: {
             t_CST_PTD* c = newAnchorage(axis1Name, f_R, 1, g.K);
-            return newAnchorage(nom, c, 1, g.T);
+            return newAnchorage(name, c, 1, g.T);
         }
         default:
-            return newAnchorage(nom, f_R, 0, {0, 0, 0});
+            return newAnchorage(name, f_R, 0, {0, 0, 0});
     }
 }
 
@@ -193,12 +193,12 @@ void TubeStructureBuilder::AjouterNoeudStation(std::int32_t i, std::int32_t j) {
     const StationGeometry& gj = f_st[std::size_t(j)];
     const double es = std::max(gi.props.Sec_ES, gj.props.Sec_ES);
     const float dist = Norm(vecteur_3d(gi.P, gj.P));
-    const bool stiff = f_suivi.f_UtilisePTDPourSectionsMatTresRaides && dist > 0.0f &&
-                       f_suivi.f_BoatLengthFeet * es / dist * 1e-14 > 0.01;
+    const bool stiff = f_tracker.f_UtilisePTDPourSectionsMatTresRaides && dist > 0.0f &&
+                       f_tracker.f_BoatLengthFeet * es / dist * 1e-14 > 0.01;
     if (stiff) {
-        f_avertissementRaideur = true;
+        f_stiffnessWarning = true;
         t_CST_PTS* rot = NewPTS("", {0, 0, 0}, NPTS_Rot);
-        f_noeuds[std::size_t(i)] = NewPTD(StationName("TubePoint_", i), f_noeuds[std::size_t(j)], rot, gi.P);
+        f_nodes[std::size_t(i)] = NewPTD(StationName("TubePoint_", i), f_nodes[std::size_t(j)], rot, gi.P);
         f_rotations[std::size_t(i)] = rot;
         return;
     }
@@ -206,20 +206,20 @@ void TubeStructureBuilder::AjouterNoeudStation(std::int32_t i, std::int32_t j) {
     t_vect3 rotationPosition{0, 0, 0};
     if (f_mt == MT_EF) {
         bool found = false;
-        const t_vect4 q = GetQuaternionPointCST(f_noeuds[std::size_t(f_p)], found);
+        const t_vect4 q = GetQuaternionPointCST(f_nodes[std::size_t(f_p)], found);
         if (found) rotationPosition = {q[1], q[2], q[3]};
     }
     t_CST_PTS* rot = NewPTS("", rotationPosition, NPTS_Rot);
     n->lienPAssoc = rot;
     rot->lienPTSPosAssoc = n;
-    f_noeuds[std::size_t(i)] = n;
+    f_nodes[std::size_t(i)] = n;
     f_rotations[std::size_t(i)] = rot;
 }
 
 void TubeStructureBuilder::ConstruireNoeudsTube() {
     const t_pMat& p = f_tube.pMat();
     const auto N = static_cast<std::int32_t>(f_st.size());
-    f_noeuds.assign(f_st.size(), nullptr);
+    f_nodes.assign(f_st.size(), nullptr);
     f_rotations.assign(f_st.size(), nullptr);
     if (N == 0) return;
     // The attachment station: the nearest to the attachment height.
@@ -229,7 +229,7 @@ void TubeStructureBuilder::ConstruireNoeudsTube() {
     const StationGeometry& gp = f_st[std::size_t(f_p)];
 
     // Attachment node and its rotation point.
-    f_R = RecherchePointAttacheTube(f_suivi, &f_tube, p.f_RefPt1, p.f_RefInternePt1);
+    f_R = RecherchePointAttacheTube(f_tracker, &f_tube, p.f_RefPt1, p.f_RefInternePt1);
     f_Rr = nullptr;
     if (auto* d = dynamic_cast<t_CST_PTD*>(f_R)) f_Rr = d->lienPr;
     if (auto* s = dynamic_cast<t_CST_PTS*>(f_R)) f_Rr = s->lienPAssoc;
@@ -247,29 +247,29 @@ void TubeStructureBuilder::ConstruireNoeudsTube() {
     }
     const t_vect3 attachmentPosition = GetPosAbsoluePointCST(f_R);
     const std::int32_t rotationMode = p.f_StructureRotationMode;
-    f_rigide = p.f_StructureDeformationMode == 0;
+    f_rigid = p.f_StructureDeformationMode == 0;
 
-    if (!f_rigide) {
+    if (!f_rigid) {
         const std::string anchorageName = StationName("TubeAnchorage_(Point_", f_p) + ")";
         if (rotationMode == 0) {
             if (f_mt == MT_IQ && Norm(vecteur_3d(attachmentPosition, gp.P)) < 1e-6f) {
                 f_R->AddNomCST(EntityName(anchorageName));
-                f_noeuds[std::size_t(f_p)] = f_R;
+                f_nodes[std::size_t(f_p)] = f_R;
             } else {
                 t_CST_PTD* d = NewPTD(anchorageName, f_R, f_Rr, gp.P);
                 d->inversePt_IQ = true;
-                f_noeuds[std::size_t(f_p)] = d;
+                f_nodes[std::size_t(f_p)] = d;
             }
             f_rotations[std::size_t(f_p)] = f_Rr;
         } else if (f_mt == MT_EF) {
             t_CST_PTD* a = AjouterAncrageTubeEF(f_p);
-            f_noeuds[std::size_t(f_p)] = NewPTD(StationName("TubePoint_", f_p), a, nullptr, gp.P);
+            f_nodes[std::size_t(f_p)] = NewPTD(StationName("TubePoint_", f_p), a, nullptr, gp.P);
         } else {
             t_CST_PTS* n = NewPTS(StationName("TubePoint_", f_p), gp.P, NPTS_Pos);
             t_CST_PTS* rot = NewPTS("", {0, 0, 0}, NPTS_Rot);
             n->lienPAssoc = rot;
             rot->lienPTSPosAssoc = n;
-            f_noeuds[std::size_t(f_p)] = n;
+            f_nodes[std::size_t(f_p)] = n;
             f_rotations[std::size_t(f_p)] = rot;
             t_element3D* attachedSide = n;
             if (!(f_mt == MT_IQ && Norm(vecteur_3d(gp.P, attachmentPosition)) <= 1e-6f)) {
@@ -278,12 +278,12 @@ void TubeStructureBuilder::ConstruireNoeudsTube() {
                 attachedSide = d;
             }
             AjouterLiaisonTube(f_R, attachedSide);
-            f_lsqAttache = AjouterBlocageRotationTube(f_Rr, rot, f_p);
+            f_lsqAttached = AjouterBlocageRotationTube(f_Rr, rot, f_p);
             if (f_mt == MT_IQ) AjouterBlocageRotPointIQ(n, f_p);
         }
         for (std::int32_t i = f_p - 1; i >= 0; --i) AjouterNoeudStation(i, i + 1);
         for (std::int32_t i = f_p + 1; i < N; ++i) AjouterNoeudStation(i, i - 1);
-        if (f_avertissementRaideur) tv::ShowUserMessage(k_stiffTubeMessage);
+        if (f_stiffnessWarning) tv::ShowUserMessage(k_stiffTubeMessage);
         return;
     }
 
@@ -299,7 +299,7 @@ void TubeStructureBuilder::ConstruireNoeudsTube() {
         referenceRotation = NewPTS("TubeAnchorageRot", {0, 0, 0}, NPTS_Rot);
         t_CST_PTD* d = NewPTD("TubePoint_Attachment", f_R, referenceRotation, attachmentPosition);
         d->IQ_PTD_Mode = IQPTDMode_RigidBody;
-        f_refCorpsRigide = d;
+        f_rigidBodyRef = d;
         ref = d;
     } else {
         t_CST_PTS* a = NewPTS("TubeAnchorage", attachmentPosition, NPTS_Pos);
@@ -308,13 +308,13 @@ void TubeStructureBuilder::ConstruireNoeudsTube() {
         a->lienPAssoc = referenceRotation;
         referenceRotation->lienPTSPosAssoc = a;
         AjouterLiaisonTube(f_R, a);
-        f_lsqAttache = AjouterBlocageRotationTube(f_Rr, referenceRotation, f_p);
+        f_lsqAttached = AjouterBlocageRotationTube(f_Rr, referenceRotation, f_p);
         ref = a;
     }
     for (std::int32_t i = 0; i < N; ++i) {
         t_CST_PTD* d = NewPTD(StationName("TubePoint_", i), ref, referenceRotation, f_st[std::size_t(i)].P);
         d->IQ_PTD_Mode = IQPTDMode_RigidBody;
-        f_noeuds[std::size_t(i)] = d;
+        f_nodes[std::size_t(i)] = d;
         f_rotations[std::size_t(i)] = referenceRotation;
     }
 }

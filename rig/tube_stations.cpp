@@ -131,8 +131,8 @@ void TubeStructureBuilder::ConstruireStationsTube() {
     for (std::int32_t i = 0; i < p.listePoints.Count(); ++i) {
         const float h = p.listePoints.get_element(i)[2] + hmin;
         if (!(hmin < h && h < hmax)) continue;
-        const std::string nom = i < std::int32_t(p.listeNoms.size()) ? p.listeNoms[std::size_t(i)] : "";
-        f_stations.push_back({h, AnchorageNameForcesStation(nom)});
+        const std::string name = i < std::int32_t(p.listeNoms.size()) ? p.listeNoms[std::size_t(i)] : "";
+        f_stations.push_back({h, AnchorageNameForcesStation(name)});
     }
     f_Ha = hmin;
     const auto declaredPoint = [&](const std::string& ref, t_vect3& pv) {

@@ -15,14 +15,14 @@
 #include "rig/structural_entities.h"
 #include "rig/structural_tracker.h"
 
-TubeStructureBuilder::TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_suivi,
+TubeStructureBuilder::TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_tracker,
                                            t_CST_listeObject& p_liste, const t_mat44& p_D,
                                            t_elt3d_complexe* p_resultDockTune)
     : f_tube(p_tube),
-      f_suivi(p_suivi),
-      f_liste(p_liste),
+      f_tracker(p_tracker),
+      f_list(p_liste),
       f_resultDockTune(p_resultDockTune),
-      f_mt(p_suivi.f_modelType),
+      f_mt(p_tracker.f_modelType),
       f_ident(p_tube.identificateur()),
       f_D(p_D) {
     const t_pMat& p = p_tube.pMat();
@@ -37,7 +37,7 @@ TubeStructureBuilder::TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_su
     }
     f_C = p.f_StructureTrackCustomGenID - 1;
     t_liste_lignes prefixes;
-    FillListePrefixesVoilesIQ(prefixes, p_suivi.f_DoubleSkinMainForIQ);
+    FillListePrefixesVoilesIQ(prefixes, p_tracker.f_DoubleSkinMainForIQ);
     const auto it = std::find(prefixes.begin(), prefixes.end(), p.f_IQ_System);
     f_iSailSystem = it == prefixes.end() ? -1 : static_cast<std::int32_t>(it - prefixes.begin());
 }

@@ -77,7 +77,7 @@ struct StationGeometry {
 // tree. One object per build; the steps are spread over a few files.
 class TubeStructureBuilder {
 public:
-    TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_suivi, t_CST_listeObject& p_liste,
+    TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_tracker, t_CST_listeObject& p_liste,
                          const t_mat44& p_repere, t_elt3d_complexe* p_resultDockTune);
     // Adds everything; the tube has been found eligible.
     void Build();
@@ -98,12 +98,12 @@ private:
     t_CST_LSQ* AjouterBlocageRotationTube(t_element3D* p_r1, t_element3D* p_r2, std::int32_t p_station);
     void AjouterBlocageRotPointIQ(t_element3D* p_node, std::int32_t p_station);
     t_CST_PTD* AjouterAncrageTubeEF(std::int32_t p_station);
-    t_CST_PTS* NewPTS(const std::string& p_suffixe, const t_vect3& p_pos, t_NaturePTS p_nature);
-    t_CST_PTD* NewPTD(const std::string& p_suffixe, t_element3D* p_lienP, t_CST_PTS* p_lienPr,
+    t_CST_PTS* NewPTS(const std::string& p_suffix, const t_vect3& p_pos, t_NaturePTS p_nature);
+    t_CST_PTD* NewPTD(const std::string& p_suffix, t_element3D* p_lienP, t_CST_PTS* p_lienPr,
                       const t_vect3& p_posAbsolue);
-    void AddEntity(t_element3D* p_entite);
-    std::string EntityName(const std::string& p_suffixe) const;
-    std::string StationName(const char* p_prefixe, std::int32_t p_station) const;
+    void AddEntity(t_element3D* p_entity);
+    std::string EntityName(const std::string& p_suffix) const;
+    std::string StationName(const char* p_prefix, std::int32_t p_station) const;
 
     // ---- Sections, beams and what follows (tube_beams.cpp) ----
     void AjouterPoutresTube();
@@ -118,8 +118,8 @@ private:
     void AjouterAileTube();
 
     t_Mat& f_tube;
-    t_SuiviModelFile& f_suivi;
-    t_CST_listeObject& f_liste;
+    t_SuiviModelFile& f_tracker;
+    t_CST_listeObject& f_list;
     t_elt3d_complexe* f_resultDockTune;
     t_modelType f_mt;
     std::string f_ident;
@@ -131,16 +131,16 @@ private:
     std::vector<TubeStation> f_stations;
     std::vector<StationGeometry> f_st;
     // Per station: its node and its rotation point.
-    std::vector<t_element3D*> f_noeuds;
+    std::vector<t_element3D*> f_nodes;
     std::vector<t_CST_PTS*> f_rotations;
-    std::vector<t_CST_PRL*> f_poutres;
-    t_CST_PhysicalBeam* f_poutrePhysique = nullptr;
-    t_CST_LSQ* f_lsqAttache = nullptr;
+    std::vector<t_CST_PRL*> f_beams;
+    t_CST_PhysicalBeam* f_physicalBeam = nullptr;
+    t_CST_LSQ* f_lsqAttached = nullptr;
     t_CST_PT* f_R = nullptr;    // attachment point
     t_CST_PTS* f_Rr = nullptr;  // its rotation point
-    t_CST_PTD* f_refCorpsRigide = nullptr;
+    t_CST_PTD* f_rigidBodyRef = nullptr;
     std::vector<t_CST_PTD*> f_ancragesInduits;
     std::int32_t f_p = 0;  // attachment station (0-based)
-    bool f_rigide = false;
-    bool f_avertissementRaideur = false;
+    bool f_rigid = false;
+    bool f_stiffnessWarning = false;
 };

@@ -134,7 +134,7 @@ void TubeStructureBuilder::AjouterAileTube() {
             }
         }
         const std::int32_t i = NearestStation(Pf);
-        t_element3D* node = f_noeuds[std::size_t(i)];
+        t_element3D* node = f_nodes[std::size_t(i)];
         const t_vect3 base = GetPosAbsoluePointCST(node);
         const std::int32_t row = s == 0 ? 0 : s == S - 1 ? 2 : 1;
         for (std::int32_t k = 0; k < n; ++k) {
@@ -167,7 +167,7 @@ void TubeStructureBuilder::AjouterAileTube() {
     cloth->source = f_ident;
     cloth->NomCST = "MastMembrane_" + f_ident;
     cloth->MasseSurfaciqueKgM2 = 0.0f;
-    cloth->NonLinearFabric = f_suivi.f_NonLinearFabric;
+    cloth->NonLinearFabric = f_tracker.f_NonLinearFabric;
     cloth->CalculerMatriceRaideurPourMatIsotrope(p.f_StructureFluidMeshYoungModulus, 0.0f, 0.0001f);
     AddEntity(cloth);
     const auto triangle = [&](t_element3D* a, t_element3D* b, t_element3D* c3) {
@@ -196,7 +196,7 @@ void TubeStructureBuilder::AjouterAileTube() {
     voi->source = f_ident;
     voi->nomCST = f_ident;
     voi->dataElemSource = &f_tube;
-    InitNxNyVOI(f_suivi.f_FLowModelAccuracyMode, *voi);
+    InitNxNyVOI(f_tracker.f_FLowModelAccuracyMode, *voi);
     const float w = p.f_StructureFluidMeshWidthFactor;
     voi->Nx = static_cast<std::int32_t>(std::lround(static_cast<float>(voi->Nx) * w));
     voi->Ny = static_cast<std::int32_t>(std::lround(static_cast<float>(voi->Ny) * w));
@@ -206,5 +206,5 @@ void TubeStructureBuilder::AjouterAileTube() {
     auto wing = std::make_unique<t_SuiviModelWing>();
     wing->f_nomSuivi = f_ident;
     wing->f_WingMode = p.f_StructureAeroMode;
-    f_suivi.f_WingsInfos.ajouter(std::move(wing));
+    f_tracker.f_WingsInfos.ajouter(std::move(wing));
 }

@@ -88,26 +88,26 @@ void t_elt3d_complexe::UpdateCouleur(t_coulRGB p_couleur, std::uint8_t p_alpha, 
 
 bool t_elt3d_complexe::trouve_chgt_repere(std::string_view p_ident, const t_mat44& p_repere,
                                           t_mat44& p_resultat) {
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     if (tv::SameTextIgnoringCase(identificateur(), p_ident)) {
-        p_resultat = repere;
+        p_resultat = frame;
         return true;
     }
     for (t_element3D* e : f_elements)
-        if (e != nullptr && e->trouve_chgt_repere(p_ident, repere, p_resultat)) return true;
+        if (e != nullptr && e->trouve_chgt_repere(p_ident, frame, p_resultat)) return true;
     p_resultat = mat44_identite;
     return false;
 }
 
 bool t_elt3d_complexe::trouve_chgt_repere_elem(const t_element3D* p_elem, const t_mat44& p_repere,
                                                t_mat44& pv_resultat) {
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     if (p_elem == this) {
-        pv_resultat = repere;
+        pv_resultat = frame;
         return true;
     }
     for (t_element3D* e : f_elements)
-        if (e != nullptr && e->trouve_chgt_repere_elem(p_elem, repere, pv_resultat)) return true;
+        if (e != nullptr && e->trouve_chgt_repere_elem(p_elem, frame, pv_resultat)) return true;
     pv_resultat = mat44_identite;
     return false;
 }
@@ -191,9 +191,9 @@ void t_elt3d_complexe::trouve_elements_identContientString(std::string_view p_St
                                                      p_recherchePlusieursElements,
                                                      p_rechercheRecursivePourElementsLocked);
     // Both conditions are taken once, before the first child is visited.
-    const bool descendre = (p_recherchePlusieursElements || p_liste.Count() == 0) &&
-                           (p_rechercheRecursivePourElementsLocked || !f_locked);
-    if (!descendre) return;
+    const bool descend = (p_recherchePlusieursElements || p_liste.Count() == 0) &&
+                         (p_rechercheRecursivePourElementsLocked || !f_locked);
+    if (!descend) return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
             e->trouve_elements_identContientString(p_String, p_liste, p_onlyVisible,
@@ -210,103 +210,102 @@ t_liste_lignes& t_elt3d_complexe::Liste(t_liste_lignes& p_source, int p_niveau, 
 
 // ---- Drawing recursion ----
 
-bool t_elt3d_complexe::PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t_partieDessin p_membre,
-                                      bool p_chargerNom, bool p_selection, bool p_selectionLockedElements,
-                                      bool p_parentUnlocked, t_mat44& pv_repere,
-                                      bool& pv_enfantsUnlocked) const {
+bool t_elt3d_complexe::PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t_partieDessin p_member,
+                                      bool p_loadName, bool p_selection, bool p_selectionLockedElements,
+                                      bool p_parentUnlocked, t_mat44& pv_frame,
+                                      bool& pv_childrenUnlocked) const {
     if (!f_aDessiner) return false;
-    if (p_aMembre && !f_ensemble_a_dessiner.contient(p_membre)) return false;
-    pv_repere = RepereElement(p_repere);
-    if (p_chargerNom) ChargerNomSelection(static_cast<std::uint32_t>(f_numero));
-    const bool verrouille = !p_parentUnlocked || f_locked;
-    if (p_selection && (!f_estSelectionnable || (verrouille && !p_selectionLockedElements))) return false;
-    pv_enfantsUnlocked = !verrouille;
+    if (p_aMembre && !f_ensemble_a_dessiner.contient(p_member)) return false;
+    pv_frame = RepereElement(p_repere);
+    if (p_loadName) ChargerNomSelection(static_cast<std::uint32_t>(f_numero));
+    const bool locked = !p_parentUnlocked || f_locked;
+    if (p_selection && (!f_estSelectionnable || (locked && !p_selectionLockedElements))) return false;
+    pv_childrenUnlocked = !locked;
     return true;
 }
 
 void t_elt3d_complexe::glDessiner3d_Mailles(const t_mat44& p_repere, bool p_selection,
                                             bool p_selectionLockedElements, bool p_parentUnlocked,
                                             const t_arrayOfVect3* /*p_ptrCoord*/) {
-    t_mat44 repere;
+    t_mat44 frame;
     bool unlocked = false;
     if (!PreparerDessin(p_repere, true, DMAILLAGE, true, p_selection, p_selectionLockedElements,
-                        p_parentUnlocked, repere, unlocked))
+                        p_parentUnlocked, frame, unlocked))
         return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->glDessiner3d_Mailles(repere, p_selection, p_selectionLockedElements, unlocked, nullptr);
+            e->glDessiner3d_Mailles(frame, p_selection, p_selectionLockedElements, unlocked, nullptr);
 }
 
 void t_elt3d_complexe::glDessiner3d_Facettes(const t_mat44& p_repere, bool p_selection,
                                              bool p_selectionLockedElements, bool p_parentUnlocked,
                                              bool p_UseTexture, std::int32_t p_TextureMode,
                                              const t_arrayOfVect3* /*p_ptrCoord*/) {
-    t_mat44 repere;
+    t_mat44 frame;
     bool unlocked = false;
     if (!PreparerDessin(p_repere, true, DFACETTE, true, p_selection, p_selectionLockedElements,
-                        p_parentUnlocked, repere, unlocked))
+                        p_parentUnlocked, frame, unlocked))
         return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->glDessiner3d_Facettes(repere, p_selection, p_selectionLockedElements, unlocked, p_UseTexture,
+            e->glDessiner3d_Facettes(frame, p_selection, p_selectionLockedElements, unlocked, p_UseTexture,
                                      p_TextureMode, nullptr);
 }
 
 void t_elt3d_complexe::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_selection,
                                                     bool p_selectionLockedElements, bool p_parentUnlocked,
                                                     const t_arrayOfVect3* /*p_ptrCoord*/) {
-    t_mat44 repere;
+    t_mat44 frame;
     bool unlocked = false;
     if (!PreparerDessin(p_repere, true, DFACETTESFILAIRES, true, p_selection, p_selectionLockedElements,
-                        p_parentUnlocked, repere, unlocked))
+                        p_parentUnlocked, frame, unlocked))
         return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->glDessiner3d_FacettesFilaire(repere, p_selection, p_selectionLockedElements, unlocked,
-                                            nullptr);
+            e->glDessiner3d_FacettesFilaire(frame, p_selection, p_selectionLockedElements, unlocked, nullptr);
 }
 
 void t_elt3d_complexe::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
                                            bool p_selectionLockedElements, bool p_parentUnlocked) {
-    t_mat44 repere;
+    t_mat44 frame;
     bool unlocked = false;
     if (!PreparerDessin(p_repere, true, DPOINTS, true, p_selection, p_selectionLockedElements,
-                        p_parentUnlocked, repere, unlocked))
+                        p_parentUnlocked, frame, unlocked))
         return;
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->glDessiner3d_Points(repere, p_selection, p_selectionLockedElements, unlocked);
+        if (e != nullptr) e->glDessiner3d_Points(frame, p_selection, p_selectionLockedElements, unlocked);
 }
 
 void t_elt3d_complexe::glDessiner3d_Normales(const t_mat44& p_repere, bool p_selection,
                                              bool p_selectionLockedElements, bool p_parentUnlocked) {
-    t_mat44 repere;
+    t_mat44 frame;
     bool unlocked = false;
     if (!PreparerDessin(p_repere, true, DNORMALE, true, p_selection, p_selectionLockedElements,
-                        p_parentUnlocked, repere, unlocked))
+                        p_parentUnlocked, frame, unlocked))
         return;
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->glDessiner3d_Normales(repere, p_selection, p_selectionLockedElements, unlocked);
+        if (e != nullptr) e->glDessiner3d_Normales(frame, p_selection, p_selectionLockedElements, unlocked);
 }
 
 void t_elt3d_complexe::glDessiner3d_Shadow(const t_mat44& p_repere, const t_vect3& p_dirShadow,
                                            const t_vect3& p_dirShadowDec) {
     if (!f_aDessiner || !f_ensemble_a_dessiner.contient(DFACETTE)) return;
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->glDessiner3d_Shadow(repere, p_dirShadow, p_dirShadowDec);
+        if (e != nullptr) e->glDessiner3d_Shadow(frame, p_dirShadow, p_dirShadowDec);
 }
 
 void t_elt3d_complexe::glDessiner3d_IndicesElems(const t_mat44& p_repere, bool p_noeuds, bool p_facettes,
                                                  bool p_selection, bool p_selectionLockedElements,
                                                  bool p_parentUnlocked, std::int32_t p_indiceFont) {
-    t_mat44 repere;
+    t_mat44 frame;
     bool unlocked = false;
     if (!PreparerDessin(p_repere, false, DMAILLAGE, true, p_selection, p_selectionLockedElements,
-                        p_parentUnlocked, repere, unlocked))
+                        p_parentUnlocked, frame, unlocked))
         return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->glDessiner3d_IndicesElems(repere, p_noeuds, p_facettes, p_selection, p_selectionLockedElements,
+            e->glDessiner3d_IndicesElems(frame, p_noeuds, p_facettes, p_selection, p_selectionLockedElements,
                                          unlocked, p_indiceFont);
 }
 
@@ -319,9 +318,9 @@ bool t_elt3d_complexe::GenreExclu(const t_element3D& p_elem, const t_liste_ligne
     return false;
 }
 
-void t_elt3d_complexe::Ecrire_DansfichierDes(t_fichierTexteDes& p_fichier) {
+void t_elt3d_complexe::Ecrire_DansfichierDes(t_fichierTexteDes& p_file) {
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->Ecrire_DansfichierDes(p_fichier);
+        if (e != nullptr) e->Ecrire_DansfichierDes(p_file);
 }
 
 void t_elt3d_complexe::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,

@@ -88,7 +88,7 @@ public:
     void add_meshType(std::uint32_t Value) override;
     // Child i gets Value x (1 + 0.75 i).
     void set_layoutOffset(float Value) override;
-    void SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse, const t_coul4& p_speculaire,
+    void SetMatiere(const t_coul4& p_ambient, const t_coul4& p_diffuse, const t_coul4& p_specular,
                     const t_coul4& p_emission) override;
     void invalider3D() override;
     void Recalculer3D() override;
@@ -178,14 +178,14 @@ public:
                        bool p_aRendreSurTexture, std::int32_t p_idTextureCourante,
                        const t_RenduSurTexture& p_infosPourRenduSurTexture) override;
     // Only the children's output, without braces or lines of its own.
-    void Ecrire_DansfichierDes(t_fichierTexteDes& p_fichier) override;
+    void Ecrire_DansfichierDes(t_fichierTexteDes& p_file) override;
     void Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,
                                const t_liste_lignes* p_ListeGenreNotSaved, bool p_SaveOnlyVisibleElements,
                                bool p_includeHiddenMeshes) override;
     // Children only; with p_parent the R12 header (extents at -100 and 100)
     // and footer around them.
     void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
-    void AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) override;
+    void AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere) override;
     // Nothing of an element that is not exportable.
     void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
     void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
@@ -278,12 +278,12 @@ protected:
     // Removes (and frees) the children the test selects, cleaning kept
     // composite children with the same rule.
     template <class Test>
-    bool SupprimerEnfants(const Test& p_aSupprimer);
+    bool SupprimerEnfants(const Test& p_toDelete);
     // Drawing recursion steps 1 to 3: false when nothing is drawn below;
     // otherwise the frame and the lock state for the children.
-    bool PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t_partieDessin p_membre, bool p_chargerNom,
+    bool PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t_partieDessin p_member, bool p_loadName,
                         bool p_selection, bool p_selectionLockedElements, bool p_parentUnlocked,
-                        t_mat44& pv_repere, bool& pv_enfantsUnlocked) const;
+                        t_mat44& pv_frame, bool& pv_childrenUnlocked) const;
 
     t_liste_elements_3d f_elements;
     bool f_locked = false;

@@ -9,7 +9,7 @@
 
 namespace {
 
-t_elt3d_complexe* CommeComposite(t_element3D* p_elem) {
+t_elt3d_complexe* AsComposite(t_element3D* p_elem) {
     return dynamic_cast<t_elt3d_complexe*>(p_elem);
 }
 
@@ -42,16 +42,16 @@ void t_elt3d_complexe::set_layoutOffset(float Value) {
             e->set_layoutOffset(Value * (1.0f + 0.75f * static_cast<float>(i)));
 }
 
-void t_elt3d_complexe::SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse,
-                                  const t_coul4& p_speculaire, const t_coul4& p_emission) {
-    t_element3D::SetMatiere(p_ambiante, p_diffuse, p_speculaire, p_emission);
+void t_elt3d_complexe::SetMatiere(const t_coul4& p_ambient, const t_coul4& p_diffuse,
+                                  const t_coul4& p_specular, const t_coul4& p_emission) {
+    t_element3D::SetMatiere(p_ambient, p_diffuse, p_specular, p_emission);
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->SetMatiere(p_ambiante, p_diffuse, p_speculaire, p_emission);
+        if (e != nullptr) e->SetMatiere(p_ambient, p_diffuse, p_specular, p_emission);
 }
 
 void t_elt3d_complexe::SetProjectionTexture(const t_projectionTexture& p_projTex) {
     for (t_element3D* e : f_elements) {
-        if (auto* cplx = CommeComposite(e))
+        if (auto* cplx = AsComposite(e))
             cplx->SetProjectionTexture(p_projTex);
         else if (auto* mesh = dynamic_cast<t_3dFilaire*>(e))
             mesh->set_projectionTexture(p_projTex);
@@ -61,7 +61,7 @@ void t_elt3d_complexe::SetProjectionTexture(const t_projectionTexture& p_projTex
 void t_elt3d_complexe::FillListeElemsWithTexture(t_liste_elements_3d& p_listeElemsWithTexture) {
     if (HasTexture()) p_listeElemsWithTexture.ajouter(this);
     for (t_element3D* e : f_elements) {
-        if (auto* cplx = CommeComposite(e))
+        if (auto* cplx = AsComposite(e))
             cplx->FillListeElemsWithTexture(p_listeElemsWithTexture);
         else if (e != nullptr && e->HasTexture())
             p_listeElemsWithTexture.ajouter(e);
@@ -111,7 +111,7 @@ bool t_elt3d_complexe::GetPositionElem(const t_element3D* p_elem, t_liste_indice
             p_pos.inserer(i, 0);
             return true;
         }
-        if (const auto* cplx = CommeComposite(e); cplx != nullptr && cplx->GetPositionElem(p_elem, p_pos)) {
+        if (const auto* cplx = AsComposite(e); cplx != nullptr && cplx->GetPositionElem(p_elem, p_pos)) {
             p_pos.inserer(i, 0);
             return true;
         }
@@ -120,14 +120,14 @@ bool t_elt3d_complexe::GetPositionElem(const t_element3D* p_elem, t_liste_indice
 }
 
 t_element3D* t_elt3d_complexe::GetElemAtPos(const t_liste_indice& p_pos) const {
-    const t_elt3d_complexe* courant = this;
-    for (int niveau = 0; niveau < p_pos.Count(); ++niveau) {
-        const int i = p_pos.get_valeur(niveau);
-        if (i < 0 || i >= courant->f_elements.Count()) return nullptr;
-        t_element3D* e = courant->f_elements.get_element(i);
-        if (niveau == p_pos.Count() - 1) return e;
-        courant = CommeComposite(e);
-        if (courant == nullptr) return nullptr;
+    const t_elt3d_complexe* current = this;
+    for (int level = 0; level < p_pos.Count(); ++level) {
+        const int i = p_pos.get_valeur(level);
+        if (i < 0 || i >= current->f_elements.Count()) return nullptr;
+        t_element3D* e = current->f_elements.get_element(i);
+        if (level == p_pos.Count() - 1) return e;
+        current = AsComposite(e);
+        if (current == nullptr) return nullptr;
     }
     return nullptr;
 }
@@ -156,27 +156,27 @@ void t_elt3d_complexe::ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntP
                                       bool& pv_res) {
     for (t_element3D* e : f_elements) {
         if (e == nullptr) continue;
-        bool resultat = true;
-        e->ScaleElemVect3(p_facteur, p_scaleIntPts, p_scalePosition, resultat);
-        pv_res = pv_res && resultat;
+        bool result = true;
+        e->ScaleElemVect3(p_facteur, p_scaleIntPts, p_scalePosition, result);
+        pv_res = pv_res && result;
     }
 }
 
 // ---- Deletions ----
 
 template <class Test>
-bool t_elt3d_complexe::SupprimerEnfants(const Test& p_aSupprimer) {
+bool t_elt3d_complexe::SupprimerEnfants(const Test& p_toDelete) {
     bool supprime = false;
     int i = 0;
     while (i < f_elements.Count()) {
         t_element3D* e = f_elements.get_element(i);
-        if (e != nullptr && p_aSupprimer(*e)) {
+        if (e != nullptr && p_toDelete(*e)) {
             f_elements.retirer_at_indice(i);
             delete e;
             supprime = true;
             continue;
         }
-        if (auto* cplx = CommeComposite(e)) supprime = cplx->SupprimerEnfants(p_aSupprimer) || supprime;
+        if (auto* cplx = AsComposite(e)) supprime = cplx->SupprimerEnfants(p_toDelete) || supprime;
         ++i;
     }
     return supprime;
@@ -209,13 +209,13 @@ bool t_elt3d_complexe::DeleteEmptyRefs() {
     bool supprime = false;
     int i = 0;
     while (i < f_elements.Count()) {
-        auto* cplx = CommeComposite(f_elements.get_element(i));
+        auto* cplx = AsComposite(f_elements.get_element(i));
         if (cplx != nullptr) {
             supprime = cplx->DeleteEmptyRefs() || supprime;
             // Null entries hold nothing: a composite with only those is empty.
-            bool vide = true;
-            for (const t_element3D* enfant : cplx->f_elements) vide = vide && enfant == nullptr;
-            if (vide) {
+            bool empty = true;
+            for (const t_element3D* child : cplx->f_elements) empty = empty && child == nullptr;
+            if (empty) {
                 f_elements.retirer_at_indice(i);
                 delete cplx;
                 supprime = true;
@@ -238,7 +238,7 @@ int t_elt3d_complexe::ajouter_element_at_indice(t_element3D* p_element, int p_in
 void t_elt3d_complexe::ResetIdentificateurRecurse() {
     f_identificateur.clear();
     for (t_element3D* e : f_elements)
-        if (auto* cplx = CommeComposite(e)) cplx->ResetIdentificateurRecurse();
+        if (auto* cplx = AsComposite(e)) cplx->ResetIdentificateurRecurse();
 }
 
 // ---- Counts ----
@@ -271,7 +271,7 @@ int t_elt3d_complexe::NbElemsRecurse() const {
     int n = 1;
     for (t_element3D* e : f_elements) {
         if (e == nullptr) continue;
-        const auto* cplx = CommeComposite(e);
+        const auto* cplx = AsComposite(e);
         n += cplx != nullptr ? cplx->NbElemsRecurse() : 1;
     }
     return n;

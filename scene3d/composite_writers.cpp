@@ -12,15 +12,15 @@
 #include "scene3d/exchange_text.h"
 #include "scene3d/iges_file.h"
 
-void EcrireEnTeteDXFComposite(t_liste_lignes& p_lignes);
-void EcrirePiedDXF(t_liste_lignes& p_lignes);
+void EcrireEnTeteDXFComposite(t_liste_lignes& p_lines);
+void EcrirePiedDXF(t_liste_lignes& p_lines);
 
 namespace {
 
-void RemplacerContenu(tv::Stream& p_cible, const tv::MemoryStream& p_source) {
+void ReplaceContent(tv::Stream& p_cible, const tv::MemoryStream& p_source) {
     ViderStream(p_cible);
-    const std::vector<std::uint8_t>& octets = p_source.Bytes();
-    if (!octets.empty()) p_cible.WriteBuffer(octets.data(), octets.size());
+    const std::vector<std::uint8_t>& bytes = p_source.Bytes();
+    if (!bytes.empty()) p_cible.WriteBuffer(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -29,64 +29,64 @@ void t_elt3d_complexe::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_
     if (p_parent) {
         tv::MemoryStream tampon;
         EcrireDAT3D(tampon, false, p_repere);
-        RemplacerContenu(p_stream, tampon);
+        ReplaceContent(p_stream, tampon);
         return;
     }
     if (!f_exportable) return;
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->EcrireDAT3D(p_stream, false, repere);
+        if (e != nullptr) e->EcrireDAT3D(p_stream, false, frame);
 }
 
 void t_elt3d_complexe::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     if (!p_parent) {
         for (t_element3D* e : f_elements)
-            if (e != nullptr) e->EcrireDXF3D(p_stream, false, repere);
+            if (e != nullptr) e->EcrireDXF3D(p_stream, false, frame);
         return;
     }
     // The children's entities are gathered as they come, one piece of text
     // per mesh, and reach the stream only once all are written.
-    std::vector<std::string> morceaux;
-    t_liste_lignes lignes;
-    EcrireEnTeteDXFComposite(lignes);
-    morceaux.push_back(TexteLignes(lignes, true));
+    std::vector<std::string> pieces;
+    t_liste_lignes textLines;
+    EcrireEnTeteDXFComposite(textLines);
+    pieces.push_back(TexteLignes(textLines, true));
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->AjouterTexteDXF3D(morceaux, repere);
-    lignes.clear();
-    EcrirePiedDXF(lignes);
-    morceaux.push_back(TexteLignes(lignes, true));
+        if (e != nullptr) e->AjouterTexteDXF3D(pieces, frame);
+    textLines.clear();
+    EcrirePiedDXF(textLines);
+    pieces.push_back(TexteLignes(textLines, true));
     ViderStream(p_stream);
-    for (const std::string& m : morceaux) p_stream.WriteBuffer(m.data(), m.size());
+    for (const std::string& m : pieces) p_stream.WriteBuffer(m.data(), m.size());
 }
 
-void t_elt3d_complexe::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
-    const t_mat44 repere = RepereElement(p_repere);
+void t_elt3d_complexe::AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere) {
+    const t_mat44 frame = RepereElement(p_repere);
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->AjouterTexteDXF3D(p_morceaux, repere);
+        if (e != nullptr) e->AjouterTexteDXF3D(p_pieces, frame);
 }
 
 void t_elt3d_complexe::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
                                    const std::string& p_nom, const t_mat44& p_repere) {
     if (p_parent) p_listeCourbes.vider();
     if (f_exportable) {
-        const t_mat44 repere = RepereElement(p_repere);
+        const t_mat44 frame = RepereElement(p_repere);
         for (t_element3D* e : f_elements)
-            if (e != nullptr) e->EcrireIGS3D(p_stream, false, p_listeCourbes, p_nom, repere);
+            if (e != nullptr) e->EcrireIGS3D(p_stream, false, p_listeCourbes, p_nom, frame);
     }
     if (p_parent) {
         tv::MemoryStream tampon;
         EcrireFichierIGES(tampon, p_listeCourbes, p_nom);
         p_listeCourbes.vider();
-        RemplacerContenu(p_stream, tampon);
+        ReplaceContent(p_stream, tampon);
     }
 }
 
 void t_elt3d_complexe::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDxf2005& p_liste,
                                                     bool p_onlyVisibleElems, bool p_doubleFacettes) {
     if ((p_onlyVisibleElems && !f_aDessiner) || !f_ensemble_a_dessiner.contient(DMAILLAGE)) return;
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->CompleterListeElementDXF2005(repere, p_liste, p_onlyVisibleElems, p_doubleFacettes);
+            e->CompleterListeElementDXF2005(frame, p_liste, p_onlyVisibleElems, p_doubleFacettes);
 }

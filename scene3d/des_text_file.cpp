@@ -5,14 +5,14 @@
 #include "platform/atomic_file.h"
 
 std::string LigneDESSure(std::string_view p_texte) {
-    std::string ligne(p_texte);
-    for (char& c : ligne)
+    std::string line(p_texte);
+    for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
-    return ligne;
+    return line;
 }
 
-void t_fichierTexteDes::Ouvrir(const std::filesystem::path& p_chemin) {
-    f_chemin = p_chemin;
+void t_fichierTexteDes::Ouvrir(const std::filesystem::path& p_path) {
+    f_chemin = p_path;
     f_contenu.clear();
     f_ouvert = true;
 }

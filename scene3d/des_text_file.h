@@ -12,7 +12,7 @@ public:
     t_fichierTexteDes() = default;
 
     // Starts a new content for the file (nothing is written yet).
-    void Ouvrir(const std::filesystem::path& p_chemin);
+    void Ouvrir(const std::filesystem::path& p_path);
     bool EstOuvert() const { return f_ouvert; }
     // Appends one line; CR and LF inside it become blanks so that a value
     // cannot break the line structure. Raises tv::Error when not open.

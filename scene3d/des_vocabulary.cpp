@@ -263,60 +263,60 @@ t_vect3 ReadVect3(std::string& p_ligne) {
 class GroupLineReader {
 public:
     explicit GroupLineReader(std::string_view p_ligne)
-        : f_ligne(p_ligne), f_egal(p_ligne.find('=')), f_parenthese(p_ligne.find('(')) {}
+        : f_line(p_ligne), f_equal(p_ligne.find('=')), f_parenthesis(p_ligne.find('(')) {}
 
     // Drops everything before the next "(", kept; nothing when there is none.
-    void AllerAParenthese() {
-        if (Suivant(f_parenthese, '(') != std::string_view::npos) f_pos = f_parenthese;
+    void GoAParenthesis() {
+        if (Next(f_parenthesis, '(') != std::string_view::npos) f_pos = f_parenthesis;
     }
-    std::int32_t Entier() {
-        CouperEgal();
-        return texte_vers_entier_def(Jeton(), 0);
+    std::int32_t Integer() {
+        CutEqual();
+        return texte_vers_entier_def(Token(), 0);
     }
     float Reel() {
-        CouperEgal();
+        CutEqual();
         int code = 0;
-        return texte_vers_single(Jeton(), code, true, 0.0f);
+        return texte_vers_single(Token(), code, true, 0.0f);
     }
     // How much of the line has been read.
     std::size_t Position() const { return f_pos; }
 
 private:
     // The position of the first `c` at or after the reading position.
-    std::size_t Suivant(std::size_t& p_trouve, char c) const {
-        if (p_trouve != std::string_view::npos && p_trouve < f_pos) p_trouve = f_ligne.find(c, f_pos);
-        return p_trouve;
+    std::size_t Next(std::size_t& p_found, char c) const {
+        if (p_found != std::string_view::npos && p_found < f_pos) p_found = f_line.find(c, f_pos);
+        return p_found;
     }
-    void CouperEgal() {
-        if (Suivant(f_egal, '=') != std::string_view::npos) f_pos = f_egal + 1;
+    void CutEqual() {
+        if (Next(f_equal, '=') != std::string_view::npos) f_pos = f_equal + 1;
     }
-    std::string_view Jeton() {
-        std::string_view reste = f_ligne.substr(f_pos);
-        const std::string_view jeton = extraire_jeton(reste);
-        f_pos = f_ligne.size() - reste.size();
-        return jeton;
+    std::string_view Token() {
+        std::string_view reste = f_line.substr(f_pos);
+        const std::string_view token = extraire_jeton(reste);
+        f_pos = f_line.size() - reste.size();
+        return token;
     }
 
-    std::string_view f_ligne;
+    std::string_view f_line;
     std::size_t f_pos = 0;
-    std::size_t f_egal;
-    std::size_t f_parenthese;
+    std::size_t f_equal;
+    std::size_t f_parenthesis;
 };
 
-// Appends one record per "(" group of the line, each read by p_lire from
+// Appends one record per "(" group of the line, each read by p_read from
 // the group's start; a "/" at the end says the list goes on next line. The
 // line keeps what the records left unread.
-template <class Record, class Lire>
+template <class Record, class Reader>
 void ReadGroupRecords(std::string& p_ligne, bool& p_suiteSaisie, std::vector<Record>& p_records,
-                      Lire p_lire) {
+                      Reader p_read) {
     p_suiteSaisie = finit_par_caractere('/', p_ligne);
     const int n = compter_parentheses_ouvrantes(p_ligne);
-    GroupLineReader lecteur(p_ligne);
+    GroupLineReader reader(p_ligne);
     for (int i = 0; i < n; ++i) {
-        lecteur.AllerAParenthese();
-        p_records.push_back(p_lire(lecteur));
+        reader.GoAParenthesis();
+        p_records.push_back(p_read(reader));
     }
-    p_ligne.erase(0, lecteur.Position());
+    p_ligne.erase(0, reader.Position());
 }
 
 // The text of a degree value held in single precision.
@@ -384,11 +384,11 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             return true;
         }
         case pa_code: {
-            const std::string mot = lire_mot_ligne(p_ligne, true, true, true);
-            if (mot == "DEVELOPPEMENT") Developpement = true;
-            if (mot == "INTERSECTIONS") intersections = true;
-            if (mot == "ECRIRE3DP") Ecrire3DP = true;
-            if (mot == "SYMETRIQUE") Symetrique = true;
+            const std::string word = lire_mot_ligne(p_ligne, true, true, true);
+            if (word == "DEVELOPPEMENT") Developpement = true;
+            if (word == "INTERSECTIONS") intersections = true;
+            if (word == "ECRIRE3DP") Ecrire3DP = true;
+            if (word == "SYMETRIQUE") Symetrique = true;
             return true;
         }
         case pa_ronds:
@@ -407,24 +407,24 @@ bool t_pElt::LireParamValueFromLigneFichierDES(t_parametre p_param, std::string&
             infos_dossier.notes = lire_valeur_parenthesee_ligne(p_ligne);
             return true;
         case pa_deplaPoints:
-            ReadGroupRecords(p_ligne, p_suiteSaisie, deplaPoints, [](GroupLineReader& ligne) {
+            ReadGroupRecords(p_ligne, p_suiteSaisie, deplaPoints, [](GroupLineReader& line) {
                 t_deplaPoint d;
-                d.indice = ligne.Entier();
-                d.decX = ligne.Reel();
-                d.decY = ligne.Reel();
-                d.decZ = ligne.Reel();
+                d.indice = line.Integer();
+                d.decX = line.Reel();
+                d.decY = line.Reel();
+                d.decZ = line.Reel();
                 return d;
             });
             return true;
         case pa_PansCoupes:
-            ReadGroupRecords(p_ligne, p_suiteSaisie, PansCoupes, [](GroupLineReader& ligne) {
+            ReadGroupRecords(p_ligne, p_suiteSaisie, PansCoupes, [](GroupLineReader& line) {
                 t_panCoupe p;
-                p.indiceNoeud = ligne.Entier();
-                p.Dx = ligne.Reel();
-                p.Dy = ligne.Reel();
-                p.Dz = ligne.Reel();
-                p.rayon = ligne.Reel();
-                p.nb_Pans = ligne.Entier();
+                p.indiceNoeud = line.Integer();
+                p.Dx = line.Reel();
+                p.Dy = line.Reel();
+                p.Dz = line.Reel();
+                p.rayon = line.Reel();
+                p.nb_Pans = line.Integer();
                 return p;
             });
             return true;

@@ -10,9 +10,9 @@
 
 namespace {
 
-t_chargeurNomSelection g_chargeurNomSelection = nullptr;
+t_chargeurNomSelection g_selectionNameLoader = nullptr;
 
-bool ListeContientSansCasse(const t_liste_lignes& p_liste, std::string_view p_texte) {
+bool ListContainsIgnoringCase(const t_liste_lignes& p_liste, std::string_view p_texte) {
     for (const std::string& s : p_liste)
         if (tv::SameTextIgnoringCase(s, p_texte)) return true;
     return false;
@@ -20,12 +20,12 @@ bool ListeContientSansCasse(const t_liste_lignes& p_liste, std::string_view p_te
 
 }  // namespace
 
-void SetChargeurNomSelection(t_chargeurNomSelection p_chargeur) {
-    g_chargeurNomSelection = p_chargeur;
+void SetChargeurNomSelection(t_chargeurNomSelection p_loader) {
+    g_selectionNameLoader = p_loader;
 }
 
 void ChargerNomSelection(std::uint32_t p_nom) {
-    if (g_chargeurNomSelection != nullptr) g_chargeurNomSelection(p_nom);
+    if (g_selectionNameLoader != nullptr) g_selectionNameLoader(p_nom);
 }
 
 t_element3D::t_element3D(const t_element3D& p_elt) {
@@ -75,14 +75,14 @@ void t_element3D::TransfererFrom(const t_element3D& p_source) {
     f_exportCSTEnCours = false;
 }
 
-void t_element3D::Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_fichier) {
-    p_fichier.Ouvrir(p_nomFichier);
-    p_fichier.EcrireLigne("{");
+void t_element3D::Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_file) {
+    p_file.Ouvrir(p_nomFichier);
+    p_file.EcrireLigne("{");
 }
 
-void t_element3D::Fermer_FichierDes(t_fichierTexteDes& p_fichier) {
-    p_fichier.EcrireLigne("}");
-    p_fichier.Fermer();
+void t_element3D::Fermer_FichierDes(t_fichierTexteDes& p_file) {
+    p_file.EcrireLigne("}");
+    p_file.Fermer();
 }
 
 std::string t_element3D::NomDES() const {
@@ -92,9 +92,9 @@ std::string t_element3D::NomDES() const {
 
 t_mat44 t_element3D::RepereElement(const t_mat44& p_repere) const {
     if (f_positionnementGlobal) return mat44_identite;
-    t_mat44 resultat;
-    mat44_multiplier(p_repere, f_position, resultat);
-    return resultat;
+    t_mat44 result;
+    mat44_multiplier(p_repere, f_position, result);
+    return result;
 }
 
 // ---- Colours and flags ----
@@ -151,18 +151,18 @@ void t_element3D::set_layoutOffset(float Value) {
     f_LayoutOffset = Value;
 }
 
-void t_element3D::SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse, const t_coul4& p_speculaire,
+void t_element3D::SetMatiere(const t_coul4& p_ambient, const t_coul4& p_diffuse, const t_coul4& p_specular,
                              const t_coul4& p_emission) {
-    f_CouleurAmbiante = p_ambiante;
+    f_CouleurAmbiante = p_ambient;
     f_CouleurDiffuse = p_diffuse;
-    f_CouleurSpeculaire = p_speculaire;
+    f_CouleurSpeculaire = p_specular;
     f_CouleurEmission = p_emission;
 }
-void t_element3D::SetMatiereNonRecurse(const t_coul4& p_ambiante, const t_coul4& p_diffuse,
-                                       const t_coul4& p_speculaire, const t_coul4& p_emission) {
-    f_CouleurAmbiante = p_ambiante;
+void t_element3D::SetMatiereNonRecurse(const t_coul4& p_ambient, const t_coul4& p_diffuse,
+                                       const t_coul4& p_specular, const t_coul4& p_emission) {
+    f_CouleurAmbiante = p_ambient;
     f_CouleurDiffuse = p_diffuse;
-    f_CouleurSpeculaire = p_speculaire;
+    f_CouleurSpeculaire = p_specular;
     f_CouleurEmission = p_emission;
 }
 
@@ -194,7 +194,7 @@ void t_element3D::trouve_elements_genre(std::string_view p_genre, t_liste_elemen
 
 void t_element3D::trouve_elements_listeGenre(const t_liste_lignes& p_listeGenre, t_liste_elements_3d& p_liste,
                                              bool p_onlyVisible) {
-    if ((!p_onlyVisible || f_aDessiner) && ListeContientSansCasse(p_listeGenre, f_genre))
+    if ((!p_onlyVisible || f_aDessiner) && ListContainsIgnoringCase(p_listeGenre, f_genre))
         p_liste.ajouter(this);
 }
 
@@ -228,10 +228,10 @@ void t_element3D::trouve_elements_identContientString(std::string_view p_String,
 }
 
 t_liste_lignes& t_element3D::Liste(t_liste_lignes& p_source, int p_niveau, std::string_view p_carac) {
-    std::string ligne;
-    for (int i = 0; i < p_niveau; ++i) ligne += p_carac;
-    ligne += identificateur();
-    p_source.push_back(std::move(ligne));
+    std::string line;
+    for (int i = 0; i < p_niveau; ++i) line += p_carac;
+    line += identificateur();
+    p_source.push_back(std::move(line));
     return p_source;
 }
 
@@ -302,10 +302,10 @@ void t_element3D::NbMailles(std::int32_t&) {
 
 // ---- DES and report ----
 
-void t_element3D::Ecrire_DansfichierDes(t_fichierTexteDes& p_fichier) {
+void t_element3D::Ecrire_DansfichierDes(t_fichierTexteDes& p_file) {
     const std::string nom = NomDES();
-    if (!tv::TrimBlanks(nom).empty()) p_fichier.EcrireLigne("nom=" + LigneDESSure(nom));
-    p_fichier.EcrireLigne("visible=" + booleen_vers_texte(f_aDessiner));
+    if (!tv::TrimBlanks(nom).empty()) p_file.EcrireLigne("nom=" + LigneDESSure(nom));
+    p_file.EcrireLigne("visible=" + booleen_vers_texte(f_aDessiner));
 }
 
 void t_element3D::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& /*p_destPath*/,
@@ -326,11 +326,11 @@ void t_element3D::EcrireDAT3D(tv::Stream&, bool, const t_mat44&) {
 void t_element3D::EcrireDXF3D(tv::Stream&, bool, const t_mat44&) {
     throw EAbstractError();
 }
-void t_element3D::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
-    tv::MemoryStream texte;
-    EcrireDXF3D(texte, false, p_repere);
-    const std::vector<std::uint8_t>& octets = texte.Bytes();
-    if (!octets.empty()) p_morceaux.emplace_back(octets.begin(), octets.end());
+void t_element3D::AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere) {
+    tv::MemoryStream text;
+    EcrireDXF3D(text, false, p_repere);
+    const std::vector<std::uint8_t>& bytes = text.Bytes();
+    if (!bytes.empty()) p_pieces.emplace_back(bytes.begin(), bytes.end());
 }
 void t_element3D::EcrireIGS3D(tv::Stream&, bool, t_liste_polygone_3d&, const std::string&, const t_mat44&) {
     throw EAbstractError();
@@ -358,14 +358,14 @@ void t_element3D::ReInitFromParams(bool p_recurse) {
 
 void t_element3D::UpdateMatiere(bool p_recurse) {
     const float a = static_cast<float>(f_couleurAlpha) / 255.0f;
-    const t_coul4 couleur{static_cast<float>(f_couleur.R) / 255.0f, static_cast<float>(f_couleur.G) / 255.0f,
-                          static_cast<float>(f_couleur.B) / 255.0f, a};
-    const t_coul4 speculaire = f_couleurSpec;
+    const t_coul4 colour{static_cast<float>(f_couleur.R) / 255.0f, static_cast<float>(f_couleur.G) / 255.0f,
+                         static_cast<float>(f_couleur.B) / 255.0f, a};
+    const t_coul4 specular = f_couleurSpec;
     constexpr t_coul4 emission{0.0f, 0.0f, 0.0f, 0.0f};
     if (p_recurse)
-        SetMatiere(couleur, couleur, speculaire, emission);
+        SetMatiere(colour, colour, specular, emission);
     else
-        SetMatiereNonRecurse(couleur, couleur, speculaire, emission);
+        SetMatiereNonRecurse(colour, colour, specular, emission);
 }
 
 bool t_element3D::IsVisibleRecurse() const {

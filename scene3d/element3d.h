@@ -93,7 +93,7 @@ inline constexpr std::uint32_t AddFlags(std::uint32_t a, std::uint32_t b) {
 // The immediate-mode selection name (glLoadName in the OpenGL drawing): the
 // drawing target installs its loader; without one, names go nowhere.
 using t_chargeurNomSelection = void (*)(std::uint32_t p_nom);
-void SetChargeurNomSelection(t_chargeurNomSelection p_chargeur);
+void SetChargeurNomSelection(t_chargeurNomSelection p_loader);
 void ChargerNomSelection(std::uint32_t p_nom);
 
 class t_element3D {
@@ -115,8 +115,8 @@ public:
 
     // Opens (creates or truncates) a DES text file and writes "{"; closing
     // writes "}" and puts the file in place (tv::FileWriteError on failure).
-    static void Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_fichier);
-    static void Fermer_FichierDes(t_fichierTexteDes& p_fichier);
+    static void Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_file);
+    static void Fermer_FichierDes(t_fichierTexteDes& p_file);
 
     // Material from the plain colour: ambient = diffuse = colour / 255 with
     // the opacity, specular = couleurSpec, emission 0; through SetMatiere
@@ -291,7 +291,7 @@ public:
     virtual void NbFacettesFilaires(std::int32_t& p_value);
     virtual void NbMailles(std::int32_t& p_value);
     // DES: the base lines ("nom=" when the name is not blank, "visible=").
-    virtual void Ecrire_DansfichierDes(t_fichierTexteDes& p_fichier);
+    virtual void Ecrire_DansfichierDes(t_fichierTexteDes& p_file);
     virtual void Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& p_destPath,
                                        const t_liste_lignes* p_ListeGenreNotSaved,
                                        bool p_SaveOnlyVisibleElements, bool p_includeHiddenMeshes);
@@ -302,19 +302,19 @@ public:
     virtual void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite);
     virtual void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite);
     // The R12 entities EcrireDXF3D (p_parent false) writes, appended to
-    // p_morceaux as pieces of text, so a composite gathers a whole file
+    // p_pieces as pieces of text, so a composite gathers a whole file
     // without copying it; the base goes through EcrireDXF3D. Overridden
     // together with EcrireDXF3D.
-    virtual void AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere);
+    virtual void AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere);
     // p_listeCourbes collects the curves of the whole call tree; the call
     // with p_parent empties it first and hands it to the IGES file writer.
     virtual void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
                              const std::string& p_nom, const t_mat44& p_repere = mat44_identite);
     // Material colours (ambient, diffuse, specular, emission, RGBA each).
-    virtual void SetMatiere(const t_coul4& p_ambiante, const t_coul4& p_diffuse, const t_coul4& p_speculaire,
+    virtual void SetMatiere(const t_coul4& p_ambient, const t_coul4& p_diffuse, const t_coul4& p_specular,
                             const t_coul4& p_emission);
-    virtual void SetMatiereNonRecurse(const t_coul4& p_ambiante, const t_coul4& p_diffuse,
-                                      const t_coul4& p_speculaire, const t_coul4& p_emission);
+    virtual void SetMatiereNonRecurse(const t_coul4& p_ambient, const t_coul4& p_diffuse,
+                                      const t_coul4& p_specular, const t_coul4& p_emission);
     virtual bool trouve_chgt_repere_elem(const t_element3D* p_elem, const t_mat44& p_repere,
                                          t_mat44& pv_resultat);
     virtual void ReInitFromParams(bool p_recurse);

@@ -9,23 +9,23 @@
 namespace {
 
 // Position of a text in a list, without regard to case; -1 when absent.
-int IndiceSansCasse(const t_liste_lignes& p_liste, std::string_view p_texte) {
+int IndexIgnoringCase(const t_liste_lignes& p_liste, std::string_view p_texte) {
     for (std::size_t i = 0; i < p_liste.size(); ++i)
         if (tv::SameTextIgnoringCase(p_liste[i], p_texte)) return static_cast<int>(i);
     return -1;
 }
 
 // Rewrites internal reference i through the initial / modified name lists.
-void RemplacerRefInterne(t_element3D& p_elem, const t_liste_lignes& p_refsInternes, std::size_t i,
-                         const t_liste_lignes* p_ini, const t_liste_lignes* p_modif) {
+void ReplaceInternalRef(t_element3D& p_elem, const t_liste_lignes& p_refsInternes, std::size_t i,
+                        const t_liste_lignes* p_ini, const t_liste_lignes* p_modif) {
     if (p_ini == nullptr || p_modif == nullptr || i >= p_refsInternes.size()) return;
-    const int a = IndiceSansCasse(*p_ini, p_refsInternes[i]);
+    const int a = IndexIgnoringCase(*p_ini, p_refsInternes[i]);
     if (a >= 0 && static_cast<std::size_t>(a) < p_modif->size())
         p_elem.SetNomRefInterneElementDependant(static_cast<std::int32_t>(i),
                                                 (*p_modif)[static_cast<std::size_t>(a)]);
 }
 
-t_elt3d_complexe* CommeComposite(t_element3D* p_elem) {
+t_elt3d_complexe* AsComposite(t_element3D* p_elem) {
     return dynamic_cast<t_elt3d_complexe*>(p_elem);
 }
 
@@ -33,21 +33,21 @@ t_elt3d_complexe* CommeComposite(t_element3D* p_elem) {
 
 void t_element3D::GetElementDependants(t_liste_elements_3d& p_liste_elems, t_liste_lignes& p_listeRefElem,
                                        t_liste_lignes& p_listeRefInterneElem) {
-    t_elt3d_complexe* racine = CommeComposite(f_scene);
+    t_elt3d_complexe* racine = AsComposite(f_scene);
     t_elt3d_complexe* parent = racine != nullptr ? racine->parent_element(this) : nullptr;
     GetRefElementDependants(p_listeRefElem, false, false, nullptr);
     GetRefInterneElementDependants(p_listeRefInterneElem, false, false);
     for (const std::string& ref : p_listeRefElem) {
-        t_element3D* trouve = nullptr;
+        t_element3D* match = nullptr;
         if (!tv::TrimBlanks(ref).empty()) {
-            if (parent != nullptr) trouve = parent->trouve_element(ref, false);
-            if (trouve == nullptr && f_scene != nullptr) trouve = f_scene->trouve_element(ref, true);
-            if (trouve == nullptr && f_elementsAnnexes != nullptr)
-                trouve = f_elementsAnnexes->trouve_element(ref, false);
-            if (trouve == nullptr && f_scene != nullptr && f_scene->elementsAnnexes() != nullptr)
-                trouve = f_scene->elementsAnnexes()->trouve_element(ref, false);
+            if (parent != nullptr) match = parent->trouve_element(ref, false);
+            if (match == nullptr && f_scene != nullptr) match = f_scene->trouve_element(ref, true);
+            if (match == nullptr && f_elementsAnnexes != nullptr)
+                match = f_elementsAnnexes->trouve_element(ref, false);
+            if (match == nullptr && f_scene != nullptr && f_scene->elementsAnnexes() != nullptr)
+                match = f_scene->elementsAnnexes()->trouve_element(ref, false);
         }
-        p_liste_elems.ajouter(trouve);
+        p_liste_elems.ajouter(match);
     }
 }
 
@@ -67,8 +67,8 @@ void t_element3D::MAJElementDependant(const std::string& p_NouveauNom, t_element
     for (int i = 0; i < elems.Count(); ++i) {
         if (elems.get_element(i) != p_elem || p_elem == nullptr) continue;
         SetNomRefElementDependant(i, p_NouveauNom);
-        RemplacerRefInterne(*this, refsInternes, static_cast<std::size_t>(i), p_listeNomAncInduitIni,
-                            p_listeNomAncInduitModif);
+        ReplaceInternalRef(*this, refsInternes, static_cast<std::size_t>(i), p_listeNomAncInduitIni,
+                           p_listeNomAncInduitModif);
     }
 }
 
@@ -82,7 +82,7 @@ void t_element3D::RemplacerNomElementDependant(const std::string& p_ancienNom,
     for (std::size_t i = 0; i < refs.size(); ++i) {
         if (!tv::SameTextIgnoringCase(refs[i], p_ancienNom)) continue;
         SetNomRefElementDependant(static_cast<std::int32_t>(i), p_NouveauNom);
-        RemplacerRefInterne(*this, refsInternes, i, p_listeNomAncInduitIni, p_listeNomAncInduitModif);
+        ReplaceInternalRef(*this, refsInternes, i, p_listeNomAncInduitIni, p_listeNomAncInduitModif);
     }
 }
 
@@ -104,19 +104,19 @@ void t_element3D::RemplacerRefElementDependant(const std::string& p_OldRef,
 
 void t_element3D::CheckNomsEnDouble(t_element3D* p_sceneSource, t_element3D* p_sceneCible) {
     if (p_sceneCible == nullptr) return;
-    const std::string ancien = f_identificateur;
-    if (p_sceneCible->trouve_element(ancien, false) == nullptr) return;
-    std::string nouveau = ancien;
+    const std::string old = f_identificateur;
+    if (p_sceneCible->trouve_element(old, false) == nullptr) return;
+    std::string created = old;
     do {
-        nouveau += "x";
-    } while (p_sceneCible->trouve_element(nouveau, false) != nullptr ||
-             (p_sceneSource != nullptr && p_sceneSource->trouve_element(nouveau, false) != nullptr));
+        created += "x";
+    } while (p_sceneCible->trouve_element(created, false) != nullptr ||
+             (p_sceneSource != nullptr && p_sceneSource->trouve_element(created, false) != nullptr));
     t_liste_lignes ini, modif;
-    FillNomsAncragesInduitsDependantNomElem(ancien, ini);
-    FillNomsAncragesInduitsDependantNomElem(nouveau, modif);
-    f_identificateur = nouveau;
-    if (t_pElt* record = pElt()) record->nom = nouveau;
-    if (p_sceneSource != nullptr) p_sceneSource->RemplacerNomElementDependant(ancien, nouveau, &ini, &modif);
+    FillNomsAncragesInduitsDependantNomElem(old, ini);
+    FillNomsAncragesInduitsDependantNomElem(created, modif);
+    f_identificateur = created;
+    if (t_pElt* record = pElt()) record->nom = created;
+    if (p_sceneSource != nullptr) p_sceneSource->RemplacerNomElementDependant(old, created, &ini, &modif);
 }
 
 // ---- Composite ----

@@ -19,8 +19,8 @@ t_ensemble_a_dessiner Intersection(t_ensemble_a_dessiner a, t_ensemble_a_dessine
 
 }  // namespace
 
-void SetElementGlDrawer(ElementGlDrawer* p_dessinateur) {
-    g_drawer = p_dessinateur;
+void SetElementGlDrawer(ElementGlDrawer* p_drawer) {
+    g_drawer = p_drawer;
 }
 
 ElementGlDrawer* CurrentElementGlDrawer() {
@@ -57,8 +57,8 @@ void t_3dFilaire::glDessiner3d_FacettesFilaire(const t_mat44& p_repere, bool p_s
                                                bool p_selectionLockedElements, bool p_parentUnlocked,
                                                const t_arrayOfVect3* p_coord) {
     if (g_drawer != nullptr)
-        g_drawer->FacettesFilaire(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
-                                  p_coord);
+        g_drawer->WireFacets(*this, p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
+                             p_coord);
 }
 
 void t_3dFilaire::glDessiner3d_Points(const t_mat44& p_repere, bool p_selection,
@@ -98,13 +98,13 @@ void t_3dFilaire::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selection, b
     // that take them. The operations get the parent frame: each composes it
     // with the placement itself (normals and interior points need it).
     const t_mat44 M = RepereElement(p_repere);
-    const std::vector<t_vect3>& noeuds = f_Noeuds->points();
-    t_arrayOfVect3 positions(noeuds.size());
-    for (std::size_t i = 0; i < noeuds.size(); ++i) {
+    const std::vector<t_vect3>& nodes = f_Noeuds->points();
+    t_arrayOfVect3 positions(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (f_positionnementGlobal)
-            positions[i] = noeuds[i];
+            positions[i] = nodes[i];
         else
-            mat44_transformer_point(M, noeuds[i], positions[i]);
+            mat44_transformer_point(M, nodes[i], positions[i]);
     }
     if (p_dessinFilaire && p_ensembleADessiner.contient(DFACETTESFILAIRES))
         glDessiner3d_FacettesFilaire(p_repere, p_selection, p_selectionLockedElements, p_parentUnlocked,
@@ -144,14 +144,14 @@ void t_elt3d_complexe::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selecti
                                          std::int32_t p_TextureMode) {
     if (!f_aDessiner) return;
     const t_ensemble_a_dessiner ensemble = Intersection(p_ensembleADessiner, f_ensemble_a_dessiner);
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     ChargerNomSelection(static_cast<std::uint32_t>(f_numero));
-    const bool verrouille = !p_parentUnlocked || f_locked;
-    if (p_selection && (!f_estSelectionnable || (verrouille && !p_selectionLockedElements))) return;
+    const bool isLocked = !p_parentUnlocked || f_locked;
+    if (p_selection && (!f_estSelectionnable || (isLocked && !p_selectionLockedElements))) return;
 
-    auto dessiner = [&](t_element3D& e) {
-        e.glDessiner3d_Tout(repere, p_selection, p_selectionLockedElements, ensemble, p_dessinFilaire,
-                            p_DessinNormales, p_DessinVolume, p_DessinMailles, p_DessinPoints, !verrouille,
+    auto draw = [&](t_element3D& e) {
+        e.glDessiner3d_Tout(frame, p_selection, p_selectionLockedElements, ensemble, p_dessinFilaire,
+                            p_DessinNormales, p_DessinVolume, p_DessinMailles, p_DessinPoints, !isLocked,
                             p_UseTexture, p_TextureMode);
     };
     if (f_DessinGroupe) {
@@ -160,20 +160,18 @@ void t_elt3d_complexe::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selecti
         if (g_groupDrawingMode != 1 || g_drawer == nullptr) return;
         g_drawer->SetWriteMasks(false, true);
         for (t_element3D* e : f_elements)
-            if (e != nullptr) dessiner(*e);
+            if (e != nullptr) draw(*e);
         g_drawer->SetWriteMasks(true, false);
         for (t_element3D* e : f_elements)
-            if (e != nullptr && e->DessinGroupeIsElemSecondaire() == -1) dessiner(*e);
+            if (e != nullptr && e->DessinGroupeIsElemSecondaire() == -1) draw(*e);
         g_drawer->SetWriteMasks(true, true);
         return;
     }
     for (t_element3D* e : f_elements) {
         if (e == nullptr) continue;
-        bool verrouilleEnfant = verrouille;
-        if (const auto* c = dynamic_cast<const t_elt3d_complexe*>(e))
-            verrouilleEnfant = verrouille || c->locked();
-        if (!p_selection || (e->estSelectionnable() && (p_selectionLockedElements || !verrouilleEnfant)))
-            dessiner(*e);
+        bool lockedChild = isLocked;
+        if (const auto* c = dynamic_cast<const t_elt3d_complexe*>(e)) lockedChild = isLocked || c->locked();
+        if (!p_selection || (e->estSelectionnable() && (p_selectionLockedElements || !lockedChild))) draw(*e);
     }
 }
 
@@ -184,16 +182,16 @@ void t_elt3d_complexe::glSetupBuffer(t_BOpenGLColorShaderProgram& p_shaderProgra
                                      std::int32_t p_idTextureCourante,
                                      const t_RenduSurTexture& p_infosPourRenduSurTexture) {
     if (!f_aDessiner) return;
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     std::int32_t idTexture = p_idTextureCourante;
     t_RenduSurTexture infos = p_infosPourRenduSurTexture;
     if (p_aRendreSurTexture && HasFlags(f_MeshType, k_Voile)) {
         if (g_drawer == nullptr) throw tv::Error("No OpenGL drawer is installed to fill the renderer");
-        idTexture = g_drawer->OuvrirRenduSurTexture(p_shaderProgram, *this, infos);
+        idTexture = g_drawer->OpenRenderToTexture(p_shaderProgram, *this, infos);
     }
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->glSetupBuffer(p_shaderProgram, repere, p_ensembleADessiner, p_dessinFilaire, p_DessinNormales,
+            e->glSetupBuffer(p_shaderProgram, frame, p_ensembleADessiner, p_dessinFilaire, p_DessinNormales,
                              p_DessinVolume, p_DessinMailles, p_DessinPoints, p_DessinTextures,
                              p_aRendreSurTexture, idTexture, infos);
 }

@@ -24,9 +24,9 @@ public:
     virtual void Facettes(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
                           bool p_selectionLockedElements, bool p_parentUnlocked, bool p_UseTexture,
                           std::int32_t p_TextureMode, const t_arrayOfVect3* p_coordGlobales) = 0;
-    virtual void FacettesFilaire(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
-                                 bool p_selectionLockedElements, bool p_parentUnlocked,
-                                 const t_arrayOfVect3* p_coordGlobales) = 0;
+    virtual void WireFacets(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
+                            bool p_selectionLockedElements, bool p_parentUnlocked,
+                            const t_arrayOfVect3* p_coordGlobales) = 0;
     virtual void Points(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
                         bool p_selectionLockedElements, bool p_parentUnlocked) = 0;
     virtual void Normales(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
@@ -48,13 +48,13 @@ public:
                              const t_RenduSurTexture& p_infosPourRenduSurTexture) = 0;
     // Opens (or reuses) the composite's render target and sizes it; answers
     // its index and the reference plane turned by the composite's placement.
-    virtual std::int32_t OuvrirRenduSurTexture(t_BOpenGLColorShaderProgram& p_shaderProgram,
-                                               const t_elt3d_complexe& p_composite,
-                                               t_RenduSurTexture& pv_infos) = 0;
+    virtual std::int32_t OpenRenderToTexture(t_BOpenGLColorShaderProgram& p_shaderProgram,
+                                             const t_elt3d_complexe& p_composite,
+                                             t_RenduSurTexture& pv_infos) = 0;
 };
 
 // The drawer of the process (not owned; null uninstalls).
-void SetElementGlDrawer(ElementGlDrawer* p_dessinateur);
+void SetElementGlDrawer(ElementGlDrawer* p_drawer);
 ElementGlDrawer* CurrentElementGlDrawer();
 
 // The process-wide group drawing mode: composites draw as a group only while

@@ -21,9 +21,9 @@ void t_liste_elements_3d::Free(t_element3D* p_element) const {
 }
 
 std::unique_ptr<t_liste_elements_3d> t_liste_elements_3d::copie(const t_liste_elements_3d& p_liste) {
-    auto liste = std::make_unique<t_liste_elements_3d>();
-    liste->copierDepuis(p_liste);
-    return liste;
+    auto list = std::make_unique<t_liste_elements_3d>();
+    list->copierDepuis(p_liste);
+    return list;
 }
 
 void t_liste_elements_3d::copierDepuis(const t_liste_elements_3d& p_liste) {
@@ -114,16 +114,16 @@ void t_liste_elements_3d::trierParNom() {
     // ever reads inside its ranges, whatever the comparison answers.
     const std::size_t n = f_items.size();
     std::vector<t_element3D*> tampon(n);
-    for (std::size_t largeur = 1; largeur < n; largeur *= 2) {
-        for (std::size_t debut = 0; debut < n; debut += 2 * largeur) {
-            const std::size_t milieu = std::min(debut + largeur, n);
-            const std::size_t fin = std::min(debut + 2 * largeur, n);
-            std::size_t i = debut, j = milieu, k = debut;
-            while (i < milieu && j < fin)
+    for (std::size_t width = 1; width < n; width *= 2) {
+        for (std::size_t start = 0; start < n; start += 2 * width) {
+            const std::size_t middle = std::min(start + width, n);
+            const std::size_t to = std::min(start + 2 * width, n);
+            std::size_t i = start, j = middle, k = start;
+            while (i < middle && j < to)
                 tampon[k++] =
                     ComparerElementsParNom(f_items[j], f_items[i]) < 0 ? f_items[j++] : f_items[i++];
-            while (i < milieu) tampon[k++] = f_items[i++];
-            while (j < fin) tampon[k++] = f_items[j++];
+            while (i < middle) tampon[k++] = f_items[i++];
+            while (j < to) tampon[k++] = f_items[j++];
         }
         f_items.swap(tampon);
     }
@@ -142,7 +142,7 @@ namespace {
 // without building the padded text. The suffix is ASCII digits, so no
 // character straddles the parts.
 struct PaddedName {
-    std::string_view prefixe;
+    std::string_view prefix;
     std::size_t zeros = 0;
     std::string_view suffixe;
 };
@@ -153,13 +153,13 @@ class PaddedNameReader {
 public:
     explicit PaddedNameReader(const PaddedName& p_nom) : f_nom(p_nom) {}
     bool AtEnd() const {
-        return f_i >= f_nom.prefixe.size() && f_zeros >= f_nom.zeros && f_j >= f_nom.suffixe.size();
+        return f_i >= f_nom.prefix.size() && f_zeros >= f_nom.zeros && f_j >= f_nom.suffixe.size();
     }
     char32_t Next() {
-        if (f_i < f_nom.prefixe.size()) {
+        if (f_i < f_nom.prefix.size()) {
             // ASCII folded here: names are mostly ASCII and sorting is hot.
-            const auto c = static_cast<unsigned char>(f_nom.prefixe[f_i]);
-            if (c >= 0x80) return tv::NextFoldedCharacter(f_nom.prefixe, f_i);
+            const auto c = static_cast<unsigned char>(f_nom.prefix[f_i]);
+            if (c >= 0x80) return tv::NextFoldedCharacter(f_nom.prefix, f_i);
             ++f_i;
             return static_cast<unsigned char>(tv::LowerAscii(static_cast<char>(c)));
         }
@@ -187,27 +187,27 @@ int CompareFolded(const PaddedName& a, const PaddedName& b) {
 
 }  // namespace
 
-void DecouperNomSuffixeNumerique(std::string_view p_nom, std::string_view& pv_prefixe,
-                                 std::string_view& pv_suffixe) {
-    std::size_t debut = p_nom.size();
-    while (debut > 0 && p_nom[debut - 1] >= '0' && p_nom[debut - 1] <= '9') --debut;
-    pv_prefixe = p_nom.substr(0, debut);
-    pv_suffixe = p_nom.substr(debut);
+void DecouperNomSuffixeNumerique(std::string_view p_nom, std::string_view& pv_prefix,
+                                 std::string_view& pv_suffix) {
+    std::size_t start = p_nom.size();
+    while (start > 0 && p_nom[start - 1] >= '0' && p_nom[start - 1] <= '9') --start;
+    pv_prefix = p_nom.substr(0, start);
+    pv_suffix = p_nom.substr(start);
 }
 
-int ComparerNomsNaturels(std::string_view p_nom1, std::string_view p_nom2) {
-    const std::string_view nom1 = tv::TrimBlanksView(p_nom1);
-    const std::string_view nom2 = tv::TrimBlanksView(p_nom2);
-    PaddedName a{nom1, 0, {}};
-    PaddedName b{nom2, 0, {}};
-    std::string_view prefixe1, suffixe1, prefixe2, suffixe2;
-    DecouperNomSuffixeNumerique(nom1, prefixe1, suffixe1);
-    DecouperNomSuffixeNumerique(nom2, prefixe2, suffixe2);
-    if (!suffixe1.empty() && !suffixe2.empty()) {
-        a = {prefixe1, 0, suffixe1};
-        b = {prefixe2, 0, suffixe2};
-        if (suffixe1.size() < suffixe2.size()) a.zeros = suffixe2.size() - suffixe1.size();
-        if (suffixe2.size() < suffixe1.size()) b.zeros = suffixe1.size() - suffixe2.size();
+int ComparerNomsNaturels(std::string_view p_name1, std::string_view p_name2) {
+    const std::string_view name1 = tv::TrimBlanksView(p_name1);
+    const std::string_view name2 = tv::TrimBlanksView(p_name2);
+    PaddedName a{name1, 0, {}};
+    PaddedName b{name2, 0, {}};
+    std::string_view prefix1, suffix1, prefix2, suffix2;
+    DecouperNomSuffixeNumerique(name1, prefix1, suffix1);
+    DecouperNomSuffixeNumerique(name2, prefix2, suffix2);
+    if (!suffix1.empty() && !suffix2.empty()) {
+        a = {prefix1, 0, suffix1};
+        b = {prefix2, 0, suffix2};
+        if (suffix1.size() < suffix2.size()) a.zeros = suffix2.size() - suffix1.size();
+        if (suffix2.size() < suffix1.size()) b.zeros = suffix1.size() - suffix2.size();
     }
     return CompareFolded(a, b);
 }

@@ -76,12 +76,12 @@ private:
 // shorter one is left-padded with "0" before prefix + suffix are compared as
 // whole texts; otherwise the trimmed names are compared. -1, 0 or 1.
 // Allocates nothing.
-int ComparerNomsNaturels(std::string_view p_nom1, std::string_view p_nom2);
+int ComparerNomsNaturels(std::string_view p_name1, std::string_view p_name2);
 // The same order on two elements' names (a null entry sorts first).
 int ComparerElementsParNom(const t_element3D* p_elem1, const t_element3D* p_elem2);
 // Splits a name at the start of its trailing run of decimal digits.
-void DecouperNomSuffixeNumerique(std::string_view p_nom, std::string_view& pv_prefixe,
-                                 std::string_view& pv_suffixe);
+void DecouperNomSuffixeNumerique(std::string_view p_nom, std::string_view& pv_prefix,
+                                 std::string_view& pv_suffix);
 
 // Packed RGBA colours.
 class t_liste_coul4Byte {

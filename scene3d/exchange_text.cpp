@@ -6,18 +6,18 @@
 #include "foundation/text_codec.h"
 #include "geometry/polygon_3d.h"
 
-std::string TexteLignes(const t_liste_lignes& p_lignes, bool p_finDerniereLigne) {
-    std::string texte;
-    for (std::size_t i = 0; i < p_lignes.size(); ++i) {
-        texte += p_lignes[i];
-        if (p_finDerniereLigne || i + 1 < p_lignes.size()) texte += "\r\n";
+std::string TexteLignes(const t_liste_lignes& p_lines, bool p_lastLineEnd) {
+    std::string text;
+    for (std::size_t i = 0; i < p_lines.size(); ++i) {
+        text += p_lines[i];
+        if (p_lastLineEnd || i + 1 < p_lines.size()) text += "\r\n";
     }
-    return tv::Utf8ToWindows1252(texte);
+    return tv::Utf8ToWindows1252(text);
 }
 
-void EcrireLignesStream(tv::Stream& p_stream, const t_liste_lignes& p_lignes) {
-    const std::string octets = TexteLignes(p_lignes, true);
-    p_stream.WriteBuffer(octets.data(), octets.size());
+void EcrireLignesStream(tv::Stream& p_stream, const t_liste_lignes& p_lines) {
+    const std::string bytes = TexteLignes(p_lines, true);
+    p_stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
 void ViderStream(tv::Stream& p_stream) {
@@ -25,9 +25,10 @@ void ViderStream(tv::Stream& p_stream) {
     p_stream.SetPosition(0);
 }
 
-void VerifierCoordonnees(const t_vect3& p_point, const std::string& p_nomElement) {
+void VerifierCoordonnees(const t_vect3& p_point, const std::string& p_elementName) {
     for (const float c : p_point)
         if (!std::isfinite(c))
             throw tv::NonFiniteCoordinateError(
-                "Element \"" + p_nomElement + "\": a coordinate is not a finite number; nothing was written");
+                "Element \"" + p_elementName +
+                "\": a coordinate is not a finite number; nothing was written");
 }

@@ -10,13 +10,13 @@ namespace {
 // Calls p_fn(mesh, frame of its parent) for every mesh of the tree,
 // depth-first, frames composed from the identity.
 template <class Fn>
-void PourChaqueMaillage(t_elt3d_complexe& p_composite, const t_mat44& p_repere, Fn&& p_fn) {
+void ForEachMesh(t_elt3d_complexe& p_composite, const t_mat44& p_repere, Fn&& p_fn) {
     for (t_element3D* e : p_composite.elements()) {
         if (e == nullptr) continue;
         if (auto* c = dynamic_cast<t_elt3d_complexe*>(e)) {
-            t_mat44 repere = mat44_identite;
-            if (!c->positionnementGlobal()) mat44_multiplier(p_repere, c->position(), repere);
-            PourChaqueMaillage(*c, repere, p_fn);
+            t_mat44 frame = mat44_identite;
+            if (!c->positionnementGlobal()) mat44_multiplier(p_repere, c->position(), frame);
+            ForEachMesh(*c, frame, p_fn);
         } else if (auto* m = dynamic_cast<t_3dFilaire*>(e)) {
             p_fn(*m, p_repere);
         }
@@ -31,22 +31,21 @@ void t_3dFilaire::Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElem
     AssurerMaillage();
     f_eclatementBorne = false;
     if (p_otherElements == nullptr) return;
-    t_liste_vect3 decalages;
-    PourChaqueMaillage(
-        *p_otherElements, mat44_identite, [&](t_3dFilaire& p_autre, const t_mat44& p_repereAutre) {
-            if (&p_autre == this || p_autre.LayerEclatement() >= f_LayerEclatement) return;
-            int pousses = 0;
-            while (FacettesElementIntersecteFacettes(p_repere, p_autre, p_repereAutre)) {
-                // A direction that never separates the meshes (a zero step, zero
-                // directions) would push for ever: stop where the mesh stands.
-                if (pousses == k_nbMaxPoussesEclatement) {
-                    f_eclatementBorne = true;
-                    return;
-                }
-                DecallerNoeudsPourEclatement(p_repere, p_FuncFindNormale, p_PasEclatement, decalages);
-                ++pousses;
+    t_liste_vect3 offsets;
+    ForEachMesh(*p_otherElements, mat44_identite, [&](t_3dFilaire& p_autre, const t_mat44& p_otherFrame) {
+        if (&p_autre == this || p_autre.LayerEclatement() >= f_LayerEclatement) return;
+        int pushed = 0;
+        while (FacettesElementIntersecteFacettes(p_repere, p_autre, p_otherFrame)) {
+            // A direction that never separates the meshes (a zero step, zero
+            // directions) would push for ever: stop where the mesh stands.
+            if (pushed == k_nbMaxPoussesEclatement) {
+                f_eclatementBorne = true;
+                return;
             }
-        });
+            DecallerNoeudsPourEclatement(p_repere, p_FuncFindNormale, p_PasEclatement, offsets);
+            ++pushed;
+        }
+    });
 }
 
 void t_3dFilaire::DecallerNoeudsPourEclatement(const t_mat44& /*p_repere*/,
@@ -76,9 +75,9 @@ void t_3dFilaire::DecallerNoeudsPourEclatement(const t_mat44& /*p_repere*/,
 void t_elt3d_complexe::Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,
                                const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) {
     t_element3D::Eclater(p_repere, p_otherElements, p_FuncFindNormale, p_PasEclatement);
-    const t_mat44 repere = RepereElement(p_repere);
+    const t_mat44 frame = RepereElement(p_repere);
     for (t_element3D* e : f_elements)
-        if (e != nullptr) e->Eclater(repere, p_otherElements, p_FuncFindNormale, p_PasEclatement);
+        if (e != nullptr) e->Eclater(frame, p_otherElements, p_FuncFindNormale, p_PasEclatement);
 }
 
 void t_elt3d_complexe::set_vecteur_eclatement(const t_vect3& p_vect) {
@@ -95,17 +94,17 @@ void t_elt3d_complexe::set_LayerEclatement(std::uint8_t p_value) {
 
 void t_elt3d_complexe::FillListeElementsEclates(t_liste_elements_3d& p_listeElems,
                                                 std::int32_t p_visibleStatus) {
-    const auto choisi = [p_visibleStatus](const t_element3D& e) {
+    const auto chosen = [p_visibleStatus](const t_element3D& e) {
         if (p_visibleStatus == 0) return !e.aDessiner();
         if (p_visibleStatus == 1) return e.aDessiner();
         return true;
     };
-    if (choisi(*this)) p_listeElems.ajouter(this);
+    if (chosen(*this)) p_listeElems.ajouter(this);
     for (t_element3D* e : f_elements) {
         if (e == nullptr) continue;
         if (auto* c = dynamic_cast<t_elt3d_complexe*>(e))
             c->FillListeElementsEclates(p_listeElems, p_visibleStatus);
-        else if (choisi(*e))
+        else if (chosen(*e))
             p_listeElems.ajouter(e);
     }
 }

@@ -12,145 +12,144 @@
 
 namespace {
 
-HorlogeIGES g_horloge;
+HorlogeIGES g_clock;
 
-std::tm MaintenantLocal() {
+std::tm LocalNow() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     return local;
 }
 
-std::string Droite(const std::string& p_texte, int p_largeur) {
-    return ChaineEspaces(p_largeur - static_cast<int>(p_texte.size())) + p_texte;
+std::string Droite(const std::string& p_texte, int p_width) {
+    return ChaineEspaces(p_width - static_cast<int>(p_texte.size())) + p_texte;
 }
 
 // One record: data padded to 72 columns, the section letter and the
 // sequence number right-aligned in columns 74 to 80 (text in Windows-1252).
-std::string Ligne(const std::string& p_donnees, char p_section, int p_sequence) {
+std::string Line(const std::string& p_donnees, char p_section, int p_sequence) {
     return p_donnees + ChaineEspaces(72 - static_cast<int>(p_donnees.size())) + p_section +
            Droite(std::to_string(p_sequence), 7);
 }
 
-std::string Hollerith(const std::string& p_octets) {
-    return std::to_string(p_octets.size()) + "H" + p_octets;
+std::string Hollerith(const std::string& p_bytes) {
+    return std::to_string(p_bytes.size()) + "H" + p_bytes;
 }
 
 std::string DateGeneration() {
-    const std::tm t = g_horloge ? g_horloge() : MaintenantLocal();
-    char texte[32];
-    std::snprintf(texte, sizeof texte, "%04d%02d%02d.%02d%02d%02d", (t.tm_year + 1900) % 10000,
+    const std::tm t = g_clock ? g_clock() : LocalNow();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d.%02d%02d%02d", (t.tm_year + 1900) % 10000,
                   (t.tm_mon + 1) % 100, t.tm_mday % 100, t.tm_hour % 100, t.tm_min % 100, t.tm_sec % 100);
-    return texte;
+    return text;
 }
 
 // The polylines that become curves: two points or more.
-std::vector<const t_polygone_3d*> Courbes(const t_liste_polygone_3d& p_polylignes) {
-    std::vector<const t_polygone_3d*> courbes;
-    for (int i = 0; i < p_polylignes.Count(); ++i) {
-        const t_polygone_3d& p = *p_polylignes.get_element(i);
+std::vector<const t_polygone_3d*> Curves(const t_liste_polygone_3d& p_polylines) {
+    std::vector<const t_polygone_3d*> curves;
+    for (int i = 0; i < p_polylines.Count(); ++i) {
+        const t_polygone_3d& p = *p_polylines.get_element(i);
         if (p.Count() < 2) continue;
         for (int k = 0; k < p.Count(); ++k)
             VerifierCoordonnees(p.get_element(k), "IGES curve " + std::to_string(i + 1));
-        courbes.push_back(&p);
+        curves.push_back(&p);
     }
-    return courbes;
+    return curves;
 }
 
 // All records in Windows-1252.
-std::vector<std::string> Enregistrements(const t_liste_polygone_3d& p_polylignes,
-                                         const std::string& p_nomFichier) {
-    const std::vector<const t_polygone_3d*> courbes = Courbes(p_polylignes);
-    std::vector<std::string> lignes;
-    lignes.push_back(Ligne("Tervane-Vision IGES export", 'S', 1));
+std::vector<std::string> Records(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier) {
+    const std::vector<const t_polygone_3d*> curves = Curves(p_polylines);
+    std::vector<std::string> textLines;
+    textLines.push_back(Line("Tervane-Vision IGES export", 'S', 1));
 
-    const std::string nom = tv::Utf8ToWindows1252(p_nomFichier);
-    const std::vector<std::string> globaux = {",,7HTERVANE,", Hollerith("\\" + nom) + ",",
-                                              "7HTERVANE,",   "1H3,",
-                                              "16,",          "8,",
-                                              "24,",          "8,",
-                                              "56,",          "7HTERVANE,",
-                                              "1.0,",         "6,",
-                                              "1HM,",         "1,",
-                                              "1,",           Hollerith(DateGeneration()) + ",",
-                                              "0.00001,",     "1.0E5,",
-                                              "1H ,",         "1H ;"};
-    int nbG = 0;
-    for (const std::string& parametre : globaux)
-        for (std::size_t debut = 0; debut < parametre.size(); debut += 72)
-            lignes.push_back(Ligne(parametre.substr(debut, 72), 'G', ++nbG));
+    const std::string name = tv::Utf8ToWindows1252(p_nomFichier);
+    const std::vector<std::string> global = {",,7HTERVANE,", Hollerith("\\" + name) + ",",
+                                             "7HTERVANE,",   "1H3,",
+                                             "16,",          "8,",
+                                             "24,",          "8,",
+                                             "56,",          "7HTERVANE,",
+                                             "1.0,",         "6,",
+                                             "1HM,",         "1,",
+                                             "1,",           Hollerith(DateGeneration()) + ",",
+                                             "0.00001,",     "1.0E5,",
+                                             "1H ,",         "1H ;"};
+    int gCount = 0;
+    for (const std::string& parameter : global)
+        for (std::size_t from = 0; from < parameter.size(); from += 72)
+            textLines.push_back(Line(parameter.substr(from, 72), 'G', ++gCount));
 
-    int pointeurP = 1;
-    for (std::size_t k = 0; k < courbes.size(); ++k) {
-        const int n = courbes[k]->Count();
+    int pointerP = 1;
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        const int n = curves[k]->Count();
         const auto champ = [](const std::string& s) { return Droite(s, 8); };
-        lignes.push_back(Ligne(champ("126") + champ(std::to_string(pointeurP)) + champ("0") + champ("0") +
-                                   champ("0") + champ("0") + champ("0") + champ("0") + "00000000",
-                               'D', static_cast<int>(2 * k + 1)));
-        lignes.push_back(Ligne(champ("126") + champ("0") + champ("0") + champ(std::to_string(3 * n + 5)) +
-                                   champ("0") + ChaineEspaces(24) + champ("0"),
-                               'D', static_cast<int>(2 * k + 2)));
-        pointeurP += 3 * n + 5;
+        textLines.push_back(Line(champ("126") + champ(std::to_string(pointerP)) + champ("0") + champ("0") +
+                                     champ("0") + champ("0") + champ("0") + champ("0") + "00000000",
+                                 'D', static_cast<int>(2 * k + 1)));
+        textLines.push_back(Line(champ("126") + champ("0") + champ("0") + champ(std::to_string(3 * n + 5)) +
+                                     champ("0") + ChaineEspaces(24) + champ("0"),
+                                 'D', static_cast<int>(2 * k + 2)));
+        pointerP += 3 * n + 5;
     }
 
-    int nbP = 0;
-    for (std::size_t k = 0; k < courbes.size(); ++k) {
-        const t_polygone_3d& p = *courbes[k];
+    int pCount = 0;
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        const t_polygone_3d& p = *curves[k];
         const int n = p.Count();
-        const std::string pointeurD = Droite(std::to_string(2 * k + 1), 8);
-        const auto ajouter = [&](const std::string& groupe) {
-            lignes.push_back(
-                Ligne(groupe + ChaineEspaces(64 - static_cast<int>(groupe.size())) + pointeurD, 'P', ++nbP));
+        const std::string pointerD = Droite(std::to_string(2 * k + 1), 8);
+        const auto add = [&](const std::string& groupe) {
+            textLines.push_back(
+                Line(groupe + ChaineEspaces(64 - static_cast<int>(groupe.size())) + pointerD, 'P', ++pCount));
         };
         const auto reel = [](double v) { return tv::FormatIges7(v) + ","; };
-        ajouter("126," + std::to_string(n - 1) + ",1,0,0,0,0,");
-        ajouter(reel(0));
-        ajouter(reel(0));
-        for (int i = 1; i <= n - 1; ++i) ajouter(reel(static_cast<double>(i) / (n - 1)));
-        ajouter(reel(1));
-        for (int i = 0; i < n; ++i) ajouter(reel(1));
+        add("126," + std::to_string(n - 1) + ",1,0,0,0,0,");
+        add(reel(0));
+        add(reel(0));
+        for (int i = 1; i <= n - 1; ++i) add(reel(static_cast<double>(i) / (n - 1)));
+        add(reel(1));
+        for (int i = 0; i < n; ++i) add(reel(1));
         for (int i = 0; i < n; ++i) {
             const t_vect3 v = p.get_element(i);
-            ajouter(reel(v[0]) + reel(v[1]) + reel(v[2]));
+            add(reel(v[0]) + reel(v[1]) + reel(v[2]));
         }
-        ajouter("0.0,1.0,");
-        ajouter("0.0,0.0,1.0;");
+        add("0.0,1.0,");
+        add("0.0,0.0,1.0;");
     }
 
     // Appended piece by piece: "S" + a temporary string sets off a false
     // -Wrestrict warning of GCC 12 at -O2.
-    std::string fin = "S";
-    fin += Droite("1", 7);
-    fin += 'G';
-    fin += Droite(std::to_string(nbG), 7);
-    fin += 'D';
-    fin += Droite(std::to_string(2 * courbes.size()), 7);
-    fin += 'P';
-    fin += Droite(std::to_string(nbP), 7);
-    lignes.push_back(Ligne(fin, 'T', 1));
-    return lignes;
+    std::string end = "S";
+    end += Droite("1", 7);
+    end += 'G';
+    end += Droite(std::to_string(gCount), 7);
+    end += 'D';
+    end += Droite(std::to_string(2 * curves.size()), 7);
+    end += 'P';
+    end += Droite(std::to_string(pCount), 7);
+    textLines.push_back(Line(end, 'T', 1));
+    return textLines;
 }
 
 }  // namespace
 
-void SetHorlogeIGES(HorlogeIGES p_horloge) {
-    g_horloge = std::move(p_horloge);
+void SetHorlogeIGES(HorlogeIGES p_clock) {
+    g_clock = std::move(p_clock);
 }
 
-std::string ChaineEspaces(int p_nombre) {
-    return p_nombre > 0 ? std::string(static_cast<std::size_t>(p_nombre), ' ') : std::string();
+std::string ChaineEspaces(int p_number) {
+    return p_number > 0 ? std::string(static_cast<std::size_t>(p_number), ' ') : std::string();
 }
 
-t_liste_lignes LignesFichierIGES(const t_liste_polygone_3d& p_polylignes, const std::string& p_nomFichier) {
-    t_liste_lignes lignes;
-    for (const std::string& l : Enregistrements(p_polylignes, p_nomFichier))
-        lignes.push_back(tv::Windows1252ToUtf8(l));
-    return lignes;
+t_liste_lignes LignesFichierIGES(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier) {
+    t_liste_lignes textLines;
+    for (const std::string& l : Records(p_polylines, p_nomFichier))
+        textLines.push_back(tv::Windows1252ToUtf8(l));
+    return textLines;
 }
 
-void EcrireFichierIGES(tv::Stream& p_stream, const t_liste_polygone_3d& p_polylignes,
+void EcrireFichierIGES(tv::Stream& p_stream, const t_liste_polygone_3d& p_polylines,
                        const std::string& p_nomFichier) {
-    std::string octets;
-    for (const std::string& l : Enregistrements(p_polylignes, p_nomFichier)) octets += l + "\r\n";
-    p_stream.WriteBuffer(octets.data(), octets.size());
+    std::string bytes;
+    for (const std::string& l : Records(p_polylines, p_nomFichier)) bytes += l + "\r\n";
+    p_stream.WriteBuffer(bytes.data(), bytes.size());
 }

@@ -18,14 +18,14 @@ class t_liste_polygone_3d;
 // The clock of the Global section's generation date (local time by
 // default); tests install a fixed one.
 using HorlogeIGES = std::function<std::tm()>;
-void SetHorlogeIGES(HorlogeIGES p_horloge);
+void SetHorlogeIGES(HorlogeIGES p_clock);
 
 // Appends the whole file to the stream. Raises tv::NonFiniteCoordinateError
 // (nothing written) for a NaN or infinite coordinate.
-void EcrireFichierIGES(tv::Stream& p_stream, const t_liste_polygone_3d& p_polylignes,
+void EcrireFichierIGES(tv::Stream& p_stream, const t_liste_polygone_3d& p_polylines,
                        const std::string& p_nomFichier);
 
 // The lines of the file (without line ends), for the writer and the tests.
-t_liste_lignes LignesFichierIGES(const t_liste_polygone_3d& p_polylignes, const std::string& p_nomFichier);
+t_liste_lignes LignesFichierIGES(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier);
 
-std::string ChaineEspaces(int p_nombre);
+std::string ChaineEspaces(int p_number);

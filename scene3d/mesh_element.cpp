@@ -13,13 +13,13 @@ int Idx(MeshColourList p_liste) {
     return static_cast<int>(p_liste);
 }
 
-t_vect3 Unitaire(t_vect3 v) {
+t_vect3 Unit(t_vect3 v) {
     normaliser_3d(v);
     return v;
 }
 
 // Appends one colour to a list created on demand.
-void AjouterCouleur(t_3dFilaire& p_mesh, MeshColourList p_liste, const t_coul4Byte& p_coul) {
+void AddColour(t_3dFilaire& p_mesh, MeshColourList p_liste, const t_coul4Byte& p_coul) {
     p_mesh.ListeCoul(p_liste).ajouter(p_coul);
 }
 
@@ -74,9 +74,9 @@ void t_3dFilaire::ConstruireMaillage() {
         return std::array<int, 5>{f_Noeuds->Count(), f_Normales->Count(), f_Mailles->Count(),
                                   f_facettes->Count(), f_PointsInt->Count()};
     };
-    const auto avant = taille();
+    const auto before = taille();
     CalculerMaillage();
-    if (taille() != avant) f_contenuConstruit = true;
+    if (taille() != before) f_contenuConstruit = true;
     f_maillage_Ok = true;
 }
 
@@ -120,8 +120,8 @@ void t_3dFilaire::ViderContenu() {
     f_facettes->vider();
     f_PointsInt->vider();
     f_Mailles_a_dessiner->vider();
-    for (auto& liste : f_listesCouleurs)
-        if (liste) liste->vider();
+    for (auto& list : f_listesCouleurs)
+        if (list) list->vider();
     f_contenuConstruit = false;
 }
 
@@ -147,9 +147,9 @@ void t_3dFilaire::Recalculer3DSiNecessaire() {
 // ---- Colour lists ----
 
 t_liste_coul4Byte& t_3dFilaire::ListeCoul(MeshColourList p_liste) {
-    auto& liste = f_listesCouleurs[static_cast<std::size_t>(Idx(p_liste))];
-    if (!liste) liste = std::make_unique<t_liste_coul4Byte>();
-    return *liste;
+    auto& list = f_listesCouleurs[static_cast<std::size_t>(Idx(p_liste))];
+    if (!list) list = std::make_unique<t_liste_coul4Byte>();
+    return *list;
 }
 
 t_liste_coul4Byte* t_3dFilaire::ListeCoulSiExiste(MeshColourList p_liste) const {
@@ -173,21 +173,21 @@ std::int32_t t_3dFilaire::Allouer_Normale(const t_vect3& p_vect3) {
 namespace {
 
 // The colour lists of one kind of item (nodes or interior points).
-struct ListesItem {
-    MeshColourList ambiantes, diffuses, speculaires, emissions;
+struct ItemLists {
+    MeshColourList ambient, diffuse, specular, emissions;
 };
 
-void AjouterCouleursItem(t_3dFilaire& p_mesh, const ListesItem& p_listes, t_coulRGB p_color,
-                         const t_coul4Byte& p_coulSpec, bool p_AddCoulDiffAndEmis, bool p_AddCoulSpec) {
-    const t_liste_coul4Byte* a = p_mesh.ListeCoulSiExiste(p_listes.ambiantes);
-    const t_liste_coul4Byte* d = p_mesh.ListeCoulSiExiste(p_listes.diffuses);
-    const bool diffEtEmis =
+void AddColoursItem(t_3dFilaire& p_mesh, const ItemLists& p_lists, t_coulRGB p_color,
+                    const t_coul4Byte& p_coulSpec, bool p_AddCoulDiffAndEmis, bool p_AddCoulSpec) {
+    const t_liste_coul4Byte* a = p_mesh.ListeCoulSiExiste(p_lists.ambient);
+    const t_liste_coul4Byte* d = p_mesh.ListeCoulSiExiste(p_lists.diffuse);
+    const bool diffAndEmitted =
         p_AddCoulDiffAndEmis && (a != nullptr ? a->Count() : 0) == (d != nullptr ? d->Count() : 0);
-    const t_coul4Byte couleur{p_color.R, p_color.G, p_color.B, 255};
-    AjouterCouleur(p_mesh, p_listes.ambiantes, couleur);
-    if (diffEtEmis) AjouterCouleur(p_mesh, p_listes.diffuses, couleur);
-    if (p_AddCoulSpec) AjouterCouleur(p_mesh, p_listes.speculaires, p_coulSpec);
-    if (diffEtEmis) AjouterCouleur(p_mesh, p_listes.emissions, {0, 0, 0, 0});
+    const t_coul4Byte colour{p_color.R, p_color.G, p_color.B, 255};
+    AddColour(p_mesh, p_lists.ambient, colour);
+    if (diffAndEmitted) AddColour(p_mesh, p_lists.diffuse, colour);
+    if (p_AddCoulSpec) AddColour(p_mesh, p_lists.specular, p_coulSpec);
+    if (diffAndEmitted) AddColour(p_mesh, p_lists.emissions, {0, 0, 0, 0});
 }
 
 }  // namespace
@@ -195,46 +195,46 @@ void AjouterCouleursItem(t_3dFilaire& p_mesh, const ListesItem& p_listes, t_coul
 std::int32_t t_3dFilaire::Allouer_NoeudWithColor(const t_vect3& p_vect3, t_coulRGB p_color,
                                                  const t_coul4Byte& p_coulSpec, bool p_AddCoulDiffAndEmis,
                                                  bool p_AddCoulSpec) {
-    const std::int32_t indice = Allouer_Noeud(p_vect3);
-    AjouterCouleursItem(*this,
-                        {MeshColourList::AmbiantesNoeuds, MeshColourList::DiffusesNoeuds,
-                         MeshColourList::SpeculairesNoeuds, MeshColourList::EmissionsNoeuds},
-                        p_color, p_coulSpec, p_AddCoulDiffAndEmis, p_AddCoulSpec);
-    return indice;
+    const std::int32_t index = Allouer_Noeud(p_vect3);
+    AddColoursItem(*this,
+                   {MeshColourList::AmbientNodes, MeshColourList::DiffuseNodes, MeshColourList::SpecularNodes,
+                    MeshColourList::EmissionsNodes},
+                   p_color, p_coulSpec, p_AddCoulDiffAndEmis, p_AddCoulSpec);
+    return index;
 }
 
 std::int32_t t_3dFilaire::Allouer_PointIntWithColor(const t_vect3& p_vect3, t_coulRGB p_color,
                                                     const t_coul4Byte& p_coulSpec, bool p_AddCoulDiffAndEmis,
                                                     bool p_AddCoulSpec) {
-    const std::int32_t indice = Allouer_PointInt(p_vect3);
-    AjouterCouleursItem(*this,
-                        {MeshColourList::AmbiantesPointsInt, MeshColourList::DiffusesPointsInt,
-                         MeshColourList::SpeculairesPointsInt, MeshColourList::EmissionsPointsInt},
-                        p_color, p_coulSpec, p_AddCoulDiffAndEmis, p_AddCoulSpec);
-    return indice;
+    const std::int32_t index = Allouer_PointInt(p_vect3);
+    AddColoursItem(*this,
+                   {MeshColourList::AmbientPointsInt, MeshColourList::DiffusePointsInt,
+                    MeshColourList::SpecularPointsInt, MeshColourList::EmissionsPointsInt},
+                   p_color, p_coulSpec, p_AddCoulDiffAndEmis, p_AddCoulSpec);
+    return index;
 }
 
 std::int32_t t_3dFilaire::Allouer_maille(std::span<const std::int32_t> p_indices) {
-    auto ligne = std::make_unique<t_liste_entiers>();
-    for (const std::int32_t i : p_indices) ligne->ajouter(i);
-    return f_Mailles->Ajouter_liste(std::move(ligne));
+    auto line = std::make_unique<t_liste_entiers>();
+    for (const std::int32_t i : p_indices) line->ajouter(i);
+    return f_Mailles->Ajouter_liste(std::move(line));
 }
 
 std::int32_t t_3dFilaire::Allouer_facette(std::span<const std::int32_t> p_indices) {
-    auto ligne = std::make_unique<t_liste_entiers>();
+    auto line = std::make_unique<t_liste_entiers>();
     if (p_indices.size() == 8) {
         // A four-corner row: the triangles (1, 2, 3) and (1, 3, 4).
-        for (const int coin : {0, 1, 2, 0, 2, 3}) {
-            ligne->ajouter(p_indices[static_cast<std::size_t>(2 * coin)]);
-            ligne->ajouter(p_indices[static_cast<std::size_t>(2 * coin + 1)]);
+        for (const int corner : {0, 1, 2, 0, 2, 3}) {
+            line->ajouter(p_indices[static_cast<std::size_t>(2 * corner)]);
+            line->ajouter(p_indices[static_cast<std::size_t>(2 * corner + 1)]);
         }
     } else if (p_indices.size() % 6 == 0) {
-        for (const std::int32_t i : p_indices) ligne->ajouter(i);
+        for (const std::int32_t i : p_indices) line->ajouter(i);
     } else {
         throw tv::Error("A facet row holds whole triangles (six entries each), not " +
                         std::to_string(p_indices.size()) + " entries");
     }
-    return f_facettes->Ajouter_liste(std::move(ligne));
+    return f_facettes->Ajouter_liste(std::move(line));
 }
 
 // ---- Facet builders ----
@@ -248,21 +248,21 @@ void t_3dFilaire::faireFacette(std::int32_t p_iNoeud1, std::int32_t p_iNoeud2, s
     const t_vect3 P1 = f_Noeuds->get_element(p_iNoeud1);
     const t_vect3 P2 = f_Noeuds->get_element(p_iNoeud2);
     const t_vect3 P3 = f_Noeuds->get_element(p_iNoeud3);
-    const t_vect3 u = Unitaire(vecteur_3d(P1, P2));
-    const t_vect3 v = Unitaire(vecteur_3d(P1, P3));
+    const t_vect3 u = Unit(vecteur_3d(P1, P2));
+    const t_vect3 v = Unit(vecteur_3d(P1, P3));
     if (egaux_3d_defaut(u, v) || egaux_3d_defaut(u, multiplier_3d(v, -1.0f)) ||
         egaux_3d_defaut(u, vect3_nul) || egaux_3d_defaut(v, vect3_nul))
         return;
-    const std::int32_t normale = Allouer_Normale(Unitaire(produit_vectoriel_3d(v, u)));
-    const std::int32_t rangee[6] = {normale, p_iNoeud1, normale, p_iNoeud2, normale, p_iNoeud3};
-    Allouer_facette(rangee);
+    const std::int32_t normal = Allouer_Normale(Unit(produit_vectoriel_3d(v, u)));
+    const std::int32_t row[6] = {normal, p_iNoeud1, normal, p_iNoeud2, normal, p_iNoeud3};
+    Allouer_facette(row);
     if (p_UseSpecificColor) {
-        const t_coul4Byte couleur{p_SpecificColor.R, p_SpecificColor.G, p_SpecificColor.B, f_couleurAlpha};
-        AjouterCouleur(*this, MeshColourList::AmbiantesFacettes, couleur);
+        const t_coul4Byte colour{p_SpecificColor.R, p_SpecificColor.G, p_SpecificColor.B, f_couleurAlpha};
+        AddColour(*this, MeshColourList::AmbientFacets, colour);
         if (p_AddCoulDiffAndEmisAndSpec) {
-            AjouterCouleur(*this, MeshColourList::DiffusesFacettes, couleur);
-            AjouterCouleur(*this, MeshColourList::SpeculairesFacettes, {50, 200, 50, f_couleurAlpha});
-            AjouterCouleur(*this, MeshColourList::EmissionsFacettes, {0, 0, 0, 0});
+            AddColour(*this, MeshColourList::DiffuseFacets, colour);
+            AddColour(*this, MeshColourList::SpecularFacets, {50, 200, 50, f_couleurAlpha});
+            AddColour(*this, MeshColourList::EmissionsFacets, {0, 0, 0, 0});
         }
     }
 }
@@ -273,7 +273,7 @@ void t_3dFilaire::faireFacettes_entreMailles(std::int32_t p_i_maille1, std::int3
                                              bool p_nePasGenererFacettesAvecPtsConfondus,
                                              float p_seuilPtsConfondus) {
     const float s = p_seuilPtsConfondus > 0.0f ? p_seuilPtsConfondus : 1e-6f;
-    constexpr float kSeuilNormale = 1e-6f;
+    constexpr float kNormalThreshold = 1e-6f;
     // Null when there are no rows; an absent row raises EListError.
     const t_liste_entiers* A = f_Mailles->Get_liste(p_i_maille1);
     const t_liste_entiers* B = f_Mailles->Get_liste(p_i_maille2);
@@ -284,37 +284,37 @@ void t_3dFilaire::faireFacettes_entreMailles(std::int32_t p_i_maille1, std::int3
 
     // Everything the strip reads is checked before anything is appended.
     if (B->Count() < nA) throw EListError::OutOfBounds(B->Count());
-    const std::int32_t nbNoeuds = f_Noeuds->Count();
-    for (const t_liste_entiers* rangee : {A, B})
+    const std::int32_t nodeCount = f_Noeuds->Count();
+    for (const t_liste_entiers* row : {A, B})
         for (int i = 0; i < nA; ++i) {
-            const std::int32_t idx = rangee->get_valeur(i);
-            if (idx < 0 || idx >= nbNoeuds) throw EListError::OutOfBounds(idx);
+            const std::int32_t idx = row->get_valeur(i);
+            if (idx < 0 || idx >= nodeCount) throw EListError::OutOfBounds(idx);
         }
 
-    const auto noeud = [this](std::int32_t i) { return f_Noeuds->get_element(i); };
+    const auto node = [this](std::int32_t i) { return f_Noeuds->get_element(i); };
     std::vector<std::int32_t> Z;
     // One triangle: corners c1, c2, c3 with node indices, the unnormalised
     // normal, and the two tested vectors and the third one.
-    const auto triangle = [&](std::int32_t c1, std::int32_t c2, std::int32_t c3, const t_vect3& normaleBrute,
+    const auto triangle = [&](std::int32_t c1, std::int32_t c2, std::int32_t c3, const t_vect3& rawNormal,
                               const t_vect3& t1, const t_vect3& t2, const t_vect3& t3) {
         if (p_nePasGenererFacettesAvecPtsConfondus &&
             (egaux_3d_bis(t1, vect3_nul, s) || egaux_3d_bis(t2, vect3_nul, s) ||
              egaux_3d_bis(t3, vect3_nul, s)))
             return;
-        if (egaux_3d_bis(normaleBrute, vect3_nul, kSeuilNormale)) Z.push_back(f_Normales->Count());
-        const std::int32_t n = Allouer_Normale(Unitaire(normaleBrute));
-        const std::int32_t rangee[6] = {n, c1, n, c2, n, c3};
-        Allouer_facette(rangee);
+        if (egaux_3d_bis(rawNormal, vect3_nul, kNormalThreshold)) Z.push_back(f_Normales->Count());
+        const std::int32_t n = Allouer_Normale(Unit(rawNormal));
+        const std::int32_t row[6] = {n, c1, n, c2, n, c3};
+        Allouer_facette(row);
     };
 
     const int h = (nA - 1) / 2;
     std::int32_t iP0 = A->get_valeur(0), iQ0 = B->get_valeur(0);
     for (int r = 1; r < nA; ++r) {
-        const bool dernier = r == nA - 1;
-        const int j = p_maillesFermees && dernier ? 0 : r;
+        const bool last = r == nA - 1;
+        const int j = p_maillesFermees && last ? 0 : r;
         const std::int32_t ia = A->get_valeur(j);
         const std::int32_t ib = B->get_valeur(j);
-        const t_vect3 P0 = noeud(iP0), Q0 = noeud(iQ0), P1 = noeud(ia), Q1 = noeud(ib);
+        const t_vect3 P0 = node(iP0), Q0 = node(iQ0), P1 = node(ia), Q1 = node(ib);
         if (p_symetrieFacettes && r > h) {
             triangle(iQ0, iP0, ib, produit_vectoriel_3d(vecteur_3d(Q0, Q1), vecteur_3d(Q0, P0)),
                      vecteur_3d(Q0, Q1), vecteur_3d(Q0, P0), vecteur_3d(Q1, P0));
@@ -331,18 +331,18 @@ void t_3dFilaire::faireFacettes_entreMailles(std::int32_t p_i_maille1, std::int3
     }
 
     // Degenerate normals take the nearest valid one, looking down then up.
-    const std::int32_t nbNormales = f_Normales->Count();
-    const auto estDegeneree = [&Z](std::int32_t i) { return std::find(Z.begin(), Z.end(), i) != Z.end(); };
+    const std::int32_t normalCount = f_Normales->Count();
+    const auto isDegenerate = [&Z](std::int32_t i) { return std::find(Z.begin(), Z.end(), i) != Z.end(); };
     for (const std::int32_t z : Z) {
         for (std::int32_t d = 1;; ++d) {
-            const std::int32_t bas = z - d, haut = z + d;
-            if (bas < 0 && haut >= nbNormales) break;
-            if (bas >= 0 && !estDegeneree(bas)) {
-                f_Normales->set_element(z, f_Normales->get_element(bas));
+            const std::int32_t bottom = z - d, top = z + d;
+            if (bottom < 0 && top >= normalCount) break;
+            if (bottom >= 0 && !isDegenerate(bottom)) {
+                f_Normales->set_element(z, f_Normales->get_element(bottom));
                 break;
             }
-            if (haut < nbNormales && !estDegeneree(haut)) {
-                f_Normales->set_element(z, f_Normales->get_element(haut));
+            if (top < normalCount && !isDegenerate(top)) {
+                f_Normales->set_element(z, f_Normales->get_element(top));
                 break;
             }
         }
@@ -358,10 +358,10 @@ void t_3dFilaire::ScaleNoeuds3dFilaire(const t_vect3& p_facteur) {
 
 void t_3dFilaire::ApplyTransfoNoeudsNormalesPointsInt3dFilaire(const t_mat44& p_transfo) {
     t_vect3 q;
-    for (t_liste_vect3* liste : {f_Noeuds.get(), f_PointsInt.get()})
-        for (std::int32_t i = 0; i < liste->Count(); ++i) {
-            mat44_transformer_point(p_transfo, liste->get_element(i), q);
-            liste->set_element(i, q);
+    for (t_liste_vect3* list : {f_Noeuds.get(), f_PointsInt.get()})
+        for (std::int32_t i = 0; i < list->Count(); ++i) {
+            mat44_transformer_point(p_transfo, list->get_element(i), q);
+            list->set_element(i, q);
         }
     if (f_Normales->Count() == 0) return;
     t_mat44 rotation;
@@ -399,16 +399,15 @@ void t_3dFilaire::NbMailles(std::int32_t& p_value) {
 
 // ---- Facet area ----
 
-float SurfaceFacette(const t_liste_entiers& p_facette, const t_liste_vect3& p_noeuds) {
+float SurfaceFacette(const t_liste_entiers& p_facet, const t_liste_vect3& p_noeuds) {
     double surface = 0.0;
-    for (int t = 0; t + 5 < p_facette.Count(); t += 6) {
-        const t_vect3 P1 = p_noeuds.get_element(p_facette.get_valeur(t + 1));
-        const t_vect3 P2 = p_noeuds.get_element(p_facette.get_valeur(t + 3));
-        const t_vect3 P3 = p_noeuds.get_element(p_facette.get_valeur(t + 5));
+    for (int t = 0; t + 5 < p_facet.Count(); t += 6) {
+        const t_vect3 P1 = p_noeuds.get_element(p_facet.get_valeur(t + 1));
+        const t_vect3 P2 = p_noeuds.get_element(p_facet.get_valeur(t + 3));
+        const t_vect3 P3 = p_noeuds.get_element(p_facet.get_valeur(t + 5));
         const t_vect3 e = vecteur_3d(P1, P2);
-        const float longueur = norme_3d(e);
-        if (longueur > 0.0f)
-            surface += longueur * distance_3d(P3, projete_point_sur_droite_3d(P3, P1, e)) / 2.0;
+        const float length = norme_3d(e);
+        if (length > 0.0f) surface += length * distance_3d(P3, projete_point_sur_droite_3d(P3, P1, e)) / 2.0;
     }
     return static_cast<float>(surface);
 }

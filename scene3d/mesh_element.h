@@ -52,18 +52,18 @@ struct t_projectionTexture {
 
 // The thirteen optional colour lists of a mesh.
 enum class MeshColourList : int {
-    AmbiantesFacettes,
-    DiffusesFacettes,
-    SpeculairesFacettes,
-    EmissionsFacettes,
-    AmbiantesMailles,
-    AmbiantesNoeuds,
-    DiffusesNoeuds,
-    SpeculairesNoeuds,
-    EmissionsNoeuds,
-    AmbiantesPointsInt,
-    DiffusesPointsInt,
-    SpeculairesPointsInt,
+    AmbientFacets,
+    DiffuseFacets,
+    SpecularFacets,
+    EmissionsFacets,
+    AmbientMeshes,
+    AmbientNodes,
+    DiffuseNodes,
+    SpecularNodes,
+    EmissionsNodes,
+    AmbientPointsInt,
+    DiffusePointsInt,
+    SpecularPointsInt,
     EmissionsPointsInt,
 };
 inline constexpr int k_nbListesCouleursMaillage = 13;
@@ -97,21 +97,19 @@ public:
     t_liste_coul4Byte& ListeCoul(MeshColourList p_liste);
     // The list when it exists, else null (for readers that only inspect).
     t_liste_coul4Byte* ListeCoulSiExiste(MeshColourList p_liste) const;
-    t_liste_coul4Byte& ListeCoulAmbiantesFacettes() { return ListeCoul(MeshColourList::AmbiantesFacettes); }
-    t_liste_coul4Byte& ListeCoulDiffusesFacettes() { return ListeCoul(MeshColourList::DiffusesFacettes); }
-    t_liste_coul4Byte& ListeCoulSpeculairesFacettes() {
-        return ListeCoul(MeshColourList::SpeculairesFacettes);
-    }
-    t_liste_coul4Byte& ListeCoulEmissionsFacettes() { return ListeCoul(MeshColourList::EmissionsFacettes); }
-    t_liste_coul4Byte& ListeCoulAmbiantesMailles() { return ListeCoul(MeshColourList::AmbiantesMailles); }
-    t_liste_coul4Byte& ListeCoulAmbiantesNoeuds() { return ListeCoul(MeshColourList::AmbiantesNoeuds); }
-    t_liste_coul4Byte& ListeCoulDiffusesNoeuds() { return ListeCoul(MeshColourList::DiffusesNoeuds); }
-    t_liste_coul4Byte& ListeCoulSpeculairesNoeuds() { return ListeCoul(MeshColourList::SpeculairesNoeuds); }
-    t_liste_coul4Byte& ListeCoulEmissionsNoeuds() { return ListeCoul(MeshColourList::EmissionsNoeuds); }
-    t_liste_coul4Byte& ListeCoulAmbiantesPointsInt() { return ListeCoul(MeshColourList::AmbiantesPointsInt); }
-    t_liste_coul4Byte& ListeCoulDiffusesPointsInt() { return ListeCoul(MeshColourList::DiffusesPointsInt); }
+    t_liste_coul4Byte& ListeCoulAmbiantesFacettes() { return ListeCoul(MeshColourList::AmbientFacets); }
+    t_liste_coul4Byte& ListeCoulDiffusesFacettes() { return ListeCoul(MeshColourList::DiffuseFacets); }
+    t_liste_coul4Byte& ListeCoulSpeculairesFacettes() { return ListeCoul(MeshColourList::SpecularFacets); }
+    t_liste_coul4Byte& ListeCoulEmissionsFacettes() { return ListeCoul(MeshColourList::EmissionsFacets); }
+    t_liste_coul4Byte& ListeCoulAmbiantesMailles() { return ListeCoul(MeshColourList::AmbientMeshes); }
+    t_liste_coul4Byte& ListeCoulAmbiantesNoeuds() { return ListeCoul(MeshColourList::AmbientNodes); }
+    t_liste_coul4Byte& ListeCoulDiffusesNoeuds() { return ListeCoul(MeshColourList::DiffuseNodes); }
+    t_liste_coul4Byte& ListeCoulSpeculairesNoeuds() { return ListeCoul(MeshColourList::SpecularNodes); }
+    t_liste_coul4Byte& ListeCoulEmissionsNoeuds() { return ListeCoul(MeshColourList::EmissionsNodes); }
+    t_liste_coul4Byte& ListeCoulAmbiantesPointsInt() { return ListeCoul(MeshColourList::AmbientPointsInt); }
+    t_liste_coul4Byte& ListeCoulDiffusesPointsInt() { return ListeCoul(MeshColourList::DiffusePointsInt); }
     t_liste_coul4Byte& ListeCoulSpeculairesPointsInt() {
-        return ListeCoul(MeshColourList::SpeculairesPointsInt);
+        return ListeCoul(MeshColourList::SpecularPointsInt);
     }
     t_liste_coul4Byte& ListeCoulEmissionsPointsInt() { return ListeCoul(MeshColourList::EmissionsPointsInt); }
 
@@ -323,15 +321,15 @@ public:
     // not exportable; DXF writes it all the same.
     void EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
     void EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere = mat44_identite) override;
-    void AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) override;
+    void AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere) override;
     void EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polygone_3d& p_listeCourbes,
                      const std::string& p_nom, const t_mat44& p_repere = mat44_identite) override;
     // The R12 file of the mesh alone, put in place whole.
     void EcrireDXF3DDebug(const std::string& p_filename);
-    // The older three-file output beside p_cheminBase (".3dp" nodes, ".3dm"
+    // The older three-file output beside p_basePath (".3dp" nodes, ".3dm"
     // polylines, ".3df" one line per triangle), then two "[FICHIER" lines in
     // the scene file.
-    void ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const std::string& p_cheminBase);
+    void ecrireFichierDES_OLD(t_fichierTexteDes& p_sceneFile, const std::string& p_basePath);
     // ASCII PLY and STL of the facets in the mesh's own frame, every triangle
     // of every row; files are put in place whole.
     void SaveFacettesToPlyFile(const std::string& p_filename);
@@ -385,4 +383,4 @@ private:
 };
 
 // Area of the triangles of a facet row (the sum over every triangle).
-float SurfaceFacette(const t_liste_entiers& p_facette, const t_liste_vect3& p_noeuds);
+float SurfaceFacette(const t_liste_entiers& p_facet, const t_liste_vect3& p_noeuds);

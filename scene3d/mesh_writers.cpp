@@ -24,7 +24,7 @@
 namespace {
 
 // The R12 header; the mesh writes z of the extents as the text "0".
-void EnTeteDXF(t_liste_lignes& l, const std::string& p_z1, const std::string& p_z2) {
+void DxfHeader(t_liste_lignes& l, const std::string& p_z1, const std::string& p_z2) {
     l.insert(l.end(), {"  0", "SECTION", "  2", "HEADER"});
     const struct {
         const char* nom;
@@ -39,43 +39,43 @@ void EnTeteDXF(t_liste_lignes& l, const std::string& p_z1, const std::string& p_
     l.insert(l.end(), {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"});
 }
 
-void PiedDXF(t_liste_lignes& l) {
+void DxfFooter(t_liste_lignes& l) {
     l.insert(l.end(), {"  0", "ENDSEC", "  0", "EOF"});
 }
 
 // Corners of the triangles of a facet row: node indices at 1, 3, 5 of each six.
 template <class F>
-void PourChaqueTriangle(const t_liste_entiers& p_rangee, const F& p_f) {
-    for (int t = 0; t + 5 < p_rangee.Count(); t += 6)
-        p_f(p_rangee.get_valeur(t + 1), p_rangee.get_valeur(t + 3), p_rangee.get_valeur(t + 5));
+void ForEachTriangle(const t_liste_entiers& p_row, const F& p_f) {
+    for (int t = 0; t + 5 < p_row.Count(); t += 6)
+        p_f(p_row.get_valeur(t + 1), p_row.get_valeur(t + 3), p_row.get_valeur(t + 5));
 }
 
 // An integer in decimal, without allocation.
 template <class T>
-void AjouterEntier(std::string& p_texte, T p_valeur) {
-    char chiffres[24];
-    p_texte.append(chiffres, std::to_chars(chiffres, chiffres + sizeof chiffres, p_valeur).ptr);
+void AddInteger(std::string& p_texte, T p_valeur) {
+    char digits[24];
+    p_texte.append(digits, std::to_chars(digits, digits + sizeof digits, p_valeur).ptr);
 }
 
-std::string NomSansDossierNiExtension(const std::string& p_filename) {
+std::string NameWithoutFolderOrExtension(const std::string& p_filename) {
     return std::filesystem::path(p_filename).stem().string();
 }
 
 }  // namespace
 
 // Public to the DXF R12 writer of composites.
-void EcrireEnTeteDXFComposite(t_liste_lignes& p_lignes) {
-    EnTeteDXF(p_lignes, tv::FormatF10_6(-100), tv::FormatF10_6(100));
+void EcrireEnTeteDXFComposite(t_liste_lignes& p_lines) {
+    DxfHeader(p_lines, tv::FormatF10_6(-100), tv::FormatF10_6(100));
 }
-void EcrirePiedDXF(t_liste_lignes& p_lignes) {
-    PiedDXF(p_lignes);
+void EcrirePiedDXF(t_liste_lignes& p_lines) {
+    DxfFooter(p_lines);
 }
 
 std::vector<t_vect3> t_3dFilaire::NoeudsMaillePlaces(int p_i, const t_mat44& p_M) {
-    const t_liste_entiers& rangee = *Mailles().Get_liste(p_i);
+    const t_liste_entiers& row = *Mailles().Get_liste(p_i);
     std::vector<t_vect3> points;
-    points.reserve(static_cast<std::size_t>(rangee.Count()));
-    for (const std::int32_t idx : rangee) {
+    points.reserve(static_cast<std::size_t>(row.Count()));
+    for (const std::int32_t idx : row) {
         t_vect3 q;
         mat44_transformer_point(p_M, f_Noeuds->get_element(idx), q);
         VerifierCoordonnees(q, f_identificateur);
@@ -113,44 +113,44 @@ void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44
 
 void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
     // Built in one buffer: a large scene gives millions of lines.
-    std::string texte;
+    std::string text;
     if (p_parent) {
-        t_liste_lignes entete;
-        EnTeteDXF(entete, "0", "0");
-        texte = TexteLignes(entete, true);
+        t_liste_lignes header;
+        DxfHeader(header, "0", "0");
+        text = TexteLignes(header, true);
     }
-    AjouterPolylignesDXF(texte, RepereNoeuds(p_repere));
+    AjouterPolylignesDXF(text, RepereNoeuds(p_repere));
     if (p_parent) {
         t_liste_lignes pied;
-        PiedDXF(pied);
-        texte += TexteLignes(pied, true);
+        DxfFooter(pied);
+        text += TexteLignes(pied, true);
         ViderStream(p_stream);
     }
-    p_stream.WriteBuffer(texte.data(), texte.size());
+    p_stream.WriteBuffer(text.data(), text.size());
 }
 
-void t_3dFilaire::AjouterTexteDXF3D(std::vector<std::string>& p_morceaux, const t_mat44& p_repere) {
-    std::string texte;
-    AjouterPolylignesDXF(texte, RepereNoeuds(p_repere));
-    if (!texte.empty()) p_morceaux.push_back(std::move(texte));
+void t_3dFilaire::AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere) {
+    std::string text;
+    AjouterPolylignesDXF(text, RepereNoeuds(p_repere));
+    if (!text.empty()) p_pieces.push_back(std::move(text));
 }
 
 void t_3dFilaire::AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M) {
-    const t_Mat_entiers& mailles = Mailles();
-    const t_liste_vect3& noeuds = *f_Noeuds;
-    std::size_t nbSommets = 0;
-    for (int i = 0; i < mailles.Count(); ++i) nbSommets += static_cast<std::size_t>(mailles.GET_count(i));
+    const t_Mat_entiers& meshes = Mailles();
+    const t_liste_vect3& nodes = *f_Noeuds;
+    std::size_t vertexCount = 0;
+    for (int i = 0; i < meshes.Count(); ++i) vertexCount += static_cast<std::size_t>(meshes.GET_count(i));
     // About 80 bytes a vertex and 90 a polyline with usual coordinates.
-    p_texte.reserve(p_texte.size() + nbSommets * 100 + static_cast<std::size_t>(mailles.Count()) * 120 + 64);
-    for (int i = 0; i < mailles.Count(); ++i) {
-        const t_liste_entiers& rangee = *mailles.Get_liste(i);
-        if (rangee.Count() == 0) continue;
+    p_texte.reserve(p_texte.size() + vertexCount * 100 + static_cast<std::size_t>(meshes.Count()) * 120 + 64);
+    for (int i = 0; i < meshes.Count(); ++i) {
+        const t_liste_entiers& row = *meshes.Get_liste(i);
+        if (row.Count() == 0) continue;
         p_texte +=
             "  0\r\nPOLYLINE\r\n  8\r\n0\r\n 66\r\n     1\r\n 10\r\n0.0\r\n 20\r\n0.0\r\n 30\r\n0.0\r\n "
             "70\r\n     8\r\n";
-        for (const std::int32_t idx : rangee) {
+        for (const std::int32_t idx : row) {
             t_vect3 v;
-            mat44_transformer_point(p_M, noeuds.get_element(idx), v);
+            mat44_transformer_point(p_M, nodes.get_element(idx), v);
             VerifierCoordonnees(v, f_identificateur);
             p_texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
             tv::AppendF10_6(p_texte, v[0]);
@@ -167,8 +167,8 @@ void t_3dFilaire::AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M)
 void t_3dFilaire::EcrireDXF3DDebug(const std::string& p_filename) {
     tv::MemoryStream stream;
     EcrireDXF3D(stream, true);
-    const std::vector<std::uint8_t>& octets = stream.Bytes();
-    tv::WriteFileAtomically(p_filename, std::string(octets.begin(), octets.end()));
+    const std::vector<std::uint8_t>& bytes = stream.Bytes();
+    tv::WriteFileAtomically(p_filename, std::string(bytes.begin(), bytes.end()));
 }
 
 // ---- IGES ----
@@ -179,9 +179,9 @@ void t_3dFilaire::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polyg
     if (f_exportable) {
         const t_mat44 M = RepereNoeuds(p_repere);
         for (int i = 0; i < Mailles().Count(); ++i) {
-            auto courbe = std::make_unique<t_polygone_3d>();
-            for (const t_vect3& v : NoeudsMaillePlaces(i, M)) courbe->ajouter(v);
-            p_listeCourbes.ajouter(std::move(courbe));
+            auto curve = std::make_unique<t_polygone_3d>();
+            for (const t_vect3& v : NoeudsMaillePlaces(i, M)) curve->ajouter(v);
+            p_listeCourbes.ajouter(std::move(curve));
         }
     }
     if (p_parent) {
@@ -193,32 +193,32 @@ void t_3dFilaire::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polyg
 
 // ---- Old DES ----
 
-void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const std::string& p_cheminBase) {
-    const t_liste_vect3& noeuds = Noeuds();
-    t_liste_lignes points, mailles, faces;
-    for (std::int32_t i = 0; i < noeuds.Count(); ++i) {
-        const t_vect3 v = noeuds.get_element(i);
+void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_sceneFile, const std::string& p_basePath) {
+    const t_liste_vect3& nodes = Noeuds();
+    t_liste_lignes points, meshes, faces;
+    for (std::int32_t i = 0; i < nodes.Count(); ++i) {
+        const t_vect3 v = nodes.get_element(i);
         VerifierCoordonnees(v, f_identificateur);
         points.push_back(tv::FormatE23(v[0]) + "\t" + tv::FormatE23(v[1]) + "\t" + tv::FormatE23(v[2]));
     }
     for (int i = 0; i < Mailles().Count(); ++i) {
-        std::string ligne;
+        std::string line;
         for (const std::int32_t idx : *Mailles().Get_liste(i)) {
-            if (!ligne.empty()) ligne += '\t';
-            ligne += std::to_string(idx + 1);
+            if (!line.empty()) line += '\t';
+            line += std::to_string(idx + 1);
         }
-        mailles.push_back(ligne);
+        meshes.push_back(line);
     }
     for (int i = 0; i < facettes().Count(); ++i)
-        PourChaqueTriangle(*facettes().Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        ForEachTriangle(*facettes().Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
             faces.push_back(std::to_string(a) + "\t" + std::to_string(b) + "\t" + std::to_string(c));
         });
-    std::filesystem::path base(p_cheminBase);
+    std::filesystem::path base(p_basePath);
     tv::WriteFileAtomically(base.replace_extension(".3dp"), TexteLignes(points, false));
-    tv::WriteFileAtomically(base.replace_extension(".3dm"), TexteLignes(mailles, false));
+    tv::WriteFileAtomically(base.replace_extension(".3dm"), TexteLignes(meshes, false));
     tv::WriteFileAtomically(base.replace_extension(".3df"), TexteLignes(faces, false));
-    p_fichierScene.EcrireLigne("[FICHIER");
-    p_fichierScene.EcrireLigne("[FICHIER");
+    p_sceneFile.EcrireLigne("[FICHIER");
+    p_sceneFile.EcrireLigne("[FICHIER");
 }
 
 // ---- PLY and STL ----
@@ -226,84 +226,84 @@ void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_fichierScene, const 
 void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
     // Built in one buffer: a large mesh gives millions of lines. The text is
     // ASCII only (fixed header, numbers), the same in Windows-1252.
-    const std::vector<t_vect3>& noeuds = f_Noeuds->points();
-    std::size_t nbTriangles = 0;
+    const std::vector<t_vect3>& nodes = f_Noeuds->points();
+    std::size_t triangleCount = 0;
     for (int i = 0; i < f_facettes->Count(); ++i)
-        nbTriangles += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
-    std::string texte;
-    texte.reserve(noeuds.size() * 40 + nbTriangles * 32 + 400);
-    texte += "ply\r\nformat ascii 1.0\r\ncomment generated by Tervane\r\nelement vertex ";
-    AjouterEntier(texte, noeuds.size());
-    texte += "\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\nelement face ";
-    AjouterEntier(texte, nbTriangles);
-    texte +=
+        triangleCount += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
+    std::string text;
+    text.reserve(nodes.size() * 40 + triangleCount * 32 + 400);
+    text += "ply\r\nformat ascii 1.0\r\ncomment generated by Tervane\r\nelement vertex ";
+    AddInteger(text, nodes.size());
+    text += "\r\nproperty float x\r\nproperty float y\r\nproperty float z\r\nelement face ";
+    AddInteger(text, triangleCount);
+    text +=
         "\r\nproperty list uchar int vertex_indices\r\nelement edge 0\r\nproperty int vertex1\r\n"
         "property int vertex2\r\nend_header\r\n";
-    for (const t_vect3& v : noeuds) {
+    for (const t_vect3& v : nodes) {
         VerifierCoordonnees(v, f_identificateur);
-        tv::AppendPly8(texte, v[0]);
-        texte += ' ';
-        tv::AppendPly8(texte, v[1]);
-        texte += ' ';
-        tv::AppendPly8(texte, v[2]);
-        texte += "\r\n";
+        tv::AppendPly8(text, v[0]);
+        text += ' ';
+        tv::AppendPly8(text, v[1]);
+        text += ' ';
+        tv::AppendPly8(text, v[2]);
+        text += "\r\n";
     }
     for (int i = 0; i < f_facettes->Count(); ++i)
-        PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
-            texte += "3 ";
-            AjouterEntier(texte, a);
-            texte += ' ';
-            AjouterEntier(texte, b);
-            texte += ' ';
-            AjouterEntier(texte, c);
-            texte += "\r\n";
+        ForEachTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+            text += "3 ";
+            AddInteger(text, a);
+            text += ' ';
+            AddInteger(text, b);
+            text += ' ';
+            AddInteger(text, c);
+            text += "\r\n";
         });
-    tv::WriteFileAtomically(p_filename, texte);
+    tv::WriteFileAtomically(p_filename, text);
 }
 
 void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {
     // Built in one buffer: a large mesh gives millions of lines.
-    const std::string nom = NomSansDossierNiExtension(p_filename);
-    const t_liste_vect3& noeuds = *f_Noeuds;
-    std::string texte;
-    std::size_t nbTriangles = 0;
+    const std::string nom = NameWithoutFolderOrExtension(p_filename);
+    const t_liste_vect3& nodes = *f_Noeuds;
+    std::string text;
+    std::size_t triangleCount = 0;
     for (int i = 0; i < f_facettes->Count(); ++i)
-        nbTriangles += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
-    texte.reserve(nbTriangles * 300 + 2 * nom.size() + 32);
-    const auto v3 = [&texte](const t_vect3& v) {
-        tv::AppendStlReal(texte, v[0]);
-        texte += ' ';
-        tv::AppendStlReal(texte, v[1]);
-        texte += ' ';
-        tv::AppendStlReal(texte, v[2]);
-        texte += "\r\n";
+        triangleCount += static_cast<std::size_t>(f_facettes->GET_count(i) / 6);
+    text.reserve(triangleCount * 300 + 2 * nom.size() + 32);
+    const auto v3 = [&text](const t_vect3& v) {
+        tv::AppendStlReal(text, v[0]);
+        text += ' ';
+        tv::AppendStlReal(text, v[1]);
+        text += ' ';
+        tv::AppendStlReal(text, v[2]);
+        text += "\r\n";
     };
-    texte += "solid " + nom + "\r\n";
+    text += "solid " + nom + "\r\n";
     for (int i = 0; i < f_facettes->Count(); ++i)
-        PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t ia, std::int32_t ib, std::int32_t ic) {
-            const t_vect3 A = noeuds.get_element(ia), B = noeuds.get_element(ib), C = noeuds.get_element(ic);
+        ForEachTriangle(*f_facettes->Get_liste(i), [&](std::int32_t ia, std::int32_t ib, std::int32_t ic) {
+            const t_vect3 A = nodes.get_element(ia), B = nodes.get_element(ib), C = nodes.get_element(ic);
             for (const t_vect3& v : {A, B, C}) VerifierCoordonnees(v, f_identificateur);
             t_vect3 n = produit_vectoriel_3d(vecteur_3d(A, B), vecteur_3d(A, C));
             if (normaliser_3d(n) <= 0.0f || !std::isfinite(n[0]) || !std::isfinite(n[1]) ||
                 !std::isfinite(n[2]))
                 n = vect3_nul;
-            texte += "facet normal ";
+            text += "facet normal ";
             v3(n);
-            texte += "outer loop\r\n";
+            text += "outer loop\r\n";
             for (const t_vect3& v : {A, B, C}) {
-                texte += "vertex ";
+                text += "vertex ";
                 v3(v);
             }
-            texte += "endloop\r\nendfacet\r\n";
+            text += "endloop\r\nendfacet\r\n";
         });
-    texte += "endsolid " + nom + "\r\n";
+    text += "endsolid " + nom + "\r\n";
     // Only the name can hold characters beyond ASCII.
     const bool ascii =
         std::all_of(nom.begin(), nom.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii)
-        tv::WriteFileAtomically(p_filename, texte);
+        tv::WriteFileAtomically(p_filename, text);
     else
-        tv::WriteFileAtomically(p_filename, tv::Utf8ToWindows1252(texte));
+        tv::WriteFileAtomically(p_filename, tv::Utf8ToWindows1252(text));
 }
 
 // ---- DXF 2005 ----
@@ -319,7 +319,7 @@ void t_3dFilaire::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDx
         VerifierCoordonnees(q, f_identificateur);
         return q;
     };
-    const auto nouvelleEntite = [&] {
+    const auto newEntity = [&] {
         auto e = std::make_unique<t_elementDxf2005>();
         e->f_fonction = F_POLYLINE2005;
         e->f_identificateur = f_identificateur;
@@ -328,30 +328,30 @@ void t_3dFilaire::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDx
         e->f_listePoint = std::make_unique<t_polygone_3d>();
         return e;
     };
-    const std::int32_t nbNoeuds = f_Noeuds->Count();
+    const std::int32_t nodeCount = f_Noeuds->Count();
     for (int i = 0; i < f_Mailles->Count(); ++i) {
         if (i < f_Mailles_a_dessiner->Count() && !f_Mailles_a_dessiner->get_valeur(i)) continue;
-        auto e = nouvelleEntite();
+        auto e = newEntity();
         for (const std::int32_t idx : *f_Mailles->Get_liste(i))
-            if (idx >= 0 && idx < nbNoeuds) e->f_listePoint->ajouter(place(idx));
+            if (idx >= 0 && idx < nodeCount) e->f_listePoint->ajouter(place(idx));
         p_liste.ajouter(std::move(e));
     }
     if (f_facettes->Count() == 0) return;
-    auto e = nouvelleEntite();
+    auto e = newEntity();
     e->f_listeFacette = std::make_unique<t_liste_facette>();
-    std::vector<std::int32_t> carte(static_cast<std::size_t>(nbNoeuds), -1);
-    const auto indicePoint = [&](std::int32_t idx) -> std::int32_t {
-        if (idx < 0 || idx >= nbNoeuds) return -1;
-        std::int32_t& k = carte[static_cast<std::size_t>(idx)];
+    std::vector<std::int32_t> map(static_cast<std::size_t>(nodeCount), -1);
+    const auto indexPoint = [&](std::int32_t idx) -> std::int32_t {
+        if (idx < 0 || idx >= nodeCount) return -1;
+        std::int32_t& k = map[static_cast<std::size_t>(idx)];
         if (k < 0) k = e->f_listePoint->ajouter(place(idx));
         return k;
     };
     for (int i = 0; i < f_facettes->Count(); ++i)
-        PourChaqueTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
+        ForEachTriangle(*f_facettes->Get_liste(i), [&](std::int32_t a, std::int32_t b, std::int32_t c) {
             t_facette f;
-            f.id1 = indicePoint(a);
-            f.id2 = indicePoint(b);
-            f.id3 = indicePoint(c);
+            f.id1 = indexPoint(a);
+            f.id2 = indexPoint(b);
+            f.id3 = indexPoint(c);
             e->f_listeFacette->ajouter(f);
             if (p_doubleFacettes) {
                 std::swap(f.id1, f.id3);

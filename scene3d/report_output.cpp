@@ -85,9 +85,9 @@ void ReportAddTaggedLine(t_liste_lignes& p_output, std::string_view p_texte, std
                          bool p_lineBreak) {
     t_liste_lignes tags;
     ReportSplitTags(p_tags, tags);
-    std::string ligne = "  " + OpenTags(tags) + ReportEscapeText(p_texte) + CloseTags(tags);
-    if (p_lineBreak) ligne += ReportLineBreak();
-    p_output.push_back(std::move(ligne));
+    std::string line = "  " + OpenTags(tags) + ReportEscapeText(p_texte) + CloseTags(tags);
+    if (p_lineBreak) line += ReportLineBreak();
+    p_output.push_back(std::move(line));
 }
 
 void ReportAddBorderlessTable(t_liste_lignes& p_output, t_liste_lignes* p_cells, bool p_clear,

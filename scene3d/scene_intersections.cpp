@@ -33,7 +33,7 @@ t_vect3 Placer(const t_mat44& M, const t_vect3& v) {
     mat44_transformer_point(M, v, p);
     return p;
 }
-t_vect3 Tourner(const t_mat44& M, const t_vect3& v) {
+t_vect3 Rotate(const t_mat44& M, const t_vect3& v) {
     const t_vect3 p = Placer(M, v), o = Placer(M, {0.0f, 0.0f, 0.0f});
     return {p[0] - o[0], p[1] - o[1], p[2] - o[2]};
 }
@@ -44,12 +44,12 @@ t_vect3 Diff(const t_vect3& a, const t_vect3& b) {
 // The triangles of the facet rows whose three nodes exist, each as three
 // node indices.
 template <class Fn>
-void PourChaqueTriangle(const t_Mat_entiers& p_facettes, std::int32_t p_nbNoeuds, Fn&& p_fn) {
+void ForEachTriangle(const t_Mat_entiers& p_facettes, std::int32_t p_nodeCount, Fn&& p_fn) {
     for (int i = 0; i < p_facettes.Count(); ++i) {
         const t_liste_entiers& row = *p_facettes.Get_liste(i);
         for (int b = 0; b + 6 <= row.Count(); b += 6) {
             const std::int32_t a = row[b + 1], c = row[b + 3], d = row[b + 5];
-            if (a < 0 || c < 0 || d < 0 || a >= p_nbNoeuds || c >= p_nbNoeuds || d >= p_nbNoeuds) continue;
+            if (a < 0 || c < 0 || d < 0 || a >= p_nodeCount || c >= p_nodeCount || d >= p_nodeCount) continue;
             if (!p_fn(i, a, c, d)) return;
         }
     }
@@ -58,92 +58,93 @@ void PourChaqueTriangle(const t_Mat_entiers& p_facettes, std::int32_t p_nbNoeuds
 // A bounding-volume tree over triangles (boxes split at the median of the
 // longest axis), so that a mesh against a mesh tests only the pairs whose
 // boxes overlap: the same answer as every pair, without the quadratic cost.
-class ArbreTriangles {
+class TriangleTree {
 public:
-    explicit ArbreTriangles(std::vector<std::array<t_vect3, 3>> p_tris) : f_tris(std::move(p_tris)) {
-        if (f_tris.empty()) return;
-        f_ordre.resize(f_tris.size());
-        std::iota(f_ordre.begin(), f_ordre.end(), 0u);
-        f_boites.resize(f_tris.size());
-        for (std::size_t i = 0; i < f_tris.size(); ++i)
-            BoiteEnglobanteTriangle3d(f_tris[i][0], f_tris[i][1], f_tris[i][2], f_boites[i].max,
-                                      f_boites[i].min);
-        f_noeuds.reserve(2 * f_tris.size());
-        Construire(0, f_tris.size());
+    explicit TriangleTree(std::vector<std::array<t_vect3, 3>> p_triangles)
+        : f_triangles(std::move(p_triangles)) {
+        if (f_triangles.empty()) return;
+        f_order.resize(f_triangles.size());
+        std::iota(f_order.begin(), f_order.end(), 0u);
+        f_boxes.resize(f_triangles.size());
+        for (std::size_t i = 0; i < f_triangles.size(); ++i)
+            BoiteEnglobanteTriangle3d(f_triangles[i][0], f_triangles[i][1], f_triangles[i][2], f_boxes[i].max,
+                                      f_boxes[i].min);
+        f_nodes.reserve(2 * f_triangles.size());
+        Build(0, f_triangles.size());
     }
 
     // Whether a triangle of the tree intersects (A1, A2, A3).
-    bool Intersecte(const t_vect3& A1, const t_vect3& A2, const t_vect3& A3) const {
-        if (f_noeuds.empty()) return false;
-        Boite b{};
+    bool Intersects(const t_vect3& A1, const t_vect3& A2, const t_vect3& A3) const {
+        if (f_nodes.empty()) return false;
+        Box b{};
         BoiteEnglobanteTriangle3d(A1, A2, A3, b.max, b.min);
-        std::vector<std::uint32_t> pile{0};
-        while (!pile.empty()) {
-            const Noeud& n = f_noeuds[pile.back()];
-            pile.pop_back();
-            if (!Chevauche(n.boite, b)) continue;
-            if (n.fin - n.debut <= kFeuille) {
-                for (std::uint32_t k = n.debut; k < n.fin; ++k) {
-                    const auto& t = f_tris[f_ordre[k]];
+        std::vector<std::uint32_t> stack{0};
+        while (!stack.empty()) {
+            const Node& n = f_nodes[stack.back()];
+            stack.pop_back();
+            if (!Overlaps(n.box, b)) continue;
+            if (n.last - n.first <= kLeaf) {
+                for (std::uint32_t k = n.first; k < n.last; ++k) {
+                    const auto& t = f_triangles[f_order[k]];
                     if (IntersectionTriangles3d(A1, A2, A3, t[0], t[1], t[2])) return true;
                 }
                 continue;
             }
-            pile.push_back(n.gauche);
-            pile.push_back(n.droite);
+            stack.push_back(n.left);
+            stack.push_back(n.right);
         }
         return false;
     }
 
 private:
-    struct Boite {
+    struct Box {
         t_vect3 max{-1e20f, -1e20f, -1e20f}, min{1e20f, 1e20f, 1e20f};
     };
-    struct Noeud {
-        Boite boite;
-        std::uint32_t debut = 0, fin = 0, gauche = 0, droite = 0;
+    struct Node {
+        Box box;
+        std::uint32_t first = 0, last = 0, left = 0, right = 0;
     };
-    static constexpr std::uint32_t kFeuille = 8;
+    static constexpr std::uint32_t kLeaf = 8;
 
-    static bool Chevauche(const Boite& a, const Boite& b) {
+    static bool Overlaps(const Box& a, const Box& b) {
         for (int k = 0; k < 3; ++k)
             if (b.max[k] < a.min[k] || b.min[k] > a.max[k]) return false;
         return true;
     }
 
-    std::uint32_t Construire(std::size_t p_debut, std::size_t p_fin) {
-        const auto indice = static_cast<std::uint32_t>(f_noeuds.size());
-        f_noeuds.emplace_back();
-        Boite b{};
-        for (std::size_t k = p_debut; k < p_fin; ++k)
+    std::uint32_t Build(std::size_t p_first, std::size_t p_last) {
+        const auto index = static_cast<std::uint32_t>(f_nodes.size());
+        f_nodes.emplace_back();
+        Box b{};
+        for (std::size_t k = p_first; k < p_last; ++k)
             for (int a = 0; a < 3; ++a) {
-                b.max[a] = std::max(b.max[a], f_boites[f_ordre[k]].max[a]);
-                b.min[a] = std::min(b.min[a], f_boites[f_ordre[k]].min[a]);
+                b.max[a] = std::max(b.max[a], f_boxes[f_order[k]].max[a]);
+                b.min[a] = std::min(b.min[a], f_boxes[f_order[k]].min[a]);
             }
-        f_noeuds[indice].boite = b;
-        f_noeuds[indice].debut = static_cast<std::uint32_t>(p_debut);
-        f_noeuds[indice].fin = static_cast<std::uint32_t>(p_fin);
-        if (p_fin - p_debut <= kFeuille) return indice;
-        int axe = 0;
+        f_nodes[index].box = b;
+        f_nodes[index].first = static_cast<std::uint32_t>(p_first);
+        f_nodes[index].last = static_cast<std::uint32_t>(p_last);
+        if (p_last - p_first <= kLeaf) return index;
+        int axis = 0;
         for (int a = 1; a < 3; ++a)
-            if (b.max[a] - b.min[a] > b.max[axe] - b.min[axe]) axe = a;
-        const std::size_t milieu = (p_debut + p_fin) / 2;
-        const auto centre = [&](std::uint32_t t) { return f_boites[t].max[axe] + f_boites[t].min[axe]; };
-        std::nth_element(f_ordre.begin() + static_cast<std::ptrdiff_t>(p_debut),
-                         f_ordre.begin() + static_cast<std::ptrdiff_t>(milieu),
-                         f_ordre.begin() + static_cast<std::ptrdiff_t>(p_fin),
+            if (b.max[a] - b.min[a] > b.max[axis] - b.min[axis]) axis = a;
+        const std::size_t middle = (p_first + p_last) / 2;
+        const auto centre = [&](std::uint32_t t) { return f_boxes[t].max[axis] + f_boxes[t].min[axis]; };
+        std::nth_element(f_order.begin() + static_cast<std::ptrdiff_t>(p_first),
+                         f_order.begin() + static_cast<std::ptrdiff_t>(middle),
+                         f_order.begin() + static_cast<std::ptrdiff_t>(p_last),
                          [&](std::uint32_t a, std::uint32_t c) { return centre(a) < centre(c); });
-        const std::uint32_t gauche = Construire(p_debut, milieu);
-        const std::uint32_t droite = Construire(milieu, p_fin);
-        f_noeuds[indice].gauche = gauche;
-        f_noeuds[indice].droite = droite;
-        return indice;
+        const std::uint32_t left = Build(p_first, middle);
+        const std::uint32_t right = Build(middle, p_last);
+        f_nodes[index].left = left;
+        f_nodes[index].right = right;
+        return index;
     }
 
-    std::vector<std::array<t_vect3, 3>> f_tris;
-    std::vector<Boite> f_boites;
-    std::vector<std::uint32_t> f_ordre;
-    std::vector<Noeud> f_noeuds;
+    std::vector<std::array<t_vect3, 3>> f_triangles;
+    std::vector<Box> f_boxes;
+    std::vector<std::uint32_t> f_order;
+    std::vector<Node> f_nodes;
 };
 
 // The cone with a rectangular base: four planes through the base corners.
@@ -155,14 +156,14 @@ struct Cone {
     float w;
     bool ortho;
 
-    bool Dedans(const t_vect3& P) const {
+    bool Inside(const t_vect3& P) const {
         for (int k = 0; k < 4; ++k)
             if (!point_devant_plan_3d(base[static_cast<std::size_t>(k)], normale[static_cast<std::size_t>(k)],
                                       P))
                 return false;
         return true;
     }
-    bool DerriereUnPlan(const t_vect3& P, const t_vect3& Q) const {
+    bool BehindAPlane(const t_vect3& P, const t_vect3& Q) const {
         for (std::size_t k = 0; k < 4; ++k)
             if (produit_scalaire_3d(Diff(P, base[k]), normale[k]) < 0.0f &&
                 produit_scalaire_3d(Diff(Q, base[k]), normale[k]) < 0.0f)
@@ -170,7 +171,7 @@ struct Cone {
         return false;
     }
     bool Segment(const t_vect3& P, const t_vect3& Q) const {
-        if (DerriereUnPlan(P, Q)) return false;
+        if (BehindAPlane(P, Q)) return false;
         const float W = ortho ? w : std::tan(alpha / 2.0f) * 2.0f * distance_3d(milieu_3d(P, Q), K) + w;
         const double rapport = double(distance_3d(P, Q)) / double(W) * 150.0;
         int n = 50;
@@ -181,7 +182,7 @@ struct Cone {
         const t_vect3 PQ = Diff(Q, P);
         for (int i = 0; i <= n; ++i) {
             const float f = static_cast<float>(i) / static_cast<float>(n);
-            if (Dedans({P[0] + PQ[0] * f, P[1] + PQ[1] * f, P[2] + PQ[2] * f})) return true;
+            if (Inside({P[0] + PQ[0] * f, P[1] + PQ[1] * f, P[2] + PQ[2] * f})) return true;
         }
         return false;
     }
@@ -204,30 +205,30 @@ bool t_3dFilaire::intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir
         t_mat44 R = mat44_identite;
         if (!mat44_inverser(p_rep, R)) return false;
         A = Placer(R, A);
-        d = Tourner(R, d);
+        d = Rotate(R, d);
     }
     const double m2 = double(p_marge) * p_marge;
     const D3 a = d3(A), dd = d3(d);
-    const auto dansClip = [&](const t_vect3& X) {
+    const auto inClip = [&](const t_vect3& X) {
         if (!p_useClipPlans) return true;
         const double s = dot(d3(X) - a, dd);
         return s >= p_NearClipPlan && s <= p_FarClipPlan;
     };
-    bool trouve = false;
-    t_vect3 res{};
-    double res2 = 0.0;
-    const std::int32_t nbNoeuds = f_Noeuds->Count();
+    bool match = false;
+    t_vect3 result{};
+    double result2 = 0.0;
+    const std::int32_t nodeCount = f_Noeuds->Count();
     const auto& pts = f_Noeuds->points();
 
     if (p_TestFacettes) {
-        int ligneCourante = -1;
-        PourChaqueTriangle(
-            *f_facettes, nbNoeuds, [&](int row, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
-                if (row != ligneCourante) {
+        int currentLine = -1;
+        ForEachTriangle(
+            *f_facettes, nodeCount, [&](int row, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
+                if (row != currentLine) {
                     // The search goes on past a row only in nearest mode or
                     // while nothing was found.
-                    if (ligneCourante >= 0 && trouve && !p_findInterSectionPlusProcheA) return false;
-                    ligneCourante = row;
+                    if (currentLine >= 0 && match && !p_findInterSectionPlusProcheA) return false;
+                    currentLine = row;
                 }
                 const D3 v0 = d3(pts[std::size_t(i0)]);
                 const D3 e1 = d3(pts[std::size_t(i1)]) - v0, e2 = d3(pts[std::size_t(i2)]) - v0;
@@ -240,51 +241,51 @@ bool t_3dFilaire::intersection3dFilaire(const t_vect3& p_A, const t_vect3& p_dir
                 const D3 Q = cross(T, e1);
                 const double v = dot(dd, Q) / det;
                 if (v < 0.0 || u + v > 1.0) return true;
-                // The hit point from the solution itself: A + t d.
+                // The hit point first the solution itself: A + t d.
                 const double t = dot(e2, Q) / det;
                 const t_vect3 X{static_cast<float>(a.x + t * dd.x), static_cast<float>(a.y + t * dd.y),
                                 static_cast<float>(a.z + t * dd.z)};
-                if (!dansClip(X)) return true;
+                if (!inClip(X)) return true;
                 const double x2 = double(distance_carre_3d(X, A));
-                if (!trouve || x2 <= res2) {
-                    trouve = true;
-                    res = X;
-                    res2 = x2;
+                if (!match || x2 <= result2) {
+                    match = true;
+                    result = X;
+                    result2 = x2;
                 }
                 return true;
             });
     }
 
-    if (p_TestMailles && !trouve) {
+    if (p_TestMailles && !match) {
         const t_vect3 B{A[0] + d[0], A[1] + d[1], A[2] + d[2]};
-        for (int i = 0; i < f_Mailles->Count() && (p_findInterSectionPlusProcheA || !trouve); ++i) {
+        for (int i = 0; i < f_Mailles->Count() && (p_findInterSectionPlusProcheA || !match); ++i) {
             const t_liste_entiers& row = *f_Mailles->Get_liste(i);
             for (int k = 0; k + 1 < row.Count(); ++k) {
                 const std::int32_t i0 = row[k], i1 = row[k + 1];
-                if (i0 < 0 || i1 < 0 || i0 >= nbNoeuds || i1 >= nbNoeuds) continue;
+                if (i0 < 0 || i1 < 0 || i0 >= nodeCount || i1 >= nodeCount) continue;
                 t_vect3 L{}, S{};
                 float s = 0.0f, t = 0.0f;
                 if (!points_proches_droite_segment_3d(A, B, pts[std::size_t(i0)], pts[std::size_t(i1)], L, S,
                                                       s, t))
                     continue;
                 const double u2 = distance_carre_3d(S, L);
-                bool accepte = false;
+                bool accepted = false;
                 if (p_modeOrtho) {
-                    accepte = u2 < m2;
+                    accepted = u2 < m2;
                 } else {
                     const double sa2 = distance_carre_3d(S, A);
-                    accepte = sa2 > 1e-12 && u2 / sa2 < m2;
+                    accepted = sa2 > 1e-12 && u2 / sa2 < m2;
                 }
-                if (!accepte || !dansClip(S)) continue;
-                trouve = true;
-                res = S;
+                if (!accepted || !inClip(S)) continue;
+                match = true;
+                result = S;
                 if (!p_findInterSectionPlusProcheA) break;
             }
         }
     }
-    if (!trouve) return false;
-    pv_resIntersection = res;
-    pv_distInterPtRef = distance_3d(A, res);
+    if (!match) return false;
+    pv_resIntersection = result;
+    pv_distInterPtRef = distance_3d(A, result);
     return true;
 }
 
@@ -309,7 +310,7 @@ bool t_3dFilaire::intersection3dFilaireAvecConeBaseRect(
         if (!mat44_inverser(p_rep, R)) return false;
         for (std::size_t k = 0; k < 4; ++k) {
             cone.base[k] = Placer(R, cone.base[k]);
-            cone.normale[k] = Tourner(R, cone.normale[k]);
+            cone.normale[k] = Rotate(R, cone.normale[k]);
         }
     }
     cone.K = milieu_3d(cone.base[0], cone.base[2]);
@@ -325,29 +326,27 @@ bool t_3dFilaire::intersection3dFilaireAvecConeBaseRect(
     }
     if (cone.w > 1e10f) return false;
 
-    const std::int32_t nbNoeuds = f_Noeuds->Count();
+    const std::int32_t nodeCount = f_Noeuds->Count();
     const auto& pts = f_Noeuds->points();
-    bool trouve = false;
+    bool match = false;
     if (p_TestFacettes) {
-        PourChaqueTriangle(*f_facettes, nbNoeuds,
-                           [&](int, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
-                               const t_vect3 &V0 = pts[std::size_t(i0)], &V1 = pts[std::size_t(i1)],
-                                             &V2 = pts[std::size_t(i2)];
-                               trouve = cone.Segment(V0, V1) || cone.Segment(V1, V2) || cone.Segment(V2, V0);
-                               return !trouve;
-                           });
+        ForEachTriangle(*f_facettes, nodeCount, [&](int, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
+            const t_vect3 &V0 = pts[std::size_t(i0)], &V1 = pts[std::size_t(i1)], &V2 = pts[std::size_t(i2)];
+            match = cone.Segment(V0, V1) || cone.Segment(V1, V2) || cone.Segment(V2, V0);
+            return !match;
+        });
     }
-    if (p_TestMailles && !trouve) {
-        for (int i = 0; i < f_Mailles->Count() && !trouve; ++i) {
+    if (p_TestMailles && !match) {
+        for (int i = 0; i < f_Mailles->Count() && !match; ++i) {
             const t_liste_entiers& row = *f_Mailles->Get_liste(i);
-            for (int k = 0; k + 1 < row.Count() && !trouve; ++k) {
+            for (int k = 0; k + 1 < row.Count() && !match; ++k) {
                 const std::int32_t i0 = row[k], i1 = row[k + 1];
-                if (i0 < 0 || i1 < 0 || i0 >= nbNoeuds || i1 >= nbNoeuds) continue;
-                trouve = cone.Segment(pts[std::size_t(i0)], pts[std::size_t(i1)]);
+                if (i0 < 0 || i1 < 0 || i0 >= nodeCount || i1 >= nodeCount) continue;
+                match = cone.Segment(pts[std::size_t(i0)], pts[std::size_t(i1)]);
             }
         }
     }
-    return trouve;
+    return match;
 }
 
 // ---- Triangles and meshes against a mesh ----
@@ -358,8 +357,8 @@ bool t_3dFilaire::TriangleIntersecteFacettes(const t_mat44& p_repere, const t_ve
     AssurerMaillage();
     const t_mat44 M = RepereNoeuds(p_repere);
     const auto& pts = f_Noeuds->points();
-    bool trouve = false;
-    PourChaqueTriangle(
+    bool match = false;
+    ForEachTriangle(
         *f_facettes, f_Noeuds->Count(), [&](int, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
             const t_vect3 V0 = Placer(M, pts[std::size_t(i0)]), V1 = Placer(M, pts[std::size_t(i1)]),
                           V2 = Placer(M, pts[std::size_t(i2)]);
@@ -368,10 +367,10 @@ bool t_3dFilaire::TriangleIntersecteFacettes(const t_mat44& p_repere, const t_ve
                 for (const t_vect3& v : {V0, V1, V2, V0}) poly->ajouter(v);
                 p_liste_polyDebug->Ajouter(std::move(poly));
             }
-            trouve = IntersectionTriangles3d(p_A1, p_A2, p_A3, V0, V1, V2);
-            return !trouve;
+            match = IntersectionTriangles3d(p_A1, p_A2, p_A3, V0, V1, V2);
+            return !match;
         });
-    return trouve;
+    return match;
 }
 
 bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3dFilaire& p_elem,
@@ -381,25 +380,25 @@ bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3
     // The other mesh's triangles, placed once, in a tree.
     const t_mat44 Me = p_elem.RepereNoeuds(p_repereElem);
     const auto& ptsE = p_elem.f_Noeuds->points();
-    std::vector<std::array<t_vect3, 3>> autres;
-    PourChaqueTriangle(
+    std::vector<std::array<t_vect3, 3>> others;
+    ForEachTriangle(
         *p_elem.f_facettes, p_elem.f_Noeuds->Count(),
         [&](int, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
-            autres.push_back({Placer(Me, ptsE[std::size_t(i0)]), Placer(Me, ptsE[std::size_t(i1)]),
+            others.push_back({Placer(Me, ptsE[std::size_t(i0)]), Placer(Me, ptsE[std::size_t(i1)]),
                               Placer(Me, ptsE[std::size_t(i2)])});
             return true;
         });
-    const ArbreTriangles arbre(std::move(autres));
+    const TriangleTree tree(std::move(others));
     const t_mat44 M = RepereNoeuds(p_repere);
     const auto& pts = f_Noeuds->points();
-    bool trouve = false;
-    PourChaqueTriangle(
+    bool match = false;
+    ForEachTriangle(
         *f_facettes, f_Noeuds->Count(), [&](int, std::int32_t i0, std::int32_t i1, std::int32_t i2) {
-            trouve = arbre.Intersecte(Placer(M, pts[std::size_t(i0)]), Placer(M, pts[std::size_t(i1)]),
-                                      Placer(M, pts[std::size_t(i2)]));
-            return !trouve;
+            match = tree.Intersects(Placer(M, pts[std::size_t(i0)]), Placer(M, pts[std::size_t(i1)]),
+                                    Placer(M, pts[std::size_t(i2)]));
+            return !match;
         });
-    return trouve;
+    return match;
 }
 
 // ---- Collectors ----
@@ -436,13 +435,13 @@ void t_3dFilaire::FillIntersectionAvecDroite(
     bool p_DessinFilaire, bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles,
     bool /*p_DessinNormales*/) {
     if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
-    const t_mat44 repere = RepereNoeuds(p_repere);
-    const bool facettes = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
-    const bool mailles = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
+    const t_mat44 frame = RepereNoeuds(p_repere);
+    const bool facets = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
+    const bool meshes = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     t_vect3 point{};
     float distance = 0.0f;
-    if (!intersection3dFilaire(p_PtDroite, p_VecDroite, point, distance, false, true, repere, p_epsilon,
-                               facettes, mailles, p_modeOrtho, p_marge, p_useClipPlans, p_NearClipPlan,
+    if (!intersection3dFilaire(p_PtDroite, p_VecDroite, point, distance, false, true, frame, p_epsilon,
+                               facets, meshes, p_modeOrtho, p_marge, p_useClipPlans, p_NearClipPlan,
                                p_FarClipPlan))
         return;
     p_listeElemsAvecIntersection.ajouter(this);
@@ -459,12 +458,12 @@ void t_3dFilaire::FillIntersectionAvecConeBaseRect(
     bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles, bool /*p_DessinNormales*/,
     float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) {
     if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
-    const t_mat44 repere = RepereNoeuds(p_repere);
-    const bool facettes = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
-    const bool mailles = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
+    const t_mat44 frame = RepereNoeuds(p_repere);
+    const bool facets = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
+    const bool meshes = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     if (intersection3dFilaireAvecConeBaseRect(
             p_MousePos3dA, p_NormPlanA, p_MousePos3dB, p_NormPlanB, p_MousePos3dC, p_NormPlanC, p_MousePos3dD,
-            p_NormPlanD, true, repere, facettes, mailles, p_modeOrtho, p_useClipPlans, p_NearClipPlan,
+            p_NormPlanD, true, frame, facets, meshes, p_modeOrtho, p_useClipPlans, p_NearClipPlan,
             p_FarClipPlan, p_averageDiscretisationDistance, pv_DebugCount))
         p_listeElemsAvecIntersection.ajouter(this);
 }
@@ -474,7 +473,7 @@ void t_3dFilaire::FillIntersectionAvecConeBaseRect(
 namespace {
 
 // The frame of an element under its parent's frame.
-t_mat44 RepereDe(const t_element3D& p_elem, const t_mat44& p_parent) {
+t_mat44 FrameOf(const t_element3D& p_elem, const t_mat44& p_parent) {
     if (p_elem.positionnementGlobal()) return mat44_identite;
     t_mat44 r;
     mat44_multiplier(p_parent, p_elem.position(), r);
@@ -483,39 +482,39 @@ t_mat44 RepereDe(const t_element3D& p_elem, const t_mat44& p_parent) {
 
 // Depth-first ray walk of a tree with composed frames: composites of the
 // exact class are descended, meshes tested. Hits behind the eye are ignored.
-struct MarcheRayon {
+struct RayWalk {
     t_vect3 A, dir;
-    bool plusProche, avecPosition;
-    const t_3dFilaire* exclu = nullptr;
-    bool trouve = false;
-    float meilleure = 0.0f;
+    bool nearest, withPosition;
+    const t_3dFilaire* excluded = nullptr;
+    bool match = false;
+    float best = 0.0f;
     t_vect3 point{};
-    t_3dFilaire* maillage = nullptr;
+    t_3dFilaire* mesh = nullptr;
 
     // True to stop the walk.
-    bool Tester(t_3dFilaire& m, const t_mat44& p_repereParent) {
-        const t_mat44 repere = RepereDe(m, p_repereParent);
+    bool Tester(t_3dFilaire& m, const t_mat44& p_parentFrame) {
+        const t_mat44 frame = FrameOf(m, p_parentFrame);
         t_vect3 X{};
         float dist = 0.0f;
-        if (!m.intersection3dFilaire(A, dir, X, dist, plusProche, avecPosition, repere, 1e-6f, true, false,
-                                     false, 0.005f, true, 0.0f, FLT_MAX))
+        if (!m.intersection3dFilaire(A, dir, X, dist, nearest, withPosition, frame, 1e-6f, true, false, false,
+                                     0.005f, true, 0.0f, FLT_MAX))
             return false;
-        if (trouve && dist >= meilleure) return false;
-        trouve = true;
-        meilleure = dist;
-        point = avecPosition ? Placer(repere, X) : X;
-        maillage = &m;
-        return !plusProche;
+        if (match && dist >= best) return false;
+        match = true;
+        best = dist;
+        point = withPosition ? Placer(frame, X) : X;
+        mesh = &m;
+        return !nearest;
     }
 
-    bool Parcourir(t_elt3d_complexe& c, const t_mat44& p_repereParent) {
-        const t_mat44 repere = avecPosition ? RepereDe(c, p_repereParent) : p_repereParent;
+    bool Parcourir(t_elt3d_complexe& c, const t_mat44& p_parentFrame) {
+        const t_mat44 frame = withPosition ? FrameOf(c, p_parentFrame) : p_parentFrame;
         for (t_element3D* e : c.elements()) {
             if (e == nullptr) continue;
             if (e->ClassName() == "t_elt3d_complexe") {
-                if (Parcourir(static_cast<t_elt3d_complexe&>(*e), repere)) return true;
+                if (Parcourir(static_cast<t_elt3d_complexe&>(*e), frame)) return true;
             } else if (auto* m = dynamic_cast<t_3dFilaire*>(e)) {
-                if (m != exclu && Tester(*m, repere)) return true;
+                if (m != excluded && Tester(*m, frame)) return true;
             }
         }
         return false;
@@ -528,27 +527,27 @@ bool t_elt3d_complexe::intersection3dCplx(const t_vect3& p_A, const t_vect3& p_d
                                           t_vect3& pv_resIntersection, t_3dFilaire*& pv_3dfilaireOut,
                                           bool p_findInterSectionPlusProcheA,
                                           bool p_takePositionAndRotationIntoAccount, const t_mat44& p_rep) {
-    MarcheRayon marche{p_A, p_dir, p_findInterSectionPlusProcheA, p_takePositionAndRotationIntoAccount};
+    RayWalk walk{p_A, p_dir, p_findInterSectionPlusProcheA, p_takePositionAndRotationIntoAccount};
     if (!p_findInterSectionPlusProcheA && pv_3dfilaireOut != nullptr) {
         // The mesh hit last time is tried first, in its own frame in the tree.
-        t_mat44 repere = mat44_identite;
-        t_3dFilaire* precedent = pv_3dfilaireOut;
-        if (trouve_chgt_repere_elem(precedent, p_rep, repere)) {
+        t_mat44 frame = mat44_identite;
+        t_3dFilaire* previous = pv_3dfilaireOut;
+        if (trouve_chgt_repere_elem(previous, p_rep, frame)) {
             t_vect3 X{};
             float dist = 0.0f;
-            if (precedent->intersection3dFilaire(p_A, p_dir, X, dist, false,
-                                                 p_takePositionAndRotationIntoAccount, repere, 1e-6f, true,
-                                                 false, false, 0.005f, true, 0.0f, FLT_MAX)) {
-                pv_resIntersection = p_takePositionAndRotationIntoAccount ? Placer(repere, X) : X;
+            if (previous->intersection3dFilaire(p_A, p_dir, X, dist, false,
+                                                p_takePositionAndRotationIntoAccount, frame, 1e-6f, true,
+                                                false, false, 0.005f, true, 0.0f, FLT_MAX)) {
+                pv_resIntersection = p_takePositionAndRotationIntoAccount ? Placer(frame, X) : X;
                 return true;
             }
         }
-        marche.exclu = precedent;
+        walk.excluded = previous;
     }
-    marche.Parcourir(*this, p_rep);
-    if (!marche.trouve) return false;
-    pv_resIntersection = marche.point;
-    pv_3dfilaireOut = marche.maillage;
+    walk.Parcourir(*this, p_rep);
+    if (!walk.match) return false;
+    pv_resIntersection = walk.point;
+    pv_3dfilaireOut = walk.mesh;
     return true;
 }
 
@@ -560,13 +559,13 @@ void t_elt3d_complexe::FillIntersectionAvecDroite(
     bool p_DessinFilaire, bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles,
     bool p_DessinNormales) {
     if (!f_aDessiner) return;
-    const t_mat44 repere = RepereElement(p_repere);
-    const bool verrouille = !p_parentUnlocked || f_locked;
-    if (!(f_estSelectionnable && (p_selectionLockedElements || !verrouille))) return;
+    const t_mat44 frame = RepereElement(p_repere);
+    const bool locked = !p_parentUnlocked || f_locked;
+    if (!(f_estSelectionnable && (p_selectionLockedElements || !locked))) return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
-            e->FillIntersectionAvecDroite(repere, p_PtDroite, p_VecDroite, p_selectionLockedElements,
-                                          !verrouille, p_listeElemsAvecIntersection, p_listeIntersections,
+            e->FillIntersectionAvecDroite(frame, p_PtDroite, p_VecDroite, p_selectionLockedElements, !locked,
+                                          p_listeElemsAvecIntersection, p_listeIntersections,
                                           p_listeDistIntersectionsPtDroite, p_epsilon, p_modeOrtho, p_marge,
                                           p_useClipPlans, p_NearClipPlan, p_FarClipPlan, p_DessinFilaire,
                                           p_DessinVolume, p_DessinPoints, p_DessinMailles, p_DessinNormales);
@@ -581,15 +580,15 @@ void t_elt3d_complexe::FillIntersectionAvecConeBaseRect(
     bool p_DessinVolume, bool p_DessinPoints, bool p_DessinMailles, bool p_DessinNormales,
     float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) {
     if (!f_aDessiner) return;
-    const t_mat44 repere = RepereElement(p_repere);
-    const bool verrouille = !p_parentUnlocked || f_locked;
-    if (!(f_estSelectionnable && (p_selectionLockedElements || !verrouille))) return;
+    const t_mat44 frame = RepereElement(p_repere);
+    const bool locked = !p_parentUnlocked || f_locked;
+    if (!(f_estSelectionnable && (p_selectionLockedElements || !locked))) return;
     for (t_element3D* e : f_elements)
         if (e != nullptr)
             e->FillIntersectionAvecConeBaseRect(
-                repere, p_MousePos3dA, p_NormPlanA, p_MousePos3dB, p_NormPlanB, p_MousePos3dC, p_NormPlanC,
-                p_MousePos3dD, p_NormPlanD, p_selectionLockedElements, !verrouille,
-                p_listeElemsAvecIntersection, p_modeOrtho, p_useClipPlans, p_NearClipPlan, p_FarClipPlan,
-                p_DessinFilaire, p_DessinVolume, p_DessinPoints, p_DessinMailles, p_DessinNormales,
-                p_averageDiscretisationDistance, pv_DebugCount);
+                frame, p_MousePos3dA, p_NormPlanA, p_MousePos3dB, p_NormPlanB, p_MousePos3dC, p_NormPlanC,
+                p_MousePos3dD, p_NormPlanD, p_selectionLockedElements, !locked, p_listeElemsAvecIntersection,
+                p_modeOrtho, p_useClipPlans, p_NearClipPlan, p_FarClipPlan, p_DessinFilaire, p_DessinVolume,
+                p_DessinPoints, p_DessinMailles, p_DessinNormales, p_averageDiscretisationDistance,
+                pv_DebugCount);
 }

@@ -11,8 +11,8 @@ using tv::poly3d::D3;
 using tv::poly3d::d3;
 using tv::poly3d::dot;
 
-constexpr double kDetParallele = 1e-7;
-constexpr double kBarycentre = 1e-9;
+constexpr double kDetParallel = 1e-7;
+constexpr double kCentroid = 1e-9;
 
 }  // namespace
 
@@ -22,15 +22,15 @@ bool IntersectionDroiteTriangle3d(const t_vect3& P, const t_vect3& D, const t_ve
     const D3 e1 = d3(B) - a, e2 = d3(C) - a, t = p - a;
     const D3 h = cross(d, e1);
     const double det = dot(e2, h);
-    if (det >= -kDetParallele && det <= kDetParallele) return false;
+    if (det >= -kDetParallel && det <= kDetParallel) return false;
     const double s1 = dot(t, h);
     const double s2 = dot(d, cross(t, e2));
-    bool dedans = false;
-    if (det > kDetParallele)
-        dedans = s1 >= -kBarycentre && s2 >= -kBarycentre && s1 <= det && s1 + s2 <= det;
+    bool inside = false;
+    if (det > kDetParallel)
+        inside = s1 >= -kCentroid && s2 >= -kCentroid && s1 <= det && s1 + s2 <= det;
     else
-        dedans = s1 <= kBarycentre && s2 <= kBarycentre && s1 >= det && s1 + s2 >= det;
-    if (!dedans) return false;
+        inside = s1 <= kCentroid && s2 <= kCentroid && s1 >= det && s1 + s2 >= det;
+    if (!inside) return false;
     const D3 n = cross(e2, e1);
     const double nd = dot(n, d);
     if (nd == 0.0) return false;

@@ -20,12 +20,12 @@ namespace tv::test {
 // seed, so a size gives the same outline in every run.
 inline t_polygone_2d WavyOutline(int p_n, double p_noise, double p_dx = 0.0, double p_ripple = 0.0) {
     std::mt19937 alea(17);
-    std::uniform_real_distribution<double> bruit(-p_noise, p_noise);
+    std::uniform_real_distribution<double> noise(-p_noise, p_noise);
     t_polygone_2d p;
     const double pi = std::acos(-1.0);
     for (int i = 0; i < p_n; ++i) {
         const double a = 2 * pi * i / p_n;
-        const double r = 500.0 + 40.0 * std::sin(7 * a) + p_ripple * std::sin(61 * a) + bruit(alea);
+        const double r = 500.0 + 40.0 * std::sin(7 * a) + p_ripple * std::sin(61 * a) + noise(alea);
         p.Ajouter({static_cast<float>(p_dx + r * std::cos(a)), static_cast<float>(r * std::sin(a))});
     }
     p.Ajouter(p[0]);

@@ -33,14 +33,13 @@ t_vect2 ReelToRelatif(const ElementPass& pass, const t_vect2& P0, const t_vect2&
     return {x, y};
 }
 
-t_vect2 RelatifToCanvas(const ElementPass& pass, const t_GraphicElement& e, const t_vect2& p) {
+t_vect2 RelativeToCanvas(const ElementPass& pass, const t_GraphicElement& e, const t_vect2& p) {
     return e.UseCanvasCoordinates ? p : pass.ToCanvas(p);
 }
 
 // Draws a sampled spline or relative curve: opaque in the pen colour, solid,
 // thin edge or a band of TailleCourbe pixels; on a canvas plain lines.
-void DessinerPolyligneOpaque(const ElementPass& pass, const t_GraphicElement& e,
-                             const std::vector<t_vect2>& pts) {
+void DrawPolylineOpaque(const ElementPass& pass, const t_GraphicElement& e, const std::vector<t_vect2>& pts) {
     if (pts.empty()) return;
     if (pass.target.canvas) {
         DeplacerVers(pass.target, pts[0][0], pts[0][1], true, false);
@@ -62,7 +61,7 @@ void DessinerPolyligneOpaque(const ElementPass& pass, const t_GraphicElement& e,
 
 }  // namespace
 
-void DessinerBitmapElement(const ElementPass& pass, const t_GraphicElement& e) {
+void DrawBitmapElement(const ElementPass& pass, const t_GraphicElement& e) {
     RasterTarget* t = pass.target.bitmap;
     if (!t || !e.Bitmap32 || e.Bitmap32->Empty()) return;
     const double W = e.Bitmap32->Width();
@@ -109,10 +108,10 @@ void DessinerBitmapElement(const ElementPass& pass, const t_GraphicElement& e) {
     }
 }
 
-void DessinerSplineElement(const ElementPass& pass, const t_GraphicElement& e) {
+void DrawSplineElement(const ElementPass& pass, const t_GraphicElement& e) {
     if (!e.Spline || !e.Spline->EstOk()) return;
     const t_Spline& s = *e.Spline;
-    PlumePartie(pass, e);
+    PartPen(pass, e);
     std::vector<t_vect2> pts;
     pts.reserve(101);
     if (pass.view.RepereRelatif()) {
@@ -128,16 +127,16 @@ void DessinerSplineElement(const ElementPass& pass, const t_GraphicElement& e) {
         W.Ajouter(P0);
         for (int k = 1; k <= 100; ++k) W.Ajouter(s.SplinePoint_a(k / 100.0f));
         for (std::int32_t k = 0; k < W.Count(); ++k)
-            pts.push_back(RelatifToCanvas(pass, e, ReelToRelatif(pass, P0, u, L, W.get_element(k), sign)));
-        DessinerPolyligneOpaque(pass, e, pts);
+            pts.push_back(RelativeToCanvas(pass, e, ReelToRelatif(pass, P0, u, L, W.get_element(k), sign)));
+        DrawPolylineOpaque(pass, e, pts);
         if (e.DessinerPointControle) {
             const Color32 internes = Color32FromTColor(e.CouleurElementsInternes);
             if (pass.target.bitmap) pass.target.bitmap->SetPenColor(internes);
             if (pass.target.canvas) pass.target.canvas->pen_color = internes;
             for (const float f : {draft, draft / 2, draft + (1 - draft) / 2}) {
                 const t_vect2 Q = ReelToRelatif(pass, P0, u, L, W.PointaPos(f * L, false), sign);
-                const t_vect2 a = RelatifToCanvas(pass, e, Q);
-                const t_vect2 b = RelatifToCanvas(pass, e, {Q[0], 0.0f});
+                const t_vect2 a = RelativeToCanvas(pass, e, Q);
+                const t_vect2 b = RelativeToCanvas(pass, e, {Q[0], 0.0f});
                 DeplacerVers(pass.target, a[0], a[1], true, false);
                 LigneVers(pass.target, b[0], b[1], true, false);
             }
@@ -145,7 +144,7 @@ void DessinerSplineElement(const ElementPass& pass, const t_GraphicElement& e) {
         return;
     }
     for (int k = 0; k <= 100; ++k) pts.push_back(pass.Place(e, s.SplinePoint_a(k / 100.0f)));
-    DessinerPolyligneOpaque(pass, e, pts);
+    DrawPolylineOpaque(pass, e, pts);
     if (e.DessinerPointControle) {
         if (pass.target.canvas) pass.target.canvas->brush_clear = false;
         const std::int32_t n = s.nbPoles();
@@ -159,21 +158,21 @@ void DessinerSplineElement(const ElementPass& pass, const t_GraphicElement& e) {
     }
 }
 
-void DessinerCourbeElement(const ElementPass& pass, const t_GraphicElement& e) {
+void DrawCurveElement(const ElementPass& pass, const t_GraphicElement& e) {
     if (!e.Courbe) return;
     const t_courbe& c = *e.Courbe;
-    PlumePartie(pass, e);
+    PartPen(pass, e);
     if (pass.view.RepereRelatif()) {
         std::vector<t_vect2> pts;
         for (int k = 0; k <= 100; ++k) {
             const float t = k / 100.0f;
             const float x = pass.view.InverseXEnRelatif() ? 1 - t : t;
-            pts.push_back(RelatifToCanvas(pass, e, {x, c.Creux_a(t)}));
+            pts.push_back(RelativeToCanvas(pass, e, {x, c.Creux_a(t)}));
         }
-        DessinerPolyligneOpaque(pass, e, pts);
+        DrawPolylineOpaque(pass, e, pts);
         return;
     }
-    const auto pointCourbe = [&](float t) {
+    const auto curvePoint = [&](float t) {
         if (e.CourbeAdim) return pass.Place(e, {t, c.Creux_a(t)});
         const t_vect3 p = c.Point_a(t);
         return pass.Place(e, {p[0], p[1]});
@@ -181,7 +180,7 @@ void DessinerCourbeElement(const ElementPass& pass, const t_GraphicElement& e) {
     if (e.DessinerCourbe) {
         if (pass.target.canvas) {
             for (int k = 0; k <= 100; ++k) {
-                const t_vect2 p = pointCourbe(k / 100.0f);
+                const t_vect2 p = curvePoint(k / 100.0f);
                 if (k == 0)
                     DeplacerVers(pass.target, p[0], p[1], true, false);
                 else
@@ -190,9 +189,9 @@ void DessinerCourbeElement(const ElementPass& pass, const t_GraphicElement& e) {
         } else if (pass.target.bitmap) {
             RunBuilder runs(pass, e.CourbeAntialiase, RunWidth(pass, e) / 2 + 1,
                             [&](Polygon32& run) { TracerPolygoneCourant(pass, e, run); });
-            t_vect2 prev = pointCourbe(0.0f);
+            t_vect2 prev = curvePoint(0.0f);
             for (int k = 1; k <= 300; ++k) {
-                const t_vect2 p = pointCourbe(k / 300.0f);
+                const t_vect2 p = curvePoint(k / 300.0f);
                 runs.Segment(prev, p);
                 prev = p;
             }
@@ -200,17 +199,17 @@ void DessinerCourbeElement(const ElementPass& pass, const t_GraphicElement& e) {
     }
     if (e.DessinerPointControle) {
         if (pass.target.canvas) pass.target.canvas->brush_clear = false;
-        const auto marqueur = [&](std::int32_t id, TColor outline) {
+        const auto marker = [&](std::int32_t id, TColor outline) {
             const t_vect2 p = e.CourbeAdim ? c.get_point_controle_adim(id) : c.get_point_controle(id);
             const TColor fill = e.CentrePointCouleurCourbe ? e.CouleurCourbe : outline;
             DessinerMarqueur(pass, pass.Place(e, p), e.FormePoint, Color32FromTColor(outline),
                              Color32FromTColor(fill), e.TransparenceRemplissageCentrePoint, e.TaillePoint);
         };
         if (e.DessinerPointControleIntermediaire && c.Type_courbe() == parabolik) {
-            for (std::int32_t id = 0; id < 3; ++id) marqueur(id, e.CouleurPoints);
+            for (std::int32_t id = 0; id < 3; ++id) marker(id, e.CouleurPoints);
         }
-        if (e.DessinerDebut) marqueur(0, e.CouleurDebut);
-        if (e.DessinerFin) marqueur(2, e.CouleurFin);
+        if (e.DessinerDebut) marker(0, e.CouleurDebut);
+        if (e.DessinerFin) marker(2, e.CouleurFin);
         if (pass.target.canvas) pass.target.canvas->brush_clear = true;
     }
 }

@@ -22,7 +22,7 @@ namespace {
 // point to a guard rectangle first (so that no coordinate leaves the
 // clipper's integer range), then intersected with the render rectangle at
 // the integer scale k with the non-zero rule.
-void RemplirListe(const ElementPass& pass, const t_GraphicElement& e, const std::vector<t_vect2>& pts) {
+void FillList(const ElementPass& pass, const t_GraphicElement& e, const std::vector<t_vect2>& pts) {
     RasterTarget* t = pass.target.bitmap;
     const double echX = std::fabs(pass.cadrage.echX);
     const double echY = std::fabs(pass.cadrage.echY);
@@ -83,7 +83,7 @@ bool SegmentLargeVisible(const ElementPass& pass, t_vect2 a, t_vect2 b, double w
 
 }  // namespace
 
-void DessinerListePoints(const ElementPass& pass, const t_GraphicElement& e) {
+void DrawPointList(const ElementPass& pass, const t_GraphicElement& e) {
     if (!e.ListePoints) return;
     const t_liste_vect2& list = *e.ListePoints;
     const std::int32_t n = list.Count();
@@ -126,7 +126,7 @@ void DessinerListePoints(const ElementPass& pass, const t_GraphicElement& e) {
                     pass.target.canvas->brush_clear = true;
                 }
             } else if (pass.target.bitmap) {
-                if (e.Remplir) RemplirListe(pass, e, kept);
+                if (e.Remplir) FillList(pass, e, kept);
                 const bool wide = e.DessinerCourbe && e.TailleCourbe != 1.0f && e.TailleCourbeReel;
                 const double w = RunWidth(pass, e);
                 // Wide bands are clipped to the rectangle grown by their
@@ -166,7 +166,7 @@ void DessinerListePoints(const ElementPass& pass, const t_GraphicElement& e) {
     }
 }
 
-void DessinerCentreElement(const ElementPass& pass, const t_GraphicElement& e) {
+void DrawCentreElement(const ElementPass& pass, const t_GraphicElement& e) {
     if (!e.DessinerCentre) return;
     const Color32 outline = Color32FromTColor(e.CouleurPoints);
     const Color32 fill = e.CentrePointCouleurCourbe ? Color32FromTColor(e.CouleurCourbe) : outline;
@@ -176,7 +176,7 @@ void DessinerCentreElement(const ElementPass& pass, const t_GraphicElement& e) {
     if (pass.target.canvas) pass.target.canvas->brush_clear = true;
 }
 
-void DessinerTitreElement(const ElementPass& pass, const t_GraphicElement& e) {
+void DrawTitleElement(const ElementPass& pass, const t_GraphicElement& e) {
     if (e.Titre.empty() || !e.DessinerTitre || !TextEngineAvailable()) return;
     const t_vect2 anchor = pass.Place(e, e.PosTitre);
     if (!std::isfinite(anchor[0]) || !std::isfinite(anchor[1])) return;

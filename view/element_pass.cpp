@@ -90,7 +90,7 @@ void TracerPolygoneCourant(const ElementPass& pass, const t_GraphicElement& e, P
     t->SetPenColor(pen);
 }
 
-void PlumePartie(const ElementPass& pass, const t_GraphicElement& e) {
+void PartPen(const ElementPass& pass, const t_GraphicElement& e) {
     if (pass.target.canvas) {
         pass.target.canvas->pen_color = Color32FromTColor(e.CouleurCourbe);
         pass.target.canvas->pen_width =

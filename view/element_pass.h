@@ -59,15 +59,15 @@ void TracerPolygoneCourant(const ElementPass& pass, const t_GraphicElement& e, P
 double RunWidth(const ElementPass& pass, const t_GraphicElement& e);
 
 // The parts of one element, in the pass's order.
-void DessinerBitmapElement(const ElementPass& pass, const t_GraphicElement& e);
-void DessinerSplineElement(const ElementPass& pass, const t_GraphicElement& e);
-void DessinerCourbeElement(const ElementPass& pass, const t_GraphicElement& e);
-void DessinerListePoints(const ElementPass& pass, const t_GraphicElement& e);
-void DessinerCentreElement(const ElementPass& pass, const t_GraphicElement& e);
-void DessinerTitreElement(const ElementPass& pass, const t_GraphicElement& e);
+void DrawBitmapElement(const ElementPass& pass, const t_GraphicElement& e);
+void DrawSplineElement(const ElementPass& pass, const t_GraphicElement& e);
+void DrawCurveElement(const ElementPass& pass, const t_GraphicElement& e);
+void DrawPointList(const ElementPass& pass, const t_GraphicElement& e);
+void DrawCentreElement(const ElementPass& pass, const t_GraphicElement& e);
+void DrawTitleElement(const ElementPass& pass, const t_GraphicElement& e);
 
 // Sets the pen of a part: CouleurCourbe (and its width on a canvas).
-void PlumePartie(const ElementPass& pass, const t_GraphicElement& e);
+void PartPen(const ElementPass& pass, const t_GraphicElement& e);
 // DessinerPoint on the pass's target, skipped when wholly outside.
 void DessinerMarqueur(const ElementPass& pass, const t_vect2& p, t_FormePoint forme, Color32 outline,
                       Color32 fill, int alpha, double size);

@@ -8,9 +8,9 @@
 
 namespace tv {
 
-QStringList TitleLines(const std::string& p_titre) {
+QStringList TitleLines(const std::string& p_title) {
     static const QRegularExpression kBreaks(QStringLiteral("\r\n|\n|\r"));
-    return QString::fromStdString(p_titre).split(kBreaks);
+    return QString::fromStdString(p_title).split(kBreaks);
 }
 
 int CappedFontSize(double p_size) {
@@ -22,7 +22,7 @@ int CappedFontSize(double p_size) {
 
 GraphicEditorModel::GraphicEditorModel() {
     ResetCadrageHistorique();
-    cadrage_.cadreOk = false;
+    framing_.cadreOk = false;
 }
 
 GraphicEditorModel::~GraphicEditorModel() = default;
@@ -32,53 +32,53 @@ void GraphicEditorModel::RequestRepaint() {
 }
 
 void GraphicEditorModel::invalider() {
-    cadrage_.cadreOk = false;
+    framing_.cadreOk = false;
     RequestRepaint();
 }
 
 void GraphicEditorModel::ResetCadrageHistorique() {
-    historique_minX_ = 1e10f;
-    historique_minY_ = 1e10f;
-    historique_maxX_ = -1e10f;
-    historique_maxY_ = -1e10f;
+    history_minX_ = 1e10f;
+    history_minY_ = 1e10f;
+    history_maxX_ = -1e10f;
+    history_maxY_ = -1e10f;
 }
 
 // Setters of the first kind set the frame stale, the second kind only ask
 // for a repaint of what is already rendered.
 void GraphicEditorModel::SetRepereRelatif(bool v) {
-    repere_relatif_ = v;
+    frame_relative_ = v;
     invalider();
 }
 void GraphicEditorModel::SetAbsoluEnRelatif(bool v) {
-    absolu_en_relatif_ = v;
+    absolute_to_relative_ = v;
     invalider();
 }
 void GraphicEditorModel::SetInverseXEnRelatif(bool v) {
-    inverse_x_en_relatif_ = v;
+    inverse_x_relative_ = v;
     invalider();
 }
 void GraphicEditorModel::SetDessinerLaGrille(bool v) {
-    dessiner_grille_ = v;
+    draw_grid_ = v;
     invalider();
 }
 void GraphicEditorModel::SetDessinerLesAxes(bool v) {
-    dessiner_axes_ = v;
+    draw_axes_ = v;
     invalider();
 }
 void GraphicEditorModel::SetDessinerLesAbscisses(bool v) {
-    dessiner_abscisses_ = v;
+    draw_abscissas_ = v;
     invalider();
 }
 void GraphicEditorModel::SetDessinerLesOrdonnees(bool v) {
-    dessiner_ordonnees_ = v;
+    draw_ordinates_ = v;
     invalider();
 }
 void GraphicEditorModel::SetDessinerUnCadre(bool v) {
-    dessiner_cadre_ = v;
+    draw_frame_ = v;
     invalider();
 }
 void GraphicEditorModel::SetMarge(int v) {
-    marge_ = v;
+    margin_ = v;
     invalider();
 }
 void GraphicEditorModel::SetFixedRanges(bool v) {
@@ -86,7 +86,7 @@ void GraphicEditorModel::SetFixedRanges(bool v) {
     RequestRepaint();
 }
 void GraphicEditorModel::SetCadrageHistorique(bool v) {
-    cadrage_historique_ = v;
+    framing_history_ = v;
     RequestRepaint();
 }
 void GraphicEditorModel::SetOrthonorme(bool v) {
@@ -94,21 +94,21 @@ void GraphicEditorModel::SetOrthonorme(bool v) {
     RequestRepaint();
 }
 void GraphicEditorModel::SetCouleurFond(Color32 v) {
-    couleur_fond_ = v;
+    background_colour_ = v;
     RequestRepaint();
 }
 
 void GraphicEditorModel::SetBitmapFond(std::shared_ptr<const Bitmap32> p) {
-    fond_[0] = ViewPicture(std::move(p));
+    background_[0] = ViewPicture(std::move(p));
 }
 void GraphicEditorModel::SetBitmapFondHD(std::shared_ptr<const Bitmap32> p) {
-    fond_[1] = ViewPicture(std::move(p));
+    background_[1] = ViewPicture(std::move(p));
 }
 void GraphicEditorModel::SetBitmapFondHD2(std::shared_ptr<const Bitmap32> p) {
-    fond_[2] = ViewPicture(std::move(p));
+    background_[2] = ViewPicture(std::move(p));
 }
 void GraphicEditorModel::SetBitmapFondHD3(std::shared_ptr<const Bitmap32> p) {
-    fond_[3] = ViewPicture(std::move(p));
+    background_[3] = ViewPicture(std::move(p));
 }
 void GraphicEditorModel::SetLogoFond(std::shared_ptr<const Bitmap32> p) {
     logo_ = ViewPicture(std::move(p));
@@ -117,36 +117,36 @@ void GraphicEditorModel::SetLogoFond(std::shared_ptr<const Bitmap32> p) {
 void GraphicEditorModel::RedimensionnerVue(int p_width, int p_height) {
     width_ = std::max(p_width, 0);
     height_ = std::max(p_height, 0);
-    cadrage_.cadreOk = false;
+    framing_.cadreOk = false;
     RequestRender();
     if (OnResize) OnResize();
 }
 
 void GraphicEditorModel::Retracer(bool p_updateCadrage) {
-    if (p_updateCadrage) cadrage_.cadreOk = false;
+    if (p_updateCadrage) framing_.cadreOk = false;
     RequestRender();
     is_recadre_ = false;
 }
 
 bool GraphicEditorModel::CanvasHasRoom() const {
-    return width_ > 2 * marge_ && height_ > 2 * marge_;
+    return width_ > 2 * margin_ && height_ > 2 * margin_;
 }
 
 void GraphicEditorModel::RequestRender() {
     // The frame is what a render would compute, done now so that it can be
     // read at once; the pixels wait for the picture to be shown or read, so
     // the resizes and refreshes before a paint cost one render in all.
-    if (CanvasHasRoom()) EnsureCadrage();
+    if (CanvasHasRoom()) EnsureFraming();
     render_pending_ = true;
     RequestRepaint();
 }
 
-void GraphicEditorModel::RendreSiEnAttente() {
+void GraphicEditorModel::RenderIfPending() {
     if (render_pending_) DessinerDansBitmap();
 }
 
 const Bitmap32& GraphicEditorModel::Bitmap() {
-    RendreSiEnAttente();
+    RenderIfPending();
     return bitmap_;
 }
 
@@ -156,12 +156,12 @@ void GraphicEditorModel::DessinerDansBitmap() {
     // Every pixel is cleared just below: a new size needs no zeroing first.
     if (bitmap_.Width() != width_ || bitmap_.Height() != height_)
         bitmap_.SetSizeForOverwrite(width_, height_);
-    bitmap_.Clear(couleur_fond_);
+    bitmap_.Clear(background_colour_);
     // A canvas no larger than its margins has no room for a frame: it is
     // only cleared.
     if (CanvasHasRoom()) {
-        RasterTarget target(bitmap_, AlphaOf(couleur_fond_) != 255);
-        DessinerSurCanvasOuBitmap32(nullptr, &target, width_, height_, cadrage_);
+        RasterTarget target(bitmap_, AlphaOf(background_colour_) != 255);
+        DessinerSurCanvasOuBitmap32(nullptr, &target, width_, height_, framing_);
     }
     RequestRepaint();
 }

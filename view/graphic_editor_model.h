@@ -9,7 +9,7 @@
 // The frame is a cache: every conversion brings it up to date first. The
 // picture is one too: Retracer, a resize, a zoom or a pan only mark it out of
 // date (the frame of Retracer, a resize and a zoom is computed at once); the
-// render happens once, when the widget paints (RendreSiEnAttente) or the
+// render happens once, when the widget paints (RenderIfPending) or the
 // picture is read (Bitmap).
 
 #include <QString>
@@ -57,16 +57,16 @@ public:
 
     t_liste_GraphicElement& ListeElements() { return elements_; }
     const t_liste_GraphicElement& ListeElements() const { return elements_; }
-    t_liste_GraphicCotation& ListeCotations() { return cotations_; }
-    const t_liste_GraphicCotation& ListeCotations() const { return cotations_; }
-    const t_cadrage& Cadrage() const { return cadrage_; }
+    t_liste_GraphicCotation& ListeCotations() { return dimensions_; }
+    const t_liste_GraphicCotation& ListeCotations() const { return dimensions_; }
+    const t_cadrage& Cadrage() const { return framing_; }
 
     // The rendered picture, rendered first when it is out of date.
     const Bitmap32& Bitmap();
     // True when the picture is out of date: a render was asked and not done.
     bool RenderPending() const { return render_pending_; }
     // Renders when a render is pending (the widget calls it on paint).
-    void RendreSiEnAttente();
+    void RenderIfPending();
     // How many renders into the picture happened (for tests and benchmarks).
     long RenderCount() const { return render_count_; }
 
@@ -77,31 +77,31 @@ public:
 
     // Published properties: the first group sets the frame stale, the
     // second only asks for a repaint; neither renders.
-    bool RepereRelatif() const { return repere_relatif_; }
+    bool RepereRelatif() const { return frame_relative_; }
     void SetRepereRelatif(bool v);
-    bool AbsoluEnRelatif() const { return absolu_en_relatif_; }
+    bool AbsoluEnRelatif() const { return absolute_to_relative_; }
     void SetAbsoluEnRelatif(bool v);
-    bool InverseXEnRelatif() const { return inverse_x_en_relatif_; }
+    bool InverseXEnRelatif() const { return inverse_x_relative_; }
     void SetInverseXEnRelatif(bool v);
-    bool DessinerLaGrille() const { return dessiner_grille_; }
+    bool DessinerLaGrille() const { return draw_grid_; }
     void SetDessinerLaGrille(bool v);
-    bool DessinerLesAxes() const { return dessiner_axes_; }
+    bool DessinerLesAxes() const { return draw_axes_; }
     void SetDessinerLesAxes(bool v);
-    bool DessinerLesAbscisses() const { return dessiner_abscisses_; }
+    bool DessinerLesAbscisses() const { return draw_abscissas_; }
     void SetDessinerLesAbscisses(bool v);
-    bool DessinerLesOrdonnees() const { return dessiner_ordonnees_; }
+    bool DessinerLesOrdonnees() const { return draw_ordinates_; }
     void SetDessinerLesOrdonnees(bool v);
-    bool DessinerUnCadre() const { return dessiner_cadre_; }
+    bool DessinerUnCadre() const { return draw_frame_; }
     void SetDessinerUnCadre(bool v);
-    int Marge() const { return marge_; }
+    int Marge() const { return margin_; }
     void SetMarge(int v);
     bool FixedRanges() const { return fixed_ranges_; }
     void SetFixedRanges(bool v);
-    bool CadrageHistorique() const { return cadrage_historique_; }
+    bool CadrageHistorique() const { return framing_history_; }
     void SetCadrageHistorique(bool v);
     bool Orthonorme() const { return orthonorme_; }
     void SetOrthonorme(bool v);
-    Color32 CouleurFond() const { return couleur_fond_; }
+    Color32 CouleurFond() const { return background_colour_; }
     void SetCouleurFond(Color32 v);
 
     // Public properties: plain values without side effects.
@@ -137,10 +137,10 @@ public:
     void SetBitmapFondHD2(std::shared_ptr<const Bitmap32> p);
     void SetBitmapFondHD3(std::shared_ptr<const Bitmap32> p);
     void SetLogoFond(std::shared_ptr<const Bitmap32> p);
-    const ViewPicture& BitmapFond() const { return fond_[0]; }
-    const ViewPicture& BitmapFondHD() const { return fond_[1]; }
-    const ViewPicture& BitmapFondHD2() const { return fond_[2]; }
-    const ViewPicture& BitmapFondHD3() const { return fond_[3]; }
+    const ViewPicture& BitmapFond() const { return background_[0]; }
+    const ViewPicture& BitmapFondHD() const { return background_[1]; }
+    const ViewPicture& BitmapFondHD2() const { return background_[2]; }
+    const ViewPicture& BitmapFondHD3() const { return background_[3]; }
     const ViewPicture& LogoFond() const { return logo_; }
 
     // Frame and conversions.
@@ -166,9 +166,9 @@ public:
 
     // Content bounds of the elements for framing: geometry and/or titles,
     // optionally starting from a frame less its margin; titles are measured
-    // in pixels with the frame p_mesure on a canvas of the given size.
+    // in pixels with the frame p_measure on a canvas of the given size.
     ContentBounds CalculerCadreElements(bool p_geometry, bool p_titles, const t_cadrage* p_start,
-                                        const t_cadrage* p_mesure, int p_width, int p_height) const;
+                                        const t_cadrage* p_measure, int p_width, int p_height) const;
     ContentBounds CalculerCadreElementsPolaire() const;
 
     // Zoom about a canvas point and pan by a pixel displacement.
@@ -217,39 +217,39 @@ private:
     void CalculerCadreRelatif(t_cadrage& c) const;
     void CalculerEchelles(int p_width, int p_height, t_cadrage& c) const;
     void RemembereFrame(float& minX, float& minY, float& maxX, float& maxY) const;
-    void EnsureCadrage();
+    void EnsureFraming();
     void RequestRepaint();
     bool CanvasHasRoom() const;
     // Marks the picture out of date and asks for a repaint.
     void RequestRender();
-    void DessinerFond(RasterTarget& target, int p_width, int p_height, const t_cadrage& c) const;
+    void DrawBackground(RasterTarget& target, int p_width, int p_height, const t_cadrage& c) const;
 
     int width_ = 0;
     int height_ = 0;
     Bitmap32 bitmap_;
     t_liste_GraphicElement elements_;
-    t_liste_GraphicCotation cotations_;
-    t_cadrage cadrage_;
+    t_liste_GraphicCotation dimensions_;
+    t_cadrage framing_;
     // The remembered frame grows while framing (hence mutable: framing is a
     // computation the const passes may trigger).
-    mutable float historique_minX_ = 1e10f;
-    mutable float historique_minY_ = 1e10f;
-    mutable float historique_maxX_ = -1e10f;
-    mutable float historique_maxY_ = -1e10f;
-    bool cadrage_historique_ = false;
+    mutable float history_minX_ = 1e10f;
+    mutable float history_minY_ = 1e10f;
+    mutable float history_maxX_ = -1e10f;
+    mutable float history_maxY_ = -1e10f;
+    bool framing_history_ = false;
     bool orthonorme_ = false;
-    bool dessiner_grille_ = true;
-    bool dessiner_axes_ = true;
-    bool dessiner_ordonnees_ = true;
-    bool dessiner_abscisses_ = true;
-    bool repere_relatif_ = true;
-    bool absolu_en_relatif_ = true;
-    bool inverse_x_en_relatif_ = false;
+    bool draw_grid_ = true;
+    bool draw_axes_ = true;
+    bool draw_ordinates_ = true;
+    bool draw_abscissas_ = true;
+    bool frame_relative_ = true;
+    bool absolute_to_relative_ = true;
+    bool inverse_x_relative_ = false;
     bool fixed_ranges_ = false;
-    int marge_ = 10;
-    Color32 couleur_fond_ = 0xFF555555u;
-    bool dessiner_cadre_ = true;
-    ViewPicture fond_[4];
+    int margin_ = 10;
+    Color32 background_colour_ = 0xFF555555u;
+    bool draw_frame_ = true;
+    ViewPicture background_[4];
     ViewPicture logo_;
     bool is_recadre_ = false;
     bool render_pending_ = false;
@@ -257,7 +257,7 @@ private:
 };
 
 // The lines of a title, split at its line breaks (CR LF, LF or CR).
-QStringList TitleLines(const std::string& p_titre);
+QStringList TitleLines(const std::string& p_title);
 
 // Pixel size of title text: a font size in points, capped so that a huge
 // world-sized title never asks the font engine for an absurd size.

@@ -60,20 +60,20 @@ bool t_liste_GraphicCotation::CotationExisteDejaDansListeOuNonValide(const t_vec
     const float dx = std::fabs(p_Point1[0] - p_Point2[0]);
     const float dy = std::fabs(p_Point1[1] - p_Point2[1]);
     const bool valide = dx > tol || dy > tol;
-    bool trouve = false;
+    bool match = false;
     for (const auto& c : records_) {
         const float cdx = std::fabs(c->Point1[0] - c->Point2[0]);
         const float cdy = std::fabs(c->Point1[1] - c->Point2[1]);
         if (dx > tol) {
             const bool memes = (eq(c->Point1[0], p_Point1[0]) && eq(c->Point2[0], p_Point2[0])) ||
                                (eq(c->Point1[0], p_Point2[0]) && eq(c->Point2[0], p_Point1[0]));
-            trouve = eq(cdx, dx) && memes && eq(cdy, dy);
+            match = eq(cdx, dx) && memes && eq(cdy, dy);
         } else if (dy > tol) {
             const bool memes = (eq(c->Point1[1], p_Point1[1]) && eq(c->Point2[1], p_Point2[1])) ||
                                (eq(c->Point1[1], p_Point2[1]) && eq(c->Point2[1], p_Point1[1]));
-            trouve = eq(cdy, dy) && memes && eq(cdx, dx);
+            match = eq(cdy, dy) && memes && eq(cdx, dx);
         }
-        if (trouve) break;
+        if (match) break;
     }
-    return trouve || !valide;
+    return match || !valide;
 }

@@ -20,7 +20,7 @@ namespace tv {
 namespace {
 
 // Squared distance from Q to the segment AB (to A for a zero-length one).
-double DistanceCarreSegment(const t_vect2& Q, const t_vect2& A, const t_vect2& B) {
+double SquaredSegmentDistance(const t_vect2& Q, const t_vect2& A, const t_vect2& B) {
     const double abx = B[0] - A[0], aby = B[1] - A[1];
     const double aqx = Q[0] - A[0], aqy = Q[1] - A[1];
     const double len2 = abx * abx + aby * aby;
@@ -41,7 +41,7 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
                                      bool p_pointEstPrioritaireSurSegment,
                                      t_liste_selectionGraphicEditor& p_selection, bool p_selectionUnique) {
     p_selection.vider();
-    EnsureCadrage();
+    EnsureFraming();
     t_selectionGraphicEditor best;
     bool bestHasElement = false;
     double bestD2 = 1e8;
@@ -50,10 +50,10 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
     const bool listMode = !p_selectionUnique;
     // The query in world units, to skip elements whose bounds lie beyond the
     // pick radius without converting their points (plain frame only).
-    const bool cull = !Polaire && std::isfinite(cadrage_.echX) && std::isfinite(cadrage_.echY) &&
-                      std::fabs(cadrage_.echX) > 0 && std::fabs(cadrage_.echY) > 0;
+    const bool cull = !Polaire && std::isfinite(framing_.echX) && std::isfinite(framing_.echY) &&
+                      std::fabs(framing_.echX) > 0 && std::fabs(framing_.echY) > 0;
     const t_vect2 Qw = CanvasToReel(Q);
-    const double minEch = std::min(std::fabs(cadrage_.echX), std::fabs(cadrage_.echY));
+    const double minEch = std::min(std::fabs(framing_.echX), std::fabs(framing_.echY));
     const auto beyond = [&](const t_GraphicElement& E, double minX, double minY, double maxX, double maxY,
                             double r2, double slack) {
         if (!cull || E.UseCanvasCoordinates) return false;
@@ -90,15 +90,15 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
                 if (p_pointEstPrioritaireSurSegment) {
                     accepted = best.idPoint < 0 || d2 < bestD2;
                 } else {
-                    const bool priorite = E.SelectionnerEnPriorite &&
+                    const bool priority = E.SelectionnerEnPriorite &&
                                           (!bestHasElement || !best.GraphicElement.SelectionnerEnPriorite);
-                    accepted = d2 < bestD2 || priorite;
+                    accepted = d2 < bestD2 || priority;
                 }
             }
             if (accepted) record(id, d2, false);
         };
         const auto segmentTest = [&](const t_vect2& A, const t_vect2& B) {
-            const double d2 = DistanceCarreSegment(Q, A, B);
+            const double d2 = SquaredSegmentDistance(Q, A, B);
             if (!Within(d2, s2)) return;
             if (listMode || d2 < bestD2) record(-1, d2, false);
         };
@@ -121,7 +121,7 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
         // Curve control points, then the whole curve; skipped when its
         // sampled polygon (grown by a slack for the finer samples here) and
         // its control points lie beyond the radius.
-        bool courbeLoin = false;
+        bool farCurve = false;
         if (E.Courbe) {
             const t_polygone_2d& poly = E.CourbeAdim ? E.Courbe->Polygone2d_adim() : E.Courbe->Polygone2d();
             if (poly.Count() > 0) {
@@ -135,10 +135,10 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
                     f.MaxY = std::max(f.MaxY, p[1]);
                 }
                 const double slack = 0.05 * (static_cast<double>(f.MaxX - f.minX) + (f.MaxY - f.minY));
-                courbeLoin = beyond(E, f.minX, f.minY, f.MaxX, f.MaxY, std::max(r2, s2), slack);
+                farCurve = beyond(E, f.minX, f.minY, f.MaxX, f.MaxY, std::max(r2, s2), slack);
             }
         }
-        if (E.Courbe && !courbeLoin) {
+        if (E.Courbe && !farCurve) {
             const t_courbe& c = *E.Courbe;
             if (E.DessinerPointControle && c.Type_courbe() == parabolik) {
                 for (std::int32_t k = 0; k < 3; ++k) {
@@ -167,7 +167,7 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
             }
         }
         // Point list: points, then segments.
-        bool listeLoin = false;
+        bool farList = false;
         if (E.ListePoints && E.ListePoints->Count() > 0 && cull && !E.UseCanvasCoordinates) {
             double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
             bool finite = true;
@@ -179,9 +179,9 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
                 minY = std::min(minY, static_cast<double>(p[1]));
                 maxY = std::max(maxY, static_cast<double>(p[1]));
             }
-            listeLoin = finite && beyond(E, minX, minY, maxX, maxY, std::max(r2, s2), 0.0);
+            farList = finite && beyond(E, minX, minY, maxX, maxY, std::max(r2, s2), 0.0);
         }
-        if (E.ListePoints && !listeLoin) {
+        if (E.ListePoints && !farList) {
             const t_liste_vect2& list = *E.ListePoints;
             const std::int32_t n = list.Count();
             const bool masque = E.ListePointsADessiner && E.ListePointsADessiner->Count() == n;
@@ -202,11 +202,11 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
 
     // Dimensions, only when no element was recorded.
     if (p_selection.Count() == 0) {
-        for (std::int32_t k = 0; k < cotations_.Count(); ++k) {
-            const t_GraphicCotation& c = cotations_.Ref(k);
+        for (std::int32_t k = 0; k < dimensions_.Count(); ++k) {
+            const t_GraphicCotation& c = dimensions_.Ref(k);
             if (!c.selectionnable) continue;
             t_polygone_2d contour;
-            DessinerCotation(*this, c, DrawTarget{}, width_, height_, cadrage_, &contour);
+            DessinerCotation(*this, c, DrawTarget{}, width_, height_, framing_, &contour);
             if (contour.Count() < 3 || !contour.est_interieur(Q)) continue;
             best = t_selectionGraphicEditor{};
             best.idCotation = k;
@@ -273,7 +273,7 @@ void GraphicEditorModel::GetTextLimits(const t_GraphicElement& e, TextRect& pv_R
         return;
     }
     RasterFont font;
-    font.size = CappedFontSize(e.TailleTitreReel ? e.TailleTitre * cadrage_.echX : e.TailleTitre);
+    font.size = CappedFontSize(e.TailleTitreReel ? e.TailleTitre * framing_.echX : e.TailleTitre);
     font.style = e.FontStyleTitre;
     const QFontMetrics fm(MakeQFont(font));
     const int lh = fm.height();

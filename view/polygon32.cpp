@@ -42,18 +42,18 @@ std::unique_ptr<Polygon32> CreerPolygone32() {
     return p;
 }
 
-std::unique_ptr<Polygon32> EpaissirPolygone(const Polygon32& p_polygone, double p_width) {
+std::unique_ptr<Polygon32> EpaissirPolygone(const Polygon32& p_polygon, double p_width) {
     auto grown = CreerPolygone32();
     grown->Closed = true;
-    grown->Antialiased = p_polygone.Antialiased;
+    grown->Antialiased = p_polygon.Antialiased;
     if (!(p_width > 0.0) || !std::isfinite(p_width)) return grown;
     QPainterPath path;
-    for (const QPolygonF& c : p_polygone.Contours()) {
+    for (const QPolygonF& c : p_polygon.Contours()) {
         bool finite = c.size() >= 2;
         for (const QPointF& p : c) finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
         if (!finite) continue;
         path.addPolygon(c);
-        if (p_polygone.Closed) path.closeSubpath();
+        if (p_polygon.Closed) path.closeSubpath();
     }
     if (path.isEmpty()) return grown;
     QPainterPathStroker stroker;

@@ -41,6 +41,6 @@ std::unique_ptr<Polygon32> CreerPolygone32();
 // The band of total width p_width pixels around the polygon's lines (round
 // joins, flat ends), as a closed non-zero polygon; empty for a width that is
 // not a positive number.
-std::unique_ptr<Polygon32> EpaissirPolygone(const Polygon32& p_polygone, double p_width);
+std::unique_ptr<Polygon32> EpaissirPolygone(const Polygon32& p_polygon, double p_width);
 
 }  // namespace tv

@@ -15,11 +15,11 @@ namespace {
 
 std::string Fixed3(double v) {
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 3);
-    return res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+    const auto result = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 3);
+    return result.ec == std::errc() ? std::string(buf, result.ptr) : std::string("?");
 }
 
-RasterFont PoliceCotation(const t_GraphicCotation& c) {
+RasterFont DimensionFont(const t_GraphicCotation& c) {
     RasterFont f;
     f.name = c.PoliceName;
     f.size = CappedFontSize(c.TailleTexte);
@@ -34,7 +34,7 @@ struct Context {
     int h;
     t_cadrage& c;
     t_vect2 Canvas(const t_vect2& p) const { return view.ReelToCanvasCadrage(p, w, h, c); }
-    void Ligne(const t_vect2& a, const t_vect2& b) const {
+    void Line(const t_vect2& a, const t_vect2& b) const {
         const t_vect2 ca = Canvas(a), cb = Canvas(b);
         DeplacerVers(t, ca[0], ca[1], true, false);
         LigneVers(t, cb[0], cb[1], true, false);
@@ -63,27 +63,27 @@ void PolygoneCotation(const Context& ctx, const std::vector<t_vect2>& pts, Color
     }
 }
 
-void FlecheCotation(const Context& ctx, const t_vect2& S, t_vect2 u, bool plein, Color32 colour,
-                    float demiOuverture, float L) {
+void FlecheCotation(const Context& ctx, const t_vect2& S, t_vect2 u, bool full, Color32 colour,
+                    float halfOpening, float L) {
     normaliser_2d(u);
     const t_vect2 v{u[0] * L, u[1] * L};
-    ctx.Ligne(S, {S[0] + 2 * v[0], S[1] + 2 * v[1]});
-    const t_vect2 w1 = rotation_2d_sens(v, true, demiOuverture);
-    const t_vect2 w2 = rotation_2d_sens(v, false, demiOuverture);
+    ctx.Line(S, {S[0] + 2 * v[0], S[1] + 2 * v[1]});
+    const t_vect2 w1 = rotation_2d_sens(v, true, halfOpening);
+    const t_vect2 w2 = rotation_2d_sens(v, false, halfOpening);
     const t_vect2 b1{S[0] + w1[0], S[1] + w1[1]};
     const t_vect2 b2{S[0] + w2[0], S[1] + w2[1]};
-    if (plein) {
+    if (full) {
         PolygoneCotation(ctx, {S, b1, b2}, colour);
     } else {
-        ctx.Ligne(S, b1);
-        ctx.Ligne(S, b2);
+        ctx.Line(S, b1);
+        ctx.Line(S, b2);
     }
 }
 
 }  // namespace
 
-CotationGeometry GeometrieCotation(const t_GraphicCotation& k) {
-    CotationGeometry g;
+DimensionGeometry DimensionGeometryOf(const t_GraphicCotation& k) {
+    DimensionGeometry g;
     const t_vect2 d{k.Point2[0] - k.Point1[0], k.Point2[1] - k.Point1[1]};
     const float len = std::hypot(d[0], d[1]);
     switch (k.TypeAffichage) {
@@ -116,10 +116,10 @@ CotationGeometry GeometrieCotation(const t_GraphicCotation& k) {
     }
     if (k.Automatique) {
         // A horizontal dimension shows |dx|, a vertical one |dy|.
-        const float mesure = k.TypeAffichage == COTATION_HORIZONTALE ? std::fabs(d[0])
-                             : k.TypeAffichage == COTATION_VERTICALE ? std::fabs(d[1])
-                                                                     : len;
-        g.texte = Fixed3(mesure) + (k.AfficherUnite ? k.UniteStr : std::string());
+        const float measure = k.TypeAffichage == COTATION_HORIZONTALE ? std::fabs(d[0])
+                              : k.TypeAffichage == COTATION_VERTICALE ? std::fabs(d[1])
+                                                                      : len;
+        g.texte = Fixed3(measure) + (k.AfficherUnite ? k.UniteStr : std::string());
     } else {
         g.texte = k.Texte;
     }
@@ -137,24 +137,24 @@ CotationGeometry GeometrieCotation(const t_GraphicCotation& k) {
 void DessinerCotation(const GraphicEditorModel& view, const t_GraphicCotation& k, DrawTarget t, int w, int h,
                       t_cadrage& c, t_polygone_2d* contour) {
     const Context ctx{view, t, w, h, c};
-    const CotationGeometry g = GeometrieCotation(k);
+    const DimensionGeometry g = DimensionGeometryOf(k);
     const Color32 trait = Color32FromTColor(k.CouleurTrait);
-    const bool dessin = contour == nullptr;
-    if (dessin) {
+    const bool drawing = contour == nullptr;
+    if (drawing) {
         if (t.bitmap) t.bitmap->SetPenColor(trait);
         if (t.canvas) t.canvas->pen_color = trait;
-        if (!egaux_2d(k.Point1, g.A, 1e-5f)) ctx.Ligne(k.Point1, g.A);
-        if (!egaux_2d(k.Point2, g.B, 1e-5f)) ctx.Ligne(k.Point2, g.B);
-        ctx.Ligne(g.A, g.B);
-        const float ouverture = static_cast<float>(k.OuvertureFleche * std::numbers::pi / 180.0);
-        FlecheCotation(ctx, g.A, {g.B[0] - g.A[0], g.B[1] - g.A[1]}, k.FlechePleine, trait, ouverture,
+        if (!egaux_2d(k.Point1, g.A, 1e-5f)) ctx.Line(k.Point1, g.A);
+        if (!egaux_2d(k.Point2, g.B, 1e-5f)) ctx.Line(k.Point2, g.B);
+        ctx.Line(g.A, g.B);
+        const float opening = static_cast<float>(k.OuvertureFleche * std::numbers::pi / 180.0);
+        FlecheCotation(ctx, g.A, {g.B[0] - g.A[0], g.B[1] - g.A[1]}, k.FlechePleine, trait, opening,
                        k.LongeurFleche);
-        FlecheCotation(ctx, g.B, {g.A[0] - g.B[0], g.A[1] - g.B[1]}, k.FlechePleine, trait, ouverture,
+        FlecheCotation(ctx, g.B, {g.A[0] - g.B[0], g.A[1] - g.B[1]}, k.FlechePleine, trait, opening,
                        k.LongeurFleche);
     }
     if (!TextEngineAvailable()) return;
     // Placed with the dimension's own font.
-    const QFont font = MakeQFont(PoliceCotation(k));
+    const QFont font = MakeQFont(DimensionFont(k));
     const QFontMetrics fm(font);
     const QString texte = QString::fromStdString(g.texte);
     const int tw = fm.horizontalAdvance(texte);
@@ -194,7 +194,7 @@ void DessinerCotation(const GraphicEditorModel& view, const t_GraphicCotation& k
         tx =
             place == COTATION_CENTREE ? mx - half(tw) : (place == COTATION_DROITE ? mx + gap : mx - tw - gap);
     }
-    if (dessin) {
+    if (drawing) {
         if (t.bitmap) {
             RasterFont& f = t.bitmap->Font();
             const RasterFont saved = f;
@@ -206,7 +206,7 @@ void DessinerCotation(const GraphicEditorModel& view, const t_GraphicCotation& k
             f.size = saved.size;
             f.color = saved.color;
         } else if (t.canvas) {
-            t.canvas->font = PoliceCotation(k);
+            t.canvas->font = DimensionFont(k);
             t.canvas->Painter().save();
             t.canvas->Painter().translate(tx, ty);
             t.canvas->Painter().rotate(-g.angleDeg);

@@ -14,14 +14,14 @@ namespace tv {
 
 // World geometry of a dimension: the ends A, B of the dimension line, the
 // offset direction n, the text and its angle (degrees, counter-clockwise).
-struct CotationGeometry {
+struct DimensionGeometry {
     t_vect2 A{};
     t_vect2 B{};
     t_vect2 n{};
     std::string texte;
     float angleDeg = 0.0f;
 };
-CotationGeometry GeometrieCotation(const t_GraphicCotation& p_cotation);
+DimensionGeometry DimensionGeometryOf(const t_GraphicCotation& p_cotation);
 
 // Draws the dimension when p_contour is null; otherwise draws nothing and
 // fills p_contour with the five points of its text rectangle (canvas

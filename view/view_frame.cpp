@@ -50,7 +50,7 @@ bool Counts(const t_GraphicElement& e) {
 }  // namespace
 
 ContentBounds GraphicEditorModel::CalculerCadreElements(bool p_geometry, bool p_titles,
-                                                        const t_cadrage* p_start, const t_cadrage* p_mesure,
+                                                        const t_cadrage* p_start, const t_cadrage* p_measure,
                                                         int p_width, int p_height) const {
     ContentBounds b;
     if (p_start) {
@@ -93,11 +93,11 @@ ContentBounds GraphicEditorModel::CalculerCadreElements(bool p_geometry, bool p_
                 }
             }
         }
-        if (p_titles && p_mesure && e.DessinerTitre && !e.Titre.empty()) {
-            t_cadrage mesure = *p_mesure;
-            const t_vect2 anchor = ReelToCanvasCadrage(e.PosTitre, p_width, p_height, mesure);
+        if (p_titles && p_measure && e.DessinerTitre && !e.Titre.empty()) {
+            t_cadrage measure = *p_measure;
+            const t_vect2 anchor = ReelToCanvasCadrage(e.PosTitre, p_width, p_height, measure);
             RasterFont font;
-            font.size = CappedFontSize(e.TailleTitreReel ? e.TailleTitre * mesure.echX : e.TailleTitre);
+            font.size = CappedFontSize(e.TailleTitreReel ? e.TailleTitre * measure.echX : e.TailleTitre);
             font.style = e.FontStyleTitre;
             int lineHeight = 0;
             QFontMetrics* fm = nullptr;
@@ -118,9 +118,9 @@ ContentBounds GraphicEditorModel::CalculerCadreElements(bool p_geometry, bool p_
                 if (e.CentrageTitreVerti == CTV_Center)
                     top -= static_cast<float>(std::lrint(n * lineHeight / 2.0));
                 if (e.CentrageTitreVerti == CTV_Bottom) top -= static_cast<float>(n * lineHeight);
-                const t_vect2 a = CanvasToReelCadrage({left, top}, p_width, p_height, mesure);
+                const t_vect2 a = CanvasToReelCadrage({left, top}, p_width, p_height, measure);
                 const t_vect2 c =
-                    CanvasToReelCadrage({left + wk, top + lineHeight}, p_width, p_height, mesure);
+                    CanvasToReelCadrage({left + wk, top + lineHeight}, p_width, p_height, measure);
                 AddFrame(b, std::min(a[0], c[0]), std::min(a[1], c[1]), std::max(a[0], c[0]),
                          std::max(a[1], c[1]));
             }
@@ -157,14 +157,14 @@ ContentBounds GraphicEditorModel::CalculerCadreElementsPolaire() const {
 }
 
 void GraphicEditorModel::RemembereFrame(float& minX, float& minY, float& maxX, float& maxY) const {
-    minX = std::min(minX, historique_minX_);
-    minY = std::min(minY, historique_minY_);
-    maxX = std::max(maxX, historique_maxX_);
-    maxY = std::max(maxY, historique_maxY_);
-    historique_minX_ = minX;
-    historique_minY_ = minY;
-    historique_maxX_ = maxX;
-    historique_maxY_ = maxY;
+    minX = std::min(minX, history_minX_);
+    minY = std::min(minY, history_minY_);
+    maxX = std::max(maxX, history_maxX_);
+    maxY = std::max(maxY, history_maxY_);
+    history_minX_ = minX;
+    history_minY_ = minY;
+    history_maxX_ = maxX;
+    history_maxY_ = maxY;
 }
 
 void GraphicEditorModel::CalculerPlagesAbsolues(t_cadrage& c, bool p_secondPass, int p_width,
@@ -191,7 +191,7 @@ void GraphicEditorModel::CalculerPlagesAbsolues(t_cadrage& c, bool p_secondPass,
         maxX = b.maxX + mx;
         minY = b.minY - my;
         maxY = b.maxY + my;
-        if (cadrage_historique_) RemembereFrame(minX, minY, maxX, maxY);
+        if (framing_history_) RemembereFrame(minX, minY, maxX, maxY);
         if (b.empty) {
             minX = minY = -kHalfSpan;
             maxX = maxY = kHalfSpan;
@@ -231,7 +231,7 @@ void GraphicEditorModel::CalculerCadreRelatif(t_cadrage& c) const {
         if (e.Spline && e.Spline->EstOk()) {
             float front, draft, camber, back, entry, exit, camber50;
             e.Spline->SortirValeur(front, draft, camber, back, entry, exit, camber50, -1);
-            if (absolu_en_relatif_) camber = std::fabs(camber);
+            if (absolute_to_relative_) camber = std::fabs(camber);
             maxY = std::max(maxY, camber);
             minY = std::min(minY, camber);
         }
@@ -255,7 +255,7 @@ void GraphicEditorModel::CalculerCadreRelatif(t_cadrage& c) const {
             maxY = b.maxY;
         }
     }
-    if (cadrage_historique_) RemembereFrame(minX, minY, maxX, maxY);
+    if (framing_history_) RemembereFrame(minX, minY, maxX, maxY);
     c.CadreMinX = minX;
     c.CadreMinY = minY;
     c.CadreMaxX = maxX;
@@ -263,14 +263,14 @@ void GraphicEditorModel::CalculerCadreRelatif(t_cadrage& c) const {
 }
 
 void GraphicEditorModel::CalculerEchelles(int p_width, int p_height, t_cadrage& c) const {
-    const float m = static_cast<float>(marge_);
+    const float m = static_cast<float>(margin_);
     // A canvas no larger than its margins keeps one pixel of room so that
     // every conversion stays finite.
     const float usableW = std::max(static_cast<float>(p_width) - 2 * m, 1.0f);
     const float usableH = std::max(static_cast<float>(p_height) - 2 * m, 1.0f);
     const float rf = (c.CadreMaxY - c.CadreMinY) / (c.CadreMaxX - c.CadreMinX);
     const float rc = usableH / usableW;
-    if (orthonorme_ || repere_relatif_ || Polaire) {
+    if (orthonorme_ || frame_relative_ || Polaire) {
         if (rf > rc) {
             const float centre = (c.CadreMinX + c.CadreMaxX) / 2;
             const float span = (c.CadreMaxY - c.CadreMinY) / rc;
@@ -292,19 +292,19 @@ void GraphicEditorModel::CalculerEchelles(int p_width, int p_height, t_cadrage& 
 void GraphicEditorModel::CalculerCadre(int p_width, int p_height, t_cadrage& p_cadrage) const {
     if (p_cadrage.cadreOk) return;
     p_cadrage.cadreOk = true;
-    if (repere_relatif_)
+    if (frame_relative_)
         CalculerCadreRelatif(p_cadrage);
     else
         CalculerPlagesAbsolues(p_cadrage, false, p_width, p_height);
     CalculerEchelles(p_width, p_height, p_cadrage);
-    if (!repere_relatif_ && !fixed_ranges_ && !Polaire) {
+    if (!frame_relative_ && !fixed_ranges_ && !Polaire) {
         CalculerPlagesAbsolues(p_cadrage, true, p_width, p_height);
         CalculerEchelles(p_width, p_height, p_cadrage);
     }
 }
 
-void GraphicEditorModel::EnsureCadrage() {
-    CalculerCadre(width_, height_, cadrage_);
+void GraphicEditorModel::EnsureFraming() {
+    CalculerCadre(width_, height_, framing_);
 }
 
 t_vect2 GraphicEditorModel::ReelToCanvasCadrage(const t_vect2& p_point, int p_width, int p_height,
@@ -336,19 +336,19 @@ float GraphicEditorModel::DistCanvasToReelCadrage(int p_width, int p_height, flo
 }
 
 t_vect2 GraphicEditorModel::ReelToCanvas(const t_vect2& p_point) {
-    return ReelToCanvasCadrage(p_point, width_, height_, cadrage_);
+    return ReelToCanvasCadrage(p_point, width_, height_, framing_);
 }
 
 t_vect2 GraphicEditorModel::CanvasToReel(const t_vect2& p_point) {
-    return CanvasToReelCadrage(p_point, width_, height_, cadrage_);
+    return CanvasToReelCadrage(p_point, width_, height_, framing_);
 }
 
 float GraphicEditorModel::DistReelToCanvas(float p_dist) {
-    return DistReelToCanvasCadrage(width_, height_, p_dist, cadrage_);
+    return DistReelToCanvasCadrage(width_, height_, p_dist, framing_);
 }
 
 float GraphicEditorModel::DistCanvasToReel(float p_dist) {
-    return DistCanvasToReelCadrage(width_, height_, p_dist, cadrage_);
+    return DistCanvasToReelCadrage(width_, height_, p_dist, framing_);
 }
 
 float GraphicEditorModel::Epsilon() {

@@ -12,7 +12,7 @@ namespace tv {
 
 namespace {
 
-constexpr Color32 kNoir = 0xFF000000u;
+constexpr Color32 kBlack = 0xFF000000u;
 
 struct Label {
     QString text;
@@ -46,7 +46,7 @@ public:
     }
     void Draw(double x, double y, const QString& s) const {
         if (t_.bitmap)
-            t_.bitmap->RenderText(std::lrint(x), std::lrint(y), s, 0, kNoir);
+            t_.bitmap->RenderText(std::lrint(x), std::lrint(y), s, 0, kBlack);
         else
             t_.canvas->TextOut(static_cast<int>(std::lrint(x)), static_cast<int>(std::lrint(y)), s);
     }
@@ -66,24 +66,24 @@ void Line(DrawTarget t, double x0, double y0, double x1, double y1, bool aa, boo
 }
 
 // Pen of the grid lines; axes and borders are black and solid.
-void PlumeGrille(const GraphicEditorModel& view, DrawTarget t) {
-    const Color32 grille = Color32FromTColor(kCouleurGrille);
+void GridPen(const GraphicEditorModel& view, DrawTarget t) {
+    const Color32 grid = Color32FromTColor(kGridColour);
     if (t.bitmap) {
-        t.bitmap->SetPenColor(grille);
-        t.bitmap->SetStipple({grille, grille, view.CouleurFond(), view.CouleurFond()});
+        t.bitmap->SetPenColor(grid);
+        t.bitmap->SetStipple({grid, grid, view.CouleurFond(), view.CouleurFond()});
         t.bitmap->SetStippleStep(0.5f);
     }
     if (t.canvas) {
-        t.canvas->pen_color = grille;
+        t.canvas->pen_color = grid;
         t.canvas->pen_width = 1;
         t.canvas->brush_clear = true;
     }
 }
 
-void PlumeNoire(DrawTarget t) {
-    if (t.bitmap) t.bitmap->SetPenColor(kNoir);
+void BlackPen(DrawTarget t) {
+    if (t.bitmap) t.bitmap->SetPenColor(kBlack);
     if (t.canvas) {
-        t.canvas->pen_color = kNoir;
+        t.canvas->pen_color = kBlack;
         t.canvas->pen_width = 1;
     }
 }
@@ -97,41 +97,41 @@ struct GridStart {
     int labelW = 0, labelH = 0;
 };
 
-GridStart Commencer(const GraphicEditorModel& view, const LabelFont& font, int w, int h, t_cadrage& c,
-                    bool polaire) {
+GridStart Start(const GraphicEditorModel& view, const LabelFont& font, int w, int h, t_cadrage& c,
+                bool polaire) {
     GridStart g;
     view.CalculerCadre(w, h, c);
     const double spanX = std::fabs(static_cast<double>(c.CadreMaxX) - c.CadreMinX);
     const double spanY = std::fabs(static_cast<double>(c.CadreMaxY) - c.CadreMinY);
     if (!(spanX >= 1e-10 && spanX <= 1e10 && spanY >= 1e-10 && spanY <= 1e10)) return g;
     g.ok = true;
-    g.stepX = PasGrille(spanX, false);
-    g.stepY = PasGrille(spanY, false);
-    g.decX = DecimalesGrille(spanX);
-    g.decY = DecimalesGrille(spanY);
+    g.stepX = GridStep(spanX, false);
+    g.stepY = GridStep(spanY, false);
+    g.decX = GridDecimals(spanX);
+    g.decY = GridDecimals(spanY);
     const auto m = static_cast<float>(view.Marge());
     g.q = view.CanvasToReelCadrage({m, m}, w, h, c);
     if (polaire) {
         // Both bands use the radius step and decimals.
         const bool vert = view.AxeOriginePolaireVert;
-        const double step = PasGrille(vert ? spanY : spanX, true);
-        const int dec = DecimalesGrille(vert ? spanY : spanX);
+        const double step = GridStep(vert ? spanY : spanX, true);
+        const int dec = GridDecimals(vert ? spanY : spanX);
         if (view.DessinerLesOrdonnees()) {
-            g.labelH = font.Height(Q(TexteGraduation(std::round(g.q[0] / step) * step, dec, ""))) + 2;
-            g.labelW = font.Width(Q(TexteGraduation(std::round(g.q[1] / step) * step, dec, ""))) + 4;
+            g.labelH = font.Height(Q(TickText(std::round(g.q[0] / step) * step, dec, ""))) + 2;
+            g.labelW = font.Width(Q(TickText(std::round(g.q[1] / step) * step, dec, ""))) + 4;
         }
         return g;
     }
     if (view.DessinerLesAbscisses())
-        g.labelH = font.Height(Q(TexteGraduation(std::round(g.q[0] / g.stepX) * g.stepX, g.decX, ""))) + 2;
+        g.labelH = font.Height(Q(TickText(std::round(g.q[0] / g.stepX) * g.stepX, g.decX, ""))) + 2;
     if (view.DessinerLesOrdonnees())
-        g.labelW = font.Width(Q(TexteGraduation(std::round(g.q[1] / g.stepY) * g.stepY, g.decY, ""))) + 4;
+        g.labelW = font.Width(Q(TickText(std::round(g.q[1] / g.stepY) * g.stepY, g.decY, ""))) + 4;
     return g;
 }
 
 void Axes(const GraphicEditorModel& view, DrawTarget t, int w, int h, t_cadrage& c, const GridStart& g) {
     if (!view.DessinerLesAxes()) return;
-    PlumeNoire(t);
+    BlackPen(t);
     const int m = view.Marge();
     const t_vect2 o = view.ReelToCanvasCadrage({0, 0}, w, h, c);
     const double left = view.DessinerLesOrdonnees() ? std::max(m, g.labelW) : m;
@@ -140,8 +140,8 @@ void Axes(const GraphicEditorModel& view, DrawTarget t, int w, int h, t_cadrage&
     Line(t, o[0], m, o[0], bottom, false, false);
 }
 
-void Bordure(DrawTarget t, int w, int h) {
-    PlumeNoire(t);
+void Border(DrawTarget t, int w, int h) {
+    BlackPen(t);
     DeplacerVers(t, 0, 0, false, false);
     LigneVers(t, w - 1, 0, false, false);
     LigneVers(t, w - 1, h - 1, false, false);
@@ -151,14 +151,14 @@ void Bordure(DrawTarget t, int w, int h) {
 
 }  // namespace
 
-int DecimalesGrille(double span) {
+int GridDecimals(double span) {
     if (span > 10) return 0;
     if (span > 1) return 1;
     if (span > 0.1) return 2;
     return 3;
 }
 
-double PasGrille(double span, bool polaire) {
+double GridStep(double span, bool polaire) {
     double z = std::fabs(span) / 10;
     int divisions = 0;
     int multiplications = 0;
@@ -183,11 +183,11 @@ double PasGrille(double span, bool polaire) {
     return m;
 }
 
-std::string TexteGraduation(double value, int decimals, const std::string& unit) {
+std::string TickText(double value, int decimals, const std::string& unit) {
     char buf[64];
     value += 0.0;  // no "-0"
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    std::string s = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string("?");
+    auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    std::string s = result.ec == std::errc() ? std::string(buf, result.ptr) : std::string("?");
     if (s == "-0" || s.find_first_not_of("-0.") == std::string::npos) {
         if (s[0] == '-') s.erase(0, 1);
     }
@@ -197,18 +197,18 @@ std::string TexteGraduation(double value, int decimals, const std::string& unit)
 
 void DessinerGrilleCartesienne(const GraphicEditorModel& view, DrawTarget t, int w, int h, t_cadrage& c) {
     if (!t.bitmap && !t.canvas) return;
-    if (t.canvas) t.canvas->font.color = kNoir;
+    if (t.canvas) t.canvas->font.color = kBlack;
     std::vector<Label> labels;
     GridStart g;
     {
         LabelFont font(t);
-        g = Commencer(view, font, w, h, c, false);
+        g = Start(view, font, w, h, c, false);
     }
     if (!g.ok) return;
     const int m = view.Marge();
     const bool dashed = view.TypeTraitGrille != 0;
     if (view.DessinerLaGrille()) {
-        PlumeGrille(view, t);
+        GridPen(view, t);
         if (view.RepereRelatif()) {
             for (int i = 0; i <= 10; ++i) {
                 const t_vect2 py = view.ReelToCanvasCadrage({0, (i - 5) / 10.0f}, w, h, c);
@@ -228,7 +228,7 @@ void DessinerGrilleCartesienne(const GraphicEditorModel& view, DrawTarget t, int
                 const bool even = std::fmod(std::fabs(std::round(x / g.stepX)), 2.0) == 0.0;
                 if (even && view.DessinerLesAbscisses()) {
                     Line(t, cx, m, cx, bottom, false, dashed);
-                    const QString s = Q(TexteGraduation(x, g.decX, view.UnitAbscisses));
+                    const QString s = Q(TickText(x, g.decX, view.UnitAbscisses));
                     labels.push_back({s, std::round(cx - font.Width(s) / 2.0), h - font.Height(s) - 1.0});
                 } else {
                     Line(t, cx, m, cx, bottom - 4, false, dashed);
@@ -244,7 +244,7 @@ void DessinerGrilleCartesienne(const GraphicEditorModel& view, DrawTarget t, int
                 const bool even = std::fmod(std::fabs(std::round(y / g.stepY)), 2.0) == 0.0;
                 if (even && view.DessinerLesOrdonnees()) {
                     Line(t, left, cy, w - m, cy, false, dashed);
-                    const QString s = Q(TexteGraduation(y, g.decY, view.UnitOrdonnees));
+                    const QString s = Q(TickText(y, g.decY, view.UnitOrdonnees));
                     labels.push_back({s, 2.0, std::round(cy - font.Height(s) / 2.0)});
                 } else {
                     Line(t, left + 4, cy, w - m, cy, false, dashed);
@@ -255,7 +255,7 @@ void DessinerGrilleCartesienne(const GraphicEditorModel& view, DrawTarget t, int
     }
     Axes(view, t, w, h, c, g);
     if (view.DessinerUnCadre()) {
-        Bordure(t, w, h);
+        Border(t, w, h);
         if (view.DessinerLaGrille()) {
             const double L = std::max(m, g.labelW) + 4, T = m, R = w - m, B = h - std::max(m, g.labelH) - 4;
             DeplacerVers(t, L, T, false, false);
@@ -269,11 +269,11 @@ void DessinerGrilleCartesienne(const GraphicEditorModel& view, DrawTarget t, int
 
 void DessinerGrillePolaire(const GraphicEditorModel& view, DrawTarget t, int w, int h, t_cadrage& c) {
     if (!t.bitmap && !t.canvas) return;
-    if (t.canvas) t.canvas->font.color = kNoir;
+    if (t.canvas) t.canvas->font.color = kBlack;
     GridStart g;
     {
         LabelFont font(t);
-        g = Commencer(view, font, w, h, c, true);
+        g = Start(view, font, w, h, c, true);
     }
     if (!g.ok) return;
     const int m = view.Marge();
@@ -296,8 +296,8 @@ void DessinerGrillePolaire(const GraphicEditorModel& view, DrawTarget t, int w, 
     if (view.DessinerLaGrille()) {
         const double spanX = std::fabs(static_cast<double>(c.CadreMaxX) - c.CadreMinX);
         const double spanY = std::fabs(static_cast<double>(c.CadreMaxY) - c.CadreMinY);
-        const double step = PasGrille(vert ? spanY : spanX, true);
-        const int dec = DecimalesGrille(vert ? spanY : spanX);
+        const double step = GridStep(vert ? spanY : spanX, true);
+        const int dec = GridDecimals(vert ? spanY : spanX);
         const t_vect2 corner =
             view.CanvasToReelCadrage({static_cast<float>(m), static_cast<float>(h - m)}, w, h, c);
         const double r0 = std::round((vert ? corner[1] : corner[0]) / step) * step;
@@ -306,7 +306,7 @@ void DessinerGrillePolaire(const GraphicEditorModel& view, DrawTarget t, int w, 
         for (const t_vect2& k : {t_vect2{c.CadreMinX, c.CadreMinY}, t_vect2{c.CadreMinX, c.CadreMaxY},
                                  t_vect2{c.CadreMaxX, c.CadreMaxY}, t_vect2{c.CadreMaxX, c.CadreMinY}})
             rmax = std::max(rmax, view.ReelToPolaire(k)[1]);
-        PlumeGrille(view, t);
+        GridPen(view, t);
         const double reach = std::fabs(limit - (vert ? P[1] : P[0]));
         for (int i = 0; i <= 35; ++i) {
             const t_vect2 end = canvas(view.PolaireToReel({10.0f * i, rmax}));
@@ -329,8 +329,7 @@ void DessinerGrillePolaire(const GraphicEditorModel& view, DrawTarget t, int w, 
                 nx = P[0] + (nx - P[0]) / len * 1.22 * reach;
                 ny = P[1] + (ny - P[1]) / len * 1.22 * reach;
             }
-            const QString s =
-                Q(TexteGraduation(10.0 * i, 0, view.UnitAbscisses.empty() ? "°" : view.UnitAbscisses));
+            const QString s = Q(TickText(10.0 * i, 0, view.UnitAbscisses.empty() ? "°" : view.UnitAbscisses));
             labels.push_back({s, nx - font.Width(s) / 2.0, ny - font.Height(s) / 2.0});
         }
         if (t.canvas) t.canvas->pen_color = MakeColor32(176, 176, 187);
@@ -343,7 +342,7 @@ void DessinerGrillePolaire(const GraphicEditorModel& view, DrawTarget t, int w, 
             const double radius = vert ? std::fabs(A[1] - P[1]) : std::fabs(A[0] - P[0]);
             DessinerCercle(t, P[0], P[1], radius, true, dashed);
             if (!t.bitmap) continue;
-            const QString s = Q(TexteGraduation(std::fabs(r), dec, view.UnitOrdonnees));
+            const QString s = Q(TickText(std::fabs(r), dec, view.UnitOrdonnees));
             if (vert && P[0] > 0 && P[0] < w)
                 labels.push_back({s, P[0] - font.Width(s) - 1, A[1] - font.Height(s) / 2.0});
             else if (!vert && P[1] > 0 && P[1] < h)
@@ -352,7 +351,7 @@ void DessinerGrillePolaire(const GraphicEditorModel& view, DrawTarget t, int w, 
     }
     Axes(view, t, w, h, c, g);
     for (const Label& l : labels) font.Draw(l.x, l.y, l.text);
-    if (view.DessinerUnCadre()) Bordure(t, w, h);
+    if (view.DessinerUnCadre()) Border(t, w, h);
 }
 
 }  // namespace tv

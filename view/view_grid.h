@@ -11,16 +11,16 @@
 namespace tv {
 
 // Grid colour, $FFF0F0 (red 240, green 240, blue 255).
-inline constexpr TColor kCouleurGrille = 0xFFF0F0;
+inline constexpr TColor kGridColour = 0xFFF0F0;
 
 // Decimals of the labels of a span: 0 above 10, 1 above 1, 2 above 0.1, else 3.
-int DecimalesGrille(double span);
+int GridDecimals(double span);
 // Round step of about a tenth of |span|: mantissa 0.5, 1, 2 or 5 (polar: 1
 // or 5) times a power of ten.
-double PasGrille(double span, bool polaire);
+double GridStep(double span, bool polaire);
 // A graduation label: fixed-point with d decimals ("." separator),
 // right-aligned on at least 3 characters, followed by the unit.
-std::string TexteGraduation(double value, int decimals, const std::string& unit);
+std::string TickText(double value, int decimals, const std::string& unit);
 
 void DessinerGrilleCartesienne(const GraphicEditorModel& view, DrawTarget target, int p_width, int p_height,
                                t_cadrage& p_cadrage);

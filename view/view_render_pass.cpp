@@ -29,12 +29,12 @@ QTransform WorldToTarget(const t_cadrage& c, int p_height) {
 
 }  // namespace
 
-void GraphicEditorModel::DessinerFond(RasterTarget& target, int p_width, int p_height,
-                                      const t_cadrage& c) const {
+void GraphicEditorModel::DrawBackground(RasterTarget& target, int p_width, int p_height,
+                                        const t_cadrage& c) const {
     // Zoom ratio: how much of the content the view shows, for the choice of
     // a higher-resolution variant.
     float ratio = 1.0f;
-    if (!repere_relatif_ && fond_[1].HasPixels()) {
+    if (!frame_relative_ && background_[1].HasPixels()) {
         const ContentBounds b = Polaire
                                     ? CalculerCadreElementsPolaire()
                                     : CalculerCadreElements(true, false, nullptr, nullptr, p_width, p_height);
@@ -53,20 +53,20 @@ void GraphicEditorModel::DessinerFond(RasterTarget& target, int p_width, int p_h
             for (int j = 0; j <= ny; ++j)
                 target.DrawImage(logo_.Image(), QTransform::fromTranslate(i * lw, j * lh), true);
     }
-    if (UseBitmapFond && fond_[0].HasPixels()) {
-        const ViewPicture* shown = &fond_[0];
-        if (ratio > SeuilZoomFactor3 && fond_[3].HasPixels())
-            shown = &fond_[3];
-        else if (ratio > SeuilZoomFactor2 && fond_[2].HasPixels())
-            shown = &fond_[2];
-        else if (ratio > SeuilZoomFactor && fond_[1].HasPixels())
-            shown = &fond_[1];
+    if (UseBitmapFond && background_[0].HasPixels()) {
+        const ViewPicture* shown = &background_[0];
+        if (ratio > SeuilZoomFactor3 && background_[3].HasPixels())
+            shown = &background_[3];
+        else if (ratio > SeuilZoomFactor2 && background_[2].HasPixels())
+            shown = &background_[2];
+        else if (ratio > SeuilZoomFactor && background_[1].HasPixels())
+            shown = &background_[1];
         // Picture pixel space ([0, W) x [0, H), rows down) to the world, then
         // to the target. The same map serves every variant.
         const double a = BitmapFond_angleDeg * std::numbers::pi / 180.0;
         const QTransform rotation(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0);
         const QTransform map = QTransform::fromScale(1, -1) *
-                               QTransform::fromTranslate(0, fond_[0].Height()) *
+                               QTransform::fromTranslate(0, background_[0].Height()) *
                                QTransform::fromScale(BitmapFond_scaleX, BitmapFond_scaleY) *
                                QTransform::fromTranslate(BitmapFond_decX, BitmapFond_decY) * rotation *
                                WorldToTarget(c, p_height);
@@ -78,7 +78,7 @@ void GraphicEditorModel::DessinerSurCanvasOuBitmap32(CanvasTarget* p_canvas, Ras
                                                      int p_width, int p_height, t_cadrage& pv_cadrage) const {
     if (p_canvas) p_canvas->FillRect(0, 0, p_width, p_height, Color);
     CalculerCadre(p_width, p_height, pv_cadrage);
-    if (p_bitmap) DessinerFond(*p_bitmap, p_width, p_height, pv_cadrage);
+    if (p_bitmap) DrawBackground(*p_bitmap, p_width, p_height, pv_cadrage);
     const DrawTarget target{p_canvas, p_bitmap};
     if (Polaire)
         DessinerGrillePolaire(*this, target, p_width, p_height, pv_cadrage);
@@ -96,12 +96,12 @@ void GraphicEditorModel::DessinerSurCanvasOuBitmap32(CanvasTarget* p_canvas, Ras
     for (std::int32_t i = 0; i < elements_.Count(); ++i) {
         const t_GraphicElement& e = elements_.Ref(i);
         if (!e.Dessiner) continue;
-        DessinerBitmapElement(pass, e);
-        DessinerSplineElement(pass, e);
-        DessinerCourbeElement(pass, e);
-        DessinerListePoints(pass, e);
-        DessinerCentreElement(pass, e);
-        DessinerTitreElement(pass, e);
+        DrawBitmapElement(pass, e);
+        DrawSplineElement(pass, e);
+        DrawCurveElement(pass, e);
+        DrawPointList(pass, e);
+        DrawCentreElement(pass, e);
+        DrawTitleElement(pass, e);
     }
 }
 

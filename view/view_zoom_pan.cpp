@@ -29,11 +29,11 @@ void GraphicEditorModel::ZoomOut(int p_X, int p_Y, bool p_ZoomLimits, float p_Fa
 }
 
 void GraphicEditorModel::Zoomer(bool p_in, int p_X, int p_Y, bool p_ZoomLimits, float p_FactZoomMax) {
-    EnsureCadrage();
-    const t_cadrage C = cadrage_;
+    EnsureFraming();
+    const t_cadrage C = framing_;
     const bool wasFixed = fixed_ranges_;
     fixed_ranges_ = true;
-    cadrage_historique_ = false;
+    framing_history_ = false;
     maxXmaxY = {C.CadreMaxX, C.CadreMaxY};
     minXminY = {C.CadreMinX, C.CadreMinY};
     const t_vect2 P = CanvasToReel({static_cast<float>(p_X), static_cast<float>(p_Y)});
@@ -77,7 +77,7 @@ void GraphicEditorModel::Zoomer(bool p_in, int p_X, int p_Y, bool p_ZoomLimits, 
         fixed_ranges_ = false;
         if (!is_recadre_) {
             ResetCadrageHistorique();
-            cadrage_historique_ = true;
+            framing_history_ = true;
             Retracer(true);
         }
         is_recadre_ = true;
@@ -97,11 +97,11 @@ void GraphicEditorModel::Zoomer(bool p_in, int p_X, int p_Y, bool p_ZoomLimits, 
 }
 
 void GraphicEditorModel::DeplacerVue(int p_X, int p_Y) {
-    EnsureCadrage();
+    EnsureFraming();
     fixed_ranges_ = true;
-    cadrage_historique_ = false;
-    maxXmaxY = {cadrage_.CadreMaxX, cadrage_.CadreMaxY};
-    minXminY = {cadrage_.CadreMinX, cadrage_.CadreMinY};
+    framing_history_ = false;
+    maxXmaxY = {framing_.CadreMaxX, framing_.CadreMaxY};
+    minXminY = {framing_.CadreMinX, framing_.CadreMinY};
     const t_vect2 A = CanvasToReel({0.0f, 0.0f});
     const t_vect2 B = CanvasToReel({static_cast<float>(p_X), static_cast<float>(p_Y)});
     const float dx = B[0] - A[0];
@@ -112,7 +112,7 @@ void GraphicEditorModel::DeplacerVue(int p_X, int p_Y) {
     // The ranges move at once; the render (and the frame) wait for the next
     // paint, so a fast mouse costs at most one render per frame shown. A
     // panned view is no longer the re-framed one.
-    cadrage_.cadreOk = false;
+    framing_.cadreOk = false;
     is_recadre_ = false;
     render_pending_ = true;
     RequestRepaint();
@@ -121,7 +121,7 @@ void GraphicEditorModel::DeplacerVue(int p_X, int p_Y) {
 void GraphicEditorModel::Recadrer() {
     fixed_ranges_ = false;
     ResetCadrageHistorique();
-    cadrage_historique_ = true;
+    framing_history_ = true;
 }
 
 }  // namespace tv

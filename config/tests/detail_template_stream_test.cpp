@@ -45,7 +45,7 @@ std::int64_t LittleEndianAt(const std::vector<std::uint8_t>& b, std::size_t at, 
 std::vector<std::uint8_t> EntryUpToPicture() {
     tv::MemoryStream s;
     const t_chaine8 tag = DetailTemplateTag("14022025");
-    tv::WriteChaine8(s, tag);
+    tv::WriteString8(s, tag);
     ecrire_octet_stream(s, rtSingle);
     ecrire_int64_stream(s, 1);
     ecrire_entier_stream(s, 1);
@@ -213,7 +213,7 @@ TEST(DetailTemplateStream, TooLongShortStringIsRefusedAndNothingIsWritten) {
 
 TEST(DetailTemplateStream, ShortStringsOfEarlierVersionsReadAsWindows1252) {
     tv::MemoryStream s;
-    tv::WriteChaine8(s, DetailTemplateTag("01012020"));
+    tv::WriteString8(s, DetailTemplateTag("01012020"));
     ecrire_entier_stream(s, 1);
     tv::ShortStringBlock block{};
     block[0] = 4;
@@ -249,7 +249,7 @@ TEST(DetailTemplateStream, TooNewSetIsRefusedAndEmptyStreamGivesEmptySet) {
     for (const int width_code : {-1, 7}) {
         SCOPED_TRACE(width_code);
         tv::MemoryStream s;
-        tv::WriteChaine8(s, DetailTemplateTag("01012030"));
+        tv::WriteString8(s, DetailTemplateTag("01012030"));
         if (width_code >= 0) ecrire_octet_stream(s, static_cast<std::uint8_t>(width_code));
         s.SetPosition(0);
         auto set = FullSet(false);
@@ -289,7 +289,7 @@ TEST(DetailTemplateStream, CountsBeyondTheBytesLeftAreRefused) {
     };
     for (const Case c : {Case{"huge", 0x7FFFFFFF}, Case{"negative", -1}, Case{"just too many", 2}}) {
         tv::MemoryStream s;
-        tv::WriteChaine8(s, DetailTemplateTag("14022025"));
+        tv::WriteString8(s, DetailTemplateTag("14022025"));
         ecrire_octet_stream(s, rtSingle);
         ecrire_int64_stream(s, 1);
         ecrire_entier_stream(s, 1);
@@ -303,7 +303,7 @@ TEST(DetailTemplateStream, CountsBeyondTheBytesLeftAreRefused) {
     }
     // A text claiming 2^30 units.
     tv::MemoryStream s;
-    tv::WriteChaine8(s, DetailTemplateTag("14022025"));
+    tv::WriteString8(s, DetailTemplateTag("14022025"));
     ecrire_octet_stream(s, rtSingle);
     ecrire_int64_stream(s, 1);
     ecrire_entier_stream(s, 1);

@@ -56,7 +56,7 @@ TEST(BinaryStream, EveryReaderAtTheEndRaisesTheReadError) {
     check(4, [](tv::Stream& s) { lire_reel_stream(s, rtSingle); });
     check(8, [](tv::Stream& s) { lire_reel_stream(s, rtDouble); });
     check(10, [](tv::Stream& s) { lire_reel_stream(s, rtExtended); });
-    check(9, [](tv::Stream& s) { tv::ReadChaine8(s); });
+    check(9, [](tv::Stream& s) { tv::ReadString8(s); });
     tv::ShortStringBlock block{};
     block[5] = 42;
     check(256, [&](tv::Stream& s) { lire_shortstring_stream(s, block); });
@@ -206,10 +206,10 @@ TEST(BinaryStream, ShortStringTextReadsUtf8ElseWindows1252) {
 TEST(BinaryStream, Chaine8IsNineBytesAsHeld) {
     const t_chaine8 tag = CreerChaine8("02092009");
     tv::MemoryStream s;
-    tv::WriteChaine8(s, tag);
+    tv::WriteString8(s, tag);
     EXPECT_EQ(s.Bytes(), (Bytes{8, '0', '2', '0', '9', '2', '0', '0', '9'}));
     s.SetPosition(0);
-    EXPECT_EQ(tv::ReadChaine8(s), tag);
+    EXPECT_EQ(tv::ReadString8(s), tag);
 }
 
 TEST(BinaryStream, ListCountIsCheckedAgainstWhatRemains) {

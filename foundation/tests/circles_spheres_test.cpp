@@ -39,18 +39,18 @@ TEST(CircleThroughThreePoints, HorizontalLineHasNoCircle) {
 }
 
 TEST(CircleThroughThreePoints, SpatialCase) {
-    t_vect3 centre{}, normale{};
+    t_vect3 centre{}, normal{};
     float rayon = 0;
-    bool echec = true;
-    cercle_3_points_3d({1, 0, 2}, {0, 1, 2}, {-1, 0, 2}, centre, rayon, normale, echec);
-    EXPECT_FALSE(echec);
+    bool fail = true;
+    cercle_3_points_3d({1, 0, 2}, {0, 1, 2}, {-1, 0, 2}, centre, rayon, normal, fail);
+    EXPECT_FALSE(fail);
     EXPECT_TRUE(ObjectNear(centre, t_vect3{0, 0, 2}));
     EXPECT_FLOAT_EQ(rayon, 1);
-    EXPECT_FLOAT_EQ(std::fabs(normale[2]), 1);
+    EXPECT_FLOAT_EQ(std::fabs(normal[2]), 1);
 
     centre = {9, 9, 9};
-    cercle_3_points_3d({1, 0, 2}, {1, 0, 2}, {-1, 0, 2}, centre, rayon, normale, echec);
-    EXPECT_TRUE(echec);
+    cercle_3_points_3d({1, 0, 2}, {1, 0, 2}, {-1, 0, 2}, centre, rayon, normal, fail);
+    EXPECT_TRUE(fail);
     EXPECT_EQ(centre, (t_vect3{9, 9, 9}));
 }
 
@@ -96,23 +96,23 @@ TEST(CircleIntersections, InternalTangencyWithRoundedCentresStaysTrue) {
 }
 
 TEST(CircleIntersections, TwoSpheres) {
-    t_vect3 centre{}, normale{};
+    t_vect3 centre{}, normal{};
     float rayon = 0;
-    EXPECT_TRUE(intersection_spheres({0, 0, 0}, {0, 0, 1.5f}, 1, 1, centre, normale, rayon));
+    EXPECT_TRUE(intersection_spheres({0, 0, 0}, {0, 0, 1.5f}, 1, 1, centre, normal, rayon));
     EXPECT_TRUE(ObjectNear(centre, t_vect3{0, 0, 0.75f}));
-    EXPECT_EQ(normale, (t_vect3{0, 0, 1}));
+    EXPECT_EQ(normal, (t_vect3{0, 0, 1}));
     EXPECT_FLOAT_EQ(rayon, std::sqrt(1.0f - 0.75f * 0.75f));
     // Unequal radii, plane on the far side of the smaller sphere's centre.
-    EXPECT_TRUE(intersection_spheres({0, 0, 0}, {4, 0, 0}, 5, 3, centre, normale, rayon));
+    EXPECT_TRUE(intersection_spheres({0, 0, 0}, {4, 0, 0}, 5, 3, centre, normal, rayon));
     EXPECT_TRUE(ObjectNear(centre, t_vect3{4, 0, 0}));
     EXPECT_FLOAT_EQ(rayon, 3);
-    EXPECT_TRUE(intersection_spheres({4, 0, 0}, {0, 0, 0}, 3, 5, centre, normale, rayon));
+    EXPECT_TRUE(intersection_spheres({4, 0, 0}, {0, 0, 0}, 3, 5, centre, normal, rayon));
     EXPECT_TRUE(ObjectNear(centre, t_vect3{4, 0, 0}));
 
     centre = {9, 9, 9};
-    EXPECT_FALSE(intersection_spheres({0, 0, 0}, {0.5f, 0, 0}, 3, 1, centre, normale, rayon));  // nested
-    EXPECT_FALSE(intersection_spheres({1, 1, 1}, {1, 1, 1}, 3, 1, centre, normale, rayon));     // concentric
-    EXPECT_FALSE(intersection_spheres({0, 0, 0}, {5, 0, 0}, 2, 2, centre, normale, rayon));     // apart
+    EXPECT_FALSE(intersection_spheres({0, 0, 0}, {0.5f, 0, 0}, 3, 1, centre, normal, rayon));  // nested
+    EXPECT_FALSE(intersection_spheres({1, 1, 1}, {1, 1, 1}, 3, 1, centre, normal, rayon));     // concentric
+    EXPECT_FALSE(intersection_spheres({0, 0, 0}, {5, 0, 0}, 2, 2, centre, normal, rayon));     // apart
     EXPECT_EQ(centre, (t_vect3{9, 9, 9}));
 }
 

@@ -31,10 +31,10 @@ struct Result {
 };
 
 Result Solve(const t_fonction_dicho& f, float cible, float tolerance, float x0, float pas,
-             std::int32_t max_iter, bool bornes = false, bool fausse = false,
+             std::int32_t max_iter, bool bounds = false, bool fausse = false,
              const std::atomic<bool>* arret = nullptr, bool messages = false, bool monotonie = false) {
     Result r{0, false, -1, 0};
-    r.x = resoudre_par_dichotomie_valeur(f, cible, tolerance, x0, pas, max_iter, bornes, fausse, r.echec,
+    r.x = resoudre_par_dichotomie_valeur(f, cible, tolerance, x0, pas, max_iter, bounds, fausse, r.echec,
                                          r.nb_iter, r.valeur, arret, messages, monotonie);
     return r;
 }
@@ -72,10 +72,10 @@ TEST(DichotomySolver, UnreachableTargetFailsWithStartValue) {
 }
 
 TEST(DichotomySolver, StartValueOnTargetIsReturnedItself) {
-    for (const bool bornes : {false, true}) {
+    for (const bool bounds : {false, true}) {
         for (const bool fausse : {false, true}) {
             Counted c{[](float x) { return 2 * x + 1; }};
-            const Result r = Solve(c.fn(), 7, 1e-3f, 3, bornes ? 10.0f : 1.0f, 100, bornes, fausse);
+            const Result r = Solve(c.fn(), 7, 1e-3f, 3, bounds ? 10.0f : 1.0f, 100, bounds, fausse);
             EXPECT_FALSE(r.echec);
             EXPECT_EQ(r.x, 3);
             EXPECT_EQ(r.valeur, 7);
@@ -132,9 +132,9 @@ TEST(DichotomySolver, IterationCapEndsNarrowingWithFailure) {
 
 TEST(DichotomySolver, StopRequestBeforeTheCallFailsAtOnce) {
     const std::atomic<bool> stop{true};
-    for (const bool bornes : {false, true}) {
+    for (const bool bounds : {false, true}) {
         Counted c{[](float x) { return x; }};
-        const Result r = Solve(c.fn(), 10, 1e-3f, 0, bornes ? 20.0f : 1.0f, 1000, bornes, false, &stop);
+        const Result r = Solve(c.fn(), 10, 1e-3f, 0, bounds ? 20.0f : 1.0f, 1000, bounds, false, &stop);
         EXPECT_TRUE(r.echec);
         EXPECT_EQ(r.x, 0);
         EXPECT_EQ(r.nb_iter, 0);

@@ -121,27 +121,27 @@ TEST(EndPointIntersection, CoincidentLines) {
 }
 
 TEST(PlaneIntersection, LineAgainstPlane) {
-    bool parallele = true;
+    bool parallel = true;
     t_vect3 I{9, 9, 9};
-    intersection_droite_plan_equation({1, 2, 0}, {0, 0, 1}, parallele, 0, 0, 1, -5, I);  // z = 5
-    EXPECT_FALSE(parallele);
+    intersection_droite_plan_equation({1, 2, 0}, {0, 0, 1}, parallel, 0, 0, 1, -5, I);  // z = 5
+    EXPECT_FALSE(parallel);
     EXPECT_EQ(I, (t_vect3{1, 2, 5}));
     I = {9, 9, 9};
-    intersection_droite_plan_equation({1, 2, 0}, {1, 0, 0}, parallele, 0, 0, 1, -5, I);
-    EXPECT_TRUE(parallele);
+    intersection_droite_plan_equation({1, 2, 0}, {1, 0, 0}, parallel, 0, 0, 1, -5, I);
+    EXPECT_TRUE(parallel);
     EXPECT_EQ(I, (t_vect3{9, 9, 9}));
 
-    intersection_droite_plan_normale({0, 0, 0}, {2, 2, 2}, {1, 0, 0}, {1, 0, 0}, parallele, I);
-    EXPECT_FALSE(parallele);
+    intersection_droite_plan_normale({0, 0, 0}, {2, 2, 2}, {1, 0, 0}, {1, 0, 0}, parallel, I);
+    EXPECT_FALSE(parallel);
     EXPECT_TRUE(ObjectNear(I, t_vect3{1, 1, 1}));
 
-    bool echec = false;
-    intersection_droite_plan_vecteurs({3, 4, -1}, {3, 4, 1}, {0, 0, 2}, vect3_X, vect3_Y, echec, I);
-    EXPECT_FALSE(echec);
+    bool fail = false;
+    intersection_droite_plan_vecteurs({3, 4, -1}, {3, 4, 1}, {0, 0, 2}, vect3_X, vect3_Y, fail, I);
+    EXPECT_FALSE(fail);
     EXPECT_TRUE(ObjectNear(I, t_vect3{3, 4, 2}));
     I = {9, 9, 9};
-    intersection_droite_plan_vecteurs({3, 4, -1}, {3, 4, 1}, {0, 0, 2}, vect3_X, {2, 0, 0}, echec, I);
-    EXPECT_TRUE(echec);  // U and V do not span a plane
+    intersection_droite_plan_vecteurs({3, 4, -1}, {3, 4, 1}, {0, 0, 2}, vect3_X, {2, 0, 0}, fail, I);
+    EXPECT_TRUE(fail);  // U and V do not span a plane
     EXPECT_EQ(I, (t_vect3{9, 9, 9}));
 }
 

@@ -81,7 +81,7 @@ TEST(LocaleIndependence, TextRoutinesIgnoreACommaLocale) {
     if (!locale.CLocaleHasComma())
         std::printf("note: no German C locale here; only the C++ global locale has a decimal comma\n");
 
-    for (const auto& c : tv::test::kFormaterReelCases) {
+    for (const auto& c : tv::test::kFormatRealCases) {
         EXPECT_EQ(formater_reel(c.valeur, c.decimales, c.sans_reduction, c.code_exposant, c.seuil_haut,
                                 c.seuil_bas, c.paliers_fins, c.supprimer_zeros),
                   c.texte);

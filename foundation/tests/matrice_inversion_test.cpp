@@ -89,7 +89,7 @@ TEST(InverserMatriceOld, EmptyAndNonSquare) {
 
 // Runs each test with the given outside library (or none) and restores the
 // installed one afterwards.
-class InverserMatriceTest : public testing::TestWithParam<bool> {
+class InvertMatrixTest : public testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (GetParam()) {
@@ -103,7 +103,7 @@ protected:
     void TearDown() override { tv::UseInstalledOutsideInversionLibrary(); }
 };
 
-TEST_P(InverserMatriceTest, RandomWellConditionedMatrices) {
+TEST_P(InvertMatrixTest, RandomWellConditionedMatrices) {
     for (const int n : {1, 5, 50, 200}) {
         const t_matrice a = RandomWellConditioned(n, 1234u + static_cast<unsigned>(n));
         std::int32_t error = -1;
@@ -115,7 +115,7 @@ TEST_P(InverserMatriceTest, RandomWellConditionedMatrices) {
     }
 }
 
-TEST_P(InverserMatriceTest, SingularEmptyAndNonSquare) {
+TEST_P(InvertMatrixTest, SingularEmptyAndNonSquare) {
     std::int32_t error = -1;
     (void)FromRows({{1, 2, 3}, {2, 4, 6}, {0, 1, 1}}).InverserMatrice(error);
     EXPECT_EQ(error, 2);
@@ -133,7 +133,7 @@ TEST_P(InverserMatriceTest, SingularEmptyAndNonSquare) {
     EXPECT_EQ(inv->nbColonnes(), 0);
 }
 
-TEST_P(InverserMatriceTest, SmallExactCases) {
+TEST_P(InvertMatrixTest, SmallExactCases) {
     std::int32_t error = -1;
     ExpectRows(*FromRows({{4}}).InverserMatrice(error), {{0.25f}});
     EXPECT_EQ(error, 0);
@@ -141,7 +141,7 @@ TEST_P(InverserMatriceTest, SmallExactCases) {
     EXPECT_EQ(error, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(InProcessAndOutside, InverserMatriceTest, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(InProcessAndOutside, InvertMatrixTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "ThroughTestLibrary" : "InProcess";
                          });

@@ -3,7 +3,7 @@
 
 namespace tv::test {
 
-struct FormaterReelCase {
+struct FormatRealCase {
     double valeur;
     int decimales;
     bool sans_reduction;
@@ -13,7 +13,7 @@ struct FormaterReelCase {
     const char* texte;
 };
 
-inline constexpr FormaterReelCase kFormaterReelCases[] = {
+inline constexpr FormatRealCase kFormatRealCases[] = {
     {12.3456, 5, false, 2, 0, 0, false, false, "12.346"},
     {12.3456, 5, true, 2, 0, 0, false, false, "12.34560"},
     {12345.6, 2, false, 2, 0, 0, false, false, "12346"},

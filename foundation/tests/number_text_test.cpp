@@ -12,7 +12,7 @@
 #include "number_text_cases.h"
 
 TEST(NumberText, FormaterReelTable) {
-    for (const auto& c : tv::test::kFormaterReelCases) {
+    for (const auto& c : tv::test::kFormatRealCases) {
         EXPECT_EQ(formater_reel(c.valeur, c.decimales, c.sans_reduction, c.code_exposant, c.seuil_haut,
                                 c.seuil_bas, c.paliers_fins, c.supprimer_zeros),
                   c.texte)

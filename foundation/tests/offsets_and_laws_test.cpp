@@ -49,10 +49,10 @@ TEST(CurveLaws, GaussMeshStep) {
 }
 
 TEST(CurveLaws, BilinearMapSendsCornersToCorners) {
-    const t_vect2 origine{10, 20}, taille{4, 2};
+    const t_vect2 origine{10, 20}, size{4, 2};
     const t_vect2 C00{0, 0}, C10{5, 1}, C01{-1, 6}, C11{7, 8};
     auto map = [&](t_vect2 P) {
-        return interpolation_bilineaire_quadrangle_2d(P, origine, taille, C00, C10, C01, C11);
+        return interpolation_bilineaire_quadrangle_2d(P, origine, size, C00, C10, C01, C11);
     };
     EXPECT_TRUE(ObjectNear(map({10, 20}), C00));
     EXPECT_TRUE(ObjectNear(map({14, 20}), C10));

@@ -25,13 +25,13 @@ std::filesystem::path Golden(const char* name) {
     return tv::test::TestDataDir() / "foundation" / name;
 }
 
-t_liste_vect2 liste2(std::initializer_list<t_vect2> pts) {
+t_liste_vect2 list2(std::initializer_list<t_vect2> pts) {
     t_liste_vect2 l;
     for (const t_vect2& p : pts) l.Ajouter(p);
     return l;
 }
 
-t_liste_vect3 liste3(std::initializer_list<t_vect3> pts) {
+t_liste_vect3 list3(std::initializer_list<t_vect3> pts) {
     t_liste_vect3 l;
     for (const t_vect3& p : pts) l.ajouter(p);
     return l;
@@ -61,26 +61,26 @@ TEST(PointListOutput, ToText) {
         CommaLocale comma;
         if (pass == 1 && !comma.active()) continue;
         EXPECT_EQ(t_liste_vect2().ToText(true), "");
-        EXPECT_EQ(liste2({{1.5f, -2}, {0, 1e-7f}}).ToText(false), "(1.500000;-2.000000);(0.000000;0.000000)");
-        EXPECT_EQ(liste2({{1.5f, -2}, {3, 4}}).ToText(true), "0:(1.500000;-2.000000);1:(3.000000;4.000000)");
-        EXPECT_EQ(liste3({{1, 2, 3}, {0.25f, -0.5f, 1e6f}}).ToText(true),
+        EXPECT_EQ(list2({{1.5f, -2}, {0, 1e-7f}}).ToText(false), "(1.500000;-2.000000);(0.000000;0.000000)");
+        EXPECT_EQ(list2({{1.5f, -2}, {3, 4}}).ToText(true), "0:(1.500000;-2.000000);1:(3.000000;4.000000)");
+        EXPECT_EQ(list3({{1, 2, 3}, {0.25f, -0.5f, 1e6f}}).ToText(true),
                   "0:(1.000000;2.000000;3.000000);1:(0.250000;-0.500000;1000000.000000)");
     }
 }
 
 TEST(PointListOutput, XyzLinesAndFiles) {
     std::vector<std::string> lines{"kept"};
-    liste2({{1, 2}}).AddToXYZStringList(lines);
+    list2({{1, 2}}).AddToXYZStringList(lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"kept", "1.00000000\t2.00000000\t0.0", ""}));
     lines.clear();
-    liste3({{1, -2, 0.125f}}).AddToXYZStringList(lines);
+    list3({{1, -2, 0.125f}}).AddToXYZStringList(lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"1.00000000\t-2.00000000\t0.12500000", ""}));
 
     TempDir dir;
     const std::string f2 = (dir / "a.xyz").string();
     const std::string f3 = (dir / "b.xyz").string();
     CommaLocale comma;
-    liste2({{1, 2}, {0.1f, 0}}).SaveToXYZFile(f2);
+    list2({{1, 2}, {0.1f, 0}}).SaveToXYZFile(f2);
     // 0.1 in single precision shown with eight decimals.
     EXPECT_EQ(ReadFileBytes(f2), "1.00000000\t2.00000000\t0.0\r\n0.10000000\t0.00000000\t0.0\r\n\r\n");
     t_liste_vect3().SaveToXYZFile(f3);
@@ -91,16 +91,16 @@ TEST(PointListOutput, DxfMatchesGoldenFiles) {
     TempDir dir;
     CommaLocale comma;
     const std::string f2 = (dir / "p2.dxf").string();
-    liste2({{1.5f, -2}}).EcrireDansFichierDXF(f2, false);
+    list2({{1.5f, -2}}).EcrireDansFichierDXF(f2, false);
     EXPECT_EQ(ReadFileBytes(f2), ReadFileBytes(Golden("polyline_2d_point.dxf")));
 
     const std::string f3 = (dir / "p3.dxf").string();
-    liste3({{1, 2, 3}}).EcrireDansFichierDXF(f3, -1, false);
+    list3({{1, 2, 3}}).EcrireDansFichierDXF(f3, -1, false);
     EXPECT_EQ(ReadFileBytes(f3), ReadFileBytes(Golden("polyline_3d_point.dxf")));
 
     // Mode 0 or more goes through the planar projection: (x, z) here.
     const std::string f1 = (dir / "p1.dxf").string();
-    liste3({{1.5f, 7, -2}}).EcrireDansFichierDXF(f1, 1, false);
+    list3({{1.5f, 7, -2}}).EcrireDansFichierDXF(f1, 1, false);
     EXPECT_EQ(ReadFileBytes(f1), ReadFileBytes(f2));
 }
 
@@ -120,7 +120,7 @@ TEST(PointListOutput, DxfCoordinateFields) {
         {1e9f, false, "1000000000.000000"},
     };
     for (const Case& c : cases) {
-        liste3({{c.value, 0, 0}}).EcrireDansFichierDXF(f, -1, c.high);
+        list3({{c.value, 0, 0}}).EcrireDansFichierDXF(f, -1, c.high);
         const std::string text = ReadFileBytes(f);
         const std::string expected = "AcDb3dPolylineVertex\r\n 10\r\n" + std::string(c.text) + "\r\n 20\r\n";
         EXPECT_NE(text.find(expected), std::string::npos) << c.text << "\n" << text;
@@ -132,14 +132,14 @@ TEST(PointListOutput, FailedWritesLeaveFilesAlone) {
     const std::string f = (dir / "keep.dxf").string();
     tv::test::WriteFileBytes(f, "old");
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_THROW(liste2({{0, 0}, {nan, 1}}).EcrireDansFichierDXF(f, false), tv::Error);
-    EXPECT_THROW(liste3({{0, 0, std::numeric_limits<float>::infinity()}}).EcrireDansFichierDXF(f, -1, true),
+    EXPECT_THROW(list2({{0, 0}, {nan, 1}}).EcrireDansFichierDXF(f, false), tv::Error);
+    EXPECT_THROW(list3({{0, 0, std::numeric_limits<float>::infinity()}}).EcrireDansFichierDXF(f, -1, true),
                  tv::Error);
     EXPECT_EQ(ReadFileBytes(f), "old");
 
     const std::string missing = (dir / "no" / "such" / "folder.dxf").string();
-    EXPECT_THROW(liste2({{0, 0}}).EcrireDansFichierDXF(missing, false), EFCreateError);
-    EXPECT_THROW(liste2({{0, 0}}).SaveToXYZFile(missing), EFCreateError);
+    EXPECT_THROW(list2({{0, 0}}).EcrireDansFichierDXF(missing, false), EFCreateError);
+    EXPECT_THROW(list2({{0, 0}}).SaveToXYZFile(missing), EFCreateError);
     EXPECT_FALSE(std::filesystem::exists(missing));
     // Only the kept file remains: no temporary left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -17,7 +17,7 @@ TEST(ChiffresAleatoires, GivesNDecimalDigits) {
 }
 
 TEST(InternetConnecte, FlagsFollowTheResult) {
-    std::uint32_t etat = 0xFFFF;
-    const bool connected = internet_connecte(etat);
-    EXPECT_EQ(etat, connected ? tv::kConnectionLan : 0u);
+    std::uint32_t state = 0xFFFF;
+    const bool connected = internet_connecte(state);
+    EXPECT_EQ(state, connected ? tv::kConnectionLan : 0u);
 }

@@ -41,10 +41,10 @@ TEST(VersionTag, StreamTagComparesLikeItsText) {
 
 TEST(VersionTag, TagReadFromAStreamComparesLikeItsText) {
     tv::MemoryStream s;
-    tv::WriteChaine8(s, CreerChaine8("01062010"));
+    tv::WriteString8(s, CreerChaine8("01062010"));
     ASSERT_EQ(s.Size(), 9);
     s.SetPosition(0);
-    const t_chaine8 tag = tv::ReadChaine8(s);
+    const t_chaine8 tag = tv::ReadString8(s);
     for (const char* reference : {"31052010", "01062010", "02062010", "311299"})
         EXPECT_EQ(est_version_posterieure_chaine8(reference, tag),
                   est_version_posterieure(reference, "01062010"))

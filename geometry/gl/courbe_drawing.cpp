@@ -9,7 +9,7 @@
 
 namespace {
 
-const t_courbe_parabolik& deuxParaboles(const t_courbe& p_courbe) {
+const t_courbe_parabolik& twoParabolas(const t_courbe& p_courbe) {
     const auto* c = dynamic_cast<const t_courbe_parabolik*>(&p_courbe);
     if (c == nullptr) {
         throw EAbstractError();
@@ -27,8 +27,8 @@ void point(GLuint p_nom, float r, float g, float b, const t_vect2& p) {
 
 // Start in white, pole in (0, g, 1) with g = 1 when selected, end in blue;
 // the start is left out for pas_ext, the end for pas_ext and pas_ext_2.
-void points_de_controle(const t_vect2& p_debut, const t_vect2& p_pole, const t_vect2& p_fin,
-                        std::int32_t p_indice_dessin, t_dessin p_dessin, std::int32_t p_pt_select) {
+void control_points(const t_vect2& p_debut, const t_vect2& p_pole, const t_vect2& p_fin,
+                    std::int32_t p_indice_dessin, t_dessin p_dessin, std::int32_t p_pt_select) {
     if (p_dessin == pas_points) {
         return;
     }
@@ -104,28 +104,28 @@ void glDessiner2d_adim(const t_courbe& p_courbe) {
 
 void glDessinerPoints_vuePlan(const t_courbe& p_courbe, const t_mat44& p_MatMiseEnPlace,
                               std::int32_t p_indice_dessin, t_dessin p_dessin, std::int32_t p_pt_select) {
-    const t_courbe_parabolik& c = deuxParaboles(p_courbe);
+    const t_courbe_parabolik& c = twoParabolas(p_courbe);
     if (p_dessin == pas_points) {
         return;
     }
     const t_polygone_2d& poly = c.Polygone2d();
     const t_vect3 pole3 = c.Creux_to_point(c.Po(), c.Va());
-    t_vect2 debut{};
+    t_vect2 from{};
     t_vect2 pole{};
-    t_vect2 fin{};
-    mat44_transformer_point_2d(p_MatMiseEnPlace, poly[0], debut);
+    t_vect2 end{};
+    mat44_transformer_point_2d(p_MatMiseEnPlace, poly[0], from);
     mat44_transformer_point_2d(p_MatMiseEnPlace, t_vect2{pole3[0], pole3[1]}, pole);
-    mat44_transformer_point_2d(p_MatMiseEnPlace, poly[poly.Count() - 1], fin);
-    points_de_controle(debut, pole, fin, p_indice_dessin, p_dessin, p_pt_select);
+    mat44_transformer_point_2d(p_MatMiseEnPlace, poly[poly.Count() - 1], end);
+    control_points(from, pole, end, p_indice_dessin, p_dessin, p_pt_select);
 }
 
 void glDessinerPoints_vuePlan_adim(const t_courbe& p_courbe, std::int32_t p_indice_dessin, t_dessin p_dessin,
                                    std::int32_t p_pt_select) {
-    const t_courbe_parabolik& c = deuxParaboles(p_courbe);
+    const t_courbe_parabolik& c = twoParabolas(p_courbe);
     if (p_dessin == pas_points) {
         return;
     }
     const t_polygone_2d& poly = c.Polygone2d_adim();
-    points_de_controle(poly[0], t_vect2{c.Po(), c.Va()}, poly[poly.Count() - 1], p_indice_dessin, p_dessin,
-                       p_pt_select);
+    control_points(poly[0], t_vect2{c.Po(), c.Va()}, poly[poly.Count() - 1], p_indice_dessin, p_dessin,
+                   p_pt_select);
 }

@@ -6,6 +6,6 @@
 #include "geometry/polygon_3d.h"
 
 // The points in order as one line strip, one glVertex2f per point.
-void glDessiner(const t_polygone_2d& p_polygone);
+void glDessiner(const t_polygone_2d& p_polygon);
 // The points in order as one line strip, one glVertex3f per point.
-void glDessiner(const t_polygone_3d& p_polygone);
+void glDessiner(const t_polygone_3d& p_polygon);

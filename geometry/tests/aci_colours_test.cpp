@@ -24,7 +24,7 @@ TEST(AciColours, PaletteFollowsTheShadeRule) {
         const tv::AciRow& row = tv::AciPaletteRow(r.index);
         EXPECT_FLOAT_EQ(row.rouge, r.r) << r.index;
         EXPECT_FLOAT_EQ(row.vert, r.g) << r.index;
-        EXPECT_FLOAT_EQ(row.bleu, r.b) << r.index;
+        EXPECT_FLOAT_EQ(row.blue, r.b) << r.index;
     }
 }
 

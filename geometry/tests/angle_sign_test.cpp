@@ -14,7 +14,7 @@
 
 namespace {
 
-void Verifier(const t_vect2& a, const t_vect2& b) {
+void Check(const t_vect2& a, const t_vect2& b) {
     const float angle = angle_signe_2d(a, b);
     EXPECT_EQ(tv::SignedAngleSign(a, b), angle > 0.0f ? 1 : (angle < 0.0f ? -1 : 0))
         << "a (" << a[0] << ", " << a[1] << ") b (" << b[0] << ", " << b[1] << ")";
@@ -32,18 +32,18 @@ TEST(AngleSign, AgreesWithTheSignedAngle) {
         {inf, 0},     {0, inf},      {inf, inf},  {nan, 1},         {1, nan},    {3, 4},
         {-3, 4},      {big, tiny},   {2, tiny},   {1e20f, -1e-30f}};
     for (const t_vect2& a : v)
-        for (const t_vect2& b : v) Verifier(a, b);
+        for (const t_vect2& b : v) Check(a, b);
 
     std::mt19937 alea(11);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f);
-    std::uniform_int_distribution<int> echelle(-40, 40);
+    std::uniform_int_distribution<int> scale(-40, 40);
     for (int k = 0; k < 20000; ++k) {
-        const t_vect2 a{std::ldexp(u(alea), echelle(alea)), std::ldexp(u(alea), echelle(alea))};
+        const t_vect2 a{std::ldexp(u(alea), scale(alea)), std::ldexp(u(alea), scale(alea))};
         // Nearly aligned, opposite or crossing directions.
-        const float t = std::ldexp(u(alea), -echelle(alea) / 2 - 20);
+        const float t = std::ldexp(u(alea), -scale(alea) / 2 - 20);
         const t_vect2 b = k % 3 == 0   ? t_vect2{a[0] - t * a[1], a[1] + t * a[0]}
                           : k % 3 == 1 ? t_vect2{-a[0] + t, -a[1]}
                                        : t_vect2{u(alea), u(alea)};
-        Verifier(a, b);
+        Check(a, b);
     }
 }

@@ -14,9 +14,9 @@ using tv::test::Element;
 
 namespace {
 
-void ExpectPoint(const t_vect2& attendu, const t_vect2& obtenu, float tol = 1e-5f) {
-    EXPECT_NEAR(obtenu[0], attendu[0], tol);
-    EXPECT_NEAR(obtenu[1], attendu[1], tol);
+void ExpectPoint(const t_vect2& expected, const t_vect2& got, float tol = 1e-5f) {
+    EXPECT_NEAR(got[0], expected[0], tol);
+    EXPECT_NEAR(got[1], expected[1], tol);
 }
 
 t_vect2 Bernstein(const t_4_points& P, double t) {
@@ -33,11 +33,11 @@ t_vect2 Bernstein(const t_4_points& P, double t) {
 }  // namespace
 
 TEST(BezierElement, EvaluatesTheCubicFromEndToEnd) {
-    const t_4_points cas[] = {{{{0, 0}, {1, 2}, {3, 2}, {4, 0}}},
-                              {{{-5, 3}, {10, -7}, {-2, 8}, {6.5f, 1.25f}}},
-                              {{{1000, 2000}, {1500, 2600}, {2100, 2500}, {2400, 1900}}},
-                              {{{1, 1}, {1, 1}, {1, 1}, {1, 1}}}};
-    for (const t_4_points& P : cas) {
+    const t_4_points testCase[] = {{{{0, 0}, {1, 2}, {3, 2}, {4, 0}}},
+                                   {{{-5, 3}, {10, -7}, {-2, 8}, {6.5f, 1.25f}}},
+                                   {{{1000, 2000}, {1500, 2600}, {2100, 2500}, {2400, 1900}}},
+                                   {{{1, 1}, {1, 1}, {1, 1}, {1, 1}}}};
+    for (const t_4_points& P : testCase) {
         auto e = Element(P[0], P[1], P[2], P[3]);
         const float tol = 1e-6f * (1 + std::fabs(P[0][0]) + std::fabs(P[0][1]) + std::fabs(P[3][0]));
         ExpectPoint(P[0], e->coordonnees(0), tol);
@@ -45,12 +45,12 @@ TEST(BezierElement, EvaluatesTheCubicFromEndToEnd) {
         for (double t : {0.25, 0.5, 0.9, 1.5, -0.5})
             ExpectPoint(Bernstein(P, t), e->coordonnees(float(t)), tol * 40);
     }
-    t_element_bezier vide;
-    EXPECT_EQ(vide.GetPolygone().Count(), 51);
-    EXPECT_EQ(vide.GetPolygone_precis().Count(), 51);
-    ExpectPoint({0, 0}, vide.coordonnees(0.37f));
-    EXPECT_THROW(vide.get_point_controle(4), EListError);
-    EXPECT_THROW(vide.set_point_controle(-1, {0, 0}), EListError);
+    t_element_bezier empty;
+    EXPECT_EQ(empty.GetPolygone().Count(), 51);
+    EXPECT_EQ(empty.GetPolygone_precis().Count(), 51);
+    ExpectPoint({0, 0}, empty.coordonnees(0.37f));
+    EXPECT_THROW(empty.get_point_controle(4), EListError);
+    EXPECT_THROW(empty.set_point_controle(-1, {0, 0}), EListError);
 }
 
 TEST(BezierElement, StraightElementKeepsItsHandlesOnTheChord) {
@@ -93,40 +93,40 @@ TEST(BezierElement, InverseTwiceRestoresEverything) {
     e->SetDensiteP0Ap(2);
     e->SetDensiteP3Av(3);
     e->SetDensiteP3Ap(4);
-    t_element_bezier copie(*e);
+    t_element_bezier copy(*e);
     e->inverser();
     ExpectPoint({4, 1}, e->get_point_controle(0));
     ExpectPoint({3, 2}, e->get_point_controle(1));
     EXPECT_EQ(e->DensiteP0Av(), 3);
     EXPECT_EQ(e->DensiteP3Ap(), 2);
-    ExpectPoint(copie.coordonnees(0.3f), e->coordonnees(0.7f));
+    ExpectPoint(copy.coordonnees(0.3f), e->coordonnees(0.7f));
     e->inverser();
-    EXPECT_TRUE(e->IsSimilar(copie, 1e-7f));
+    EXPECT_TRUE(e->IsSimilar(copy, 1e-7f));
     EXPECT_EQ(e->DensiteP0Av(), 1);
     EXPECT_EQ(e->DensiteP3Ap(), 4);
 }
 
 TEST(BezierElement, ShapeTestsAndSmallMeasures) {
-    auto bombe = Element({0, 0}, {1, 50}, {2, -50}, {10, 0});
-    EXPECT_TRUE(bombe->estRectiligneEtHorizontal());
-    EXPECT_FALSE(bombe->estRectiligne());
+    auto bulge = Element({0, 0}, {1, 50}, {2, -50}, {10, 0});
+    EXPECT_TRUE(bulge->estRectiligneEtHorizontal());
+    EXPECT_FALSE(bulge->estRectiligne());
     EXPECT_TRUE(Element({0, 0}, {1, 0.0001f}, {2, 0}, {3, 0})->estRectiligne());
     EXPECT_FALSE(Element({0, 0}, {1, 1}, {2, 1}, {3, 1})->estRectiligneEtHorizontal());
     EXPECT_TRUE(Element({5, 5}, {1, 1}, {2, 1}, {5, 5})->estRectiligneEtHorizontal());
-    EXPECT_FLOAT_EQ(bombe->distanceCorde(), std::sqrt(1.0f + 2500.0f));
+    EXPECT_FLOAT_EQ(bulge->distanceCorde(), std::sqrt(1.0f + 2500.0f));
     EXPECT_FALSE(Element({1, 1}, {1, 1}, {1, 1}, {1, 1})->IsPoint(1.0f));
     EXPECT_TRUE(Element({1, 1}, {0, 0}, {0, 0}, {1.5f, 1}, true)->IsPoint(0.26f));
     EXPECT_FALSE(Element({1, 1}, {0, 0}, {0, 0}, {1.5f, 1}, true)->IsPoint(0.25f));
-    ExpectPoint({3.25f, 0}, bombe->get_centre());
+    ExpectPoint({3.25f, 0}, bulge->get_centre());
 }
 
 TEST(BezierElement, DistanceToStraightAndCurvedElements) {
     auto s = Element({0, 0}, {}, {}, {10, 0}, true);
-    struct Cas {
+    struct Case {
         t_vect2 P;
         float d;
     };
-    for (const Cas& c : {Cas{{5, 3}, 3}, Cas{{-3, 4}, 5}, Cas{{13, -4}, 5}, Cas{{10, 0}, 0}})
+    for (const Case& c : {Case{{5, 3}, 3}, Case{{-3, 4}, 5}, Case{{13, -4}, 5}, Case{{10, 0}, 0}})
         EXPECT_NEAR(s->distanceP(c.P), c.d, 1e-5) << c.P[0];
     // A zero-length straight element measures to its point.
     EXPECT_NEAR(Element({1, 1}, {}, {}, {1, 1}, true)->distanceP({4, 5}), 5.0f, tv::test::kGeomEps);
@@ -177,15 +177,15 @@ TEST(BezierElement, StreamRecordIs125BytesAndReadsBack) {
         e->ecrire_sur_stream(s, CreerChaine8("01012020"), type);
         ASSERT_EQ(s.Size(), 125);
         s.SetPosition(0);
-        t_element_bezier lu;
-        lu.Lire_Stream(s, CreerChaine8("01012020"), type);
-        EXPECT_TRUE(lu.IsSimilar(*e, 1e-30f));
-        EXPECT_EQ(lu.points(), e->points());
-        EXPECT_EQ(lu.precision(), 17);
-        EXPECT_EQ(lu.DensiteP0Av(), 0.5f);
-        EXPECT_EQ(lu.DensiteP3Ap(), -2.25f);
+        t_element_bezier read;
+        read.Lire_Stream(s, CreerChaine8("01012020"), type);
+        EXPECT_TRUE(read.IsSimilar(*e, 1e-30f));
+        EXPECT_EQ(read.points(), e->points());
+        EXPECT_EQ(read.precision(), 17);
+        EXPECT_EQ(read.DensiteP0Av(), 0.5f);
+        EXPECT_EQ(read.DensiteP3Ap(), -2.25f);
         tv::MemoryStream again;
-        lu.ecrire_sur_stream(again, CreerChaine8("01012020"), type);
+        read.ecrire_sur_stream(again, CreerChaine8("01012020"), type);
         EXPECT_EQ(again.Bytes(), s.Bytes());
     }
 }
@@ -194,21 +194,21 @@ TEST(BezierElement, TruncatedOrCorruptRecordLeavesTheElement) {
     auto e = Element({1, 2}, {3, 4}, {5, 6}, {7, 8});
     tv::MemoryStream s;
     e->ecrire_sur_stream(s, CreerChaine8("01012020"), rtSingle);
-    const auto octets = s.Bytes();
+    const auto bytes = s.Bytes();
     for (std::size_t coupe : {std::size_t{0}, std::size_t{10}, std::size_t{84}, std::size_t{124}}) {
-        tv::MemoryStream tronque(octets.data(), coupe);
+        tv::MemoryStream truncated(bytes.data(), coupe);
         t_element_bezier cible;
         cible.set_point_controle(0, {9, 9});
-        EXPECT_THROW(cible.Lire_Stream(tronque, CreerChaine8("01012020"), rtSingle), EReadError);
+        EXPECT_THROW(cible.Lire_Stream(truncated, CreerChaine8("01012020"), rtSingle), EReadError);
         ExpectPoint({9, 9}, cible.get_point_controle(0));
     }
     // A precision that would make sampling allocate billions of points.
-    auto corrompu = octets;
-    corrompu[80] = 0xff;
-    corrompu[81] = 0xff;
-    corrompu[82] = 0xff;
-    corrompu[83] = 0x7f;
-    tv::MemoryStream m(corrompu);
+    auto corrupt = bytes;
+    corrupt[80] = 0xff;
+    corrupt[81] = 0xff;
+    corrupt[82] = 0xff;
+    corrupt[83] = 0x7f;
+    tv::MemoryStream m(corrupt);
     t_element_bezier cible;
     EXPECT_THROW(cible.Lire_Stream(m, CreerChaine8("01012020"), rtSingle), EReadError);
     EXPECT_EQ(cible.precision(), precision_defaut_bezier);

@@ -25,9 +25,9 @@ t_polygone_2d Samples(const t_element_bezier& e, int n) {
 
 // Largest distance from the polyline's points to the element.
 float MaxDeviation(const t_polygone_2d& p, const t_element_bezier& e) {
-    float pire = 0;
-    for (const t_vect2& v : p.points()) pire = std::fmax(pire, e.distanceP(v));
-    return pire;
+    float worst = 0;
+    for (const t_vect2& v : p.points()) worst = std::fmax(worst, e.distanceP(v));
+    return worst;
 }
 
 bool Finite(const t_element_bezier& e) {
@@ -57,9 +57,9 @@ TEST(BezierFitting, RoutinesBehindTheFits) {
         EXPECT_NEAR(a[0], b[0], tv::test::kGeomEps);
         EXPECT_NEAR(a[1], b[1], tv::test::kGeomEps);
     }
-    const t_vect2 milieu = point_de_casteljau(1, P, 0.5f);
-    EXPECT_FLOAT_EQ(milieu[0], 0.5f);
-    EXPECT_FLOAT_EQ(milieu[1], 1.0f);
+    const t_vect2 middle = point_de_casteljau(1, P, 0.5f);
+    EXPECT_FLOAT_EQ(middle[0], 0.5f);
+    EXPECT_FLOAT_EQ(middle[1], 1.0f);
 
     // Newton moves a parameter towards the nearest curve point.
     const t_vect2 cible = e->coordonnees(0.6f);
@@ -69,30 +69,30 @@ TEST(BezierFitting, RoutinesBehindTheFits) {
     // At a point where the step is undefined the parameter is kept.
     EXPECT_EQ(newton_raphson_point(t_element_bezier(), {1, 1}, 0.25f), 0.25f);
 
-    const t_4_points deux = ajuster_poles_moindres_carres(Poly({{0, 0}, {4, 4}}), t_liste_reels{0, 1});
-    EXPECT_EQ(deux[1], (t_vect2{0, 0}));
-    EXPECT_EQ(deux[2], (t_vect2{4, 4}));
+    const t_4_points two = ajuster_poles_moindres_carres(Poly({{0, 0}, {4, 4}}), t_liste_reels{0, 1});
+    EXPECT_EQ(two[1], (t_vect2{0, 0}));
+    EXPECT_EQ(two[2], (t_vect2{4, 4}));
 }
 
 TEST(BezierFitting, LeastSquaresWithNewtonRecoversACubic) {
     const auto source = Element({0, 0}, {10, 25}, {35, 20}, {40, 0});
     const t_polygone_2d W = Samples(*source, 60);
-    t_element_bezier nu, raffine;
+    t_element_bezier nu, refined;
     nu.FitPoly(W, 0);
-    raffine.FitPoly(W, 30);
-    EXPECT_EQ(raffine.get_point_controle(0), W.premier());
-    EXPECT_EQ(raffine.get_point_controle(3), W.dernier());
+    refined.FitPoly(W, 30);
+    EXPECT_EQ(refined.get_point_controle(0), W.premier());
+    EXPECT_EQ(refined.get_point_controle(3), W.dernier());
     // The end tangents come from the first and last chords, so the fit
     // converges towards, not onto, the source; each refinement brings it closer.
-    EXPECT_LT(MaxDeviation(W, raffine), 0.2f);
-    EXPECT_LT(MaxDeviation(W, raffine), 0.5f * MaxDeviation(W, nu));
+    EXPECT_LT(MaxDeviation(W, refined), 0.2f);
+    EXPECT_LT(MaxDeviation(W, refined), 0.5f * MaxDeviation(W, nu));
 
     // Three collinear points: a straight cubic with its handles on the line.
-    t_element_bezier droit;
-    droit.FitPoly(Poly({{0, 0}, {1, 1}, {3, 3}}), 5);
-    EXPECT_TRUE(droit.estRectiligne());
-    EXPECT_EQ(droit.get_point_controle(3), (t_vect2{3, 3}));
-    const t_vect2 h = droit.get_point_controle(1);
+    t_element_bezier straight;
+    straight.FitPoly(Poly({{0, 0}, {1, 1}, {3, 3}}), 5);
+    EXPECT_TRUE(straight.estRectiligne());
+    EXPECT_EQ(straight.get_point_controle(3), (t_vect2{3, 3}));
+    const t_vect2 h = straight.get_point_controle(1);
     EXPECT_NEAR(h[0], h[1], 1e-6);
     EXPECT_GT(h[0], 0.0f);
 }
@@ -117,10 +117,10 @@ TEST(BezierFitting, PowerWarpedLeastSquares) {
     EXPECT_TRUE(Finite(un));
     EXPECT_LT(MaxDeviation(W, un), 0.5f);
 
-    t_element_bezier deux;
-    deux.FitPolyMethod3(Poly({{1, 2}, {7, 5}}), 5, 10, false, false, false);
-    EXPECT_EQ(deux.get_point_controle(1), (t_vect2{1, 2}));
-    EXPECT_EQ(deux.get_point_controle(2), (t_vect2{7, 5}));
+    t_element_bezier two;
+    two.FitPolyMethod3(Poly({{1, 2}, {7, 5}}), 5, 10, false, false, false);
+    EXPECT_EQ(two.get_point_controle(1), (t_vect2{1, 2}));
+    EXPECT_EQ(two.get_point_controle(2), (t_vect2{7, 5}));
 }
 
 TEST(BezierFitting, ContainerFitOfOneCubic) {
@@ -132,10 +132,10 @@ TEST(BezierFitting, ContainerFitOfOneCubic) {
     EXPECT_NEAR(e.get_point_controle(3)[0], 100.0f, 1e-4);
     EXPECT_LT(MaxDeviation(W, e), 0.5f);
     // A straight polyline encloses no area: the element is left as it was.
-    const auto avant = Element({9, 9}, {8, 8}, {7, 7}, {6, 6});
-    t_element_bezier f(*avant);
+    const auto before = Element({9, 9}, {8, 8}, {7, 7}, {6, 6});
+    t_element_bezier f(*before);
     f.FitPolyMethod2(Poly({{0, 0}, {1, 1}, {2, 2}, {5, 5}}), 10);
-    EXPECT_TRUE(f.IsSimilar(*avant, 1e-30f));
+    EXPECT_TRUE(f.IsSimilar(*before, 1e-30f));
 }
 
 TEST(BezierFitting, CoincidentPointsGiveADegenerateElement) {
@@ -151,10 +151,10 @@ TEST(BezierFitting, CoincidentPointsGiveADegenerateElement) {
     b.FitPolyMethod2(W, 5);
     EXPECT_EQ(b.get_point_controle(1), (t_vect2{0, 0}));
     // An empty polyline changes nothing.
-    t_element_bezier vide;
-    vide.FitPoly(t_polygone_2d(), 3);
-    vide.FitPolyMethod3(t_polygone_2d(), 3, 3, true, false, false);
-    EXPECT_EQ(vide.get_point_controle(3), (t_vect2{0, 0}));
+    t_element_bezier empty;
+    empty.FitPoly(t_polygone_2d(), 3);
+    empty.FitPolyMethod3(t_polygone_2d(), 3, 3, true, false, false);
+    EXPECT_EQ(empty.get_point_controle(3), (t_vect2{0, 0}));
 }
 
 TEST(BezierFitting, PathAppendsOneFittedElement) {

@@ -24,31 +24,31 @@ TEST(BezierPathList, TravelOrderFromAStartPoint) {
     t_liste_bezier l;
     l.ajouter_element(Chemin({{10, 0}, {20, 0}}));
     l.ajouter_element(Chemin({{5, 0}, {1, 0}}));
-    t_liste_indice ordre;
-    t_liste_Boolean sens;
-    l.TrouverOrdre(ordre, sens, {0, 0}, 1);
-    ASSERT_EQ(ordre.Count(), 2);
-    EXPECT_EQ(ordre[0], 1);
-    EXPECT_EQ(ordre[1], 0);
-    EXPECT_FALSE(sens[0]);
-    EXPECT_TRUE(sens[1]);
+    t_liste_indice order;
+    t_liste_Boolean direction;
+    l.TrouverOrdre(order, direction, {0, 0}, 1);
+    ASSERT_EQ(order.Count(), 2);
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 0);
+    EXPECT_FALSE(direction[0]);
+    EXPECT_TRUE(direction[1]);
 
     // By middle points: a long path whose end is near but whose middle is far comes second.
     t_liste_bezier m;
     m.ajouter_element(Chemin({{1, 0}, {50, 0}, {100, 0}}));
     m.ajouter_element(Chemin({{10, 1}, {12, 1}}));
-    m.TrouverOrdre(ordre, sens, {0, 0}, 0);
-    EXPECT_EQ(ordre[0], 1);
-    EXPECT_EQ(ordre[1], 0);
-    m.TrouverOrdre(ordre, sens, {0, 0}, 1);
-    EXPECT_EQ(ordre[0], 0);
+    m.TrouverOrdre(order, direction, {0, 0}, 0);
+    EXPECT_EQ(order[0], 1);
+    EXPECT_EQ(order[1], 0);
+    m.TrouverOrdre(order, direction, {0, 0}, 1);
+    EXPECT_EQ(order[0], 0);
 
-    t_liste_bezier vide;
-    ordre.ajouter(7);
-    sens.ajouter(true);
-    vide.TrouverOrdre(ordre, sens, {0, 0}, 1);
-    EXPECT_EQ(ordre.Count(), 0);
-    EXPECT_EQ(sens.Count(), 0);
+    t_liste_bezier empty;
+    order.ajouter(7);
+    direction.ajouter(true);
+    empty.TrouverOrdre(order, direction, {0, 0}, 1);
+    EXPECT_EQ(order.Count(), 0);
+    EXPECT_EQ(direction.Count(), 0);
 }
 
 TEST(BezierPathList, MergesConsecutiveTouchingOpenPaths) {
@@ -56,8 +56,8 @@ TEST(BezierPathList, MergesConsecutiveTouchingOpenPaths) {
     l.ajouter_element(Chemin({{0, 0}, {1, 0}}));
     l.ajouter_element(Chemin({{1, 0}, {2, 0}}));
     l.ajouter_element(Chemin({{3, 0}, {2, 0}}));  // touches end to end: reversed
-    auto ferme = Chemin({{3, 0}, {4, 0}, {4, 1}, {3, 0}});
-    l.ajouter_element(std::move(ferme));
+    auto closed = Chemin({{3, 0}, {4, 0}, {4, 1}, {3, 0}});
+    l.ajouter_element(std::move(closed));
     l.ajouter_element(Chemin({{3, 0}, {9, 9}}));
     l.FusionnerElementsJointifsConsecutifs();
     ASSERT_EQ(l.Count(), 3);  // the closed path stops the merging
@@ -98,13 +98,13 @@ TEST(BezierPathList, OwnershipAndIndices) {
     EXPECT_EQ(l.get_element(0)->get_point_controle(0), (t_vect2{2, 0}));
     std::unique_ptr<t_bezier> retire = l.retirer_element_sans_detruire(0);
     EXPECT_EQ(retire->get_point_controle(0), (t_vect2{2, 0}));
-    std::unique_ptr<t_bezier> ancien = l.remplacer_element_sans_supprimer(0, std::move(retire));
-    EXPECT_EQ(ancien->get_point_controle(0), (t_vect2{0, 0}));
-    const t_liste_bezier copie(l, true);
-    auto rendus = l.viderSansDetruire();
+    std::unique_ptr<t_bezier> old = l.remplacer_element_sans_supprimer(0, std::move(retire));
+    EXPECT_EQ(old->get_point_controle(0), (t_vect2{0, 0}));
+    const t_liste_bezier copy(l, true);
+    auto rendered = l.viderSansDetruire();
     EXPECT_EQ(l.Count(), 0);
-    EXPECT_EQ(rendus.size(), 2u);
-    EXPECT_EQ(copie.Count(), 2);
+    EXPECT_EQ(rendered.size(), 2u);
+    EXPECT_EQ(copy.Count(), 2);
 }
 
 TEST(BezierPathList, StreamRoundTripAndMalformedInput) {
@@ -117,24 +117,24 @@ TEST(BezierPathList, StreamRoundTripAndMalformedInput) {
     tv::MemoryStream s;
     l.ecrire_sur_stream(s, tag, rtDouble);
     s.SetPosition(0);
-    t_liste_bezier lu;
-    lu.Lire_Stream(s, tag, rtDouble);
-    ASSERT_EQ(lu.Count(), 2);
+    t_liste_bezier read;
+    read.Lire_Stream(s, tag, rtDouble);
+    ASSERT_EQ(read.Count(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_TRUE(lu.get_element(i)->IsSimilar(*l.get_element(i), 1e-30f));
-        EXPECT_EQ(lu.get_element(i)->BezierLayerIdent(), l.get_element(i)->BezierLayerIdent());
-        EXPECT_EQ(lu.get_element(i)->ind_pt_select(), l.get_element(i)->ind_pt_select());
+        EXPECT_TRUE(read.get_element(i)->IsSimilar(*l.get_element(i), 1e-30f));
+        EXPECT_EQ(read.get_element(i)->BezierLayerIdent(), l.get_element(i)->BezierLayerIdent());
+        EXPECT_EQ(read.get_element(i)->ind_pt_select(), l.get_element(i)->ind_pt_select());
     }
-    const auto octets = s.Bytes();
-    for (std::size_t coupe : {std::size_t{2}, std::size_t{100}, octets.size() - 1}) {
-        tv::MemoryStream tronque(octets.data(), coupe);
-        EXPECT_THROW(lu.Lire_Stream(tronque, tag, rtDouble), EReadError);
-        EXPECT_EQ(lu.Count(), 2);
+    const auto bytes = s.Bytes();
+    for (std::size_t coupe : {std::size_t{2}, std::size_t{100}, bytes.size() - 1}) {
+        tv::MemoryStream truncated(bytes.data(), coupe);
+        EXPECT_THROW(read.Lire_Stream(truncated, tag, rtDouble), EReadError);
+        EXPECT_EQ(read.Count(), 2);
     }
     l.get_element(0)->SetBezierLayerIdent(std::string(300, 'x'));
-    tv::MemoryStream refus;
-    EXPECT_THROW(l.ecrire_sur_stream(refus, tag, rtDouble), EShortStringConvertError);
-    EXPECT_EQ(refus.Size(), 0);
+    tv::MemoryStream refusal;
+    EXPECT_THROW(l.ecrire_sur_stream(refusal, tag, rtDouble), EShortStringConvertError);
+    EXPECT_EQ(refusal.Size(), 0);
 }
 
 TEST(BezierStreams, FuzzCorpusReplays) {

@@ -17,18 +17,18 @@ using tv::test::Poly;
 }  // namespace
 
 TEST(BezierPolylineSupport, DouglasPeuckerKeepsEndsFarPointsAndForcedOnes) {
-    t_polygone_2d droite;
-    for (int i = 0; i < 1000; ++i) droite.Ajouter({float(i), 0.001f * float(i % 3)});
+    t_polygone_2d line;
+    for (int i = 0; i < 1000; ++i) line.Ajouter({float(i), 0.001f * float(i % 3)});
     t_polygone_2d r;
-    EXPECT_EQ(droite.simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.01f), 2);
+    EXPECT_EQ(line.simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.01f), 2);
     EXPECT_EQ(r.Count(), 2);
-    EXPECT_EQ(r[1], droite.dernier());
+    EXPECT_EQ(r[1], line.dernier());
 
-    const t_polygone_2d bosse = Poly({{0, 0}, {1, 0.05f}, {2, 1}, {3, 0.05f}, {4, 0}});
-    EXPECT_EQ(bosse.simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.5f), 3);
+    const t_polygone_2d bump = Poly({{0, 0}, {1, 0.05f}, {2, 1}, {3, 0.05f}, {4, 0}});
+    EXPECT_EQ(bump.simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.5f), 3);
     EXPECT_EQ(r[1], (t_vect2{2, 1}));
     t_liste_Boolean forces{false, true, false};  // shorter than the polyline: only its indices count
-    EXPECT_EQ(bosse.simplifier_douglas_peucker(r, false, nullptr, &forces, 0.0f, 0.5f), 4);
+    EXPECT_EQ(bump.simplifier_douglas_peucker(r, false, nullptr, &forces, 0.0f, 0.5f), 4);
     EXPECT_EQ(r[1], (t_vect2{1, 0.05f}));
 
     EXPECT_EQ(Poly({{0, 0}, {1, 1}}).simplifier_douglas_peucker(r, false, nullptr, nullptr, 0.0f, 0.5f), 0);
@@ -51,9 +51,9 @@ TEST(BezierPolylineSupport, FlatVerticesGoOnlyWhenTheirNeighboursAreClose) {
     RemoveFlatVertices(loin, 0.5f);
     EXPECT_EQ(loin.Count(), 4);
     // No threshold: nothing happens.
-    t_polygone_2d rien = Poly({{0, 0}, {0.1f, 0}, {0.2f, 0}});
-    RemoveFlatVertices(rien, 0.0f);
-    EXPECT_EQ(rien.Count(), 3);
+    t_polygone_2d nothing = Poly({{0, 0}, {0.1f, 0}, {0.2f, 0}});
+    RemoveFlatVertices(nothing, 0.0f);
+    EXPECT_EQ(nothing.Count(), 3);
 }
 
 TEST(BezierPolylineSupport, EndTangentsSkipRepeatedPoints) {

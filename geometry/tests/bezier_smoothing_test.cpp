@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kPi = tv::geom::kPiF;
 
-t_bezier Polyligne(std::initializer_list<t_vect2> points) {
+t_bezier Polyline(std::initializer_list<t_vect2> points) {
     t_polygone_2d p;
     for (const t_vect2& v : points) p.Ajouter(v);
     t_bezier b;
@@ -25,7 +25,7 @@ t_bezier Polyligne(std::initializer_list<t_vect2> points) {
     return b;
 }
 
-t_vect2 Moins(const t_vect2& a, const t_vect2& b) {
+t_vect2 Minus(const t_vect2& a, const t_vect2& b) {
     return {a[0] - b[0], a[1] - b[1]};
 }
 
@@ -42,24 +42,24 @@ TEST(BezierSmoothing, TangentsFollowTheNeighbouringJunctions) {
         const t_vect2 P = b.get_point_controle(i * 10);
         const t_vect2 A = b.get_point_controle(((i + n - 1) % n) * 10);
         const t_vect2 C = b.get_point_controle(((i + 1) % n) * 10);
-        const t_vect2 avant = Moins(b.get_element((i + n - 1) % n)->get_point_controle(2), P);
-        const t_vect2 apres = Moins(b.get_element(i)->get_point_controle(1), P);
-        const t_vect2 corde = Moins(C, A);
+        const t_vect2 before = Minus(b.get_element((i + n - 1) % n)->get_point_controle(2), P);
+        const t_vect2 after = Minus(b.get_element(i)->get_point_controle(1), P);
+        const t_vect2 chord = Minus(C, A);
         const float f = distance_2d(A, P), g = distance_2d(C, P);
-        EXPECT_NEAR(produit_vectoriel_2d(apres, corde), 0.0f, 1e-3) << i;
-        EXPECT_GT(produit_scalaire_2d(apres, corde), 0.0f) << i;
-        EXPECT_NEAR(produit_vectoriel_2d(avant, corde), 0.0f, 1e-3) << i;
-        EXPECT_NEAR(norme_2d(apres), norme_2d(corde) / 3 * g / (f + g), 1e-4) << i;
-        EXPECT_NEAR(norme_2d(avant), norme_2d(corde) / 3 * f / (f + g), 1e-4) << i;
+        EXPECT_NEAR(produit_vectoriel_2d(after, chord), 0.0f, 1e-3) << i;
+        EXPECT_GT(produit_scalaire_2d(after, chord), 0.0f) << i;
+        EXPECT_NEAR(produit_vectoriel_2d(before, chord), 0.0f, 1e-3) << i;
+        EXPECT_NEAR(norme_2d(after), norme_2d(chord) / 3 * g / (f + g), 1e-4) << i;
+        EXPECT_NEAR(norme_2d(before), norme_2d(chord) / 3 * f / (f + g), 1e-4) << i;
     }
 
     // With a zero threshold every junction is a corner: a closed path of
     // curved elements keeps its handles.
     t_bezier c = PathThrough({{0, 0}, {10, 0}, {12, 8}, {-2, 6}, {0, 0}});
-    const t_bezier avant(c, false);
+    const t_bezier before(c, false);
     c.SetUpdateTangents(false);
     c.CalculateBezierTangents(0.0f);
-    EXPECT_TRUE(c.IsSimilar(avant, 1e-30f));
+    EXPECT_TRUE(c.IsSimilar(before, 1e-30f));
     EXPECT_FALSE(c.updateTangents());
 }
 
@@ -93,39 +93,39 @@ TEST(BezierSmoothing, EndsAndStraightNeighboursAreMadeSymmetric) {
 }
 
 TEST(BezierSmoothing, PathToPolyline) {
-    t_bezier droit = Polyligne({{0, 0}, {4, 3}});
-    droit.CourbeToPoly();
-    ASSERT_EQ(droit.Count(), 1);
-    EXPECT_EQ(droit.get_point_controle(1), (t_vect2{4, 3}));
+    t_bezier straight = Polyline({{0, 0}, {4, 3}});
+    straight.CourbeToPoly();
+    ASSERT_EQ(straight.Count(), 1);
+    EXPECT_EQ(straight.get_point_controle(1), (t_vect2{4, 3}));
 
-    t_bezier courbe;
-    courbe.ajoute(Element({0, 0}, {0, 10}, {10, 10}, {10, 0}));
-    const t_bezier source(courbe, false);
-    courbe.CourbeToPoly();
-    EXPECT_GT(courbe.Count(), 3);
-    EXPECT_LE(courbe.Count(), 100);
-    for (int i = 0; i < courbe.Count(); ++i) EXPECT_TRUE(courbe.get_element(i)->Segment());
-    EXPECT_EQ(courbe.get_point_controle(1), (t_vect2{10, 0}));
-    for (int i = 0; i < courbe.Count(); ++i)
-        EXPECT_LT(source.distanceP(courbe.get_point_controle(i * 10)), 1e-2f);
+    t_bezier curve;
+    curve.ajoute(Element({0, 0}, {0, 10}, {10, 10}, {10, 0}));
+    const t_bezier source(curve, false);
+    curve.CourbeToPoly();
+    EXPECT_GT(curve.Count(), 3);
+    EXPECT_LE(curve.Count(), 100);
+    for (int i = 0; i < curve.Count(); ++i) EXPECT_TRUE(curve.get_element(i)->Segment());
+    EXPECT_EQ(curve.get_point_controle(1), (t_vect2{10, 0}));
+    for (int i = 0; i < curve.Count(); ++i)
+        EXPECT_LT(source.distanceP(curve.get_point_controle(i * 10)), 1e-2f);
 }
 
 TEST(BezierSmoothing, MergingCollinearStraightElements) {
-    t_bezier trois = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
-    trois.simplifier(false, 0.01f, 0);
-    ASSERT_EQ(trois.Count(), 2);  // the last pair is not examined
-    EXPECT_EQ(trois.get_point_controle(10), (t_vect2{2, 0}));
-    t_bezier deux = Polyligne({{0, 0}, {1, 0}, {2, 0}});
-    deux.simplifier(false, 0.01f, 0);
-    EXPECT_EQ(deux.Count(), 1);
-    EXPECT_EQ(deux.get_point_controle(1), (t_vect2{2, 0}));
-    t_bezier cinq = Polyligne({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}});
-    cinq.simplifier(false, 0.01f, 0);
-    EXPECT_EQ(cinq.Count(), 3);  // (0,0)-(2,0), (2,0)-(2,2), (2,2)-(2,3)
-    EXPECT_EQ(cinq.get_point_controle(20), (t_vect2{2, 2}));
-    t_bezier coude = Polyligne({{0, 0}, {1, 0}, {1, 1}});
-    coude.simplifier(false, 0.01f, 0);
-    EXPECT_EQ(coude.Count(), 2);
+    t_bezier three = Polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    three.simplifier(false, 0.01f, 0);
+    ASSERT_EQ(three.Count(), 2);  // the last pair is not examined
+    EXPECT_EQ(three.get_point_controle(10), (t_vect2{2, 0}));
+    t_bezier two = Polyline({{0, 0}, {1, 0}, {2, 0}});
+    two.simplifier(false, 0.01f, 0);
+    EXPECT_EQ(two.Count(), 1);
+    EXPECT_EQ(two.get_point_controle(1), (t_vect2{2, 0}));
+    t_bezier five = Polyline({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}});
+    five.simplifier(false, 0.01f, 0);
+    EXPECT_EQ(five.Count(), 3);  // (0,0)-(2,0), (2,0)-(2,2), (2,2)-(2,3)
+    EXPECT_EQ(five.get_point_controle(20), (t_vect2{2, 2}));
+    t_bezier elbow = Polyline({{0, 0}, {1, 0}, {1, 1}});
+    elbow.simplifier(false, 0.01f, 0);
+    EXPECT_EQ(elbow.Count(), 2);
 }
 
 TEST(BezierSmoothing, SimplifyingRunsOfStraightElements) {
@@ -137,47 +137,47 @@ TEST(BezierSmoothing, SimplifyingRunsOfStraightElements) {
     b.ajoute(Element({3, 0.01f}, {3.5f, 1}, {4.5f, 1}, {5, 0}));
     b.ajoute(Element({5, 0}, {}, {}, {6, 0}, true));
     b.ajoute(Element({6, 0}, {7, 1}, {8, 1}, {9, 0}));
-    const t_bezier avant(b, false);
+    const t_bezier before(b, false);
     b.simplifier(true, 0, 0.1f);
     ASSERT_EQ(b.Count(), 5);
-    EXPECT_TRUE(b.get_element(0)->IsSimilar(*avant.get_element(0), 1e-30f));
+    EXPECT_TRUE(b.get_element(0)->IsSimilar(*before.get_element(0), 1e-30f));
     EXPECT_EQ(b.get_element(1)->get_point_controle(0), (t_vect2{0, 0}));
     EXPECT_EQ(b.get_element(1)->get_point_controle(3), (t_vect2{3, 0.01f}));
     EXPECT_TRUE(b.get_element(1)->Segment());
-    EXPECT_TRUE(b.get_element(2)->IsSimilar(*avant.get_element(4), 1e-30f));
-    EXPECT_TRUE(b.get_element(3)->IsSimilar(*avant.get_element(5), 1e-30f));
+    EXPECT_TRUE(b.get_element(2)->IsSimilar(*before.get_element(4), 1e-30f));
+    EXPECT_TRUE(b.get_element(3)->IsSimilar(*before.get_element(5), 1e-30f));
     // A threshold below the bumps keeps every point.
-    t_bezier c(avant, false);
+    t_bezier c(before, false);
     c.SimplifierPortionsSegments(0.001f);
     EXPECT_EQ(c.Count(), 7);
 }
 
 TEST(BezierSmoothing, ReducingThePolygonWithPropertyRuns) {
-    t_bezier b = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    t_bezier b = Polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
     t_liste_indice props{1, 1, 1, 2, 2, 2};
     b.OptimiserNombrePtsMethodeDouglasPeuckers(0.1f, 0.1f, &props);
     // Two runs of three collinear points keep their ends: four points.
     EXPECT_EQ(b.Count(), 3);
     EXPECT_EQ(props, (t_liste_indice{1, 1, 2, 2}));
-    t_bezier c = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
-    t_liste_indice faux{1, 2};
-    c.OptimiserNombrePtsMethodeDouglasPeuckers(0.1f, 0.1f, &faux);
+    t_bezier c = Polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    t_liste_indice wrong{1, 2};
+    c.OptimiserNombrePtsMethodeDouglasPeuckers(0.1f, 0.1f, &wrong);
     EXPECT_EQ(c.Count(), 1);
-    EXPECT_EQ(faux, (t_liste_indice{1, 2}));
+    EXPECT_EQ(wrong, (t_liste_indice{1, 2}));
     EXPECT_EQ(c.get_point_controle(1), (t_vect2{5, 0}));
 }
 
 TEST(BezierSmoothing, ZeroLengthElementsAreRemoved) {
-    t_bezier b = Polyligne({{0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}});
+    t_bezier b = Polyline({{0, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 10}});
     b.SupprimerDoublons();
     ASSERT_EQ(b.Count(), 2);
     EXPECT_EQ(b.get_point_controle(10), (t_vect2{10, 0}));
     EXPECT_EQ(b.get_point_controle(1), (t_vect2{10, 10}));
-    t_bezier fin = Polyligne({{0, 0}, {10, 0}, {10, 0}});
-    fin.SupprimerDoublons();
-    ASSERT_EQ(fin.Count(), 1);
-    EXPECT_EQ(fin.get_point_controle(1), (t_vect2{10, 0}));
-    t_bezier point = Polyligne({{1, 1}, {1, 1}});
+    t_bezier end = Polyline({{0, 0}, {10, 0}, {10, 0}});
+    end.SupprimerDoublons();
+    ASSERT_EQ(end.Count(), 1);
+    EXPECT_EQ(end.get_point_controle(1), (t_vect2{10, 0}));
+    t_bezier point = Polyline({{1, 1}, {1, 1}});
     point.SupprimerDoublons();
     EXPECT_EQ(point.Count(), 1);
 }
@@ -199,10 +199,10 @@ TEST(BezierSmoothing, ClosedPathStartsAtItsSharpCorner) {
     EXPECT_NEAR(b.get_point_controle(0)[1], 0, tv::test::kGeomEps);
     EXPECT_EQ(b.Count(), 15);
 
-    t_bezier droit = Polyligne({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
-    droit.StartBezierOnCorner();
-    EXPECT_EQ(droit.get_point_controle(0), (t_vect2{0, 0}));
-    t_bezier vide;
-    vide.StartBezierOnCorner();
-    EXPECT_EQ(vide.Count(), 0);
+    t_bezier straight = Polyline({{0, 0}, {1, 0}, {2, 0}, {3, 0}});
+    straight.StartBezierOnCorner();
+    EXPECT_EQ(straight.get_point_controle(0), (t_vect2{0, 0}));
+    t_bezier empty;
+    empty.StartBezierOnCorner();
+    EXPECT_EQ(empty.Count(), 0);
 }

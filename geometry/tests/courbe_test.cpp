@@ -64,10 +64,10 @@ TEST(CourbeParabolik, PoleEditsFollowTheDepthDirectionSide) {
     EXPECT_NEAR(c.Va(), 0.1f, 1e-6);
     EXPECT_TRUE(ObjectNear(c.Point_a(0.3f), t_vect3{0.3f, 0.1f, 0}));
 
-    t_courbe_parabolik bas({0, 0, 0}, {1, 0, 0}, {0, -1, 0});
-    bas.set_point_controle(1, {0.3f, 0.1f});
-    EXPECT_NEAR(bas.Va(), -0.1f, 1e-6);
-    EXPECT_TRUE(ObjectNear(bas.get_point_controle(1), t_vect2{0.3f, 0.1f}));
+    t_courbe_parabolik bottom({0, 0, 0}, {1, 0, 0}, {0, -1, 0});
+    bottom.set_point_controle(1, {0.3f, 0.1f});
+    EXPECT_NEAR(bottom.Va(), -0.1f, 1e-6);
+    EXPECT_TRUE(ObjectNear(bottom.get_point_controle(1), t_vect2{0.3f, 0.1f}));
 
     c.set_point_controle(1, {1.5f, 0.1f});
     EXPECT_FLOAT_EQ(c.Po(), 1.0f);
@@ -77,11 +77,11 @@ TEST(CourbeParabolik, PoleEditsFollowTheDepthDirectionSide) {
     EXPECT_FLOAT_EQ(c.Va(), 0.05f);
 
     // A depth direction along the chord leaves the shape unchanged.
-    t_courbe_parabolik parallele({0, 0, 0}, {1, 0, 0}, {1, 0, 0});
-    parallele.set_vapo(0.2f, 0.4f);
-    parallele.set_point_controle(1, {0.3f, 0.1f});
-    EXPECT_FLOAT_EQ(parallele.Va(), 0.2f);
-    EXPECT_FLOAT_EQ(parallele.Po(), 0.4f);
+    t_courbe_parabolik parallel({0, 0, 0}, {1, 0, 0}, {1, 0, 0});
+    parallel.set_vapo(0.2f, 0.4f);
+    parallel.set_point_controle(1, {0.3f, 0.1f});
+    EXPECT_FLOAT_EQ(parallel.Va(), 0.2f);
+    EXPECT_FLOAT_EQ(parallel.Po(), 0.4f);
     // A zero chord resets the shape.
     t_courbe_parabolik point({1, 1, 0}, {1, 1, 0}, {0, 1, 0});
     point.set_vapo(0.2f, 0.4f);
@@ -117,21 +117,21 @@ TEST(CourbeParabolik, InverseStretchAndSymmetries) {
     EXPECT_FALSE(e.IsIdPointControleValide(-1));
     EXPECT_FALSE(e.IsIdPointControleValide(3));
     EXPECT_TRUE(e.IsIdPointControleValide(7));
-    t_liste_indice ordre;
-    e.FillListIdPointDeControleGlobalDansOrdreAjustement(ordre);
-    ASSERT_EQ(ordre.Count(), 3);
-    EXPECT_EQ(ordre.At(2), 1);
+    t_liste_indice order;
+    e.FillListIdPointDeControleGlobalDansOrdreAjustement(order);
+    ASSERT_EQ(order.Count(), 3);
+    EXPECT_EQ(order.At(2), 1);
 }
 
 TEST(CourbeParabolik, StreamLayoutsByTagAndWidth) {
-    struct Cas {
+    struct Case {
         const char* tag;
         t_ReelTypeEnum type;
         std::size_t taille;
     };
-    for (const Cas& k :
-         {Cas{"01012009", rtSingle, 8}, Cas{"03092009", rtSingle, 9}, Cas{"01012009", rtExtended, 20},
-          Cas{"03092009", rtExtended, 21}, Cas{"03092009", rtDouble, 17}}) {
+    for (const Case& k :
+         {Case{"01012009", rtSingle, 8}, Case{"03092009", rtSingle, 9}, Case{"01012009", rtExtended, 20},
+          Case{"03092009", rtExtended, 21}, Case{"03092009", rtDouble, 17}}) {
         t_courbe_parabolik c({0, 0, 0}, {2, 0, 0}, {0, 2, 0});
         c.set_vapo(0.1f, 0.4f);
         c.SetCourbeParametree(true);
@@ -140,11 +140,11 @@ TEST(CourbeParabolik, StreamLayoutsByTagAndWidth) {
         c.ecrire_sur_stream(s, tag, k.type);
         EXPECT_EQ(s.Bytes().size(), k.taille) << k.tag;
         s.SetPosition(0);
-        auto lu = t_courbe_parabolik::loadfromStream_pse(s, {0, 0, 0}, {2, 0, 0}, tag, k.type);
-        EXPECT_FLOAT_EQ(lu->Va(), 0.1f);
-        EXPECT_FLOAT_EQ(lu->Po(), 0.4f);
-        EXPECT_EQ(lu->CourbeParametree(), k.taille % 2 == 1);
-        EXPECT_TRUE(ObjectNear(lu->vectdir(), t_vect3{0, 2, 0}));
+        auto read = t_courbe_parabolik::loadfromStream_pse(s, {0, 0, 0}, {2, 0, 0}, tag, k.type);
+        EXPECT_FLOAT_EQ(read->Va(), 0.1f);
+        EXPECT_FLOAT_EQ(read->Po(), 0.4f);
+        EXPECT_EQ(read->CourbeParametree(), k.taille % 2 == 1);
+        EXPECT_TRUE(ObjectNear(read->vectdir(), t_vect3{0, 2, 0}));
 
         // Every shorter stream is refused.
         for (std::size_t n = 0; n < k.taille; ++n) {
@@ -156,19 +156,19 @@ TEST(CourbeParabolik, StreamLayoutsByTagAndWidth) {
     }
     t_courbe_parabolik c = Droite();
     c.set_vapo(0.25f, 0.75f);
-    tv::MemoryStream disque;
-    c.ecrire_sur_disque(disque);
-    ASSERT_EQ(disque.Bytes().size(), 8u);
-    disque.SetPosition(0);
-    EXPECT_FLOAT_EQ(tv::ReadFloat32(disque), 0.25f);
+    tv::MemoryStream disc;
+    c.ecrire_sur_disque(disc);
+    ASSERT_EQ(disc.Bytes().size(), 8u);
+    disc.SetPosition(0);
+    EXPECT_FLOAT_EQ(tv::ReadFloat32(disc), 0.25f);
 }
 
 TEST(CourbeParabolik, ConvertAndCopy) {
     t_courbe_parabolik c = Droite();
     c.set_vapo(0.1f, 0.3f);
-    auto copie = t_courbe_parabolik::convertir(c);
-    ASSERT_TRUE(copie);
-    EXPECT_FLOAT_EQ(copie->Va(), 0.1f);
+    auto copy = t_courbe_parabolik::convertir(c);
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->Va(), 0.1f);
     auto g = c.get_copy();
     c.set_vapo(0.0f, 0.5f);
     EXPECT_NEAR(g->Creux_a(0.3f), 0.1f, 1e-6);
@@ -188,14 +188,14 @@ TEST(CourbePolyline3d, ArcLengthPointsAndDeletions) {
     EXPECT_EQ(c.NbPointsControle(), 3);
     EXPECT_TRUE(ObjectNear(c.Point_a(0.5f), t_vect3{1, 0, 0}));
     EXPECT_TRUE(ObjectNear(c.Point_a(0.75f), t_vect3{1, 0.5f, 0}));
-    auto copie = c.get_copy();
+    auto copy = c.get_copy();
     EXPECT_FALSE(c.suppression_point(0));
     EXPECT_FALSE(c.suppression_point(20));
     EXPECT_FALSE(c.suppression_point(15));
     EXPECT_TRUE(c.suppression_point(10));
     EXPECT_EQ(c.NbPointsControle(), 2);
-    EXPECT_EQ(copie->NbPointsControle(), 3);
-    EXPECT_TRUE(ObjectNear(copie->Point_a(0.5f), t_vect3{1, 0, 0}));
+    EXPECT_EQ(copy->NbPointsControle(), 3);
+    EXPECT_TRUE(ObjectNear(copy->Point_a(0.5f), t_vect3{1, 0, 0}));
     EXPECT_EQ(c.diviser(0.5f), -1);
     EXPECT_THROW(c.Creux_a(0.5f), EAbstractError);
 }

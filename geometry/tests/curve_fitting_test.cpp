@@ -34,7 +34,7 @@ TPointD Cubic(const TPathD& s, std::size_t k, double t) {
 // Largest distance from the path's points to the fitted chain (sampled).
 double MaxDeviation(const TPathD& path, const TPathD& fit) {
     const std::size_t cubics = (fit.size() - 1) / 3;
-    double pire = 0;
+    double worst = 0;
     for (const TPointD& p : path) {
         double best = 1e300;
         for (std::size_t k = 0; k < cubics; ++k)
@@ -42,9 +42,9 @@ double MaxDeviation(const TPathD& path, const TPathD& fit) {
                 const TPointD c = Cubic(fit, k, j / 400.0);
                 best = std::fmin(best, std::hypot(c.X - p.X, c.Y - p.Y));
             }
-        pire = std::fmax(pire, best);
+        worst = std::fmax(worst, best);
     }
-    return pire;
+    return worst;
 }
 
 }  // namespace
@@ -58,19 +58,19 @@ TEST(CurveFitting, LShapeIsCutAtItsCorner) {
     EXPECT_EQ(fit[3], (TPointD{100, 0}));
     EXPECT_EQ(fit[6], (TPointD{100, 100}));
     // The same through the list function (the L encloses an area).
-    const TPathD viaListe = FitCurvePath(L, false, 1.0, 0.1, true, true, 10);
-    EXPECT_EQ(viaListe, fit);
+    const TPathD viaList = FitCurvePath(L, false, 1.0, 0.1, true, true, 10);
+    EXPECT_EQ(viaList, fit);
     // Without hard breaks three points are fitted exactly by one cubic that
     // swings out around the corner.
-    const TPathD sansCoupure = c.FitCurve(L, false, 1.0, 0.1, false, true, 10);
-    EXPECT_EQ(sansCoupure.size(), 4u);
-    EXPECT_LT(MaxDeviation(L, sansCoupure), 1.0);
+    const TPathD withoutCut = c.FitCurve(L, false, 1.0, 0.1, false, true, 10);
+    EXPECT_EQ(withoutCut.size(), 4u);
+    EXPECT_LT(MaxDeviation(L, withoutCut), 1.0);
 }
 
 TEST(CurveFitting, CollinearOpenPathGivesOneCubicOnTheLine) {
-    const TPathD ligne{{0, 0}, {1, 1}, {2.5, 2.5}, {4, 4}, {10, 10}};
+    const TPathD line{{0, 0}, {1, 1}, {2.5, 2.5}, {4, 4}, {10, 10}};
     TFitCurveContainer c;
-    const TPathD fit = c.FitCurve(ligne, false, 1.0, 0.0, false, true, 4);
+    const TPathD fit = c.FitCurve(line, false, 1.0, 0.0, false, true, 4);
     ASSERT_EQ(fit.size(), 4u);
     EXPECT_EQ(fit[0], (TPointD{0, 0}));
     EXPECT_EQ(fit[3], (TPointD{10, 10}));
@@ -78,29 +78,29 @@ TEST(CurveFitting, CollinearOpenPathGivesOneCubicOnTheLine) {
     EXPECT_GT(fit[1].X, 0.0);
     EXPECT_LT(fit[2].X, 10.0);
     // Zero area: the list function skips it.
-    EXPECT_TRUE(FitCurvePaths({ligne}, false, 1.0, 0.0, false, true, 4).empty());
-    EXPECT_TRUE(FitCurvePath(ligne, false, 1.0, 0.0, false, true, 4).empty());
+    EXPECT_TRUE(FitCurvePaths({line}, false, 1.0, 0.0, false, true, 4).empty());
+    EXPECT_TRUE(FitCurvePath(line, false, 1.0, 0.0, false, true, 4).empty());
 }
 
 TEST(CurveFitting, ToleranceIsHeldBetweenOneAndTen) {
     const TPathD arc = Arc(200, 0, 1.5 * kPi, 300);
-    struct Cas {
-        double donnee, effective;
+    struct Case {
+        double data, effective;
     };
-    for (const Cas& cas : {Cas{0.5, 1}, Cas{0.0, 1}, Cas{25, 10}, Cas{1e9, 10}}) {
+    for (const Case& testCase : {Case{0.5, 1}, Case{0.0, 1}, Case{25, 10}, Case{1e9, 10}}) {
         TFitCurveContainer c;
-        EXPECT_EQ(c.FitCurve(arc, false, cas.donnee, 0.0, false, true, 10),
-                  c.FitCurve(arc, false, cas.effective, 0.0, false, true, 10))
-            << cas.donnee;
+        EXPECT_EQ(c.FitCurve(arc, false, testCase.data, 0.0, false, true, 10),
+                  c.FitCurve(arc, false, testCase.effective, 0.0, false, true, 10))
+            << testCase.data;
     }
     // A tighter tolerance needs more cubics and follows the arc within it.
     TFitCurveContainer c;
-    const TPathD fin = c.FitCurve(arc, false, 1, 0.0, false, true, 10);
+    const TPathD end = c.FitCurve(arc, false, 1, 0.0, false, true, 10);
     const TPathD large = c.FitCurve(arc, false, 10, 0.0, false, true, 10);
-    EXPECT_GE(fin.size(), large.size());
-    EXPECT_LT(MaxDeviation(arc, fin), 1.0);
+    EXPECT_GE(end.size(), large.size());
+    EXPECT_LT(MaxDeviation(arc, end), 1.0);
     EXPECT_LT(MaxDeviation(arc, large), 10.0);
-    EXPECT_EQ((fin.size() - 4) % 3, 0u);
+    EXPECT_EQ((end.size() - 4) % 3, 0u);
 }
 
 TEST(CurveFitting, WithoutBreaksEverySpanIsOneCubic) {
@@ -115,19 +115,19 @@ TEST(CurveFitting, WithoutBreaksEverySpanIsOneCubic) {
 TEST(CurveFitting, ClosedPaths) {
     // A closed circle: the repeated closing point stays out of the ring, and
     // the whole ring is fitted from its first point back to it.
-    TPathD cercle = Arc(100, 0, 2 * kPi, 120);
+    TPathD circle = Arc(100, 0, 2 * kPi, 120);
     TFitCurveContainer c;
-    const TPathD fit = c.FitCurve(cercle, true, 1, 0.01, false, true, 10);
+    const TPathD fit = c.FitCurve(circle, true, 1, 0.01, false, true, 10);
     ASSERT_GE(fit.size(), 7u);
     EXPECT_NEAR(fit.front().X, 100, 1e-9);
     EXPECT_NEAR(fit.back().X, 100, 1e-9);
     EXPECT_NEAR(fit.back().Y, 0, 1e-9);
-    EXPECT_LT(MaxDeviation(cercle, fit), 1.0);
+    EXPECT_LT(MaxDeviation(circle, fit), 1.0);
     // A square with hard breaks: one cubic per side, starting at a corner.
-    const TPathD carre{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
-    const TPathD cotes = c.FitCurve(carre, true, 1, 0.01, true, true, 10);
-    EXPECT_EQ(cotes.size(), 13u);
-    EXPECT_LT(MaxDeviation(carre, cotes), 1e-6);
+    const TPathD square{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}};
+    const TPathD sides = c.FitCurve(square, true, 1, 0.01, true, true, 10);
+    EXPECT_EQ(sides.size(), 13u);
+    EXPECT_LT(MaxDeviation(square, sides), 1e-6);
     // Two distinct points and the repetition of the first: nothing to fit.
     EXPECT_TRUE(c.FitCurve({{0, 0}, {5, 0}, {0, 0}}, true, 1, 0.01, false, true, 4).empty());
 }
@@ -139,8 +139,8 @@ TEST(CurveFitting, DegenerateAndSkippedPaths) {
     // Every point closer than the minimum segment to the first one.
     EXPECT_TRUE(c.FitCurve({{0, 0}, {0.1, 0}, {0, 0.1}}, false, 1, 1.0, true, true, 4).empty());
     // Two points: one straight cubic with its handles on its ends.
-    const TPathD deux = c.FitCurve({{0, 0}, {3, 4}}, false, 1, 0.1, true, true, 4);
-    EXPECT_EQ(deux, (TPathD{{0, 0}, {0, 0}, {3, 4}, {3, 4}}));
+    const TPathD two = c.FitCurve({{0, 0}, {3, 4}}, false, 1, 0.1, true, true, 4);
+    EXPECT_EQ(two, (TPathD{{0, 0}, {0, 0}, {3, 4}, {3, 4}}));
     // The list function never fits one or two points, and keeps the order of the others.
     const TPathsD paths{{{0, 0}}, {{0, 0}, {5, 5}}, Arc(50, 0, kPi, 30), {}, Arc(80, 0, kPi / 2, 30)};
     const TPathsD r = FitCurvePaths(paths, false, 1, 0.0, false, true, 4);

@@ -48,47 +48,47 @@ TEST(DegenerateInput, SectionValuesByTheMiddleLobeWithAnUndefinedPoint) {
 
 TEST(DegenerateInput, ThreeDimensionalExtentAndFrameOfCoincidentPoints) {
     const t_polygone_3d tasse = Poly3({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}});
-    const t_polygone_3d indefini =
+    const t_polygone_3d undefined =
         Poly3({{0, 0, 0}, {1, 0, 0}, {kNaN, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
     EXPECT_EQ(LongueurDiagonaleApprox(tasse), 0.0f);
-    EXPECT_EQ(LongueurDiagonaleApprox(indefini), 0.0f);
-    for (const t_polygone_3d* p : {&tasse, &indefini}) {
+    EXPECT_EQ(LongueurDiagonaleApprox(undefined), 0.0f);
+    for (const t_polygone_3d* p : {&tasse, &undefined}) {
         t_vect3 u{1, 0, 0}, v{0, 1, 0}, n{0, 0, 1};
         FindRepereProjectionLocale(*p, u, v, n);  // no frame: the vectors stay
         EXPECT_EQ(u, (t_vect3{1, 0, 0}));
         EXPECT_EQ(v, (t_vect3{0, 1, 0}));
         EXPECT_EQ(n, (t_vect3{0, 0, 1}));
-        t_liste_polygone_3d cotes;
-        p->RetrouveCotesPoly(cotes, 0, 10.0f, false, nullptr, true);
+        t_liste_polygone_3d sides;
+        p->RetrouveCotesPoly(sides, 0, 10.0f, false, nullptr, true);
     }
 }
 
 TEST(DegenerateInput, CurvatureAndSagResamplingWithoutALongestSegment) {
-    for (const bool fleche : {false, true}) {
+    for (const bool arrow : {false, true}) {
         t_polygone_2d p = Poly({{0, 0}, {kNaN, 0}});
-        if (fleche)
+        if (arrow)
             p.discretiserSansTenirCompteDesCoinsMethodeFleche(4, false);
         else
             p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(4);
-        ASSERT_EQ(p.Count(), 2) << fleche;
+        ASSERT_EQ(p.Count(), 2) << arrow;
         EXPECT_EQ(p[0], (t_vect2{0, 0}));
         EXPECT_TRUE(std::isnan(p[1][0]));
     }
 }
 
 TEST(DegenerateInput, ResamplingAnInfiniteLengthLeavesThePolylineAsItIs) {
-    struct Cas {
+    struct Case {
         const char* nom;
         void (*operation)(t_polygone_2d&);
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {"discretiser", [](t_polygone_2d& p) { p.discretiser(0.1f); }},
         {"by step", [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsParPas(0.1f); }},
         {"by count", [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(4); }},
         {"keeping corners", [](t_polygone_2d& p) { p.discretiserEnConservantCoins(0.1f, 0.5f); }},
     };
     for (const t_vect2 fin : {t_vect2{kInf, 0}, t_vect2{0, -kInf}, t_vect2{kNaN, 1}}) {
-        for (const Cas& c : cas) {
+        for (const Case& c : testCase) {
             SCOPED_TRACE(c.nom);
             t_polygone_2d p = Poly({{0, 0}, {1, 1}, fin});
             tv::test::FinishesWithin(10s, c.nom, [&] {
@@ -98,28 +98,28 @@ TEST(DegenerateInput, ResamplingAnInfiniteLengthLeavesThePolylineAsItIs) {
             ASSERT_EQ(p.Count(), 3);
             EXPECT_EQ(p[1], (t_vect2{1, 1}));
         }
-        t_liste_polygone_2d liste;
-        liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, fin})));
-        liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {1, 0}})));
+        t_liste_polygone_2d list;
+        list.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, fin})));
+        list.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {1, 0}})));
         tv::test::FinishesWithin(10s, "list discretiser", [&] {
-            liste.discretiser(0.1f);
+            list.discretiser(0.1f);
             return 0;
         });
-        EXPECT_EQ(liste[0]->Count(), 2);
-        EXPECT_EQ(liste[1]->Count(), 12);  // the finite one is still resampled
+        EXPECT_EQ(list[0]->Count(), 2);
+        EXPECT_EQ(list[1]->Count(), 12);  // the finite one is still resampled
     }
 }
 
 TEST(DegenerateInput, DiscretisingPastTheLimitOfPointsLeavesThePolylineAsItIs) {
     constexpr std::int32_t kSections = 2'000'000'000;
-    struct Cas {
+    struct Case {
         const char* nom;
         t_polygone_2d poly;
         void (*operation)(t_polygone_2d&);
     };
     const t_polygone_2d longSegment = Poly({{0, 0}, {1e9f, 0}});
     const t_polygone_2d loin = Poly({{1e30f, 1e30f}, {-1e30f, 5}, {1e30f, 1.0000001e30f}});
-    const Cas cas[] = {
+    const Case testCase[] = {
         {"discretiser 1e9", longSegment, [](t_polygone_2d& p) { p.discretiser(0.1f); }},
         {"discretiser 1e30", loin, [](t_polygone_2d& p) { p.discretiser(0.1f); }},
         {"by step 1e9", longSegment,
@@ -134,7 +134,7 @@ TEST(DegenerateInput, DiscretisingPastTheLimitOfPointsLeavesThePolylineAsItIs) {
         {"by sag", longSegment,
          [](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(kSections, false); }},
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         SCOPED_TRACE(c.nom);
         t_polygone_2d p = c.poly;
         tv::test::FinishesWithin(10s, c.nom, [&] {
@@ -156,23 +156,23 @@ TEST(DegenerateInput, DiscretisingPastTheLimitOfPointsLeavesThePolylineAsItIs) {
 
 TEST(DegenerateInput, PieceOfAGivenLengthAlongATinyLoopStopsAtOnce) {
     // A lap of some 5e-30 walked to 2.5 would take 1e29 laps.
-    const t_polygone_2d boucle = Poly({{0, 0}, {1e-30f, 1e-30f}, {2e-30f, 0}, {0, 0}});
+    const t_polygone_2d loop = Poly({{0, 0}, {1e-30f, 1e-30f}, {2e-30f, 0}, {0, 0}});
     const auto piece =
-        tv::test::FinishesWithin(10s, "fragment", [&] { return boucle.fragment(0, 2.5f, false, true); });
+        tv::test::FinishesWithin(10s, "fragment", [&] { return loop.fragment(0, 2.5f, false, true); });
     ASSERT_EQ(piece->Count(), 1);
     EXPECT_EQ((*piece)[0], (t_vect2{0, 0}));
     // A loop walked a few times over still gives its piece.
-    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    EXPECT_NEAR(carre.fragment(0, 9.5f, false, true)->longueur_dev(), 9.5, 1e-5);
+    const t_polygone_2d square = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    EXPECT_NEAR(square.fragment(0, 9.5f, false, true)->longueur_dev(), 9.5, 1e-5);
 }
 
 TEST(DegenerateInput, ListDiscretisingPastTheLimitInAllChangesNoPolygon) {
     // 6e7 points each: within the limit alone, past it together.
-    t_liste_polygone_2d liste;
-    for (int i = 0; i < 2; ++i) liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {6e6f, 0}})));
-    liste.discretiser(0.1f);
-    EXPECT_EQ(liste[0]->Count(), 2);
-    EXPECT_EQ(liste[1]->Count(), 2);
+    t_liste_polygone_2d list;
+    for (int i = 0; i < 2; ++i) list.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {6e6f, 0}})));
+    list.discretiser(0.1f);
+    EXPECT_EQ(list[0]->Count(), 2);
+    EXPECT_EQ(list[1]->Count(), 2);
 
     // One polygon past the limit alone is left as it is; the others go on.
     t_liste_polygone_2d melange;

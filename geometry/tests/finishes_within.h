@@ -12,17 +12,17 @@
 namespace tv::test {
 
 template <class Fonction>
-auto FinishesWithin(std::chrono::seconds limite, const char* quoi, Fonction&& fonction) {
-    std::packaged_task<decltype(fonction())()> tache(std::forward<Fonction>(fonction));
-    auto resultat = tache.get_future();
-    std::thread(std::move(tache)).detach();
-    if (resultat.wait_for(limite) != std::future_status::ready) {
+auto FinishesWithin(std::chrono::seconds limit, const char* quoi, Fonction&& fonction) {
+    std::packaged_task<decltype(fonction())()> task(std::forward<Fonction>(fonction));
+    auto result = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (result.wait_for(limit) != std::future_status::ready) {
         std::fprintf(stderr, "%s did not finish within %lld s\n", quoi,
-                     static_cast<long long>(limite.count()));
+                     static_cast<long long>(limit.count()));
         std::fflush(stderr);
         std::_Exit(1);
     }
-    return resultat.get();
+    return result.get();
 }
 
 }  // namespace tv::test

@@ -16,11 +16,11 @@ using tv::test::ObjectNear;
 
 using tv::test::Poly;
 
-testing::AssertionResult MemesPoints(const t_polygone_2d& attendu, const t_polygone_2d& obtenu) {
-    if (attendu.Count() != obtenu.Count())
-        return testing::AssertionFailure() << "counts " << attendu.Count() << " vs " << obtenu.Count();
-    for (int i = 0; i < attendu.Count(); ++i) {
-        auto r = ObjectNear(attendu[i], obtenu[i], 1e-5);
+testing::AssertionResult MemesPoints(const t_polygone_2d& expected, const t_polygone_2d& got) {
+    if (expected.Count() != got.Count())
+        return testing::AssertionFailure() << "counts " << expected.Count() << " vs " << got.Count();
+    for (int i = 0; i < expected.Count(); ++i) {
+        auto r = ObjectNear(expected[i], got[i], 1e-5);
         if (!r) return r << " at point " << i;
     }
     return testing::AssertionSuccess();
@@ -30,15 +30,15 @@ testing::AssertionResult MemesPoints(const t_polygone_2d& attendu, const t_polyg
 
 TEST(Polygon2dCleanup, FlatsBecomeStraightSegmentsAndCornersAreRebuilt) {
     // Extra collinear points on every side: the four corners.
-    t_polygone_2d carre =
+    t_polygone_2d square =
         Poly({{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}, {0, 0}});
-    carre.retirerPlats(0.1f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), carre));
+    square.retirerPlats(0.1f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), square));
 
     // Chamfered corners: the sides' lines meet at the sharp corners again.
-    t_polygone_2d chanfrein = Poly({{0, 0}, {1, 0}, {1.8f, 0}, {2, 0.2f}, {2, 1}, {2, 2}});
-    chanfrein.retirerPlats(0.1f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {2, 2}}), chanfrein));
+    t_polygone_2d chamfer = Poly({{0, 0}, {1, 0}, {1.8f, 0}, {2, 0.2f}, {2, 1}, {2, 2}});
+    chamfer.retirerPlats(0.1f);
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {2, 2}}), chamfer));
 
     // The threshold is at most a fiftieth of the largest turn: a turn of 0.05
     // next to a turn of 1.52 is not flat, even with a threshold of 0.5; a
@@ -50,36 +50,35 @@ TEST(Polygon2dCleanup, FlatsBecomeStraightSegmentsAndCornersAreRebuilt) {
     q.retirerPlats(0.5f);
     EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0.02f}, {2, 1}}), q));
 
-    t_polygone_2d deux = Poly({{0, 0}, {1, 0}});
-    deux.retirerPlats(0.1f);
-    EXPECT_EQ(2, deux.Count());
+    t_polygone_2d two = Poly({{0, 0}, {1, 0}});
+    two.retirerPlats(0.1f);
+    EXPECT_EQ(2, two.Count());
 }
 
 TEST(Polygon2dCleanup, SpikesAreRemoved) {
     // Out to B and straight back: B goes.
-    t_polygone_2d aller_retour = Poly({{0, 0}, {5, 0.1f}, {0.1f, 0.2f}, {-3, 0.3f}});
-    EXPECT_TRUE(aller_retour.retirerPointes(0.2f, false));
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {0.1f, 0.2f}, {-3, 0.3f}}), aller_retour));
+    t_polygone_2d round_trip = Poly({{0, 0}, {5, 0.1f}, {0.1f, 0.2f}, {-3, 0.3f}});
+    EXPECT_TRUE(round_trip.retirerPointes(0.2f, false));
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {0.1f, 0.2f}, {-3, 0.3f}}), round_trip));
 
     // Several spikes, the last one just before the end point: each goes, and
     // the points between them keep their order.
-    t_polygone_2d trois =
+    t_polygone_2d three =
         Poly({{0, 0}, {1, 0}, {5, 0.1f}, {2, 0}, {3, 0}, {8, 0.1f}, {4, 0}, {5, 0}, {9, 0.05f}, {6, 0}});
-    EXPECT_TRUE(trois.retirerPointes(0.2f, false));
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}), trois));
+    EXPECT_TRUE(three.retirerPointes(0.2f, false));
+    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}), three));
 
     // A spike angle equal to the limit is kept (strict test).
-    t_polygone_2d angle_droit = Poly({{1, 0}, {0, 0}, {0, 1}});
-    EXPECT_FALSE(angle_droit.retirerPointes(1.5707964f, false));
-    EXPECT_TRUE(angle_droit.retirerPointes(1.5707965f + 1e-6f, false));
+    t_polygone_2d right_angle = Poly({{1, 0}, {0, 0}, {0, 1}});
+    EXPECT_FALSE(right_angle.retirerPointes(1.5707964f, false));
+    EXPECT_TRUE(right_angle.retirerPointes(1.5707965f + 1e-6f, false));
 
     // The tip of a long, narrow outline is a natural spike: kept on request.
-    const t_polygone_2d pointe =
-        Poly({{0, 0}, {9, 0.45f}, {10, 0.5f}, {9, 0.55f}, {0, 1}, {-1, 0.5f}, {0, 0}});
-    t_polygone_2d gardee(pointe);
-    EXPECT_FALSE(gardee.retirerPointes(0.2f, true));
-    EXPECT_EQ(7, gardee.Count());
-    t_polygone_2d retiree(pointe);
+    const t_polygone_2d tip = Poly({{0, 0}, {9, 0.45f}, {10, 0.5f}, {9, 0.55f}, {0, 1}, {-1, 0.5f}, {0, 0}});
+    t_polygone_2d kept(tip);
+    EXPECT_FALSE(kept.retirerPointes(0.2f, true));
+    EXPECT_EQ(7, kept.Count());
+    t_polygone_2d retiree(tip);
     EXPECT_TRUE(retiree.retirerPointes(0.2f, false));
     EXPECT_EQ(6, retiree.Count());
 }
@@ -95,17 +94,17 @@ TEST(Polygon2dCleanup, ReversalsOfOpenPolylines) {
     EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {3, 0.02f}, {4, 0}}), d));
 
     // A straight polyline and a three-point reversal stay as they are.
-    t_polygone_2d droite = Poly({{0, 0}, {1, 0}, {2, 0}});
-    droite.retirerPointesPolyOuvert(0.1f);
-    droite.retirerPointesDoublePolyOuvert(0.1f);
-    EXPECT_EQ(3, droite.Count());
+    t_polygone_2d line = Poly({{0, 0}, {1, 0}, {2, 0}});
+    line.retirerPointesPolyOuvert(0.1f);
+    line.retirerPointesDoublePolyOuvert(0.1f);
+    EXPECT_EQ(3, line.Count());
 }
 
 TEST(Polygon2dCleanup, SpikesMovedWithoutRemovingPoints) {
-    const t_polygone_2d pointe = Poly({{0, 0}, {2, 0}, {2, 2}, {1.1f, 2}, {1, 4}, {0.9f, 2}, {0, 2}, {0, 0}});
-    t_polygone_2d p(pointe);
+    const t_polygone_2d tip = Poly({{0, 0}, {2, 0}, {2, 2}, {1.1f, 2}, {1, 4}, {0.9f, 2}, {0, 2}, {0, 0}});
+    t_polygone_2d p(tip);
     p.retirerPointesSansSupprimerPoints(0.3f);
-    ASSERT_EQ(pointe.Count(), p.Count());
+    ASSERT_EQ(tip.Count(), p.Count());
     EXPECT_TRUE(ObjectNear(t_vect2{1, 2}, p[4]));
     EXPECT_TRUE(p.IsFerme(1e-9f));
 
@@ -143,10 +142,10 @@ TEST(Polygon2dCleanup, SmallLoopCollapsesOntoItsCrossing) {
     EXPECT_TRUE(MemesPoints(
         Poly({{0, 0}, {4, 0}, {4, 4}, {2.5f, 4}, {2.5f, 4}, {2.5f, 3.5f}, {0, 3.5f}, {0, 0}}), p));
 
-    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    t_polygone_2d sans(carre);
-    sans.retirerBouclesSansSupprimerPoints();
-    EXPECT_TRUE(MemesPoints(carre, sans));
+    const t_polygone_2d square = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    t_polygone_2d without(square);
+    without.retirerBouclesSansSupprimerPoints();
+    EXPECT_TRUE(MemesPoints(square, without));
 }
 
 TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
@@ -156,11 +155,11 @@ TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
             p.Ajouter({i * pas, (i == 0 || i == 8) ? 0.0f : (i % 2 ? 0.01f : -0.01f)});
         return p;
     };
-    t_polygone_2d fin = zigzag(0.05f);
-    fin.RetirerBruitPolyAdimMethodeMZ();
+    t_polygone_2d end = zigzag(0.05f);
+    end.RetirerBruitPolyAdimMethodeMZ();
     for (int i = 0; i <= 8; ++i) {
-        EXPECT_FLOAT_EQ(i * 0.05f, fin[i][0]);  // only vertical moves
-        EXPECT_LE(std::fabs(fin[i][1]), 0.0050001f) << i;
+        EXPECT_FLOAT_EQ(i * 0.05f, end[i][0]);  // only vertical moves
+        EXPECT_LE(std::fabs(end[i][1]), 0.0050001f) << i;
     }
     // Neighbours 0.2 apart or more: unchanged.
     const t_polygone_2d large = zigzag(0.11f);

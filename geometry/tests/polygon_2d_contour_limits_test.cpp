@@ -19,7 +19,7 @@ using tv::test::ObjectNear;
 using tv::test::Poly;
 
 // A closed regular polygon of 72 sides approximating a circle.
-t_polygone_2d Cercle(const t_vect2& centre, float rayon) {
+t_polygone_2d Circle(const t_vect2& centre, float rayon) {
     t_polygone_2d c;
     for (int k = 0; k < 72; ++k) {
         const double a = 2 * 3.14159265358979 * k / 72;
@@ -30,12 +30,12 @@ t_polygone_2d Cercle(const t_vect2& centre, float rayon) {
     return c;
 }
 
-t_polygone_2d Carre(float demi) {
-    return Poly({{-demi, -demi}, {demi, -demi}, {demi, demi}, {-demi, demi}, {-demi, -demi}});
+t_polygone_2d Carre(float half) {
+    return Poly({{-half, -half}, {half, -half}, {half, half}, {-half, half}, {-half, -half}});
 }
 
 // Distance from the centre of a point found on the 72-sided circle.
-void ExpectSurCercle(const t_vect2& p, const t_vect2& centre, float rayon) {
+void ExpectOnCircle(const t_vect2& p, const t_vect2& centre, float rayon) {
     const double d = std::hypot(p[0] - centre[0], p[1] - centre[1]);
     EXPECT_LE(d, rayon * 1.00001);
     EXPECT_GE(d, rayon * std::cos(3.14159265358979 / 72) * 0.99999);
@@ -56,41 +56,41 @@ TEST(Polygon2dContourLimits, SmallEndAdjustments) {
     q.racourcirLegerement(0.0f);  // no limit: 10 % of the end segment
     EXPECT_TRUE(ObjectNear(q[0], t_vect2{0.14f, 0}));
 
-    struct Cas {
-        float facteur;
-        int methode, restants;
+    struct Case {
+        float factor;
+        int methode, remaining;
     };
     // Ends crowded by a point at 0.1 of a chord of 3, next segment 1.4.
-    for (const Cas c : {Cas{0.03f, 1, 5}, Cas{0.04f, 1, 3}, Cas{0.05f, 2, 5}, Cas{0.1f, 2, 3}}) {
+    for (const Case c : {Case{0.03f, 1, 5}, Case{0.04f, 1, 3}, Case{0.05f, 2, 5}, Case{0.1f, 2, 3}}) {
         t_polygone_2d r = Poly({{0, 0}, {0.1f, 0}, {1.5f, 0}, {2.9f, 0}, {3, 0}});
         if (c.methode == 1)
-            r.RetirerPointsTropProchesLimites(c.facteur);
+            r.RetirerPointsTropProchesLimites(c.factor);
         else
-            r.RetirerPointsTropProchesLimitesMethode2(c.facteur);
-        EXPECT_EQ(c.restants, r.Count()) << c.facteur << " " << c.methode;
+            r.RetirerPointsTropProchesLimitesMethode2(c.factor);
+        EXPECT_EQ(c.remaining, r.Count()) << c.factor << " " << c.methode;
     }
 }
 
 TEST(Polygon2dContourLimits, ProlongOrCutBackByADistance) {
-    struct Cas {
+    struct Case {
         float distance;
-        bool debut, fin;
-        std::initializer_list<t_vect2> attendu;
+        bool from, fin;
+        std::initializer_list<t_vect2> expected;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {-0.5f, true, false, {{0.5f, 0}, {1, 0}, {2, 0}}},
         {-1.0f, true, false, {{1, 0}, {2, 0}}},  // the neighbour at the new start goes
         {-0.5f, false, true, {{0, 0}, {1, 0}, {1.5f, 0}}},
         {-0.5f, true, true, {{0.5f, 0}, {1, 0}, {1.5f, 0}}},
         {0.5f, true, true, {{-0.5f, 0}, {1, 0}, {2.5f, 0}}},
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         t_polygone_2d p = Poly({{0, 0}, {1, 0}, {2, 0}});
-        p.prolongerDe(c.distance, c.debut, c.fin);
-        const t_polygone_2d attendu = Poly(c.attendu);
-        ASSERT_EQ(attendu.Count(), p.Count()) << c.distance << c.debut << c.fin;
+        p.prolongerDe(c.distance, c.from, c.fin);
+        const t_polygone_2d expected = Poly(c.expected);
+        ASSERT_EQ(expected.Count(), p.Count()) << c.distance << c.from << c.fin;
         for (int i = 0; i < p.Count(); ++i)
-            EXPECT_TRUE(ObjectNear(attendu[i], p[i])) << c.distance << " " << i;
+            EXPECT_TRUE(ObjectNear(expected[i], p[i])) << c.distance << " " << i;
     }
 }
 
@@ -115,22 +115,22 @@ TEST(Polygon2dContourLimits, ProlongUpToTheOutline) {
     EXPECT_TRUE(ObjectNear(p[3], t_vect2{1, 0.75f}));
 
     // Nothing ahead: unchanged.
-    t_polygone_2d dehors = Poly({{5, 0}, {6, 0}});
-    dehors.ProlongerJusquAuContour(false, Carre(1), true);
-    EXPECT_EQ(2, dehors.Count());
+    t_polygone_2d outside = Poly({{5, 0}, {6, 0}});
+    outside.ProlongerJusquAuContour(false, Carre(1), true);
+    EXPECT_EQ(2, outside.Count());
 }
 
 TEST(Polygon2dContourLimits, LimitEndsOnTheOutline) {
     const t_vect2 centre{0, 0};
-    const t_polygone_2d cercle = Cercle(centre, 10);
+    const t_polygone_2d circle = Circle(centre, 10);
     for (const bool extremes : {false, true}) {
         for (const bool courbure : {false, true}) {
             // A horizontal line inside the circle reaches it on both sides.
             t_polygone_2d p = Poly({{-4, 0.5f}, {-2, 0.5f}, {0, 0.5f}, {2, 0.5f}, {4, 0.5f}});
             std::int32_t ip1 = -1, ip2 = -1;
-            p.LimiterAuContour(cercle, ip1, ip2, extremes, courbure, courbure, true);
-            ExpectSurCercle(p[0], centre, 10);
-            ExpectSurCercle(p[p.Count() - 1], centre, 10);
+            p.LimiterAuContour(circle, ip1, ip2, extremes, courbure, courbure, true);
+            ExpectOnCircle(p[0], centre, 10);
+            ExpectOnCircle(p[p.Count() - 1], centre, 10);
             EXPECT_LT(p[0][0], -9.0f);
             EXPECT_GT(p[p.Count() - 1][0], 9.0f);
             EXPECT_NEAR(0.5f, p[0][1], 1e-4);
@@ -141,22 +141,22 @@ TEST(Polygon2dContourLimits, LimitEndsOnTheOutline) {
     // A line crossing the circle is cut at both crossings.
     t_polygone_2d q = Poly({{-15, 1}, {-5, 1}, {5, 1}, {15, 1}});
     std::int32_t ip1 = -1, ip2 = -1;
-    q.LimiterAuContour(cercle, ip1, ip2, false, false, false, false);
+    q.LimiterAuContour(circle, ip1, ip2, false, false, false, false);
     ASSERT_EQ(4, q.Count());
-    ExpectSurCercle(q[0], centre, 10);
-    ExpectSurCercle(q[3], centre, 10);
+    ExpectOnCircle(q[0], centre, 10);
+    ExpectOnCircle(q[3], centre, 10);
     EXPECT_TRUE(ObjectNear(q[1], t_vect2{-5, 1}));
 
     // A start on an outline vertex stays and names that vertex.
     t_polygone_2d r = Poly({{10, 0}, {5, 0.5f}, {0, 0.5f}, {-5, 0.5f}});
-    r.LimiterAuContour(cercle, ip1, ip2, false, false, false, false);
+    r.LimiterAuContour(circle, ip1, ip2, false, false, false, false);
     EXPECT_TRUE(ObjectNear(r[0], t_vect2{10, 0}));
     EXPECT_EQ(0, ip1);
-    ExpectSurCercle(r[r.Count() - 1], centre, 10);
+    ExpectOnCircle(r[r.Count() - 1], centre, 10);
 
     // No outline around: the prolongations are undone.
     t_polygone_2d s = Poly({{100, 100}, {101, 100}, {102, 100}, {103, 100}});
-    s.LimiterAuContour(cercle, ip1, ip2, true, true, true, false);
+    s.LimiterAuContour(circle, ip1, ip2, true, true, true, false);
     EXPECT_EQ(4, s.Count());
     EXPECT_TRUE(ObjectNear(s[0], t_vect2{100, 100}));
     EXPECT_TRUE(ObjectNear(s[3], t_vect2{103, 100}));
@@ -171,59 +171,58 @@ TEST(Polygon2dContourLimits, CurvatureProlongationIsBounded) {
     p.Ajouter({10, 1});
     for (int i = 1; i <= 24; ++i) p.Ajouter({10.0f + 40.0f * i, 1.0f + 0.04f * i * (25 - i)});
     p.Ajouter({1000, 1});
-    const std::int32_t avant = p.Count();
+    const std::int32_t before = p.Count();
     const t_vect2 centre{500, 0};
-    const t_polygone_2d cercle = Cercle(centre, 700);
+    const t_polygone_2d circle = Circle(centre, 700);
     std::int32_t ip1 = 0, ip2 = 0;
     tv::test::FinishesWithin(std::chrono::seconds(20), "LimiterAuContour", [&] {
-        p.LimiterAuContour(cercle, ip1, ip2, true, true, true, true);
+        p.LimiterAuContour(circle, ip1, ip2, true, true, true, true);
         return 0;
     });
-    EXPECT_LT(p.Count(), avant + 2000);
-    ExpectSurCercle(p[0], centre, 700);
-    ExpectSurCercle(p[p.Count() - 1], centre, 700);
+    EXPECT_LT(p.Count(), before + 2000);
+    ExpectOnCircle(p[0], centre, 700);
+    ExpectOnCircle(p[p.Count() - 1], centre, 700);
 }
 
 TEST(Polygon2dContourLimits, LimitWithoutProlonging) {
-    const t_polygone_2d carre = Carre(1);
-    t_polygone_2d deux = Poly({{-5, 0}, {0, 0}, {5, 0}});
-    deux.LimiterAuContourSansProlonger(carre, 0.01f, true, true);
-    ASSERT_EQ(3, deux.Count());
-    EXPECT_TRUE(ObjectNear(deux[0], t_vect2{-1, 0}));
-    EXPECT_TRUE(ObjectNear(deux[2], t_vect2{1, 0}));
+    const t_polygone_2d square = Carre(1);
+    t_polygone_2d two = Poly({{-5, 0}, {0, 0}, {5, 0}});
+    two.LimiterAuContourSansProlonger(square, 0.01f, true, true);
+    ASSERT_EQ(3, two.Count());
+    EXPECT_TRUE(ObjectNear(two[0], t_vect2{-1, 0}));
+    EXPECT_TRUE(ObjectNear(two[2], t_vect2{1, 0}));
 
-    t_polygone_2d debut = Poly({{-5, 0}, {-3, 0}, {0, 0}, {5, 0}});
-    debut.LimiterAuContourSansProlonger(carre, 0.01f, true, false);
-    ASSERT_EQ(3, debut.Count());
-    EXPECT_TRUE(ObjectNear(debut[0], t_vect2{-1, 0}));
-    EXPECT_TRUE(ObjectNear(debut[2], t_vect2{5, 0}));
+    t_polygone_2d from = Poly({{-5, 0}, {-3, 0}, {0, 0}, {5, 0}});
+    from.LimiterAuContourSansProlonger(square, 0.01f, true, false);
+    ASSERT_EQ(3, from.Count());
+    EXPECT_TRUE(ObjectNear(from[0], t_vect2{-1, 0}));
+    EXPECT_TRUE(ObjectNear(from[2], t_vect2{5, 0}));
 
     t_polygone_2d fin = Poly({{0, 0}, {0.5f, 0}, {0.999f, 0}, {3, 0}});
-    fin.LimiterAuContourSansProlonger(carre, 0.01f, false, true);
+    fin.LimiterAuContourSansProlonger(square, 0.01f, false, true);
     // The crossing lies within the threshold of the inside point: the outside one goes.
     ASSERT_EQ(3, fin.Count());
     EXPECT_TRUE(ObjectNear(fin[2], t_vect2{0.999f, 0}));
 
-    t_polygone_2d dedans = Poly({{0, 0}, {0.5f, 0}});
-    dedans.LimiterAuContourSansProlonger(carre, 0.01f, true, false);
-    EXPECT_EQ(2, dedans.Count());
+    t_polygone_2d inside = Poly({{0, 0}, {0.5f, 0}});
+    inside.LimiterAuContourSansProlonger(square, 0.01f, true, false);
+    EXPECT_EQ(2, inside.Count());
 }
 
 TEST(Polygon2dContourLimits, InsidePiecesWithTheir3dMatch) {
     const t_polygone_2d p = Poly({{-0.5f, 0}, {2, 0}, {2, 0.5f}, {-0.5f, 0.5f}});
     t_polygone_3d p3;
     for (int i = 0; i < p.Count(); ++i) p3.ajouter({p[i][0], p[i][1], static_cast<float>(10 * i)});
-    t_liste_polygone_2d morceaux;
-    t_liste_polygone_3d morceaux3;
-    p.LimiterAuContourEtRetournerListePolyAInterieur(Carre(1), 0.001f, morceaux, &p3, &morceaux3);
-    ASSERT_EQ(2, morceaux.Count());
-    ASSERT_EQ(2, morceaux3.Count());
-    ASSERT_EQ(2, morceaux[0]->Count());
-    EXPECT_TRUE(ObjectNear(morceaux[0]->get_element(1), t_vect2{1, 0}));
-    EXPECT_TRUE(
-        ObjectNear(morceaux3[0]->get_element(1), t_vect3{1, 0, 6}));  // 1.5 / 2.5 of the way to z = 10
-    EXPECT_TRUE(ObjectNear(morceaux[1]->get_element(0), t_vect2{1, 0.5f}));
-    EXPECT_TRUE(ObjectNear(morceaux3[1]->get_element(0), t_vect3{1, 0.5f, 24}));
+    t_liste_polygone_2d pieces;
+    t_liste_polygone_3d pieces3;
+    p.LimiterAuContourEtRetournerListePolyAInterieur(Carre(1), 0.001f, pieces, &p3, &pieces3);
+    ASSERT_EQ(2, pieces.Count());
+    ASSERT_EQ(2, pieces3.Count());
+    ASSERT_EQ(2, pieces[0]->Count());
+    EXPECT_TRUE(ObjectNear(pieces[0]->get_element(1), t_vect2{1, 0}));
+    EXPECT_TRUE(ObjectNear(pieces3[0]->get_element(1), t_vect3{1, 0, 6}));  // 1.5 / 2.5 of the way to z = 10
+    EXPECT_TRUE(ObjectNear(pieces[1]->get_element(0), t_vect2{1, 0.5f}));
+    EXPECT_TRUE(ObjectNear(pieces3[1]->get_element(0), t_vect3{1, 0.5f, 24}));
     EXPECT_EQ(4, p.Count());  // the polyline itself is unchanged
 
     // A 3D polyline of another size is left out.
@@ -238,15 +237,15 @@ TEST(Polygon2dContourLimits, InsidePiecesWithTheir3dMatch) {
 
 TEST(Polygon2dContourLimits, OffsetCopy) {
     const t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 0}, {2, 1}});
-    t_polygone_2d decale;
-    decale.Ajouter({9, 9});
-    p.RecupererPolyRecouvrement(1.0f, true, &decale);
-    ASSERT_EQ(4, decale.Count());
-    EXPECT_TRUE(ObjectNear(decale[0], t_vect2{0, 1}));
-    EXPECT_TRUE(ObjectNear(decale[3], t_vect2{2 - std::sqrt(0.5f), 1 + std::sqrt(0.5f)}));
+    t_polygone_2d offset;
+    offset.Ajouter({9, 9});
+    p.RecupererPolyRecouvrement(1.0f, true, &offset);
+    ASSERT_EQ(4, offset.Count());
+    EXPECT_TRUE(ObjectNear(offset[0], t_vect2{0, 1}));
+    EXPECT_TRUE(ObjectNear(offset[3], t_vect2{2 - std::sqrt(0.5f), 1 + std::sqrt(0.5f)}));
     p.RecupererPolyRecouvrement(1.0f, true, nullptr);
 
-    t_polygone_2d droite;
-    Poly({{0, 0}, {2, 0}}).RecupererPolyRecouvrement(0.5f, false, &droite);
-    EXPECT_TRUE(ObjectNear(droite[1], t_vect2{2, -0.5f}));
+    t_polygone_2d line;
+    Poly({{0, 0}, {2, 0}}).RecupererPolyRecouvrement(0.5f, false, &line);
+    EXPECT_TRUE(ObjectNear(line[1], t_vect2{2, -0.5f}));
 }

@@ -24,16 +24,16 @@ std::vector<float> Xs(const t_polygone_2d& p) {
 }  // namespace
 
 TEST(Polygon2dDiscretisation, SplitsLongSegmentsIntoEqualParts) {
-    struct Cas {
+    struct Case {
         float longueur;
-        int inseres;
+        int inserted;
     };
-    for (const Cas c : {Cas{2.4f, 2}, Cas{1.4f, 1}, Cas{1.0f, 0}, Cas{0.5f, 0}}) {
+    for (const Case c : {Case{2.4f, 2}, Case{1.4f, 1}, Case{1.0f, 0}, Case{0.5f, 0}}) {
         t_polygone_2d p = Poly({{0, 0}, {c.longueur, 0}});
         p.discretiser(1.0f);
-        ASSERT_EQ(2 + c.inseres, p.Count()) << c.longueur;
+        ASSERT_EQ(2 + c.inserted, p.Count()) << c.longueur;
         for (int j = 0; j < p.Count(); ++j)
-            EXPECT_NEAR(c.longueur * j / (c.inseres + 1), p[j][0], 1e-6) << c.longueur;
+            EXPECT_NEAR(c.longueur * j / (c.inserted + 1), p[j][0], 1e-6) << c.longueur;
     }
     // Every segment on its own; the corner stays.
     t_polygone_2d l = Poly({{0, 0}, {2.4f, 0}, {2.4f, 1.4f}});
@@ -67,31 +67,31 @@ TEST(Polygon2dDiscretisation, FixedStepEndsExactlyAtTheOldEnd) {
 
 TEST(Polygon2dDiscretisation, NonPositiveStepLengthOrCountChangesNothing) {
     const t_polygone_2d original = Poly({{0, 0}, {1, 0}, {1, 3}});
-    const auto inchange = [&](auto operation, const char* quoi) {
+    const auto unchanged = [&](auto operation, const char* quoi) {
         t_polygone_2d p(original);
         operation(p);
         EXPECT_TRUE(p.IsSimilar(original, 1e-9f)) << quoi;
         EXPECT_EQ(original.Count(), p.Count()) << quoi;
     };
     for (const float v : {0.0f, -1.0f, NAN}) {
-        inchange([v](t_polygone_2d& p) { p.discretiser(v); }, "discretiser");
-        inchange([v](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsParPas(v); }, "ParPas");
-        inchange([v](t_polygone_2d& p) { p.discretiserEnConservantCoins(v, 0.5f); }, "EnConservantCoins");
+        unchanged([v](t_polygone_2d& p) { p.discretiser(v); }, "discretiser");
+        unchanged([v](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsParPas(v); }, "ParPas");
+        unchanged([v](t_polygone_2d& p) { p.discretiserEnConservantCoins(v, 0.5f); }, "EnConservantCoins");
     }
     for (const int n : {0, -3}) {
-        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(n); },
-                 "SansTenirCompteDesCoins");
-        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(n); },
-                 "Rayon");
-        inchange([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(n, true); },
-                 "Fleche");
+        unchanged([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoins(n); },
+                  "SansTenirCompteDesCoins");
+        unchanged([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeRayonCourbure(n); },
+                  "Rayon");
+        unchanged([n](t_polygone_2d& p) { p.discretiserSansTenirCompteDesCoinsMethodeFleche(n, true); },
+                  "Fleche");
     }
 }
 
 TEST(Polygon2dDiscretisation, AngleLawKeepsTurningPoints) {
-    t_polygone_2d trois = Poly({{0, 0}, {1, 1}, {2, 0}});
-    trois.discretiserAngle(0.1f);
-    EXPECT_EQ(2, trois.Count());  // the first and the last point only
+    t_polygone_2d three = Poly({{0, 0}, {1, 1}, {2, 0}});
+    three.discretiserAngle(0.1f);
+    EXPECT_EQ(2, three.Count());  // the first and the last point only
 
     t_polygone_2d p = Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}});
     p.discretiserAngle(0.5f);
@@ -107,11 +107,11 @@ TEST(Polygon2dDiscretisation, CornersAreKept) {
     // A closed 2 x 1 rectangle resampled at 0.3 keeps its four corners.
     t_polygone_2d r = Poly({{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}});
     r.discretiserEnConservantCoins(0.3f, 0.5f);
-    for (const t_vect2 coin : {t_vect2{0, 0}, t_vect2{2, 0}, t_vect2{2, 1}, t_vect2{0, 1}}) {
-        int trouves = 0;
+    for (const t_vect2 corner : {t_vect2{0, 0}, t_vect2{2, 0}, t_vect2{2, 1}, t_vect2{0, 1}}) {
+        int found = 0;
         for (const t_vect2& v : r.points())
-            if (std::fabs(v[0] - coin[0]) < 1e-6f && std::fabs(v[1] - coin[1]) < 1e-6f) ++trouves;
-        EXPECT_GE(trouves, 1) << coin[0] << " " << coin[1];
+            if (std::fabs(v[0] - corner[0]) < 1e-6f && std::fabs(v[1] - corner[1]) < 1e-6f) ++found;
+        EXPECT_GE(found, 1) << corner[0] << " " << corner[1];
     }
     EXPECT_TRUE(r.IsFerme(1e-6f));
     // 7 sections on a long side (the last one 0.2), 3 on a short one (the
@@ -121,9 +121,9 @@ TEST(Polygon2dDiscretisation, CornersAreKept) {
 
 TEST(Polygon2dDiscretisation, LengthLawPlacesOnePointPerFraction) {
     t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 0}, {1, 1}});
-    t_liste_reels loi;
-    for (const float f : {0.25f, 0.25f, 0.25f, 0.25f}) loi.Ajouter(f);
-    p.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(loi);
+    t_liste_reels law;
+    for (const float f : {0.25f, 0.25f, 0.25f, 0.25f}) law.Ajouter(f);
+    p.discretiserSansTenirCompteDesCoinsMethodeLoiRepartitionLDev(law);
     ASSERT_EQ(5, p.Count());
     EXPECT_TRUE(tv::test::ObjectNear(p[1], t_vect2{0.5f, 0}));
     EXPECT_TRUE(tv::test::ObjectNear(p[2], t_vect2{1, 0}));
@@ -166,13 +166,13 @@ TEST(Polygon2dDiscretisation, OptimiserKeepsSharpVertexAndMergesNearPoints) {
     EXPECT_EQ(3.0f, angles.At(1));  // entries follow their points
     EXPECT_EQ(5.0f, angles.At(2));
 
-    t_liste_polygone_2d liste;
-    liste.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {2.4f, 0}})));
-    liste.Ajouter(nullptr);
-    liste.discretiser(1.0f);
-    EXPECT_EQ(4, liste[0]->Count());
-    liste.OptimiserNombrePts(1.0f, 0.1f);
-    EXPECT_EQ(3, liste[0]->Count());  // 0.8 goes; 1.6 is then too far from 0
+    t_liste_polygone_2d list;
+    list.Ajouter(std::make_unique<t_polygone_2d>(Poly({{0, 0}, {2.4f, 0}})));
+    list.Ajouter(nullptr);
+    list.discretiser(1.0f);
+    EXPECT_EQ(4, list[0]->Count());
+    list.OptimiserNombrePts(1.0f, 0.1f);
+    EXPECT_EQ(3, list[0]->Count());  // 0.8 goes; 1.6 is then too far from 0
 }
 
 TEST(Polygon2dDiscretisation, ReductionByAngleKeepsEndsAndSharpestPoints) {

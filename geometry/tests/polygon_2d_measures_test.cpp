@@ -18,17 +18,17 @@ using tv::test::Poly;
 }  // namespace
 
 TEST(Polygon2dMeasures, AreaHasNoClosingTermInBothTurningSenses) {
-    struct Cas {
+    struct Case {
         std::vector<t_vect2> points;
         float surface;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {{{1, 1}, {2, 1}, {2, 2}, {1, 2}}, 1.5f},          // open: closed through the origin
         {{{1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}}, 1.0f},  // stored closed
         {{{1, 2}, {2, 2}, {2, 1}, {1, 1}}, 1.5f},          // the other sense
         {{{1, 2}, {2, 2}, {2, 1}, {1, 1}, {1, 2}}, 1.0f}, {{{1, 1}}, 0.0f}, {{}, 0.0f},
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         t_polygone_2d p;
         for (const t_vect2& v : c.points) p.Ajouter(v);
         EXPECT_FLOAT_EQ(p.surface(), c.surface) << c.points.size() << " points";
@@ -64,9 +64,9 @@ TEST(Polygon2dMeasures, IntegralAndCentroids) {
     EXPECT_TRUE(ObjectNear(Poly({{1, 1}, {2, 2}, {3, 3}}).BaryCentre(), t_vect2{1, 1}));
     // The centroid does not depend on the turning sense.
     const t_polygone_2d trigo = Poly({{0, 0}, {4, 0}, {4, 2}, {0, 2}, {0, 0}});
-    const t_polygone_2d horaire = Poly({{0, 0}, {0, 2}, {4, 2}, {4, 0}, {0, 0}});
+    const t_polygone_2d clockwise = Poly({{0, 0}, {0, 2}, {4, 2}, {4, 0}, {0, 0}});
     EXPECT_TRUE(ObjectNear(trigo.BaryCentre(), t_vect2{2, 1}));
-    EXPECT_TRUE(ObjectNear(horaire.BaryCentre(), t_vect2{2, 1}));
+    EXPECT_TRUE(ObjectNear(clockwise.BaryCentre(), t_vect2{2, 1}));
     // Under a flat line at height 2 from x 0 to 4: the rectangle's centre.
     EXPECT_TRUE(ObjectNear(Poly({{0, 2}, {4, 2}}).BaryIntegrale(), t_vect2{2, 1}));
     EXPECT_TRUE(ObjectNear(Poly({{0, 0}, {2, 2}, {4, 0}}).BaryPoints(), t_vect2{2, 2.0f / 3.0f}));
@@ -103,8 +103,8 @@ TEST(Polygon2dMeasures, LengthBetweenIndicesWrapsAndIndicesAreChecked) {
 }
 
 TEST(Polygon2dMeasures, FrameIsCachedUntilRecalcOrChange) {
-    const t_polygone_2d vide;
-    const t_cadre c0 = vide.cadre(false);
+    const t_polygone_2d empty;
+    const t_cadre c0 = empty.cadre(false);
     EXPECT_EQ(std::vector<float>({c0.minX, c0.minY, c0.MaxX, c0.MaxY, c0.hauteur, c0.largeur}),
               std::vector<float>(6, 0.0f));
     const t_polygone_2d p = Poly({{-1, 2}, {3, -4}, {0, 0}});
@@ -119,11 +119,11 @@ TEST(Polygon2dMeasures, CopyDropsCachesTransferCarriesThem) {
     p.CalculerLongueursDevAuxPoints();
     ASSERT_FLOAT_EQ(p.surface(), 4.0f);
 
-    const t_polygone_2d copie(p);
-    EXPECT_FLOAT_EQ(copie.CritereTri(), 3.0f);
-    ASSERT_NE(copie.LongueursDevAuxPoints(), nullptr);
-    EXPECT_FLOAT_EQ(copie.longueur_dev(), 8.0f);
-    EXPECT_FLOAT_EQ(copie.surface(), 4.0f);
+    const t_polygone_2d copy(p);
+    EXPECT_FLOAT_EQ(copy.CritereTri(), 3.0f);
+    ASSERT_NE(copy.LongueursDevAuxPoints(), nullptr);
+    EXPECT_FLOAT_EQ(copy.longueur_dev(), 8.0f);
+    EXPECT_FLOAT_EQ(copy.surface(), 4.0f);
 
     t_polygone_2d cible = Poly({{5, 5}});
     cible.transfererFrom(p);
@@ -133,10 +133,10 @@ TEST(Polygon2dMeasures, CopyDropsCachesTransferCarriesThem) {
     EXPECT_FLOAT_EQ(cible.surface(), 4.0f);
 
     // From a plain point list nothing but the points comes over.
-    t_liste_vect2 liste;
-    liste.Ajouter({0, 0});
-    liste.Ajouter({1, 0});
-    cible.transfererFrom(liste);
+    t_liste_vect2 list;
+    list.Ajouter({0, 0});
+    list.Ajouter({1, 0});
+    cible.transfererFrom(list);
     EXPECT_EQ(cible.Count(), 2);
     EXPECT_EQ(cible.LongueursDevAuxPoints(), nullptr);
     EXPECT_FLOAT_EQ(cible.surface(), 0.0f);
@@ -147,11 +147,11 @@ TEST(Polygon2dMeasures, CopyDropsCachesTransferCarriesThem) {
     cible.transfererFrom(p);
     ASSERT_FLOAT_EQ(cible.surface(), 4.0f);
     ASSERT_TRUE(ObjectNear(cible.BaryCentre(), t_vect2{1, 1}));
-    const t_polygone_2d neuf = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    cible.transfererFrom(neuf);
+    const t_polygone_2d fresh = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    cible.transfererFrom(fresh);
     EXPECT_FLOAT_EQ(cible.surface(), 1.0f);
     EXPECT_TRUE(ObjectNear(cible.BaryCentre(), t_vect2{0.5f, 0.5f}));
-    EXPECT_FLOAT_EQ(neuf.surface(), 1.0f);
+    EXPECT_FLOAT_EQ(fresh.surface(), 1.0f);
 }
 
 TEST(Polygon2dMeasures, OnlyAPolygonHoldingNothingANewOneDoesNotIsAsNew) {
@@ -191,10 +191,10 @@ TEST(Polygon2dMeasures, OnlyAPolygonHoldingNothingANewOneDoesNotIsAsNew) {
         c.make(p);
         EXPECT_EQ(p.EstCommeNeuf(), c.asNew);
         // When it is, a new polygon's copy of it is still as new.
-        t_polygone_2d copie;
-        copie.transfererFrom(p);
+        t_polygone_2d copy;
+        copy.transfererFrom(p);
         if (c.asNew) {
-            EXPECT_TRUE(copie.EstCommeNeuf());
+            EXPECT_TRUE(copy.EstCommeNeuf());
         }
     }
 }
@@ -205,8 +205,8 @@ TEST(Polygon2dMeasures, PrincipalDirection) {
     EXPECT_TRUE(ObjectNear(Poly({{1, 1}, {1, 2}, {9, 9}}).DirectionPrincipale({0, 0}), t_vect2{0, 1}));
     // A band seen from far below: the direction towards it, weighted by the
     // areas of the triangles its segments span with the reference point.
-    const t_polygone_2d bande = Poly({{-10, -0.1f}, {10, -0.1f}, {10, 0.1f}, {-10, 0.1f}, {-10, -0.1f}});
-    const t_vect2 d = bande.DirectionPrincipale({0, -100});
+    const t_polygone_2d band = Poly({{-10, -0.1f}, {10, -0.1f}, {10, 0.1f}, {-10, 0.1f}, {-10, -0.1f}});
+    const t_vect2 d = band.DirectionPrincipale({0, -100});
     EXPECT_NEAR(d[0], 0.0, 1e-3);
     EXPECT_NEAR(d[1], 1.0, 1e-6);
 }

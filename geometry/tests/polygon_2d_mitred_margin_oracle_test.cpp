@@ -95,7 +95,7 @@ t_polygone_2d PlainMitredMargin(const t_polygone_2d& source, float marge, bool i
     if (inside) w.m = -w.m;
     if (!std::isfinite(w.m)) return result;
     if (w.m == 0.0) return source;
-    w.g = closed ? w.interieur_a_gauche(source) : true;
+    w.g = closed ? w.interior_on_left(source) : true;
     w.S = (w.m > 0) != w.g;
     const std::int32_t c = PlainStart(w);
     if (c < 0) return result;

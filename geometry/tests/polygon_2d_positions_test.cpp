@@ -26,45 +26,46 @@ std::vector<t_vect2> Points(const t_liste_vect2& l) {
 }  // namespace
 
 TEST(Polygon2dPositions, InsideTestOnTheUnitSquareBoundary) {
-    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
-    struct Cas {
+    const t_polygone_2d square = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    struct Case {
         t_vect2 point;
-        bool dedans;
+        bool inside;
     };
     // Left and bottom edges outside, right and top inside (deliberate).
-    const Cas cas[] = {{{0, 0.5f}, false},   {{0.5f, 0}, false},    {{1, 0.5f}, true},     {{0.5f, 1}, true},
-                       {{0.5f, 0.5f}, true}, {{1.5f, 0.5f}, false}, {{-0.5f, 0.5f}, false}};
-    for (const Cas& c : cas) {
-        EXPECT_EQ(carre.est_interieur(c.point), c.dedans) << c.point[0] << "," << c.point[1];
+    const Case testCase[] = {{{0, 0.5f}, false},    {{0.5f, 0}, false},   {{1, 0.5f}, true},
+                             {{0.5f, 1}, true},     {{0.5f, 0.5f}, true}, {{1.5f, 0.5f}, false},
+                             {{-0.5f, 0.5f}, false}};
+    for (const Case& c : testCase) {
+        EXPECT_EQ(square.est_interieur(c.point), c.inside) << c.point[0] << "," << c.point[1];
         // The repeated closing point gives a null edge that changes nothing.
-        t_polygone_2d ferme(carre);
-        ferme.fermer(0.0f);
-        EXPECT_EQ(ferme.est_interieur(c.point), c.dedans);
+        t_polygone_2d closed(square);
+        closed.fermer(0.0f);
+        EXPECT_EQ(closed.est_interieur(c.point), c.inside);
     }
     EXPECT_FALSE(Poly({}).est_interieur({0, 0}));
 }
 
 TEST(Polygon2dPositions, InsideWithinEpsilonAndPolygonTests) {
-    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    EXPECT_TRUE(carre.est_interieur_eps({1.05f, 0.5f}, 0.1f));
-    EXPECT_FALSE(carre.est_interieur_eps({1.5f, 0.5f}, 0.1f));
+    const t_polygone_2d square = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    EXPECT_TRUE(square.est_interieur_eps({1.05f, 0.5f}, 0.1f));
+    EXPECT_FALSE(square.est_interieur_eps({1.5f, 0.5f}, 0.1f));
     // The centre of a polygon smaller than eps in every direction is missed.
-    const t_polygone_2d petit = Poly({{0, 0}, {0.01f, 0}, {0.01f, 0.01f}, {0, 0.01f}, {0, 0}});
-    EXPECT_FALSE(petit.est_interieur_eps({0.005f, 0.005f}, 1.0f));
+    const t_polygone_2d small = Poly({{0, 0}, {0.01f, 0}, {0.01f, 0.01f}, {0, 0.01f}, {0, 0}});
+    EXPECT_FALSE(small.est_interieur_eps({0.005f, 0.005f}, 1.0f));
 
-    const t_polygone_2d dedans = Poly({{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.7f}});
-    const t_polygone_2d chevauche = Poly({{0.5f, 0.5f}, {1.5f, 0.5f}});
-    const t_polygone_2d dehors = Poly({{2, 2}, {3, 3}, {2, 3}, {3, 2}});
-    EXPECT_TRUE(carre.poly_est_interieur(dedans));
-    EXPECT_FALSE(carre.poly_est_interieur(chevauche));
-    EXPECT_TRUE(carre.poly_est_interieur(Poly({})));
-    const t_polygone_2d bord = Poly({{0.5f, 0.5f}, {1.2f, 0.5f}});
-    EXPECT_FALSE(carre.poly_est_interieur(bord));
-    EXPECT_TRUE(carre.poly_est_interieur_eps(bord, 0.3f));
-    EXPECT_TRUE(carre.poly_est_exterieur(dehors));
-    EXPECT_FALSE(carre.poly_est_exterieur(chevauche));
+    const t_polygone_2d inside = Poly({{0.2f, 0.2f}, {0.8f, 0.2f}, {0.5f, 0.7f}});
+    const t_polygone_2d overlaps = Poly({{0.5f, 0.5f}, {1.5f, 0.5f}});
+    const t_polygone_2d outside = Poly({{2, 2}, {3, 3}, {2, 3}, {3, 2}});
+    EXPECT_TRUE(square.poly_est_interieur(inside));
+    EXPECT_FALSE(square.poly_est_interieur(overlaps));
+    EXPECT_TRUE(square.poly_est_interieur(Poly({})));
+    const t_polygone_2d edge = Poly({{0.5f, 0.5f}, {1.2f, 0.5f}});
+    EXPECT_FALSE(square.poly_est_interieur(edge));
+    EXPECT_TRUE(square.poly_est_interieur_eps(edge, 0.3f));
+    EXPECT_TRUE(square.poly_est_exterieur(outside));
+    EXPECT_FALSE(square.poly_est_exterieur(overlaps));
     // Only an inner middle point inside.
-    EXPECT_FALSE(carre.poly_est_exterieur(Poly({{-1, 0.5f}, {2, 2}, {0.5f, 0.5f}, {3, 3}, {2, 0.5f}})));
+    EXPECT_FALSE(square.poly_est_exterieur(Poly({{-1, 0.5f}, {2, 2}, {0.5f, 0.5f}, {3, 3}, {2, 0.5f}})));
 }
 
 TEST(Polygon2dPositions, RightOfTheNearestSegment) {
@@ -98,44 +99,44 @@ TEST(Polygon2dPositions, WalkingWrapsWithAndWithoutTheRepeatedEnd) {
 }
 
 TEST(Polygon2dPositions, PointAtChordPosition) {
-    const t_polygone_2d droite = Poly({{0, 0}, {1, 0}, {2, 0}});
-    EXPECT_TRUE(ObjectNear(droite.PointaPos(0.5f, true), t_vect2{1, 0}));
-    EXPECT_TRUE(ObjectNear(droite.PointaPos(3.0f, false), t_vect2{3, 0}));
-    EXPECT_TRUE(ObjectNear(droite.PointaPos(-1.0f, false), t_vect2{-1, 0}));
+    const t_polygone_2d line = Poly({{0, 0}, {1, 0}, {2, 0}});
+    EXPECT_TRUE(ObjectNear(line.PointaPos(0.5f, true), t_vect2{1, 0}));
+    EXPECT_TRUE(ObjectNear(line.PointaPos(3.0f, false), t_vect2{3, 0}));
+    EXPECT_TRUE(ObjectNear(line.PointaPos(-1.0f, false), t_vect2{-1, 0}));
     EXPECT_TRUE(ObjectNear(Poly({}).PointaPos(1, true), t_vect2{0, 0}));
     EXPECT_TRUE(ObjectNear(Poly({{2, 3}}).PointaPos(1, true), t_vect2{2, 3}));
     // A hump: the depth is positive on the left of the chord.
-    const t_polygone_2d bosse = Poly({{0, 0}, {1, 1}, {2, 0}});
-    EXPECT_TRUE(ObjectNear(bosse.PointaPos(0.25f, true), t_vect2{0.5f, 0.5f}));
-    EXPECT_FLOAT_EQ(bosse.Creux_a(0.5f), 1.0f);
+    const t_polygone_2d bump = Poly({{0, 0}, {1, 1}, {2, 0}});
+    EXPECT_TRUE(ObjectNear(bump.PointaPos(0.25f, true), t_vect2{0.5f, 0.5f}));
+    EXPECT_FLOAT_EQ(bump.Creux_a(0.5f), 1.0f);
     EXPECT_FLOAT_EQ(Poly({{0, 0}}).Creux_a(0.5f), 0.0f);
 }
 
 TEST(Polygon2dPositions, PointAtChordPositionBetweenPointsOfEqualAbscissa) {
     // A last segment across the chord: the bracketing points share an
     // abscissa; the later point answers instead of a non-finite point.
-    const t_polygone_2d marche = Poly({{0, 0}, {2, 1}, {2, 0}});
-    EXPECT_TRUE(ObjectNear(marche.PointaPos(5.0f, false), t_vect2{2, 0}));
-    const t_polygone_2d recul = Poly({{0, 0}, {0, 1}, {3, 0}});
-    const t_vect2 p = recul.PointaPos(-1.0f, false);
+    const t_polygone_2d walk = Poly({{0, 0}, {2, 1}, {2, 0}});
+    EXPECT_TRUE(ObjectNear(walk.PointaPos(5.0f, false), t_vect2{2, 0}));
+    const t_polygone_2d recoil = Poly({{0, 0}, {0, 1}, {3, 0}});
+    const t_vect2 p = recoil.PointaPos(-1.0f, false);
     EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
     EXPECT_TRUE(ObjectNear(p, t_vect2{0, 1}));
     // A closed polygon has no chord.
-    const t_polygone_2d ferme = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
-    const t_vect2 q = ferme.PointaPos(0.5f, true);
+    const t_polygone_2d closed = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 0}});
+    const t_vect2 q = closed.PointaPos(0.5f, true);
     EXPECT_TRUE(std::isfinite(q[0]) && std::isfinite(q[1]));
 }
 
 TEST(Polygon2dPositions, PointAtFractionOfDevelopedLength) {
     t_polygone_2d p = Poly({{0, 0}, {2, 0}, {4, 0}});
     const float L = p.longueur_dev();
-    std::int32_t avant = -5;
-    EXPECT_TRUE(ObjectNear(p.PointaRel(0.75f, L, avant, false), t_vect2{3, 0}));
-    EXPECT_EQ(avant, 1);
-    EXPECT_TRUE(ObjectNear(p.PointaRel(1.5f, L, avant, true), t_vect2{6, 0}));
-    EXPECT_EQ(avant, 2);
-    EXPECT_TRUE(ObjectNear(p.PointaRel(1.5f, L, avant, false), t_vect2{4, 0}));
-    EXPECT_EQ(avant, 2);
+    std::int32_t before = -5;
+    EXPECT_TRUE(ObjectNear(p.PointaRel(0.75f, L, before, false), t_vect2{3, 0}));
+    EXPECT_EQ(before, 1);
+    EXPECT_TRUE(ObjectNear(p.PointaRel(1.5f, L, before, true), t_vect2{6, 0}));
+    EXPECT_EQ(before, 2);
+    EXPECT_TRUE(ObjectNear(p.PointaRel(1.5f, L, before, false), t_vect2{4, 0}));
+    EXPECT_EQ(before, 2);
     EXPECT_TRUE(ObjectNear(p.PointaRel(0.0f, L, false), t_vect2{0, 0}));
     // The same answers through the developed-length table.
     p.CalculerLongueursDevAuxPoints();
@@ -144,8 +145,8 @@ TEST(Polygon2dPositions, PointAtFractionOfDevelopedLength) {
     const t_polygone_2d q = Poly({{0, 0}, {0, 2}, {0, 2}});
     EXPECT_TRUE(ObjectNear(q.PointaRel(2.0f, 2.0f, true), t_vect2{0, 4}));
     // Too few points to walk.
-    EXPECT_TRUE(ObjectNear(Poly({{1, 2}}).PointaRel(0.5f, 1.0f, avant, true), t_vect2{1, 2}));
-    EXPECT_EQ(avant, 0);
+    EXPECT_TRUE(ObjectNear(Poly({{1, 2}}).PointaRel(0.5f, 1.0f, before, true), t_vect2{1, 2}));
+    EXPECT_EQ(before, 0);
 }
 
 TEST(Polygon2dPositions, FragmentsBetweenIndices) {
@@ -194,23 +195,23 @@ TEST(Polygon2dPositions, FragmentsUpToALimitPoint) {
 }
 
 TEST(Polygon2dPositions, DuplicateRemoval) {
-    struct Cas {
-        std::vector<t_vect2> avant;
-        bool gardeCoin, prioriteFin;
-        std::vector<t_vect2> apres;
+    struct Case {
+        std::vector<t_vect2> before;
+        bool keptCorner, priorityEnd;
+        std::vector<t_vect2> after;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {{{0, 0}, {5, 5}, {5, 5.00001f}}, false, true, {{0, 0}, {5, 5.00001f}}},
         {{{0, 0}, {5, 5}, {5, 5.00001f}}, false, false, {{0, 0}, {5, 5}}},
         {{{0, 0}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {2, 0}}, false, false, {{0, 0}, {1, 0}, {2, 0}}},
         // Keeping the corner: of the pair at the corner the sharper one stays.
         {{{0, 0}, {2, 0}, {2, 0.0001f}, {2, 2}, {0, 2}}, true, false, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}},
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         t_polygone_2d p;
-        for (const t_vect2& v : c.avant) p.Ajouter(v);
-        p.retirer_doublons_consecutif(0.001f, c.gardeCoin, c.prioriteFin);
-        EXPECT_EQ(Points(p), c.apres);
+        for (const t_vect2& v : c.before) p.Ajouter(v);
+        p.retirer_doublons_consecutif(0.001f, c.keptCorner, c.priorityEnd);
+        EXPECT_EQ(Points(p), c.after);
     }
 
     t_polygone_2d q = Poly({{0, 0}, {1, 0}, {0, 0.0001f}, {1, 1}, {1, 0}, {0, 0}});
@@ -245,17 +246,17 @@ namespace {
 
 // The rule applied directly: a point stays when it equals no earlier kept
 // point (both coordinate differences below the threshold); the last stays.
-std::vector<t_vect2> SansDoublonsDirect(const std::vector<t_vect2>& p, float s) {
-    std::vector<t_vect2> gardes;
+std::vector<t_vect2> WithoutDuplicatesDirect(const std::vector<t_vect2>& p, float s) {
+    std::vector<t_vect2> kept;
     for (std::size_t j = 0; j + 1 < p.size(); ++j) {
-        bool doublon = false;
-        for (const t_vect2& g : gardes)
-            doublon =
-                doublon || (std::fabs(double(g[0]) - p[j][0]) < s && std::fabs(double(g[1]) - p[j][1]) < s);
-        if (!doublon) gardes.push_back(p[j]);
+        bool duplicate = false;
+        for (const t_vect2& g : kept)
+            duplicate =
+                duplicate || (std::fabs(double(g[0]) - p[j][0]) < s && std::fabs(double(g[1]) - p[j][1]) < s);
+        if (!duplicate) kept.push_back(p[j]);
     }
-    gardes.push_back(p.back());
-    return gardes;
+    kept.push_back(p.back());
+    return kept;
 }
 
 }  // namespace
@@ -302,11 +303,11 @@ TEST(Polygon2dPositions, DuplicateRemovalFindsEveryEarlierEqualPoint) {
             t_polygone_2d poly;
             for (const t_vect2& v : p) poly.Ajouter(v);
             poly.retirer_doublons(s);
-            const std::vector<t_vect2> attendu = SansDoublonsDirect(p, s);
-            ASSERT_EQ(poly.Count(), static_cast<std::int32_t>(attendu.size()))
+            const std::vector<t_vect2> expected = WithoutDuplicatesDirect(p, s);
+            ASSERT_EQ(poly.Count(), static_cast<std::int32_t>(expected.size()))
                 << "threshold " << s << ", n " << n;
-            for (std::size_t k = 0; k < attendu.size(); ++k)
-                ASSERT_EQ(std::memcmp(&poly.points()[k], &attendu[k], sizeof(t_vect2)), 0) << k;
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                ASSERT_EQ(std::memcmp(&poly.points()[k], &expected[k], sizeof(t_vect2)), 0) << k;
         }
     }
 }
@@ -355,12 +356,12 @@ TEST(Polygon2dPositions, DuplicateRemovalOnOutlinesWithFewEqualPoints) {
             t_polygone_2d poly;
             for (const t_vect2& v : p) poly.Ajouter(v);
             poly.retirer_doublons(s);
-            const std::vector<t_vect2> attendu = SansDoublonsDirect(p, s);
-            ASSERT_LT(attendu.size(), p.size());
-            ASSERT_EQ(poly.Count(), static_cast<std::int32_t>(attendu.size()))
+            const std::vector<t_vect2> expected = WithoutDuplicatesDirect(p, s);
+            ASSERT_LT(expected.size(), p.size());
+            ASSERT_EQ(poly.Count(), static_cast<std::int32_t>(expected.size()))
                 << "threshold " << s << ", n " << n;
-            for (std::size_t k = 0; k < attendu.size(); ++k)
-                ASSERT_EQ(std::memcmp(&poly.points()[k], &attendu[k], sizeof(t_vect2)), 0) << k;
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                ASSERT_EQ(std::memcmp(&poly.points()[k], &expected[k], sizeof(t_vect2)), 0) << k;
         }
     }
 }

@@ -28,18 +28,18 @@ constexpr float kPi = tv::geom::kPiF;
 
 TEST(Polygon2dSearches, NeighbourIndicesOnAClosedPolygon) {
     const t_polygone_2d p = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
-    struct Cas {
+    struct Case {
         std::int32_t id;
-        bool sauteFin, ferme;
-        std::int32_t suivant, precedent;
+        bool skipEnd, ferme;
+        std::int32_t following, previous;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {3, true, true, 0, 2},  {0, true, true, 1, 3},  {3, true, false, 3, 2}, {0, true, false, 1, 0},
         {3, false, true, 4, 2}, {4, false, true, 0, 3}, {0, false, true, 1, 4}, {4, false, false, 4, 3},
     };
-    for (const Cas& c : cas) {
-        EXPECT_EQ(p.IndiceSuivant(c.id, c.sauteFin, c.ferme), c.suivant) << c.id << c.sauteFin << c.ferme;
-        EXPECT_EQ(p.IndicePrecedent(c.id, c.sauteFin, c.ferme), c.precedent) << c.id << c.sauteFin << c.ferme;
+    for (const Case& c : testCase) {
+        EXPECT_EQ(p.IndiceSuivant(c.id, c.skipEnd, c.ferme), c.following) << c.id << c.skipEnd << c.ferme;
+        EXPECT_EQ(p.IndicePrecedent(c.id, c.skipEnd, c.ferme), c.previous) << c.id << c.skipEnd << c.ferme;
     }
     EXPECT_EQ(p.IndiceDistantIncr(1, 3, true), 0);
     EXPECT_EQ(p.IndiceDistantIncr(1, -2, true), 3);
@@ -103,11 +103,11 @@ TEST(Polygon2dSearches, ExtremeAndNearestVertices) {
     EXPECT_FLOAT_EQ(distance, std::sqrt(29.0f));
     EXPECT_TRUE(ObjectNear(p.CoordPointLePlusProche({-1, 4}), t_vect2{-2, 5}));
 
-    const t_polygone_2d vide;
-    EXPECT_EQ(vide.trouveIndicePointPlusADroite(), -1);
-    EXPECT_EQ(vide.trouveIndicePointPlusProche({0, 0}), -1);
-    const t_polygone_2d meme = Poly({{1, 1}, {1, 1}});
-    EXPECT_EQ(meme.trouveIndicePointPlusLoin({1, 1}, distance), -1);
+    const t_polygone_2d empty;
+    EXPECT_EQ(empty.trouveIndicePointPlusADroite(), -1);
+    EXPECT_EQ(empty.trouveIndicePointPlusProche({0, 0}), -1);
+    const t_polygone_2d same = Poly({{1, 1}, {1, 1}});
+    EXPECT_EQ(same.trouveIndicePointPlusLoin({1, 1}, distance), -1);
     EXPECT_FLOAT_EQ(distance, 0.0f);
 }
 
@@ -120,35 +120,35 @@ TEST(Polygon2dSearches, AngleAndCurvatureSearches) {
     EXPECT_EQ(p.trouveIndicePointAnglePlusFaibleSansValeurAbs(false), 1);
     EXPECT_EQ(p.trouveIndicePointAnglePlusImportantSansValeurAbs(false), 3);
     EXPECT_EQ(p.trouveIndicePointAnglePlusFaible(false, nullptr), 2);
-    t_liste_indice exclus;
-    exclus.ajouter(2);
-    EXPECT_EQ(p.trouveIndicePointAnglePlusFaible(false, &exclus), 1);
+    t_liste_indice excluded;
+    excluded.ajouter(2);
+    EXPECT_EQ(p.trouveIndicePointAnglePlusFaible(false, &excluded), 1);
     EXPECT_EQ(Droite(2).trouveIndicePointAnglePlusFaible(false, nullptr), -1);
     EXPECT_EQ(Droite(2).trouveIndicePointAnglePlusImportant(false), 0);
 
     // On the circle of radius 2 at index 1; then collinear.
-    float rayon = 0;
-    EXPECT_EQ(Poly({{-2, 0}, {0, 2}, {2, 0}, {3, -1}}).TrouveIndicePointRayonCourbureMin(rayon), 1);
-    EXPECT_NEAR(rayon, 2.0f, tv::test::kGeomEps);
-    EXPECT_EQ(Droite(5).TrouveIndicePointRayonCourbureMin(rayon), 2);  // none: n / 2
-    EXPECT_FLOAT_EQ(rayon, 1e10f);
+    float ray = 0;
+    EXPECT_EQ(Poly({{-2, 0}, {0, 2}, {2, 0}, {3, -1}}).TrouveIndicePointRayonCourbureMin(ray), 1);
+    EXPECT_NEAR(ray, 2.0f, tv::test::kGeomEps);
+    EXPECT_EQ(Droite(5).TrouveIndicePointRayonCourbureMin(ray), 2);  // none: n / 2
+    EXPECT_FLOAT_EQ(ray, 1e10f);
 }
 
 TEST(Polygon2dSearches, NearestAndLongestSegment) {
     const t_polygone_2d p = Poly({{0, 0}, {10, 0}, {10, 10}});
     float d = 0;
-    struct Cas {
+    struct Case {
         t_vect2 point;
         std::int32_t segment;
         float distance;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {{5, 1}, 0, 1.0f},
         {{11, 5}, 1, 1.0f},
         {{-1, 0}, 0, 1.0f},              // the first point belongs to segment 0
         {{12, -2}, 0, std::sqrt(8.0f)},  // outside both: the segment ending at the vertex
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         EXPECT_EQ(p.trouveIndiceDepSegmentPlusProche(c.point, d), c.segment);
         EXPECT_FLOAT_EQ(d, c.distance);
     }
@@ -164,20 +164,20 @@ TEST(Polygon2dSearches, NearestAndLongestSegment) {
     EXPECT_FALSE(Poly({}).PointIsOnPolygone({0, 0}, 1.0f));
     EXPECT_TRUE(Poly({{0, 0}}).PointIsOnPolygone({0.5f, 0}, 1.0f));
 
-    std::int32_t noeud = -2;
-    EXPECT_TRUE(Poly({{0, 0}, {0.1f, 0}, {0.05f, 0}}).PointIsPolygoneNode({0.06f, 0}, 0.1f, noeud));
-    EXPECT_EQ(noeud, 0);
-    EXPECT_FALSE(p.PointIsPolygoneNode({5, 5}, 0.1f, noeud));
-    EXPECT_EQ(noeud, -1);
+    std::int32_t node = -2;
+    EXPECT_TRUE(Poly({{0, 0}, {0.1f, 0}, {0.05f, 0}}).PointIsPolygoneNode({0.06f, 0}, 0.1f, node));
+    EXPECT_EQ(node, 0);
+    EXPECT_FALSE(p.PointIsPolygoneNode({5, 5}, 0.1f, node));
+    EXPECT_EQ(node, -1);
 }
 
 TEST(Polygon2dSearches, SegmentCrossingAPortionAndPointAtDistance) {
-    const t_polygone_2d carre = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
+    const t_polygone_2d square = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
     t_vect2 inter{-9, -9};
-    EXPECT_EQ(carre.SegmentIntersectePortionPoly({0.5f, 0.5f}, {2, 0}, 0, 3, true, inter), 1);
+    EXPECT_EQ(square.SegmentIntersectePortionPoly({0.5f, 0.5f}, {2, 0}, 0, 3, true, inter), 1);
     EXPECT_TRUE(ObjectNear(inter, t_vect2{1, 0.5f}));
     inter = {-9, -9};
-    EXPECT_EQ(carre.SegmentIntersectePortionPoly({0.5f, 0.5f}, {2, 0}, 2, 1, true, inter), -1);
+    EXPECT_EQ(square.SegmentIntersectePortionPoly({0.5f, 0.5f}, {2, 0}, 2, 1, true, inter), -1);
     EXPECT_TRUE(ObjectNear(inter, t_vect2{-9, -9}));
 
     const t_polygone_2d p = Poly({{0, 0}, {10, 0}, {10, 10}});

@@ -18,19 +18,19 @@ t_polygone_2d Carre(float x0, float y0, float cote) {
     return Poly({{x0, y0}, {x0 + cote, y0}, {x0 + cote, y0 + cote}, {x0, y0 + cote}, {x0, y0}});
 }
 
-void ExpectPoint(const t_vect2& attendu, const t_vect2& obtenu, float tol = 1e-5f) {
-    EXPECT_NEAR(attendu[0], obtenu[0], tol);
-    EXPECT_NEAR(attendu[1], obtenu[1], tol);
+void ExpectPoint(const t_vect2& want, const t_vect2& got, float tol = 1e-5f) {
+    EXPECT_NEAR(want[0], got[0], tol);
+    EXPECT_NEAR(want[1], got[1], tol);
 }
 
-void ExpectPoints(const std::vector<t_vect2>& attendus, const t_polygone_2d& p, float tol = 1e-5f) {
-    ASSERT_EQ(static_cast<std::int32_t>(attendus.size()), p.Count()) << p.ToText(true);
-    for (std::size_t i = 0; i < attendus.size(); ++i)
-        ExpectPoint(attendus[i], p[static_cast<std::int32_t>(i)], tol);
+void ExpectPoints(const std::vector<t_vect2>& expected, const t_polygone_2d& p, float tol = 1e-5f) {
+    ASSERT_EQ(static_cast<std::int32_t>(expected.size()), p.Count()) << p.ToText(true);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ExpectPoint(expected[i], p[static_cast<std::int32_t>(i)], tol);
 }
 
 // Corners of a closed outline, as a set, ignoring the start point.
-bool ContientSommet(const t_polygone_2d& p, const t_vect2& v, float tol = 1e-4f) {
+bool ContainsVertex(const t_polygone_2d& p, const t_vect2& v, float tol = 1e-4f) {
     for (std::int32_t i = 0; i < p.Count(); ++i)
         if (std::fabs(p[i][0] - v[0]) < tol && std::fabs(p[i][1] - v[1]) < tol) return true;
     return false;
@@ -50,7 +50,7 @@ TEST(PolygonUnion, OverlappingSquaresGiveTheEightVertexOutline) {
         EXPECT_NEAR(u->surface(), 7.0f * scale * scale, 1e-4f * scale * scale);
         for (const t_vect2& v :
              std::vector<t_vect2>{{0, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 3}, {1, 3}, {1, 2}, {0, 2}})
-            EXPECT_TRUE(ContientSommet(*u, {v[0] * scale, v[1] * scale}, 1e-4f * scale))
+            EXPECT_TRUE(ContainsVertex(*u, {v[0] * scale, v[1] * scale}, 1e-4f * scale))
                 << v[0] << "," << v[1];
     }
 }
@@ -62,14 +62,14 @@ TEST(PolygonUnion, NoCrossingGivesNoUnion) {
 }
 
 TEST(PolygonUnion, AdjacencyOfEdges) {
-    struct Cas {
+    struct Case {
         const char* nom;
-        t_polygone_2d autre;
+        t_polygone_2d other;
         bool adjacent;
     };
-    const t_polygone_2d carre = Carre(0, 0, 1);
-    const std::vector<Cas> cas = [] {
-        std::vector<Cas> v;
+    const t_polygone_2d square = Carre(0, 0, 1);
+    const std::vector<Case> testCase = [] {
+        std::vector<Case> v;
         v.push_back({"whole edge", Carre(1, 0, 1), true});
         v.push_back({"half edge", Carre(1, 0.5f, 1), true});
         v.push_back({"corner only", Carre(1, 1, 1), false});
@@ -77,7 +77,7 @@ TEST(PolygonUnion, AdjacencyOfEdges) {
         v.push_back({"small square on the edge", Carre(1, 0.25f, 0.5f), true});
         return v;
     }();
-    for (const Cas& c : cas) EXPECT_EQ(carre.polygoneEstAdjacent(c.autre), c.adjacent) << c.nom;
+    for (const Case& c : testCase) EXPECT_EQ(square.polygoneEstAdjacent(c.other), c.adjacent) << c.nom;
 }
 
 TEST(PolygonUnion, SquaresSharingAnEdgeGiveTheRectangle) {
@@ -86,27 +86,27 @@ TEST(PolygonUnion, SquaresSharingAnEdgeGiveTheRectangle) {
     const t_polygone_2d b = Carre(1, 0, 1);
     t_polygone_2d bInverse(b);
     bInverse.inverser();
-    for (const t_polygone_2d* autre : std::vector<const t_polygone_2d*>{&b, &bInverse}) {
-        const auto u = a.sommePolyAdjacents(*autre);
+    for (const t_polygone_2d* other : std::vector<const t_polygone_2d*>{&b, &bInverse}) {
+        const auto u = a.sommePolyAdjacents(*other);
         ASSERT_NE(u, nullptr);
         EXPECT_TRUE(u->IsFerme(1e-5f));
         EXPECT_NEAR(u->surface(), 2.0f, tv::test::kGeomEps);
         for (const t_vect2& v : std::vector<t_vect2>{{0, 0}, {2, 0}, {2, 1}, {0, 1}})
-            EXPECT_TRUE(ContientSommet(*u, v)) << u->ToText(true);
+            EXPECT_TRUE(ContainsVertex(*u, v)) << u->ToText(true);
         for (std::int32_t i = 0; i < u->Count(); ++i)
             EXPECT_TRUE(u->get_element(i)[1] == 0.0f || u->get_element(i)[1] == 1.0f) << u->ToText(true);
     }
     EXPECT_EQ(a.sommePolyAdjacents(Carre(1, 1, 1)), nullptr);  // corner only
-    t_polygone_2d ouvert = Carre(1, 0, 1);
-    ouvert.supprimer_element(4);
-    EXPECT_EQ(a.sommePolyAdjacents(ouvert), nullptr);
+    t_polygone_2d open = Carre(1, 0, 1);
+    open.supprimer_element(4);
+    EXPECT_EQ(a.sommePolyAdjacents(open), nullptr);
 }
 
 TEST(PolygonUnion, HalfEdgeAdjacencyKeepsTheArea) {
     const auto u = Carre(0, 0, 1).sommePolyAdjacents(Carre(1, 0.5f, 1));
     ASSERT_NE(u, nullptr);
     EXPECT_NEAR(u->surface(), 2.0f, tv::test::kGeomEps);
-    EXPECT_TRUE(ContientSommet(*u, {2, 1.5f}));
+    EXPECT_TRUE(ContainsVertex(*u, {2, 1.5f}));
 }
 
 TEST(PolygonResampling, ChordFractions) {
@@ -127,34 +127,34 @@ TEST(PolygonResampling, ChordFractions) {
     r.ReEchantillonerSuivantCorde(quart, false);
     ExpectPoints({{0.5f, 0.5f}}, r);
 
-    t_polygone_2d seul = Poly({{3, 3}});
-    seul.ReEchantillonerSuivantCorde(fractions, true);
-    ExpectPoints({{3, 3}}, seul);
+    t_polygone_2d single = Poly({{3, 3}});
+    single.ReEchantillonerSuivantCorde(fractions, true);
+    ExpectPoints({{3, 3}}, single);
 }
 
 TEST(PolygonLoops, FigureOfEightKeepsTheLobeOfTheStartPoint) {
-    t_polygone_2d huit = Poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
-    huit.RetirerBoucles(0);
-    ExpectPoints({{0, 0}, {1, 1}, {0, 2}, {0, 0}}, huit);
+    t_polygone_2d eight = Poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
+    eight.RetirerBoucles(0);
+    ExpectPoints({{0, 0}, {1, 1}, {0, 2}, {0, 0}}, eight);
 
     // Started on the other lobe.
-    t_polygone_2d autre = Poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
-    autre.RetirerBoucles(2);
-    EXPECT_TRUE(autre.IsFerme(1e-6f));
-    EXPECT_TRUE(ContientSommet(autre, {2, 0}));
-    EXPECT_TRUE(ContientSommet(autre, {1, 1}));
-    EXPECT_FALSE(ContientSommet(autre, {0, 2}));
-    EXPECT_NEAR(autre.surface(), 1.0f, tv::test::kGeomEps);
+    t_polygone_2d other = Poly({{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}});
+    other.RetirerBoucles(2);
+    EXPECT_TRUE(other.IsFerme(1e-6f));
+    EXPECT_TRUE(ContainsVertex(other, {2, 0}));
+    EXPECT_TRUE(ContainsVertex(other, {1, 1}));
+    EXPECT_FALSE(ContainsVertex(other, {0, 2}));
+    EXPECT_NEAR(other.surface(), 1.0f, tv::test::kGeomEps);
 }
 
 TEST(PolygonLoops, SimpleOutlinesAreUnchangedAndBadIndicesRefused) {
-    t_polygone_2d carre = Carre(0, 0, 1);
-    for (std::int32_t depart = 0; depart < 4; ++depart) {
+    t_polygone_2d square = Carre(0, 0, 1);
+    for (std::int32_t start = 0; start < 4; ++start) {
         t_polygone_2d p = Carre(0, 0, 1);
-        p.RetirerBoucles(depart);
-        EXPECT_TRUE(p.IsSimilar(carre, 1e-6f)) << depart << ": " << p.ToText(true);
+        p.RetirerBoucles(start);
+        EXPECT_TRUE(p.IsSimilar(square, 1e-6f)) << start << ": " << p.ToText(true);
     }
-    EXPECT_THROW(carre.RetirerBoucles(5), EListError);
+    EXPECT_THROW(square.RetirerBoucles(5), EListError);
 }
 
 TEST(PolygonLoops, SmallLoopOnAnOutlineIsCut) {
@@ -162,9 +162,9 @@ TEST(PolygonLoops, SmallLoopOnAnOutlineIsCut) {
     t_polygone_2d p = Poly({{0, 0}, {6, 0}, {4, -1}, {4, 1}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     p.RetirerBoucles(5);
     EXPECT_TRUE(p.IsFerme(1e-6f));
-    EXPECT_FALSE(ContientSommet(p, {6, 0}));
-    EXPECT_FALSE(ContientSommet(p, {4, -1}));
-    EXPECT_TRUE(ContientSommet(p, {10, 10}));
+    EXPECT_FALSE(ContainsVertex(p, {6, 0}));
+    EXPECT_FALSE(ContainsVertex(p, {4, -1}));
+    EXPECT_TRUE(ContainsVertex(p, {10, 10}));
 }
 
 TEST(PolygonTangents, EndTangents) {

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr double kEchelle = 1e6;  // Clipper works on integers
+constexpr double kScale = 1e6;  // Clipper works on integers
 
 // A closed outline of k vertices around (cx, cy): convex (on an ellipse) or
-// star-shaped (random radii), counter-clockwise or not, starting at `debut`.
-t_polygone_2d Aleatoire(std::mt19937& alea, bool convexe, bool trigo, int k, double cx, double cy, double r) {
+// star-shaped (random radii), counter-clockwise or not, starting at `from`.
+t_polygone_2d Random(std::mt19937& alea, bool convex, bool trigo, int k, double cx, double cy, double r) {
     std::uniform_real_distribution<double> u(0.0, 1.0);
     const double pi = std::acos(-1.0);
     // Jittered even angles: no gap reaches a half turn, so the star-shaped
@@ -29,7 +29,7 @@ t_polygone_2d Aleatoire(std::mt19937& alea, bool convexe, bool trigo, int k, dou
     const double rx = r * (0.5 + u(alea)), ry = r * (0.5 + u(alea)), rot = 2 * pi * u(alea);
     std::vector<t_vect2> pts;
     for (const double a : angles) {
-        const double f = convexe ? 1.0 : 0.25 + 0.75 * u(alea);
+        const double f = convex ? 1.0 : 0.25 + 0.75 * u(alea);
         const double x = f * rx * std::cos(a), y = f * ry * std::sin(a);
         pts.push_back({static_cast<float>(cx + x * std::cos(rot) - y * std::sin(rot)),
                        static_cast<float>(cy + x * std::sin(rot) + y * std::cos(rot))});
@@ -45,31 +45,31 @@ t_polygone_2d Aleatoire(std::mt19937& alea, bool convexe, bool trigo, int k, dou
 ClipperLib::Path Chemin(const t_polygone_2d& p) {
     ClipperLib::Path c;
     for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
-        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * kEchelle)),
-                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * kEchelle)));
+        c.emplace_back(static_cast<ClipperLib::cInt>(std::llround(p[i][0] * kScale)),
+                       static_cast<ClipperLib::cInt>(std::llround(p[i][1] * kScale)));
     return c;
 }
 
 // Clipper's union: the exterior outline's area (the largest outer path) and
 // the number of outer paths.
-void UnionClipper(const t_polygone_2d& a, const t_polygone_2d& b, double& aireExterieure, int& exterieurs) {
+void UnionClipper(const t_polygone_2d& a, const t_polygone_2d& b, double& outerArea, int& outer) {
     ClipperLib::Clipper c;
     c.AddPath(Chemin(a), ClipperLib::ptSubject, true);
     c.AddPath(Chemin(b), ClipperLib::ptClip, true);
     ClipperLib::Paths r;
     c.Execute(ClipperLib::ctUnion, r, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    aireExterieure = 0.0;
-    exterieurs = 0;
-    for (const auto& chemin : r) {
-        const double aire = ClipperLib::Area(chemin) / (kEchelle * kEchelle);
-        if (aire > 0.0) {
-            ++exterieurs;
-            aireExterieure = std::max(aireExterieure, aire);
+    outerArea = 0.0;
+    outer = 0;
+    for (const auto& path : r) {
+        const double area = ClipperLib::Area(path) / (kScale * kScale);
+        if (area > 0.0) {
+            ++outer;
+            outerArea = std::max(outerArea, area);
         }
     }
 }
 
-double AireSignee(const t_polygone_2d& p) {
+double SignedArea(const t_polygone_2d& p) {
     double s = 0.0;
     for (std::int32_t i = 0; i + 1 < p.Count(); ++i)
         s += static_cast<double>(p[i][0]) * p[i + 1][1] - static_cast<double>(p[i + 1][0]) * p[i][1];
@@ -94,26 +94,26 @@ bool EstSimple(const t_polygone_2d& p) {
 }
 
 // Checks one pair; returns whether sommePoly built an outline.
-bool Verifier(const t_polygone_2d& a, const t_polygone_2d& b, const char* quoi) {
+bool Check(const t_polygone_2d& a, const t_polygone_2d& b, const char* quoi) {
     double reference = 0.0;
-    int exterieurs = 0;
-    UnionClipper(a, b, reference, exterieurs);
-    const double aireA = std::fabs(AireSignee(a)), aireB = std::fabs(AireSignee(b));
+    int outer = 0;
+    UnionClipper(a, b, reference, outer);
+    const double areaA = std::fabs(SignedArea(a)), areaB = std::fabs(SignedArea(b));
     const auto u = a.sommePoly(b);
     if (!u) {
         // No crossing: disjoint (two outer outlines) or one inside the other.
-        const bool imbrique =
-            exterieurs == 1 && std::fabs(reference - std::max(aireA, aireB)) <= 1e-5 * std::max(aireA, aireB);
-        EXPECT_TRUE(exterieurs == 2 || imbrique) << quoi << "\n" << a.ToText(true) << "\n" << b.ToText(true);
+        const bool nested =
+            outer == 1 && std::fabs(reference - std::max(areaA, areaB)) <= 1e-5 * std::max(areaA, areaB);
+        EXPECT_TRUE(outer == 2 || nested) << quoi << "\n" << a.ToText(true) << "\n" << b.ToText(true);
         return false;
     }
     EXPECT_TRUE(u->IsFerme(1e-5f)) << quoi;
-    const double aire = AireSignee(*u);
-    EXPECT_NEAR(std::fabs(aire), reference, 1e-5 * reference) << quoi << "\n"
+    const double area = SignedArea(*u);
+    EXPECT_NEAR(std::fabs(area), reference, 1e-5 * reference) << quoi << "\n"
                                                               << a.ToText(true) << "\n"
                                                               << b.ToText(true) << "\n"
                                                               << u->ToText(true);
-    EXPECT_EQ(aire > 0.0, AireSignee(a) > 0.0) << quoi << ": the union turns the way this polygon turns";
+    EXPECT_EQ(area > 0.0, SignedArea(a) > 0.0) << quoi << ": the union turns the way this polygon turns";
     EXPECT_TRUE(EstSimple(*u)) << quoi << "\n" << u->ToText(true);
     return true;
 }
@@ -124,30 +124,30 @@ TEST(PolygonUnionProperty, RandomPairsMatchClipperExteriorOutline) {
     std::mt19937 alea(20261212);
     std::uniform_real_distribution<double> u(0.0, 1.0);
     int unions = 0;
-    constexpr int kPaires = 6000;
-    for (int n = 0; n < kPaires; ++n) {
-        const bool convexes = n % 2 == 0;
+    constexpr int kPairs = 6000;
+    for (int n = 0; n < kPairs; ++n) {
+        const bool convexParts = n % 2 == 0;
         const int ka = 3 + static_cast<int>(alea() % 30), kb = 3 + static_cast<int>(alea() % 30);
-        const t_polygone_2d a = Aleatoire(alea, convexes, alea() % 2 == 0, ka, 0.0, 0.0, 3.0);
+        const t_polygone_2d a = Random(alea, convexParts, alea() % 2 == 0, ka, 0.0, 0.0, 3.0);
         const t_polygone_2d b =
-            Aleatoire(alea, convexes, alea() % 2 == 0, kb, 8.0 * u(alea) - 4.0, 8.0 * u(alea) - 4.0, 3.0);
-        if (Verifier(a, b, convexes ? "convex" : "star")) ++unions;
+            Random(alea, convexParts, alea() % 2 == 0, kb, 8.0 * u(alea) - 4.0, 8.0 * u(alea) - 4.0, 3.0);
+        if (Check(a, b, convexParts ? "convex" : "star")) ++unions;
         if (::testing::Test::HasFailure()) break;  // one printed case is enough
     }
-    EXPECT_GT(unions, kPaires / 2);
+    EXPECT_GT(unions, kPairs / 2);
 }
 
 TEST(PolygonUnionProperty, EveryStartVertexGivesTheSameUnion) {
     std::mt19937 alea(7);
     for (int n = 0; n < 60 && !::testing::Test::HasFailure(); ++n) {
-        const bool convexes = n % 2 == 0;
-        const t_polygone_2d a = Aleatoire(alea, convexes, n % 4 < 2, 12, 0.0, 0.0, 3.0);
-        const t_polygone_2d b = Aleatoire(alea, convexes, n % 3 == 0, 9, 2.0, 1.0, 3.0);
-        for (std::int32_t debut = 0; debut + 1 < a.Count(); ++debut) {
-            t_polygone_2d tourne;
-            for (std::int32_t i = 0; i + 1 < a.Count(); ++i) tourne.Ajouter(a[(debut + i) % (a.Count() - 1)]);
-            tourne.Ajouter(tourne[0]);
-            Verifier(tourne, b, "rotated start");
+        const bool convexParts = n % 2 == 0;
+        const t_polygone_2d a = Random(alea, convexParts, n % 4 < 2, 12, 0.0, 0.0, 3.0);
+        const t_polygone_2d b = Random(alea, convexParts, n % 3 == 0, 9, 2.0, 1.0, 3.0);
+        for (std::int32_t from = 0; from + 1 < a.Count(); ++from) {
+            t_polygone_2d rotated;
+            for (std::int32_t i = 0; i + 1 < a.Count(); ++i) rotated.Ajouter(a[(from + i) % (a.Count() - 1)]);
+            rotated.Ajouter(rotated[0]);
+            Check(rotated, b, "rotated start");
         }
     }
 }
@@ -155,19 +155,19 @@ TEST(PolygonUnionProperty, EveryStartVertexGivesTheSameUnion) {
 // Two 360-gon circles, this one starting inside the other.
 TEST(PolygonUnionProperty, CirclesStartingInsideTheOther) {
     const double pi = std::acos(-1.0);
-    const auto cercle = [&](double cx, double debut) {
+    const auto circle = [&](double cx, double from) {
         t_polygone_2d p;
         for (int i = 0; i <= 360; ++i) {
-            const double a = debut + 2 * pi * (i % 360) / 360.0;
+            const double a = from + 2 * pi * (i % 360) / 360.0;
             p.Ajouter(
                 {static_cast<float>(cx + 500.0 * std::cos(a)), static_cast<float>(500.0 * std::sin(a))});
         }
         return p;
     };
-    const t_polygone_2d a = cercle(0.0, 0.0);  // starts at (500, 0), inside b
-    const t_polygone_2d b = cercle(400.0, 0.3);
-    ASSERT_TRUE(Verifier(a, b, "circles"));
-    ASSERT_TRUE(Verifier(b, a, "circles swapped"));
+    const t_polygone_2d a = circle(0.0, 0.0);  // starts at (500, 0), inside b
+    const t_polygone_2d b = circle(400.0, 0.3);
+    ASSERT_TRUE(Check(a, b, "circles"));
+    ASSERT_TRUE(Check(b, a, "circles swapped"));
 }
 
 // Two crossing bars give the twelve-corner cross; a diamond whose corners
@@ -182,10 +182,10 @@ TEST(PolygonUnionProperty, CrossAndVerticesInsideTheOther) {
     };
     const t_polygone_2d a = poly({{-5, -1}, {5, -1}, {5, 1}, {-5, 1}});
     const t_polygone_2d b = poly({{-1, -5}, {1, -5}, {1, 5}, {-1, 5}});
-    ASSERT_TRUE(Verifier(a, b, "cross"));
-    const auto croix = a.sommePoly(b);
-    EXPECT_EQ(croix->Count(), 13);  // twelve corners, closed
-    const t_polygone_2d losange = poly({{0, -4}, {4, 0}, {0, 4}, {-4, 0}});
-    ASSERT_TRUE(Verifier(losange, *croix, "diamond in the cross"));
-    EXPECT_EQ(losange.sommePoly(*croix)->Count(), 17);  // four arm tips, eight crossings between
+    ASSERT_TRUE(Check(a, b, "cross"));
+    const auto cross = a.sommePoly(b);
+    EXPECT_EQ(cross->Count(), 13);  // twelve corners, closed
+    const t_polygone_2d diamond = poly({{0, -4}, {4, 0}, {0, 4}, {-4, 0}});
+    ASSERT_TRUE(Check(diamond, *cross, "diamond in the cross"));
+    EXPECT_EQ(diamond.sommePoly(*cross)->Count(), 17);  // four arm tips, eight crossings between
 }

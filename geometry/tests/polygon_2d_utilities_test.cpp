@@ -16,31 +16,31 @@ namespace {
 
 using tv::test::Poly;
 
-t_polygone_2d CarreFerme() {
+t_polygone_2d ClosedSquare() {
     return Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
 }
 
-void ExpectPoint(const t_vect2& attendu, const t_vect2& obtenu, float tol = 1e-5f) {
-    EXPECT_NEAR(attendu[0], obtenu[0], tol);
-    EXPECT_NEAR(attendu[1], obtenu[1], tol);
+void ExpectPoint(const t_vect2& expected, const t_vect2& got, float tol = 1e-5f) {
+    EXPECT_NEAR(expected[0], got[0], tol);
+    EXPECT_NEAR(expected[1], got[1], tol);
 }
 
 }  // namespace
 
 TEST(Polygon2dUtilities, ClosureAndIndexRanges) {
     EXPECT_TRUE(Poly({{3, 4}}).IsFerme(0.1f));
-    EXPECT_TRUE(CarreFerme().IsFerme(0.1f));
+    EXPECT_TRUE(ClosedSquare().IsFerme(0.1f));
     EXPECT_FALSE(Poly({{0, 0}, {1, 0}}).IsFerme(0.5f));
 
-    struct Cas {
+    struct Case {
         int indice, i1, i2;
-        bool sens, attendu;
+        bool direction, expected;
     };
-    const Cas cas[] = {{0, 8, 2, true, true},  {5, 8, 2, true, false},  {3, 2, 5, true, true},
-                       {6, 2, 5, true, false}, {3, 2, 5, false, false}, {6, 2, 5, false, true},
-                       {4, 5, 2, false, true}, {6, 5, 2, false, false}};
-    for (const Cas& c : cas)
-        EXPECT_EQ(c.attendu, t_polygone_2d::IsEntreIndice(c.indice, c.i1, c.i2, c.sens))
+    const Case testCase[] = {{0, 8, 2, true, true},  {5, 8, 2, true, false},  {3, 2, 5, true, true},
+                             {6, 2, 5, true, false}, {3, 2, 5, false, false}, {6, 2, 5, false, true},
+                             {4, 5, 2, false, true}, {6, 5, 2, false, false}};
+    for (const Case& c : testCase)
+        EXPECT_EQ(c.expected, t_polygone_2d::IsEntreIndice(c.indice, c.i1, c.i2, c.direction))
             << c.indice << " " << c.i1 << " " << c.i2;
 
     // Rectangle 4 x 1: from 0 to 1 forward is shorter; from 0 to 3 backward is.
@@ -78,10 +78,10 @@ TEST(Polygon2dUtilities, StartPointOfAClosedPolygon) {
     const t_vect2 A{0, 0}, B{1, 0}, C{1, 1}, D{0, 1};
     t_polygone_2d p = Poly({A, B, C, D, A});
     p.StartPolyFermeAtIndice(2);
-    const std::vector<t_vect2> attendu{C, D, A, B, C};
-    EXPECT_EQ(attendu, p.points());
+    const std::vector<t_vect2> expected{C, D, A, B, C};
+    EXPECT_EQ(expected, p.points());
     p.StartPolyFermeAtIndice(4);  // the closing duplicate: nothing
-    EXPECT_EQ(attendu, p.points());
+    EXPECT_EQ(expected, p.points());
     EXPECT_THROW(p.StartPolyFermeAtIndice(-1), EListError);
 
     // Closed polygon with flat vertices first: starts on a corner.
@@ -113,14 +113,14 @@ TEST(Polygon2dUtilities, PositionsAlongLengthAndArea) {
     const t_polygone_2d s = Poly({{0, 0}, {2, 2}, {4, 2}});
     EXPECT_NEAR(6.0f, s.SurfaceOrigine(), tv::test::kGeomEps);
     std::int32_t i = 0;
-    float avant = 0;
-    ExpectPoint({std::sqrt(2.0f), std::sqrt(2.0f)}, s.PointASurf(1.0f, i, avant));
+    float before = 0;
+    ExpectPoint({std::sqrt(2.0f), std::sqrt(2.0f)}, s.PointASurf(1.0f, i, before));
     EXPECT_EQ(0, i);
     // Continues on the flat segment: solved linearly, no division by zero.
-    ExpectPoint({3, 2}, s.PointASurf(4.0f, i, avant));
+    ExpectPoint({3, 2}, s.PointASurf(4.0f, i, before));
     EXPECT_EQ(1, i);
-    EXPECT_NEAR(2.0f, avant, tv::test::kGeomEps);
-    ExpectPoint({4, 2}, s.PointASurf(100.0f, i, avant));
+    EXPECT_NEAR(2.0f, before, tv::test::kGeomEps);
+    ExpectPoint({4, 2}, s.PointASurf(100.0f, i, before));
 }
 
 TEST(Polygon2dUtilities, PointsAtADistance) {
@@ -132,50 +132,50 @@ TEST(Polygon2dUtilities, PointsAtADistance) {
     EXPECT_EQ(0, p.trouveIndicePtDistantPtEnLongueurDev(3, 10.0f, false));
     EXPECT_EQ(-1, t_polygone_2d().trouveIndicePtDistantPtEnLongueurDev(0, 1.0f, true));
 
-    bool tropCourt = false;
-    ExpectPoint({2.5f, 0}, p.trouvePtDistantPtEnLongueurDev(1, 1.5f, true, true, tropCourt));
-    EXPECT_FALSE(tropCourt);
-    ExpectPoint({3, 0}, p.trouvePtDistantPtEnLongueurDev(1, 5.0f, true, true, tropCourt));
-    EXPECT_TRUE(tropCourt);
-    ExpectPoint({1, 0}, p.trouvePtDistantPtEnLongueurDev(1, 0.0f, true, true, tropCourt));
-    EXPECT_FALSE(tropCourt);
+    bool tooShort = false;
+    ExpectPoint({2.5f, 0}, p.trouvePtDistantPtEnLongueurDev(1, 1.5f, true, true, tooShort));
+    EXPECT_FALSE(tooShort);
+    ExpectPoint({3, 0}, p.trouvePtDistantPtEnLongueurDev(1, 5.0f, true, true, tooShort));
+    EXPECT_TRUE(tooShort);
+    ExpectPoint({1, 0}, p.trouvePtDistantPtEnLongueurDev(1, 0.0f, true, true, tooShort));
+    EXPECT_FALSE(tooShort);
 
     // Closed square wraps past its end.
-    const t_polygone_2d c = CarreFerme();
-    ExpectPoint({1, 0.5f}, c.trouvePtDistantPtEnLongueurDev(3, 2.5f, false, true, tropCourt));
-    EXPECT_FALSE(tropCourt);
-    ExpectPoint({0, 0.5f}, c.trouvePtDistantPtEnLongueurDev(0, 0.5f, false, false, tropCourt));
-    EXPECT_FALSE(tropCourt);
-    t_polygone_2d().trouvePtDistantPtEnLongueurDev(0, 1.0f, true, true, tropCourt);
-    EXPECT_TRUE(tropCourt);
+    const t_polygone_2d c = ClosedSquare();
+    ExpectPoint({1, 0.5f}, c.trouvePtDistantPtEnLongueurDev(3, 2.5f, false, true, tooShort));
+    EXPECT_FALSE(tooShort);
+    ExpectPoint({0, 0.5f}, c.trouvePtDistantPtEnLongueurDev(0, 0.5f, false, false, tooShort));
+    EXPECT_FALSE(tooShort);
+    t_polygone_2d().trouvePtDistantPtEnLongueurDev(0, 1.0f, true, true, tooShort);
+    EXPECT_TRUE(tooShort);
 }
 
 TEST(Polygon2dUtilities, SidesAtCorners) {
-    t_liste_polygone_2d cotes;
+    t_liste_polygone_2d sides;
     t_liste_liste_indice indices;
-    CarreFerme().RetrouveCotesPoly(cotes, 0, 45.0f, false, &indices);
-    ASSERT_EQ(4, cotes.Count());
+    ClosedSquare().RetrouveCotesPoly(sides, 0, 45.0f, false, &indices);
+    ASSERT_EQ(4, sides.Count());
     ASSERT_EQ(4, indices.Count());
-    for (const auto& c : cotes.items()) EXPECT_EQ(2, c->Count());
+    for (const auto& c : sides.items()) EXPECT_EQ(2, c->Count());
     EXPECT_EQ(3, indices.get_liste(3).At(0));
     EXPECT_EQ(0, indices.get_liste(3).At(1));  // past the closing duplicate
 
-    cotes.vider();
-    Poly({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}).RetrouveCotesPoly(cotes, 0, 45.0f, true, nullptr);
-    ASSERT_EQ(2, cotes.Count());
-    EXPECT_EQ(3, cotes[0]->Count());
-    EXPECT_EQ(3, cotes[1]->Count());
+    sides.vider();
+    Poly({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}).RetrouveCotesPoly(sides, 0, 45.0f, true, nullptr);
+    ASSERT_EQ(2, sides.Count());
+    EXPECT_EQ(3, sides[0]->Count());
+    EXPECT_EQ(3, sides[1]->Count());
 
     // No corner: the whole polyline.
-    cotes.vider();
-    Poly({{0, 0}, {1, 0}, {2, 0}}).RetrouveCotesPoly(cotes, 0, 45.0f, false, nullptr);
-    ASSERT_EQ(1, cotes.Count());
-    EXPECT_EQ(3, cotes[0]->Count());
+    sides.vider();
+    Poly({{0, 0}, {1, 0}, {2, 0}}).RetrouveCotesPoly(sides, 0, 45.0f, false, nullptr);
+    ASSERT_EQ(1, sides.Count());
+    EXPECT_EQ(3, sides[0]->Count());
 
     // Limiting to two sides keeps the two sharpest turns.
-    cotes.vider();
-    Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}).RetrouveCotesPoly(cotes, 2, 45.0f, false, nullptr);
-    EXPECT_EQ(2, cotes.Count());
+    sides.vider();
+    Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}).RetrouveCotesPoly(sides, 2, 45.0f, false, nullptr);
+    EXPECT_EQ(2, sides.Count());
 }
 
 TEST(Polygon2dUtilities, ParallelSideAndFrame) {

@@ -99,16 +99,16 @@ TEST(Polygon3dWalk, ClosingAndIndexSteps) {
     const t_polygone_3d q = Poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {0, 0, 0}});  // n = 5
     struct Case {
         int id;
-        bool sauteFin, polyFerme;
-        int suivant, precedent;
+        bool skipEnd, closedPoly;
+        int following, previous;
     };
     const Case cases[] = {
         {3, true, true, 0, 2}, {3, false, false, 4, 2}, {4, false, false, 4, 3}, {4, false, true, 0, 3},
         {0, true, true, 1, 3}, {0, false, true, 1, 4},  {0, false, false, 1, 0}, {2, true, false, 3, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(q.IndiceSuivant(c.id, c.sauteFin, c.polyFerme), c.suivant) << c.id;
-        EXPECT_EQ(q.IndicePrecedent(c.id, c.sauteFin, c.polyFerme), c.precedent) << c.id;
+        EXPECT_EQ(q.IndiceSuivant(c.id, c.skipEnd, c.closedPoly), c.following) << c.id;
+        EXPECT_EQ(q.IndicePrecedent(c.id, c.skipEnd, c.closedPoly), c.previous) << c.id;
     }
     int i = 4;
     EXPECT_EQ(q.Point_suivant(i), (t_vect3{0, 0, 0}));

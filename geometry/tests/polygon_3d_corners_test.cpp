@@ -57,12 +57,12 @@ TEST(Polygon3dCorners, CornerSearch) {
     // Open: the ends are always corners, their angles taken with the
     // wrap-around neighbours.
     const t_polygone_3d ell = Poly3({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}});
-    t_polygone_3d coins;
+    t_polygone_3d corners;
     t_liste_indice indices{9};
     t_liste_reels angles;
-    ell.RechercherCoinsPoly(&coins, &indices, 0.5f, false, false, &angles);
+    ell.RechercherCoinsPoly(&corners, &indices, 0.5f, false, false, &angles);
     EXPECT_EQ(Values(indices), (std::vector<int>{0, 2, 4}));
-    EXPECT_TRUE(PointsNear(Points(coins), {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}));
+    EXPECT_TRUE(PointsNear(Points(corners), {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}}));
     ASSERT_EQ(angles.Count(), 3);
     EXPECT_NEAR(angles[0], 3 * M_PI / 4, 1e-6);
     EXPECT_NEAR(angles[1], M_PI / 2, 1e-6);
@@ -75,10 +75,10 @@ TEST(Polygon3dCorners, CornerSearch) {
     EXPECT_EQ(Values(indices), (std::vector<int>{0, 1, 3, 4}));
     for (float a : angles) EXPECT_NEAR(a, M_PI / 2, 1e-6);
     // A threshold above every turn finds nothing on a closed contour.
-    sq.RechercherCoinsPoly(&coins, &indices, 2.0f, true, true, nullptr);
+    sq.RechercherCoinsPoly(&corners, &indices, 2.0f, true, true, nullptr);
     EXPECT_EQ(indices.Count(), 0);
-    EXPECT_EQ(coins.Count(), 0);
-    t_polygone_3d().RechercherCoinsPoly(&coins, &indices, 0.5f, false, true, &angles);
+    EXPECT_EQ(corners.Count(), 0);
+    t_polygone_3d().RechercherCoinsPoly(&corners, &indices, 0.5f, false, true, &angles);
     EXPECT_EQ(indices.Count(), 0);
 }
 

@@ -51,7 +51,7 @@ TEST(Polygon3dCleanup, DuplicatePointsWithAssociatedObjects) {
     struct Case {
         const char* name;
         std::vector<t_vect3> in;
-        bool consecutifs;
+        bool consecutive;
         std::vector<t_vect3> out;
         std::vector<std::string> objects;  // remaining objects, one per input point
     };
@@ -69,7 +69,7 @@ TEST(Polygon3dCleanup, DuplicatePointsWithAssociatedObjects) {
             p.ajouter(c.in[i]);
             objects.push_back(std::string(1, static_cast<char>('a' + i)));
         }
-        p.retirer_doublons(c.consecutifs, &objects);
+        p.retirer_doublons(c.consecutive, &objects);
         EXPECT_TRUE(PointsNear(Points(p), c.out, 1e-4)) << c.name;
         EXPECT_EQ(objects, c.objects) << c.name;
     }

@@ -16,11 +16,11 @@ using tv::test::Poly3;
 
 namespace {
 
-std::vector<std::vector<int>> Sides(const t_polygone_3d& p, int nbCote, float seuilDeg, bool advanced,
+std::vector<std::vector<int>> Sides(const t_polygone_3d& p, int sideCount, float thresholdDeg, bool advanced,
                                     bool projection) {
     t_liste_polygone_3d sides;
     t_liste_liste_indice indices;
-    p.RetrouveCotesPoly(sides, nbCote, seuilDeg, advanced, &indices, projection);
+    p.RetrouveCotesPoly(sides, sideCount, thresholdDeg, advanced, &indices, projection);
     std::vector<std::vector<int>> out;
     EXPECT_EQ(sides.Count(), indices.Count());
     for (int s = 0; s < indices.Count(); ++s) {

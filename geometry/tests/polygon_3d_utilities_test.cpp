@@ -22,10 +22,10 @@ TEST(Polygon3dUtilities, CopiesBetweenPlanarAndSpatial) {
     EXPECT_TRUE(ObjectNear(t_vect2{4, 5}, p2[1]));
     EXPECT_FLOAT_EQ(3.0f, p2.longueur_dev() / std::sqrt(2.0f));  // measures follow the new points
 
-    t_polygone_3d retour = Poly3({{7, 7, 7}, {8, 8, 8}, {9, 9, 9}});
-    retour.CopyFromPoly2D(p2);
-    ASSERT_EQ(2, retour.Count());
-    EXPECT_TRUE(ObjectNear(t_vect3{1, 2, 0}, retour[0]));
+    t_polygone_3d back = Poly3({{7, 7, 7}, {8, 8, 8}, {9, 9, 9}});
+    back.CopyFromPoly2D(p2);
+    ASSERT_EQ(2, back.Count());
+    EXPECT_TRUE(ObjectNear(t_vect3{1, 2, 0}, back[0]));
 }
 
 TEST(Polygon3dUtilities, CamberAndDraft) {
@@ -47,9 +47,9 @@ TEST(Polygon3dUtilities, ProlongEnds) {
     EXPECT_TRUE(tv::test::PointsNear(p.points(), {{-1, 0, 0}, {1, 0, 0}, {1, 0, 3}}));
     p.prolongerDe(0.5f, true, false, true);
     EXPECT_TRUE(tv::test::PointsNear(p.points(), {{-1.5f, 0, 0}, {-1, 0, 0}, {1, 0, 0}, {1, 0, 3}}));
-    t_polygone_3d seul = Poly3({{1, 1, 1}});
-    seul.prolongerDe(1.0f, true, true, true);
-    EXPECT_EQ(1, seul.Count());
+    t_polygone_3d single = Poly3({{1, 1, 1}});
+    single.prolongerDe(1.0f, true, true, true);
+    EXPECT_EQ(1, single.Count());
 }
 
 TEST(Polygon3dUtilities, BoundingBoxes) {
@@ -66,19 +66,19 @@ TEST(Polygon3dUtilities, BoundingBoxes) {
     EXPECT_FLOAT_EQ(1e10f, mini[0]);
     EXPECT_FLOAT_EQ(-1e10f, maxi[2]);
 
-    t_liste_polygone_3d liste;
-    liste.GetCadre(mini, maxi);
+    t_liste_polygone_3d list;
+    list.GetCadre(mini, maxi);
     EXPECT_FLOAT_EQ(1e10f, mini[1]);  // the inverted box of an empty list
     EXPECT_FLOAT_EQ(-1e10f, maxi[1]);
-    liste.Ajouter(std::make_unique<t_polygone_3d>(p));
-    liste.Ajouter(std::make_unique<t_polygone_3d>(Poly3({{0, 0, -4}})));
-    liste.GetCadre(mini, maxi);
+    list.Ajouter(std::make_unique<t_polygone_3d>(p));
+    list.Ajouter(std::make_unique<t_polygone_3d>(Poly3({{0, 0, -4}})));
+    list.GetCadre(mini, maxi);
     EXPECT_TRUE(ObjectNear(t_vect3{-1, -2, -4}, mini));
     EXPECT_TRUE(ObjectNear(t_vect3{1, 5, 3}, maxi));
 
     t_liste_polygone_2d plans;
-    t_cadre vide = plans.cadre();
-    EXPECT_EQ(0.0f, vide.largeur);
+    t_cadre empty = plans.cadre();
+    EXPECT_EQ(0.0f, empty.largeur);
     plans.Ajouter(nullptr);
     auto a2 = std::make_unique<t_polygone_2d>();
     a2->Ajouter({0, 0});

@@ -45,7 +45,7 @@ TEST(DouglasPeucker, ThresholdsSplitAtTheFarthestPoint) {
     struct Case {
         const char* what;
         std::vector<t_vect2> pts;
-        float seuil;
+        float threshold;
         std::vector<int> kept;
     };
     const std::vector<Case> cases = {
@@ -69,7 +69,7 @@ TEST(DouglasPeucker, ThresholdsSplitAtTheFarthestPoint) {
         const t_polygone_2d src = Poly2(c.pts);
         t_polygone_2d dest;
         t_liste_entiers indices;
-        EXPECT_EQ(src.simplifier_douglas_peucker(dest, false, &indices, nullptr, 0, c.seuil),
+        EXPECT_EQ(src.simplifier_douglas_peucker(dest, false, &indices, nullptr, 0, c.threshold),
                   int(c.kept.size()))
             << c.what;
         EXPECT_EQ(Values(indices), c.kept) << c.what;
@@ -82,7 +82,7 @@ TEST(DouglasPeucker, ThresholdsSplitAtTheFarthestPoint) {
         for (const t_vect2& v : c.pts) src3.ajouter({v[0], v[1], 0});
         t_polygone_3d dest3;
         t_liste_entiers indices3;
-        EXPECT_EQ(src3.simplifier_douglas_peucker_3d(dest3, &indices3, false, 0, c.seuil),
+        EXPECT_EQ(src3.simplifier_douglas_peucker_3d(dest3, &indices3, false, 0, c.threshold),
                   int(c.kept.size()));
         EXPECT_EQ(Values(indices3), c.kept) << c.what;
     }
@@ -213,20 +213,20 @@ TEST(DouglasPeucker, DroppedPointsLieWithinTheThresholdOfTheResult) {
         walk.Ajouter(p);
         p = {p[0] + 1.0f + 0.2f * step(rng), p[1] + step(rng)};
     }
-    const float seuil = 5.0f;
+    const float threshold = 5.0f;
     t_polygone_2d dest;
     t_liste_entiers kept;
-    const int nb = walk.simplifier_douglas_peucker(dest, false, &kept, nullptr, 0, seuil);
-    ASSERT_GT(nb, 2);
-    ASSERT_LT(nb, n / 10);
+    const int count = walk.simplifier_douglas_peucker(dest, false, &kept, nullptr, 0, threshold);
+    ASSERT_GT(count, 2);
+    ASSERT_LT(count, n / 10);
     EXPECT_EQ(kept[0], 0);
-    EXPECT_EQ(kept[nb - 1], n - 1);
+    EXPECT_EQ(kept[count - 1], n - 1);
     double worst = 0;
-    for (int k = 0; k + 1 < nb; ++k) {
+    for (int k = 0; k + 1 < count; ++k) {
         const t_vect2 A = walk.points()[std::size_t(kept[k])];
         const t_vect2 B = walk.points()[std::size_t(kept[k + 1])];
         for (int i = kept[k] + 1; i < kept[k + 1]; ++i)
             worst = std::fmax(worst, SegmentDistance(walk.points()[std::size_t(i)], A, B));
     }
-    EXPECT_LE(worst, seuil * (1 + 1e-5));
+    EXPECT_LE(worst, threshold * (1 + 1e-5));
 }

@@ -74,7 +74,7 @@ TEST(PolygonJoining, JoinWhenEndsTouch) {
 TEST(PolygonJoining, AppendRangesAndDirections) {
     const t_polygone_2d add = Poly2({{1, 0}, {2, 0}, {3, 0}, {4, 0}});
     struct Case {
-        bool debut, fin, croissant;
+        bool from, fin, croissant;
         std::vector<float> xs;
     };
     const Case cases[] = {
@@ -85,7 +85,7 @@ TEST(PolygonJoining, AppendRangesAndDirections) {
     };
     for (const Case& c : cases) {
         t_polygone_2d p = Poly2({{0, 0}});
-        EXPECT_TRUE(p.AjouterPoly(add, c.debut, c.fin, c.croissant));
+        EXPECT_TRUE(p.AjouterPoly(add, c.from, c.fin, c.croissant));
         std::vector<t_vect2> want{{0, 0}};
         for (float x : c.xs) want.push_back({x, 0});
         EXPECT_EQ(p.points(), want);
@@ -222,14 +222,14 @@ TEST(PolygonListOperations, ComparisonTransformsAndElements) {
     l1->Ajouter(nullptr);
     l1->Ajouter(New2({{3, 0}, {-2, 1}}));
     ll.ajouter(std::move(l1));
-    std::int32_t idListe = 9, idPoly = 9;
-    ll.RetournePolyPlusAGauche(idListe, idPoly);
-    EXPECT_EQ(idListe, 2);
+    std::int32_t idList = 9, idPoly = 9;
+    ll.RetournePolyPlusAGauche(idList, idPoly);
+    EXPECT_EQ(idList, 2);
     EXPECT_EQ(idPoly, 2);
     ll.Translate({1, 0});
     EXPECT_EQ(ll[2]->get_element(2)->points()[1], (t_vect2{-1, 1}));
     t_liste_liste_polygone_2d none;
-    none.RetournePolyPlusAGauche(idListe, idPoly);
-    EXPECT_EQ(idListe, -1);
+    none.RetournePolyPlusAGauche(idList, idPoly);
+    EXPECT_EQ(idList, -1);
     EXPECT_EQ(idPoly, 0);
 }

@@ -44,11 +44,11 @@ TEST(PolygonListSearches, NearestVertexAndSegment) {
     EXPECT_EQ(poly, 0);
     EXPECT_EQ(point, 0);
 
-    const t_liste_polygone_2d vide;
-    vide.RetournePolyEtPtPlusProche({0, 0}, poly, point);
+    const t_liste_polygone_2d empty;
+    empty.RetournePolyEtPtPlusProche({0, 0}, poly, point);
     EXPECT_EQ(poly, -1);
     EXPECT_EQ(point, -1);
-    vide.RetournePolyEtSegPlusProche({0, 0}, poly, point);
+    empty.RetournePolyEtSegPlusProche({0, 0}, poly, point);
     EXPECT_EQ(poly, -1);
     EXPECT_EQ(point, -1);
     // Farther than the 1e10 bound: none.
@@ -69,17 +69,17 @@ TEST(PolygonListSearches, LeftmostPolygonBelowTheCallersBound) {
 TEST(PolygonListSearches, LargestPolygonsAndTotalPoints) {
     const t_liste_polygone_2d l = Liste();
     EXPECT_EQ(l.IndicePolyAvecLePlusDePoints(), 2);  // 2 and 3 both hold three points
-    float longueur = 0;
-    EXPECT_EQ(l.IndicePolyPlusGrandeLongueurDev(longueur), 2);
-    EXPECT_FLOAT_EQ(longueur, 20.0f);
+    float length = 0;
+    EXPECT_EQ(l.IndicePolyPlusGrandeLongueurDev(length), 2);
+    EXPECT_FLOAT_EQ(length, 20.0f);
     EXPECT_EQ(l.IndicePolyPlusGrandeLongueurDev(), 2);
     EXPECT_EQ(l.ReturnTotalNumberOfPoints(), 8);
 
-    t_liste_polygone_2d vide;
-    EXPECT_EQ(vide.IndicePolyAvecLePlusDePoints(), -1);
-    EXPECT_EQ(vide.IndicePolyPlusGrandeLongueurDev(longueur), -1);
-    EXPECT_EQ(longueur, -1.0f);
-    EXPECT_EQ(vide.ReturnTotalNumberOfPoints(), 0);
-    vide.Ajouter(nullptr);
-    EXPECT_EQ(vide.IndicePolyAvecLePlusDePoints(), -1);
+    t_liste_polygone_2d empty;
+    EXPECT_EQ(empty.IndicePolyAvecLePlusDePoints(), -1);
+    EXPECT_EQ(empty.IndicePolyPlusGrandeLongueurDev(length), -1);
+    EXPECT_EQ(length, -1.0f);
+    EXPECT_EQ(empty.ReturnTotalNumberOfPoints(), 0);
+    empty.Ajouter(nullptr);
+    EXPECT_EQ(empty.IndicePolyAvecLePlusDePoints(), -1);
 }

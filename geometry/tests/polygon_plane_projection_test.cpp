@@ -28,9 +28,9 @@ TEST(PlaneProjection, PointsTakeTheFrameCoordinatesOfTheirFoot) {
     auto incline = ProjetePoly_Ortho_Sur_Repere_Retourne2D(q, {0, 0, 5}, {r, r, 0}, {0, 0, 2}, {r, -r, 0});
     EXPECT_TRUE(ObjectNear(incline->get_element(0), t_vect2{std::sqrt(2.0f), 8}, 1e-5));
 
-    t_polygone_3d vide;
+    t_polygone_3d empty;
     EXPECT_EQ(
-        ProjetePoly_Ortho_Sur_Repere_Retourne2D(vide, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1})->Count(),
+        ProjetePoly_Ortho_Sur_Repere_Retourne2D(empty, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1})->Count(),
         0);
 }
 

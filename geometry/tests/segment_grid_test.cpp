@@ -76,7 +76,7 @@ std::vector<std::vector<std::int32_t>> Visits(SegmentGrid& grid, const std::vect
     std::vector<std::vector<std::int32_t>> visits;
     for (const SegmentBox& q : queries) {
         visits.emplace_back();
-        grid.pourChaque(q, [&](std::int32_t i) { visits.back().push_back(i); });
+        grid.forEach(q, [&](std::int32_t i) { visits.back().push_back(i); });
     }
     return visits;
 }

@@ -24,66 +24,65 @@ double DistanceAuSegment(const t_vect2& x, const t_vect2& p, const t_vect2& q) {
 
 // Checks every node of the hierarchy built over the points against the
 // points themselves.
-void VerifierNoeuds(const std::vector<t_vect2>& points) {
+void CheckNodes(const std::vector<t_vect2>& points) {
     tv::SegmentRuns runs;
     runs.build(points);
     const std::int32_t n = static_cast<std::int32_t>(points.size()) - 1;
     ASSERT_EQ(runs.segments(), std::max(n, 0));
     ASSERT_GE(runs.leaves(), runs.segments());
-    for (std::int32_t niveau = runs.leaves() / 2, taille = 2; niveau >= 1; niveau /= 2, taille *= 2)
-        for (std::int32_t k = niveau; k < 2 * niveau; ++k) {
-            const std::int32_t debut = k * taille - runs.leaves(), fin = std::min(debut + taille, n);
+    for (std::int32_t level = runs.leaves() / 2, span = 2; level >= 1; level /= 2, span *= 2)
+        for (std::int32_t k = level; k < 2 * level; ++k) {
+            const std::int32_t from = k * span - runs.leaves(), end = std::min(from + span, n);
             const tv::SegmentRuns::Frame& f = runs.frame(static_cast<std::size_t>(k));
-            if (debut >= n) {
+            if (from >= n) {
                 EXPECT_GT(f.minX, f.maxX) << "node " << k << " lies past the last segment";
                 continue;
             }
             bool finis = true;
-            for (std::int32_t m = debut; m <= fin; ++m) {
+            for (std::int32_t m = from; m <= end; ++m) {
                 const t_vect2& x = points[static_cast<std::size_t>(m)];
                 finis = finis && std::isfinite(x[0]) && std::isfinite(x[1]);
             }
             EXPECT_EQ(runs.finite(static_cast<std::size_t>(k)), finis) << "node " << k;
             // (A frame over a point that is not finite is not a number.)
-            for (std::int32_t m = debut; m <= fin && finis; ++m) {
+            for (std::int32_t m = from; m <= end && finis; ++m) {
                 const t_vect2& x = points[static_cast<std::size_t>(m)];
                 EXPECT_TRUE(x[0] >= f.minX && x[0] <= f.maxX && x[1] >= f.minY && x[1] <= f.maxY)
                     << "node " << k << " point " << m;
             }
-            const double ecart = runs.chordGap(static_cast<std::size_t>(k));
-            if (!finis || debut + taille > n) {
-                EXPECT_TRUE(std::isnan(ecart)) << "node " << k;
+            const double gap = runs.chordGap(static_cast<std::size_t>(k));
+            if (!finis || from + span > n) {
+                EXPECT_TRUE(std::isnan(gap)) << "node " << k;
                 continue;
             }
-            ASSERT_TRUE(std::isfinite(ecart)) << "node " << k;
-            const t_vect2 &p = points[static_cast<std::size_t>(debut)],
-                          &q = points[static_cast<std::size_t>(fin)];
-            for (std::int32_t m = debut; m <= fin; ++m)
-                EXPECT_LE(DistanceAuSegment(points[static_cast<std::size_t>(m)], p, q), ecart)
+            ASSERT_TRUE(std::isfinite(gap)) << "node " << k;
+            const t_vect2 &p = points[static_cast<std::size_t>(from)],
+                          &q = points[static_cast<std::size_t>(end)];
+            for (std::int32_t m = from; m <= end; ++m)
+                EXPECT_LE(DistanceAuSegment(points[static_cast<std::size_t>(m)], p, q), gap)
                     << "node " << k << " point " << m;
         }
 }
 
 TEST(SegmentRuns, FramesHoldTheirRunsAndPointsLieWithinTheChordGap) {
     const double pi = std::acos(-1.0);
-    std::vector<std::vector<t_vect2>> cas;
-    std::vector<t_vect2> droite, cercle, zigzag;
-    for (int i = 0; i <= 40; ++i)
-        droite.push_back({static_cast<float>(3.0 * i), static_cast<float>(-2.0 * i)});
+    std::vector<std::vector<t_vect2>> testCase;
+    std::vector<t_vect2> line, circle, zigzag;
+    for (int i = 0; i <= 40; ++i) line.push_back({static_cast<float>(3.0 * i), static_cast<float>(-2.0 * i)});
     for (int i = 0; i <= 300; ++i)
-        cercle.push_back({static_cast<float>(500.0 * std::cos(2 * pi * i / 300)),
+        circle.push_back({static_cast<float>(500.0 * std::cos(2 * pi * i / 300)),
                           static_cast<float>(500.0 * std::sin(2 * pi * i / 300))});
     for (int i = 0; i <= 77; ++i)
         zigzag.push_back({static_cast<float>(i), static_cast<float>(i % 2 ? 5 : -5)});
-    cas = {droite, cercle, zigzag};
+    testCase = {line, circle, zigzag};
     std::mt19937 alea(41);
     std::uniform_real_distribution<float> u(-1000.0f, 1000.0f);
-    for (int essai = 0; essai < 20; ++essai) {
-        std::vector<t_vect2> p(static_cast<std::size_t>(2 + essai * 13));
+    for (int trial = 0; trial < 20; ++trial) {
+        std::vector<t_vect2> p(static_cast<std::size_t>(2 + trial * 13));
         for (t_vect2& x : p) x = {u(alea), u(alea)};
-        cas.push_back(p);
+        testCase.push_back(p);
     }
-    for (const auto& points : cas) VerifierNoeuds(points);
+    for (const auto& points : testCase) CheckNodes(points);
 }
 
 TEST(SegmentRuns, PointsThatAreNotFiniteAndShortPolylines) {
@@ -91,7 +90,7 @@ TEST(SegmentRuns, PointsThatAreNotFiniteAndShortPolylines) {
     for (int i = 0; i <= 50; ++i) p.push_back({static_cast<float>(i), static_cast<float>(i * i % 7)});
     p[17] = {std::numeric_limits<float>::quiet_NaN(), 1.0f};
     p[33] = {2.0f, std::numeric_limits<float>::infinity()};
-    VerifierNoeuds(p);
+    CheckNodes(p);
 
     tv::SegmentRuns runs;
     runs.build(p);
@@ -101,7 +100,7 @@ TEST(SegmentRuns, PointsThatAreNotFiniteAndShortPolylines) {
         runs.build(court);
         EXPECT_EQ(runs.segments(), std::max<std::int32_t>(0, static_cast<std::int32_t>(court.size()) - 1));
         EXPECT_EQ(runs.leaves(), 1);
-        VerifierNoeuds(court);
+        CheckNodes(court);
     }
     EXPECT_EQ(runs.longestSegment(), 7.0);  // |dx| + |dy| of the one segment
 }

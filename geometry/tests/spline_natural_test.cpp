@@ -63,9 +63,9 @@ TEST(NaturalSpline2d, FewPointsAndEmptyingForEveryBoundary) {
         float v[7];
         EXPECT_FALSE(s.SortirValeur(v[0], v[1], v[2], v[3], v[4], v[5], v[6], -1));
     }
-    T_NaturalSpline2d deux(BT2_FREE);
-    deux.RemplirAvec(Points({{0, 0}, {2, 4}}));
-    EXPECT_TRUE(ObjectNear(deux.SplinePoint_a(0.5f), t_vect2{1, 2}));
+    T_NaturalSpline2d two(BT2_FREE);
+    two.RemplirAvec(Points({{0, 0}, {2, 4}}));
+    EXPECT_TRUE(ObjectNear(two.SplinePoint_a(0.5f), t_vect2{1, 2}));
 }
 
 TEST(NaturalSpline2d, ClosedSplineClosesSmoothlyThroughEveryPoint) {
@@ -81,16 +81,16 @@ TEST(NaturalSpline2d, ClosedSplineClosesSmoothlyThroughEveryPoint) {
     const std::size_t m = k.B.size();
     const double h = 1.0 / static_cast<double>(m);
     for (int c = 0; c < 2; ++c) {
-        const double d1_fin = k.B[m - 1][c] + 2 * k.C[m - 1][c] * h + 3 * k.D[m - 1][c] * h * h;
-        EXPECT_NEAR(d1_fin, k.B[0][c], 1e-4);
+        const double d1_end = k.B[m - 1][c] + 2 * k.C[m - 1][c] * h + 3 * k.D[m - 1][c] * h * h;
+        EXPECT_NEAR(d1_end, k.B[0][c], 1e-4);
         EXPECT_NEAR(k.C[m][c], k.C[0][c], 1e-5);
     }
     // A circle-like set: the relative depth on a zero chord is 0.
     EXPECT_FLOAT_EQ(s.SplineCreux_a_t(0.3f), 0.0f);
     // Three points with the last repeating the first: two segments, still periodic.
-    T_NaturalSpline2d trois(BT2_CLOSED);
-    trois.RemplirAvec(Points({{0, 0}, {2, 1}, {0, 0}}));
-    const auto& k3 = trois.coefficients();
+    T_NaturalSpline2d three(BT2_CLOSED);
+    three.RemplirAvec(Points({{0, 0}, {2, 1}, {0, 0}}));
+    const auto& k3 = three.coefficients();
     ASSERT_EQ(k3.B.size(), 2u);
     for (int c = 0; c < 2; ++c) {
         EXPECT_NEAR(k3.B[1][c] + 2 * k3.C[1][c] * 0.5 + 3 * k3.D[1][c] * 0.25, k3.B[0][c], 1e-4);
@@ -114,10 +114,10 @@ TEST(NaturalSpline3d, MatchesThe2dSplineAndExtrapolatesTwoPoints) {
     s.RemplirAvec(Points({{0, 0}, {1, 1}, {2, 0}}));
     EXPECT_TRUE(ObjectNear(s.Point_a(0.25f), t_vect3{0.5f, 0.6875f, 0}));
     EXPECT_TRUE(ObjectNear(s.Point_a(0.5f), t_vect3{1, 1, 0}));
-    t_liste_vect3 deux;
-    deux.ajouter({0, 0, 0});
-    deux.ajouter({1, 2, 3});
-    s.RemplirAvec(deux);
+    t_liste_vect3 two;
+    two.ajouter({0, 0, 0});
+    two.ajouter({1, 2, 3});
+    s.RemplirAvec(two);
     EXPECT_TRUE(ObjectNear(s.Point_a(1.5f), t_vect3{1.5f, 3, 4.5f}));
 }
 
@@ -130,13 +130,13 @@ TEST(NaturalSpline3d, SamplesFollowARefillAndEndsClamp) {
     EXPECT_TRUE(ObjectNear(s.Polygone3d().get_element(50), t_vect3{4, 16, 1}));
     EXPECT_TRUE(ObjectNear(s.Point_a(-1.0f), t_vect3{0, 0, 1}));
     EXPECT_TRUE(ObjectNear(s.Point_a(2.0f), t_vect3{4, 16, 1}));
-    t_liste_vect3 autres;
-    for (int i = 0; i < 4; ++i) autres.ajouter({0, float(i), 0});
-    s.RemplirAvec(autres);
+    t_liste_vect3 others;
+    for (int i = 0; i < 4; ++i) others.ajouter({0, float(i), 0});
+    s.RemplirAvec(others);
     EXPECT_EQ(s.Polygone3d().Count(), 51);
     EXPECT_TRUE(ObjectNear(s.Polygone3d().get_element(50), t_vect3{0, 3, 0}));
-    t_liste_vect3 vide;
-    s.RemplirAvec(vide);
+    t_liste_vect3 empty;
+    s.RemplirAvec(empty);
     EXPECT_FALSE(s.EstOk());
 }
 
@@ -159,36 +159,36 @@ std::string Python() {
     return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
 }
 
-bool ScipyDisponible() {
+bool ScipyAvailable() {
     return std::system((Python() + " -c 'import scipy.interpolate' >/dev/null 2>&1").c_str()) == 0;
 }
 
-struct CasScipy {
+struct ScipyCase {
     std::vector<float> t, y;
     const char* bc;
 };
 
 // SciPy's spline through (t_i, y_i) of each case, evaluated at ts: one line
 // of values per case, all cases in one interpreter run.
-std::vector<std::vector<double>> Scipy(const std::vector<CasScipy>& cas, const std::vector<float>& ts,
+std::vector<std::vector<double>> Scipy(const std::vector<ScipyCase>& testCase, const std::vector<float>& ts,
                                        const std::string& dossier) {
     const std::string script = dossier + "/cs.py";
     const std::string sortie = dossier + "/out.txt";
     std::ofstream f(script);
     f.precision(9);
-    auto liste = [&f](const std::vector<float>& v) {
+    auto list = [&f](const std::vector<float>& v) {
         f << "[";
         for (float x : v) f << x << ",";
         f << "]";
     };
     f << "from scipy.interpolate import CubicSpline\nts=";
-    liste(ts);
+    list(ts);
     f << "\ncas=[";
-    for (const CasScipy& c : cas) {
+    for (const ScipyCase& c : testCase) {
         f << "(";
-        liste(c.t);
+        list(c.t);
         f << ",";
-        liste(c.y);
+        list(c.y);
         f << ",'" << c.bc << "'),";
     }
     f << "]\nwith open('" << sortie << "','w') as o:\n"
@@ -199,9 +199,9 @@ std::vector<std::vector<double>> Scipy(const std::vector<CasScipy>& cas, const s
     std::vector<std::vector<double>> r;
     if (std::system((Python() + " " + script).c_str()) != 0) return r;
     std::ifstream in(sortie);
-    std::string ligne;
-    while (std::getline(in, ligne)) {
-        std::istringstream l(ligne);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream l(line);
         std::vector<double> v;
         double x;
         while (l >> x) v.push_back(x);
@@ -211,7 +211,7 @@ std::vector<std::vector<double>> Scipy(const std::vector<CasScipy>& cas, const s
 }
 
 TEST(NaturalSplineCrossCheck, AgreesWithScipyFreeAndPeriodic) {
-    if (!ScipyDisponible()) GTEST_SKIP() << "python3-scipy is not installed";
+    if (!ScipyAvailable()) GTEST_SKIP() << "python3-scipy is not installed";
     tv::test::TempDir dir;
     std::mt19937 rng(2812);
     std::uniform_real_distribution<float> u(-10.0f, 10.0f);
@@ -221,10 +221,10 @@ TEST(NaturalSplineCrossCheck, AgreesWithScipyFreeAndPeriodic) {
     // Free ends and closed splines (given already closed, and given open so
     // that the closing segment is added), 4 to 40 points.
     std::vector<std::unique_ptr<T_NaturalSpline2d>> splines;
-    std::vector<CasScipy> cas;
-    for (int essai = 0; essai < 9; ++essai) {
-        const int genre = essai % 3;
-        const int n = 4 + essai * 4;
+    std::vector<ScipyCase> testCase;
+    for (int trial = 0; trial < 9; ++trial) {
+        const int genre = trial % 3;
+        const int n = 4 + trial * 4;
         t_liste_vect2 pts;
         for (int i = 0; i < n; ++i) pts.Ajouter({u(rng), u(rng)});
         if (genre == 1) pts.Ajouter(pts.premier());
@@ -235,15 +235,15 @@ TEST(NaturalSplineCrossCheck, AgreesWithScipyFreeAndPeriodic) {
             EXPECT_EQ(k.A.front(), k.A.back());
         }
         for (std::size_t c = 0; c < 2; ++c) {
-            CasScipy cs{k.T, {}, genre == 0 ? "natural" : "periodic"};
+            ScipyCase cs{k.T, {}, genre == 0 ? "natural" : "periodic"};
             for (const t_vect2& a : k.A) cs.y.push_back(a[c]);
-            cas.push_back(cs);
+            testCase.push_back(cs);
         }
         splines.push_back(std::move(s));
     }
-    const std::vector<std::vector<double>> ref = Scipy(cas, ts, dir.path().string());
-    ASSERT_EQ(ref.size(), cas.size());
-    for (std::size_t j = 0; j < cas.size(); ++j) {
+    const std::vector<std::vector<double>> ref = Scipy(testCase, ts, dir.path().string());
+    ASSERT_EQ(ref.size(), testCase.size());
+    for (std::size_t j = 0; j < testCase.size(); ++j) {
         const T_NaturalSpline2d& s = *splines[j / 2];
         const std::size_t c = j % 2;
         ASSERT_EQ(ref[j].size(), ts.size());

@@ -21,11 +21,11 @@ t_liste_vect2 Points(std::initializer_list<t_vect2> p_points) {
 }
 
 TEST(SplinePolar, SmoothingWeightSetsHowCloseTheDepthFollowsThePoles) {
-    struct Cas {
+    struct Case {
         float rho, milieu, bouts, tol;
     };
-    for (const Cas& c : {Cas{0.0f, 0.1f, 0.0f, 1e-6f}, Cas{1.0f, 0.0544f, 0.0228f, 1e-4f},
-                         Cas{100.0f, 0.0333f, 0.0333f, 1e-3f}}) {
+    for (const Case& c : {Case{0.0f, 0.1f, 0.0f, 1e-6f}, Case{1.0f, 0.0544f, 0.0228f, 1e-4f},
+                          Case{100.0f, 0.0333f, 0.0333f, 1e-3f}}) {
         T_Spolaire s;
         s.RemplirAvec(Points({{0, 0}, {0.5f, 0.1f}, {1, 0}}));
         s.SetRhoSpline(c.rho);
@@ -85,7 +85,7 @@ TEST(SplinePolar, TemporaryPoleMakesTheNextReadSolveAgain) {
     EXPECT_NEAR(s.SplineCreux_a(0.5f), 0.1f, 1e-6);
     s.AjoutPoleTemporaire({0.25f, 0.2f});
     EXPECT_NEAR(s.SplineCreux_a(0.25f), 0.2f, tv::test::kGeomEps);
-    EXPECT_EQ(s.ListeCoefs()->Count(), 6);
+    EXPECT_EQ(s.CoefficientList()->Count(), 6);
 }
 
 // The fit solves its system directly; the curve must be the one the full
@@ -108,7 +108,7 @@ TEST(SplinePolar, DirectSolveGivesTheCurveOfTheInverse) {
             T_Spolaire s;
             s.RemplirAvec(pts);
             s.SetRhoSpline(rho);
-            const std::vector<t_vect2>& poles = s.ListePoles()->points();
+            const std::vector<t_vect2>& poles = s.PoleList()->points();
             const int n = static_cast<int>(poles.size());
             t_matrice m;
             m.remplir(n + 2, n + 2, 0.0f);
@@ -183,14 +183,14 @@ TEST(SplinePolar, DxfHoldsOneHundredSamples) {
     T_Spolaire s;
     s.RemplirAvec(Points({{0, 0}, {0.5f, 0.1f}, {1, 0}}));
     tv::test::TempDir dir;
-    const auto fichier = dir / "section.dxf";
-    s.EcrireDansFichierDXF(fichier.string());
-    const std::string texte = tv::test::ReadFileBytes(fichier);
-    EXPECT_NE(texte.find("POLYLINE"), std::string::npos);
-    std::size_t sommets = 0;
-    for (std::size_t p = texte.find("VERTEX"); p != std::string::npos; p = texte.find("VERTEX", p + 1))
-        ++sommets;
-    EXPECT_EQ(sommets, 100u);
+    const auto file = dir / "section.dxf";
+    s.EcrireDansFichierDXF(file.string());
+    const std::string text = tv::test::ReadFileBytes(file);
+    EXPECT_NE(text.find("POLYLINE"), std::string::npos);
+    std::size_t vertices = 0;
+    for (std::size_t p = text.find("VERTEX"); p != std::string::npos; p = text.find("VERTEX", p + 1))
+        ++vertices;
+    EXPECT_EQ(vertices, 100u);
 }
 
 }  // namespace

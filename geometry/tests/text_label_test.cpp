@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kPi = tv::geom::kPiF;
 
-t_liste_ecriture UneEtiquette(const t_vect2& position, float angle) {
+t_liste_ecriture OneLabel(const t_vect2& position, float angle) {
     t_liste_ecriture l;
     l.AjouterEcriture("voile", position, angle, 2.0f, 0.8f, false, "calque");
     return l;
@@ -25,15 +25,15 @@ t_liste_ecriture UneEtiquette(const t_vect2& position, float angle) {
 }  // namespace
 
 TEST(TextLabels, TransformsMoveEachLabelAndItsAngle) {
-    struct Cas {
+    struct Case {
         const char* nom;
-        void (*appliquer)(t_liste_ecriture&);
-        t_vect2 depart;
+        void (*apply)(t_liste_ecriture&);
+        t_vect2 start;
         t_vect2 position;
         float angle;
         float hauteur;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {"Translation", [](t_liste_ecriture& l) { l.Translation(1, 2); }, {5, 5}, {4, 3}, 0, 2},
         {"SymetrieAxeX", [](t_liste_ecriture& l) { l.SymetrieAxeX(0); }, {1, 2}, {1, -2}, kPi, 2},
         {"SymetrieAxeX y=1", [](t_liste_ecriture& l) { l.SymetrieAxeX(1); }, {1, 2}, {1, 0}, kPi, 2},
@@ -78,9 +78,9 @@ TEST(TextLabels, TransformsMoveEachLabelAndItsAngle) {
          kPi / 2,
          2},
     };
-    for (const Cas& c : cas) {
-        t_liste_ecriture l = UneEtiquette(c.depart, 0.0f);
-        c.appliquer(l);
+    for (const Case& c : testCase) {
+        t_liste_ecriture l = OneLabel(c.start, 0.0f);
+        c.apply(l);
         const t_ecriture e = l.get_ecriture(0);
         EXPECT_NEAR(e.E_position[0], c.position[0], 1e-5) << c.nom;
         EXPECT_NEAR(e.E_position[1], c.position[1], 1e-5) << c.nom;
@@ -107,13 +107,13 @@ TEST(TextLabels, ListHousekeepingCopiesAndChecksIndices) {
     l.set_ecriture(0, e);
     EXPECT_EQ(l.get_ecriture(0).E_texte, "changed");
 
-    const t_liste_ecriture copie(l);
+    const t_liste_ecriture copy(l);
     l.supprimer(0);
     EXPECT_EQ(l.Count(), 2);
-    EXPECT_EQ(copie.Count(), 3);
-    t_liste_ecriture autre;
-    autre.transferer(copie);
-    EXPECT_EQ(autre.items(), copie.items());
+    EXPECT_EQ(copy.Count(), 3);
+    t_liste_ecriture other;
+    other.transferer(copy);
+    EXPECT_EQ(other.items(), copy.items());
 
     EXPECT_THROW(l.get_ecriture(2), EListError);
     EXPECT_THROW(l.get_ecriture(-1), EListError);
@@ -130,36 +130,36 @@ TEST(TextLabels, StreamFieldsFollowTheVersionTag) {
     t_liste_ecriture l;
     l.AjouterEcriture("grand-voile", {1.5f, -2.25f}, 0.5f, 3.0f, 0.75f, true, "bande 1");
     l.AjouterEcriture("foc", {7, 8}, -1.0f, 1.0f, 1.0f, false, "");
-    struct Cas {
+    struct Case {
         const char* tag;
-        std::size_t octetsParEtiquette;
-        bool centrage;
-        bool calque;
+        std::size_t bytesPerLabel;
+        bool centring;
+        bool layer;
     };
-    const Cas cas[] = {{"27022019", 256 + 50, false, false},
-                       {"28022019", 256 + 50 + 4, true, false},
-                       {"22092024", 256 + 50 + 4, true, false},
-                       {"23092024", 256 + 50 + 4 + 256, true, true}};
-    for (const Cas& c : cas) {
+    const Case testCase[] = {{"27022019", 256 + 50, false, false},
+                             {"28022019", 256 + 50 + 4, true, false},
+                             {"22092024", 256 + 50 + 4, true, false},
+                             {"23092024", 256 + 50 + 4 + 256, true, true}};
+    for (const Case& c : testCase) {
         for (t_ReelTypeEnum type : {rtSingle, rtDouble, rtExtended}) {
             tv::MemoryStream s;
             l.ecrire_sur_stream(s, CreerChaine8(c.tag), type);
-            ASSERT_EQ(s.Bytes().size(), 4 + 2 * c.octetsParEtiquette) << c.tag;
+            ASSERT_EQ(s.Bytes().size(), 4 + 2 * c.bytesPerLabel) << c.tag;
             s.SetPosition(0);
-            t_liste_ecriture lu;
-            lu.AjouterEcriture("sera remplacée", {0, 0}, 0, 0, 0, false, "");
-            lu.Lire_Stream(s, CreerChaine8(c.tag), type);
+            t_liste_ecriture read;
+            read.AjouterEcriture("sera remplacée", {0, 0}, 0, 0, 0, false, "");
+            read.Lire_Stream(s, CreerChaine8(c.tag), type);
             EXPECT_EQ(s.Remaining(), 0);
-            ASSERT_EQ(lu.Count(), 2);
+            ASSERT_EQ(read.Count(), 2);
             for (int i = 0; i < 2; ++i) {
-                const t_ecriture a = l.get_ecriture(i), b = lu.get_ecriture(i);
+                const t_ecriture a = l.get_ecriture(i), b = read.get_ecriture(i);
                 EXPECT_EQ(b.E_texte, a.E_texte);
                 EXPECT_EQ(b.E_position, a.E_position);
                 EXPECT_EQ(b.E_angleRad, a.E_angleRad);
                 EXPECT_EQ(b.E_hauteur, a.E_hauteur);
                 EXPECT_EQ(b.E_facteur_largeur, a.E_facteur_largeur);
-                EXPECT_EQ(b.E_centreSurPosition, c.centrage && a.E_centreSurPosition) << c.tag;
-                EXPECT_EQ(b.E_layer, c.calque ? a.E_layer : "") << c.tag;
+                EXPECT_EQ(b.E_centreSurPosition, c.centring && a.E_centreSurPosition) << c.tag;
+                EXPECT_EQ(b.E_layer, c.layer ? a.E_layer : "") << c.tag;
             }
         }
     }
@@ -202,28 +202,28 @@ TEST(TextLabels, MalformedStreamsRaiseAndLeaveTheListAsItWas) {
     t_liste_ecriture source;
     source.AjouterEcriture("a", {1, 2}, 0, 1, 1, true, "L");
     source.AjouterEcriture("b", {3, 4}, 0, 1, 1, true, "L");
-    tv::MemoryStream complet;
+    tv::MemoryStream complete;
     const t_chaine8 tag = CreerChaine8("01012025");
-    source.ecrire_sur_stream(complet, tag, rtSingle);
-    const std::vector<std::uint8_t> octets = complet.Bytes();
+    source.ecrire_sur_stream(complete, tag, rtSingle);
+    const std::vector<std::uint8_t> bytes = complete.Bytes();
 
     t_liste_ecriture cible;
     cible.AjouterEcriture("avant", {9, 9}, 0, 1, 1, false, "");
     for (std::size_t coupe : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{100},
-                              std::size_t{300}, octets.size() / 2, octets.size() - 1}) {
-        tv::MemoryStream tronque(octets.data(), coupe);
-        EXPECT_THROW(cible.Lire_Stream(tronque, tag, rtSingle), EReadError) << coupe;
+                              std::size_t{300}, bytes.size() / 2, bytes.size() - 1}) {
+        tv::MemoryStream truncated(bytes.data(), coupe);
+        EXPECT_THROW(cible.Lire_Stream(truncated, tag, rtSingle), EReadError) << coupe;
         ASSERT_EQ(cible.Count(), 1);
         EXPECT_EQ(cible.get_ecriture(0).E_texte, "avant");
     }
-    tv::MemoryStream negatif;
-    ecrire_entier_stream(negatif, -1);
-    negatif.SetPosition(0);
-    EXPECT_THROW(cible.Lire_Stream(negatif, tag, rtSingle), EListError);
-    tv::MemoryStream enorme;
-    ecrire_entier_stream(enorme, 0x7fffffff);
-    enorme.SetPosition(0);
-    EXPECT_THROW(cible.Lire_Stream(enorme, tag, rtSingle), EReadError);
+    tv::MemoryStream negative;
+    ecrire_entier_stream(negative, -1);
+    negative.SetPosition(0);
+    EXPECT_THROW(cible.Lire_Stream(negative, tag, rtSingle), EListError);
+    tv::MemoryStream huge;
+    ecrire_entier_stream(huge, 0x7fffffff);
+    huge.SetPosition(0);
+    EXPECT_THROW(cible.Lire_Stream(huge, tag, rtSingle), EReadError);
     EXPECT_EQ(cible.Count(), 1);
 }
 
@@ -231,9 +231,9 @@ TEST(TextLabels, MalformedStreamsRaiseAndLeaveTheListAsItWas) {
 TEST(TextLabels, StreamMatchesTheGoldenFile) {
     t_liste_ecriture l;
     l.AjouterEcriture("grand-voile", {7, 8}, -1, 2, 0.5f, true, "calque");
-    tv::MemoryStream ecrit;
-    l.ecrire_sur_stream(ecrit, CreerChaine8("23092024"), rtDouble);
-    tv::MemoryStream attendu;
-    attendu.LoadFromFile(tv::test::TestDataDir() / "geometry" / "text_labels_23092024.bin");
-    EXPECT_EQ(ecrit.Bytes(), attendu.Bytes());
+    tv::MemoryStream written;
+    l.ecrire_sur_stream(written, CreerChaine8("23092024"), rtDouble);
+    tv::MemoryStream expected;
+    expected.LoadFromFile(tv::test::TestDataDir() / "geometry" / "text_labels_23092024.bin");
+    EXPECT_EQ(written.Bytes(), expected.Bytes());
 }

@@ -9,17 +9,18 @@
 #include "testsupport/fuzz_replay.h"
 
 int tv_fuzz_anchorage_description(const uint8_t* data, size_t size) {
-    std::string ligne(reinterpret_cast<const char*>(data), size);
+    std::string line(reinterpret_cast<const char*>(data), size);
     t_ptri_ancrages record;
-    record.DES_InitFromLigneDescription(ligne);
-    std::string ecrit = "(" + record.GetLigneDescription() + ")";
-    t_ptri_ancrages relu;
-    relu.DES_InitFromLigneDescription(ecrit);
-    const bool memes = relu.f_longueur_corne == record.f_longueur_corne &&
-                       relu.f_marge_Amure == record.f_marge_Amure && relu.f_dirEcoute == record.f_dirEcoute &&
-                       relu.f_LuffSlidesOffsetMode == record.f_LuffSlidesOffsetMode &&
-                       relu.f_LeechSlidesRotationAxisPos == record.f_LeechSlidesRotationAxisPos &&
-                       relu.f_ForSymmetricalSails == record.f_ForSymmetricalSails;
+    record.DES_InitFromLigneDescription(line);
+    std::string written = "(" + record.GetLigneDescription() + ")";
+    t_ptri_ancrages reread;
+    reread.DES_InitFromLigneDescription(written);
+    const bool memes = reread.f_longueur_corne == record.f_longueur_corne &&
+                       reread.f_marge_Amure == record.f_marge_Amure &&
+                       reread.f_dirEcoute == record.f_dirEcoute &&
+                       reread.f_LuffSlidesOffsetMode == record.f_LuffSlidesOffsetMode &&
+                       reread.f_LeechSlidesRotationAxisPos == record.f_LeechSlidesRotationAxisPos &&
+                       reread.f_ForSymmetricalSails == record.f_ForSymmetricalSails;
     if (!memes) std::abort();
     return 0;
 }

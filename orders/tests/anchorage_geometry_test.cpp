@@ -20,19 +20,19 @@ namespace {
 using tv::test::ObjectNear;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-t_ptri_ancrages Relire(const t_ptri_ancrages& p_source) {
-    std::string ligne = "description=(" + p_source.GetLigneDescription() + ")";
-    t_ptri_ancrages relu;
-    relu.DES_InitFromLigneDescription(ligne);
-    return relu;
+t_ptri_ancrages Reread(const t_ptri_ancrages& p_source) {
+    std::string line = "description=(" + p_source.GetLigneDescription() + ")";
+    t_ptri_ancrages reread;
+    reread.DES_InitFromLigneDescription(line);
+    return reread;
 }
 
 TEST(AnchorageGeometry, DescriptionOfANewRecord) {
     const t_ptri_ancrages r;
     EXPECT_EQ(r.nom, "NewAnchorageGeometry");
-    const std::string ligne = r.GetLigneDescription();
-    EXPECT_EQ(ligne.rfind(", , ,0.00999999977648258,0,0,0, 0, 0, 0.5, 0, ", 0), 0u) << ligne;
-    EXPECT_EQ(ligne.substr(ligne.size() - 3), ", 0");
+    const std::string line = r.GetLigneDescription();
+    EXPECT_EQ(line.rfind(", , ,0.00999999977648258,0,0,0, 0, 0, 0.5, 0, ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 3), ", 0");
 }
 
 TEST(AnchorageGeometry, WriteThenReadRestoresEveryField) {
@@ -76,8 +76,8 @@ TEST(AnchorageGeometry, WriteThenReadRestoresEveryField) {
     r.f_ForestayBottomTwist = 0.14f;
     r.f_ForSymmetricalSails = true;
 
-    const t_ptri_ancrages l = Relire(r);
-    for (const auto& [lu, attendu] :
+    const t_ptri_ancrages l = Reread(r);
+    for (const auto& [read, expected] :
          std::initializer_list<std::pair<std::string, std::string>>{{l.f_RefAm, "MAST"},
                                                                     {l.f_RefDr, "FORESTAY"},
                                                                     {l.f_RefEc, "BOOM"},
@@ -87,7 +87,7 @@ TEST(AnchorageGeometry, WriteThenReadRestoresEveryField) {
                                                                     {l.f_RefInterneEc, "CLEW"},
                                                                     {l.f_RefInterneCo, "PEAK"},
                                                                     {l.f_RefSupport, "SUPPORT"}})
-        EXPECT_EQ(lu, attendu);
+        EXPECT_EQ(read, expected);
     const std::pair<float, float> reels[] = {
         {l.f_longueur_corne, r.f_longueur_corne},
         {l.f_marge_Amure, r.f_marge_Amure},
@@ -104,7 +104,7 @@ TEST(AnchorageGeometry, WriteThenReadRestoresEveryField) {
         {l.f_LeechSlidesOffset, r.f_LeechSlidesOffset},
         {l.f_LeechSlidesRotationAxisPos, r.f_LeechSlidesRotationAxisPos},
     };
-    for (const auto& [lu, attendu] : reels) EXPECT_EQ(lu, attendu);
+    for (const auto& [read, expected] : reels) EXPECT_EQ(read, expected);
     const std::pair<float, float> angles[] = {
         {l.f_angle_corne, r.f_angle_corne},
         {l.f_twist_corne, r.f_twist_corne},
@@ -117,7 +117,7 @@ TEST(AnchorageGeometry, WriteThenReadRestoresEveryField) {
         {l.f_ForestayBottomAngle, r.f_ForestayBottomAngle},
         {l.f_ForestayBottomTwist, r.f_ForestayBottomTwist},
     };
-    for (const auto& [lu, attendu] : angles) EXPECT_NEAR(lu, attendu, 1e-6);
+    for (const auto& [read, expected] : angles) EXPECT_NEAR(read, expected, 1e-6);
     EXPECT_EQ(l.f_LuffSlidesOffsetMode, 2);
     EXPECT_EQ(l.f_HeadSlidesOffsetMode, 0);
     EXPECT_EQ(l.f_FootSlidesOffsetMode, 3);
@@ -129,11 +129,11 @@ TEST(AnchorageGeometry, ReadingRules) {
     // Text before the first "(" is dropped, element references are
     // upper-cased and trimmed, degrees become radians, and a list cut after
     // the gaff references gives slide modes 1.
-    std::string ligne =
+    std::string line =
         "description=( mast , forestay, boom,1.5,90,0,0, 0, 0, 0.5, 0, head , b, c, 0, sup, "
         "0, 0, 0, 0, gaff , peak)";
     t_ptri_ancrages r;
-    r.DES_InitFromLigneDescription(ligne);
+    r.DES_InitFromLigneDescription(line);
     EXPECT_EQ(r.f_RefAm, "MAST");
     EXPECT_EQ(r.f_RefDr, "FORESTAY");
     EXPECT_EQ(r.f_RefInterneAm, "HEAD ");  // internal references are not trimmed
@@ -154,7 +154,7 @@ TEST(AnchorageGeometry, ReferencesCannotShiftLaterValues) {
     r.f_RefSupport = "A=B;(C)";
     r.f_marge_Ecoute = 0.25f;
     r.f_LeechSlidesOffset = 0.5f;
-    const t_ptri_ancrages l = Relire(r);
+    const t_ptri_ancrages l = Reread(r);
     EXPECT_EQ(l.f_RefAm, "MAST_ PORT");
     EXPECT_EQ(l.f_RefSupport, "A_B_{C}");
     EXPECT_EQ(l.f_RefDr, "");
@@ -176,7 +176,7 @@ TEST(RailPolyline, PointSegmentAndDegenerateShapes) {
         int mode;
         t_vect3 P1, P2, Pi;
         int points;
-    } cas[] = {
+    } testCase[] = {
         {0, {1, 2, 3}, {4, 5, 6}, {0, 0, 0}, 1},   {1, {1, 2, 3}, {4, 5, 6}, {0, 0, 0}, 2},
         {3, {0, 0, 0}, {0, 10, 0}, {0, 0, 0}, 2},   // middle point on the start
         {3, {0, 0, 0}, {0, 10, 0}, {0, 10, 0}, 2},  // on the end
@@ -185,7 +185,7 @@ TEST(RailPolyline, PointSegmentAndDegenerateShapes) {
         {2, {0, 0, 0}, {0, 10, 0}, {0, 5, 0}, 2},   // parabola without depth
         {2, {1, 1, 1}, {1, 1, 1}, {0, 5, 0}, 2},    // parabola without chord
     };
-    for (const auto& c : cas) {
+    for (const auto& c : testCase) {
         t_polygone_3d poly;
         poly.ajouter({9, 9, 9});
         CalculerPolyRail(poly, Rail(c.mode, c.P1, c.P2, c.Pi));

@@ -40,12 +40,12 @@ protected:
         return raw;
     }
     t_AppReponse* Answer(t_AppForm* form, int questionId, const char* value) {
-        auto reponse = std::make_unique<t_AppReponse>();
-        reponse->f_value = value;
-        reponse->SetAppForm(form);
-        reponse->SetAppQuestion(form->f_listeQuestions.FindQuestionByQuestionId(questionId));
-        t_AppReponse* raw = reponse.get();
-        project.f_AppReponseList.ajouterReponse(std::move(reponse));
+        auto answer = std::make_unique<t_AppReponse>();
+        answer->f_value = value;
+        answer->SetAppForm(form);
+        answer->SetAppQuestion(form->f_listeQuestions.FindQuestionByQuestionId(questionId));
+        t_AppReponse* raw = answer.get();
+        project.f_AppReponseList.ajouterReponse(std::move(answer));
         return raw;
     }
 
@@ -77,13 +77,13 @@ TEST_F(AppProjectTest, AnswersReadAsNumbersInSystemUnits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         project.f_AppReponseList.vider();
-        t_AppReponse* reponse = Answer(mainsail, c.question, c.value);
+        t_AppReponse* answer = Answer(mainsail, c.question, c.value);
         int code = 99;
         const float value =
             project.f_AppReponseList.FindReponseAsFloat("Mainsail", c.code, code, nullptr, nullptr);
         EXPECT_FLOAT_EQ(value, c.expected);
         EXPECT_EQ(code == 0, c.read) << code;
-        EXPECT_EQ(reponse->f_UsedInVorlaq, c.read) << "only an answer read is taken";
+        EXPECT_EQ(answer->f_UsedInVorlaq, c.read) << "only an answer read is taken";
 
         float var = 7.0f;
         project.f_AppReponseList.FillWithReponseAsFloat("Mainsail", c.code, code, nullptr, nullptr, var);
@@ -186,14 +186,14 @@ TEST_F(AppProjectTest, DeepCopyLinksAnswersIntoTheCopiedForms) {
 }
 
 TEST_F(AppProjectTest, RemovingAFormNeverLeavesAnAnswerDangling) {
-    t_AppReponse* reponse = Answer(genoa, 20, "4500");
+    t_AppReponse* answer = Answer(genoa, 20, "4500");
     t_AppReponse copyWithoutForms;
-    copyWithoutForms.TransfererFrom(*reponse, nullptr);
+    copyWithoutForms.TransfererFrom(*answer, nullptr);
     EXPECT_EQ(copyWithoutForms.AppForm(), genoa) << "without a form list the references are copied";
 
     project.f_AppFormList.supprimerForm(1);
-    EXPECT_EQ(reponse->AppForm(), nullptr);
-    EXPECT_EQ(reponse->AppQuestion(), nullptr);
+    EXPECT_EQ(answer->AppForm(), nullptr);
+    EXPECT_EQ(answer->AppQuestion(), nullptr);
     EXPECT_EQ(copyWithoutForms.AppForm(), nullptr);
     int code = 0;
     EXPECT_EQ(project.f_AppReponseList.FindReponseAsText("Genoa", "Genoa_LP", code, nullptr, nullptr), "");
@@ -210,9 +210,9 @@ TEST_F(AppProjectTest, ListsSearchAndReplace) {
     EXPECT_EQ(project.f_AppFormList.GetForm(2), nullptr);
     EXPECT_EQ(project.f_AppFormList.GetForm(-1), nullptr);
 
-    t_AppReponse* reponse = Answer(mainsail, 10, "1");
+    t_AppReponse* answer = Answer(mainsail, 10, "1");
     EXPECT_EQ(mainsail->f_listeQuestions.GetQuestion(0)->GetReponseQuestion(&project.f_AppReponseList),
-              reponse);
+              answer);
     EXPECT_EQ(mainsail->f_listeQuestions.GetQuestion(1)->GetReponseQuestion(&project.f_AppReponseList),
               nullptr);
     EXPECT_EQ(mainsail->f_listeQuestions.GetQuestion(0)->GetReponseQuestion(nullptr), nullptr);

@@ -398,7 +398,7 @@ TEST(GenoaSheet, XmlRoundTripAndReadDefaults) {
 // lateral sheeting angle 15 and the ten barber, inhauler, winch and car
 // positions -999 ("not given"), whatever the sheet held; other reals read 0.
 TEST(GenoaSheet, EmptyAndMalformedKeysReadTheirDefaults) {
-    const std::pair<const char*, float> attendus[] = {
+    const std::pair<const char*, float> expected[] = {
         {"B_TOPMASTSTEPROOF", -1.0f},
         {"B_ClewDefSheetDirLat", 15.0f},
         {"B_BarberBlockPosL", -999.0f},
@@ -418,27 +418,27 @@ TEST(GenoaSheet, EmptyAndMalformedKeysReadTheirDefaults) {
         SCOPED_TRACE(std::string("\"") + texte + "\"");
         pugi::xml_document doc;
         pugi::xml_node node = doc.append_child("sheet");
-        for (const auto& [cle, attendu] : attendus) tv::AddSheetInfo(node, cle, texte);
+        for (const auto& [key, want] : expected) tv::AddSheetInfo(node, key, texte);
         t_GeQuendalOD s;
         for (float* f : {&s.f_B_TOPMASTSTEPROOF, &s.f_B_ClewDefSheetDirLatDeg, &s.f_B_WinchPosS, &s.f_B_HEAD})
             *f = 7.0f;
         s.LoadFromNodeXML(node);
-        const float lus[] = {s.f_B_TOPMASTSTEPROOF,
-                             s.f_B_ClewDefSheetDirLatDeg,
-                             s.f_B_BarberBlockPosL,
-                             s.f_B_BarberBlockPosV,
-                             s.f_B_BarberBlockPosS,
-                             s.f_B_InhaulerAncPosL,
-                             s.f_B_InhaulerAncPosV,
-                             s.f_B_InhaulerAncPosS,
-                             s.f_B_WinchPosL,
-                             s.f_B_WinchPosV,
-                             s.f_B_WinchPosS,
-                             s.f_B_BarberCarPos,
-                             s.f_B_HEAD,
-                             s.f_B_TOPCHAINPLATES};
-        for (std::size_t i = 0; i < std::size(attendus); ++i)
-            EXPECT_EQ(lus[i], attendus[i].second) << attendus[i].first;
+        const float read[] = {s.f_B_TOPMASTSTEPROOF,
+                              s.f_B_ClewDefSheetDirLatDeg,
+                              s.f_B_BarberBlockPosL,
+                              s.f_B_BarberBlockPosV,
+                              s.f_B_BarberBlockPosS,
+                              s.f_B_InhaulerAncPosL,
+                              s.f_B_InhaulerAncPosV,
+                              s.f_B_InhaulerAncPosS,
+                              s.f_B_WinchPosL,
+                              s.f_B_WinchPosV,
+                              s.f_B_WinchPosS,
+                              s.f_B_BarberCarPos,
+                              s.f_B_HEAD,
+                              s.f_B_TOPCHAINPLATES};
+        for (std::size_t i = 0; i < std::size(expected); ++i)
+            EXPECT_EQ(read[i], expected[i].second) << expected[i].first;
     }
     // Numbers in those keys are read as they are.
     pugi::xml_document doc;

@@ -117,7 +117,7 @@ struct BaseLayout {
     std::vector<std::string> sailSpecValues;
     t_liste_Boolean sailSpecParamsVisible;
     std::string identificateur, userName, userEmail;
-    bool useTriangleVoile;
+    bool useSailTriangles;
     t_triangle triangleVoile;
     tv::Lifetime lifetime;
     std::string typeVoile;

@@ -100,11 +100,11 @@ public:
         question->f_vorlaqDataUnite = unit;
         t_AppQuestion* q = question.get();
         form->f_listeQuestions.ajouterQuestion(std::move(question));
-        auto reponse = std::make_unique<t_AppReponse>();
-        reponse->f_value = value;
-        reponse->SetAppForm(form);
-        reponse->SetAppQuestion(q);
-        project.f_AppReponseList.ajouterReponse(std::move(reponse));
+        auto answer = std::make_unique<t_AppReponse>();
+        answer->f_value = value;
+        answer->SetAppForm(form);
+        answer->SetAppQuestion(q);
+        project.f_AppReponseList.ajouterReponse(std::move(answer));
     }
 
     t_AppProject project;

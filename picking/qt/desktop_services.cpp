@@ -19,8 +19,8 @@ bool SystemDesktopServices::StartProgram(const std::filesystem::path& program) {
 }
 
 bool SystemDesktopServices::IsConnected() {
-    std::uint32_t etat = 7;
-    return internet_connecte(etat);
+    std::uint32_t state = 7;
+    return internet_connecte(state);
 }
 
 }  // namespace tv

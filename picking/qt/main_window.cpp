@@ -32,6 +32,7 @@
 #include "config/tervane_software.h"
 #include "foundation/liste_vect2.h"
 #include "foundation/special_folders.h"
+#include "picking/find_stripe.h"
 #include "picking/global_parameters.h"
 #include "picking/prompter.h"
 #include "picking/qt/built_in_pictures.h"
@@ -122,11 +123,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         *this, *services_.prompter, services_.desktop,
         services_.software->f_configuration.f_config.Misc.InvertMouseWheelZoom);
     // The settings go to the controls and the picking machine built above.
-    {
-        t_QuendalRegistryIniFile store(
-            RegistryKey(), services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
-        ApplySettings(tv::LoadTWPickingSettings(store, RegistryKey()));
-    }
+    LoadRegistrySettings(RegistryKey());
     f_interfaceConnected = true;
     GraphicEditor32Picture->Model().minXminY = {0.0f, 0.0f};
     GraphicEditor32Picture->Model().maxXmaxY = {300.0f, 300.0f};
@@ -153,13 +150,23 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
 TFormTWPicking::~TFormTWPicking() {
     setAcceptDrops(false);
     tv::StorePlacement(*services_.software, "confFormTWPicking", *this);
-    t_QuendalRegistryIniFile store(RegistryKey(),
-                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
-    tv::SaveTWPickingSettings(store, RegistryKey(), CurrentSettings());
+    SaveRegistrySettings(RegistryKey());
 }
 
 std::string TFormTWPicking::RegistryKey() const {
     return tv::kTWPickingSettingsKey;
+}
+
+void TFormTWPicking::LoadRegistrySettings(const std::string& p_key) {
+    t_QuendalRegistryIniFile store(p_key,
+                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
+    ApplySettings(tv::LoadTWPickingSettings(store, p_key));
+}
+
+void TFormTWPicking::SaveRegistrySettings(const std::string& p_key) const {
+    t_QuendalRegistryIniFile store(p_key,
+                                   services_.registry ? services_.registry : tv::RegistryHive::CurrentUser());
+    tv::SaveTWPickingSettings(store, p_key, CurrentSettings());
 }
 
 void TFormTWPicking::CreateActions() {
@@ -270,7 +277,10 @@ void TFormTWPicking::CreateActions() {
     TBXItemBlackAboveWhiteUnder = AddCheck(order, QStringLiteral("Black above, white under"));
     orderGroup->addAction(TBXItemWhiteAboveBlackUnder);
     orderGroup->addAction(TBXItemBlackAboveWhiteUnder);
-    AddSubmenu(ToolbarNewProfile, order);
+    TBXSubmenuStripesOrder = AddSubmenu(ToolbarNewProfile, order);
+    for (QAction* item : {TBXItemWhiteAboveBlackUnder, TBXItemBlackAboveWhiteUnder})
+        QObject::connect(item, &QAction::triggered, this, [this] { UpdateStripeOrderIcon(); });
+    UpdateStripeOrderIcon();
     ToolbarNewProfile->addAction(QStringLiteral("Find stripe"));
     ToolbarNewProfile->addAction(QStringLiteral("Cancel"));
     ToolbarNewProfile->setVisible(false);
@@ -413,6 +423,12 @@ void TFormTWPicking::CreatePanels() {
             evolutionShown_ = true;
             TBXToolWindowVerticalEvolution->setGeometry(evolutionPlacement_);
         }));
+}
+
+// The toolbars show texts, not the image list's pictures: the submenu
+// keeps the image index of the order chosen as its action's data.
+void TFormTWPicking::UpdateStripeOrderIcon() {
+    TBXSubmenuStripesOrder->setData(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {

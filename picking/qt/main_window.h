@@ -121,6 +121,9 @@ public:
     void SetSplineMode(int p_mode);
     void ApplySplineModeToProject();
     void SetRemoveTackMargin(bool p_remove);
+    // Clicking a stripe order item: the submenu's image, 18 for "White
+    // above, black under", else 17.
+    void UpdateStripeOrderIcon();
     tv::StudyColours CurrentColours() const;
     void FillSailIDCombo();
     void FillParametersGrid();
@@ -195,6 +198,8 @@ private:
     QAction* TBXItemPolarSpline = nullptr;
     QAction* TBXItemNaturalSpline = nullptr;
     QAction* TBXItemRemoveTackMargin = nullptr;
+    // "Stripes order (in the image)" and its two radio items.
+    QAction* TBXSubmenuStripesOrder = nullptr;
     QAction* TBXItemWhiteAboveBlackUnder = nullptr;
     QAction* TBXItemBlackAboveWhiteUnder = nullptr;
     QAction* TBXItemRealignLuffCurves = nullptr;
@@ -274,6 +279,10 @@ private:
     void TBXItemWebClick();
     void LoadGlobalParameters();
     std::string RegistryKey() const;
+    // The window's own preferences below p_key: read and applied when the
+    // window is created, written when it is destroyed.
+    void LoadRegistrySettings(const std::string& p_key);
+    void SaveRegistrySettings(const std::string& p_key) const;
 
     // Holds f_interfaceConnected False for a scope: the window fills its
     // own controls and their change handlers do nothing.

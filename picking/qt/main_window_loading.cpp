@@ -223,8 +223,8 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     const bool mode3d = IsProfileMode3d();
     t_TWVProject& study = doc_.Study();
     tv::MeasurementUpdateInputs inputs;
-    inputs.outils = &study.f_liste_outils;
-    inputs.profils = &study.f_liste_profil;
+    inputs.tools = &study.f_liste_outils;
+    inputs.profileList = &study.f_liste_profil;
     inputs.indexProfileTwistRef = study.f_indexProfileTwistRef;
     inputs.twistRefDeg = study.f_twistRefDeg;
     inputs.settings = mode3d ? doc_.f_TWPicking3DSettings.get() : nullptr;

@@ -251,5 +251,5 @@ void TFormTWPicking::FillParametersGrid() {
 // ---- export names and parameters ----
 
 void TFormTWPicking::CollectExportNames() {
-    tv::MergeExportNames(doc_.Study(), doc_.f_listeGlobaleNomsExport, false);
+    tv::CollectExportNames(doc_.Study(), doc_.f_listeGlobaleNomsExport);
 }

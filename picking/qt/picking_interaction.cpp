@@ -593,7 +593,7 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
             }
             break;
         case ContextItem::Rename:
-            RenameSelected();
+            TBXItemRenameToolClick();
             break;
         case ContextItem::Perpendicular:
             if (t_outilMesure* tool = pick_.SelectedTool()) {
@@ -646,20 +646,31 @@ void PickingInteraction::AskLayerValue(LayerValue p_value) {
     RefreshDisplay(false);
 }
 
-void PickingInteraction::RenameSelected() {
+// "Rename": the selected profile, else the measurer tool of the permanent
+// selection; nothing otherwise.
+void PickingInteraction::TBXItemRenameToolClick() {
     if (t_outilMesure* profile = pick_.SelectedProfile()) {
-        std::string name = profile->f_NomOutil;
-        if (AskText("Profile name", "Enter the profile name: ", name)) {
-            RenameTool(*profile, name);
-            RefreshDisplay(false);
-        }
+        RenameProfile(*profile);
     } else if (t_outilMesure* tool = pick_.SelectedTool()) {
-        std::string name = tool->f_NomOutil;
-        if (AskText("Tool name", "Enter the tool name: ", name)) {
-            RenameTool(*tool, name);
-            RefreshDisplay(false);
-        }
+        RenameTool(*tool);
     }
+}
+
+// The name entered becomes the profile's (an empty one gives back its
+// automatic name); refreshed without autoscale.
+void PickingInteraction::RenameProfile(t_outilMesure& p_profile) {
+    std::string name = p_profile.f_NomOutil;
+    if (!AskText("Profile name", "Enter the profile name: ", name)) return;
+    p_profile.f_NomOutil = name;
+    RefreshDisplay(false);
+}
+
+// The same for a measurer tool.
+void PickingInteraction::RenameTool(t_outilMesure& p_tool) {
+    std::string name = p_tool.f_NomOutil;
+    if (!AskText("Tool name", "Enter the tool name: ", name)) return;
+    p_tool.f_NomOutil = name;
+    RefreshDisplay(false);
 }
 
 void PickingInteraction::SetPointSize() {

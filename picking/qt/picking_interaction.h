@@ -114,7 +114,9 @@ private:
     void RunContextItem(ContextItem p_item);
     void RunProposal(int p_tag);
     void AskLayerValue(LayerValue p_value);
-    void RenameSelected();
+    void TBXItemRenameToolClick();
+    void RenameProfile(t_outilMesure& p_profile);
+    void RenameTool(t_outilMesure& p_tool);
     void SetPointSize();
     void SetStripeWidth();
     void ChooseColour(ToolColourItem p_item);

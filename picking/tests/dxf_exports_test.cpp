@@ -35,7 +35,7 @@ bool HaveEzdxf() {
 // 0.2, 0.5 and the head, measured once as the display refresh does.
 struct ExportScene {
     Scene scene;
-    t_outilMesureList outils, profils;
+    t_outilMesureList tools, profileList;
     test::TempDir dir;
     Export3DDXFInputs in;
 
@@ -46,18 +46,18 @@ struct ExportScene {
             StripeShape s;
             s.height = h;
             s.luffShift = {0, 0, 0.1 * std::sin(3.14159 * h)};
-            profils.ajouter(scene.Profile(s));
+            profileList.ajouter(scene.Profile(s));
         }
         StripeShape top;
         top.height = 1.0;
         top.chord = 1.0;
         auto head = scene.Profile(top);
         head->f_NomOutil = "head";
-        profils.ajouter(std::move(head));
+        profileList.ajouter(std::move(head));
 
         MeasurementUpdateInputs update;
-        update.outils = &outils;
-        update.profils = &profils;
+        update.tools = &tools;
+        update.profileList = &profileList;
         update.settings = &scene.settings;
         update.idCamera = 0;
         update.sailCategory = "Main";
@@ -74,7 +74,7 @@ struct ExportScene {
         in.sailID = "S1";
         in.idCamera = 0;
         in.starboardTack = false;
-        in.profiles = &profils;
+        in.profiles = &profileList;
         in.settings = &scene.settings;
     }
 };
@@ -119,7 +119,7 @@ TEST(DxfExports, StripesForestayAndLeechReadBackToTheEnginePolylines) {
     ASSERT_EQ(back->polylines.Count(), 3);
     EXPECT_EQ(back->layers, (std::vector<std::string>{"test0", "test1", "test2"}));
     for (int i = 0; i < 3; ++i)
-        ExpectSamePolyline(*back->polylines[i], s.profils[i]->f_Profile3D, "stripe " + std::to_string(i));
+        ExpectSamePolyline(*back->polylines[i], s.profileList[i]->f_Profile3D, "stripe " + std::to_string(i));
     EXPECT_NE(test::ReadFileBytes(stripes).find("polys_test"), std::string::npos);
 
     const auto forestayBack = Read(forestay);

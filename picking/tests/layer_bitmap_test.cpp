@@ -29,73 +29,73 @@ tv::Bitmap32 Raw(const std::filesystem::path& p_file) {
 
 TEST(LayerBitmap, JpegTurnedOnCreationAndOrientationStoredNotReread) {
     TempDir dir;
-    const auto fichier = dir / "layer.JPG";
-    WriteJpeg(fichier, tv::test::QuadrantPicture(16, 8), 8);
+    const auto file = dir / "layer.JPG";
+    WriteJpeg(file, tv::test::QuadrantPicture(16, 8), 8);
 
-    auto couche = tv::CreateLayerFromFile(fichier);
-    EXPECT_EQ(couche->f_orientation, 8);
-    ASSERT_NE(couche->f_Bitmap32, nullptr);
-    tv::Bitmap32 attendu = Raw(fichier);
-    attendu.RotateCounterClockwise();
-    EXPECT_TRUE(couche->f_Bitmap32->SamePixels(attendu));
-    EXPECT_EQ(couche->f_Bitmap32->GetDrawMode(), tv::DrawMode::Blend);
-    EXPECT_EQ(couche->f_Bitmap32->MasterAlpha(), 255);
-    EXPECT_FALSE(couche->f_Fixed);
-    EXPECT_EQ(couche->f_scaleX, 1.0f);
-    EXPECT_EQ(couche->f_scaleY, 1.0f);
+    auto layerEntry = tv::CreateLayerFromFile(file);
+    EXPECT_EQ(layerEntry->f_orientation, 8);
+    ASSERT_NE(layerEntry->f_Bitmap32, nullptr);
+    tv::Bitmap32 expected = Raw(file);
+    expected.RotateCounterClockwise();
+    EXPECT_TRUE(layerEntry->f_Bitmap32->SamePixels(expected));
+    EXPECT_EQ(layerEntry->f_Bitmap32->GetDrawMode(), tv::DrawMode::Blend);
+    EXPECT_EQ(layerEntry->f_Bitmap32->MasterAlpha(), 255);
+    EXPECT_FALSE(layerEntry->f_Fixed);
+    EXPECT_EQ(layerEntry->f_scaleX, 1.0f);
+    EXPECT_EQ(layerEntry->f_scaleY, 1.0f);
 
-    t_TWVProject etude;
-    etude.f_LayerBitmapList.ajouter(std::move(couche));
-    tv::SaveStudyFile(dir / "photo.twv", etude, 0);
+    t_TWVProject study;
+    study.f_LayerBitmapList.ajouter(std::move(layerEntry));
+    tv::SaveStudyFile(dir / "photo.twv", study, 0);
 
     // The picture's EXIF now says 6: the study's stored 8 is what counts.
-    WriteJpeg(fichier, tv::test::QuadrantPicture(16, 8), 6);
-    t_TWVProject lu;
-    std::int32_t couleur = 0;
-    tv::LoadStudyFile(dir / "photo.twv", lu, couleur);
-    const t_LayerBitmap& relue = *lu.f_LayerBitmapList.get_LayerBitmap(0);
-    EXPECT_EQ(relue.f_orientation, 8);
-    ASSERT_NE(relue.f_Bitmap32, nullptr);
-    tv::Bitmap32 attenduRelu = Raw(fichier);
-    attenduRelu.RotateCounterClockwise();
-    EXPECT_TRUE(relue.f_Bitmap32->SamePixels(attenduRelu));
-    EXPECT_TRUE(relue.f_Fixed);
+    WriteJpeg(file, tv::test::QuadrantPicture(16, 8), 6);
+    t_TWVProject read;
+    std::int32_t colour = 0;
+    tv::LoadStudyFile(dir / "photo.twv", read, colour);
+    const t_LayerBitmap& reread = *read.f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(reread.f_orientation, 8);
+    ASSERT_NE(reread.f_Bitmap32, nullptr);
+    tv::Bitmap32 expectedReread = Raw(file);
+    expectedReread.RotateCounterClockwise();
+    EXPECT_TRUE(reread.f_Bitmap32->SamePixels(expectedReread));
+    EXPECT_TRUE(reread.f_Fixed);
 }
 
 TEST(LayerBitmap, OrientationNotStoredIsTakenFromExif) {
     TempDir dir;
     WriteJpeg(dir / "late.jpeg", tv::test::QuadrantPicture(16, 8), 3);
-    const t_liste_lignes lignes = {"#Bitmap Layer",
-                                   "#Path",
-                                   (dir / "late.jpeg").string(),
-                                   "#Angle",
-                                   "0",
-                                   "#Translation",
-                                   "0",
-                                   "0",
-                                   "#Scale",
-                                   "1000000",
-                                   "#Alpha",
-                                   "300",
-                                   "#Bitmap orientation",
-                                   "-1"};
-    t_LayerBitmap couche(true);
+    const t_liste_lignes textLines = {"#Bitmap Layer",
+                                      "#Path",
+                                      (dir / "late.jpeg").string(),
+                                      "#Angle",
+                                      "0",
+                                      "#Translation",
+                                      "0",
+                                      "0",
+                                      "#Scale",
+                                      "1000000",
+                                      "#Alpha",
+                                      "300",
+                                      "#Bitmap orientation",
+                                      "-1"};
+    t_LayerBitmap layerEntry(true);
     std::int32_t pos = 0;
-    couche.loadFromStringList(lignes, pos, "16062019");
+    layerEntry.loadFromStringList(textLines, pos, "16062019");
     EXPECT_EQ(pos, 14);
-    EXPECT_EQ(couche.f_orientation, 3);
-    ASSERT_NE(couche.f_Bitmap32, nullptr);
-    EXPECT_EQ(couche.f_Bitmap32->MasterAlpha(), 255);  // alpha clamped to 0..255
-    tv::Bitmap32 attendu = Raw(dir / "late.jpeg");
-    attendu.Rotate180();
-    EXPECT_TRUE(couche.f_Bitmap32->SamePixels(attendu));
+    EXPECT_EQ(layerEntry.f_orientation, 3);
+    ASSERT_NE(layerEntry.f_Bitmap32, nullptr);
+    EXPECT_EQ(layerEntry.f_Bitmap32->MasterAlpha(), 255);  // alpha clamped to 0..255
+    tv::Bitmap32 expected = Raw(dir / "late.jpeg");
+    expected.Rotate180();
+    EXPECT_TRUE(layerEntry.f_Bitmap32->SamePixels(expected));
 
     // Without the load switch no picture is read, but the EXIF still is.
-    t_LayerBitmap sans(false);
+    t_LayerBitmap without(false);
     pos = 0;
-    sans.loadFromStringList(lignes, pos, "16062019");
-    EXPECT_EQ(sans.f_Bitmap32, nullptr);
-    EXPECT_EQ(sans.f_orientation, 3);
+    without.loadFromStringList(textLines, pos, "16062019");
+    EXPECT_EQ(without.f_Bitmap32, nullptr);
+    EXPECT_EQ(without.f_orientation, 3);
 }
 
 TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
@@ -110,12 +110,12 @@ TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
     // are not found for a study elsewhere.
     const std::filesystem::path working = std::filesystem::current_path();
     std::filesystem::current_path(dir.path());
-    struct Cas {
-        std::string stocke;
+    struct Case {
+        std::string stored;
         std::filesystem::path dossier;
-        std::filesystem::path attendu;
+        std::filesystem::path expected;
     };
-    const std::vector<Cas> cas = {
+    const std::vector<Case> testCase = {
         {(dir / "here.png").string(), {}, dir / "here.png"},
         {(dir.path().string() + "\\sub\\over.png"), {}, dir.path().string() + "/sub/over.png"},
         {"D:\\Old machine\\Pictures\\here.png", photo, photo / "here.png"},
@@ -131,9 +131,9 @@ TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
         {"here.png", moved, {}},
         {"here.png", {}, {}},
     };
-    for (const Cas& c : cas) {
-        SCOPED_TRACE(c.stocke);
-        EXPECT_EQ(tv::FindLayerFile(c.stocke, c.dossier), c.attendu);
+    for (const Case& c : testCase) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(tv::FindLayerFile(c.stored, c.dossier), c.expected);
     }
     std::filesystem::current_path(working);
 }
@@ -141,21 +141,21 @@ TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
 TEST(LayerBitmap, UndecodablePictureRaisesAndLeavesTheStudyAsItWas) {
     TempDir dir;
     tv::test::WriteFileBytes(dir / "broken.png", "\x89PNG\r\n\x1a\n not really");
-    t_TWVProject etude;
-    auto couche = std::make_unique<t_LayerBitmap>(true);
-    couche->f_filename = (dir / "broken.png").string();
-    etude.f_LayerBitmapList.ajouter(std::move(couche));
-    etude.f_Comments = {"kept"};
-    t_liste_lignes lignes;
-    etude.SaveStudyToStringList(lignes, 0);
+    t_TWVProject study;
+    auto layerEntry = std::make_unique<t_LayerBitmap>(true);
+    layerEntry->f_filename = (dir / "broken.png").string();
+    study.f_LayerBitmapList.ajouter(std::move(layerEntry));
+    study.f_Comments = {"kept"};
+    t_liste_lignes textLines;
+    study.SaveStudyToStringList(textLines, 0);
 
-    t_TWVProject lu;
-    lu.f_Comments = {"before"};
-    std::int32_t couleur = 0;
-    std::string erreur;
-    EXPECT_THROW(lu.LoadStudyFromStringList(lignes, couleur, erreur), tv::PictureError);
-    EXPECT_EQ(lu.f_Comments, std::vector<std::string>{"before"});
-    EXPECT_EQ(lu.f_LayerBitmapList.Count(), 0);
+    t_TWVProject read;
+    read.f_Comments = {"before"};
+    std::int32_t colour = 0;
+    std::string error;
+    EXPECT_THROW(read.LoadStudyFromStringList(textLines, colour, error), tv::PictureError);
+    EXPECT_EQ(read.f_Comments, std::vector<std::string>{"before"});
+    EXPECT_EQ(read.f_LayerBitmapList.Count(), 0);
 }
 
 TEST(LayerBitmap, ListOwnershipAndSimilarity) {
@@ -186,17 +186,17 @@ TEST(LayerBitmap, ListOwnershipAndSimilarity) {
     a.get_LayerBitmap(1)->f_scaleY = 0.0f;
 
     // Same layers in another order are not similar.
-    auto premier = std::make_unique<t_LayerBitmap>(true);
-    premier->f_filename = "one.png";
+    auto first = std::make_unique<t_LayerBitmap>(true);
+    first->f_filename = "one.png";
     b.supprimer(0);
-    b.ajouter(std::move(premier));
+    b.ajouter(std::move(first));
     EXPECT_FALSE(a.IsSimilar(b));
 
     b.supprimer(5);
     EXPECT_EQ(b.Count(), 2);
-    auto remplace = std::make_unique<t_LayerBitmap>(true);
-    remplace->f_filename = "three.png";
-    b.set_LayerBitmap(0, std::move(remplace));
+    auto replaced = std::make_unique<t_LayerBitmap>(true);
+    replaced->f_filename = "three.png";
+    b.set_LayerBitmap(0, std::move(replaced));
     EXPECT_EQ(b.get_LayerBitmap(0)->f_filename, "three.png");
     b.set_LayerBitmap(9, std::make_unique<t_LayerBitmap>(true));
     EXPECT_EQ(b.Count(), 3);

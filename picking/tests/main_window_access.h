@@ -42,6 +42,7 @@ struct MainWindowTestAccess {
           TBXItemPolarSpline(p_window.TBXItemPolarSpline),
           TBXItemNaturalSpline(p_window.TBXItemNaturalSpline),
           TBXItemRemoveTackMargin(p_window.TBXItemRemoveTackMargin),
+          TBXSubmenuStripesOrder(p_window.TBXSubmenuStripesOrder),
           TBXItemWhiteAboveBlackUnder(p_window.TBXItemWhiteAboveBlackUnder),
           TBXItemBlackAboveWhiteUnder(p_window.TBXItemBlackAboveWhiteUnder),
           TBXItemRealignLuffCurves(p_window.TBXItemRealignLuffCurves),
@@ -146,6 +147,7 @@ struct MainWindowTestAccess {
     QAction*& TBXItemPolarSpline;
     QAction*& TBXItemNaturalSpline;
     QAction*& TBXItemRemoveTackMargin;
+    QAction*& TBXSubmenuStripesOrder;
     QAction*& TBXItemWhiteAboveBlackUnder;
     QAction*& TBXItemBlackAboveWhiteUnder;
     QAction*& TBXItemRealignLuffCurves;

@@ -107,6 +107,19 @@ TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     EXPECT_FALSE(tv::test::Ui(t.w).TBXItemNewProfile->isChecked());
 }
 
+// Clicking a stripe order item gives the submenu its image
+// (UpdateStripeOrderIcon): 18 for "White above, black under", else 17.
+TEST(MainWindowPanels, StripeOrderItemsSetTheSubmenuImage) {
+    PanelsWindow t;
+    QAction* submenu = tv::test::Ui(t.w).TBXSubmenuStripesOrder;
+    EXPECT_EQ(submenu->data().toInt(), 18);
+    tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->trigger();
+    EXPECT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
+    EXPECT_EQ(submenu->data().toInt(), 17);
+    tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder->trigger();
+    EXPECT_EQ(submenu->data().toInt(), 18);
+}
+
 // The data files panel (boat, sails and CSV rows, "Load files") follows
 // its item inside the 3D panel; the configuration rows stay.
 TEST(MainWindowPanels, Show3DSettingsAndDataFilesShowsAndHidesTheFilesPanel) {

@@ -115,22 +115,22 @@ std::vector<Field<Tool>> ToolFields() {
 // The tool's fields by type, in order: a field added to t_outilMesure
 // changes its size; add it to ToolFields (and to TransfererFrom) and here.
 struct ToolLayout {
-    std::int32_t typeOutil, splineMode;
-    std::string nomOutil;
+    std::int32_t toolType, splineMode;
+    std::string toolName;
     t_polygone_2d polyRef, polyMesure;
     bool perpendicular, bluePtOnRef;
     float refLength;
     t_polygone_2d poly;
     float hauteur, tiltRd;
     bool autoCalcTilt, autoCalcTiltError;
-    std::vector<std::string> listeNomValeurs;
-    t_liste_reels listeValeurs;
-    std::vector<std::string> listeUnitValeurs;
-    t_liste_Boolean listeValeursOk;
-    t_liste_reels listeTargets;
-    t_liste_Boolean listeTargetsOk;
-    std::vector<std::string> listeNomExport;
-    std::vector<t_polygone_2d> listPolyCotes;
+    std::vector<std::string> valueNameList;
+    t_liste_reels valueList;
+    std::vector<std::string> unitValueList;
+    t_liste_Boolean valueListOk;
+    t_liste_reels listTargets;
+    t_liste_Boolean listTargetsOk;
+    std::vector<std::string> exportNameList;
+    std::vector<t_polygone_2d> listPolySides;
     t_liste_vect2 listPosText, listDirText;
     std::vector<std::string> listText;
     std::unique_ptr<t_Spline> spline;

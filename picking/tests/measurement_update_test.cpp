@@ -27,7 +27,7 @@ double ArcZ(double y) {
 // at 0.2, 0.5 and at the head ("Head").
 struct UpdateScene {
     Scene scene;
-    t_outilMesureList outils, profils;
+    t_outilMesureList tools, profileList;
     tv::MeasurementUpdateInputs in;
 
     UpdateScene() {
@@ -37,24 +37,24 @@ struct UpdateScene {
             StripeShape s;
             s.height = h;
             s.luffShift = {0, 0, ArcZ(1 + 15 * h)};
-            profils.ajouter(scene.Profile(s));
+            profileList.ajouter(scene.Profile(s));
         }
         StripeShape top;
         top.height = 1.0;
         top.chord = 1.0;
         auto head = scene.Profile(top);
         head->f_NomOutil = "head";
-        profils.ajouter(std::move(head));
+        profileList.ajouter(std::move(head));
 
         auto measurer = std::make_unique<t_outilMesure>();
         measurer->f_PolyRef.Ajouter({0, 0});
         measurer->f_PolyRef.Ajouter({100, 0});
         measurer->f_PolyMesure.Ajouter({50, 0});
         measurer->f_PolyMesure.Ajouter({50, 30});
-        outils.ajouter(std::move(measurer));
+        tools.ajouter(std::move(measurer));
 
-        in.outils = &outils;
-        in.profils = &profils;
+        in.tools = &tools;
+        in.profileList = &profileList;
         in.settings = &scene.settings;
         in.idCamera = 0;
         in.sailCategory = "main";
@@ -76,8 +76,8 @@ TEST(MeasurementUpdate, ProfilesAndSagsIn3D) {
         const tv::MeasurementUpdateReport report = UpdateMeasurements(u.in, sags);
         EXPECT_TRUE(report.measured3D);
         EXPECT_TRUE(report.status.empty()) << report.status.front();
-        EXPECT_EQ(u.outils[0]->f_listeNomValeurs.size(), 5u);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(u.profils[i]->f_listeNomValeurs.size(), 13u) << i;
+        EXPECT_EQ(u.tools[0]->f_listeNomValeurs.size(), 5u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(u.profileList[i]->f_listeNomValeurs.size(), 13u) << i;
 
         // No head margin and no "HeadAnc": the head point is the head anchor.
         const t_TWPicking3DSettings& s = u.scene.settings;
@@ -86,7 +86,7 @@ TEST(MeasurementUpdate, ProfilesAndSagsIn3D) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(s.f_SailHeadAncPosFinal[k], (t_vect3{0, 16, 0})[k], 0.005);
 
         // The luff ends of the stripes come back on the arc.
-        EXPECT_NEAR(u.profils[1]->f_Profile3D.premier()[2], ArcZ(8.5), 0.005);
+        EXPECT_NEAR(u.profileList[1]->f_Profile3D.premier()[2], ArcZ(8.5), 0.005);
         ASSERT_TRUE(sags.f_AssociatedProfilMeasurements_ok);
         EXPECT_NEAR(sags.f_AssociatedProfilMeasurements_LuffSagLat_Camber, (starboard ? -1 : 1) * 0.015,
                     0.001);
@@ -172,10 +172,10 @@ TEST(MeasurementUpdate, HeadAnchorMeasuredOnThePhotograph) {
     anchor->f_hauteur = 1.02f;
     anchor->f_NomOutil = "HEADANC";
     anchor->f_poly.Ajouter(u.scene.camera.Picture(measured));
-    u.profils.ajouter(std::move(anchor));
+    u.profileList.ajouter(std::move(anchor));
     std::vector<std::string> status;
     const tv::CameraModel camera = tv::ComputeCameraModel(s.GetCamSettings(0));
-    ASSERT_TRUE(Prepare3DGeometry(&s, nullptr, 0, std::nullopt, "Main", "", &u.profils, camera, status));
+    ASSERT_TRUE(Prepare3DGeometry(&s, nullptr, 0, std::nullopt, "Main", "", &u.profileList, camera, status));
     EXPECT_TRUE(s.f_SailHeadAncDefined);
     EXPECT_TRUE(s.f_SailHeadPtDefined);
     for (int k = 0; k < 3; ++k)
@@ -213,22 +213,22 @@ TEST(MeasurementUpdate, ImpossibleThreeDimensionsKeepTwoDimensionalValues) {
         EXPECT_EQ(report.measured3D, c.measured3D);
         ASSERT_EQ(report.status.size(), 1u);
         EXPECT_NE(report.status[0].find(c.statusPart), std::string::npos) << report.status[0];
-        EXPECT_EQ(u.profils[0]->f_listeNomValeurs.size(), c.measured3D ? 13u : 8u);
+        EXPECT_EQ(u.profileList[0]->f_listeNomValeurs.size(), c.measured3D ? 13u : 8u);
         EXPECT_EQ(sags.f_AssociatedProfilMeasurements_ok, c.measured3D);
     }
 }
 
 TEST(MeasurementUpdate, TwistReferenceAndDefaultTilt) {
-    t_outilMesureList profils;
+    t_outilMesureList profileList;
     auto p = std::make_unique<t_outilMesure>();
     p->f_poly.Ajouter({10, 10});
     p->f_poly.Ajouter({20, 15});
     p->f_poly.Ajouter({40, 12});
-    profils.ajouter(std::move(p));
-    profils.ajouter(std::make_unique<t_outilMesure>());
-    EXPECT_EQ(GetTwistRefDirection(&profils, 0), (t_vect2{30, 2}));
-    EXPECT_EQ(GetTwistRefDirection(&profils, 1), (t_vect2{1, 0}));
-    EXPECT_EQ(GetTwistRefDirection(&profils, 5), (t_vect2{1, 0}));
+    profileList.ajouter(std::move(p));
+    profileList.ajouter(std::make_unique<t_outilMesure>());
+    EXPECT_EQ(GetTwistRefDirection(&profileList, 0), (t_vect2{30, 2}));
+    EXPECT_EQ(GetTwistRefDirection(&profileList, 1), (t_vect2{1, 0}));
+    EXPECT_EQ(GetTwistRefDirection(&profileList, 5), (t_vect2{1, 0}));
     EXPECT_EQ(GetTwistRefDirection(nullptr, 0), (t_vect2{1, 0}));
 
     const struct {

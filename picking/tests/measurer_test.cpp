@@ -6,7 +6,7 @@
 
 namespace {
 
-void ligne(t_polygone_2d& p_poly, t_vect2 a, t_vect2 b) {
+void line(t_polygone_2d& p_poly, t_vect2 a, t_vect2 b) {
     p_poly.vider();
     p_poly.Ajouter(a);
     p_poly.Ajouter(b);
@@ -23,8 +23,8 @@ TEST(Measurer, LengthPositionAngleAndAbsoluteLength) {
     t_outilMesure o;
     o.f_bluePtOnRef = false;
     o.f_RefLength = 2.5f;
-    ligne(o.f_PolyRef, {0, 0}, {100, 0});
-    ligne(o.f_PolyMesure, {50, -10}, {50, 30});
+    line(o.f_PolyRef, {0, 0}, {100, 0});
+    line(o.f_PolyMesure, {50, -10}, {50, 30});
     o.MajOutils({});
     ASSERT_EQ(o.f_listeNomValeurs,
               (std::vector<std::string>{"Length", "Pos", "Angle", "AbsLength", "RefLength"}));
@@ -45,8 +45,8 @@ TEST(Measurer, LengthPositionAngleAndAbsoluteLength) {
 
 TEST(Measurer, BluePointLandsOnTheReferenceChord) {
     t_outilMesure o;  // blue point on by default
-    ligne(o.f_PolyRef, {0, 0}, {100, 0});
-    ligne(o.f_PolyMesure, {50, -10}, {50, 30});
+    line(o.f_PolyRef, {0, 0}, {100, 0});
+    line(o.f_PolyMesure, {50, -10}, {50, 30});
     o.MajOutils({});
     EXPECT_NEAR(o.f_PolyMesure.premier()[1], 0.0f, 1e-5);
     EXPECT_NEAR(valeur(o, "Length"), 30.0f, 1e-4);
@@ -56,8 +56,8 @@ TEST(Measurer, PerpendicularOptionGivesSquareCornerAndParallel) {
     t_outilMesure o;
     o.f_bluePtOnRef = false;
     o.f_Perpendicular = true;
-    ligne(o.f_PolyRef, {0, 0}, {100, 0});
-    ligne(o.f_PolyMesure, {40, -10}, {60, 30});
+    line(o.f_PolyRef, {0, 0}, {100, 0});
+    line(o.f_PolyMesure, {40, -10}, {60, 30});
     o.MajOutils({});
     EXPECT_NEAR(o.f_PolyMesure.premier()[0], 60.0f, 1e-4);
     EXPECT_NEAR(std::fabs(valeur(o, "Angle")), 90.0f, 1e-3);
@@ -73,7 +73,7 @@ TEST(Measurer, BentReferenceUsesDevelopedLengthButStraightChordForPos) {
     o.f_PolyRef.Ajouter({0, 0});
     o.f_PolyRef.Ajouter({50, 50});
     o.f_PolyRef.Ajouter({100, 0});
-    ligne(o.f_PolyMesure, {25, 0}, {25, 10});
+    line(o.f_PolyMesure, {25, 0}, {25, 10});
     o.MajOutils({});
     EXPECT_NEAR(valeur(o, "Length"), 10.0f / (100.0f * std::sqrt(2.0f)) * 100.0f, 1e-3);
     EXPECT_NEAR(valeur(o, "Pos"), 25.0f, 1e-4);
@@ -94,27 +94,27 @@ TEST(Measurer, DegenerateInputNeverStoresNaN) {
         t_outilMesure o;
         o.f_Perpendicular = c.perp;
         o.f_bluePtOnRef = c.blue;
-        ligne(o.f_PolyRef, c.r0, c.r1);
-        ligne(o.f_PolyMesure, c.m0, c.m1);
+        line(o.f_PolyRef, c.r0, c.r1);
+        line(o.f_PolyMesure, c.m0, c.m1);
         o.MajOutils({});
         for (int i = 0; i < o.f_listeValeurs.Count(); ++i) EXPECT_TRUE(std::isfinite(o.f_listeValeurs[i]));
         for (const auto& p : o.f_PolyMesure.points()) EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
         for (const auto& poly : o.f_ListPolyCotes)
             for (const auto& p : poly.points()) EXPECT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]));
     }
-    t_outilMesure parallele;
-    parallele.f_bluePtOnRef = false;
-    ligne(parallele.f_PolyRef, {0, 0}, {100, 0});
-    ligne(parallele.f_PolyMesure, {0, 10}, {100, 10});
-    parallele.MajOutils({});
-    EXPECT_EQ(valeur(parallele, "Angle"), 0.0f);
-    EXPECT_TRUE(parallele.f_ListPolyCotes.empty());
+    t_outilMesure parallel;
+    parallel.f_bluePtOnRef = false;
+    line(parallel.f_PolyRef, {0, 0}, {100, 0});
+    line(parallel.f_PolyMesure, {0, 10}, {100, 10});
+    parallel.MajOutils({});
+    EXPECT_EQ(valeur(parallel, "Angle"), 0.0f);
+    EXPECT_TRUE(parallel.f_ListPolyCotes.empty());
 }
 
 TEST(Measurer, ExportNamesSurviveRecomputationByPosition) {
     t_outilMesure o;
-    ligne(o.f_PolyRef, {0, 0}, {100, 0});
-    ligne(o.f_PolyMesure, {50, 0}, {50, 30});
+    line(o.f_PolyRef, {0, 0}, {100, 0});
+    line(o.f_PolyMesure, {50, 0}, {50, 30});
     o.MajOutils({});
     o.f_listeNomExport[2] = "  mast bend ";
     o.MajOutils({});

@@ -639,8 +639,8 @@ TEST_F(CalcBackend, TheStudysLineGoesIntoTheOpenWorkbook) {
 
     std::int32_t firstRow = 0;
     for (int round = 0; round < 2; ++round) {
-        t_Tableur tableur(tv::ConnectToCalc("", true, "measures.ods"), t_Tableur::type_libre_office);
-        const tv::SpreadsheetExportResult result = tv::ExportToSpreadsheet(tableur, inputs);
+        t_Tableur spreadsheet(tv::ConnectToCalc("", true, "measures.ods"), t_Tableur::type_libre_office);
+        const tv::SpreadsheetExportResult result = tv::ExportToSpreadsheet(spreadsheet, inputs);
         EXPECT_EQ(result.written, 3);
         EXPECT_TRUE(result.failed.empty());
         if (round == 0) {

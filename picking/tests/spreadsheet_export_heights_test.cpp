@@ -50,10 +50,10 @@ std::filesystem::path PreparedXlsx(const TempDir& dir, const test::FixtureCells&
 SpreadsheetExportResult ExportAndSave(const std::filesystem::path& file, const t_outilMesureList& profiles) {
     SpreadsheetExportInputs inputs;
     inputs.profiles = &profiles;
-    t_Tableur tableur(file.string(), t_Tableur::type_fichier_classeur, false, "");
-    const SpreadsheetExportResult result = ExportToSpreadsheet(tableur, inputs);
+    t_Tableur spreadsheet(file.string(), t_Tableur::type_fichier_classeur, false, "");
+    const SpreadsheetExportResult result = ExportToSpreadsheet(spreadsheet, inputs);
     if (result.written > 0) {
-        EXPECT_TRUE(tableur.enregistrerFichier());
+        EXPECT_TRUE(spreadsheet.enregistrerFichier());
     }
     return result;
 }

@@ -60,10 +60,10 @@ std::filesystem::path PreparedXlsx(const TempDir& dir, const test::FixtureCells&
 }
 
 SpreadsheetExportResult ExportAndSave(const std::filesystem::path& file, const StudyFixture& study) {
-    t_Tableur tableur(file.string(), t_Tableur::type_fichier_classeur, false, "");
-    const SpreadsheetExportResult result = ExportToSpreadsheet(tableur, study.inputs);
+    t_Tableur spreadsheet(file.string(), t_Tableur::type_fichier_classeur, false, "");
+    const SpreadsheetExportResult result = ExportToSpreadsheet(spreadsheet, study.inputs);
     if (result.written > 0) {
-        EXPECT_TRUE(tableur.enregistrerFichier());
+        EXPECT_TRUE(spreadsheet.enregistrerFichier());
     }
     return result;
 }
@@ -182,12 +182,12 @@ TEST(SpreadsheetExport, IntoAWorkbookMadeByAnotherProgram) {
                     {file.string()});
     ASSERT_TRUE(std::filesystem::exists(file));
     {
-        t_Tableur tableur(file.string(), t_Tableur::type_fichier_classeur, false, "");
-        EXPECT_EQ(tableur.FindCorrespondingField("Wind"), "=Log!$B$2");
-        const SpreadsheetExportResult result = ExportToSpreadsheet(tableur, study.inputs);
+        t_Tableur spreadsheet(file.string(), t_Tableur::type_fichier_classeur, false, "");
+        EXPECT_EQ(spreadsheet.FindCorrespondingField("Wind"), "=Log!$B$2");
+        const SpreadsheetExportResult result = ExportToSpreadsheet(spreadsheet, study.inputs);
         EXPECT_EQ(result.written, 2);
         EXPECT_EQ(result.row, 2);
-        ASSERT_TRUE(tableur.enregistrerFichier());
+        ASSERT_TRUE(spreadsheet.enregistrerFichier());
     }
     const std::string out =
         test::RunPython(dir,

@@ -142,15 +142,15 @@ public:
     void QuitIfNoDocumentOpen() override {}
 };
 
-struct TableurFixture : ::testing::Test {
+struct SpreadsheetFixture : ::testing::Test {
     MemoryBackend* backend = nullptr;
-    std::unique_ptr<t_Tableur> tableur;
+    std::unique_ptr<t_Tableur> spreadsheet;
     test::MessageCatcher messages;
 
     void Open(std::int32_t type) {
         auto owned = std::make_unique<MemoryBackend>();
         backend = owned.get();
-        tableur = std::make_unique<t_Tableur>(std::move(owned), type);
+        spreadsheet = std::make_unique<t_Tableur>(std::move(owned), type);
     }
     void SetUp() override { Open(t_Tableur::type_fichier_classeur); }
     void Put(const std::string& ref, const std::string& text, int sheet = 1) {
@@ -159,126 +159,126 @@ struct TableurFixture : ::testing::Test {
     std::string At(const std::string& ref, int sheet = 1) { return backend->cells[{sheet, ref}]; }
 };
 
-TEST_F(TableurFixture, UniqueSheetNamesIgnoreCase) {
-    EXPECT_EQ(tableur->FindUniqueSheetName("Data"), "Data_2");
-    EXPECT_EQ(tableur->FindUniqueSheetName("DATA_1"), "DATA_1_1");
-    EXPECT_EQ(tableur->FindUniqueSheetName("Fresh"), "Fresh");
-    EXPECT_TRUE(tableur->SheetNameExists("other"));
+TEST_F(SpreadsheetFixture, UniqueSheetNamesIgnoreCase) {
+    EXPECT_EQ(spreadsheet->FindUniqueSheetName("Data"), "Data_2");
+    EXPECT_EQ(spreadsheet->FindUniqueSheetName("DATA_1"), "DATA_1_1");
+    EXPECT_EQ(spreadsheet->FindUniqueSheetName("Fresh"), "Fresh");
+    EXPECT_TRUE(spreadsheet->SheetNameExists("other"));
 }
 
-TEST_F(TableurFixture, HeaderSearchLooksInRowsOneAndTwoWithoutCase) {
+TEST_F(SpreadsheetFixture, HeaderSearchLooksInRowsOneAndTwoWithoutCase) {
     Put("C2", "CAMBER");
     Put("D3", "Draft");
     Put("IV1", "Twist");  // column 256: beyond the search
-    EXPECT_EQ(tableur->searchValue("Camber", ""), "C2");
-    EXPECT_EQ(tableur->searchValue("Draft", ""), "");
-    EXPECT_EQ(tableur->searchValue("Twist", ""), "");
+    EXPECT_EQ(spreadsheet->searchValue("Camber", ""), "C2");
+    EXPECT_EQ(spreadsheet->searchValue("Draft", ""), "");
+    EXPECT_EQ(spreadsheet->searchValue("Twist", ""), "");
     EXPECT_EQ(backend->active, 1);  // sheet 1 became current
     Put("A1", "camber");
-    EXPECT_EQ(tableur->searchValue("Camber", ""), "A1");  // row 1 first
+    EXPECT_EQ(spreadsheet->searchValue("Camber", ""), "A1");  // row 1 first
     EXPECT_TRUE(messages.shown.empty());
 
     backend->failing.insert("A1");
-    EXPECT_EQ(tableur->searchValue("Camber", ""), "");
+    EXPECT_EQ(spreadsheet->searchValue("Camber", ""), "");
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: field \"Camber\" not found."});
 }
 
-TEST_F(TableurFixture, SeveralHeadersAreSearchedInOneReading) {
+TEST_F(SpreadsheetFixture, SeveralHeadersAreSearchedInOneReading) {
     Put("C2", "CAMBER");
     Put("E2", "camber");
     Put("B1", "TWS");
     Put("D3", "Draft");
     const std::vector<std::string> texts{"Camber", "tws", "Draft", "Twist"};
     std::vector<std::string> one;
-    for (const std::string& text : texts) one.push_back(tableur->searchValue(text, ""));
+    for (const std::string& text : texts) one.push_back(spreadsheet->searchValue(text, ""));
     backend->reads = 0;
-    EXPECT_EQ(tableur->searchValues(texts, ""), one);
+    EXPECT_EQ(spreadsheet->searchValues(texts, ""), one);
     EXPECT_EQ(one, (std::vector<std::string>{"C2", "B1", "", ""}));
     EXPECT_EQ(backend->reads, 510);
     backend->failing.insert("B2");
-    EXPECT_EQ(tableur->searchValues(texts, ""), std::vector<std::string>(4));
+    EXPECT_EQ(spreadsheet->searchValues(texts, ""), std::vector<std::string>(4));
     EXPECT_EQ(messages.shown, std::vector<std::string>{"Error: field \"Camber\" not found."});
 }
 
-TEST_F(TableurFixture, NamedFieldsStepToTheirFirstEmptyCell) {
+TEST_F(SpreadsheetFixture, NamedFieldsStepToTheirFirstEmptyCell) {
     backend->names["Total"] = "=Data!$B$3";
     Put("B3", "1");
     Put("B4", "2");
     Put("B5", "3");
     Put("C3", "x");
-    ASSERT_TRUE(tableur->setValue("Total", "4", "", "r+", false, 0));
+    ASSERT_TRUE(spreadsheet->setValue("Total", "4", "", "r+", false, 0));
     EXPECT_EQ(At("B6"), "4");
-    ASSERT_TRUE(tableur->setValue("Total", "right", "", "C+", false, 0));
+    ASSERT_TRUE(spreadsheet->setValue("Total", "right", "", "C+", false, 0));
     EXPECT_EQ(At("D3"), "right");
     // Without a step the value goes to the reference itself; an unknown
     // field keeps its own text as the target.
-    EXPECT_EQ(tableur->FindCorrespondingField("Nothing"), "Nothing");
-    ASSERT_TRUE(tableur->setValue("E7", "plain", "", "", false, 0));
+    EXPECT_EQ(spreadsheet->FindCorrespondingField("Nothing"), "Nothing");
+    ASSERT_TRUE(spreadsheet->setValue("E7", "plain", "", "", false, 0));
     EXPECT_EQ(At("E7"), "plain");
-    ASSERT_TRUE(tableur->setValue("F2", "stepped", "", "R+", false, 0));
+    ASSERT_TRUE(spreadsheet->setValue("F2", "stepped", "", "R+", false, 0));
     EXPECT_EQ(At("F2"), "stepped");
     // A field whose cells cannot be read leaves the target where it was.
     backend->failing.insert("=Data!$B$3");
-    ASSERT_TRUE(tableur->setValue("B9", "kept", "", "R+", false, 0));
+    ASSERT_TRUE(spreadsheet->setValue("B9", "kept", "", "R+", false, 0));
     EXPECT_EQ(At("B9"), "kept");
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(TableurFixture, ReadAndWriteFailuresAreReportedOrRaisedByType) {
+TEST_F(SpreadsheetFixture, ReadAndWriteFailuresAreReportedOrRaisedByType) {
     backend->failing.insert("Z9");
-    EXPECT_EQ(tableur->getValue("Z9", ""), "");
-    EXPECT_FALSE(tableur->setValue("Z9", "1", "", "", false, 0));
+    EXPECT_EQ(spreadsheet->getValue("Z9", ""), "");
+    EXPECT_FALSE(spreadsheet->setValue("Z9", "1", "", "", false, 0));
     EXPECT_EQ(messages.shown, (std::vector<std::string>{"Error: field \"Z9\" not found.",
                                                         "setValueExcel Error: field \"Z9\" not found."}));
     Open(t_Tableur::type_libre_office);
     backend->failing.insert("Z9");
-    EXPECT_THROW(tableur->setValue("Z9", "1", "", "", false, 0), SpreadsheetError);
+    EXPECT_THROW(spreadsheet->setValue("Z9", "1", "", "", false, 0), SpreadsheetError);
     // Calc measures no ranges and sets no styles: nothing reaches it.
     backend->points = 15;
-    EXPECT_EQ(tableur->getRangeHeightPx("A1", 96), 0);
+    EXPECT_EQ(spreadsheet->getRangeHeightPx("A1", 96), 0);
 }
 
-TEST_F(TableurFixture, RangeSizesInPixelsRoundHalvesToEven) {
+TEST_F(SpreadsheetFixture, RangeSizesInPixelsRoundHalvesToEven) {
     const struct {
         double points;
         std::int32_t ppi, pixels;
     } cases[] = {{15, 96, 20}, {27, 4, 2}, {45, 4, 2}, {63, 4, 4}, {0, 96, 0}};
     for (const auto& c : cases) {
         backend->points = c.points;
-        EXPECT_EQ(tableur->getRangeHeightPx("A1", c.ppi), c.pixels) << c.points;
-        EXPECT_EQ(tableur->getRangeWidthPx("A1", c.ppi), c.pixels) << c.points;
+        EXPECT_EQ(spreadsheet->getRangeHeightPx("A1", c.ppi), c.pixels) << c.points;
+        EXPECT_EQ(spreadsheet->getRangeWidthPx("A1", c.ppi), c.pixels) << c.points;
     }
     backend->failing.insert("A1");
-    EXPECT_EQ(tableur->getRangeHeightPx("A1", 96), 0);
-    tableur->InsertPageBreak("A1");
-    tableur->SetFontStyle("A1", true, false, false, 0);
+    EXPECT_EQ(spreadsheet->getRangeHeightPx("A1", 96), 0);
+    spreadsheet->InsertPageBreak("A1");
+    spreadsheet->SetFontStyle("A1", true, false, false, 0);
     EXPECT_EQ(messages.shown, (std::vector<std::string>{"getRangeHeightPx Error: Range \"A1\" not found.",
                                                         "InsertPageBreak Error: field \"A1\" not found.",
                                                         "SetFontStyle Error: field \"A1\" not found."}));
 }
 
-TEST_F(TableurFixture, SheetsSelectionAndDeletion) {
-    EXPECT_TRUE(tableur->selectWorksheetByName("OTHER"));
-    EXPECT_FALSE(tableur->selectWorksheetByName("Missing"));
-    EXPECT_EQ(tableur->GetActiveSheetName(), "Other");
-    tableur->SelectSheet("");  // a sheet is current: nothing changes
+TEST_F(SpreadsheetFixture, SheetsSelectionAndDeletion) {
+    EXPECT_TRUE(spreadsheet->selectWorksheetByName("OTHER"));
+    EXPECT_FALSE(spreadsheet->selectWorksheetByName("Missing"));
+    EXPECT_EQ(spreadsheet->GetActiveSheetName(), "Other");
+    spreadsheet->SelectSheet("");  // a sheet is current: nothing changes
     EXPECT_EQ(backend->active, 3);
-    tableur->RenameActiveWorksheet("Renamed");
-    EXPECT_EQ(tableur->GetActiveSheetName(), "Renamed");
-    tableur->DeleteAllSheetsExceptFirst();
+    spreadsheet->RenameActiveWorksheet("Renamed");
+    EXPECT_EQ(spreadsheet->GetActiveSheetName(), "Renamed");
+    spreadsheet->DeleteAllSheetsExceptFirst();
     EXPECT_EQ(backend->sheets, std::vector<std::string>{"Renamed"});  // the last one stays
-    EXPECT_EQ(tableur->ActiveDocumentName(), "Book.xlsx");
+    EXPECT_EQ(spreadsheet->ActiveDocumentName(), "Book.xlsx");
 }
 
-TEST_F(TableurFixture, AnUnknownTypeOnlyReports) {
-    tableur = std::make_unique<t_Tableur>(std::make_unique<MemoryBackend>(), 7);
-    EXPECT_EQ(tableur->getValue("A1", ""), "");
-    EXPECT_FALSE(tableur->setValue("A1", "x", "", "", false, 0));
-    tableur->selectWorksheetByIndex(1);
-    tableur->CopyActiveWorksheet("A", "B");
-    EXPECT_EQ(tableur->GetActiveSheetName(), "");
-    EXPECT_EQ(tableur->ActiveDocumentName(), "");
-    tableur->RunMacro("m");
+TEST_F(SpreadsheetFixture, AnUnknownTypeOnlyReports) {
+    spreadsheet = std::make_unique<t_Tableur>(std::make_unique<MemoryBackend>(), 7);
+    EXPECT_EQ(spreadsheet->getValue("A1", ""), "");
+    EXPECT_FALSE(spreadsheet->setValue("A1", "x", "", "", false, 0));
+    spreadsheet->selectWorksheetByIndex(1);
+    spreadsheet->CopyActiveWorksheet("A", "B");
+    EXPECT_EQ(spreadsheet->GetActiveSheetName(), "");
+    EXPECT_EQ(spreadsheet->ActiveDocumentName(), "");
+    spreadsheet->RunMacro("m");
     EXPECT_EQ(messages.shown, (std::vector<std::string>{
                                   "err", "err : unknown document type ", "err : unknown document type ",
                                   "Error worksheet selection", "Error worksheet copy",

@@ -155,24 +155,24 @@ TEST(XlsxWorkbook, DefinedNamesAndSheets) {
                   "<definedName name=\"Far\">MyResults!$A$1</definedName></definedNames>");
     test::MessageCatcher messages;
     {
-        t_Tableur tableur(file.string(), t_Tableur::type_fichier_classeur, false, "");
-        EXPECT_EQ(tableur.FindCorrespondingField("total"), "=Results!$B$3");
-        tableur.setValue("Total", "second", "", "R+", false, 0);
-        tableur.selectWorksheetByIndex(1);
-        tableur.CopyActiveWorksheet("Results", "Copy");
-        EXPECT_EQ(tableur.FindUniqueSheetName("copy"), "copy_1");
-        tableur.selectWorksheetByName("Copy");
-        tableur.RenameActiveWorksheet("Copy 2");
-        tableur.selectWorksheetByIndex(1);
-        tableur.RenameActiveWorksheet("Main");
-        EXPECT_EQ(tableur.FindCorrespondingField("Total"), "=Main!$B$3");
-        EXPECT_EQ(tableur.FindCorrespondingField("Far"), "=MyResults!$A$1");  // another sheet's name
-        EXPECT_THROW(tableur.RenameActiveWorksheet("Copy 2"), SpreadsheetError);
-        EXPECT_THROW(tableur.RenameActiveWorksheet("a/b"), SpreadsheetError);
+        t_Tableur spreadsheet(file.string(), t_Tableur::type_fichier_classeur, false, "");
+        EXPECT_EQ(spreadsheet.FindCorrespondingField("total"), "=Results!$B$3");
+        spreadsheet.setValue("Total", "second", "", "R+", false, 0);
+        spreadsheet.selectWorksheetByIndex(1);
+        spreadsheet.CopyActiveWorksheet("Results", "Copy");
+        EXPECT_EQ(spreadsheet.FindUniqueSheetName("copy"), "copy_1");
+        spreadsheet.selectWorksheetByName("Copy");
+        spreadsheet.RenameActiveWorksheet("Copy 2");
+        spreadsheet.selectWorksheetByIndex(1);
+        spreadsheet.RenameActiveWorksheet("Main");
+        EXPECT_EQ(spreadsheet.FindCorrespondingField("Total"), "=Main!$B$3");
+        EXPECT_EQ(spreadsheet.FindCorrespondingField("Far"), "=MyResults!$A$1");  // another sheet's name
+        EXPECT_THROW(spreadsheet.RenameActiveWorksheet("Copy 2"), SpreadsheetError);
+        EXPECT_THROW(spreadsheet.RenameActiveWorksheet("a/b"), SpreadsheetError);
         const std::filesystem::path other = WriteXlsx(dir, {{"A1", "imported"}}, "", "other.xlsx");
-        tableur.ImportFirstSheetFromOtherFile(other.string());
-        EXPECT_EQ(tableur.GetActiveSheetName(), "Results");
-        EXPECT_TRUE(tableur.enregistrerFichier());
+        spreadsheet.ImportFirstSheetFromOtherFile(other.string());
+        EXPECT_EQ(spreadsheet.GetActiveSheetName(), "Results");
+        EXPECT_TRUE(spreadsheet.enregistrerFichier());
     }
     EXPECT_TRUE(messages.shown.empty());
     std::unique_ptr<SpreadsheetBackend> book = OpenWorkbookFile(file);

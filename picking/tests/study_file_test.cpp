@@ -33,29 +33,29 @@ TEST(StudyFile, FullStudyRoundTripsPlainAndScrambledAndRewritesIdentically) {
     tv::test::FillFullStudy(original, dir.path());
     for (const char* nom : {"photo.twv", "photo.twvk", "PHOTO.TWVK"}) {
         SCOPED_TRACE(nom);
-        const auto fichier = dir / nom;
-        tv::SaveStudyFile(fichier, original, 0x112233);
-        t_TWVProject lu;
-        std::int32_t couleur = -7;
-        tv::LoadStudyFile(fichier, lu, couleur);
-        EXPECT_EQ(couleur, 0x112233);
-        EXPECT_TRUE(lu.IsSimilar(original, true));
-        EXPECT_TRUE(original.IsSimilar(lu, true));
-        ASSERT_EQ(lu.f_LayerBitmapList.Count(), 2);
-        ASSERT_NE(lu.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
-        EXPECT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32->MasterAlpha(), 128);
-        EXPECT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_Bitmap32, nullptr);
-        EXPECT_TRUE(lu.f_LayerBitmapList.get_LayerBitmap(0)->f_Fixed);
-        EXPECT_EQ(lu.f_liste_outils.f_couleurOutilMesure, CreerCoulRGB(1, 2, 3));
-        EXPECT_FALSE(lu.f_liste_outils.f_labelBackgroundTransparent);
-        EXPECT_EQ(lu.f_liste_profil.f_couleurProfileSelectionneStd, CreerCoulRGB(250, 128, 64));
-        EXPECT_TRUE(lu.f_liste_profil[3]->f_autoCalcTilt);
-        EXPECT_EQ(lu.f_liste_profil[1]->f_splineMode, 1);
-        EXPECT_EQ(lu.f_liste_profil[2]->GetNomExport(1), "draft mid");
+        const auto file = dir / nom;
+        tv::SaveStudyFile(file, original, 0x112233);
+        t_TWVProject read;
+        std::int32_t colour = -7;
+        tv::LoadStudyFile(file, read, colour);
+        EXPECT_EQ(colour, 0x112233);
+        EXPECT_TRUE(read.IsSimilar(original, true));
+        EXPECT_TRUE(original.IsSimilar(read, true));
+        ASSERT_EQ(read.f_LayerBitmapList.Count(), 2);
+        ASSERT_NE(read.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+        EXPECT_EQ(read.f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32->MasterAlpha(), 128);
+        EXPECT_EQ(read.f_LayerBitmapList.get_LayerBitmap(1)->f_Bitmap32, nullptr);
+        EXPECT_TRUE(read.f_LayerBitmapList.get_LayerBitmap(0)->f_Fixed);
+        EXPECT_EQ(read.f_liste_outils.f_couleurOutilMesure, CreerCoulRGB(1, 2, 3));
+        EXPECT_FALSE(read.f_liste_outils.f_labelBackgroundTransparent);
+        EXPECT_EQ(read.f_liste_profil.f_couleurProfileSelectionneStd, CreerCoulRGB(250, 128, 64));
+        EXPECT_TRUE(read.f_liste_profil[3]->f_autoCalcTilt);
+        EXPECT_EQ(read.f_liste_profil[1]->f_splineMode, 1);
+        EXPECT_EQ(read.f_liste_profil[2]->GetNomExport(1), "draft mid");
 
-        const std::string premier = tv::test::ReadFileBytes(fichier);
-        tv::SaveStudyFile(fichier, lu, couleur);
-        EXPECT_EQ(tv::test::ReadFileBytes(fichier), premier);
+        const std::string first = tv::test::ReadFileBytes(file);
+        tv::SaveStudyFile(file, read, colour);
+        EXPECT_EQ(tv::test::ReadFileBytes(file), first);
     }
     // The scrambled form holds no readable key text.
     EXPECT_EQ(tv::test::ReadFileBytes(dir / "photo.twvk").find("#Tools List"), std::string::npos);
@@ -96,35 +96,35 @@ TEST(StudyFile, ScrambledTextIsDecodedAsThePlainOne) {
 
 TEST(StudyFile, WrittenLinesFollowTheFormat) {
     TempDir dir;
-    t_TWVProject etude;
-    tv::test::FillFullStudy(etude, dir.path());
-    const t_liste_lignes l = Lines(etude, 255);
+    t_TWVProject study;
+    tv::test::FillFullStudy(study, dir.path());
+    const t_liste_lignes l = Lines(study, 255);
     ASSERT_GE(l.size(), 10u);
     EXPECT_EQ(l[0], "#Tervane Vision File version");
     EXPECT_EQ(l[1], "13112024");
     EXPECT_EQ(l[2], "#Bitmap Layer List");
     // The first layer: reals times 1,000,000, alpha, orientation.
-    const t_liste_lignes couche(l.begin() + 5, l.begin() + 21);
-    const t_liste_lignes attendu = {"#Bitmap Layer",
-                                    "#Path",
-                                    (dir / "overlay.png").string(),
-                                    "#Angle",
-                                    "12500000",
-                                    "#Translation",
-                                    "3000250000",
-                                    "-1500500000",
-                                    "#Scale",
-                                    "750000",
-                                    "#Alpha",
-                                    "128",
-                                    "#Bitmap orientation",
-                                    "1",
-                                    "#Bitmap Layer",
-                                    "#Path"};
-    EXPECT_EQ(couche, attendu);
+    const t_liste_lignes layer(l.begin() + 5, l.begin() + 21);
+    const t_liste_lignes expected = {"#Bitmap Layer",
+                                     "#Path",
+                                     (dir / "overlay.png").string(),
+                                     "#Angle",
+                                     "12500000",
+                                     "#Translation",
+                                     "3000250000",
+                                     "-1500500000",
+                                     "#Scale",
+                                     "750000",
+                                     "#Alpha",
+                                     "128",
+                                     "#Bitmap orientation",
+                                     "1",
+                                     "#Bitmap Layer",
+                                     "#Path"};
+    EXPECT_EQ(layer, expected);
     // The tail of the file.
-    const t_liste_lignes fin(l.end() - 39, l.end());
-    const t_liste_lignes finAttendue = {"#TwistRef",
+    const t_liste_lignes to(l.end() - 39, l.end());
+    const t_liste_lignes expectedEnd = {"#TwistRef",
                                         "2",
                                         "4500000",
                                         "#GeneralToolsColor",
@@ -163,16 +163,16 @@ TEST(StudyFile, WrittenLinesFollowTheFormat) {
                                         "#BackgroundImageFlip",
                                         "-1",
                                         "0"};
-    EXPECT_EQ(fin, finAttendue);
+    EXPECT_EQ(to, expectedEnd);
 }
 
 TEST(StudyFile, ErrorTextsLeaveTheStudyCleared) {
-    struct Cas {
+    struct Case {
         const char* nom;
-        t_liste_lignes lignes;
-        const char* erreur;
+        t_liste_lignes textLines;
+        const char* error;
     };
-    const std::vector<Cas> cas = {
+    const std::vector<Case> testCase = {
         {"no line", {}, "Error: empty file!"},
         {"one line", {"#Tervane Vision File version"}, "Error: invalid file!"},
         {"tag not a date", {"#Tervane Vision File version", "latest"}, "Error: invalid file!"},
@@ -184,21 +184,21 @@ TEST(StudyFile, ErrorTextsLeaveTheStudyCleared) {
          {"#Tervane Vision File version", "01012027"},
          "Error: your software version is too old to open this file!"},
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         SCOPED_TRACE(c.nom);
         TempDir dir;
-        t_TWVProject etude;
-        tv::test::FillFullStudy(etude, dir.path());
-        std::int32_t couleur = 99;
-        std::string erreur;
-        etude.LoadStudyFromStringList(c.lignes, couleur, erreur);
-        EXPECT_EQ(erreur, c.erreur);
-        EXPECT_TRUE(etude.IsEmpty());
-        EXPECT_EQ(etude.f_BackgroundImageOrientation, 1);
-        EXPECT_TRUE(etude.f_Comments.empty());
-        EXPECT_TRUE(etude.f_SailID.empty());
-        EXPECT_EQ(couleur, 99);
-        EXPECT_TRUE(etude.f_Locked);  // the lock flag survives clearing
+        t_TWVProject study;
+        tv::test::FillFullStudy(study, dir.path());
+        std::int32_t colour = 99;
+        std::string error;
+        study.LoadStudyFromStringList(c.textLines, colour, error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(study.IsEmpty());
+        EXPECT_EQ(study.f_BackgroundImageOrientation, 1);
+        EXPECT_TRUE(study.f_Comments.empty());
+        EXPECT_TRUE(study.f_SailID.empty());
+        EXPECT_EQ(colour, 99);
+        EXPECT_TRUE(study.f_Locked);  // the lock flag survives clearing
     }
 }
 
@@ -214,21 +214,21 @@ TEST(StudyFile, UnknownLaterTagsAreRefused) {
     for (const char* tag : {"14112024", "01062025", "11122026", "13122026"})
         for (const bool extraSection : {false, true}) {
             SCOPED_TRACE(testing::Message() << tag << (extraSection ? " with a new section" : ""));
-            t_liste_lignes lignes = written;
-            lignes[1] = tag;
+            t_liste_lignes textLines = written;
+            textLines[1] = tag;
             if (extraSection) {
-                lignes.emplace_back("#NewSection");
-                lignes.emplace_back("1");
+                textLines.emplace_back("#NewSection");
+                textLines.emplace_back("1");
             }
-            t_TWVProject etude;
-            tv::test::FillFullStudy(etude, dir.path());
-            std::int32_t couleur = 99;
-            std::string erreur;
-            etude.LoadStudyFromStringList(lignes, couleur, erreur);
-            EXPECT_EQ(erreur, "Error: your software version is too old to open this file!");
-            EXPECT_TRUE(etude.IsEmpty());
-            EXPECT_EQ(etude.f_BackgroundImageOrientation, 1);
-            EXPECT_EQ(couleur, 99);
+            t_TWVProject study;
+            tv::test::FillFullStudy(study, dir.path());
+            std::int32_t colour = 99;
+            std::string error;
+            study.LoadStudyFromStringList(textLines, colour, error);
+            EXPECT_EQ(error, "Error: your software version is too old to open this file!");
+            EXPECT_TRUE(study.IsEmpty());
+            EXPECT_EQ(study.f_BackgroundImageOrientation, 1);
+            EXPECT_EQ(colour, 99);
         }
     // A layer block reads "#ScaleY" only under its own tag: under another
     // later tag a new line at the block's end is left unread.
@@ -250,34 +250,34 @@ TEST(StudyFile, UnknownLaterTagsAreRefused) {
                                      "1",
                                      "#ScaleY",
                                      "500000"};
-        t_LayerBitmap couche(false);
+        t_LayerBitmap layer(false);
         std::int32_t pos = 0;
-        couche.loadFromStringList(bloc, pos, tag, dir.path());
+        layer.loadFromStringList(bloc, pos, tag, dir.path());
         const bool scaleY = std::string(tag) == "12122026";
         EXPECT_EQ(pos, scaleY ? 16 : 14);
-        EXPECT_FLOAT_EQ(couche.f_scaleY, scaleY ? 0.5f : 0.25f);
+        EXPECT_FLOAT_EQ(layer.f_scaleY, scaleY ? 0.5f : 0.25f);
     }
     // The known tags still load.
     for (const char* tag : {"13112024", "12122026"}) {
         SCOPED_TRACE(tag);
-        t_liste_lignes lignes;
-        complete.SaveStudyToStringList(lignes, 7);
+        t_liste_lignes textLines;
+        complete.SaveStudyToStringList(textLines, 7);
         if (std::string(tag) == "12122026") {
             // The vertical-scale tag carries a "#ScaleY" line in each layer block.
             t_TWVProject scaled;
             tv::test::FillFullStudy(scaled, dir.path());
             scaled.f_LayerBitmapList.get_LayerBitmap(0)->f_scaleY = 3.0f;
-            lignes.clear();
-            scaled.SaveStudyToStringList(lignes, 7);
-            ASSERT_EQ(lignes[1], tag);
+            textLines.clear();
+            scaled.SaveStudyToStringList(textLines, 7);
+            ASSERT_EQ(textLines[1], tag);
         }
-        t_TWVProject etude;
-        std::int32_t couleur = 0;
-        std::string erreur;
-        etude.LoadStudyFromStringList(lignes, couleur, erreur);
-        EXPECT_EQ(erreur, "");
-        EXPECT_EQ(couleur, 7);
-        EXPECT_FALSE(etude.IsEmpty());
+        t_TWVProject study;
+        std::int32_t colour = 0;
+        std::string error;
+        study.LoadStudyFromStringList(textLines, colour, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(colour, 7);
+        EXPECT_FALSE(study.IsEmpty());
     }
 }
 
@@ -307,10 +307,10 @@ TEST(StudyFile, EachComparedFieldMakesStudiesDifferent) {
         {"layer", [](t_TWVProject& s) { s.f_LayerBitmapList.get_LayerBitmap(1)->f_angle += 0.01f; }},
         {"layer order",
          [](t_TWVProject& s) {
-             auto premier = std::make_unique<t_LayerBitmap>(true);
-             premier->f_filename = s.f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
+             auto first = std::make_unique<t_LayerBitmap>(true);
+             first->f_filename = s.f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
              s.f_LayerBitmapList.supprimer(0);
-             s.f_LayerBitmapList.ajouter(std::move(premier));
+             s.f_LayerBitmapList.ajouter(std::move(first));
          }},
         {"tool", [](t_TWVProject& s) { s.f_liste_outils[1]->f_Perpendicular = false; }},
         {"profile", [](t_TWVProject& s) { s.f_liste_profil[2]->f_tiltRd += 1e-5f; }},
@@ -340,95 +340,94 @@ TEST(StudyFile, EachComparedFieldMakesStudiesDifferent) {
 
 TEST(StudyFile, VerticalScaleIsKeptUnderTheLaterTagOnlyWhenItDiffers) {
     TempDir dir;
-    t_TWVProject etude;
-    tv::test::FillFullStudy(etude, dir.path());
+    t_TWVProject study;
+    tv::test::FillFullStudy(study, dir.path());
     // Equal scales: the usual tag and no "#ScaleY" line.
-    t_liste_lignes l = Lines(etude);
+    t_liste_lignes l = Lines(study);
     EXPECT_EQ(l[1], "13112024");
     EXPECT_EQ(std::count(l.begin(), l.end(), "#ScaleY"), 0);
 
     // Scales that differ below the written resolution count as equal.
-    etude.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 2.0f + 1e-7f;
-    EXPECT_EQ(Lines(etude)[1], "13112024");
+    study.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 2.0f + 1e-7f;
+    EXPECT_EQ(Lines(study)[1], "13112024");
 
-    etude.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 3.5f;
-    l = Lines(etude);
+    study.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 3.5f;
+    l = Lines(study);
     EXPECT_EQ(l[1], "12122026");
     // Every layer block then carries its vertical scale after its orientation.
     ASSERT_EQ(std::count(l.begin(), l.end(), "#ScaleY"), 2);
-    const auto cle = std::find(l.begin(), l.end(), "#ScaleY");
-    EXPECT_EQ(*(cle - 2), "#Bitmap orientation");
-    EXPECT_EQ(*(cle + 1), "750000");
+    const auto key = std::find(l.begin(), l.end(), "#ScaleY");
+    EXPECT_EQ(*(key - 2), "#Bitmap orientation");
+    EXPECT_EQ(*(key + 1), "750000");
 
-    t_TWVProject lu;
-    std::int32_t couleur = 0;
-    std::string erreur;
-    lu.LoadStudyFromStringList(l, couleur, erreur);
-    EXPECT_EQ(erreur, "");
-    EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 3.5f);
-    EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleX, 2.0f);
-    EXPECT_TRUE(lu.IsSimilar(etude, true));
-    EXPECT_EQ(Lines(lu), l);
+    t_TWVProject read;
+    std::int32_t colour = 0;
+    std::string error;
+    read.LoadStudyFromStringList(l, colour, error);
+    EXPECT_EQ(error, "");
+    EXPECT_FLOAT_EQ(read.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 3.5f);
+    EXPECT_FLOAT_EQ(read.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleX, 2.0f);
+    EXPECT_TRUE(read.IsSimilar(study, true));
+    EXPECT_EQ(Lines(read), l);
 
     // The same file under the usual tag gives both scales the horizontal one.
-    t_liste_lignes ancien = l;
-    ancien[1] = "13112024";
-    ancien.erase(std::remove(ancien.begin(), ancien.end(), "#ScaleY"), ancien.end());
-    for (std::size_t i = 0; i + 2 < ancien.size(); ++i)
-        if (ancien[i] == "#Bitmap orientation")
-            ancien.erase(ancien.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    lu.LoadStudyFromStringList(ancien, couleur, erreur);
-    EXPECT_EQ(erreur, "");
-    EXPECT_FLOAT_EQ(lu.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 2.0f);
-    EXPECT_FALSE(lu.IsSimilar(etude, true));
+    t_liste_lignes old = l;
+    old[1] = "13112024";
+    old.erase(std::remove(old.begin(), old.end(), "#ScaleY"), old.end());
+    for (std::size_t i = 0; i + 2 < old.size(); ++i)
+        if (old[i] == "#Bitmap orientation") old.erase(old.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+    read.LoadStudyFromStringList(old, colour, error);
+    EXPECT_EQ(error, "");
+    EXPECT_FLOAT_EQ(read.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY, 2.0f);
+    EXPECT_FALSE(read.IsSimilar(study, true));
 }
 
 TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
     TempDir dir;
-    t_TWVProject etude;
-    tv::test::FillFullStudy(etude, dir.path());
-    const t_liste_lignes bon = Lines(etude);
+    t_TWVProject study;
+    tv::test::FillFullStudy(study, dir.path());
+    const t_liste_lignes good = Lines(study);
     // The first line after "#Tools List" and "#Nb Tools" holds the tool count.
-    const auto outils = std::find(bon.begin(), bon.end(), "#Tools List");
-    ASSERT_NE(outils, bon.end());
-    const std::size_t ligneCompte = static_cast<std::size_t>(outils - bon.begin()) + 3;
+    const auto tools = std::find(good.begin(), good.end(), "#Tools List");
+    ASSERT_NE(tools, good.end());
+    const std::size_t lineCount = static_cast<std::size_t>(tools - good.begin()) + 3;
 
-    struct Cas {
+    struct Case {
         const char* nom;
         std::size_t index;  // the line replaced (from 0), or none past the end
         const char* texte;
-        std::optional<std::uint64_t> ligne;
-        const char* erreur;
+        std::optional<std::uint64_t> line;
+        const char* error;
     };
-    const Cas cas[] = {
-        {"malformed count", ligneCompte - 1, "three", ligneCompte, tv::kStudyErrorInvalid},
+    const Case testCase[] = {
+        {"malformed count", lineCount - 1, "three", lineCount, tv::kStudyErrorInvalid},
         {"bad version tag", 1, "yesterday", 2, tv::kStudyErrorInvalid},
         {"later version", 1, "01012099", 2, tv::kStudyErrorTooOld},
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         SCOPED_TRACE(c.nom);
-        t_liste_lignes lignes = bon;
-        lignes[c.index] = c.texte;
-        const auto fichier = dir / "bad.twv";
-        tv::WriteStudyFile(fichier, lignes);
-        t_TWVProject lu;
-        std::int32_t couleur = 0;
+        t_liste_lignes textLines = good;
+        textLines[c.index] = c.texte;
+        const auto file = dir / "bad.twv";
+        tv::WriteStudyFile(file, textLines);
+        t_TWVProject read;
+        std::int32_t colour = 0;
         try {
-            tv::LoadStudyFile(fichier, lu, couleur);
+            tv::LoadStudyFile(file, read, colour);
             ADD_FAILURE() << "no error";
         } catch (const tv::StudyFileError& e) {
-            EXPECT_EQ(std::string(e.what()), c.erreur);  // the fixed text stays, the place is in the fields
-            EXPECT_EQ(e.File(), fichier.string());
-            EXPECT_EQ(e.Line(), c.ligne);
+            EXPECT_EQ(std::string(e.what()), c.error);  // the fixed text stays, the place is in the fields
+            EXPECT_EQ(e.File(), file.string());
+            EXPECT_EQ(e.Line(), c.line);
             EXPECT_EQ(e.Offset(), std::nullopt);
         }
     }
     // An empty file has no line: its place is its first byte.
     tv::test::WriteFileBytes(dir / "empty.twv", "");
-    t_TWVProject vide;
-    std::int32_t couleur = 0;
+    t_TWVProject isEmpty;
+    std::int32_t colour = 0;
     try {
-        tv::LoadStudyFile(dir / "empty.twv", vide, couleur);
+        tv::LoadStudyFile(dir / "empty.twv", isEmpty, colour);
         ADD_FAILURE() << "no error";
     } catch (const tv::StudyFileError& e) {
         EXPECT_EQ(std::string(e.what()), tv::kStudyErrorEmpty);
@@ -437,27 +436,27 @@ TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
         EXPECT_EQ(e.Offset(), std::optional<std::uint64_t>(0));
     }
     // A good file reads without an error.
-    tv::WriteStudyFile(dir / "good.twv", bon);
-    t_TWVProject lu;
-    EXPECT_NO_THROW(tv::LoadStudyFile(dir / "good.twv", lu, couleur));
+    tv::WriteStudyFile(dir / "good.twv", good);
+    t_TWVProject read;
+    EXPECT_NO_THROW(tv::LoadStudyFile(dir / "good.twv", read, colour));
 }
 
 TEST(StudyFile, LineBreaksInTextsDoNotShiftTheLines) {
     TempDir dir;
-    t_TWVProject etude;
-    tv::test::FillFullStudy(etude, dir.path());
-    etude.f_Comments = {"two\r\nlines", "one\nmore"};
-    etude.f_liste_outils[0]->f_NomOutil = "name\rwith break";
-    etude.f_SailID = "A\nB";
-    const auto fichier = dir / "breaks.twv";
-    tv::SaveStudyFile(fichier, etude, 0);
-    t_TWVProject lu;
-    std::int32_t couleur = 0;
-    tv::LoadStudyFile(fichier, lu, couleur);
-    EXPECT_EQ(lu.f_Comments, (std::vector<std::string>{"two  lines", "one more"}));
-    EXPECT_EQ(lu.f_liste_outils[0]->f_NomOutil, "name with break");
-    EXPECT_EQ(lu.f_SailID, "A B");
-    EXPECT_EQ(lu.f_liste_profil.Count(), 4);
+    t_TWVProject study;
+    tv::test::FillFullStudy(study, dir.path());
+    study.f_Comments = {"two\r\nlines", "one\nmore"};
+    study.f_liste_outils[0]->f_NomOutil = "name\rwith break";
+    study.f_SailID = "A\nB";
+    const auto file = dir / "breaks.twv";
+    tv::SaveStudyFile(file, study, 0);
+    t_TWVProject read;
+    std::int32_t colour = 0;
+    tv::LoadStudyFile(file, read, colour);
+    EXPECT_EQ(read.f_Comments, (std::vector<std::string>{"two  lines", "one more"}));
+    EXPECT_EQ(read.f_liste_outils[0]->f_NomOutil, "name with break");
+    EXPECT_EQ(read.f_SailID, "A B");
+    EXPECT_EQ(read.f_liste_profil.Count(), 4);
 }
 
 TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
@@ -470,10 +469,10 @@ TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
     // The largest value a file can hold reads back to a real that is written
     // without clamping, and then stays.
     {
-        const t_liste_lignes bord = {"#Poly", "1", "9223372036854775807", "-9223372036854775808"};
+        const t_liste_lignes edge = {"#Poly", "1", "9223372036854775807", "-9223372036854775808"};
         t_outilMesure o;
         t_liste_lignes bloc = {"#ProfilTool", "#Nom tool", "", "#type", "1"};
-        bloc.insert(bloc.end(), bord.begin(), bord.end());
+        bloc.insert(bloc.end(), edge.begin(), edge.end());
         std::int32_t pos = 0;
         o.loadFromStringList(bloc, pos, "13112024");
         ASSERT_EQ(o.f_poly.Count(), 1);
@@ -486,26 +485,26 @@ TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
     EXPECT_EQ(tv::RealE6Text(0.0234375f), "23438");
     EXPECT_EQ(tv::RealE6Text(-1.5f), "-1500000");
 
-    t_TWVProject etude;
-    etude.f_twistRefDeg = nan;
-    etude.f_Profiles3DModeDefaultTiltRd = inf;
+    t_TWVProject study;
+    study.f_twistRefDeg = nan;
+    study.f_Profiles3DModeDefaultTiltRd = inf;
     auto o = std::make_unique<t_outilMesure>();
     o->f_typeOutil = t_outilMesure::type_profil;
     o->f_poly.Ajouter({nan, inf});
     o->f_hauteur = -inf;
-    etude.f_liste_profil.ajouter(std::move(o));
-    const t_liste_lignes l = Lines(etude);
-    t_TWVProject lu;
-    std::int32_t couleur = 0;
-    std::string erreur;
-    lu.LoadStudyFromStringList(l, couleur, erreur);
-    EXPECT_EQ(erreur, "");
-    EXPECT_EQ(lu.f_twistRefDeg, 0.0f);
-    EXPECT_EQ(lu.f_Profiles3DModeDefaultTiltRd, 0.0f);
-    ASSERT_EQ(lu.f_liste_profil.Count(), 1);
-    EXPECT_EQ(lu.f_liste_profil[0]->f_poly[0][0], 0.0f);
-    EXPECT_TRUE(std::isfinite(lu.f_liste_profil[0]->f_poly[0][1]));
-    EXPECT_TRUE(std::isfinite(lu.f_liste_profil[0]->f_hauteur));
+    study.f_liste_profil.ajouter(std::move(o));
+    const t_liste_lignes l = Lines(study);
+    t_TWVProject read;
+    std::int32_t colour = 0;
+    std::string error;
+    read.LoadStudyFromStringList(l, colour, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(read.f_twistRefDeg, 0.0f);
+    EXPECT_EQ(read.f_Profiles3DModeDefaultTiltRd, 0.0f);
+    ASSERT_EQ(read.f_liste_profil.Count(), 1);
+    EXPECT_EQ(read.f_liste_profil[0]->f_poly[0][0], 0.0f);
+    EXPECT_TRUE(std::isfinite(read.f_liste_profil[0]->f_poly[0][1]));
+    EXPECT_TRUE(std::isfinite(read.f_liste_profil[0]->f_hauteur));
 }
 
 }  // namespace
@@ -514,17 +513,17 @@ TEST(StudyFile, NoNaNOrInfinityReachesTheIntegerWriter) {
 // written in: many short lines, and lines longer than a piece.
 TEST(StudyFile, PlainFileHoldsExactlyTheLinesText) {
     TempDir dir;
-    t_liste_lignes lignes;
-    for (int i = 0; i < 30000; ++i) lignes.push_back(std::to_string(i * 7919));
-    lignes.insert(lignes.begin() + 5, std::string(70000, 'a'));
-    lignes.push_back(std::string(200000, 'b'));
-    lignes.emplace_back();
-    lignes.push_back("end");
-    tv::WriteStudyFile(dir / "many.twv", lignes);
-    EXPECT_EQ(tv::test::ReadFileBytes(dir / "many.twv"), tv::StringListText(lignes));
-    t_liste_lignes lues;
-    tv::ReadStudyFile(dir / "many.twv", lues);
-    EXPECT_EQ(lues, lignes);
+    t_liste_lignes textLines;
+    for (int i = 0; i < 30000; ++i) textLines.push_back(std::to_string(i * 7919));
+    textLines.insert(textLines.begin() + 5, std::string(70000, 'a'));
+    textLines.push_back(std::string(200000, 'b'));
+    textLines.emplace_back();
+    textLines.push_back("end");
+    tv::WriteStudyFile(dir / "many.twv", textLines);
+    EXPECT_EQ(tv::test::ReadFileBytes(dir / "many.twv"), tv::StringListText(textLines));
+    t_liste_lignes loaded;
+    tv::ReadStudyFile(dir / "many.twv", loaded);
+    EXPECT_EQ(loaded, textLines);
 }
 
 namespace {
@@ -535,8 +534,8 @@ constexpr std::size_t kPiece = tv::StudyTextPieces::kPieceSize;
 // of every width, texts with line breaks, and lines that end exactly at,
 // just before, just past and far beyond the end of a piece. Piece
 // boundaries then fall at every offset of every kind of line.
-void WriteEveryKindOfLine(tv::StudyLineSink& p_lignes) {
-    const std::int64_t nombres[] = {0,
+void WriteEveryKindOfLine(tv::StudyLineSink& p_lines) {
+    const std::int64_t numbers[] = {0,
                                     -7,
                                     42,
                                     123456789,
@@ -545,46 +544,46 @@ void WriteEveryKindOfLine(tv::StudyLineSink& p_lignes) {
                                     -100000000000000,
                                     std::numeric_limits<std::int64_t>::max(),
                                     std::numeric_limits<std::int64_t>::min()};
-    const std::size_t longueurs[] = {kPiece - 2, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5};
+    const std::size_t lengths[] = {kPiece - 2, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5};
     for (int i = 0; i < 20000; ++i) {
-        p_lignes.Line(i % 3 == 0 ? "#Poly" : "");
-        p_lignes.DecimalLine(nombres[static_cast<std::size_t>(i) % std::size(nombres)]);
-        p_lignes.RealE6Line(0.001f * static_cast<float>(i) - 3.0f);
-        if (i % 7 == 0) p_lignes.TextLine("a\r\nb\rc\nd");
-        if (i % 11 == 0) p_lignes.IntegerLine(std::numeric_limits<std::uint64_t>::max());
+        p_lines.Line(i % 3 == 0 ? "#Poly" : "");
+        p_lines.DecimalLine(numbers[static_cast<std::size_t>(i) % std::size(numbers)]);
+        p_lines.RealE6Line(0.001f * static_cast<float>(i) - 3.0f);
+        if (i % 7 == 0) p_lines.TextLine("a\r\nb\rc\nd");
+        if (i % 11 == 0) p_lines.IntegerLine(std::numeric_limits<std::uint64_t>::max());
         if (i % 4001 == 0) {
-            std::string longue(longueurs[static_cast<std::size_t>(i / 4001)], 'x');
+            std::string longue(lengths[static_cast<std::size_t>(i / 4001)], 'x');
             longue[kPiece / 2] = '\n';
-            p_lignes.TextLine(longue);
-            p_lignes.Line(std::string(longueurs[static_cast<std::size_t>(i / 4001)], 'y'));
+            p_lines.TextLine(longue);
+            p_lines.Line(std::string(lengths[static_cast<std::size_t>(i / 4001)], 'y'));
         }
     }
 }
 
 TEST(StudyTextPieces, JoinedPiecesAreTheLinesTextWhereverThePiecesEnd) {
-    t_liste_lignes lignes;
-    tv::StudyLineList liste(lignes);
-    WriteEveryKindOfLine(liste);
+    t_liste_lignes textLines;
+    tv::StudyLineList list(textLines);
+    WriteEveryKindOfLine(list);
 
     // The consumer is called once per piece, not per line: every piece but
     // the last is full up to the room of a number and its line end.
-    std::vector<std::size_t> tailles;
+    std::vector<std::size_t> sizes;
     std::string joint;
-    const tv::StudyTextPieces::Consumer recevoir = [&](std::string_view p_morceau) {
-        tailles.push_back(p_morceau.size());
-        joint.append(p_morceau);
+    const tv::StudyTextPieces::Consumer receive = [&](std::string_view p_piece) {
+        sizes.push_back(p_piece.size());
+        joint.append(p_piece);
     };
-    tv::StudyTextPieces pieces(recevoir);
+    tv::StudyTextPieces pieces(receive);
     WriteEveryKindOfLine(pieces);
     pieces.Finish();
 
-    const std::string attendu = tv::StringListText(lignes);
-    ASSERT_EQ(joint.size(), attendu.size());
-    EXPECT_TRUE(joint == attendu);
-    ASSERT_GT(tailles.size(), 10u);
-    EXPECT_LE(*std::max_element(tailles.begin(), tailles.end()), kPiece);
-    EXPECT_GE(*std::min_element(tailles.begin(), tailles.end() - 1), kPiece - 21);
-    EXPECT_GT(tailles.back(), 0u);
+    const std::string expected = tv::StringListText(textLines);
+    ASSERT_EQ(joint.size(), expected.size());
+    EXPECT_TRUE(joint == expected);
+    ASSERT_GT(sizes.size(), 10u);
+    EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), kPiece);
+    EXPECT_GE(*std::min_element(sizes.begin(), sizes.end() - 1), kPiece - 21);
+    EXPECT_GT(sizes.back(), 0u);
 }
 
 // A study saved by streaming its lines is byte for byte the text of its list
@@ -593,14 +592,14 @@ TEST(StudyTextPieces, JoinedPiecesAreTheLinesTextWhereverThePiecesEnd) {
 // comments, parameters, 3D fields) and a text longer than a piece.
 TEST(StudyFile, StreamedSaveHoldsExactlyTheLinesOfTheList) {
     TempDir dir;
-    t_TWVProject etude;
-    tv::test::FillFullStudy(etude, dir.path());
-    etude.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 2.5f;  // the later tag and its "#ScaleY"
+    t_TWVProject study;
+    tv::test::FillFullStudy(study, dir.path());
+    study.f_LayerBitmapList.get_LayerBitmap(1)->f_scaleY = 2.5f;  // the later tag and its "#ScaleY"
     std::string longue(2 * kPiece + 12345, 'c');
     longue[kPiece - 1] = '\r';
     longue[kPiece] = '\n';
-    etude.f_Comments.push_back(longue);
-    etude.f_GlobalParameters.push_back("Crew");  // a parameter without a value: an empty line
+    study.f_Comments.push_back(longue);
+    study.f_GlobalParameters.push_back("Crew");  // a parameter without a value: an empty line
     for (int i = 0; i < 300; ++i) {
         auto o = std::make_unique<t_outilMesure>();
         o->f_typeOutil = t_outilMesure::type_profil;
@@ -608,32 +607,32 @@ TEST(StudyFile, StreamedSaveHoldsExactlyTheLinesOfTheList) {
         for (int k = 0; k < 12; ++k)
             o->f_poly.Ajouter(
                 {-5000.0f + 37.25f * static_cast<float>(k * i), 1e6f / static_cast<float>(k + 1)});
-        etude.f_liste_profil.ajouter(std::move(o));
+        study.f_liste_profil.ajouter(std::move(o));
     }
-    const t_liste_lignes lignes = Lines(etude, 0x112233);
-    const std::string texte = tv::StringListText(lignes);
-    ASSERT_EQ(lignes[1], tv::kStudyVersionScaleY);
+    const t_liste_lignes textLines = Lines(study, 0x112233);
+    const std::string texte = tv::StringListText(textLines);
+    ASSERT_EQ(textLines[1], tv::kStudyVersionScaleY);
     ASSERT_GT(texte.size(), 4 * kPiece);
-    EXPECT_TRUE(tv::StudyText(etude, 0x112233) == texte);
+    EXPECT_TRUE(tv::StudyText(study, 0x112233) == texte);
 
-    tv::SaveStudyFile(dir / "photo.twv", etude, 0x112233);
+    tv::SaveStudyFile(dir / "photo.twv", study, 0x112233);
     EXPECT_TRUE(tv::test::ReadFileBytes(dir / "photo.twv") == texte);
     tv::WriteStudyText(dir / "texte.twv", texte);
     EXPECT_TRUE(tv::test::ReadFileBytes(dir / "texte.twv") == texte);
 
     // The scrambled stream holds the text's byte count and the text: the
     // reader gives back every line and the file has no byte more.
-    tv::SaveStudyFile(dir / "photo.twvk", etude, 0x112233);
-    const std::string brouille = tv::test::ReadFileBytes(dir / "photo.twvk");
-    EXPECT_EQ(brouille.size(), 8 + texte.size());
-    EXPECT_EQ(tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(brouille.begin(), brouille.end())),
-              lignes);
-    const std::vector<std::uint8_t> depuisLignes = tv::LinesToScrambledStudyBytes(lignes);
-    EXPECT_TRUE(std::string(depuisLignes.begin(), depuisLignes.end()) == brouille);
+    tv::SaveStudyFile(dir / "photo.twvk", study, 0x112233);
+    const std::string scrambled = tv::test::ReadFileBytes(dir / "photo.twvk");
+    EXPECT_EQ(scrambled.size(), 8 + texte.size());
+    EXPECT_EQ(tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(scrambled.begin(), scrambled.end())),
+              textLines);
+    const std::vector<std::uint8_t> fromLines = tv::LinesToScrambledStudyBytes(textLines);
+    EXPECT_TRUE(std::string(fromLines.begin(), fromLines.end()) == scrambled);
     tv::WriteStudyText(dir / "texte.twvk", texte);
-    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "texte.twvk") == brouille);
-    tv::WriteStudyFile(dir / "lignes.twvk", lignes);
-    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "lignes.twvk") == brouille);
+    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "texte.twvk") == scrambled);
+    tv::WriteStudyFile(dir / "lignes.twvk", textLines);
+    EXPECT_TRUE(tv::test::ReadFileBytes(dir / "lignes.twvk") == scrambled);
 }
 
 }  // namespace

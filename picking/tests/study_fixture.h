@@ -98,7 +98,7 @@ inline void FillFullStudy(t_TWVProject& p_study, const std::filesystem::path& p_
         p_study.f_LayerBitmapList.ajouter(std::move(layer));
     }
 
-    t_AnalyseOutilEntrees entrees;
+    t_AnalyseOutilEntrees entries;
     for (int i = 0; i < 3; ++i) {
         auto o = std::make_unique<t_outilMesure>();
         o->f_bluePtOnRef = i == 2;
@@ -107,7 +107,7 @@ inline void FillFullStudy(t_TWVProject& p_study, const std::filesystem::path& p_
         Line(o->f_PolyRef, {0.0f, 0.0f}, {100.0f, 0.0f});
         Line(o->f_PolyMesure, {50.0f + 7.0f * static_cast<float>(i), -10.0f}, {55.0f, 30.0f});
         if (i == 0) o->f_NomOutil = "boom angle";
-        o->MajOutils(entrees);
+        o->MajOutils(entries);
         p_study.f_liste_outils.ajouter(std::move(o));
     }
     p_study.f_liste_outils.f_couleurOutilMesure = CreerCoulRGB(1, 2, 3);
@@ -125,7 +125,7 @@ inline void FillFullStudy(t_TWVProject& p_study, const std::filesystem::path& p_
             o->f_poly.Ajouter(
                 {100.0f + 900.0f * x, 300.0f * static_cast<float>(i) + 350.0f * x * (1.0f - x)});
         }
-        o->MajOutils(entrees);
+        o->MajOutils(entries);
         if (i == 1) o->f_NomOutil = "top stripe";
         if (i == 2) o->f_listeNomExport[1] = "draft mid";
         p_study.f_liste_profil.ajouter(std::move(o));

@@ -23,15 +23,15 @@ TEST(StudyNames, ExportNamesTrimmedOnceAndSorted) {
     AddTool(study.f_liste_outils, {" zeta ", "", "alpha"});
     AddTool(study.f_liste_profil, {"mid", "alpha", "   "});
     std::vector<std::string> names = {"kept"};
-    MergeExportNames(study, names, false);
+    CollectExportNames(study, names);
     EXPECT_EQ(names, (std::vector<std::string>{"alpha", "kept", "mid", "zeta"}));
     // Nothing new: nothing changes; an older name is never removed.
     study.f_liste_outils[0]->f_listeNomExport = {"alpha"};
-    MergeExportNames(study, names, true);
+    MergeProjectExportNames(study, names);
     EXPECT_EQ(names, (std::vector<std::string>{"alpha", "kept", "mid", "zeta"}));
 
     std::vector<std::string> eachTime = {"z"};
-    MergeExportNames(study, eachTime, true);
+    MergeProjectExportNames(study, eachTime);
     EXPECT_EQ(eachTime, (std::vector<std::string>{"alpha", "mid", "z"}));
 }
 

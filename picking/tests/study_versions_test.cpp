@@ -18,21 +18,21 @@ namespace {
 
 using tv::test::TempDir;
 
-struct Lecture {
-    t_TWVProject etude;
+struct ReadResult {
+    t_TWVProject study;
     std::int32_t couleur = -5;
-    std::string erreur;
+    std::string error;
 };
 
 // Copies the fixture into p_dir (the photograph's folder) and reads it there.
-void Lire(const TempDir& p_dir, const char* p_nom, Lecture& pv_lecture) {
+void ReadStudyFixture(const TempDir& p_dir, const char* p_nom, ReadResult& pv_reading) {
     const auto source = tv::test::TestDataDir() / "picking" / "studies" / p_nom;
-    const auto copie = p_dir / p_nom;
-    std::filesystem::copy_file(source, copie);
+    const auto copy = p_dir / p_nom;
+    std::filesystem::copy_file(source, copy);
     try {
-        tv::LoadStudyFile(copie, pv_lecture.etude, pv_lecture.couleur);
+        tv::LoadStudyFile(copy, pv_reading.study, pv_reading.couleur);
     } catch (const tv::StudyFileError& e) {
-        pv_lecture.erreur = e.what();
+        pv_reading.error = e.what();
     }
 }
 
@@ -45,25 +45,25 @@ TEST(StudyVersions, June2019FileHasCategoryButNoSailIdTiltOrFlips) {
         const auto b = tv::test::JpegWithOrientation(tv::test::QuadrantPicture(8, 4), 6);
         return std::string(b.begin(), b.end());
     }());
-    Lecture l;
-    Lire(dir, "tag_16062019.twv", l);
-    const t_TWVProject& e = l.etude;
-    ASSERT_EQ(l.erreur, "");
+    ReadResult l;
+    ReadStudyFixture(dir, "tag_16062019.twv", l);
+    const t_TWVProject& e = l.study;
+    ASSERT_EQ(l.error, "");
     EXPECT_EQ(l.couleur, 16711680);
 
     ASSERT_EQ(e.f_LayerBitmapList.Count(), 1);
-    const t_LayerBitmap& couche = *e.f_LayerBitmapList.get_LayerBitmap(0);
-    EXPECT_EQ(couche.f_filename, "C:\\Photos\\Regatta\\overlay.jpg");
-    EXPECT_FLOAT_EQ(couche.f_angle, -2.5f);
-    EXPECT_FLOAT_EQ(couche.f_translation[0], 100.0f);
-    EXPECT_FLOAT_EQ(couche.f_translation[1], -50.5f);
-    EXPECT_FLOAT_EQ(couche.f_scaleX, 1.25f);
-    EXPECT_FLOAT_EQ(couche.f_scaleY, 1.25f);
-    EXPECT_EQ(couche.f_orientation, 6);
-    ASSERT_NE(couche.f_Bitmap32, nullptr);
-    EXPECT_EQ(couche.f_Bitmap32->Width(), 4);  // turned a quarter
-    EXPECT_EQ(couche.f_Bitmap32->MasterAlpha(), 200);
-    EXPECT_TRUE(couche.f_Fixed);
+    const t_LayerBitmap& layer = *e.f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(layer.f_filename, "C:\\Photos\\Regatta\\overlay.jpg");
+    EXPECT_FLOAT_EQ(layer.f_angle, -2.5f);
+    EXPECT_FLOAT_EQ(layer.f_translation[0], 100.0f);
+    EXPECT_FLOAT_EQ(layer.f_translation[1], -50.5f);
+    EXPECT_FLOAT_EQ(layer.f_scaleX, 1.25f);
+    EXPECT_FLOAT_EQ(layer.f_scaleY, 1.25f);
+    EXPECT_EQ(layer.f_orientation, 6);
+    ASSERT_NE(layer.f_Bitmap32, nullptr);
+    EXPECT_EQ(layer.f_Bitmap32->Width(), 4);  // turned a quarter
+    EXPECT_EQ(layer.f_Bitmap32->MasterAlpha(), 200);
+    EXPECT_TRUE(layer.f_Fixed);
 
     ASSERT_EQ(e.f_liste_outils.Count(), 1);
     const t_outilMesure& m = *e.f_liste_outils[0];
@@ -115,10 +115,10 @@ TEST(StudyVersions, June2019FileHasCategoryButNoSailIdTiltOrFlips) {
 
 TEST(StudyVersions, September2019FileHasSailIdButNoDefaultTiltNorToolTilt) {
     TempDir dir;
-    Lecture l;
-    Lire(dir, "tag_25092019.twv", l);
-    ASSERT_EQ(l.erreur, "");
-    const t_TWVProject& e = l.etude;
+    ReadResult l;
+    ReadStudyFixture(dir, "tag_25092019.twv", l);
+    ASSERT_EQ(l.error, "");
+    const t_TWVProject& e = l.study;
     EXPECT_EQ(l.couleur, 0);
     EXPECT_EQ(e.f_LayerBitmapList.Count(), 0);
     EXPECT_EQ(e.f_liste_outils.Count(), 0);
@@ -139,17 +139,17 @@ TEST(StudyVersions, CurrentAndLaterTagsHoldEverySection) {
     for (const char* nom : {"tag_13112024.twv", "tag_12122026.twv"}) {
         SCOPED_TRACE(nom);
         TempDir dir;
-        Lecture l;
-        Lire(dir, nom, l);
-        ASSERT_EQ(l.erreur, "");
-        const t_TWVProject& e = l.etude;
+        ReadResult l;
+        ReadStudyFixture(dir, nom, l);
+        ASSERT_EQ(l.error, "");
+        const t_TWVProject& e = l.study;
         EXPECT_EQ(l.couleur, 255);
         ASSERT_EQ(e.f_LayerBitmapList.Count(), 1);
-        const t_LayerBitmap& couche = *e.f_LayerBitmapList.get_LayerBitmap(0);
-        EXPECT_EQ(couche.f_Bitmap32, nullptr);  // a pasted picture has no file
-        EXPECT_EQ(couche.f_orientation, 8);
-        EXPECT_FLOAT_EQ(couche.f_scaleX, 0.25f);
-        EXPECT_FLOAT_EQ(couche.f_scaleY, std::string(nom) == "tag_12122026.twv" ? 0.5f : 0.25f);
+        const t_LayerBitmap& layer = *e.f_LayerBitmapList.get_LayerBitmap(0);
+        EXPECT_EQ(layer.f_Bitmap32, nullptr);  // a pasted picture has no file
+        EXPECT_EQ(layer.f_orientation, 8);
+        EXPECT_FLOAT_EQ(layer.f_scaleX, 0.25f);
+        EXPECT_FLOAT_EQ(layer.f_scaleY, std::string(nom) == "tag_12122026.twv" ? 0.5f : 0.25f);
         EXPECT_EQ(e.f_liste_outils.f_couleurProfileNonSelectionneAvecNom, CreerCoulRGB(0, 255, 0));
         EXPECT_EQ(e.f_liste_outils.f_couleurProfileNonSelectionneAvecErreurAutoTilt, CreerCoulRGB(0, 0, 255));
         EXPECT_EQ(e.f_liste_outils.f_couleurProfileSelectionneStd, CreerCoulRGB(0x4E, 0x61, 0xBC));
@@ -166,29 +166,29 @@ TEST(StudyVersions, CurrentAndLaterTagsHoldEverySection) {
         EXPECT_TRUE(e.f_BackgroundImageFlipVsY);
 
         // Written again, the file is the same, under the same tag.
-        const std::string avant = tv::test::ReadFileBytes(dir / nom);
+        const std::string before = tv::test::ReadFileBytes(dir / nom);
         tv::SaveStudyFile(dir / nom, e, l.couleur);
-        EXPECT_EQ(tv::test::ReadFileBytes(dir / nom), avant);
+        EXPECT_EQ(tv::test::ReadFileBytes(dir / nom), before);
     }
 }
 
 TEST(StudyVersions, ALayerWhoseFileIsMissingKeepsItsPlacement) {
     TempDir dir;
-    t_TWVProject etude;
-    tv::test::FillFullStudy(etude, dir.path());
-    tv::SaveStudyFile(dir / "photo.twv", etude, 0);
+    t_TWVProject study;
+    tv::test::FillFullStudy(study, dir.path());
+    tv::SaveStudyFile(dir / "photo.twv", study, 0);
     std::filesystem::remove(dir / "overlay.png");
-    Lecture l;
-    tv::LoadStudyFile(dir / "photo.twv", l.etude, l.couleur);
-    const t_LayerBitmap& couche = *l.etude.f_LayerBitmapList.get_LayerBitmap(0);
-    EXPECT_EQ(couche.f_Bitmap32, nullptr);
-    EXPECT_FLOAT_EQ(couche.f_translation[0], 3000.25f);
-    EXPECT_FLOAT_EQ(couche.f_translation[1], -1500.5f);
-    EXPECT_FLOAT_EQ(couche.f_angle, 12.5f);
+    ReadResult l;
+    tv::LoadStudyFile(dir / "photo.twv", l.study, l.couleur);
+    const t_LayerBitmap& layer = *l.study.f_LayerBitmapList.get_LayerBitmap(0);
+    EXPECT_EQ(layer.f_Bitmap32, nullptr);
+    EXPECT_FLOAT_EQ(layer.f_translation[0], 3000.25f);
+    EXPECT_FLOAT_EQ(layer.f_translation[1], -1500.5f);
+    EXPECT_FLOAT_EQ(layer.f_angle, 12.5f);
     // Without its picture the layer is written back opaque.
-    t_liste_lignes lignes;
-    l.etude.SaveStudyToStringList(lignes, 0);
-    EXPECT_EQ(lignes[16], "255");
+    t_liste_lignes textLines;
+    l.study.SaveStudyToStringList(textLines, 0);
+    EXPECT_EQ(textLines[16], "255");
 }
 
 // The seeds of the fuzz corpus hold each fixture scrambled by a separate
@@ -197,15 +197,15 @@ TEST(StudyVersions, ScrambledFixturesHoldTheSameLines) {
     for (const char* nom : {"tag_16062019", "tag_25092019", "tag_13112024", "tag_12122026"}) {
         SCOPED_TRACE(nom);
         const auto corpus = tv::test::TestDataDir() / "fuzz" / "study_reader";
-        const std::string brouille = tv::test::ReadFileBytes(corpus / (std::string(nom) + "_scrambled"));
-        ASSERT_FALSE(brouille.empty());
-        const t_liste_lignes lignes =
-            tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(brouille.begin() + 1, brouille.end()));
-        t_liste_lignes attendu;
+        const std::string scrambled = tv::test::ReadFileBytes(corpus / (std::string(nom) + "_scrambled"));
+        ASSERT_FALSE(scrambled.empty());
+        const t_liste_lignes textLines =
+            tv::ScrambledStudyBytesToLines(std::vector<std::uint8_t>(scrambled.begin() + 1, scrambled.end()));
+        t_liste_lignes expected;
         charger_stringlist_fichier(
-            attendu, tv::test::TestDataDir() / "picking" / "studies" / (std::string(nom) + ".twv"));
-        EXPECT_EQ(lignes, attendu);
-        EXPECT_GT(lignes.size(), 40u);
+            expected, tv::test::TestDataDir() / "picking" / "studies" / (std::string(nom) + ".twv"));
+        EXPECT_EQ(textLines, expected);
+        EXPECT_GT(textLines.size(), 40u);
     }
 }
 }  // namespace
@@ -214,48 +214,48 @@ TEST(StudyVersions, ScrambledFixturesHoldTheSameLines) {
 // that writes the same lines: each tool, the list's later ones as its first,
 // takes exactly the sections the tag holds.
 TEST(StudyVersions, ToolListsRoundTripUnderEveryTag) {
-    t_outilMesureList liste;
+    t_outilMesureList list;
     for (int i = 0; i < 3; ++i) {
         const auto f = static_cast<float>(i);
-        auto mesureur = std::make_unique<t_outilMesure>();
-        mesureur->f_NomOutil = "m" + std::to_string(i);
-        mesureur->f_PolyRef.Ajouter({1.0f + f, 2.0f});
-        mesureur->f_PolyRef.Ajouter({3.0f, 4.0f - f});
-        mesureur->f_PolyMesure.Ajouter({5.0f, 6.0f + f});
-        mesureur->f_Perpendicular = i != 1;
-        mesureur->f_bluePtOnRef = i == 1;
-        mesureur->f_RefLength = 2.5f + f;
-        mesureur->AjouterValeur("Length", "%", 12.5f + f, i != 2, "L" + std::to_string(i), 0.0f, false);
-        mesureur->f_splineMode = 1;
-        mesureur->f_tiltRd = 0.25f * f;
-        mesureur->f_autoCalcTilt = i == 2;
-        liste.ajouter(std::move(mesureur));
-        auto profil = std::make_unique<t_outilMesure>();
-        profil->f_typeOutil = t_outilMesure::type_profil;
-        profil->f_NomOutil = "p" + std::to_string(i);
-        profil->f_poly.Ajouter({f, 7.0f});
-        profil->f_poly.Ajouter({8.0f, f});
-        profil->f_hauteur = 0.1f * f;
-        profil->AjouterValeur("Twist", "deg", -3.0f - f, true, "T" + std::to_string(i), 0.0f, false);
-        profil->AjouterValeur("Depth", "%", 9.0f + f, false, "", 0.0f, false);
-        profil->f_splineMode = i % 2;
-        profil->f_tiltRd = -0.5f * f;
-        profil->f_autoCalcTilt = i == 0;
-        liste.ajouter(std::move(profil));
+        auto measurer = std::make_unique<t_outilMesure>();
+        measurer->f_NomOutil = "m" + std::to_string(i);
+        measurer->f_PolyRef.Ajouter({1.0f + f, 2.0f});
+        measurer->f_PolyRef.Ajouter({3.0f, 4.0f - f});
+        measurer->f_PolyMesure.Ajouter({5.0f, 6.0f + f});
+        measurer->f_Perpendicular = i != 1;
+        measurer->f_bluePtOnRef = i == 1;
+        measurer->f_RefLength = 2.5f + f;
+        measurer->AjouterValeur("Length", "%", 12.5f + f, i != 2, "L" + std::to_string(i), 0.0f, false);
+        measurer->f_splineMode = 1;
+        measurer->f_tiltRd = 0.25f * f;
+        measurer->f_autoCalcTilt = i == 2;
+        list.ajouter(std::move(measurer));
+        auto profile = std::make_unique<t_outilMesure>();
+        profile->f_typeOutil = t_outilMesure::type_profil;
+        profile->f_NomOutil = "p" + std::to_string(i);
+        profile->f_poly.Ajouter({f, 7.0f});
+        profile->f_poly.Ajouter({8.0f, f});
+        profile->f_hauteur = 0.1f * f;
+        profile->AjouterValeur("Twist", "deg", -3.0f - f, true, "T" + std::to_string(i), 0.0f, false);
+        profile->AjouterValeur("Depth", "%", 9.0f + f, false, "", 0.0f, false);
+        profile->f_splineMode = i % 2;
+        profile->f_tiltRd = -0.5f * f;
+        profile->f_autoCalcTilt = i == 0;
+        list.ajouter(std::move(profile));
     }
     // Before, on and after each date a section of the tool block came in.
     for (const char* tag : {"010109", "01032009", "02032009", "28042009", "29042009", "06052009", "07052009",
                             "11052009", "12052009", "14052009", "15052009", "22052019", "23052019",
                             "30092019", "01102019", "13112024", "12122026"}) {
-        t_liste_lignes ecrites;
-        liste.SaveToStringList(ecrites, tag);
-        t_outilMesureList lue;
+        t_liste_lignes written;
+        list.SaveToStringList(written, tag);
+        t_outilMesureList read;
         std::int32_t position = 0;
-        lue.loadFromStringList(ecrites, position, tag);
-        EXPECT_EQ(position, static_cast<std::int32_t>(ecrites.size())) << tag;
-        ASSERT_EQ(lue.Count(), liste.Count()) << tag;
-        t_liste_lignes relues;
-        lue.SaveToStringList(relues, tag);
-        EXPECT_EQ(relues, ecrites) << tag;
+        read.loadFromStringList(written, position, tag);
+        EXPECT_EQ(position, static_cast<std::int32_t>(written.size())) << tag;
+        ASSERT_EQ(read.Count(), list.Count()) << tag;
+        t_liste_lignes reread;
+        read.SaveToStringList(reread, tag);
+        EXPECT_EQ(reread, written) << tag;
     }
 }

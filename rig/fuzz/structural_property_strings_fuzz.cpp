@@ -12,7 +12,7 @@
 namespace {
 
 template <class T>
-void Read(const std::string& p_texte, bool p_allerRetour) {
+void Read(const std::string& p_texte, bool p_roundTrip) {
     T e;
     e.LoadPropFromString(p_texte);
     std::string written;
@@ -21,7 +21,7 @@ void Read(const std::string& p_texte, bool p_allerRetour) {
     reread.LoadPropFromString(written);
     std::string rewritten;
     reread.SavePropToString(rewritten);
-    if (p_allerRetour && written != rewritten) std::abort();
+    if (p_roundTrip && written != rewritten) std::abort();
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST(ElementRig, AnchorageSymbolMesh) {
         normaliser_3d(n);
         EXPECT_TRUE(ObjectNear(n, e.Normales().get_element(row.get_valeur(0)), 1e-4)) << "facet " << f;
     }
-    EXPECT_EQ(e.ListeCoulSiExiste(MeshColourList::AmbiantesFacettes), nullptr);
-    EXPECT_EQ(e.ListeCoulSiExiste(MeshColourList::AmbiantesMailles), nullptr);
+    EXPECT_EQ(e.ListeCoulSiExiste(MeshColourList::AmbientFacets), nullptr);
+    EXPECT_EQ(e.ListeCoulSiExiste(MeshColourList::AmbientMeshes), nullptr);
 
     // A second symbol continues the numbering.
     e.AjouterMaillageAncrage({0, 0, 0}, 1, {}, false);

@@ -17,7 +17,7 @@ namespace {
 using tv::test::ObjectNear;
 
 // Reads the lines of one written block back into a new parameter record.
-std::unique_ptr<t_pMat> Reread(const t_liste_lignes& p_lignes) {
+std::unique_ptr<t_pMat> Reread(const t_liste_lignes& p_lines) {
     static const std::map<std::string, t_parametre> k_codes{
         {"nom", pa_nom},
         {"visible", pa_visible},
@@ -38,7 +38,7 @@ std::unique_ptr<t_pMat> Reread(const t_liste_lignes& p_lignes) {
         {"listepts", pa_listePts},
     };
     auto p = std::make_unique<t_pMat>();
-    for (const std::string& l : p_lignes) {
+    for (const std::string& l : p_lines) {
         const auto it = k_codes.find(l.substr(0, l.find('=')));
         if (it == k_codes.end()) continue;
         std::string line = l;

@@ -21,7 +21,7 @@ public:
         tv::SetUserMessageHook([this](const std::string& m) { messages.push_back(m); });
     }
     ~RecordedMessages() { tv::SetUserMessageHook(nullptr); }
-    int Nombre(const std::string& text) const {
+    int Number(const std::string& text) const {
         return int(std::count(messages.begin(), messages.end(), text));
     }
     std::vector<std::string> messages;
@@ -114,7 +114,7 @@ TEST(TubeSections, HalfCutWithoutTwoCrossingsIsReported) {
     SetOutline(tube, 0, {{0.05f, 0.03f}, {-0.05f, 0.03f}, {-0.05f, -0.03f}, {0.05f, -0.03f}});
     t_liste_polygone_2d contours;
     tube.CalculerSectionsTube(contours, 37);
-    EXPECT_EQ(messages.Nombre("Problem with mast section data."), 1);
+    EXPECT_EQ(messages.Number("Problem with mast section data."), 1);
     EXPECT_EQ(contours.Count(), 1);
 }
 
@@ -173,19 +173,13 @@ TEST(TubeSections, GeometricLaw) {
 
 namespace {
 
-// A half-width x, half-depth y rectangle; with p_chanfrein its upper right
+// A half-width x, half-depth y rectangle; with p_chamfer its upper right
 // corner is cut (one corner more).
-void Rectangle(t_Mat& tube, std::int32_t i, float x, float y, float p_chanfrein) {
-    if (p_chanfrein > 0)
-        SetOutline(tube, i,
-                   {{x, 0},
-                    {x, y - p_chanfrein},
-                    {x - p_chanfrein, y},
-                    {-x, y},
-                    {-x, 0},
-                    {-x, -y},
-                    {x, -y},
-                    {x, 0}});
+void Rectangle(t_Mat& tube, std::int32_t i, float x, float y, float p_chamfer) {
+    if (p_chamfer > 0)
+        SetOutline(
+            tube, i,
+            {{x, 0}, {x, y - p_chamfer}, {x - p_chamfer, y}, {-x, y}, {-x, 0}, {-x, -y}, {x, -y}, {x, 0}});
     else
         SetOutline(tube, i, {{x, 0}, {x, y}, {-x, y}, {-x, 0}, {-x, -y}, {x, -y}, {x, 0}});
     tube.pMat().f_listeRediscretiseSections.SET_valeur(i, true);
@@ -199,7 +193,7 @@ TEST(TubeSections, DifferentCornerCountsAreReported) {
         Rectangle(tube, 1, 0.05f, 0.03f, 0.01f);
         t_liste_polygone_2d contours;
         tube.CalculerSectionsTube(contours, 37);
-        EXPECT_EQ(messages.Nombre("Section optimization problem!"), 1);
+        EXPECT_EQ(messages.Number("Section optimization problem!"), 1);
         EXPECT_EQ(contours.get_element(1)->Count(), 37);
     }
     {
@@ -210,7 +204,7 @@ TEST(TubeSections, DifferentCornerCountsAreReported) {
         Rectangle(tube, 2, 0.05f, 0.03f, 0);
         t_liste_polygone_2d contours;
         tube.CalculerSectionsTube(contours, 37);
-        EXPECT_EQ(messages.Nombre("Section optimization problem!"), 2);
+        EXPECT_EQ(messages.Number("Section optimization problem!"), 2);
     }
     {
         RecordedMessages messages;

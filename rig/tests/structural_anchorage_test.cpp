@@ -60,14 +60,14 @@ TEST_F(DeformedRig, FromTheModelWithAndWithoutRotationNode) {
 TEST_F(DeformedRig, SolverQuaternionIsCarriedBackAsAnAxialVector) {
     // A quarter turn about the solver's z axis; EF's solver z is the rig's -y.
     const float s = std::sqrt(0.5f);
-    t_liste_PointsAndQuats res;
-    res.AjouterPoint({0, -10, 0}, 1);
-    res.AjouterQuat({s, 0, 0, s}, 0);  // only the reference node has one
-    res.BuildListeIndicesPourRechercheRapide();
+    t_liste_PointsAndQuats result;
+    result.AjouterPoint({0, -10, 0}, 1);
+    result.AjouterQuat({s, 0, 0, s}, 0);  // only the reference node has one
+    result.BuildListeIndicesPourRechercheRapide();
     for (t_modelType mt : {MT_EF, MT_IQ}) {
         if (mt == MT_IQ) anchorage->SetNomCST(ConstruireNomCST("Mast", "Hound", MT_IQ));
         const t_mat44 P = MatriceMiseEnPlaceCST(mt, false);
-        auto r = PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, &root, &res, P, mt,
+        auto r = PlacerAncrageSurRigDeforme("Hound", mat44_identite, nullptr, nullptr, &root, &result, P, mt,
                                             true, "Mast", "t_Mat");
         ASSERT_TRUE(r.found);
         // The rig-axis rotation turns the solver's x axis (mapped to rig axes)

@@ -148,23 +148,23 @@ TEST_F(SailAttachment, NodesAndCables) {
     c->lienP1 = mat;
     c->lienP2 = sailSystem;
     c->PtsIntermediaires = {tack, sailSystem};
-    t_liste_indice res;
-    EXPECT_TRUE(tracker.IQ_IsSFTConnectedToSail(c, &res, sections));
-    ASSERT_EQ(res.Count(), 2);  // 1 from the end node, then 0
-    EXPECT_EQ(res.get_valeur(0), 1);
-    EXPECT_EQ(res.get_valeur(1), 0);
+    t_liste_indice result;
+    EXPECT_TRUE(tracker.IQ_IsSFTConnectedToSail(c, &result, sections));
+    ASSERT_EQ(result.Count(), 2);  // 1 from the end node, then 0
+    EXPECT_EQ(result.get_valeur(0), 1);
+    EXPECT_EQ(result.get_valeur(1), 0);
     c->nomCST = "Reef_sail_1_line";  // several systems: the line in the name decides
-    EXPECT_TRUE(tracker.IQ_IsSFTConnectedToSail(c, &res, sections));
-    ASSERT_EQ(res.Count(), 1);
-    EXPECT_EQ(res.get_valeur(0), 0);
+    EXPECT_TRUE(tracker.IQ_IsSFTConnectedToSail(c, &result, sections));
+    ASSERT_EQ(result.Count(), 1);
+    EXPECT_EQ(result.get_valeur(0), 0);
     c->iSailSystem = 2;
     c->nomCST = "Sheet";
     EXPECT_TRUE(tracker.IQ_IsSFTConnectedToSail(c, nullptr, sections));
     c->iSailSystem = -1;
     c->lienP2 = mat;
     c->PtsIntermediaires.clear();
-    EXPECT_FALSE(tracker.IQ_IsSFTConnectedToSail(c, &res, sections));
-    EXPECT_EQ(res.Count(), 0);
+    EXPECT_FALSE(tracker.IQ_IsSFTConnectedToSail(c, &result, sections));
+    EXPECT_EQ(result.Count(), 0);
 }
 
 TEST(AttacheTube, ByReferenceName) {

@@ -21,15 +21,15 @@ using tv::test::AddEntity;
 using tv::test::AddPTS;
 using tv::test::ExpectVec;
 
-int IndexIn(const t_CST_listeObject& p_branche, const t_element3D* p_e) {
-    for (int i = 0; i < p_branche.Count(); ++i)
-        if (p_branche.Element(i) == p_e) return i;
+int IndexIn(const t_CST_listeObject& p_branch, const t_element3D* p_e) {
+    for (int i = 0; i < p_branch.Count(); ++i)
+        if (p_branch.Element(i) == p_e) return i;
     return -1;
 }
 
-t_CST_PTD* AddPTD(t_CST_listeObject& p_branche, const std::string& p_nom, t_element3D* p_lien,
+t_CST_PTD* AddPTD(t_CST_listeObject& p_branch, const std::string& p_nom, t_element3D* p_lien,
                   const t_vect3& p_pos) {
-    auto* d = AddEntity<t_CST_PTD>(p_branche, p_nom);
+    auto* d = AddEntity<t_CST_PTD>(p_branch, p_nom);
     d->lienP = p_lien;
     d->f_Pos = p_pos;
     return d;

@@ -28,8 +28,8 @@ using tv::test::AddEntity;
 using tv::test::AddPTS;
 using tv::test::ExpectVec;
 
-t_CST_T3L* Triangle(t_CST_listeObject& p_branche, t_element3D* a, t_element3D* b, t_element3D* c) {
-    auto* t = AddEntity<t_CST_T3L>(p_branche);
+t_CST_T3L* Triangle(t_CST_listeObject& p_branch, t_element3D* a, t_element3D* b, t_element3D* c) {
+    auto* t = AddEntity<t_CST_T3L>(p_branch);
     t->lienP1 = a;
     t->lienP2 = b;
     t->lienP3 = c;
@@ -44,7 +44,7 @@ struct MeshCheck : testing::Test {
         tv::SetUserMessageHook([this](const std::string& m) { messages.push_back(m); });
     }
     void TearDown() override { tv::SetUserMessageHook(nullptr); }
-    int Isolees(std::string* p_details = nullptr) {
+    int Isolated(std::string* p_details = nullptr) {
         int n = -1;
         std::string details;
         t_liste_polygone_3d polys;
@@ -56,33 +56,33 @@ struct MeshCheck : testing::Test {
 };
 
 TEST_F(MeshCheck, SharedEdgesBoundaryTypesAndReinforcements) {
-    EXPECT_EQ(Isolees(), 0);
+    EXPECT_EQ(Isolated(), 0);
     auto* a = AddPTS(root, "A", {0, 0, 0});
     auto* b = AddPTS(root, "B", {1, 0, 0});
     auto* c = AddPTS(root, "C", {0, 1, 0});
     auto* d = AddPTS(root, "D", {1, 1, 0});
     Triangle(root, a, b, c)->IsTriangleRenfort = true;
-    EXPECT_EQ(Isolees(), 0);  // a reinforcement gives no edge
+    EXPECT_EQ(Isolated(), 0);  // a reinforcement gives no edge
     auto* branch = new t_CST_listeObject();
     root.AjouterCST(branch);
     Triangle(root, a, b, c);
     Triangle(*branch, b, d, c);  // shares b-c (in the other direction)
-    EXPECT_EQ(Isolees(), 4);
+    EXPECT_EQ(Isolated(), 4);
     for (t_CST_PTS* n : {a, b, c, d}) n->typePointTWAero = 0;
-    EXPECT_EQ(Isolees(), 0);
+    EXPECT_EQ(Isolated(), 0);
     // Only edges whose two nodes are on a boundary go.
     const std::pair<std::int32_t, int> types[] = {{-5, 0}, {-4, 0}, {-2, 0}, {3, 0},   {-1, 4},
                                                   {4, 4},  {-6, 4}, {99, 4}, {-999, 4}};
     for (auto [type, expected] : types) {
         a->typePointTWAero = b->typePointTWAero = c->typePointTWAero = d->typePointTWAero = type;
-        EXPECT_EQ(Isolees(), expected) << type;
+        EXPECT_EQ(Isolated(), expected) << type;
     }
     d->typePointTWAero = 1;
     a->typePointTWAero = b->typePointTWAero = c->typePointTWAero = 2;
     // a-b, c-a, b-d and d-c: all on the boundary but nothing else.
-    EXPECT_EQ(Isolees(), 0);
+    EXPECT_EQ(Isolated(), 0);
     c->typePointTWAero = -1;
-    EXPECT_EQ(Isolees(), 2);  // c-a and d-c
+    EXPECT_EQ(Isolated(), 2);  // c-a and d-c
 }
 
 TEST_F(MeshCheck, EdgeOfThreeTrianglesKeepsOneCopy) {
@@ -92,7 +92,7 @@ TEST_F(MeshCheck, EdgeOfThreeTrianglesKeepsOneCopy) {
     Triangle(root, b, a, AddPTS(root, "D", {0, -1, 0}));
     Triangle(root, a, b, AddPTS(root, "E", {0, 0, 1}));
     std::string details;
-    EXPECT_EQ(Isolees(&details), 7);
+    EXPECT_EQ(Isolated(&details), 7);
     // The copy that stays is the last one, in its own direction and place.
     t_liste_polygone_3d polys;
     int n = 0;
@@ -151,13 +151,13 @@ TEST_F(MeshCheck, DetailsMessageAndPlacement) {
 struct Grid {
     std::vector<t_CST_PTS*> nodes;
     int n = 0, m = 0;
-    Grid(t_CST_listeObject& p_branche, int p_n, int p_m) : n(p_n), m(p_m) {
+    Grid(t_CST_listeObject& p_branch, int p_n, int p_m) : n(p_n), m(p_m) {
         for (int j = 0; j <= m; ++j)
-            for (int i = 0; i <= n; ++i) nodes.push_back(AddPTS(p_branche, "", {float(i), float(j), 0}));
+            for (int i = 0; i <= n; ++i) nodes.push_back(AddPTS(p_branch, "", {float(i), float(j), 0}));
     }
     t_CST_PTS* N(int i, int j) const { return nodes[std::size_t(j * (n + 1) + i)]; }
     // The two triangles of square k: (a, b, c) and (b, d, c).
-    std::array<t_element3D*, 3> Tri(int t) const {
+    std::array<t_element3D*, 3> Sort(int t) const {
         const int k = t / 2, i = k % n, j = k / n;
         if (t % 2 == 0) return {N(i, j), N(i + 1, j), N(i, j + 1)};
         return {N(i + 1, j), N(i + 1, j + 1), N(i, j + 1)};
@@ -190,26 +190,26 @@ std::vector<NodePair> PairsByPairwiseSearch(const std::vector<std::array<t_eleme
 }
 
 // The isolated edges found, as node pairs, from the polylines' points.
-std::vector<NodePair> PairsFound(t_CST_listeObject& p_branche, const Grid& p_grille) {
+std::vector<NodePair> PairsFound(t_CST_listeObject& p_branch, const Grid& p_grid) {
     std::map<std::pair<int, int>, const t_element3D*> byPosition;
-    for (const t_CST_PTS* p : p_grille.nodes) byPosition[{int(p->Pos[0]), int(p->Pos[1])}] = p;
+    for (const t_CST_PTS* p : p_grid.nodes) byPosition[{int(p->Pos[0]), int(p->Pos[1])}] = p;
     int n = 0;
     std::string details;
     t_liste_polygone_3d polys;
-    p_branche.CheckMaillage(n, details, polys, mat44_identite);
-    std::vector<NodePair> res;
+    p_branch.CheckMaillage(n, details, polys, mat44_identite);
+    std::vector<NodePair> result;
     for (int i = 0; i < polys.Count(); ++i) {
         const t_vect3 a = polys.get_element(i)->get_element(0), b = polys.get_element(i)->get_element(1);
-        res.emplace_back(byPosition.at({int(a[0]), int(a[1])}), byPosition.at({int(b[0]), int(b[1])}));
+        result.emplace_back(byPosition.at({int(a[0]), int(a[1])}), byPosition.at({int(b[0]), int(b[1])}));
     }
-    return res;
+    return result;
 }
 
 TEST(MaillageGrille, HundredByHundredSail) {
     t_CST_listeObject root;
     Grid g(root, 100, 100);
     for (int t = 0; t < 20000; ++t) {
-        const auto c = g.Tri(t);
+        const auto c = g.Sort(t);
         Triangle(root, c[0], c[1], c[2]);
     }
     int n = 0;
@@ -229,7 +229,7 @@ TEST(MaillageGrille, SameResultAsThePairwiseSearch) {
         std::mt19937 random(12345);
         for (int t = 0; t < 2000; ++t) {
             const int k = cases == 0 ? t : int(random() % 72u);
-            auto c = g.Tri(k);
+            auto c = g.Sort(k);
             if (cases == 1 && random() % 2u == 0) std::swap(c[1], c[2]);
             triangles.push_back(c);
             Triangle(root, c[0], c[1], c[2]);
@@ -244,8 +244,8 @@ TEST(MaillageGrille, SameResultAsThePairwiseSearch) {
     }
 }
 
-bool Available(const std::string& p_commande) {
-    return std::system((p_commande + " >/dev/null 2>&1").c_str()) == 0;
+bool Available(const std::string& p_command) {
+    return std::system((p_command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST_F(MeshCheck, AsciiStl) {

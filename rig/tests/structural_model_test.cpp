@@ -168,22 +168,22 @@ struct TreeFixture : testing::Test {
 };
 
 TEST_F(TreeFixture, BeamNameRuleAndFromTop) {
-    t_CST_listeObject res(Ownership::References);
-    root.RecherchePRLByIdent(" k ", true, false, res);
-    ASSERT_EQ(res.Count(), 3);
-    EXPECT_EQ(static_cast<t_CST_PRL*>(res.Element(0))->nomCST, "K");
-    EXPECT_EQ(static_cast<t_CST_PRL*>(res.Element(2))->nomCST, "\"iq_k\"");
-    t_CST_listeObject res2(Ownership::References);
-    branch->RecherchePRLByIdent("k", false, true, res2);  // moved to the top, recursion off
-    EXPECT_EQ(res2.Count(), 0);
-    branch->RecherchePRLByIdent("k", true, true, res2);
-    EXPECT_EQ(res2.Count(), 3);
+    t_CST_listeObject result(Ownership::References);
+    root.RecherchePRLByIdent(" k ", true, false, result);
+    ASSERT_EQ(result.Count(), 3);
+    EXPECT_EQ(static_cast<t_CST_PRL*>(result.Element(0))->nomCST, "K");
+    EXPECT_EQ(static_cast<t_CST_PRL*>(result.Element(2))->nomCST, "\"iq_k\"");
+    t_CST_listeObject result2(Ownership::References);
+    branch->RecherchePRLByIdent("k", false, true, result2);  // moved to the top, recursion off
+    EXPECT_EQ(result2.Count(), 0);
+    branch->RecherchePRLByIdent("k", true, true, result2);
+    EXPECT_EQ(result2.Count(), 3);
     // Without a top, only the list itself.
     t_CST_listeObject single;
     AddEntity<t_CST_PRL>(single, "k");
-    t_CST_listeObject res3(Ownership::References);
-    single.RecherchePRLByIdent("k", true, true, res3);
-    EXPECT_EQ(res3.Count(), 1);
+    t_CST_listeObject result3(Ownership::References);
+    single.RecherchePRLByIdent("k", true, true, result3);
+    EXPECT_EQ(result3.Count(), 1);
 }
 
 TEST_F(TreeFixture, NodeIdentifiersCommentsAndIqPrefix) {
@@ -194,9 +194,9 @@ TEST_F(TreeFixture, NodeIdentifiersCommentsAndIqPrefix) {
     EXPECT_NE(root.RecherchePTDPTSByIndice(7, true, false, false), nullptr);
     EXPECT_NE(root.RecherchePTSByIndice(7, true, false), nullptr);
     EXPECT_EQ(root.RecherchePTDPTSByIndice(-1, true, false, false), nullptr);
-    t_CST_listeObject res(Ownership::References);
-    root.RecherchePTDPTSByPartialIdent("rotn", true, false, res);
-    EXPECT_EQ(res.Count(), 1);
+    t_CST_listeObject result(Ownership::References);
+    root.RecherchePTDPTSByPartialIdent("rotn", true, false, result);
+    EXPECT_EQ(result.Count(), 1);
     EXPECT_EQ(RetirerCommentaireNomCST("A [!--x] B"), "A B");
     EXPECT_EQ(RetirerCommentaireNomCST("A [!--x"), "A");
 }
@@ -412,8 +412,8 @@ TEST(Copies, TreeCopyKeepsClassesFieldsAndLinksInsideItself) {
     auto* b = new t_CST_listeObject();
     b->nomCST = "BR";
     root->AjouterCST(b);
-    auto* cstNul = AddEntity<t_CST_NUL>(*b, "NUL");
-    cstNul->source = "src";
+    auto* cstNull = AddEntity<t_CST_NUL>(*b, "NUL");
+    cstNull->source = "src";
     auto* p1 = AddEntity<t_CST_PTS>(*b, "P1");
     auto* p2 = AddEntity<t_CST_PTS>(*b, "P2");
     p2->Pos = {0, 0, 2};

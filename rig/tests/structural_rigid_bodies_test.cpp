@@ -151,12 +151,12 @@ TEST_F(BodyFixture, NodesForAPolyline) {
     rail.ajouter({0.1f, 0, 0.9f});
     rail.ajouter({0.2f, 0, 2.0f});
     rail.ajouter({0.3f, 0, 3.2f});
-    t_CST_listeObject res(Ownership::References);
-    AjouterPTDsCorpsRigide(res, *c, rail, "Track");
-    ASSERT_EQ(res.Count(), 3);
+    t_CST_listeObject result(Ownership::References);
+    AjouterPTDsCorpsRigide(result, *c, rail, "Track");
+    ASSERT_EQ(result.Count(), 3);
     const t_element3D* expectedValues[] = {reference, reference, upper};
     for (int i = 0; i < 3; ++i) {
-        auto* d = dynamic_cast<t_CST_PTD*>(res.Element(i));
+        auto* d = dynamic_cast<t_CST_PTD*>(result.Element(i));
         ASSERT_NE(d, nullptr);
         const std::string name = "Track_" + std::to_string(i);
         EXPECT_EQ(d->nomsCST, (t_liste_lignes{name, "iq_" + name}));
@@ -165,16 +165,16 @@ TEST_F(BodyFixture, NodesForAPolyline) {
         EXPECT_EQ(d->lienP, expectedValues[i]) << i;
         ExpectVec(GetPosAbsoluePointCST(d), rail.get_element(i));
     }
-    EXPECT_EQ(static_cast<t_CST_PTD*>(res.Element(0))->lienPr, rotation);
+    EXPECT_EQ(static_cast<t_CST_PTD*>(result.Element(0))->lienPr, rotation);
     ASSERT_EQ(c->Parts.Count(), 2);
     EXPECT_EQ(Values(c->Parts.get_liste(1)), (std::vector<std::int32_t>{2, 3, 4}));
-    for (int i = 0; i < res.Count(); ++i) root.AjouterCST(res.Element(i));  // the tree owns them
+    for (int i = 0; i < result.Count(); ++i) root.AjouterCST(result.Element(i));  // the tree owns them
 
     // No candidate: an empty part.
     t_CST_IQRigidBody empty;
-    t_CST_listeObject res2(Ownership::References);
-    AjouterPTDsCorpsRigide(res2, empty, rail, "X");
-    EXPECT_EQ(res2.Count(), 0);
+    t_CST_listeObject result2(Ownership::References);
+    AjouterPTDsCorpsRigide(result2, empty, rail, "X");
+    EXPECT_EQ(result2.Count(), 0);
     ASSERT_EQ(empty.Parts.Count(), 1);
     EXPECT_EQ(empty.Parts.get_liste(0).Count(), 0);
 }

@@ -25,12 +25,12 @@ namespace {
 
 using tv::test::ExpectVec;
 
-std::unique_ptr<t_pMat> Params(const std::string& p_sections, std::int32_t p_sousElements = 4) {
+std::unique_ptr<t_pMat> Params(const std::string& p_sections, std::int32_t p_children = 4) {
     auto p = std::make_unique<t_pMat>();
     std::string line = p_sections;
     bool continued = false;
     p->LireParamValueFromLigneFichierDES(pa_sections, line, continued);
-    p->f_StructureSubElemsNumber = p_sousElements;
+    p->f_StructureSubElemsNumber = p_children;
     return p;
 }
 
@@ -52,11 +52,11 @@ std::vector<float> Heights(t_Mat& p_tube) {
     return h;
 }
 
-bool Build(t_Mat& p_tube, t_SuiviModelFile& p_suivi, const t_mat44& p_repere = mat44_identite) {
+bool Build(t_Mat& p_tube, t_SuiviModelFile& p_tracker, const t_mat44& p_repere = mat44_identite) {
     t_liste_lignes exported;
-    return p_tube.CompleterListeElementCSTFile(p_repere, mat44_identite, &p_suivi, &p_suivi.f_listeObjRoot,
-                                               true, nullptr, true, false, &exported, nullptr, nullptr,
-                                               nullptr, p_suivi.f_modelType == MT_IQ);
+    return p_tube.CompleterListeElementCSTFile(
+        p_repere, mat44_identite, &p_tracker, &p_tracker.f_listeObjRoot, true, nullptr, true, false,
+        &exported, nullptr, nullptr, nullptr, p_tracker.f_modelType == MT_IQ);
 }
 
 template <class T>
@@ -362,9 +362,9 @@ TEST(TubeWing, PointsTrianglesAndFluidMesh) {
     t_SuiviModelFile tracker(MT_EF, 1, false);
     ASSERT_TRUE(Build(*tube, tracker));
     t_CST_listeObject& root = tracker.f_listeObjRoot;
-    const auto vois = OfClass<t_CST_VOI>(root);
-    ASSERT_EQ(vois.size(), 1u);
-    const t_CST_VOI& voi = *vois[0];
+    const auto see = OfClass<t_CST_VOI>(root);
+    ASSERT_EQ(see.size(), 1u);
+    const t_CST_VOI& voi = *see[0];
     EXPECT_EQ(voi.Nx, static_cast<std::int32_t>(std::lround(11 * 1.3f)));
     EXPECT_EQ(voi.Ny, static_cast<std::int32_t>(std::lround(17 * 1.3f)));
     EXPECT_EQ(voi.listeNomPanneaux, t_liste_lignes{"Mat1"});
@@ -448,11 +448,11 @@ TEST(TubeWing, MembraneCheckFindsTheHole) {
     t_SuiviModelFile tracker(MT_EF, 1, false);
     ASSERT_TRUE(Build(*tube, tracker));
     t_CST_listeObject& root = tracker.f_listeObjRoot;
-    int nb = -1;
+    int total = -1;
     std::string details;
     t_liste_polygone_3d polys;
-    root.CheckMaillage(nb, details, polys, mat44_identite);
-    EXPECT_EQ(nb, 0) << details;
+    root.CheckMaillage(total, details, polys, mat44_identite);
+    EXPECT_EQ(total, 0) << details;
     // Without the triangle (station 1, point 2), (station 1, point 3),
     // (station 2, point 3): its two edges that touch the interior node
     // (station 2, point 3) are isolated, the one along the first station
@@ -465,8 +465,8 @@ TEST(TubeWing, MembraneCheckFindsTheHole) {
     root.retirer_element(hole);
     const std::unique_ptr<t_CST_T3L> freed(hole);
     polys.vider();
-    root.CheckMaillage(nb, details, polys, mat44_identite);
-    EXPECT_EQ(nb, 2) << details;
+    root.CheckMaillage(total, details, polys, mat44_identite);
+    EXPECT_EQ(total, 2) << details;
     EXPECT_EQ(polys.Count(), 2);
 }
 
@@ -488,9 +488,9 @@ TEST(TubeStructure, HeavyBuild) {
     ASSERT_EQ(beams.size(), 1u);
     EXPECT_EQ(beams[0]->listeNodes.size(), std::size_t(N));
     EXPECT_EQ(beams[0]->listeSections.size(), std::size_t(N - 1));
-    const auto vois = OfClass<t_CST_VOI>(root);
-    ASSERT_EQ(vois.size(), 1u);
-    EXPECT_EQ(vois[0]->listePTSPTD.size(), std::size_t(21 * N));
+    const auto see = OfClass<t_CST_VOI>(root);
+    ASSERT_EQ(see.size(), 1u);
+    EXPECT_EQ(see[0]->listePTSPTD.size(), std::size_t(21 * N));
     EXPECT_EQ(OfClass<t_CST_T3L>(root).size(), std::size_t(2 * 20 * (N - 1)));
     EXPECT_EQ(tube->FSI_listePolysGeneratrices3DPourIQ().Count(), 38);
     // The 40 declared anchorages and the two ends each get their node.
@@ -500,11 +500,11 @@ TEST(TubeStructure, HeavyBuild) {
         if (n.find(" - S") != std::string::npos || n.find(" - ANC") != std::string::npos) ++anchorages;
     }
     EXPECT_EQ(anchorages, 42u);
-    int nb = -1;
+    int total = -1;
     std::string details;
     t_liste_polygone_3d polys;
-    root.CheckMaillage(nb, details, polys, mat44_identite);
-    EXPECT_EQ(nb, 0);
+    root.CheckMaillage(total, details, polys, mat44_identite);
+    EXPECT_EQ(total, 0);
 }
 
 TEST(TubeStructure, BendMeasurementPointsAndMastHalfWidth) {
@@ -533,7 +533,7 @@ TEST(TubeStructure, BendMeasurementPointsAndMastHalfWidth) {
 // The tube of TubeWithWing (with two section records of 2 kg/m) read from a
 // description line giving the wing points per station, the points per
 // half section and the beam elements.
-std::unique_ptr<t_Mat> DescribedTube(std::int64_t p_aile, std::int64_t p_demi,
+std::unique_ptr<t_Mat> DescribedTube(std::int64_t p_aile, std::int64_t p_half,
                                      std::int64_t p_subElements = 4) {
     auto p = Params("sections=(0.05,0.03,0)(0.04,0.02,10)", 4);
     std::string line =
@@ -546,7 +546,7 @@ std::unique_ptr<t_Mat> DescribedTube(std::int64_t p_aile, std::int64_t p_demi,
         ",0,0,0,"   // .. sub-elements, aero mode
         "0,0,0,0,"  // centroids
         "1,0,2," +
-        std::to_string(p_aile) + "," + std::to_string(p_demi) + ")";
+        std::to_string(p_aile) + "," + std::to_string(p_half) + ")";
     p->DES_InitFromLigneDescription(line);
     return Tube(std::move(p));
 }
@@ -581,10 +581,10 @@ TEST(TubeCounts, OversizedPointCountsAreCapped) {
         EXPECT_EQ(tube->SectionPointCount(), c.Q);
         t_SuiviModelFile tracker(MT_EF, 1, false);
         ASSERT_TRUE(Build(*tube, tracker));
-        const auto vois = OfClass<t_CST_VOI>(tracker.f_listeObjRoot);
-        ASSERT_EQ(vois.size(), 1u);
-        EXPECT_EQ(vois[0]->listePTSPTD.size(), 5 * c.perStation);
-        for (const t_element3D* d : vois[0]->listePTSPTD) {
+        const auto see = OfClass<t_CST_VOI>(tracker.f_listeObjRoot);
+        ASSERT_EQ(see.size(), 1u);
+        EXPECT_EQ(see[0]->listePTSPTD.size(), 5 * c.perStation);
+        for (const t_element3D* d : see[0]->listePTSPTD) {
             const t_vect3 P = GetPosAbsoluePointCST(d);
             ASSERT_TRUE(std::isfinite(P[0]) && std::isfinite(P[1]) && std::isfinite(P[2]));
         }
@@ -653,9 +653,9 @@ TEST(TubeCounts, HostileLineIsBoundAsAWhole) {
     EXPECT_EQ(tube->SectionPointCount(), 1999);
     EXPECT_EQ(tube->FSI_poly3dFaceAvantPourIQ()->Count(), 49);
     EXPECT_LE(std::int64_t{tube->NbSecGlob()} * tube->NptsPerSec(), k_maxTubeMeshPoints);
-    const auto vois = OfClass<t_CST_VOI>(tracker.f_listeObjRoot);
-    ASSERT_EQ(vois.size(), 1u);
-    EXPECT_EQ(vois[0]->listePTSPTD.size(), 49u * 1001u);
+    const auto see = OfClass<t_CST_VOI>(tracker.f_listeObjRoot);
+    ASSERT_EQ(see.size(), 1u);
+    EXPECT_EQ(see[0]->listePTSPTD.size(), 49u * 1001u);
     EXPECT_EQ(OfClass<t_CST_T3L>(tracker.f_listeObjRoot).size(), 2u * 48u * 1000u);
     EXPECT_EQ(std::set<std::string>(messages.texts.begin(), messages.texts.end()),
               (std::set<std::string>{k_halfSectionPointsCappedMessage, k_wingPointsCappedMessage,

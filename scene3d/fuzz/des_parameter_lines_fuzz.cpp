@@ -11,15 +11,15 @@
 int tv_fuzz_des_parameter_lines(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const auto code = static_cast<t_parametre>(data[0] % 40);
-    std::string ligne(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::size_t longueur = ligne.size();
+    std::string line(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t length = line.size();
     t_pElt record;
-    bool suite = false;
-    record.LireParamValueFromLigneFichierDES(code, ligne, suite);
-    if (ligne.size() > longueur) std::abort();
+    bool continued = false;
+    record.LireParamValueFromLigneFichierDES(code, line, continued);
+    if (line.size() > length) std::abort();
     // A record filled from any line copies and writes its angles back.
-    const std::unique_ptr<t_pElt> copie = record.get_copy();
-    if (copie->deplaPoints.size() != record.deplaPoints.size()) std::abort();
+    const std::unique_ptr<t_pElt> copy = record.get_copy();
+    if (copy->deplaPoints.size() != record.deplaPoints.size()) std::abort();
     (void)StrAnglesDES(record.angles);
     return 0;
 }

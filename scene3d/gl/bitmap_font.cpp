@@ -119,8 +119,8 @@ const std::array<std::uint8_t, k_labelFontHeight>& LabelFontGlyph(int p_code) {
 std::int32_t CreateLabelFont() {
     const GLuint base = glGenLists(k_labelFontCharacters);
     if (base == 0) return 0;
-    GLint alignement = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignement);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int i = 0; i < k_labelFontCharacters; ++i) {
         glNewList(base + static_cast<GLuint>(i), GL_COMPILE);
@@ -128,7 +128,7 @@ std::int32_t CreateLabelFont() {
                  k_glyphs[static_cast<std::size_t>(i)].data());
         glEndList();
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignement);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     return static_cast<std::int32_t>(base);
 }
 

@@ -56,12 +56,12 @@ constexpr std::size_t kPosition = 0;
 constexpr std::size_t kNormal = 12;
 constexpr std::size_t kMeshType = 24;
 constexpr std::size_t kLayoutOffset = 28;
-constexpr std::size_t kFacetteAmbient = 32;
-constexpr std::size_t kFacetteDiffuse = 48;
-constexpr std::size_t kFacetteSpecular = 64;
-constexpr std::size_t kFacetteShininess = 80;
-constexpr std::size_t kFacetteFilaireColor = 136;
-constexpr std::size_t kMailleColor = 152;
+constexpr std::size_t kFacetAmbient = 32;
+constexpr std::size_t kFacetDiffuse = 48;
+constexpr std::size_t kFacetSpecular = 64;
+constexpr std::size_t kFacetShininess = 80;
+constexpr std::size_t kWireFacetColor = 136;
+constexpr std::size_t kMeshColor = 152;
 constexpr std::size_t kPlainColor = 168;
 
 void floatAttribute(GLuint location, int size, std::size_t offset, int stride = kVertexStride) {
@@ -619,10 +619,10 @@ void t_BOpenGLColorShaderProgram::DrawFacettes() {
     floatAttribute(1, 3, kNormal);
     meshTypeAttribute(2);
     floatAttribute(3, 1, kLayoutOffset);
-    floatAttribute(4, 4, kFacetteAmbient);
-    floatAttribute(5, 4, kFacetteDiffuse);
-    floatAttribute(6, 4, kFacetteSpecular);
-    floatAttribute(7, 1, kFacetteShininess);
+    floatAttribute(4, 4, kFacetAmbient);
+    floatAttribute(5, 4, kFacetDiffuse);
+    floatAttribute(6, 4, kFacetSpecular);
+    floatAttribute(7, 1, kFacetShininess);
     f_facetteIndexBufferObject->Bind();
     DrawIndexed(GL_TRIANGLES, f_facetteIndices.f_count);
 }
@@ -637,7 +637,7 @@ void t_BOpenGLColorShaderProgram::DrawMailles() {
     f_vertexBufferObject->Bind();
     floatAttribute(0, 3, kPosition);
     meshTypeAttribute(1);
-    floatAttribute(2, 4, kMailleColor);
+    floatAttribute(2, 4, kMeshColor);
     f_mailleIndexBufferObject->Bind();
     DrawIndexed(GL_LINES, f_mailleIndices.f_count);
 }
@@ -652,7 +652,7 @@ void t_BOpenGLColorShaderProgram::DrawFacettesFilaires() {
     f_vertexBufferObject->Bind();
     floatAttribute(0, 3, kPosition);
     meshTypeAttribute(1);
-    floatAttribute(2, 4, kFacetteFilaireColor);
+    floatAttribute(2, 4, kWireFacetColor);
     f_facetteIndexBufferObject->Bind();
     DrawIndexed(GL_TRIANGLES, f_facetteIndices.f_count);
 }
@@ -874,20 +874,20 @@ void t_BOpenGLColorShaderProgram::RunPrePass(Pass p_pass) {
     unsigned block = f_ubiColorShaderProgram;
     t_BOpenGLVertexArrayObject* vao = f_colorVertexArrayObject.get();
     GLenum mode = GL_TRIANGLES;
-    std::size_t colourOffset = kFacetteAmbient;
+    std::size_t colourOffset = kFacetAmbient;
     switch (p_pass) {
         case Pass::Facettes:
             break;
         case Pass::Mailles:
             vao = f_mailleVertexArrayObject.get();
             mode = GL_LINES;
-            colourOffset = kMailleColor;
+            colourOffset = kMeshColor;
             break;
-        case Pass::FacettesFilaires:
+        case Pass::WireframeFacets:
             program = f_facetteFilaireShaderProgram.get();
             block = f_ubiFacetteFilaireShaderProgram;
             vao = f_facetteFilaireVertexArrayObject.get();
-            colourOffset = kFacetteFilaireColor;
+            colourOffset = kWireFacetColor;
             break;
         case Pass::Normales:
             program = f_normalShaderProgram.get();
@@ -947,7 +947,7 @@ void t_BOpenGLColorShaderProgram::PreDrawMailles() {
 }
 
 void t_BOpenGLColorShaderProgram::PreDrawFacettesFilaires() {
-    RunPrePass(Pass::FacettesFilaires);
+    RunPrePass(Pass::WireframeFacets);
 }
 
 void t_BOpenGLColorShaderProgram::PreDrawNormales() {
@@ -969,7 +969,7 @@ void t_BOpenGLColorShaderProgram::PreDrawTextures() {
     f_textureVertexArrayObject->Bind();
     f_vertexBufferObject->Bind();
     floatAttribute(0, 3, kPosition);
-    floatAttribute(2, 4, kFacetteAmbient);
+    floatAttribute(2, 4, kFacetAmbient);
     program.UniformBlockBinding(f_ubiTextureShaderProgram, kRenderToTextureMatricesPoint);
     try {
         for (auto& target : f_renderToTextures) {
@@ -1008,10 +1008,10 @@ void t_BOpenGLColorShaderProgram::DrawTextures() {
     f_vertexBufferObject->Bind();
     floatAttribute(0, 3, kPosition);
     floatAttribute(1, 3, kNormal);
-    floatAttribute(2, 4, kFacetteAmbient);
-    floatAttribute(3, 4, kFacetteDiffuse);
-    floatAttribute(4, 4, kFacetteSpecular);
-    floatAttribute(5, 1, kFacetteShininess);
+    floatAttribute(2, 4, kFacetAmbient);
+    floatAttribute(3, 4, kFacetDiffuse);
+    floatAttribute(4, 4, kFacetSpecular);
+    floatAttribute(5, 1, kFacetShininess);
     for (auto& [key, texture] : f_textures) {
         if (texture->IndexCount() == 0) {
             continue;
@@ -1057,7 +1057,7 @@ void t_BOpenGLColorShaderProgram::DrawTexturesDebug() {
     f_vertexBufferObject->Bind();
     floatAttribute(0, 3, kPosition);
     meshTypeAttribute(1);
-    floatAttribute(2, 4, kFacetteAmbient);
+    floatAttribute(2, 4, kFacetAmbient);
     for (auto& [key, texture] : f_textures) {
         if (texture->IndexCount() == 0) {
             continue;
@@ -1074,7 +1074,7 @@ void t_BOpenGLColorShaderProgram::DrawRenderToTextureDebug() {
     f_vertexBufferObject->Bind();
     floatAttribute(0, 3, kPosition);
     meshTypeAttribute(1);
-    floatAttribute(2, 4, kFacetteAmbient);
+    floatAttribute(2, 4, kFacetAmbient);
     for (auto& target : f_renderToTextures) {
         if (target->RenderIndices().f_count == 0) {
             continue;

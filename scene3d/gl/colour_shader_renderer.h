@@ -182,7 +182,7 @@ private:
         unsigned f_blinnPhong = 0;
         unsigned f_calcLights = 0;
     };
-    enum class Pass { Facettes, Mailles, FacettesFilaires, Normales, Colors };
+    enum class Pass { Facettes, Mailles, WireframeFacets, Normales, Colors };
 
     void InitializeLights();
     void InitializeSelectionBuffers();

@@ -22,26 +22,26 @@
 
 namespace {
 
-using Couleurs = std::array<t_coul4, 4>;  // ambient, specular, diffuse, emission
+using Colours = std::array<t_coul4, 4>;  // ambient, specular, diffuse, emission
 
-t_coul4 Coul(const t_coul4Byte& b) {
+t_coul4 Colour(const t_coul4Byte& b) {
     return Coul4ByteToCoul4(b);
 }
 
-int NbCouleurs(const t_3dFilaire& m, MeshColourList l) {
-    const t_liste_coul4Byte* liste = m.ListeCoulSiExiste(l);
-    return liste == nullptr ? 0 : liste->Count();
+int ColourCount(const t_3dFilaire& m, MeshColourList l) {
+    const t_liste_coul4Byte* list = m.ListeCoulSiExiste(l);
+    return list == nullptr ? 0 : list->Count();
 }
 
 // The entry of a colour list when it holds the index.
-bool EntreeCouleur(const t_3dFilaire& m, MeshColourList l, int i, t_coul4& pv) {
-    const t_liste_coul4Byte* liste = m.ListeCoulSiExiste(l);
-    if (liste == nullptr || i < 0 || i >= liste->Count()) return false;
-    pv = Coul(liste->get_element(i));
+bool ColourEntry(const t_3dFilaire& m, MeshColourList l, int i, t_coul4& pv) {
+    const t_liste_coul4Byte* list = m.ListeCoulSiExiste(l);
+    if (list == nullptr || i < 0 || i >= list->Count()) return false;
+    pv = Colour(list->get_element(i));
     return true;
 }
 
-t_mat44 RepereMaillage(const t_3dFilaire& m, const t_mat44& p_repere) {
+t_mat44 MeshFrame(const t_3dFilaire& m, const t_mat44& p_repere) {
     t_mat44 M;
     mat44_multiplier(p_repere, m.position(), M);
     return M;
@@ -49,15 +49,15 @@ t_mat44 RepereMaillage(const t_3dFilaire& m, const t_mat44& p_repere) {
 
 // Node positions in the global frame: the caller's when given, else each
 // node turned by M (raw with global placement).
-std::vector<t_vect3> PositionsGlobales(t_3dFilaire& m, const t_mat44& M, const t_arrayOfVect3* p_coord) {
-    const std::vector<t_vect3>& noeuds = m.Noeuds().points();
-    if (p_coord != nullptr && p_coord->size() == noeuds.size()) return *p_coord;
-    std::vector<t_vect3> r(noeuds.size());
-    for (std::size_t i = 0; i < noeuds.size(); ++i) {
+std::vector<t_vect3> GlobalPositions(t_3dFilaire& m, const t_mat44& M, const t_arrayOfVect3* p_coord) {
+    const std::vector<t_vect3>& nodes = m.Noeuds().points();
+    if (p_coord != nullptr && p_coord->size() == nodes.size()) return *p_coord;
+    std::vector<t_vect3> r(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (m.positionnementGlobal())
-            r[i] = noeuds[i];
+            r[i] = nodes[i];
         else
-            mat44_transformer_point(M, noeuds[i], r[i]);
+            mat44_transformer_point(M, nodes[i], r[i]);
     }
     return r;
 }
@@ -71,9 +71,9 @@ t_vect3 Placer(const t_3dFilaire& m, const t_mat44& M, const t_vect3& p) {
 
 // Turns normals by the frame without its translation (raw with global
 // placement); the rotation is worked out once for a mesh's normals.
-class TourneurNormales {
+class NormalRotator {
 public:
-    TourneurNormales(const t_3dFilaire& m, const t_mat44& M) : f_global(m.positionnementGlobal()) {
+    NormalRotator(const t_3dFilaire& m, const t_mat44& M) : f_global(m.positionnementGlobal()) {
         mat44_sans_translation(M, f_rotation);
     }
     t_vect3 operator()(const t_vect3& n) const {
@@ -88,70 +88,69 @@ private:
     t_mat44 f_rotation;
 };
 
-t_vect3 TournerNormale(const t_3dFilaire& m, const t_mat44& M, const t_vect3& n) {
-    return TourneurNormales(m, M)(n);
+t_vect3 RotateNormal(const t_3dFilaire& m, const t_mat44& M, const t_vect3& n) {
+    return NormalRotator(m, M)(n);
 }
 
-void EnvoyerMatiere(const Couleurs& c, float p_brillance, const t_coul4* p_couleurCourante) {
-    if (p_couleurCourante != nullptr)
-        glColor4f((*p_couleurCourante)[0], (*p_couleurCourante)[1], (*p_couleurCourante)[2],
-                  (*p_couleurCourante)[3]);
+void SendMaterial(const Colours& c, float p_shininess, const t_coul4* p_currentColour) {
+    if (p_currentColour != nullptr)
+        glColor4f((*p_currentColour)[0], (*p_currentColour)[1], (*p_currentColour)[2], (*p_currentColour)[3]);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, c[0].data());
     glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c[1].data());
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, p_brillance);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, p_shininess);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c[2].data());
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c[3].data());
 }
 
-void Opaque(const t_3dFilaire& m, Couleurs& c) {
+void Opaque(const t_3dFilaire& m, Colours& c) {
     if (m.UseTransparency()) return;
     for (t_coul4& x : c) x[3] = 1.0f;
 }
 
 // The element material (glAppliquerMatiere).
-void AppliquerMatiere(const t_3dFilaire& m, bool p_moitie, bool p_couleurUnique) {
+void ApplyMaterial(const t_3dFilaire& m, bool p_half, bool p_singleColour) {
     if (!m.dessinerCouleurs()) return;
-    Couleurs c{m.CouleurAmbiante(), m.CouleurSpeculaire(), m.CouleurDiffuse(), m.CouleurEmission()};
+    Colours c{m.CouleurAmbiante(), m.CouleurSpeculaire(), m.CouleurDiffuse(), m.CouleurEmission()};
     Opaque(m, c);
-    if (p_moitie)
+    if (p_half)
         for (t_coul4& x : c) x[3] /= 2.0f;
-    if (p_couleurUnique) c[1] = c[2] = c[0];
+    if (p_singleColour) c[1] = c[2] = c[0];
     const t_coulRGB rgb = m.couleur();
-    const t_coul4 courante{rgb.R / 255.0f, rgb.G / 255.0f, rgb.B / 255.0f, 1.0f};
-    EnvoyerMatiere(c, 128.0f, &courante);
+    const t_coul4 current{rgb.R / 255.0f, rgb.G / 255.0f, rgb.B / 255.0f, 1.0f};
+    SendMaterial(c, 128.0f, &current);
 }
 
 // Applies an item's colours when they differ from the last ones sent.
-class AppliquerCouleurs {
+class ApplyColours {
 public:
-    AppliquerCouleurs(const t_3dFilaire& m, MeshColourList a, MeshColourList s, MeshColourList d,
-                      MeshColourList e, bool p_couleurUnique, float p_brillance)
-        : f_m(m), f_a(a), f_s(s), f_d(d), f_e(e), f_unique(p_couleurUnique), f_brillance(p_brillance) {}
+    ApplyColours(const t_3dFilaire& m, MeshColourList a, MeshColourList s, MeshColourList d, MeshColourList e,
+                 bool p_singleColour, float p_shininess)
+        : f_m(m), f_a(a), f_s(s), f_d(d), f_e(e), f_unique(p_singleColour), f_shininess(p_shininess) {}
 
     void operator()(int i) {
-        Couleurs c{};
-        if (!EntreeCouleur(f_m, f_a, i, c[0])) c[0] = f_m.CouleurAmbiante();
-        if (!EntreeCouleur(f_m, f_s, i, c[1])) c[1] = f_m.CouleurSpeculaire();
-        if (!EntreeCouleur(f_m, f_d, i, c[2])) c[2] = c[0];
-        if (!EntreeCouleur(f_m, f_e, i, c[3])) c[3] = {0, 0, 0, 0};
+        Colours c{};
+        if (!ColourEntry(f_m, f_a, i, c[0])) c[0] = f_m.CouleurAmbiante();
+        if (!ColourEntry(f_m, f_s, i, c[1])) c[1] = f_m.CouleurSpeculaire();
+        if (!ColourEntry(f_m, f_d, i, c[2])) c[2] = c[0];
+        if (!ColourEntry(f_m, f_e, i, c[3])) c[3] = {0, 0, 0, 0};
         Opaque(f_m, c);
         if (f_unique) c[1] = c[2] = c[0];
-        if (!f_premier && c == f_dernier) return;
-        f_premier = false;
-        f_dernier = c;
-        EnvoyerMatiere(c, f_brillance, &c[0]);
+        if (!f_first && c == f_last) return;
+        f_first = false;
+        f_last = c;
+        SendMaterial(c, f_shininess, &c[0]);
     }
 
 private:
     const t_3dFilaire& f_m;
     MeshColourList f_a, f_s, f_d, f_e;
     bool f_unique;
-    float f_brillance;
-    bool f_premier = true;
-    Couleurs f_dernier{};
+    float f_shininess;
+    bool f_first = true;
+    Colours f_last{};
 };
 
-void EnvironnementTexture(std::int32_t p_mode) {
+void EnvironmentTexture(std::int32_t p_mode) {
     switch (p_mode) {
         case 0:
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
@@ -182,126 +181,125 @@ void EnvironnementTexture(std::int32_t p_mode) {
 }
 
 // Saves and restores the state an operation changes.
-class EtatDessin {
+class DrawingState {
 public:
-    EtatDessin(const t_3dFilaire& m, bool p_eclairage, int p_taillePoint, bool p_largeurLigne) {
-        // p_taillePoint: 0 untouched, 1 set when PointSize >= 0 else 1,
+    DrawingState(const t_3dFilaire& m, bool p_lighting, int p_pointSize, bool p_lineWidth) {
+        // p_pointSize: 0 untouched, 1 set when PointSize >= 0 else 1,
         // 2 set only when PointSize >= 0, 3 always 1.
-        if (p_eclairage && !m.useLighting() && glIsEnabled(GL_LIGHTING) == GL_TRUE) {
+        if (p_lighting && !m.useLighting() && glIsEnabled(GL_LIGHTING) == GL_TRUE) {
             glDisable(GL_LIGHTING);
-            f_rallumer = true;
+            f_relight = true;
         }
-        if (p_taillePoint != 0) {
-            if (p_taillePoint != 3 && m.PointSize() >= 0.0f) {
-                glGetFloatv(GL_POINT_SIZE, &f_taillePoint);
-                f_restaurerPoint = true;
+        if (p_pointSize != 0) {
+            if (p_pointSize != 3 && m.PointSize() >= 0.0f) {
+                glGetFloatv(GL_POINT_SIZE, &f_pointSize);
+                f_restorePoint = true;
                 glPointSize(m.PointSize());
-            } else if (p_taillePoint != 2) {
+            } else if (p_pointSize != 2) {
                 glPointSize(1.0f);
             }
         }
-        if (p_largeurLigne && m.LineWidth() >= 0.0f) {
-            glGetFloatv(GL_LINE_WIDTH, &f_largeur);
-            f_restaurerLigne = true;
+        if (p_lineWidth && m.LineWidth() >= 0.0f) {
+            glGetFloatv(GL_LINE_WIDTH, &f_width);
+            f_restoreLine = true;
             glLineWidth(m.LineWidth());
         }
     }
-    ~EtatDessin() {
-        if (f_restaurerLigne) glLineWidth(f_largeur);
-        if (f_restaurerPoint) glPointSize(f_taillePoint);
-        if (f_rallumer) glEnable(GL_LIGHTING);
+    ~DrawingState() {
+        if (f_restoreLine) glLineWidth(f_width);
+        if (f_restorePoint) glPointSize(f_pointSize);
+        if (f_relight) glEnable(GL_LIGHTING);
     }
-    EtatDessin(const EtatDessin&) = delete;
-    EtatDessin& operator=(const EtatDessin&) = delete;
+    DrawingState(const DrawingState&) = delete;
+    DrawingState& operator=(const DrawingState&) = delete;
 
 private:
-    bool f_rallumer = false;
-    bool f_restaurerPoint = false;
-    bool f_restaurerLigne = false;
-    float f_taillePoint = 1.0f;
-    float f_largeur = 1.0f;
+    bool f_relight = false;
+    bool f_restorePoint = false;
+    bool f_restoreLine = false;
+    float f_pointSize = 1.0f;
+    float f_width = 1.0f;
 };
 
 // The explode offset in a pushed model-view matrix.
-class MatriceEclatement {
+class ExplosionMatrix {
 public:
-    explicit MatriceEclatement(const t_3dFilaire& m) {
+    explicit ExplosionMatrix(const t_3dFilaire& m) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         const t_vect3& v = m.vecteur_eclatement();
         glTranslatef(v[0], v[1], v[2]);
     }
-    ~MatriceEclatement() { glPopMatrix(); }
-    MatriceEclatement(const MatriceEclatement&) = delete;
-    MatriceEclatement& operator=(const MatriceEclatement&) = delete;
+    ~ExplosionMatrix() { glPopMatrix(); }
+    ExplosionMatrix(const ExplosionMatrix&) = delete;
+    ExplosionMatrix& operator=(const ExplosionMatrix&) = delete;
 };
 
 // Selection names exist only in selection mode (the name stack is empty
 // otherwise, and loading a name would raise an OpenGL error).
-void ChargerNomGL(std::uint32_t p_nom) {
+void LoadNameGL(std::uint32_t p_nom) {
     GLint mode = 0;
     glGetIntegerv(GL_RENDER_MODE, &mode);
     if (mode == GL_SELECT) glLoadName(p_nom);
 }
 
-void ChargerNom(const t_3dFilaire& m, bool p_parentUnlocked) {
-    if (p_parentUnlocked) ChargerNomGL(static_cast<std::uint32_t>(m.numero()));
+void LoadName(const t_3dFilaire& m, bool p_parentUnlocked) {
+    if (p_parentUnlocked) LoadNameGL(static_cast<std::uint32_t>(m.numero()));
 }
 
-void Sommet(const t_vect3& p) {
+void VertexData(const t_vect3& p) {
     glVertex3f(p[0], p[1], p[2]);
 }
 
 // Facet rows as one triangle batch (the row drawer for facets).
-void DessinerTriangles(t_3dFilaire& m, bool p_selection, const std::vector<t_vect3>& pos, const t_mat44& M,
-                       bool p_unique, std::int32_t p_modeTexture, bool p_texture,
-                       t_BOpenGLColorShaderProgram* p_renderer) {
+void DrawTriangles(t_3dFilaire& m, bool p_selection, const std::vector<t_vect3>& pos, const t_mat44& M,
+                   bool p_unique, std::int32_t p_modeTexture, bool p_texture,
+                   t_BOpenGLColorShaderProgram* p_renderer) {
     t_Mat_entiers& rows = m.facettes();
-    const std::vector<t_vect3>& normales = m.Normales().points();
-    const int nbNoeuds = static_cast<int>(pos.size());
-    const int nbNormales = static_cast<int>(normales.size());
-    const int Cf = NbCouleurs(m, MeshColourList::AmbiantesFacettes);
-    const bool parNoeud = NbCouleurs(m, MeshColourList::AmbiantesNoeuds) == nbNoeuds && nbNoeuds > 0;
-    enum { Uniforme, ParNoeud, ParFacette } mode = ParFacette;
-    if ((Cf == 0 && !parNoeud) || !m.dessinerCouleurs() || p_selection)
-        mode = Uniforme;
-    else if (parNoeud)
-        mode = ParNoeud;
-    AppliquerCouleurs couleursNoeud(m, MeshColourList::AmbiantesNoeuds, MeshColourList::SpeculairesNoeuds,
-                                    MeshColourList::DiffusesNoeuds, MeshColourList::EmissionsNoeuds, p_unique,
-                                    32.0f);
-    AppliquerCouleurs couleursFacette(m, MeshColourList::AmbiantesFacettes,
-                                      MeshColourList::SpeculairesFacettes, MeshColourList::DiffusesFacettes,
-                                      MeshColourList::EmissionsFacettes, p_unique, 32.0f);
+    const std::vector<t_vect3>& normals = m.Normales().points();
+    const int nodeCount = static_cast<int>(pos.size());
+    const int normalCount = static_cast<int>(normals.size());
+    const int Cf = ColourCount(m, MeshColourList::AmbientFacets);
+    const bool perNode = ColourCount(m, MeshColourList::AmbientNodes) == nodeCount && nodeCount > 0;
+    enum { Uniform, PerNode, PerFacet } mode = PerFacet;
+    if ((Cf == 0 && !perNode) || !m.dessinerCouleurs() || p_selection)
+        mode = Uniform;
+    else if (perNode)
+        mode = PerNode;
+    ApplyColours nodeColours(m, MeshColourList::AmbientNodes, MeshColourList::SpecularNodes,
+                             MeshColourList::DiffuseNodes, MeshColourList::EmissionsNodes, p_unique, 32.0f);
+    ApplyColours facetColours(m, MeshColourList::AmbientFacets, MeshColourList::SpecularFacets,
+                              MeshColourList::DiffuseFacets, MeshColourList::EmissionsFacets, p_unique,
+                              32.0f);
     const t_projectionTexture& tex = m.projectionTexture();
     bool texture = false;
-    if (mode == Uniforme && tex.idTexture >= 0 && p_texture && !p_selection && p_renderer != nullptr &&
+    if (mode == Uniform && tex.idTexture >= 0 && p_texture && !p_selection && p_renderer != nullptr &&
         p_renderer->HasTexture(tex.idTexture)) {
         texture = true;
         glEnable(GL_TEXTURE_2D);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, p_renderer->Texture(tex.idTexture).Texture().TextureId());
-        EnvironnementTexture(p_modeTexture);
+        EnvironmentTexture(p_modeTexture);
     }
-    const std::vector<t_vect3>& noeudsPropres = m.Noeuds().points();
+    const std::vector<t_vect3>& ownNodes = m.Noeuds().points();
     glBegin(GL_TRIANGLES);
     for (int r = 0; r < rows.Count(); ++r) {
         const t_liste_entiers& row = *rows.Get_liste(r);
-        if (mode == ParFacette) couleursFacette(r);
+        if (mode == PerFacet) facetColours(r);
         for (int k = 0; k + 1 < row.Count(); k += 2) {
             const int in = row[k];
             const int j = row[k + 1];
-            if (mode == ParNoeud && j >= 0 && j < nbNoeuds) couleursNoeud(j);
-            if (in >= 0 && in < nbNormales) {
-                const t_vect3 n = TournerNormale(m, M, normales[static_cast<std::size_t>(in)]);
+            if (mode == PerNode && j >= 0 && j < nodeCount) nodeColours(j);
+            if (in >= 0 && in < normalCount) {
+                const t_vect3 n = RotateNormal(m, M, normals[static_cast<std::size_t>(in)]);
                 glNormal3f(n[0], n[1], n[2]);
             }
-            if (j >= 0 && j < nbNoeuds) {
+            if (j >= 0 && j < nodeCount) {
                 if (texture) {
-                    const t_vect2 st = CoordonneesTexture(tex, noeudsPropres[static_cast<std::size_t>(j)]);
+                    const t_vect2 st = CoordonneesTexture(tex, ownNodes[static_cast<std::size_t>(j)]);
                     glTexCoord2f(st[0], st[1]);
                 }
-                Sommet(pos[static_cast<std::size_t>(j)]);
+                VertexData(pos[static_cast<std::size_t>(j)]);
             }
         }
     }
@@ -310,43 +308,42 @@ void DessinerTriangles(t_3dFilaire& m, bool p_selection, const std::vector<t_vec
 }
 
 // Polyline rows, each as its own line strip (the row drawer for lines).
-void DessinerPolylignes(t_3dFilaire& m, bool p_selection, const std::vector<t_vect3>& pos, bool p_unique) {
+void DrawPolylines(t_3dFilaire& m, bool p_selection, const std::vector<t_vect3>& pos, bool p_unique) {
     t_Mat_entiers& rows = m.Mailles();
-    const t_liste_Boolean& montrer = m.Mailles_a_dessiner();
-    const int nbNoeuds = static_cast<int>(pos.size());
-    const int Cm = NbCouleurs(m, MeshColourList::AmbiantesMailles);
-    const bool parNoeud = NbCouleurs(m, MeshColourList::AmbiantesNoeuds) == nbNoeuds && nbNoeuds > 0;
-    enum { Uniforme, ParNoeud, ParPolyligne } mode = ParPolyligne;
-    if ((!parNoeud && Cm == 0) || !m.dessinerCouleurs() || p_selection)
-        mode = Uniforme;
+    const t_liste_Boolean& show = m.Mailles_a_dessiner();
+    const int nodeCount = static_cast<int>(pos.size());
+    const int Cm = ColourCount(m, MeshColourList::AmbientMeshes);
+    const bool perNode = ColourCount(m, MeshColourList::AmbientNodes) == nodeCount && nodeCount > 0;
+    enum { Uniform, PerNode, PerPolyline } mode = PerPolyline;
+    if ((!perNode && Cm == 0) || !m.dessinerCouleurs() || p_selection)
+        mode = Uniform;
     else if (Cm == 0)
-        mode = ParNoeud;
-    AppliquerCouleurs couleursNoeud(m, MeshColourList::AmbiantesNoeuds, MeshColourList::SpeculairesNoeuds,
-                                    MeshColourList::DiffusesNoeuds, MeshColourList::EmissionsNoeuds, p_unique,
-                                    32.0f);
-    bool premier = true;
-    Couleurs dernier{};
+        mode = PerNode;
+    ApplyColours nodeColours(m, MeshColourList::AmbientNodes, MeshColourList::SpecularNodes,
+                             MeshColourList::DiffuseNodes, MeshColourList::EmissionsNodes, p_unique, 32.0f);
+    bool firstOne = true;
+    Colours last{};
     for (int r = 0; r < rows.Count(); ++r) {
-        if (r < montrer.Count() && !montrer.get_valeur(r)) continue;
+        if (r < show.Count() && !show.get_valeur(r)) continue;
         const t_liste_entiers& row = *rows.Get_liste(r);
-        if (mode == ParPolyligne) {
-            Couleurs c{};
-            if (!EntreeCouleur(m, MeshColourList::AmbiantesMailles, r, c[0])) c[0] = m.CouleurAmbiante();
+        if (mode == PerPolyline) {
+            Colours c{};
+            if (!ColourEntry(m, MeshColourList::AmbientMeshes, r, c[0])) c[0] = m.CouleurAmbiante();
             c[2] = c[0];
             c[1] = p_unique ? c[0] : m.CouleurSpeculaire();
             c[3] = {0, 0, 0, 0};
             Opaque(m, c);
-            if (premier || c != dernier) EnvoyerMatiere(c, 32.0f, &c[0]);
-            premier = false;
-            dernier = c;
+            if (firstOne || c != last) SendMaterial(c, 32.0f, &c[0]);
+            firstOne = false;
+            last = c;
         }
         glBegin(GL_LINE_STRIP);
-        if (mode == Uniforme) glNormal3f(0.0f, 0.0f, -1.0f);
+        if (mode == Uniform) glNormal3f(0.0f, 0.0f, -1.0f);
         for (int k = 0; k < row.Count(); ++k) {
             const int j = row[k];
-            if (j < 0 || j >= nbNoeuds) continue;
-            if (mode == ParNoeud) couleursNoeud(j);
-            Sommet(pos[static_cast<std::size_t>(j)]);
+            if (j < 0 || j >= nodeCount) continue;
+            if (mode == PerNode) nodeColours(j);
+            VertexData(pos[static_cast<std::size_t>(j)]);
         }
         glEnd();
     }
@@ -427,15 +424,15 @@ void FixedFunctionDrawer::Mailles(t_3dFilaire& m, const t_mat44& p_repere, bool 
                                   bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
                                   const t_arrayOfVect3* p_coord) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DMAILLAGE)) return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3> pos = PositionsGlobales(m, M, p_coord);
-    ChargerNom(m, p_parentUnlocked);
-    EtatDessin etat(m, true, 1, true);
-    MatriceEclatement eclatement(m);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3> pos = GlobalPositions(m, M, p_coord);
+    LoadName(m, p_parentUnlocked);
+    DrawingState state(m, true, 1, true);
+    ExplosionMatrix explosion(m);
     const bool unique = m.ensemble_a_dessiner().contient(DFACETTESFILAIRES);
-    if (!p_selection) AppliquerMatiere(m, false, unique);
-    DessinerPolylignes(m, p_selection, pos, unique);
-    if (!p_selection) AppliquerMatiere(m, false, !unique);
+    if (!p_selection) ApplyMaterial(m, false, unique);
+    DrawPolylines(m, p_selection, pos, unique);
+    if (!p_selection) ApplyMaterial(m, false, !unique);
 }
 
 void FixedFunctionDrawer::Facettes(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
@@ -443,85 +440,83 @@ void FixedFunctionDrawer::Facettes(t_3dFilaire& m, const t_mat44& p_repere, bool
                                    bool p_UseTexture, std::int32_t p_TextureMode,
                                    const t_arrayOfVect3* p_coord) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DFACETTE)) return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3> pos = PositionsGlobales(m, M, p_coord);
-    ChargerNom(m, p_parentUnlocked);
-    EtatDessin etat(m, true, 1, true);
-    MatriceEclatement eclatement(m);
-    if (!p_selection) AppliquerMatiere(m, false, false);
-    DessinerTriangles(m, p_selection, pos, M, false, p_TextureMode, p_UseTexture, f_renderer);
-    if (!p_selection) AppliquerMatiere(m, false, true);
-    if (m.Draw3dOutline()) DessinerPolylignes(m, p_selection, pos, false);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3> pos = GlobalPositions(m, M, p_coord);
+    LoadName(m, p_parentUnlocked);
+    DrawingState state(m, true, 1, true);
+    ExplosionMatrix explosion(m);
+    if (!p_selection) ApplyMaterial(m, false, false);
+    DrawTriangles(m, p_selection, pos, M, false, p_TextureMode, p_UseTexture, f_renderer);
+    if (!p_selection) ApplyMaterial(m, false, true);
+    if (m.Draw3dOutline()) DrawPolylines(m, p_selection, pos, false);
 }
 
-void FixedFunctionDrawer::FacettesFilaire(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
-                                          bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
-                                          const t_arrayOfVect3* p_coord) {
+void FixedFunctionDrawer::WireFacets(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
+                                     bool /*p_selectionLockedElements*/, bool p_parentUnlocked,
+                                     const t_arrayOfVect3* p_coord) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DFACETTESFILAIRES) || m.facettes().Count() == 0)
         return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3> pos = PositionsGlobales(m, M, p_coord);
-    ChargerNom(m, p_parentUnlocked);
-    EtatDessin etat(m, false, 2, true);
-    if (!p_selection) AppliquerMatiere(m, false, true);
-    MatriceEclatement eclatement(m);
-    if (!p_selection) AppliquerMatiere(m, false, true);
-    const int nbNoeuds = static_cast<int>(pos.size());
-    const int Cf = NbCouleurs(m, MeshColourList::AmbiantesFacettes);
-    const bool parNoeud = NbCouleurs(m, MeshColourList::AmbiantesNoeuds) == nbNoeuds && nbNoeuds > 0;
-    AppliquerCouleurs couleursNoeud(m, MeshColourList::AmbiantesNoeuds, MeshColourList::SpeculairesNoeuds,
-                                    MeshColourList::DiffusesNoeuds, MeshColourList::EmissionsNoeuds, false,
-                                    128.0f);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3> pos = GlobalPositions(m, M, p_coord);
+    LoadName(m, p_parentUnlocked);
+    DrawingState state(m, false, 2, true);
+    if (!p_selection) ApplyMaterial(m, false, true);
+    ExplosionMatrix explosion(m);
+    if (!p_selection) ApplyMaterial(m, false, true);
+    const int nodeCount = static_cast<int>(pos.size());
+    const int Cf = ColourCount(m, MeshColourList::AmbientFacets);
+    const bool perNode = ColourCount(m, MeshColourList::AmbientNodes) == nodeCount && nodeCount > 0;
+    ApplyColours nodeColours(m, MeshColourList::AmbientNodes, MeshColourList::SpecularNodes,
+                             MeshColourList::DiffuseNodes, MeshColourList::EmissionsNodes, false, 128.0f);
     // The facet colour on all four material components.
-    AppliquerCouleurs couleursFacette(m, MeshColourList::AmbiantesFacettes, MeshColourList::AmbiantesFacettes,
-                                      MeshColourList::AmbiantesFacettes, MeshColourList::AmbiantesFacettes,
-                                      true, 128.0f);
+    ApplyColours facetColours(m, MeshColourList::AmbientFacets, MeshColourList::AmbientFacets,
+                              MeshColourList::AmbientFacets, MeshColourList::AmbientFacets, true, 128.0f);
     t_Mat_entiers& rows = m.facettes();
     for (int r = 0; r < rows.Count(); ++r) {
         const t_liste_entiers& row = *rows.Get_liste(r);
         if (row.Count() <= 2) continue;
-        if (!p_selection && Cf > 0) couleursFacette(r);
+        if (!p_selection && Cf > 0) facetColours(r);
         // Every triangle of the row: third, first, second (and back).
         for (int t = 0; t + 5 < row.Count(); t += 6) {
-            const int coins[4] = {row[t + 5], row[t + 1], row[t + 3], row[t + 5]};
+            const int corners[4] = {row[t + 5], row[t + 1], row[t + 3], row[t + 5]};
             const int n = m.DessinerFacettesCompletement() ? 4 : 3;
             glBegin(GL_LINE_STRIP);
             for (int c = 0; c < n; ++c) {
-                if (!p_selection && parNoeud) couleursNoeud(coins[c]);
-                Sommet(pos[static_cast<std::size_t>(coins[c])]);
+                if (!p_selection && perNode) nodeColours(corners[c]);
+                VertexData(pos[static_cast<std::size_t>(corners[c])]);
             }
             glEnd();
         }
     }
-    if (!p_selection) AppliquerMatiere(m, false, false);
+    if (!p_selection) ApplyMaterial(m, false, false);
 }
 
 void FixedFunctionDrawer::Points(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
                                  bool /*p_selectionLockedElements*/, bool p_parentUnlocked) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DPOINTS) || m.PointsInt().Count() == 0) return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    ChargerNom(m, p_parentUnlocked);
-    EtatDessin etat(m, true, 1, false);
-    MatriceEclatement eclatement(m);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    LoadName(m, p_parentUnlocked);
+    DrawingState state(m, true, 1, false);
+    ExplosionMatrix explosion(m);
     const std::vector<t_vect3>& points = m.PointsInt().points();
-    const bool couleurs = !p_selection && m.dessinerCouleurs();
-    if (couleurs) AppliquerMatiere(m, false, false);
-    const bool complet = NbCouleurs(m, MeshColourList::AmbiantesPointsInt) == static_cast<int>(points.size());
-    Couleurs precedent{m.CouleurAmbiante(), m.CouleurSpeculaire(), m.CouleurDiffuse(), t_coul4{}};
+    const bool colours = !p_selection && m.dessinerCouleurs();
+    if (colours) ApplyMaterial(m, false, false);
+    const bool complete = ColourCount(m, MeshColourList::AmbientPointsInt) == static_cast<int>(points.size());
+    Colours previous{m.CouleurAmbiante(), m.CouleurSpeculaire(), m.CouleurDiffuse(), t_coul4{}};
     glBegin(GL_POINTS);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (couleurs && complet) {
+        if (colours && complete) {
             const int k = static_cast<int>(i);
-            Couleurs c = precedent;
-            EntreeCouleur(m, MeshColourList::AmbiantesPointsInt, k, c[0]);
-            EntreeCouleur(m, MeshColourList::SpeculairesPointsInt, k, c[1]);
-            if (!EntreeCouleur(m, MeshColourList::DiffusesPointsInt, k, c[2])) c[2] = c[0];
-            if (!EntreeCouleur(m, MeshColourList::EmissionsPointsInt, k, c[3])) c[3] = {0, 0, 0, 0};
+            Colours c = previous;
+            ColourEntry(m, MeshColourList::AmbientPointsInt, k, c[0]);
+            ColourEntry(m, MeshColourList::SpecularPointsInt, k, c[1]);
+            if (!ColourEntry(m, MeshColourList::DiffusePointsInt, k, c[2])) c[2] = c[0];
+            if (!ColourEntry(m, MeshColourList::EmissionsPointsInt, k, c[3])) c[3] = {0, 0, 0, 0};
             Opaque(m, c);
-            EnvoyerMatiere(c, 128.0f, &c[0]);
-            precedent = c;
+            SendMaterial(c, 128.0f, &c[0]);
+            previous = c;
         }
-        Sommet(Placer(m, M, points[i]));
+        VertexData(Placer(m, M, points[i]));
     }
     glEnd();
 }
@@ -529,18 +524,18 @@ void FixedFunctionDrawer::Points(t_3dFilaire& m, const t_mat44& p_repere, bool p
 void FixedFunctionDrawer::Normales(t_3dFilaire& m, const t_mat44& p_repere, bool p_selection,
                                    bool /*p_selectionLockedElements*/, bool p_parentUnlocked) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DNORMALE) || m.facettes().Count() == 0) return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3> pos = PositionsGlobales(m, M, nullptr);
-    const std::vector<t_vect3>& normales = m.Normales().points();
-    ChargerNom(m, p_parentUnlocked);
-    EtatDessin etat(m, false, 3, false);
-    MatriceEclatement eclatement(m);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3> pos = GlobalPositions(m, M, nullptr);
+    const std::vector<t_vect3>& normals = m.Normales().points();
+    LoadName(m, p_parentUnlocked);
+    DrawingState state(m, false, 3, false);
+    ExplosionMatrix explosion(m);
     if (!p_selection) glColor3f(1.0f, 1.0f, 1.0f);
     t_Mat_entiers& rows = m.facettes();
     for (int r = 0; r < rows.Count(); ++r) {
         const t_liste_entiers& row = *rows.Get_liste(r);
         glBegin(GL_LINE_STRIP);
-        for (int k = 1; k < row.Count(); k += 2) Sommet(pos[static_cast<std::size_t>(row[k])]);
+        for (int k = 1; k < row.Count(); k += 2) VertexData(pos[static_cast<std::size_t>(row[k])]);
         glEnd();
     }
     // Per triangle: green, red as soon as its corners' normals differ.
@@ -548,13 +543,13 @@ void FixedFunctionDrawer::Normales(t_3dFilaire& m, const t_mat44& p_repere, bool
     for (int r = 0; r < rows.Count(); ++r) {
         const t_liste_entiers& row = *rows.Get_liste(r);
         for (int t = 0; t + 5 < row.Count(); t += 6) {
-            bool differe = false;
+            bool differs = false;
             for (int c = 1; c < 3; ++c)
-                if (!egaux_3d_defaut(normales[static_cast<std::size_t>(row[t + 2 * c])],
-                                     normales[static_cast<std::size_t>(row[t + 2 * c - 2])]))
-                    differe = true;
+                if (!egaux_3d_defaut(normals[static_cast<std::size_t>(row[t + 2 * c])],
+                                     normals[static_cast<std::size_t>(row[t + 2 * c - 2])]))
+                    differs = true;
             if (!p_selection) {
-                if (differe)
+                if (differs)
                     glColor3f(1.0f, 0.0f, 0.0f);
                 else
                     glColor3f(0.0f, 1.0f, 0.0f);
@@ -562,9 +557,9 @@ void FixedFunctionDrawer::Normales(t_3dFilaire& m, const t_mat44& p_repere, bool
             const t_vect3 g =
                 Centre(pos[static_cast<std::size_t>(row[t + 1])], pos[static_cast<std::size_t>(row[t + 3])],
                        pos[static_cast<std::size_t>(row[t + 5])]);
-            const t_vect3 n = TournerNormale(m, M, normales[static_cast<std::size_t>(row[t + 4])]);
-            Sommet(g);
-            Sommet({g[0] + n[0], g[1] + n[1], g[2] + n[2]});
+            const t_vect3 n = RotateNormal(m, M, normals[static_cast<std::size_t>(row[t + 4])]);
+            VertexData(g);
+            VertexData({g[0] + n[0], g[1] + n[1], g[2] + n[2]});
         }
     }
     glEnd();
@@ -573,8 +568,8 @@ void FixedFunctionDrawer::Normales(t_3dFilaire& m, const t_mat44& p_repere, bool
 void FixedFunctionDrawer::Shadow(t_3dFilaire& m, const t_mat44& p_repere, const t_vect3& p_dirShadow,
                                  const t_vect3& p_dirShadowDec) {
     if (!m.aDessiner() || !m.ensemble_a_dessiner().contient(DFACETTE) || m.facettes().Count() == 0) return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3> pos = PositionsGlobales(m, M, nullptr);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3> pos = GlobalPositions(m, M, nullptr);
     t_Mat_entiers& rows = m.facettes();
     auto plus = [](const t_vect3& a, const t_vect3& b) {
         return t_vect3{a[0] + b[0], a[1] + b[1], a[2] + b[2]};
@@ -598,13 +593,13 @@ void FixedFunctionDrawer::Shadow(t_3dFilaire& m, const t_mat44& p_repere, const 
                 std::swap(Q[1], Q[2]);
             }
             glBegin(GL_TRIANGLES);
-            for (const t_vect3& p : P) Sommet(p);
-            for (const t_vect3& q : Q) Sommet(q);
+            for (const t_vect3& p : P) VertexData(p);
+            for (const t_vect3& q : Q) VertexData(q);
             glEnd();
             glBegin(GL_TRIANGLE_STRIP);
             for (int i = 0; i < 4; ++i) {
-                Sommet(P[i % 3]);
-                Sommet(Q[i % 3]);
+                VertexData(P[i % 3]);
+                VertexData(Q[i % 3]);
             }
             glEnd();
         }
@@ -616,8 +611,8 @@ void FixedFunctionDrawer::IndicesElems(t_3dFilaire& m, const t_mat44& p_repere, 
                                        bool /*p_selectionLockedElements*/, bool /*p_parentUnlocked*/,
                                        std::int32_t p_indiceFont) {
     if (!m.aDessiner() || p_indiceFont <= 0) return;
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3> pos = PositionsGlobales(m, M, nullptr);
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3> pos = GlobalPositions(m, M, nullptr);
     if (p_facettes) {
         t_Mat_entiers& rows = m.facettes();
         for (int r = 0; r < rows.Count(); ++r) {
@@ -660,30 +655,30 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
                                       bool p_dessinFilaire, bool p_DessinNormales, bool p_DessinVolume,
                                       bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,
                                       std::int32_t T, const t_RenduSurTexture& p_infos) {
-    const t_mat44 M = RepereMaillage(m, p_repere);
-    const std::vector<t_vect3>& noeuds = m.Noeuds().points();
-    const int N = static_cast<int>(noeuds.size());
+    const t_mat44 M = MeshFrame(m, p_repere);
+    const std::vector<t_vect3>& nodes = m.Noeuds().points();
+    const int N = static_cast<int>(nodes.size());
     const int start = R.VertexCount();
     const int end = start + N - 1;
-    const t_ensemble_a_dessiner propre = m.ensemble_a_dessiner();
-    const bool mailles = (p_DessinMailles && propre.contient(DMAILLAGE)) || m.Draw3dOutline();
-    t_Mat_entiers& polylignes = m.Mailles();
-    const t_liste_Boolean& montrer = m.Mailles_a_dessiner();
-    auto montree = [&](int r) { return r >= montrer.Count() || montrer.get_valeur(r); };
+    const t_ensemble_a_dessiner own = m.ensemble_a_dessiner();
+    const bool meshes = (p_DessinMailles && own.contient(DMAILLAGE)) || m.Draw3dOutline();
+    t_Mat_entiers& polylines = m.Mailles();
+    const t_liste_Boolean& show = m.Mailles_a_dessiner();
+    auto shown = [&](int r) { return r >= show.Count() || show.get_valeur(r); };
     // Polyline rows are checked before anything is written, so that a bad
     // index leaves the arrays as they were.
-    if (mailles) {
-        for (int r = 0; r < polylignes.Count(); ++r) {
-            if (!montree(r)) continue;
-            const t_liste_entiers& row = *polylignes.Get_liste(r);
+    if (meshes) {
+        for (int r = 0; r < polylines.Count(); ++r) {
+            if (!shown(r)) continue;
+            const t_liste_entiers& row = *polylines.Get_liste(r);
             for (int k = 0; k + 1 < row.Count(); ++k)
                 for (int e = 0; e < 2; ++e) {
                     const int j = row[k + e];
                     if (j < 0 || j >= N) {
-                        char texte[128];
-                        std::snprintf(texte, sizeof texte, "Maille indice %d is out of range [%d, %d]",
+                        char text[128];
+                        std::snprintf(text, sizeof text, "Maille indice %d is out of range [%d, %d]",
                                       start + j, start, end);
-                        throw tv::Error(texte);
+                        throw tv::Error(text);
                     }
                 }
         }
@@ -695,40 +690,39 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
     const bool texture = tex.idTexture >= 0 && p_DessinTextures && R.HasTexture(tex.idTexture);
 
     for (int i = 0; i < N; ++i) {
-        const t_vect3 p = Placer(m, M, noeuds[static_cast<std::size_t>(i)]);
+        const t_vect3 p = Placer(m, M, nodes[static_cast<std::size_t>(i)]);
         const int v = start + i;
-        t_BVertex& sommet = R.Vertex(v);
-        sommet.SetPosition(p[0], p[1], p[2]);
-        sommet.SetMeshType(type);
-        sommet.SetLayoutOffset(offset);
-        sommet.SetNormal(0.0f, 1.0f, 0.0f);
+        t_BVertex& vertex = R.Vertex(v);
+        vertex.SetPosition(p[0], p[1], p[2]);
+        vertex.SetMeshType(type);
+        vertex.SetLayoutOffset(offset);
+        vertex.SetNormal(0.0f, 1.0f, 0.0f);
         if (T != -1) R.VertexRenduSurTexture(T, v).SetTexture(RenderTargetCoordinates(p_infos, p));
         if (texture)
             R.VertexProjectionTexture(tex.idTexture, v)
-                .SetTexture(CoordonneesTexture(tex, noeuds[static_cast<std::size_t>(i)]));
+                .SetTexture(CoordonneesTexture(tex, nodes[static_cast<std::size_t>(i)]));
     }
     R.SetVertexCount(start + N);
 
-    const bool facettes = (p_DessinVolume && propre.contient(DFACETTE)) ||
-                          (p_dessinFilaire && propre.contient(DFACETTESFILAIRES)) ||
-                          (p_DessinNormales && propre.contient(DNORMALE));
+    const bool facettes = (p_DessinVolume && own.contient(DFACETTE)) ||
+                          (p_dessinFilaire && own.contient(DFACETTESFILAIRES)) ||
+                          (p_DessinNormales && own.contient(DNORMALE));
     if (facettes) {
-        const std::vector<t_vect3>& normales = m.Normales().points();
-        const TourneurNormales tourner(m, M);
+        const std::vector<t_vect3>& normals = m.Normales().points();
+        const NormalRotator rotate(m, M);
         t_Mat_entiers& rows = m.facettes();
         // The first normal of each node lives in a flat array (its vertex is
         // the node's own); only further normals of a node go through the map
         // of (normal index, node vertex) -> copy. Both are linear in the rows.
-        std::vector<int> premiereNormale(static_cast<std::size_t>(N), -1);
+        std::vector<int> firstNormal(static_cast<std::size_t>(N), -1);
         std::unordered_map<std::uint64_t, int> copies;
-        auto cle = [](int k, int v) {
+        auto key = [](int k, int v) {
             return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k)) << 32) |
                    static_cast<std::uint32_t>(v);
         };
-        auto couleur = [&](MeshColourList noeud, MeshColourList facette, int j, int r,
-                           const t_coul4& defaut) {
+        auto couleur = [&](MeshColourList node, MeshColourList facet, int j, int r, const t_coul4& defaut) {
             t_coul4 c;
-            if (EntreeCouleur(m, noeud, j, c) || EntreeCouleur(m, facette, r, c)) return c;
+            if (ColourEntry(m, node, j, c) || ColourEntry(m, facet, r, c)) return c;
             return defaut;
         };
         for (int r = 0; r < rows.Count(); ++r) {
@@ -739,39 +733,39 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
                 if (j < 0 || j >= N) continue;  // rows keep valid indices; never write outside
                 const int v = start + j;
                 int w = v;
-                bool nouveau = false;
-                int& premiere = premiereNormale[static_cast<std::size_t>(j)];
-                if (premiere < 0) {
-                    premiere = k;  // first use of the node
-                    nouveau = true;
-                } else if (premiere != k) {
-                    const auto [it, insere] = copies.try_emplace(cle(k, v), 0);
+                bool created = false;
+                int& first = firstNormal[static_cast<std::size_t>(j)];
+                if (first < 0) {
+                    first = k;  // first use of the node
+                    created = true;
+                } else if (first != k) {
+                    const auto [it, insere] = copies.try_emplace(key(k, v), 0);
                     if (insere) {
                         // Used before with another normal: a copy of the node.
                         w = R.VertexCount();
-                        const t_BVertex copie = R.Vertex(v);
-                        R.Vertex(w) = copie;
+                        const t_BVertex copy = R.Vertex(v);
+                        R.Vertex(w) = copy;
                         R.VertexCopyTextures(v, w);
                         R.SetVertexCount(w + 1);
                         it->second = w;
-                        nouveau = true;
+                        created = true;
                     } else {
                         w = it->second;
                     }
                 }
-                if (nouveau) {
+                if (created) {
                     // Normals are turned by the frame as the positions are
                     // placed: the renderer's model matrix stays the identity.
-                    const t_vect3 n = (k >= 0 && k < static_cast<int>(normales.size()))
-                                          ? tourner(normales[static_cast<std::size_t>(k)])
+                    const t_vect3 n = (k >= 0 && k < static_cast<int>(normals.size()))
+                                          ? rotate(normals[static_cast<std::size_t>(k)])
                                           : t_vect3{0.0f, 1.0f, 0.0f};
                     R.Vertex(w).SetNormal(n[0], n[1], n[2]);
-                    t_coul4 a = couleur(MeshColourList::AmbiantesNoeuds, MeshColourList::AmbiantesFacettes, j,
-                                        r, m.CouleurAmbiante());
-                    t_coul4 s = couleur(MeshColourList::SpeculairesNoeuds,
-                                        MeshColourList::SpeculairesFacettes, j, r, m.CouleurSpeculaire());
-                    t_coul4 d = couleur(MeshColourList::DiffusesNoeuds, MeshColourList::DiffusesFacettes, j,
-                                        r, m.CouleurDiffuse());
+                    t_coul4 a = couleur(MeshColourList::AmbientNodes, MeshColourList::AmbientFacets, j, r,
+                                        m.CouleurAmbiante());
+                    t_coul4 s = couleur(MeshColourList::SpecularNodes, MeshColourList::SpecularFacets, j, r,
+                                        m.CouleurSpeculaire());
+                    t_coul4 d = couleur(MeshColourList::DiffuseNodes, MeshColourList::DiffuseFacets, j, r,
+                                        m.CouleurDiffuse());
                     if (!m.UseTransparency()) a[3] = s[3] = d[3] = 1.0f;
                     R.FacetteColors(w).SetColors(a[0], a[1], a[2], a[3], d[0], d[1], d[2], d[3], s[0], s[1],
                                                  s[2], s[3], 128.0f);
@@ -797,18 +791,18 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
         }
     }
 
-    if (mailles) {
+    if (meshes) {
         const int cible = HasFlags(type, k_Latte) ? -1 : T;
-        for (int r = 0; r < polylignes.Count(); ++r) {
-            if (!montree(r)) continue;
-            const t_liste_entiers& row = *polylignes.Get_liste(r);
+        for (int r = 0; r < polylines.Count(); ++r) {
+            if (!shown(r)) continue;
+            const t_liste_entiers& row = *polylines.Get_liste(r);
             for (int k = 0; k + 1 < row.Count(); ++k)
                 for (int e = 0; e < 2; ++e) {
                     const int j = row[k + e];
                     const int v = start + j;
                     t_coul4 a;
-                    if (!EntreeCouleur(m, MeshColourList::AmbiantesNoeuds, j, a) &&
-                        !EntreeCouleur(m, MeshColourList::AmbiantesMailles, r, a))
+                    if (!ColourEntry(m, MeshColourList::AmbientNodes, j, a) &&
+                        !ColourEntry(m, MeshColourList::AmbientMeshes, r, a))
                         a = m.CouleurAmbiante();
                     R.MailleColors(v).SetColor(a[0], a[1], a[2], a[3]);
                     const int n = R.GetMailleIndexCount(cible);
@@ -818,7 +812,7 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
         }
     }
 
-    if (p_DessinPoints && propre.contient(DPOINTS)) {
+    if (p_DessinPoints && own.contient(DPOINTS)) {
         const std::vector<t_vect3>& points = m.PointsInt().points();
         const t_coulRGB rgb = m.couleur();
         for (std::size_t i = 0; i < points.size(); ++i) {
@@ -830,29 +824,29 @@ void FixedFunctionDrawer::SetupBuffer(t_3dFilaire& m, t_BOpenGLColorShaderProgra
             point.f_vertex.SetMeshType(type);
             point.f_vertex.SetLayoutOffset(offset);
             t_coul4 c{rgb.R / 255.0f, rgb.G / 255.0f, rgb.B / 255.0f, 1.0f};
-            EntreeCouleur(m, MeshColourList::AmbiantesPointsInt, static_cast<int>(i), c);
+            ColourEntry(m, MeshColourList::AmbientPointsInt, static_cast<int>(i), c);
             point.SetColor(c[0], c[1], c[2], c[3]);
             R.SetPointIndexCount(-1, n + 1);
         }
     }
 }
 
-std::int32_t FixedFunctionDrawer::OuvrirRenduSurTexture(t_BOpenGLColorShaderProgram& R,
-                                                        const t_elt3d_complexe& p_composite,
-                                                        t_RenduSurTexture& pv_infos) {
+std::int32_t FixedFunctionDrawer::OpenRenderToTexture(t_BOpenGLColorShaderProgram& R,
+                                                      const t_elt3d_complexe& p_composite,
+                                                      t_RenduSurTexture& pv_infos) {
     pv_infos = p_composite.InfosPourRenduSurTexture();
     const t_mat44& P = p_composite.position();
     const t_vect3 O0 = pv_infos.f_PlanRef_Origine;
-    auto tourner = [&](const t_vect3& axe) {
+    auto rotate = [&](const t_vect3& axe) {
         t_vect3 a{O0[0] + axe[0], O0[1] + axe[1], O0[2] + axe[2]};
         mat44_transformer_point(P, a, a);
         return a;
     };
     t_vect3 O;
     mat44_transformer_point(P, O0, O);
-    const t_vect3 U = tourner(pv_infos.f_PlanRef_U);
-    const t_vect3 V = tourner(pv_infos.f_PlanRef_V);
-    const t_vect3 Nn = tourner(pv_infos.f_PlanRef_Norm);
+    const t_vect3 U = rotate(pv_infos.f_PlanRef_U);
+    const t_vect3 V = rotate(pv_infos.f_PlanRef_V);
+    const t_vect3 Nn = rotate(pv_infos.f_PlanRef_Norm);
     pv_infos.f_PlanRef_Origine = O;
     pv_infos.f_PlanRef_U = {U[0] - O[0], U[1] - O[1], U[2] - O[2]};
     pv_infos.f_PlanRef_V = {V[0] - O[0], V[1] - O[1], V[2] - O[2]};
@@ -861,12 +855,12 @@ std::int32_t FixedFunctionDrawer::OuvrirRenduSurTexture(t_BOpenGLColorShaderProg
     // One target per sail, found by name and created once.
     const int index = R.GetRenderToTexture(p_composite.IdentificateurDeVoile(), true);
     const t_cadre& c = pv_infos.f_cadre;
-    const t_vect3 oeil{O[0] + pv_infos.f_PlanRef_Norm[0], O[1] + pv_infos.f_PlanRef_Norm[1],
-                       O[2] + pv_infos.f_PlanRef_Norm[2]};
-    t_mat44 vue = mat44_identite;
-    mat44_regarder_vers(oeil, O, pv_infos.f_PlanRef_V, vue);
+    const t_vect3 eye{O[0] + pv_infos.f_PlanRef_Norm[0], O[1] + pv_infos.f_PlanRef_Norm[1],
+                      O[2] + pv_infos.f_PlanRef_Norm[2]};
+    t_mat44 view = mat44_identite;
+    mat44_regarder_vers(eye, O, pv_infos.f_PlanRef_V, view);
     t_mat44 wvp;
-    mat44_ortho(vue, wvp, c.minX, c.MaxX, c.minY, c.MaxY, -10.0f, 50.0f);
+    mat44_ortho(view, wvp, c.minX, c.MaxX, c.minY, c.MaxY, -10.0f, 50.0f);
 
     double largeur = std::max(1.0, std::round(static_cast<double>(c.largeur) * k_renderTargetTexelsPerUnit));
     double hauteur = std::max(1.0, std::round(static_cast<double>(c.hauteur) * k_renderTargetTexelsPerUnit));
@@ -874,10 +868,10 @@ std::int32_t FixedFunctionDrawer::OuvrirRenduSurTexture(t_BOpenGLColorShaderProg
     GLint maxRenderbuffer = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    const double limite = std::max(1, std::min(maxTexture, maxRenderbuffer));
-    if (largeur > limite || hauteur > limite) {
+    const double limit = std::max(1, std::min(maxTexture, maxRenderbuffer));
+    if (largeur > limit || hauteur > limit) {
         // Keep the aspect: the longer side takes the limit.
-        const double k = limite / std::max(largeur, hauteur);
+        const double k = limit / std::max(largeur, hauteur);
         largeur = std::max(1.0, std::floor(largeur * k));
         hauteur = std::max(1.0, std::floor(hauteur * k));
     }
@@ -896,8 +890,8 @@ std::int32_t FixedFunctionDrawer::OuvrirRenduSurTexture(t_BOpenGLColorShaderProg
 // ---- Installation ----
 
 FixedFunctionDrawer& InstallFixedFunctionDrawer() {
-    static FixedFunctionDrawer dessinateur;
-    SetElementGlDrawer(&dessinateur);
-    SetChargeurNomSelection(&ChargerNomGL);
-    return dessinateur;
+    static FixedFunctionDrawer drawer;
+    SetElementGlDrawer(&drawer);
+    SetChargeurNomSelection(&LoadNameGL);
+    return drawer;
 }

@@ -35,9 +35,9 @@ public:
     void Facettes(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
                   bool p_selectionLockedElements, bool p_parentUnlocked, bool p_UseTexture,
                   std::int32_t p_TextureMode, const t_arrayOfVect3* p_coordGlobales) override;
-    void FacettesFilaire(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
-                         bool p_selectionLockedElements, bool p_parentUnlocked,
-                         const t_arrayOfVect3* p_coordGlobales) override;
+    void WireFacets(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
+                    bool p_selectionLockedElements, bool p_parentUnlocked,
+                    const t_arrayOfVect3* p_coordGlobales) override;
     void Points(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
                 bool p_selectionLockedElements, bool p_parentUnlocked) override;
     void Normales(t_3dFilaire& p_mesh, const t_mat44& p_repere, bool p_selection,
@@ -53,9 +53,9 @@ public:
                      bool p_DessinVolume, bool p_DessinMailles, bool p_DessinPoints, bool p_DessinTextures,
                      std::int32_t p_idTextureCourante,
                      const t_RenduSurTexture& p_infosPourRenduSurTexture) override;
-    std::int32_t OuvrirRenduSurTexture(t_BOpenGLColorShaderProgram& p_shaderProgram,
-                                       const t_elt3d_complexe& p_composite,
-                                       t_RenduSurTexture& pv_infos) override;
+    std::int32_t OpenRenderToTexture(t_BOpenGLColorShaderProgram& p_shaderProgram,
+                                     const t_elt3d_complexe& p_composite,
+                                     t_RenduSurTexture& pv_infos) override;
 
 private:
     t_BOpenGLColorShaderProgram* f_renderer = nullptr;

@@ -19,9 +19,9 @@ t_mat44 Translation(float x, float y, float z) {
 }
 
 template <class T>
-T* Ajouter(t_elt3d_complexe& parent, T* enfant) {
-    parent.ajouter_element(enfant);
-    return enfant;
+T* Ajouter(t_elt3d_complexe& parent, T* child) {
+    parent.ajouter_element(child);
+    return child;
 }
 
 t_elt3d_complexe* Composite(const std::string& nom) {
@@ -40,57 +40,57 @@ struct DesTree {
         racine.set_locked(true);
         Ajouter(racine, new TestLeaf("Mast", "MAT"));
         Ajouter(racine, new TestLeaf("Hidden"))->set_aDessiner(false);
-        t_elt3d_complexe* sous = Ajouter(racine, Composite("Sub"));
-        sous->set_DisplayAllChildElems(false);
-        Ajouter(*sous, new TestLeaf("Boom", "BOOM"));
-        Ajouter(*sous, new TestLeaf("Note", "NOTE"));
+        t_elt3d_complexe* under = Ajouter(racine, Composite("Sub"));
+        under->set_DisplayAllChildElems(false);
+        Ajouter(*under, new TestLeaf("Boom", "BOOM"));
+        Ajouter(*under, new TestLeaf("Note", "NOTE"));
         Ajouter(racine, new TestLeaf("Filtered", "note"));
     }
 };
 
 TEST(CompositeDes, GoldenBlock) {
     DesTree t;
-    t_liste_lignes lignes;
-    const t_liste_lignes exclus{"Note"};
-    t.racine.Ecrire_DansStringList(lignes, "", &exclus, false, false);
-    EXPECT_EQ(tv::StringListText(lignes),
+    t_liste_lignes textLines;
+    const t_liste_lignes excluded{"Note"};
+    t.racine.Ecrire_DansStringList(textLines, "", &excluded, false, false);
+    EXPECT_EQ(tv::StringListText(textLines),
               tv::test::ReadFileBytes(tv::test::TestDataDir() / "scene3d" / "des" / "composite_tree.des"));
 }
 
 TEST(CompositeDes, VisibilityFiltersAndNullEntries) {
     DesTree t;
     t.racine.ajouter_element(nullptr);
-    t_liste_lignes lignes;
-    t.racine.Ecrire_DansStringList(lignes, "", nullptr, true, false);
-    const t_liste_lignes attendu{"{",
-                                 "nom=Scene",
-                                 "visible=1",
-                                 "locked=1",
-                                 "nom=Mast",
-                                 "visible=1",
-                                 "",
-                                 "{",
-                                 "nom=Sub",
-                                 "visible=1",
-                                 "DisplayAllChildElems=0",
-                                 "nom=Boom",
-                                 "visible=1",
-                                 "",
-                                 "nom=Note",
-                                 "visible=1",
-                                 "}",
-                                 "",
-                                 "nom=Filtered",
-                                 "visible=1",
-                                 "",
-                                 "}"};
-    EXPECT_EQ(lignes, attendu);
+    t_liste_lignes textLines;
+    t.racine.Ecrire_DansStringList(textLines, "", nullptr, true, false);
+    const t_liste_lignes expected{"{",
+                                  "nom=Scene",
+                                  "visible=1",
+                                  "locked=1",
+                                  "nom=Mast",
+                                  "visible=1",
+                                  "",
+                                  "{",
+                                  "nom=Sub",
+                                  "visible=1",
+                                  "DisplayAllChildElems=0",
+                                  "nom=Boom",
+                                  "visible=1",
+                                  "",
+                                  "nom=Note",
+                                  "visible=1",
+                                  "}",
+                                  "",
+                                  "nom=Filtered",
+                                  "visible=1",
+                                  "",
+                                  "}"};
+    EXPECT_EQ(textLines, expected);
 
     // A hidden root writes nothing when only visible elements are saved.
     t.racine.set_aDessiner(false);
-    lignes.clear();
-    t.racine.Ecrire_DansStringList(lignes, "", nullptr, true, false);
-    EXPECT_TRUE(lignes.empty());
+    textLines.clear();
+    t.racine.Ecrire_DansStringList(textLines, "", nullptr, true, false);
+    EXPECT_TRUE(textLines.empty());
 }
 
 TEST(CompositeDes, HiddenRecordsOfChildren) {
@@ -102,9 +102,9 @@ TEST(CompositeDes, HiddenRecordsOfChildren) {
     cache->DonnerRecord(std::move(record));
     Ajouter(racine, new TestLeaf("Plain"));
     racine.set_SaveAlsoHiddenChildElems(false);
-    t_liste_lignes lignes;
-    racine.Ecrire_DansStringList(lignes, "", nullptr, false, false);
-    EXPECT_EQ(lignes, (t_liste_lignes{"{", "visible=1", "nom=Plain", "visible=1", "}"}));
+    t_liste_lignes textLines;
+    racine.Ecrire_DansStringList(textLines, "", nullptr, false, false);
+    EXPECT_EQ(textLines, (t_liste_lignes{"{", "visible=1", "nom=Plain", "visible=1", "}"}));
 }
 
 TEST(CompositeDes, TextFileHoldsOnlyTheChildren) {
@@ -126,19 +126,19 @@ TEST(CompositeDes, TextFileHoldsOnlyTheChildren) {
 struct FrameTree {
     t_elt3d_complexe racine;
     t_elt3d_complexe* milieu;
-    TestLeaf* feuille;
-    TestLeaf* globale;
+    TestLeaf* leaf;
+    TestLeaf* global;
     FrameTree() {
         racine.set_identificateur("root");
         racine.set_position(Translation(1, 0, 0));
         milieu = Ajouter(racine, Composite("middle"));
         milieu->set_position(Translation(0, 2, 0));
         milieu->ajouter_element(nullptr);
-        feuille = Ajouter(*milieu, new TestLeaf("leaf"));
-        feuille->set_position(Translation(0, 0, 3));
-        globale = Ajouter(*milieu, new TestLeaf("global"));
-        globale->set_position(Translation(5, 5, 5));
-        globale->set_positionnementGlobal(true);
+        leaf = Ajouter(*milieu, new TestLeaf("leaf"));
+        leaf->set_position(Translation(0, 0, 3));
+        global = Ajouter(*milieu, new TestLeaf("global"));
+        global->set_position(Translation(5, 5, 5));
+        global->set_positionnementGlobal(true);
     }
 };
 
@@ -147,7 +147,7 @@ TEST(CompositeFrames, ProductOfPlacementsAlongThePath) {
     t_mat44 r;
     ASSERT_TRUE(t.racine.trouve_chgt_repere("LEAF", mat44_identite, r));
     EXPECT_EQ(r, Translation(1, 2, 3));
-    ASSERT_TRUE(t.racine.trouve_chgt_repere_elem(t.feuille, Translation(0, 0, 10), r));
+    ASSERT_TRUE(t.racine.trouve_chgt_repere_elem(t.leaf, Translation(0, 0, 10), r));
     EXPECT_EQ(r, Translation(1, 2, 13));
     ASSERT_TRUE(t.racine.trouve_chgt_repere("middle", mat44_identite, r));
     EXPECT_EQ(r, Translation(1, 2, 0));
@@ -159,20 +159,20 @@ TEST(CompositeFrames, ProductOfPlacementsAlongThePath) {
 
 TEST(CompositeTree, ParentElementAndGlobalRemoval) {
     FrameTree t;
-    EXPECT_EQ(t.racine.parent_element(t.feuille), t.milieu);
+    EXPECT_EQ(t.racine.parent_element(t.leaf), t.milieu);
     EXPECT_EQ(t.racine.parent_element(t.milieu), &t.racine);
     EXPECT_EQ(t.racine.parent_element(&t.racine), nullptr);
-    TestLeaf dehors("out");
-    EXPECT_EQ(t.racine.parent_element(&dehors), nullptr);
+    TestLeaf outside("out");
+    EXPECT_EQ(t.racine.parent_element(&outside), nullptr);
 
     int level = -1;
-    EXPECT_EQ(t.racine.trouve_element_and_level("Leaf", false, 0, level), t.feuille);
+    EXPECT_EQ(t.racine.trouve_element_and_level("Leaf", false, 0, level), t.leaf);
     EXPECT_EQ(level, 2);
 
-    t.racine.retirer_element_global(t.feuille);
+    t.racine.retirer_element_global(t.leaf);
     EXPECT_EQ(t.racine.trouve_element("leaf", false), nullptr);
-    delete t.feuille;                          // handed back to the caller
-    t.racine.retirer_element_global(&dehors);  // nothing
+    delete t.leaf;                              // handed back to the caller
+    t.racine.retirer_element_global(&outside);  // nothing
 }
 
 TEST(CompositeTree, ListingIndentsByLevel) {
@@ -237,8 +237,8 @@ TEST(CompositeSearches, NamePartSearchStopsAtFirstOrAtLocks) {
 
 TEST(CompositeColours, SettersReachEveryChild) {
     t_elt3d_complexe racine;
-    t_elt3d_complexe* sous = Ajouter(racine, Composite("s"));
-    TestLeaf* f = Ajouter(*sous, new TestLeaf("f"));
+    t_elt3d_complexe* under = Ajouter(racine, Composite("s"));
+    TestLeaf* f = Ajouter(*under, new TestLeaf("f"));
     racine.ajouter_element(nullptr);
     racine.set_couleur(CreerCoulRGB(1, 2, 3));
     racine.set_couleurAlpha(7);
@@ -255,49 +255,49 @@ TEST(CompositeColours, SettersReachEveryChild) {
 TEST(CompositeDrawing, LockedCompositesAndSelection) {
     t_elt3d_complexe racine;
     racine.set_position(Translation(1, 0, 0));
-    t_elt3d_complexe* verrou = Ajouter(racine, Composite("locked"));
-    verrou->set_locked(true);
-    TestLeaf* a = Ajouter(*verrou, new TestLeaf("a"));
+    t_elt3d_complexe* lock = Ajouter(racine, Composite("locked"));
+    lock->set_locked(true);
+    TestLeaf* a = Ajouter(*lock, new TestLeaf("a"));
     TestLeaf* b = Ajouter(racine, new TestLeaf("b"));
     racine.ajouter_element(nullptr);
 
     racine.glDessiner3d_Mailles(mat44_identite, false, false, true, nullptr);
-    EXPECT_EQ(a->dessins, 1);
-    EXPECT_EQ(b->dessins, 1);
-    EXPECT_FALSE(a->dernierParentUnlocked);
-    EXPECT_TRUE(b->dernierParentUnlocked);
-    EXPECT_EQ(b->dernierRepere, Translation(1, 0, 0));
+    EXPECT_EQ(a->drawings, 1);
+    EXPECT_EQ(b->drawings, 1);
+    EXPECT_FALSE(a->lastParentUnlocked);
+    EXPECT_TRUE(b->lastParentUnlocked);
+    EXPECT_EQ(b->lastFrame, Translation(1, 0, 0));
 
     racine.glDessiner3d_Mailles(mat44_identite, true, false, true, nullptr);  // picking
-    EXPECT_EQ(a->dessins, 1);
-    EXPECT_EQ(b->dessins, 2);
+    EXPECT_EQ(a->drawings, 1);
+    EXPECT_EQ(b->drawings, 2);
     racine.glDessiner3d_Mailles(mat44_identite, true, true, true, nullptr);  // picking locked ones too
-    EXPECT_EQ(a->dessins, 2);
-    EXPECT_EQ(b->dessins, 3);
+    EXPECT_EQ(a->drawings, 2);
+    EXPECT_EQ(b->drawings, 3);
 
-    verrou->set_aDessiner(false);
+    lock->set_aDessiner(false);
     racine.glDessiner3d_Mailles(mat44_identite, false, false, true, nullptr);
-    EXPECT_EQ(a->dessins, 2);
-    t_ensemble_a_dessiner sans = racine.ensemble_a_dessiner();
-    sans.exclure(DMAILLAGE);
-    racine.set_ensemble_a_dessiner(sans);
+    EXPECT_EQ(a->drawings, 2);
+    t_ensemble_a_dessiner without = racine.ensemble_a_dessiner();
+    without.exclure(DMAILLAGE);
+    racine.set_ensemble_a_dessiner(without);
     racine.glDessiner3d_Mailles(mat44_identite, false, false, true, nullptr);
-    EXPECT_EQ(b->dessins, 4);  // drawn once more while the locked group was hidden, not since
+    EXPECT_EQ(b->drawings, 4);  // drawn once more while the locked group was hidden, not since
 }
 
 TEST(CompositeCopy, DeepCopyIsIndependent) {
     auto source = std::make_unique<FrameTree>();
     source->racine.set_locked(true);
     source->racine.set_SaveAlsoHiddenChildElems(false);
-    const std::unique_ptr<t_element3D> copie = source->racine.get_copy();
-    auto* c = dynamic_cast<t_elt3d_complexe*>(copie.get());
+    const std::unique_ptr<t_element3D> copy = source->racine.get_copy();
+    auto* c = dynamic_cast<t_elt3d_complexe*>(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->locked());
     EXPECT_FALSE(c->SaveAlsoHiddenChildElems());
     EXPECT_EQ(c->elements().Count(), 1);
-    TestLeaf* feuilleCopiee = dynamic_cast<TestLeaf*>(c->trouve_element("leaf", false));
-    ASSERT_NE(feuilleCopiee, nullptr);
-    EXPECT_NE(feuilleCopiee, source->feuille);
+    TestLeaf* copiedLeaf = dynamic_cast<TestLeaf*>(c->trouve_element("leaf", false));
+    ASSERT_NE(copiedLeaf, nullptr);
+    EXPECT_NE(copiedLeaf, source->leaf);
     source.reset();  // freeing the source leaves the copy whole
     t_mat44 r;
     ASSERT_TRUE(c->trouve_chgt_repere("leaf", mat44_identite, r));

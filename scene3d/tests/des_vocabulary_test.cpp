@@ -146,10 +146,10 @@ TEST(StrParametre, WrittenKeywords) {
     EXPECT_EQ(StrParametre(static_cast<t_parametre>(37)), "");
 }
 
-bool Lire(t_pElt& p, t_parametre code, std::string ligne, bool* suite = nullptr) {
+bool ReadParameterLine(t_pElt& p, t_parametre code, std::string line, bool* continued = nullptr) {
     bool s = false;
-    const bool ok = p.LireParamValueFromLigneFichierDES(code, ligne, s);
-    if (suite != nullptr) *suite = s;
+    const bool ok = p.LireParamValueFromLigneFichierDES(code, line, s);
+    if (continued != nullptr) *continued = s;
     return ok;
 }
 
@@ -165,113 +165,115 @@ TEST(pElt, DefaultsOfANewRecord) {
 
 TEST(pElt, AnglesReadInDegreesAndWrittenBack) {
     t_pElt p;
-    ASSERT_TRUE(Lire(p, pa_angles, "angles=(10,20,30)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_angles, "angles=(10,20,30)"));
     const double k = std::numbers::pi / 180.0;
     EXPECT_NEAR(p.angles[0], 10 * k, 1e-7);
     EXPECT_NEAR(p.angles[1], -20 * k, 1e-7);
     EXPECT_NEAR(p.angles[2], 30 * k, 1e-7);
     EXPECT_EQ(StrAnglesDES(p.angles), "angles=(10,20,30)");
 
-    ASSERT_TRUE(Lire(p, pa_angles, "angles=(-90.5,0,180)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_angles, "angles=(-90.5,0,180)"));
     EXPECT_EQ(StrAnglesDES(p.angles), "angles=(-90.5,0,180)");
 }
 
 TEST(pElt, PositionAndDistortionWithMissingValues) {
     t_pElt p;
-    ASSERT_TRUE(Lire(p, pa_position, "position=(1.5,-2,3e2)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_position, "position=(1.5,-2,3e2)"));
     EXPECT_EQ(p.posi, (t_vect3{1.5f, -2.0f, 300.0f}));
-    ASSERT_TRUE(Lire(p, pa_position, "position=(7,abc)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_position, "position=(7,abc)"));
     EXPECT_EQ(p.posi, (t_vect3{7.0f, 0.0f, 0.0f}));
     // Without "(", the values after "=" are read.
-    ASSERT_TRUE(Lire(p, pa_distorsion, "distorsion= 2, 3, 4"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_distorsion, "distorsion= 2, 3, 4"));
     EXPECT_EQ(p.distorsion, (t_vect3{2.0f, 3.0f, 4.0f}));
-    ASSERT_TRUE(Lire(p, pa_position, "position=(nan,inf,1)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_position, "position=(nan,inf,1)"));
     EXPECT_EQ(p.posi, (t_vect3{0.0f, 0.0f, 1.0f}));
 }
 
 TEST(pElt, ColourWithDefaults) {
     t_pElt p;
-    ASSERT_TRUE(Lire(p, pa_couleur, "couleur=(0,128,255)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_couleur, "couleur=(0,128,255)"));
     EXPECT_EQ(p.teinte, CreerCoulRGB(0, 128, 255));
     EXPECT_EQ(p.alpha, 255);
     EXPECT_TRUE(tv::test::ObjectNear(p.coulSpec, t_coul4{0.95f, 0.95f, 0.95f, 0.99f}));
 
-    ASSERT_TRUE(Lire(p, pa_couleur, "couleur=(1,2,3,40,0.5,0.25,0.125,1)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_couleur, "couleur=(1,2,3,40,0.5,0.25,0.125,1)"));
     EXPECT_EQ(p.teinte, CreerCoulRGB(1, 2, 3));
     EXPECT_EQ(p.alpha, 40);
     EXPECT_EQ(p.coulSpec, (t_coul4{0.5f, 0.25f, 0.125f, 1.0f}));
 
     // Out-of-range bytes take the defaults.
-    ASSERT_TRUE(Lire(p, pa_couleur, "couleur=(300,-1,7,999)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_couleur, "couleur=(300,-1,7,999)"));
     EXPECT_EQ(p.teinte, CreerCoulRGB(0, 0, 7));
     EXPECT_EQ(p.alpha, 255);
 }
 
 TEST(pElt, CodeWordsOnlySetTheirFlag) {
     t_pElt p;
-    EXPECT_TRUE(Lire(p, pa_code, "code=symetrique"));
+    EXPECT_TRUE(ReadParameterLine(p, pa_code, "code=symetrique"));
     EXPECT_TRUE(p.Symetrique);
     EXPECT_FALSE(p.Developpement);
-    EXPECT_TRUE(Lire(p, pa_code, "code=autre"));
+    EXPECT_TRUE(ReadParameterLine(p, pa_code, "code=autre"));
     EXPECT_TRUE(p.Symetrique);  // never cleared
     EXPECT_FALSE(p.intersections || p.Ecrire3DP || p.Developpement);
-    EXPECT_TRUE(Lire(p, pa_code, "code=Developpement intersections"));  // one word per line
+    EXPECT_TRUE(ReadParameterLine(p, pa_code, "code=Developpement intersections"));  // one word per line
     EXPECT_TRUE(p.Developpement);
     EXPECT_FALSE(p.intersections);
-    EXPECT_TRUE(Lire(p, pa_code, "code=ECRIRE3DP"));
+    EXPECT_TRUE(ReadParameterLine(p, pa_code, "code=ECRIRE3DP"));
     EXPECT_TRUE(p.Ecrire3DP);
 }
 
 TEST(pElt, VisibleOnlyForATrimmedOne) {
     const struct {
-        const char* ligne;
-        bool attendu;
-    } cas[] = {{"visible=1", true},    {"visible= 1 ", true}, {"visible=0", false},
-               {"visible=yes", false}, {"visible=", false},   {"visible=11", false}};
-    for (const auto& c : cas) {
+        const char* line;
+        bool expected;
+    } testCase[] = {{"visible=1", true},    {"visible= 1 ", true}, {"visible=0", false},
+                    {"visible=yes", false}, {"visible=", false},   {"visible=11", false}};
+    for (const auto& c : testCase) {
         t_pElt p;
-        p.visible = !c.attendu;
-        ASSERT_TRUE(Lire(p, pa_visible, c.ligne));
-        EXPECT_EQ(p.visible, c.attendu) << c.ligne;
+        p.visible = !c.expected;
+        ASSERT_TRUE(ReadParameterLine(p, pa_visible, c.line));
+        EXPECT_EQ(p.visible, c.expected) << c.line;
     }
 }
 
 TEST(pElt, NameKeepsInnerBlanks) {
     t_pElt p;
-    ASSERT_TRUE(Lire(p, pa_nom, "nom=  Grand mat  bas "));
+    ASSERT_TRUE(ReadParameterLine(p, pa_nom, "nom=  Grand mat  bas "));
     EXPECT_EQ(p.nom, "Grand mat  bas");
-    ASSERT_TRUE(Lire(p, pa_ref, "ref=a=b"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_ref, "ref=a=b"));
     EXPECT_EQ(p.nom, "a=b");
 }
 
 TEST(pElt, JobInformation) {
     t_pElt p;
-    ASSERT_TRUE(Lire(p, pa_dossier, "dossier=(J 12,OF7,C3,Big client,01/02/2024,two words)"));
+    ASSERT_TRUE(ReadParameterLine(p, pa_dossier, "dossier=(J 12,OF7,C3,Big client,01/02/2024,two words)"));
     EXPECT_EQ(p.infos_dossier,
               (t_infos_dossier{"J 12", "OF7", "C3", "Big client", "01/02/2024", "two words"}));
 }
 
 TEST(pElt, DisplacedPointsAppendAndContinue) {
     t_pElt p;
-    bool suite = false;
-    ASSERT_TRUE(Lire(p, pa_deplaPoints, "deplapoints=(3,0.1,0.2,0.3)(4,1,2,3)(5,-1,x,) /", &suite));
-    EXPECT_TRUE(suite);
+    bool continued = false;
+    ASSERT_TRUE(
+        ReadParameterLine(p, pa_deplaPoints, "deplapoints=(3,0.1,0.2,0.3)(4,1,2,3)(5,-1,x,) /", &continued));
+    EXPECT_TRUE(continued);
     ASSERT_EQ(p.deplaPoints.size(), 3u);
     EXPECT_EQ(p.deplaPoints[0], (t_deplaPoint{3, 0.1f, 0.2f, 0.3f}));
     EXPECT_EQ(p.deplaPoints[1], (t_deplaPoint{4, 1, 2, 3}));
     EXPECT_EQ(p.deplaPoints[2], (t_deplaPoint{5, -1, 0, 0}));
 
-    ASSERT_TRUE(Lire(p, pa_deplaPoints, "(9,1,1,1)", &suite));
-    EXPECT_FALSE(suite);
+    ASSERT_TRUE(ReadParameterLine(p, pa_deplaPoints, "(9,1,1,1)", &continued));
+    EXPECT_FALSE(continued);
     ASSERT_EQ(p.deplaPoints.size(), 4u);
     EXPECT_EQ(p.deplaPoints[3].indice, 9);
 }
 
 TEST(pElt, CutPanels) {
     t_pElt p;
-    bool suite = true;
-    ASSERT_TRUE(Lire(p, pa_PansCoupes, "panscoupes=(2,1,0,0,0.5,6)(7,0,1,0,0.25,8)", &suite));
-    EXPECT_FALSE(suite);
+    bool continued = true;
+    ASSERT_TRUE(
+        ReadParameterLine(p, pa_PansCoupes, "panscoupes=(2,1,0,0,0.5,6)(7,0,1,0,0.25,8)", &continued));
+    EXPECT_FALSE(continued);
     ASSERT_EQ(p.PansCoupes.size(), 2u);
     EXPECT_EQ(p.PansCoupes[1], (t_panCoupe{7, 0, 1, 0, 0.25f, 8}));
 }
@@ -280,26 +282,26 @@ TEST(pElt, CutPanels) {
 // the front of the line: what the group reader must give for any line, also
 // one whose groups lack values (the next group's values are taken then) or
 // hold "=" (a value starts after it). `reste` is what the line keeps.
-std::vector<t_panCoupe> CutPanelsTakenInTurn(std::string ligne, std::string& reste) {
-    std::vector<t_panCoupe> panneaux;
-    const int n = compter_parentheses_ouvrantes(ligne);
+std::vector<t_panCoupe> CutPanelsTakenInTurn(std::string line, std::string& reste) {
+    std::vector<t_panCoupe> panels;
+    const int n = compter_parentheses_ouvrantes(line);
     for (int i = 0; i < n; ++i) {
-        aller_a_parenthese_ligne(ligne);
+        aller_a_parenthese_ligne(line);
         t_panCoupe p;
-        p.indiceNoeud = lire_entier_ligne(ligne, false, 0, true);
-        p.Dx = lire_single_ligne(ligne, true, true, 0.0f);
-        p.Dy = lire_single_ligne(ligne, true, true, 0.0f);
-        p.Dz = lire_single_ligne(ligne, true, true, 0.0f);
-        p.rayon = lire_single_ligne(ligne, true, true, 0.0f);
-        p.nb_Pans = lire_entier_ligne(ligne, false, 0, true);
-        panneaux.push_back(p);
+        p.indiceNoeud = lire_entier_ligne(line, false, 0, true);
+        p.Dx = lire_single_ligne(line, true, true, 0.0f);
+        p.Dy = lire_single_ligne(line, true, true, 0.0f);
+        p.Dz = lire_single_ligne(line, true, true, 0.0f);
+        p.rayon = lire_single_ligne(line, true, true, 0.0f);
+        p.nb_Pans = lire_entier_ligne(line, false, 0, true);
+        panels.push_back(p);
     }
-    reste = ligne;
-    return panneaux;
+    reste = line;
+    return panels;
 }
 
 TEST(pElt, GroupsAreReadAsTheLineReadersTakeTheirValues) {
-    std::vector<std::string> lignes = {
+    std::vector<std::string> textLines = {
         "panscoupes=(2,1,0,0,0.5,6)(7,0,1,0,0.25,8)",
         "(1,2) (3,4,5,6,7,8,9)(10)",  // short groups take the next group's values
         "()()()()(1,2,3,4,5,6)",      // empty groups: the leading marks run on
@@ -312,55 +314,55 @@ TEST(pElt, GroupsAreReadAsTheLineReadersTakeTheirValues) {
         "no group at all",
     };
     // And lines drawn from the characters that matter to the readers.
-    std::mt19937 aleas(2024);
+    std::mt19937 rng(2024);
     const std::string alphabet = "()=,;/ \t#:[{0123456789.-ex";
     for (int k = 0; k < 3000; ++k) {
         std::string l;
-        for (std::size_t i = aleas() % 48; i > 0; --i) l += alphabet[aleas() % alphabet.size()];
-        lignes.push_back(l);
+        for (std::size_t i = rng() % 48; i > 0; --i) l += alphabet[rng() % alphabet.size()];
+        textLines.push_back(l);
     }
-    for (const std::string& l : lignes) {
-        std::string attendu;
-        const std::vector<t_panCoupe> panneaux = CutPanelsTakenInTurn(l, attendu);
+    for (const std::string& l : textLines) {
+        std::string expected;
+        const std::vector<t_panCoupe> panels = CutPanelsTakenInTurn(l, expected);
         t_pElt p;
-        std::string ligne = l;
-        bool suite = false;
-        ASSERT_TRUE(p.LireParamValueFromLigneFichierDES(pa_PansCoupes, ligne, suite));
-        ASSERT_EQ(p.PansCoupes, panneaux) << l;
-        EXPECT_EQ(ligne, attendu) << l;
+        std::string line = l;
+        bool continued = false;
+        ASSERT_TRUE(p.LireParamValueFromLigneFichierDES(pa_PansCoupes, line, continued));
+        ASSERT_EQ(p.PansCoupes, panels) << l;
+        EXPECT_EQ(line, expected) << l;
     }
 }
 
 TEST(pElt, LongLinesOfGroupsReadWhole) {
     // Some 400 KB each: every group read, in order.
-    constexpr int kGroupes = 30'000;
-    std::string points = "deplapoints=", panneaux = "panscoupes=";
-    for (int i = 0; i < kGroupes; ++i) {
+    constexpr int kGroups = 30'000;
+    std::string points = "deplapoints=", panels = "panscoupes=";
+    for (int i = 0; i < kGroups; ++i) {
         points += "(" + std::to_string(i) + ",0.5,-1,2)";
-        panneaux += "(" + std::to_string(i) + ",1,0,0,0.25,8)";
+        panels += "(" + std::to_string(i) + ",1,0,0,0.25,8)";
     }
     t_pElt p;
-    ASSERT_TRUE(Lire(p, pa_deplaPoints, points));
-    ASSERT_TRUE(Lire(p, pa_PansCoupes, panneaux));
-    ASSERT_EQ(p.deplaPoints.size(), std::size_t{kGroupes});
-    ASSERT_EQ(p.PansCoupes.size(), std::size_t{kGroupes});
-    EXPECT_EQ(p.deplaPoints.back(), (t_deplaPoint{kGroupes - 1, 0.5f, -1, 2}));
-    EXPECT_EQ(p.PansCoupes.back(), (t_panCoupe{kGroupes - 1, 1, 0, 0, 0.25f, 8}));
+    ASSERT_TRUE(ReadParameterLine(p, pa_deplaPoints, points));
+    ASSERT_TRUE(ReadParameterLine(p, pa_PansCoupes, panels));
+    ASSERT_EQ(p.deplaPoints.size(), std::size_t{kGroups});
+    ASSERT_EQ(p.PansCoupes.size(), std::size_t{kGroups});
+    EXPECT_EQ(p.deplaPoints.back(), (t_deplaPoint{kGroups - 1, 0.5f, -1, 2}));
+    EXPECT_EQ(p.PansCoupes.back(), (t_panCoupe{kGroups - 1, 1, 0, 0, 0.25f, 8}));
 }
 
 TEST(pElt, DescriptionContinuationAndUnhandledCodes) {
     t_pElt p;
-    bool suite = false;
-    EXPECT_TRUE(Lire(p, pa_description, "description=1,2,3/", &suite));
-    EXPECT_TRUE(suite);
-    EXPECT_TRUE(Lire(p, pa_ronds, "ronds=whatever"));
+    bool continued = false;
+    EXPECT_TRUE(ReadParameterLine(p, pa_description, "description=1,2,3/", &continued));
+    EXPECT_TRUE(continued);
+    EXPECT_TRUE(ReadParameterLine(p, pa_ronds, "ronds=whatever"));
     for (const t_parametre code : {pa_rien, pa_locked, pa_translation, pa_Longueur, pa_DisplayAllChildElems,
                                    static_cast<t_parametre>(99)}) {
-        std::string ligne = "locked=1";
+        std::string line = "locked=1";
         bool s = true;
-        EXPECT_FALSE(p.LireParamValueFromLigneFichierDES(code, ligne, s)) << int(code);
-        EXPECT_EQ(ligne, "locked=1");  // untouched
-        EXPECT_TRUE(s);                // not written
+        EXPECT_FALSE(p.LireParamValueFromLigneFichierDES(code, line, s)) << int(code);
+        EXPECT_EQ(line, "locked=1");  // untouched
+        EXPECT_TRUE(s);               // not written
     }
 }
 
@@ -370,11 +372,11 @@ TEST(pElt, CopyCarriesEverythingIncludingCutPanels) {
     p.deplaPoints.push_back({1, 1, 2, 3});
     p.PansCoupes.push_back({2, 0, 0, 1, 0.5f, 4});
     p.Symetrique = true;
-    const std::unique_ptr<t_pElt> copie = p.get_copy();
-    EXPECT_EQ(copie->nom, "mast");
-    EXPECT_EQ(copie->deplaPoints, p.deplaPoints);
-    EXPECT_EQ(copie->PansCoupes, p.PansCoupes);
-    EXPECT_TRUE(copie->Symetrique);
+    const std::unique_ptr<t_pElt> copy = p.get_copy();
+    EXPECT_EQ(copy->nom, "mast");
+    EXPECT_EQ(copy->deplaPoints, p.deplaPoints);
+    EXPECT_EQ(copy->PansCoupes, p.PansCoupes);
+    EXPECT_TRUE(copy->Symetrique);
 }
 
 TEST(pElt, DerivedRecordWithoutItsOwnCopyRaises) {

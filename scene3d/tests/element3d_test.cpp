@@ -45,26 +45,26 @@ TEST(Element3D, AbstractOperationsRaise) {
     std::int32_t n = 0;
     EXPECT_THROW(e.NbNoeuds(n), EAbstractError);
     EXPECT_THROW(e.glDessiner3d_Points(mat44_identite, false, false, true), EAbstractError);
-    t_liste_lignes lignes;
-    EXPECT_NO_THROW(e.Ecrire_DansStringList(lignes, "", nullptr, false, false));
+    t_liste_lignes textLines;
+    EXPECT_NO_THROW(e.Ecrire_DansStringList(textLines, "", nullptr, false, false));
 }
 
 TEST(Element3D, CopySharesResourceListsAndCopiesProperties) {
-    t_liste_lignes ressources{"a.png"};
+    t_liste_lignes resources{"a.png"};
     TestLeaf e("Spreader", "BDF");
-    e.set_listeRessourcesNames(&ressources);
+    e.set_listeRessourcesNames(&resources);
     e.set_position(Translation(1, 2, 3));
     e.set_couleur(CreerCoulRGB(1, 2, 3));
     e.set_positionnementGlobal(true);
     e.add_meshType(k_Latte);
-    const std::unique_ptr<t_element3D> copie = e.get_copy();
-    EXPECT_EQ(copie->listeRessourcesNames(), &ressources);
-    EXPECT_EQ(copie->identificateur(), "Spreader");
-    EXPECT_EQ(copie->genre(), "BDF");
-    EXPECT_EQ(copie->position(), e.position());
-    EXPECT_EQ(copie->couleur(), CreerCoulRGB(1, 2, 3));
-    EXPECT_TRUE(copie->positionnementGlobal());
-    EXPECT_EQ(copie->MeshType(), k_Latte);
+    const std::unique_ptr<t_element3D> copy = e.get_copy();
+    EXPECT_EQ(copy->listeRessourcesNames(), &resources);
+    EXPECT_EQ(copy->identificateur(), "Spreader");
+    EXPECT_EQ(copy->genre(), "BDF");
+    EXPECT_EQ(copy->position(), e.position());
+    EXPECT_EQ(copy->couleur(), CreerCoulRGB(1, 2, 3));
+    EXPECT_TRUE(copy->positionnementGlobal());
+    EXPECT_EQ(copy->MeshType(), k_Latte);
 }
 
 TEST(Element3D, MeshTypeFlags) {
@@ -128,9 +128,9 @@ TEST(Element3D, NameSearchAndListing) {
     level = -5;
     EXPECT_EQ(e.trouve_element_and_level("mast", false, 3, level), nullptr);
     EXPECT_EQ(level, -5);
-    t_liste_lignes lignes;
-    e.Liste(lignes, 2, "--");
-    EXPECT_EQ(lignes, (t_liste_lignes{"----Boom"}));
+    t_liste_lignes textLines;
+    e.Liste(textLines, 2, "--");
+    EXPECT_EQ(textLines, (t_liste_lignes{"----Boom"}));
 }
 
 TEST(Element3D, UpdateCouleurSetsTheRecordColour) {
@@ -143,44 +143,44 @@ TEST(Element3D, UpdateCouleurSetsTheRecordColour) {
     EXPECT_EQ(e.pElt()->coulSpec, (t_coul4{0.95f, 0.95f, 0.95f, 0.99f}));  // not the record's specular
 }
 
-t_liste_lignes LignesDES(t_element3D& e) {
+t_liste_lignes DesLines(t_element3D& e) {
     t_liste_lignes l;
     e.Ecrire_DansStringList(l, "", nullptr, false, false);
     return l;
 }
 
 TEST(Element3D, BaseDesLines) {
-    TestLeaf blanc(" \t ");
-    EXPECT_EQ(LignesDES(blanc), (t_liste_lignes{"visible=1"}));
+    TestLeaf white(" \t ");
+    EXPECT_EQ(DesLines(white), (t_liste_lignes{"visible=1"}));
 
     TestLeaf e(" Mast ");
     e.set_aDessiner(false);
-    EXPECT_EQ(LignesDES(e), (t_liste_lignes{"nom= Mast ", "visible=0"}));
+    EXPECT_EQ(DesLines(e), (t_liste_lignes{"nom= Mast ", "visible=0"}));
 
     auto record = std::make_unique<t_pElt>();
     record->nom = "FromRecord";
     e.DonnerRecord(std::move(record));
-    EXPECT_EQ(LignesDES(e), (t_liste_lignes{"nom=FromRecord", "visible=0"}));
+    EXPECT_EQ(DesLines(e), (t_liste_lignes{"nom=FromRecord", "visible=0"}));
 
     // A line break inside a name cannot split the block.
     TestLeaf coupe("a\r\nb");
-    EXPECT_EQ(LignesDES(coupe), (t_liste_lignes{"nom=a  b", "visible=1"}));
+    EXPECT_EQ(DesLines(coupe), (t_liste_lignes{"nom=a  b", "visible=1"}));
 }
 
 TEST(Element3D, DesTextFileIsWrittenWhole) {
     tv::test::TempDir dir;
-    const auto chemin = dir / "scene.des";
+    const auto path = dir / "scene.des";
     TestLeaf e("Mât\nbas");
     t_fichierTexteDes f;
-    t_element3D::Ouvrir_FichierDes(chemin.string(), f);
+    t_element3D::Ouvrir_FichierDes(path.string(), f);
     e.Ecrire_DansfichierDes(f);
-    EXPECT_FALSE(std::filesystem::exists(chemin));  // nothing on disk before closing
+    EXPECT_FALSE(std::filesystem::exists(path));  // nothing on disk before closing
     t_element3D::Fermer_FichierDes(f);
-    EXPECT_EQ(tv::test::ReadFileBytes(chemin), "{\r\nnom=M\xE2t bas\r\nvisible=1\r\n}\r\n");
+    EXPECT_EQ(tv::test::ReadFileBytes(path), "{\r\nnom=M\xE2t bas\r\nvisible=1\r\n}\r\n");
 
-    t_fichierTexteDes ailleurs;
-    t_element3D::Ouvrir_FichierDes((dir / "missing" / "x.des").string(), ailleurs);
-    EXPECT_THROW(t_element3D::Fermer_FichierDes(ailleurs), tv::FileWriteError);
+    t_fichierTexteDes elsewhere;
+    t_element3D::Ouvrir_FichierDes((dir / "missing" / "x.des").string(), elsewhere);
+    EXPECT_THROW(t_element3D::Fermer_FichierDes(elsewhere), tv::FileWriteError);
 }
 
 TEST(Element3D, ReportLineEscapesTheName) {

@@ -31,17 +31,17 @@ public:
     void SetNomRefInterneElementDependant(std::int32_t i, const std::string& nom) override {
         internes[static_cast<std::size_t>(i)] = nom;
     }
-    void FillNomsAncragesInduitsDependantNomElem(const std::string& nom, t_liste_lignes& noms) override {
-        noms.push_back(nom + "_top");
-        noms.push_back(nom + "_bottom");
+    void FillNomsAncragesInduitsDependantNomElem(const std::string& nom, t_liste_lignes& names) override {
+        names.push_back(nom + "_top");
+        names.push_back(nom + "_bottom");
     }
     t_liste_lignes refs, internes;
 };
 
 template <class T>
-T* Ajouter(t_elt3d_complexe& parent, T* enfant) {
-    parent.ajouter_element(enfant);
-    return enfant;
+T* Ajouter(t_elt3d_complexe& parent, T* child) {
+    parent.ajouter_element(child);
+    return child;
 }
 
 t_elt3d_complexe* Groupe(const std::string& nom) {
@@ -54,18 +54,18 @@ t_elt3d_complexe* Groupe(const std::string& nom) {
 struct Scene {
     t_elt3d_complexe racine;
     t_elt3d_complexe annexes;
-    t_elt3d_complexe* groupeA;
+    t_elt3d_complexe* groupA;
     TestLeaf* mastA;
     RigLeaf* stay;
     TestLeaf* mastB;
     TestLeaf* boom;
     Scene() {
         racine.set_identificateur("scene");
-        groupeA = Ajouter(racine, Groupe("A"));
-        mastA = Ajouter(*groupeA, new TestLeaf("mast"));
-        stay = Ajouter(*groupeA, new RigLeaf("stay"));
-        t_elt3d_complexe* groupeB = Ajouter(racine, Groupe("B"));
-        mastB = Ajouter(*groupeB, new TestLeaf("MAST"));
+        groupA = Ajouter(racine, Groupe("A"));
+        mastA = Ajouter(*groupA, new TestLeaf("mast"));
+        stay = Ajouter(*groupA, new RigLeaf("stay"));
+        t_elt3d_complexe* groupB = Ajouter(racine, Groupe("B"));
+        mastB = Ajouter(*groupB, new TestLeaf("MAST"));
         boom = Ajouter(annexes, new TestLeaf("boom"));
         racine.reassigne_scene(&racine);
         racine.reassigne_elementsAnnexes(&annexes);
@@ -86,21 +86,21 @@ TEST(Dependants, ResolvedThroughParentSceneAndAnnexes) {
     EXPECT_EQ(elems.get_element(1), nullptr);
     EXPECT_EQ(elems.get_element(2), s.boom);
     EXPECT_EQ(elems.get_element(3), nullptr);
-    t_element3D* premier = nullptr;
-    s.stay->GetPremierElementDependant(premier);
-    EXPECT_EQ(premier, s.mastA);
+    t_element3D* first = nullptr;
+    s.stay->GetPremierElementDependant(first);
+    EXPECT_EQ(first, s.mastA);
     s.stay->refs[0] = "unknown";
-    s.stay->GetPremierElementDependant(premier);
-    EXPECT_EQ(premier, nullptr);
+    s.stay->GetPremierElementDependant(first);
+    EXPECT_EQ(first, nullptr);
 }
 
 TEST(Dependants, RenameOfOneElementStopsAtLockedComposites) {
     Scene s;
     t_liste_lignes ini{"mast_top", "mast_bottom"}, modif{"mast2_top", "mast2_bottom"};
-    s.groupeA->set_locked(true);
+    s.groupA->set_locked(true);
     s.racine.MAJElementDependant("mast2", s.mastA, &ini, &modif);
     EXPECT_EQ(s.stay->refs[0], "Mast");
-    s.groupeA->set_locked(false);
+    s.groupA->set_locked(false);
     s.racine.MAJElementDependant("mast2", s.mastA, &ini, &modif);
     EXPECT_EQ(s.stay->refs[0], "mast2");
     EXPECT_EQ(s.stay->internes[0], "mast2_top");
@@ -109,7 +109,7 @@ TEST(Dependants, RenameOfOneElementStopsAtLockedComposites) {
 
 TEST(Dependants, ReplaceNameAndReferencePair) {
     Scene s;
-    s.groupeA->set_locked(true);  // names are replaced under locks too
+    s.groupA->set_locked(true);  // names are replaced under locks too
     s.racine.RemplacerNomElementDependant("BOOM", "boom2", nullptr, nullptr);
     EXPECT_EQ(s.stay->refs[2], "boom2");
     s.racine.RemplacerRefElementDependant("mast", "MAST_TOP", "mastB", "mastB_top");
@@ -124,9 +124,9 @@ TEST(Dependants, PasteGivesAUniqueNameAndReferencesFollow) {
     auto record = std::make_unique<t_pElt>();
     record->nom = "mast";
     mat->DonnerRecord(std::move(record));
-    RigLeaf* etai = Ajouter(source, new RigLeaf("stay"));
-    etai->refs = {"mast"};
-    etai->internes = {"mast_bottom"};
+    RigLeaf* stayElement = Ajouter(source, new RigLeaf("stay"));
+    stayElement->refs = {"mast"};
+    stayElement->internes = {"mast_bottom"};
     // Target scene already holds mast and mastx.
     t_elt3d_complexe cible;
     Ajouter(cible, new TestLeaf("mast"));
@@ -135,20 +135,20 @@ TEST(Dependants, PasteGivesAUniqueNameAndReferencesFollow) {
     mat->CheckNomsEnDouble(&source, &cible);
     EXPECT_EQ(mat->identificateur(), "mastxx");
     EXPECT_EQ(mat->pElt()->nom, "mastxx");
-    EXPECT_EQ(etai->refs[0], "mastxx");
-    EXPECT_EQ(etai->internes[0], "mastxx_bottom");
+    EXPECT_EQ(stayElement->refs[0], "mastxx");
+    EXPECT_EQ(stayElement->internes[0], "mastxx_bottom");
 
     // A name free in the target stays as it is.
-    etai->CheckNomsEnDouble(&source, &cible);
-    EXPECT_EQ(etai->identificateur(), "stay");
+    stayElement->CheckNomsEnDouble(&source, &cible);
+    EXPECT_EQ(stayElement->identificateur(), "stay");
 
     // A composite checks itself, then its children.
-    t_elt3d_complexe groupe;
-    groupe.set_identificateur("mast");
-    Ajouter(groupe, new TestLeaf("MASTX"));
-    groupe.CheckNomsEnDouble(&source, &cible);
-    EXPECT_EQ(groupe.identificateur(), "mastxxx");
-    EXPECT_EQ(groupe.elements().get_element(0)->identificateur(), "MASTXxx");
+    t_elt3d_complexe group;
+    group.set_identificateur("mast");
+    Ajouter(group, new TestLeaf("MASTX"));
+    group.CheckNomsEnDouble(&source, &cible);
+    EXPECT_EQ(group.identificateur(), "mastxxx");
+    EXPECT_EQ(group.elements().get_element(0)->identificateur(), "MASTXxx");
 }
 
 }  // namespace

@@ -13,25 +13,25 @@ using tv::test::TestLeaf;
 // An element that counts its destructions.
 class CountedLeaf : public TestLeaf {
 public:
-    CountedLeaf(const std::string& nom, int* morts) : TestLeaf(nom), morts_(morts) {}
-    ~CountedLeaf() override { ++*morts_; }
+    CountedLeaf(const std::string& nom, int* dead) : TestLeaf(nom), dead_(dead) {}
+    ~CountedLeaf() override { ++*dead_; }
 
 private:
-    int* morts_;
+    int* dead_;
 };
 
-std::vector<std::string> Noms(const t_liste_elements_3d& l) {
-    std::vector<std::string> noms;
-    for (const t_element3D* e : l) noms.push_back(e != nullptr ? e->identificateur() : "<null>");
-    return noms;
+std::vector<std::string> Names(const t_liste_elements_3d& l) {
+    std::vector<std::string> names;
+    for (const t_element3D* e : l) names.push_back(e != nullptr ? e->identificateur() : "<null>");
+    return names;
 }
 
 TEST(NaturalNameOrder, ComparisonTable) {
     const struct {
         const char* a;
         const char* b;
-        int attendu;
-    } cas[] = {
+        int expected;
+    } testCase[] = {
         {"Tube9", "Tube10", -1},
         {"tube2", "Tube9", -1},
         {"A", "A1", -1},
@@ -50,14 +50,15 @@ TEST(NaturalNameOrder, ComparisonTable) {
         {"\xC3\x89tai", "\xC3\xA9tai1", -1},
         {"\xC5\x92il", "\xC5\x93il", -1},
     };
-    for (const auto& c : cas) EXPECT_EQ(ComparerNomsNaturels(c.a, c.b), c.attendu) << c.a << " / " << c.b;
+    for (const auto& c : testCase)
+        EXPECT_EQ(ComparerNomsNaturels(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
 TEST(NaturalNameOrder, SortsElementsByName) {
     t_liste_elements_3d l;
     for (const char* nom : {"Tube10", "tube2", "Tube9", "Boom", "A1", "A"}) l.ajouter(new TestLeaf(nom));
     l.trierParNom();
-    EXPECT_EQ(Noms(l), (std::vector<std::string>{"A", "A1", "Boom", "tube2", "Tube9", "Tube10"}));
+    EXPECT_EQ(Names(l), (std::vector<std::string>{"A", "A1", "Boom", "tube2", "Tube9", "Tube10"}));
 }
 
 TEST(NaturalNameOrder, InconsistentMixesSortWithoutHarm) {
@@ -72,29 +73,29 @@ TEST(NaturalNameOrder, InconsistentMixesSortWithoutHarm) {
 }
 
 TEST(ElementList, OwnershipOfRemoveReplaceAndClear) {
-    int morts = 0;
+    int dead = 0;
     {
         t_liste_elements_3d l;
-        auto* a = new CountedLeaf("a", &morts);
-        auto* b = new CountedLeaf("b", &morts);
-        auto* c = new CountedLeaf("c", &morts);
+        auto* a = new CountedLeaf("a", &dead);
+        auto* b = new CountedLeaf("b", &dead);
+        auto* c = new CountedLeaf("c", &dead);
         l.ajouter(a);
         l.ajouter(b);
         l.ajouter(c);
         l.retirer(b);  // handed back
         l.retirer(nullptr);
         l.retirer_at_indice(7);
-        EXPECT_EQ(Noms(l), (std::vector<std::string>{"a", "c"}));
+        EXPECT_EQ(Names(l), (std::vector<std::string>{"a", "c"}));
         l.RemplacerElementSansDetruire_at_indice(0, nullptr);  // a handed back
-        EXPECT_EQ(morts, 0);
-        l.set_element(1, new CountedLeaf("d", &morts));  // c freed
-        EXPECT_EQ(morts, 1);
+        EXPECT_EQ(dead, 0);
+        l.set_element(1, new CountedLeaf("d", &dead));  // c freed
+        EXPECT_EQ(dead, 1);
         l.set_element(10, b);  // appends at 2
-        EXPECT_EQ(Noms(l), (std::vector<std::string>{"<null>", "d", "b"}));
+        EXPECT_EQ(Names(l), (std::vector<std::string>{"<null>", "d", "b"}));
         delete a;
-        EXPECT_EQ(morts, 2);
+        EXPECT_EQ(dead, 2);
     }
-    EXPECT_EQ(morts, 4);  // d and b freed with the list
+    EXPECT_EQ(dead, 4);  // d and b freed with the list
 }
 
 TEST(ElementList, IndexErrorsAndInsertion) {
@@ -103,30 +104,30 @@ TEST(ElementList, IndexErrorsAndInsertion) {
     l.inserer(5, new TestLeaf("first"));  // an empty list appends whatever the index
     l.inserer(0, new TestLeaf("zero"));
     l.inserer(2, nullptr);
-    EXPECT_EQ(Noms(l), (std::vector<std::string>{"zero", "first", "<null>"}));
+    EXPECT_EQ(Names(l), (std::vector<std::string>{"zero", "first", "<null>"}));
     EXPECT_THROW(l.inserer(4, nullptr), EListError);
     EXPECT_THROW(l.RemplacerElementSansDetruire_at_indice(3, nullptr), EListError);
     l.inverser();
-    EXPECT_EQ(Noms(l), (std::vector<std::string>{"<null>", "first", "zero"}));
+    EXPECT_EQ(Names(l), (std::vector<std::string>{"<null>", "first", "zero"}));
 }
 
 TEST(ElementList, TransferLeavesOneOwner) {
-    int morts = 0;
+    int dead = 0;
     auto source = std::make_unique<t_liste_elements_3d>();
-    source->ajouter(new CountedLeaf("a", &morts));
-    source->ajouter(new CountedLeaf("b", &morts));
+    source->ajouter(new CountedLeaf("a", &dead));
+    source->ajouter(new CountedLeaf("b", &dead));
     t_liste_elements_3d cible;
     cible.transfererFrom(*source);
-    EXPECT_EQ(Noms(cible), Noms(*source));
+    EXPECT_EQ(Names(cible), Names(*source));
     source->vider_sans_detruire();
     source.reset();
-    EXPECT_EQ(morts, 0);
+    EXPECT_EQ(dead, 0);
     EXPECT_EQ(cible.get_element(1)->identificateur(), "b");
 }
 
 TEST(ElementList, ReferenceListNeverFrees) {
-    int morts = 0;
-    CountedLeaf a("a", &morts);
+    int dead = 0;
+    CountedLeaf a("a", &dead);
     {
         t_liste_elements_3d refs(Ownership::References);
         refs.ajouter(&a);
@@ -134,27 +135,27 @@ TEST(ElementList, ReferenceListNeverFrees) {
         refs.vider();
         refs.ajouter(&a);
     }
-    EXPECT_EQ(morts, 0);
+    EXPECT_EQ(dead, 0);
 }
 
 TEST(ElementList, CopyOfACompositeCopiesItsChildren) {
     t_liste_elements_3d l;
-    auto* groupe = new t_elt3d_complexe();
-    groupe->set_identificateur("group");
-    groupe->ajouter_element(new TestLeaf("x"));
-    auto* sous = new t_elt3d_complexe();
-    sous->ajouter_element(new TestLeaf("y"));
-    groupe->ajouter_element(sous);
-    l.ajouter(groupe);
+    auto* group = new t_elt3d_complexe();
+    group->set_identificateur("group");
+    group->ajouter_element(new TestLeaf("x"));
+    auto* under = new t_elt3d_complexe();
+    under->ajouter_element(new TestLeaf("y"));
+    group->ajouter_element(under);
+    l.ajouter(group);
     l.ajouter(nullptr);
     const auto copie = t_liste_elements_3d::copie(l);
     ASSERT_EQ(copie->Count(), 2);
     EXPECT_EQ(copie->get_element(1), nullptr);
     auto* g = dynamic_cast<t_elt3d_complexe*>(copie->get_element(0));
     ASSERT_NE(g, nullptr);
-    ASSERT_NE(g, groupe);
+    ASSERT_NE(g, group);
     EXPECT_NE(g->trouve_element("y", false), nullptr);
-    EXPECT_NE(g->trouve_element("y", false), sous->elements().get_element(0));
+    EXPECT_NE(g->trouve_element("y", false), under->elements().get_element(0));
 }
 
 TEST(ColourList, SetAppendRemove) {

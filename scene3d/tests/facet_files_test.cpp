@@ -22,13 +22,13 @@ void Cube(t_3dFilaire& m) {
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& f : faces) {
-        const std::int32_t rangee[12] = {0, f[0], 0, f[1], 0, f[2], 0, f[0], 0, f[2], 0, f[3]};
-        m.Allouer_facette(rangee);
+        const std::int32_t row[12] = {0, f[0], 0, f[1], 0, f[2], 0, f[0], 0, f[2], 0, f[3]};
+        m.Allouer_facette(row);
     }
 }
 
-bool Disponible(const char* commande) {
-    return std::system((std::string(commande) + " >/dev/null 2>&1").c_str()) == 0;
+bool Available(const char* command) {
+    return std::system((std::string(command) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST(FacetFiles, PlyText) {
@@ -38,8 +38,8 @@ TEST(FacetFiles, PlyText) {
               c = m.Allouer_Noeud({0, 1, 0});
     m.Allouer_Noeud({1, 1, 1});
     m.Allouer_Normale({0, 0, 1});
-    const std::int32_t deux[] = {0, a, 0, b, 0, c, 0, b, 0, 3, 0, c};
-    m.Allouer_facette(deux);
+    const std::int32_t two[] = {0, a, 0, b, 0, c, 0, b, 0, 3, 0, c};
+    m.Allouer_facette(two);
     m.SaveFacettesToPlyFile((dir / "m.ply").string());
     EXPECT_EQ(
         tv::test::ReadFileBytes(dir / "m.ply"),
@@ -56,21 +56,21 @@ TEST(FacetFiles, PlyText) {
 TEST(FacetFiles, PlyGoldenFile) {
     tv::test::TempDir dir;
     t_3dFilaire m;
-    const t_vect3 noeuds[] = {{0, 0, 0},
-                              {1, 0, 0},
-                              {1, 1, 0},
-                              {0, 1, 0},
-                              {-0.0f, 0.1f, 0.2f},
-                              {12345678.0f, -3.5e-9f, 1e20f},
-                              {-0.75f, 2.0f / 3, 65535.5f}};
-    for (const t_vect3& v : noeuds) m.Allouer_Noeud(v);
+    const t_vect3 nodes[] = {{0, 0, 0},
+                             {1, 0, 0},
+                             {1, 1, 0},
+                             {0, 1, 0},
+                             {-0.0f, 0.1f, 0.2f},
+                             {12345678.0f, -3.5e-9f, 1e20f},
+                             {-0.75f, 2.0f / 3, 65535.5f}};
+    for (const t_vect3& v : nodes) m.Allouer_Noeud(v);
     m.Allouer_Normale({0, 0, 1});
     const std::int32_t un[] = {0, 0, 0, 1, 0, 2};
-    const std::int32_t trois[] = {0, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 6, 0, 6, 0, 5, 0, 1};
-    const std::int32_t deux[] = {0, 3, 0, 4, 0, 5, 0, 6, 0, 1, 0, 0};
+    const std::int32_t three[] = {0, 2, 0, 3, 0, 0, 0, 4, 0, 5, 0, 6, 0, 6, 0, 5, 0, 1};
+    const std::int32_t two[] = {0, 3, 0, 4, 0, 5, 0, 6, 0, 1, 0, 0};
     m.Allouer_facette(un);
-    m.Allouer_facette(trois);
-    m.Allouer_facette(deux);
+    m.Allouer_facette(three);
+    m.Allouer_facette(two);
     m.SaveFacettesToPlyFile((dir / "m.ply").string());
     const std::string written = tv::test::ReadFileBytes(dir / "m.ply");
     const std::filesystem::path golden = tv::test::TestDataDir() / "scene3d" / "ply" / "mixed_rows.ply";
@@ -112,7 +112,7 @@ TEST(FacetFiles, NonFiniteNodesAreRefusedAndOldFileKept) {
 // not to) of a slanted box, whose cross products are neither of unit length
 // nor along the axes: each is the unit normal of its triangle, outwards.
 TEST(FacetFiles, NumpyStlReadsTheNormalsOfTheFile) {
-    if (!Disponible("/usr/bin/python3 -c 'import stl'")) GTEST_SKIP() << "python3-stl not installed";
+    if (!Available("/usr/bin/python3 -c 'import stl'")) GTEST_SKIP() << "python3-stl not installed";
     tv::test::TempDir dir;
     t_3dFilaire m;
     Cube(m);
@@ -146,7 +146,7 @@ assert abs(volume - 3.0) < 1e-5, volume
 }
 
 TEST(FacetFiles, AdmeshReadsTheCube) {
-    if (!Disponible("admesh --version")) GTEST_SKIP() << "admesh not installed";
+    if (!Available("admesh --version")) GTEST_SKIP() << "admesh not installed";
     tv::test::TempDir dir;
     t_3dFilaire m;
     Cube(m);
@@ -160,7 +160,7 @@ TEST(FacetFiles, AdmeshReadsTheCube) {
 }
 
 TEST(FacetFiles, AssimpReadsThePly) {
-    if (!Disponible("assimp version")) GTEST_SKIP() << "assimp-utils not installed";
+    if (!Available("assimp version")) GTEST_SKIP() << "assimp-utils not installed";
     tv::test::TempDir dir;
     t_3dFilaire m;
     Cube(m);

@@ -42,10 +42,10 @@ std::unique_ptr<t_polygone_3d> Poly(int n, float z = 0) {
     return p;
 }
 
-std::vector<std::string> Section(const t_liste_lignes& l, char lettre) {
+std::vector<std::string> Section(const t_liste_lignes& l, char letter) {
     std::vector<std::string> s;
-    for (const std::string& ligne : l)
-        if (ligne.size() == 80 && ligne[72] == lettre) s.push_back(ligne);
+    for (const std::string& line : l)
+        if (line.size() == 80 && line[72] == letter) s.push_back(line);
     return s;
 }
 
@@ -55,20 +55,20 @@ TEST_F(IgesTest, RecordsSectionsAndPointers) {
     polys.ajouter(Poly(1));  // too short for a curve: skipped
     polys.ajouter(Poly(4));
     const t_liste_lignes l = LignesFichierIGES(polys, "rig.igs");
-    for (const std::string& ligne : l) EXPECT_EQ(ligne.size(), 80u) << ligne;
+    for (const std::string& line : l) EXPECT_EQ(line.size(), 80u) << line;
     // Sections in order, sequence numbers from 1 in each, right-aligned.
-    const std::string ordre = "SGDPT";
+    const std::string order = "SGDPT";
     std::size_t section = 0;
-    int attendu = 0;
-    for (const std::string& ligne : l) {
-        const char lettre = ligne[72];
-        if (lettre != ordre[section]) {
+    int expected = 0;
+    for (const std::string& line : l) {
+        const char letter = line[72];
+        if (letter != order[section]) {
             ++section;
-            attendu = 0;
-            ASSERT_EQ(lettre, ordre[section]) << ligne;
+            expected = 0;
+            ASSERT_EQ(letter, order[section]) << line;
         }
-        EXPECT_EQ(std::stoi(ligne.substr(73)), ++attendu) << ligne;
-        EXPECT_NE(ligne[79], ' ');
+        EXPECT_EQ(std::stoi(line.substr(73)), ++expected) << line;
+        EXPECT_NE(line[79], ' ');
     }
     EXPECT_EQ(Section(l, 'S').front().substr(0, 26), "Tervane-Vision IGES export");
 
@@ -105,8 +105,8 @@ TEST_F(IgesTest, RecordsSectionsAndPointers) {
 
 TEST_F(IgesTest, EmptyListAndLongFileName) {
     t_liste_polygone_3d polys;
-    const std::string nom(100, 'n');
-    const t_liste_lignes l = LignesFichierIGES(polys, nom);
+    const std::string name(100, 'n');
+    const t_liste_lignes l = LignesFichierIGES(polys, name);
     const auto G = Section(l, 'G');
     ASSERT_EQ(G.size(), 21u);  // the file name continues on the next line
     EXPECT_EQ(G[1].substr(0, 72), "101H\\" + std::string(67, 'n'));
@@ -126,40 +126,40 @@ TEST_F(IgesTest, SceneCurvesArePlacedByTheirParents) {
     racine.set_position(t);
     auto* m = new t_3dFilaire();
     const int a = m->Allouer_Noeud({1, 2, 0}), b = m->Allouer_Noeud({3, 4, 0});
-    const std::int32_t ligne[] = {a, b};
-    m->Allouer_maille(ligne);
+    const std::int32_t line[] = {a, b};
+    m->Allouer_maille(line);
     racine.ajouter_element(m);
     auto* cache = new t_3dFilaire();
     cache->set_exportable(false);
-    cache->Allouer_maille(ligne);
+    cache->Allouer_maille(line);
     racine.ajouter_element(cache);
     tv::MemoryStream s;
-    t_liste_polygone_3d courbes;
-    racine.EcrireIGS3D(s, true, courbes, "scene.igs");
-    const std::string texte(s.Bytes().begin(), s.Bytes().end());
-    EXPECT_NE(texte.find("1.0000000,2.0000000,10.0000000,"), std::string::npos);
-    EXPECT_NE(texte.find("D      2P     11"), std::string::npos);
-    EXPECT_EQ(courbes.Count(), 0);
-    EXPECT_EQ(texte.size() % 82, 0u);  // 80 columns and CR LF
+    t_liste_polygone_3d curves;
+    racine.EcrireIGS3D(s, true, curves, "scene.igs");
+    const std::string text(s.Bytes().begin(), s.Bytes().end());
+    EXPECT_NE(text.find("1.0000000,2.0000000,10.0000000,"), std::string::npos);
+    EXPECT_NE(text.find("D      2P     11"), std::string::npos);
+    EXPECT_EQ(curves.Count(), 0);
+    EXPECT_EQ(text.size() % 82, 0u);  // 80 columns and CR LF
 }
 
-// Links, in p_dossier, each OpenCascade library by its unversioned name
+// Links, in p_folder, each OpenCascade library by its unversioned name
 // (libTKXSDRAW.so): DRAW's plugin loader opens those names, which only the
 // development package installs. False when no library is found.
-bool LierBibliothequesOcct(const std::filesystem::path& p_dossier) {
+bool LinkOcctLibraries(const std::filesystem::path& p_folder) {
     for (const char* d :
          {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu", "/usr/lib64", "/usr/lib"}) {
         std::error_code ec;
-        bool trouve = false;
+        bool match = false;
         for (const auto& e : std::filesystem::directory_iterator(d, ec)) {
-            const std::string nom = e.path().filename().string();
-            const std::size_t so = nom.find(".so.");
-            if (!nom.starts_with("libTK") || so == std::string::npos) continue;
-            const std::filesystem::path lien = p_dossier / nom.substr(0, so + 3);
+            const std::string name = e.path().filename().string();
+            const std::size_t so = name.find(".so.");
+            if (!name.starts_with("libTK") || so == std::string::npos) continue;
+            const std::filesystem::path lien = p_folder / name.substr(0, so + 3);
             if (!std::filesystem::exists(lien, ec)) std::filesystem::create_symlink(e.path(), lien, ec);
-            trouve = true;
+            match = true;
         }
-        if (trouve) return true;
+        if (match) return true;
     }
     return false;
 }
@@ -170,7 +170,7 @@ TEST_F(IgesTest, OpenCascadeReadsTheCurves) {
     if (std::system("command -v occt-draw >/dev/null 2>&1") != 0) GTEST_SKIP() << "occt-draw not installed";
     tv::test::TempDir dir;
     std::filesystem::create_directory(dir / "lib");
-    if (!LierBibliothequesOcct(dir / "lib")) GTEST_SKIP() << "OpenCascade libraries not found";
+    if (!LinkOcctLibraries(dir / "lib")) GTEST_SKIP() << "OpenCascade libraries not found";
     t_liste_polygone_3d polys;
     for (const std::vector<t_vect3>& points :
          {std::vector<t_vect3>{{-1.5f, 0.25f, 0.1f}, {2, 1, 0.3f}, {0.5f, -0.75f, 2.25f}},
@@ -183,23 +183,23 @@ TEST_F(IgesTest, OpenCascadeReadsTheCurves) {
     tv::MemoryStream s;
     EcrireFichierIGES(s, polys, "rig.igs");
     tv::test::WriteFileBytes(dir / "rig.igs", std::string(s.Bytes().begin(), s.Bytes().end()));
-    const std::string commande =
-        "cd '" + dir.path().string() + "' && LD_LIBRARY_PATH='" + (dir / "lib").string() +
-        "' occt-draw -b -c 'pload MODELING DATAEXCHANGEKERNEL; igesbrep rig.igs a *; "
-        "puts [nbshapes a]; puts \"BOX [bounding a]\"' > draw.txt 2>&1";
-    ASSERT_EQ(std::system(commande.c_str()), 0);
+    const std::string command = "cd '" + dir.path().string() + "' && LD_LIBRARY_PATH='" +
+                                (dir / "lib").string() +
+                                "' occt-draw -b -c 'pload MODELING DATAEXCHANGEKERNEL; igesbrep rig.igs a *; "
+                                "puts [nbshapes a]; puts \"BOX [bounding a]\"' > draw.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
     const std::string rapport = tv::test::ReadFileBytes(dir / "draw.txt");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(rapport, m, std::regex(R"(loaded entities (\d+))"))) << rapport;
     EXPECT_EQ(m[1], "2");
     ASSERT_TRUE(std::regex_search(rapport, m, std::regex(R"(EDGE\s*:\s*(\d+))"))) << rapport;
     EXPECT_EQ(m[1], "5");  // 2 + 3 segments
-    const std::string nombre = R"(\s+([-+0-9.eE]+))";
+    const std::string number = R"(\s+([-+0-9.eE]+))";
     ASSERT_TRUE(std::regex_search(rapport, m,
-                                  std::regex("BOX" + nombre + nombre + nombre + nombre + nombre + nombre)))
+                                  std::regex("BOX" + number + number + number + number + number + number)))
         << rapport;
-    const double attendu[6] = {-1500, -750, -500, 3250, 1500, 2250};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(std::stod(m[i + 1]), attendu[i], 1e-3) << rapport;
+    const double expected[6] = {-1500, -750, -500, 3250, 1500, 2250};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(std::stod(m[i + 1]), expected[i], 1e-3) << rapport;
 }
 
 }  // namespace

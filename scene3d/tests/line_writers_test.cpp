@@ -28,13 +28,13 @@ t_mat44 Translation(float x, float y, float z) {
 }
 
 // A mesh with one polyline per given list of points.
-t_3dFilaire* Polylignes(const std::string& nom,
-                        std::initializer_list<std::initializer_list<t_vect3>> lignes) {
+t_3dFilaire* Polylines(const std::string& nom,
+                       std::initializer_list<std::initializer_list<t_vect3>> textLines) {
     auto* m = new t_3dFilaire();
     m->set_identificateur(nom);
-    for (const auto& ligne : lignes) {
+    for (const auto& line : textLines) {
         std::vector<std::int32_t> idx;
-        for (const t_vect3& p : ligne) idx.push_back(m->Allouer_Noeud(p));
+        for (const t_vect3& p : line) idx.push_back(m->Allouer_Noeud(p));
         m->Allouer_maille(idx);
     }
     return m;
@@ -49,7 +49,7 @@ std::string Golden(const char* chemin) {
 }
 
 TEST(Dat3d, GoldenBlockOfAThreeNodePolyline) {
-    std::unique_ptr<t_3dFilaire> m(Polylignes("p", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}}));
+    std::unique_ptr<t_3dFilaire> m(Polylines("p", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}}));
     m->set_position(Translation(1, 2, 3));
     tv::MemoryStream s;
     m->EcrireDAT3D(s, true);
@@ -59,12 +59,12 @@ TEST(Dat3d, GoldenBlockOfAThreeNodePolyline) {
 TEST(Dat3d, CompositePlacesNestedMeshesAndGatesExport) {
     t_elt3d_complexe racine;
     racine.set_position(Translation(1, 0, 0));
-    auto* sous = new t_elt3d_complexe();
-    sous->set_position(Translation(0, 2, 3));
-    racine.ajouter_element(sous);
+    auto* under = new t_elt3d_complexe();
+    under->set_position(Translation(0, 2, 3));
+    racine.ajouter_element(under);
     racine.ajouter_element(nullptr);
-    t_3dFilaire* m = Polylignes("p", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}});
-    sous->ajouter_element(m);
+    t_3dFilaire* m = Polylines("p", {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}});
+    under->ajouter_element(m);
     tv::MemoryStream s;
     racine.EcrireDAT3D(s, true, mat44_identite);
     EXPECT_EQ(Texte(s), Golden("dat3d/polyline_three_nodes.dat3d"));
@@ -73,13 +73,13 @@ TEST(Dat3d, CompositePlacesNestedMeshesAndGatesExport) {
     racine.EcrireDAT3D(s, true);
     EXPECT_EQ(Texte(s), "");
     m->set_exportable(true);
-    sous->set_exportable(false);
+    under->set_exportable(false);
     racine.EcrireDAT3D(s, true);
     EXPECT_EQ(Texte(s), "");
 }
 
 TEST(Dat3d, OneNodePolylineHasAGroupWithoutLines) {
-    std::unique_ptr<t_3dFilaire> m(Polylignes("p", {{{0, 0, 0}}}));
+    std::unique_ptr<t_3dFilaire> m(Polylines("p", {{{0, 0, 0}}}));
     tv::MemoryStream s;
     m->EcrireDAT3D(s, true);
     EXPECT_EQ(Texte(s), "NewElem\r\nNewGroup\r\n");
@@ -89,14 +89,14 @@ TEST(DxfR12, HeaderAndFooterOnly) {
     t_3dFilaire m;
     tv::MemoryStream s;
     m.EcrireDXF3D(s, true);
-    const std::string texte = Texte(s);
-    EXPECT_TRUE(texte.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n"));
-    EXPECT_NE(texte.find(" 10\r\n-100.000000\r\n 20\r\n-100.000000\r\n 30\r\n0\r\n"), std::string::npos);
-    EXPECT_TRUE(texte.ends_with("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
+    const std::string text = Texte(s);
+    EXPECT_TRUE(text.starts_with("  0\r\nSECTION\r\n  2\r\nHEADER\r\n  9\r\n$EXTMIN\r\n"));
+    EXPECT_NE(text.find(" 10\r\n-100.000000\r\n 20\r\n-100.000000\r\n 30\r\n0\r\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("ENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n"));
 }
 
 TEST(DxfR12, PolylinesAndVertices) {
-    std::unique_ptr<t_3dFilaire> m(Polylignes("p", {{{0, 0, 0}}, {}}));
+    std::unique_ptr<t_3dFilaire> m(Polylines("p", {{{0, 0, 0}}, {}}));
     m->set_position(Translation(1, 2, 3));
     m->set_exportable(false);  // DXF does not consult it
     tv::MemoryStream s;
@@ -111,15 +111,15 @@ TEST(DxfR12, PolylinesAndVertices) {
 
 TEST(Writers, WholeFileReplacesLongerStreamContent) {
     SetHorlogeIGES([] { return std::tm{}; });  // both IGES files carry the same date
-    std::unique_ptr<t_3dFilaire> m(Polylignes("p", {{{0, 0, 0}, {1, 0, 0}}}));
+    std::unique_ptr<t_3dFilaire> m(Polylines("p", {{{0, 0, 0}, {1, 0, 0}}}));
     t_elt3d_complexe racine;
-    racine.ajouter_element(Polylignes("q", {{{0, 0, 0}, {1, 0, 0}}}));
+    racine.ajouter_element(Polylines("q", {{{0, 0, 0}, {1, 0, 0}}}));
     for (int format = 0; format < 4; ++format) {
-        tv::MemoryStream vide, plein;
-        const std::string ancien(1024, 'Z');
-        plein.WriteBuffer(ancien.data(), ancien.size());
-        t_liste_polygone_3d courbes;
-        const auto ecrire = [&](tv::Stream& s) {
+        tv::MemoryStream empty, full;
+        const std::string old(1024, 'Z');
+        full.WriteBuffer(old.data(), old.size());
+        t_liste_polygone_3d curves;
+        const auto write = [&](tv::Stream& s) {
             switch (format) {
                 case 0:
                     m->EcrireDXF3D(s, true);
@@ -128,27 +128,27 @@ TEST(Writers, WholeFileReplacesLongerStreamContent) {
                     m->EcrireDAT3D(s, true);
                     break;
                 case 2:
-                    racine.EcrireIGS3D(s, true, courbes, "f.igs");
+                    racine.EcrireIGS3D(s, true, curves, "f.igs");
                     break;
                 default:
                     racine.EcrireDXF3D(s, true);
                     break;
             }
         };
-        ecrire(vide);
-        ecrire(plein);
-        EXPECT_EQ(Texte(plein), Texte(vide)) << format;
-        EXPECT_EQ(Texte(plein).find("ZZ"), std::string::npos) << format << Texte(plein);
+        write(empty);
+        write(full);
+        EXPECT_EQ(Texte(full), Texte(empty)) << format;
+        EXPECT_EQ(Texte(full).find("ZZ"), std::string::npos) << format << Texte(full);
     }
     SetHorlogeIGES(nullptr);
 }
 
 TEST(Writers, NonFiniteCoordinatesAreRefused) {
     std::unique_ptr<t_3dFilaire> m(
-        Polylignes("Bad mast", {{{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}}}));
+        Polylines("Bad mast", {{{0, 0, 0}, {std::numeric_limits<float>::infinity(), 0, 0}}}));
     t_elt3d_complexe racine;
-    racine.ajouter_element(Polylignes("ok", {{{0, 0, 0}, {1, 0, 0}}}));
-    racine.ajouter_element(Polylignes("nan", {{{std::nanf(""), 0, 0}}}));
+    racine.ajouter_element(Polylines("ok", {{{0, 0, 0}, {1, 0, 0}}}));
+    racine.ajouter_element(Polylines("nan", {{{std::nanf(""), 0, 0}}}));
     tv::MemoryStream s;
     s.WriteBuffer("old", 3);
     try {
@@ -160,8 +160,8 @@ TEST(Writers, NonFiniteCoordinatesAreRefused) {
     EXPECT_THROW(m->EcrireDAT3D(s, true), tv::NonFiniteCoordinateError);
     EXPECT_THROW(racine.EcrireDXF3D(s, true), tv::NonFiniteCoordinateError);
     EXPECT_THROW(racine.EcrireDAT3D(s, true), tv::NonFiniteCoordinateError);
-    t_liste_polygone_3d courbes;
-    EXPECT_THROW(racine.EcrireIGS3D(s, true, courbes, "x"), tv::NonFiniteCoordinateError);
+    t_liste_polygone_3d curves;
+    EXPECT_THROW(racine.EcrireIGS3D(s, true, curves, "x"), tv::NonFiniteCoordinateError);
     EXPECT_EQ(Texte(s), "old");  // the stream is left as it was
 }
 
@@ -172,14 +172,14 @@ TEST(Writers, NonFiniteCoordinatesAreRefused) {
 TEST(DxfR12, GoldenFileOfACompositeTree) {
     t_elt3d_complexe racine;
     racine.set_position(Translation(10, 0, 0));
-    auto* sous = new t_elt3d_complexe();
+    auto* under = new t_elt3d_complexe();
     t_mat44 rotation;
     mat44_rotation_axe({0, 0, 1}, rotation, 0.5f);
-    sous->set_position(rotation);
-    racine.ajouter_element(sous);
+    under->set_position(rotation);
+    racine.ajouter_element(under);
     racine.ajouter_element(nullptr);
-    sous->ajouter_element(Polylignes("a", {{{0, 0, 0}, {1, 0.5f, 0}, {1, 1, 0.25f}}, {{2, 2, 2}}, {}}));
-    t_3dFilaire* b = Polylignes("b", {{{-1, -2, -3}, {12345678.0f, 0.1f, -4e-7f}, {0.3f, -0.7f, 1e-3f}}});
+    under->ajouter_element(Polylines("a", {{{0, 0, 0}, {1, 0.5f, 0}, {1, 1, 0.25f}}, {{2, 2, 2}}, {}}));
+    t_3dFilaire* b = Polylines("b", {{{-1, -2, -3}, {12345678.0f, 0.1f, -4e-7f}, {0.3f, -0.7f, 1e-3f}}});
     b->set_position(Translation(0, 0, -0.5f));
     racine.ajouter_element(b);
     tv::MemoryStream s;
@@ -196,11 +196,11 @@ TEST(DxfR12, IndependentReaderReadsTheScene) {
         GTEST_SKIP() << "python3-ezdxf not installed";
     t_elt3d_complexe racine;
     racine.set_position(Translation(10, 0, 0));
-    auto* sous = new t_elt3d_complexe();
-    sous->set_position(Translation(0, 0, 5));
-    racine.ajouter_element(sous);
-    sous->ajouter_element(Polylignes("a", {{{0, 0, 0}, {1, 0.5f, 0}, {1, 1, 0.25f}}, {{2, 2, 2}}}));
-    racine.ajouter_element(Polylignes("b", {{{-1, -2, -3}, {4, 5, 6}}}));
+    auto* under = new t_elt3d_complexe();
+    under->set_position(Translation(0, 0, 5));
+    racine.ajouter_element(under);
+    under->ajouter_element(Polylines("a", {{{0, 0, 0}, {1, 0.5f, 0}, {1, 1, 0.25f}}, {{2, 2, 2}}}));
+    racine.ajouter_element(Polylines("b", {{{-1, -2, -3}, {4, 5, 6}}}));
     tv::test::TempDir dir;
     tv::MemoryStream s;
     racine.EcrireDXF3D(s, true);
@@ -218,9 +218,9 @@ for g, w in zip(got, want):
     for a, b in zip(g, w):
         assert all(abs(x - y) < 1e-6 for x, y in zip(a, b)), (a, b)
 )");
-    const std::string commande =
+    const std::string command =
         "/usr/bin/python3 " + (dir / "check.py").string() + " " + (dir / "scene.dxf").string();
-    EXPECT_EQ(std::system(commande.c_str()), 0);
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 TEST(OldDes, ThreeFilesAndTheSceneLines) {
@@ -228,10 +228,10 @@ TEST(OldDes, ThreeFilesAndTheSceneLines) {
     t_3dFilaire m;
     const int a = m.Allouer_Noeud({1.5f, -0.25f, 0}), b = m.Allouer_Noeud({1, 0, 0}),
               c = m.Allouer_Noeud({0, 1, 0});
-    const std::int32_t ligne[] = {a, b, c};
-    m.Allouer_maille(ligne);
-    const std::int32_t deux[] = {0, a, 0, b, 0, c, 0, c, 0, b, 0, a};
-    m.Allouer_facette(deux);
+    const std::int32_t line[] = {a, b, c};
+    m.Allouer_maille(line);
+    const std::int32_t two[] = {0, a, 0, b, 0, c, 0, c, 0, b, 0, a};
+    m.Allouer_facette(two);
     t_fichierTexteDes scene;
     scene.Ouvrir(dir / "scene.des");
     m.ecrireFichierDES_OLD(scene, (dir / "hull.des").string());

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<std::int32_t> Rangee(const t_Mat_entiers& m, int i) {
+std::vector<std::int32_t> Row(const t_Mat_entiers& m, int i) {
     const t_liste_entiers* l = m.Get_liste(i);
     return {l->begin(), l->end()};
 }
@@ -35,8 +35,8 @@ TEST(MergeCloseNodes, FoldsIntoTheFirstNodeAndRenumbers) {
     m.RetirerDoublonsNoeuds(1e-3f, 0);
     ASSERT_EQ(m.Noeuds().Count(), 3);
     EXPECT_EQ(m.Noeuds().get_element(1), (t_vect3{1, 0, 0}));
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{7, 0, 8, 1, 9, 2}));
-    EXPECT_EQ(Rangee(m.Mailles(), 0), (std::vector<std::int32_t>{0, 0, 1, 2}));
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{7, 0, 8, 1, 9, 2}));
+    EXPECT_EQ(Row(m.Mailles(), 0), (std::vector<std::int32_t>{0, 0, 1, 2}));
     ASSERT_EQ(m.ListeCoulAmbiantesNoeuds().Count(), 3);
     EXPECT_EQ(m.ListeCoulAmbiantesNoeuds().get_element(1)[0], 2);
 }
@@ -67,14 +67,14 @@ TEST(MergeCloseNodes, GridGivesTheResultOfThePairwiseWalk) {
     std::uniform_real_distribution<float> u(0.0f, 0.05f);
     std::vector<t_vect3> pts;
     for (int i = 0; i < 2000; ++i) pts.push_back({u(gen), u(gen), u(gen)});
-    const float seuil = 0.004f;
+    const float threshold = 0.004f;
     std::vector<t_vect3> ref = pts;
     std::vector<int> map(pts.size());
     for (std::size_t i = 0; i < ref.size(); ++i) {
         for (std::size_t j = i + 1; j < ref.size();) {
             const double dx = double(ref[i][0]) - ref[j][0], dy = double(ref[i][1]) - ref[j][1],
                          dz = double(ref[i][2]) - ref[j][2];
-            if (dx * dx + dy * dy + dz * dz < double(seuil) * seuil)
+            if (dx * dx + dy * dy + dz * dz < double(threshold) * threshold)
                 ref.erase(ref.begin() + std::ptrdiff_t(j));
             else
                 ++j;
@@ -82,7 +82,7 @@ TEST(MergeCloseNodes, GridGivesTheResultOfThePairwiseWalk) {
     }
     t_3dFilaire m;
     for (const auto& p : pts) m.Allouer_Noeud(p);
-    m.RetirerDoublonsNoeuds(seuil, 0);
+    m.RetirerDoublonsNoeuds(threshold, 0);
     ASSERT_EQ(m.Noeuds().Count(), static_cast<int>(ref.size()));
     for (std::size_t i = 0; i < ref.size(); ++i) EXPECT_EQ(m.Noeuds().get_element(int(i)), ref[i]);
 }
@@ -101,23 +101,23 @@ TEST(MergeCloseNodes, TriangleSoupOfASphereGivesItsDistinctCorners) {
         return t_vect3{float(std::sin(ph) * std::cos(th)), float(std::sin(ph) * std::sin(th)),
                        float(std::cos(ph))};
     };
-    int nbTri = 0;
+    int triangleCount = 0;
     for (int j = 0; j + 1 < nv; ++j)
         for (int i = 0; i < nu; ++i) {
             const t_vect3 q[4] = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
-            for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+            for (const auto& sort : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
                 std::int32_t r[6];
                 for (int k = 0; k < 3; ++k) {
-                    const t_vect3& v = q[tri[std::size_t(k)]];
+                    const t_vect3& v = q[sort[std::size_t(k)]];
                     distinctPoints.insert({v[0], v[1], v[2]});
                     r[2 * k] = 0;
                     r[2 * k + 1] = m.Allouer_Noeud(v);
                 }
                 m.Allouer_facette(r);
-                ++nbTri;
+                ++triangleCount;
             }
         }
-    ASSERT_EQ(nbTri, 10000);
+    ASSERT_EQ(triangleCount, 10000);
     m.RetirerDoublonsNoeuds(1e-6f, 0);
     EXPECT_EQ(m.Noeuds().Count(), static_cast<int>(distinctPoints.size()));
     // Every facet still names the positions it named.
@@ -136,8 +136,8 @@ TEST(IsolatedNodes, RemovedAndFacetsPolylinesAndColoursRenumbered) {
     m.Allouer_maille(p);  // a polyline keeps node 5
     m.SupprimerNoeudsIsoles();
     ASSERT_EQ(m.Noeuds().Count(), 4);
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 2}));
-    EXPECT_EQ(Rangee(m.Mailles(), 0), (std::vector<std::int32_t>{3, 2}));
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 2}));
+    EXPECT_EQ(Row(m.Mailles(), 0), (std::vector<std::int32_t>{3, 2}));
     ASSERT_EQ(m.ListeCoulAmbiantesNoeuds().Count(), 4);
     EXPECT_EQ(m.ListeCoulAmbiantesNoeuds().get_element(3)[0], 5);
 }
@@ -145,13 +145,13 @@ TEST(IsolatedNodes, RemovedAndFacetsPolylinesAndColoursRenumbered) {
 TEST(DegenerateTriangles, RemovedFromEveryTriangleOfARow) {
     t_3dFilaire m;
     for (int i = 0; i < 4; ++i) m.Allouer_Noeud({float(i), float(i * i), 0});
-    const std::int32_t deux[] = {0, 0, 0, 1, 0, 2, 0, 1, 0, 1, 0, 3};  // good, then degenerate
-    const std::int32_t mauvais[] = {0, 2, 0, 2, 0, 3};
-    m.Allouer_facette(deux);
-    m.Allouer_facette(mauvais);
+    const std::int32_t two[] = {0, 0, 0, 1, 0, 2, 0, 1, 0, 1, 0, 3};  // good, then degenerate
+    const std::int32_t bad[] = {0, 2, 0, 2, 0, 3};
+    m.Allouer_facette(two);
+    m.Allouer_facette(bad);
     m.SupprimerFacettesAvecDoublonNoeud();
     ASSERT_EQ(m.facettes().Count(), 1);
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 2}));
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 2}));
 }
 
 TEST(CutAtLevel, SplitsCrossingTrianglesAndDropsWhatLiesBelow) {
@@ -169,7 +169,7 @@ TEST(CutAtLevel, SplitsCrossingTrianglesAndDropsWhatLiesBelow) {
     EXPECT_FLOAT_EQ(m.Noeuds().get_element(4)[1], 0.0f);
     ASSERT_EQ(m.facettes().Count(), 2);
     for (int i = 0; i < 2; ++i) {
-        const auto r = Rangee(m.facettes(), i);
+        const auto r = Row(m.facettes(), i);
         ASSERT_EQ(r.size(), 6u);
         for (int k = 0; k < 6; k += 2) {
             EXPECT_GE(r[std::size_t(k)], 0);
@@ -185,13 +185,13 @@ TEST(CutAtLevel, SplitsCrossingTrianglesAndDropsWhatLiesBelow) {
     for (const t_vect3& v : {t_vect3{0, 1, 0}, {1, 2, 0}, {0, 3, 0}, {0, -1, 0}, {1, -2, 0}, {0, -3, 0}})
         n.Allouer_Noeud(v);
     n.Allouer_Normale({0, 0, 1});
-    const std::int32_t haut[] = {0, 0, 0, 1, 0, 2}, bas[] = {0, 3, 0, 4, 0, 5};
-    n.Allouer_facette(haut);
-    n.Allouer_facette(bas);
+    const std::int32_t top[] = {0, 0, 0, 1, 0, 2}, bottom[] = {0, 3, 0, 4, 0, 5};
+    n.Allouer_facette(top);
+    n.Allouer_facette(bottom);
     n.SupprimerFacettesSousNiveau(0.0f);
     EXPECT_EQ(n.Noeuds().Count(), 6);
     ASSERT_EQ(n.facettes().Count(), 1);
-    EXPECT_EQ(Rangee(n.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 2}));
+    EXPECT_EQ(Row(n.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 2}));
 }
 
 TEST(ReverseFacets, CornersInReverseOrderInEveryTriangle) {
@@ -200,7 +200,7 @@ TEST(ReverseFacets, CornersInReverseOrderInEveryTriangle) {
     const std::int32_t f[] = {10, 0, 11, 1, 12, 2, 13, 3, 14, 4, 15, 5};
     m.Allouer_facette(f);
     m.InverserFacettes();
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{15, 5, 14, 4, 13, 3, 12, 2, 11, 1, 10, 0}));
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{15, 5, 14, 4, 13, 3, 12, 2, 11, 1, 10, 0}));
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ namespace {
 
 using tv::test::ObjectNear;
 
-std::vector<std::int32_t> Rangee(const t_Mat_entiers& m, int i) {
+std::vector<std::int32_t> Row(const t_Mat_entiers& m, int i) {
     const t_liste_entiers* l = m.Get_liste(i);
     return {l->begin(), l->end()};
 }
 
 // A 2 x n grid: row 0 at y = 0, row 1 at y = 1, x = 0 .. n-1; polylines 0 and 1.
-void Grille(t_3dFilaire& m, int n) {
+void Grid(t_3dFilaire& m, int n) {
     std::vector<std::int32_t> r0, r1;
     for (int i = 0; i < n; ++i) r0.push_back(m.Allouer_Noeud({float(i), 0, 0}));
     for (int i = 0; i < n; ++i) r1.push_back(m.Allouer_Noeud({float(i), 1, 0}));
@@ -44,7 +44,7 @@ TEST(MeshFacet, NormalAndDegenerateTriangles) {
     m.faireFacette(a, b, c, CreerCoulRGB(10, 20, 30), true, true);
     ASSERT_EQ(m.Normales().Count(), 1);
     EXPECT_TRUE(ObjectNear(m.Normales().get_element(0), t_vect3{0, 0, -1}));
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{0, a, 0, b, 0, c}));
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{0, a, 0, b, 0, c}));
     EXPECT_EQ(m.ListeCoulAmbiantesFacettes().get_element(0), (t_coul4Byte{10, 20, 30, 200}));
     EXPECT_EQ(m.ListeCoulDiffusesFacettes().get_element(0), (t_coul4Byte{10, 20, 30, 200}));
     EXPECT_EQ(m.ListeCoulSpeculairesFacettes().get_element(0), (t_coul4Byte{50, 200, 50, 200}));
@@ -53,95 +53,95 @@ TEST(MeshFacet, NormalAndDegenerateTriangles) {
 
 TEST(MeshStrip, TwoRowsOfFiveNodes) {
     t_3dFilaire m;
-    Grille(m, 5);
+    Grid(m, 5);
     m.faireFacettes_entreMailles(0, 1, false, false, false, false, 0);
     ASSERT_EQ(m.facettes().Count(), 8);
     EXPECT_EQ(m.Normales().Count(), 8);
     // Quad r: (P0, P1, Q0) then (Q1, Q0, P1), cut along P1-Q0; normals
     // (Q0 - P0) x (P1 - P0) point to -z for these rows.
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 5}));
-    EXPECT_EQ(Rangee(m.facettes(), 1), (std::vector<std::int32_t>{1, 6, 1, 5, 1, 1}));
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{0, 0, 0, 1, 0, 5}));
+    EXPECT_EQ(Row(m.facettes(), 1), (std::vector<std::int32_t>{1, 6, 1, 5, 1, 1}));
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(ObjectNear(m.Normales().get_element(i), t_vect3{0, 0, -1})) << i;
 }
 
 TEST(MeshStrip, SymmetryTurnsTheLastDiagonals) {
     t_3dFilaire m;
-    Grille(m, 5);
+    Grid(m, 5);
     m.faireFacettes_entreMailles(0, 1, false, true, false, false, 0);
     ASSERT_EQ(m.facettes().Count(), 8);
     // Quads 1 and 2 (r <= 2) as without symmetry; quads 3 and 4 cut along P0-Q1.
-    EXPECT_EQ(Rangee(m.facettes(), 2), (std::vector<std::int32_t>{2, 1, 2, 2, 2, 6}));
-    EXPECT_EQ(Rangee(m.facettes(), 4), (std::vector<std::int32_t>{4, 7, 4, 2, 4, 8}));
-    EXPECT_EQ(Rangee(m.facettes(), 5), (std::vector<std::int32_t>{5, 3, 5, 8, 5, 2}));
-    EXPECT_EQ(Rangee(m.facettes(), 7), (std::vector<std::int32_t>{7, 4, 7, 9, 7, 3}));
+    EXPECT_EQ(Row(m.facettes(), 2), (std::vector<std::int32_t>{2, 1, 2, 2, 2, 6}));
+    EXPECT_EQ(Row(m.facettes(), 4), (std::vector<std::int32_t>{4, 7, 4, 2, 4, 8}));
+    EXPECT_EQ(Row(m.facettes(), 5), (std::vector<std::int32_t>{5, 3, 5, 8, 5, 2}));
+    EXPECT_EQ(Row(m.facettes(), 7), (std::vector<std::int32_t>{7, 4, 7, 9, 7, 3}));
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(ObjectNear(m.Normales().get_element(i), t_vect3{0, 0, -1})) << i;
 }
 
 TEST(MeshStrip, ClosedRowsAndReversedOrder) {
     t_3dFilaire m;
-    Grille(m, 4);
+    Grid(m, 4);
     m.faireFacettes_entreMailles(0, 1, false, false, true, false, 0);
     ASSERT_EQ(m.facettes().Count(), 6);
     // The last quad closes onto the first nodes of both rows.
-    EXPECT_EQ(Rangee(m.facettes(), 4), (std::vector<std::int32_t>{4, 2, 4, 0, 4, 6}));
-    EXPECT_EQ(Rangee(m.facettes(), 5), (std::vector<std::int32_t>{5, 4, 5, 6, 5, 0}));
+    EXPECT_EQ(Row(m.facettes(), 4), (std::vector<std::int32_t>{4, 2, 4, 0, 4, 6}));
+    EXPECT_EQ(Row(m.facettes(), 5), (std::vector<std::int32_t>{5, 4, 5, 6, 5, 0}));
 
     t_3dFilaire inverse;
-    Grille(inverse, 3);
+    Grid(inverse, 3);
     inverse.faireFacettes_entreMailles(0, 1, true, false, false, false, 0);
-    EXPECT_EQ(Rangee(inverse.facettes(), 0), (std::vector<std::int32_t>{0, 3, 0, 4, 0, 0}));
+    EXPECT_EQ(Row(inverse.facettes(), 0), (std::vector<std::int32_t>{0, 3, 0, 4, 0, 0}));
     EXPECT_TRUE(ObjectNear(inverse.Normales().get_element(0), t_vect3{0, 0, 1}));
 }
 
 TEST(MeshStrip, RepeatedNodeSkippedOrRepaired) {
     // Second row repeats its node 2: (0,1) (1,1) (1,1) (2,1) (3,1).
-    const auto construire = [](t_3dFilaire& m) {
+    const auto build = [](t_3dFilaire& m) {
         std::vector<std::int32_t> r0, r1;
         for (int i = 0; i < 5; ++i) r0.push_back(m.Allouer_Noeud({float(i), 0, 0}));
         for (const float x : {0.f, 1.f, 1.f, 2.f, 3.f}) r1.push_back(m.Allouer_Noeud({x, 1, 0}));
         m.Allouer_maille(r0);
         m.Allouer_maille(r1);
     };
-    t_3dFilaire saute;
-    construire(saute);
-    saute.faireFacettes_entreMailles(0, 1, false, false, false, true, 0);
-    EXPECT_EQ(saute.facettes().Count(), 7);  // the triangle with Q0 = Q1 is left out
+    t_3dFilaire skip;
+    build(skip);
+    skip.faireFacettes_entreMailles(0, 1, false, false, false, true, 0);
+    EXPECT_EQ(skip.facettes().Count(), 7);  // the triangle with Q0 = Q1 is left out
 
-    t_3dFilaire repare;
-    construire(repare);
-    repare.faireFacettes_entreMailles(0, 1, false, false, false, false, 0);
-    ASSERT_EQ(repare.facettes().Count(), 8);
+    t_3dFilaire repaired;
+    build(repaired);
+    repaired.faireFacettes_entreMailles(0, 1, false, false, false, false, 0);
+    ASSERT_EQ(repaired.facettes().Count(), 8);
     // Triangle 3 is (Q1, Q0, P1) with Q1 = Q0: its zero normal takes normal 2.
-    EXPECT_EQ(repare.Normales().get_element(3), repare.Normales().get_element(2));
+    EXPECT_EQ(repaired.Normales().get_element(3), repaired.Normales().get_element(2));
     for (int i = 0; i < 8; ++i)
-        EXPECT_TRUE(ObjectNear(repare.Normales().get_element(i), t_vect3{0, 0, -1})) << i;
+        EXPECT_TRUE(ObjectNear(repaired.Normales().get_element(i), t_vect3{0, 0, -1})) << i;
 }
 
 TEST(MeshStrip, ShortSecondRowRaisesBeforeAnyChange) {
     t_3dFilaire m;
-    Grille(m, 4);
+    Grid(m, 4);
     const std::int32_t court[] = {4, 5};
     m.Allouer_maille(court);
     EXPECT_THROW(m.faireFacettes_entreMailles(0, 2, false, false, false, false, 0), EListError);
-    const std::int32_t mauvais[] = {4, 5, 99, 7};
-    m.Allouer_maille(mauvais);
+    const std::int32_t bad[] = {4, 5, 99, 7};
+    m.Allouer_maille(bad);
     EXPECT_THROW(m.faireFacettes_entreMailles(0, 3, false, false, false, false, 0), EListError);
     EXPECT_EQ(m.facettes().Count(), 0);
     EXPECT_EQ(m.Normales().Count(), 0);
     EXPECT_THROW(m.faireFacettes_entreMailles(0, 9, false, false, false, false, 0), EListError);
-    t_3dFilaire vide;
-    EXPECT_NO_THROW(vide.faireFacettes_entreMailles(0, 1, false, false, false, false, 0));
+    t_3dFilaire empty;
+    EXPECT_NO_THROW(empty.faireFacettes_entreMailles(0, 1, false, false, false, false, 0));
 }
 
 TEST(MeshRows, FacetRowsHoldWholeTriangles) {
     t_3dFilaire m;
     const std::int32_t quad[] = {0, 10, 1, 11, 2, 12, 3, 13};
     m.Allouer_facette(quad);
-    EXPECT_EQ(Rangee(m.facettes(), 0), (std::vector<std::int32_t>{0, 10, 1, 11, 2, 12, 0, 10, 2, 12, 3, 13}));
-    const std::int32_t deux[] = {0, 1, 0, 2, 0, 3, 1, 4, 1, 5, 1, 6};
-    m.Allouer_facette(deux);
-    const std::int32_t boiteux[] = {0, 1, 0, 2, 0};
-    EXPECT_THROW(m.Allouer_facette(boiteux), tv::Error);
+    EXPECT_EQ(Row(m.facettes(), 0), (std::vector<std::int32_t>{0, 10, 1, 11, 2, 12, 0, 10, 2, 12, 3, 13}));
+    const std::int32_t two[] = {0, 1, 0, 2, 0, 3, 1, 4, 1, 5, 1, 6};
+    m.Allouer_facette(two);
+    const std::int32_t lame[] = {0, 1, 0, 2, 0};
+    EXPECT_THROW(m.Allouer_facette(lame), tv::Error);
     EXPECT_EQ(m.facettes().Count(), 2);
 }
 
@@ -163,25 +163,25 @@ TEST(MeshColours, ColouredNodes) {
     m.Allouer_PointIntWithColor({0, 0, 1}, CreerCoulRGB(1, 1, 1), {}, false, false);
     EXPECT_EQ(m.PointsInt().Count(), 1);
     EXPECT_EQ(m.ListeCoulAmbiantesPointsInt().Count(), 1);
-    EXPECT_EQ(m.ListeCoulSiExiste(MeshColourList::DiffusesPointsInt), nullptr);
+    EXPECT_EQ(m.ListeCoulSiExiste(MeshColourList::DiffusePointsInt), nullptr);
 }
 
 TEST(MeshCopy, DeepCopyKeepsAbsentListsAbsent) {
     t_3dFilaire m;
-    Grille(m, 3);
+    Grid(m, 3);
     m.faireFacettes_entreMailles(0, 1, false, false, false, false, 0);
     m.set_ZOffset(0.5f);
     m.set_PointSize(3);
     m.ListeCoulAmbiantesMailles().ajouter({1, 2, 3, 4});
-    const std::unique_ptr<t_element3D> copie = m.get_copy();
-    auto* c = dynamic_cast<t_3dFilaire*>(copie.get());
+    const std::unique_ptr<t_element3D> copy = m.get_copy();
+    auto* c = dynamic_cast<t_3dFilaire*>(copy.get());
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Noeuds().Count(), 6);
     EXPECT_EQ(c->facettes().Count(), 4);
     EXPECT_EQ(c->ZOffset(), 0.5f);
     EXPECT_EQ(c->PointSize(), 3.0f);
     EXPECT_EQ(c->ListeCoulAmbiantesMailles().Count(), 1);
-    EXPECT_EQ(c->ListeCoulSiExiste(MeshColourList::AmbiantesFacettes), nullptr);
+    EXPECT_EQ(c->ListeCoulSiExiste(MeshColourList::AmbientFacets), nullptr);
     EXPECT_EQ(c->ListeCoulAmbiantesFacettes().Count(), 0);  // created empty on first use
     m.Noeuds().vider();
     EXPECT_EQ(c->Noeuds().Count(), 6);
@@ -223,7 +223,7 @@ TEST(MeshBuild, LazyBuildRunsOnce) {
 
 TEST(MeshBuild, DirectlyFilledMeshSurvivesRebuilds) {
     t_3dFilaire m;
-    Grille(m, 3);
+    Grid(m, 3);
     m.Recalculer3D();
     EXPECT_EQ(m.Noeuds().Count(), 6);
     m.Recalculer3DSiNecessaire();
@@ -246,20 +246,20 @@ TEST(MeshCounts, CornersAndLineEnds) {
     m.Allouer_Noeud({1, 1, 0});
     m.faireFacette(a, b, c, {}, false, false);
     m.faireFacette(b, 3, c, {}, false, false);
-    const std::int32_t ligne[] = {0, 1, 2};
-    m.Allouer_maille(ligne);
-    std::int32_t noeuds = 0, coins = 0, aretes = 0, mailles = 0;
-    m.NbNoeuds(noeuds);
-    m.NbFacettes(coins);
-    m.NbFacettesFilaires(aretes);
-    m.NbMailles(mailles);
-    EXPECT_EQ(noeuds, 4);
-    EXPECT_EQ(coins, 6);
-    EXPECT_EQ(aretes, 12);
-    EXPECT_EQ(mailles, 4);
+    const std::int32_t line[] = {0, 1, 2};
+    m.Allouer_maille(line);
+    std::int32_t nodes = 0, corners = 0, edges = 0, meshes = 0;
+    m.NbNoeuds(nodes);
+    m.NbFacettes(corners);
+    m.NbFacettesFilaires(edges);
+    m.NbMailles(meshes);
+    EXPECT_EQ(nodes, 4);
+    EXPECT_EQ(corners, 6);
+    EXPECT_EQ(edges, 12);
+    EXPECT_EQ(meshes, 4);
     m.set_aDessiner(false);
-    m.NbFacettes(coins);
-    EXPECT_EQ(coins, 6);
+    m.NbFacettes(corners);
+    EXPECT_EQ(corners, 6);
 }
 
 TEST(MeshGeometry, AreaScaleAndTransform) {
@@ -267,8 +267,8 @@ TEST(MeshGeometry, AreaScaleAndTransform) {
     const int a = m.Allouer_Noeud({0, 0, 0}), b = m.Allouer_Noeud({2, 0, 0}), c = m.Allouer_Noeud({0, 3, 0});
     m.faireFacette(a, b, c, {}, false, false);
     EXPECT_FLOAT_EQ(SurfaceFacette(*m.facettes().Get_liste(0), m.Noeuds()), 3.0f);
-    const std::int32_t deux[] = {0, a, 0, b, 0, c, 0, a, 0, c, 0, b};
-    m.Allouer_facette(deux);
+    const std::int32_t two[] = {0, a, 0, b, 0, c, 0, a, 0, c, 0, b};
+    m.Allouer_facette(two);
     EXPECT_FLOAT_EQ(SurfaceFacette(*m.facettes().Get_liste(1), m.Noeuds()), 6.0f);
 
     m.ScaleNoeuds3dFilaire({2, 1, 1});

@@ -21,14 +21,14 @@ namespace {
 
 using tv::test::ObjectNear;
 
-std::vector<std::int32_t> Rangee(const t_Mat_entiers& m, int i) {
+std::vector<std::int32_t> Row(const t_Mat_entiers& m, int i) {
     const t_liste_entiers* l = m.Get_liste(i);
     return {l->begin(), l->end()};
 }
 
 // Two triangles sharing the edge 0-1; the second turned about it by the
 // given angle. Each has its own normal.
-void DeuxTriangles(t_3dFilaire& m, float angle, bool memeRangee) {
+void TwoTriangles(t_3dFilaire& m, float angle, bool sameRow) {
     m.Allouer_Noeud({0, 0, 0});
     m.Allouer_Noeud({1, 0, 0});
     m.Allouer_Noeud({0, 1, 0});
@@ -37,67 +37,67 @@ void DeuxTriangles(t_3dFilaire& m, float angle, bool memeRangee) {
     m.Allouer_Normale({0, std::sin(angle), std::cos(angle)});
     const std::int32_t t1[] = {0, 0, 0, 1, 0, 2};
     const std::int32_t t2[] = {1, 1, 1, 0, 1, 3};
-    if (memeRangee) {
-        const std::int32_t deux[] = {0, 0, 0, 1, 0, 2, 1, 1, 1, 0, 1, 3};
-        m.Allouer_facette(deux);
+    if (sameRow) {
+        const std::int32_t two[] = {0, 0, 0, 1, 0, 2, 1, 1, 1, 0, 1, 3};
+        m.Allouer_facette(two);
     } else {
         m.Allouer_facette(t1);
         m.Allouer_facette(t2);
     }
 }
 
-t_vect3 NormaleCoin(t_3dFilaire& m, int row, int entry) {
+t_vect3 CornerNormal(t_3dFilaire& m, int row, int entry) {
     return m.Normales().get_element(m.facettes().Get_liste(row)->get_valeur(entry));
 }
 
 TEST(Smoothing, CoplanarPairSharesTheNormalAndACornerKeepsItsOwn) {
     t_3dFilaire m;
-    DeuxTriangles(m, 0.0f, false);
+    TwoTriangles(m, 0.0f, false);
     m.LisserNormalesFacettes(0.5f);
-    EXPECT_TRUE(ObjectNear(NormaleCoin(m, 0, 0), t_vect3{0, 0, 1}));
-    EXPECT_TRUE(ObjectNear(NormaleCoin(m, 1, 2), t_vect3{0, 0, 1}));
+    EXPECT_TRUE(ObjectNear(CornerNormal(m, 0, 0), t_vect3{0, 0, 1}));
+    EXPECT_TRUE(ObjectNear(CornerNormal(m, 1, 2), t_vect3{0, 0, 1}));
 
-    t_3dFilaire coin;
-    DeuxTriangles(coin, 1.5707964f, false);  // 90 degrees
-    coin.LisserNormalesFacettes(0.5f);
-    EXPECT_TRUE(ObjectNear(NormaleCoin(coin, 0, 0), t_vect3{0, 0, 1}));
-    EXPECT_TRUE(ObjectNear(NormaleCoin(coin, 1, 0), t_vect3{0, 1, 0}, 1e-5));
+    t_3dFilaire corner;
+    TwoTriangles(corner, 1.5707964f, false);  // 90 degrees
+    corner.LisserNormalesFacettes(0.5f);
+    EXPECT_TRUE(ObjectNear(CornerNormal(corner, 0, 0), t_vect3{0, 0, 1}));
+    EXPECT_TRUE(ObjectNear(CornerNormal(corner, 1, 0), t_vect3{0, 1, 0}, 1e-5));
     // A negative threshold averages everything around a node by area.
     t_3dFilaire tout;
-    DeuxTriangles(tout, 1.5707964f, false);
+    TwoTriangles(tout, 1.5707964f, false);
     tout.LisserNormalesFacettes(-1.0f);
     const float r = 1.0f / std::sqrt(2.0f);
-    EXPECT_TRUE(ObjectNear(NormaleCoin(tout, 0, 0), t_vect3{0, r, r}, 1e-5));
-    EXPECT_TRUE(ObjectNear(NormaleCoin(tout, 0, 4), t_vect3{0, 0, 1}));  // node 2 is only in the first
+    EXPECT_TRUE(ObjectNear(CornerNormal(tout, 0, 0), t_vect3{0, r, r}, 1e-5));
+    EXPECT_TRUE(ObjectNear(CornerNormal(tout, 0, 4), t_vect3{0, 0, 1}));  // node 2 is only in the first
 }
 
 TEST(Smoothing, RepeatedSmoothingKeepsTheNormalCountAndRowsOfTwoTriangles) {
     t_3dFilaire m;
-    DeuxTriangles(m, 0.3f, true);
+    TwoTriangles(m, 0.3f, true);
     m.LisserNormalesFacettes(0.5f);
-    const int apres1 = m.Normales().Count();
-    EXPECT_EQ(apres1, 6);
+    const int after1 = m.Normales().Count();
+    EXPECT_EQ(after1, 6);
     m.LisserNormalesFacettes(0.5f);
-    EXPECT_EQ(m.Normales().Count(), apres1);
+    EXPECT_EQ(m.Normales().Count(), after1);
     // Both triangles of the row are smoothed: the shared corners agree.
-    EXPECT_TRUE(ObjectNear(NormaleCoin(m, 0, 0), NormaleCoin(m, 0, 8)));
-    EXPECT_TRUE(ObjectNear(NormaleCoin(m, 0, 2), NormaleCoin(m, 0, 6)));
+    EXPECT_TRUE(ObjectNear(CornerNormal(m, 0, 0), CornerNormal(m, 0, 8)));
+    EXPECT_TRUE(ObjectNear(CornerNormal(m, 0, 2), CornerNormal(m, 0, 6)));
     for (int k = 0; k < 12; k += 2) EXPECT_LT(m.facettes().Get_liste(0)->get_valeur(k), m.Normales().Count());
 }
 
 TEST(CentreOfGravity, AreaWeightedAndZeroWithoutTriangles) {
     t_3dFilaire m;
-    DeuxTriangles(m, 0.0f, false);
-    float aire = 0;
-    const t_vect3 g = m.GetCentreGravite(aire);
-    EXPECT_FLOAT_EQ(aire, 1.0f);
+    TwoTriangles(m, 0.0f, false);
+    float area = 0;
+    const t_vect3 g = m.GetCentreGravite(area);
+    EXPECT_FLOAT_EQ(area, 1.0f);
     EXPECT_TRUE(ObjectNear(g, t_vect3{0.5f, 0.0f, 0.0f}));
-    t_3dFilaire vide;
-    EXPECT_EQ(vide.GetCentreGravite(aire), (t_vect3{0, 0, 0}));
-    EXPECT_EQ(aire, 0.0f);
+    t_3dFilaire empty;
+    EXPECT_EQ(empty.GetCentreGravite(area), (t_vect3{0, 0, 0}));
+    EXPECT_EQ(area, 0.0f);
 }
 
-double Aire(const t_polygone_2d& p) {
+double Area(const t_polygone_2d& p) {
     double a = 0;
     for (int i = 0; i + 1 < p.Count(); ++i)
         a += double(p[i][0]) * p[i + 1][1] - double(p[i + 1][0]) * p[i][1];
@@ -124,7 +124,7 @@ TEST(ProjectedContour, SquareGapAndLargestOuterPath) {
     Contour(m, c);
     ASSERT_EQ(c.Count(), 5);
     EXPECT_TRUE(c.IsFerme(1e-8f));
-    EXPECT_NEAR(std::fabs(Aire(c)), 1.0, 1e-4);
+    EXPECT_NEAR(std::fabs(Area(c)), 1.0, 1e-4);
 
     // Two triangles 5e-6 apart are joined by the first offset.
     t_3dFilaire g;
@@ -137,7 +137,7 @@ TEST(ProjectedContour, SquareGapAndLargestOuterPath) {
     g.Allouer_facette(t2);
     t_polygone_2d cg;
     Contour(g, cg);
-    EXPECT_NEAR(std::fabs(Aire(cg)), 1.0, 1e-3);
+    EXPECT_NEAR(std::fabs(Area(cg)), 1.0, 1e-3);
 
     // An L of three squares and a detached island: the L is the contour.
     t_3dFilaire l;
@@ -147,22 +147,22 @@ TEST(ProjectedContour, SquareGapAndLargestOuterPath) {
     Carre(l, 5, 5, 0.5f);
     t_polygone_2d cl;
     Contour(l, cl);
-    EXPECT_NEAR(std::fabs(Aire(cl)), 3.0, 0.01);
+    EXPECT_NEAR(std::fabs(Area(cl)), 3.0, 0.01);
     for (const t_vect2& p : cl.points()) EXPECT_LT(p[0], 2.1f);
 
-    t_3dFilaire vide;
+    t_3dFilaire empty;
     t_polygone_2d cv;
     cv.Ajouter({1, 1});
-    Contour(vide, cv);
+    Contour(empty, cv);
     EXPECT_EQ(cv.Count(), 0);
 }
 
 TEST(MergeTree, PlacesNodesTurnsNormalsRenumbersAndSkipsHiddenPolylines) {
     t_elt3d_complexe scene;
-    auto* groupe = new t_elt3d_complexe;
+    auto* group = new t_elt3d_complexe;
     t_mat44 T;
     mat44_translation({10, 0, 0}, T);
-    groupe->set_position(T);
+    group->set_position(T);
     auto* m1 = new t_3dFilaire;
     Carre(*m1, 0, 0, 1);
     auto* m2 = new t_3dFilaire;
@@ -174,9 +174,9 @@ TEST(MergeTree, PlacesNodesTurnsNormalsRenumbersAndSkipsHiddenPolylines) {
     m2->Allouer_maille(p1);
     m2->Allouer_maille(p2);
     m2->Mailles_a_dessiner().ajouter(false);
-    groupe->ajouter_element(m1);
-    groupe->ajouter_element(m2);
-    scene.ajouter_element(groupe);
+    group->ajouter_element(m1);
+    group->ajouter_element(m2);
+    scene.ajouter_element(group);
 
     t_3dFilaire dest;
     scene.FusionnerDans3DFilaire(mat44_identite, dest, true);
@@ -186,25 +186,25 @@ TEST(MergeTree, PlacesNodesTurnsNormalsRenumbersAndSkipsHiddenPolylines) {
     ASSERT_EQ(dest.Normales().Count(), 2);
     EXPECT_TRUE(ObjectNear(dest.Normales().get_element(1), t_vect3{0, 0, 1}, 1e-6));  // turned, not moved
     ASSERT_EQ(dest.facettes().Count(), 4);
-    EXPECT_EQ(Rangee(dest.facettes(), 2), (std::vector<std::int32_t>{1, 4, 1, 5, 1, 6}));
+    EXPECT_EQ(Row(dest.facettes(), 2), (std::vector<std::int32_t>{1, 4, 1, 5, 1, 6}));
     ASSERT_EQ(dest.Mailles().Count(), 1);  // the hidden polyline is left out
-    EXPECT_EQ(Rangee(dest.Mailles(), 0), (std::vector<std::int32_t>{6, 7}));
+    EXPECT_EQ(Row(dest.Mailles(), 0), (std::vector<std::int32_t>{6, 7}));
 
     // A hidden mesh is skipped when only visible elements are merged.
     m1->set_aDessiner(false);
-    t_3dFilaire visibles;
-    scene.FusionnerDans3DFilaire(mat44_identite, visibles, true);
-    EXPECT_EQ(visibles.Noeuds().Count(), 4);
+    t_3dFilaire visible;
+    scene.FusionnerDans3DFilaire(mat44_identite, visible, true);
+    EXPECT_EQ(visible.Noeuds().Count(), 4);
 
     // One mesh merged into another where the tree places it, normals turned.
-    t_3dFilaire recoit;
-    Carre(recoit, 0, 0, 1);
+    t_3dFilaire receives;
+    Carre(receives, 0, 0, 1);
     m2->Normales().set_element(0, {1, 0, 0});
-    recoit.FusionnerAvec(*m2, scene);
-    ASSERT_EQ(recoit.Noeuds().Count(), 8);
-    EXPECT_TRUE(ObjectNear(recoit.Noeuds().get_element(5), t_vect3{10, 2, 0}, 1e-5));
-    EXPECT_TRUE(ObjectNear(recoit.Normales().get_element(1), t_vect3{0, 1, 0}, 1e-6));
-    EXPECT_EQ(Rangee(recoit.facettes(), 2), (std::vector<std::int32_t>{1, 4, 1, 5, 1, 6}));
+    receives.FusionnerAvec(*m2, scene);
+    ASSERT_EQ(receives.Noeuds().Count(), 8);
+    EXPECT_TRUE(ObjectNear(receives.Noeuds().get_element(5), t_vect3{10, 2, 0}, 1e-5));
+    EXPECT_TRUE(ObjectNear(receives.Normales().get_element(1), t_vect3{0, 1, 0}, 1e-6));
+    EXPECT_EQ(Row(receives.facettes(), 2), (std::vector<std::int32_t>{1, 4, 1, 5, 1, 6}));
 }
 
 TEST(SceneLists, PointsAndPolylinesWithParallelColours) {
@@ -226,15 +226,15 @@ TEST(SceneLists, PointsAndPolylinesWithParallelColours) {
     ASSERT_EQ(points.Count(), 2);
     EXPECT_TRUE(ObjectNear(points.get_element(1), t_vect3{2, 0, 5}));
     t_liste_polygone_3d polys;
-    t_liste_Color couleurs;
-    scene.FillListePoly(polys, &couleurs, mat44_identite, true);
+    t_liste_Color colours;
+    scene.FillListePoly(polys, &colours, mat44_identite, true);
     ASSERT_EQ(polys.Count(), 2);
-    ASSERT_EQ(couleurs.Count(), 2);
-    EXPECT_EQ(couleurs.get_valeur(0), 1u + 2u * 256u + 3u * 65536u);
+    ASSERT_EQ(colours.Count(), 2);
+    EXPECT_EQ(colours.get_valeur(0), 1u + 2u * 256u + 3u * 65536u);
     m->set_aDessiner(false);
-    t_liste_polygone_3d aucun;
-    scene.FillListePoly(aucun, nullptr, mat44_identite, true);
-    EXPECT_EQ(aucun.Count(), 0);
+    t_liste_polygone_3d none;
+    scene.FillListePoly(none, nullptr, mat44_identite, true);
+    EXPECT_EQ(none.Count(), 0);
 }
 
 // A leaf with a mass, standing for the weighed elements of other subsystems.
@@ -262,9 +262,9 @@ TEST(MassAndBarycentre, WeightedOverChildrenZeroWhenWeightless) {
     scene.CalculeMasseEtBarycentre(mat44_identite, 0, &scene, masse, b);
     EXPECT_FLOAT_EQ(masse, 4);
     EXPECT_TRUE(ObjectNear(b, t_vect3{3, 0, 0}));
-    t_elt3d_complexe vide;
-    vide.ajouter_element(new t_3dFilaire);
-    vide.CalculeMasseEtBarycentre(mat44_identite, 0, &vide, masse, b);
+    t_elt3d_complexe empty;
+    empty.ajouter_element(new t_3dFilaire);
+    empty.CalculeMasseEtBarycentre(mat44_identite, 0, &empty, masse, b);
     EXPECT_EQ(masse, 0);
     EXPECT_EQ(b, (t_vect3{0, 0, 0}));
 }

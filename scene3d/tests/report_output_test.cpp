@@ -64,9 +64,9 @@ TEST(ReportLines, TaggedAndRawLines) {
     EXPECT_EQ(out, (t_liste_lignes{"  <b><i>T</i></b>", "  T<br />", "  <i><b>a&amp;b</b></i>", "<hr />",
                                    "  </table>"}));
     EXPECT_EQ(ReportLineBreak(), "<br />");
-    t_liste_lignes mots;
-    ReportSplitTags(" \tb  i\t", mots);
-    EXPECT_EQ(mots, (t_liste_lignes{"b", "i"}));
+    t_liste_lignes words;
+    ReportSplitTags(" \tb  i\t", words);
+    EXPECT_EQ(words, (t_liste_lignes{"b", "i"}));
 }
 
 TEST(ReportLines, ClearRow) {
@@ -120,8 +120,8 @@ ok = (p.tables == 1 and len(p.rows) == 2 and p.rows[0]['bgcolor'] == '#DDDDDD'
 print(p.tables, p.rows, p.bold)
 sys.exit(0 if ok else 1)
 )");
-    const std::string commande = "python3 " + (dir / "check.py").string() + " " + (dir / "f.html").string();
-    EXPECT_EQ(std::system(commande.c_str()), 0);
+    const std::string command = "python3 " + (dir / "check.py").string() + " " + (dir / "f.html").string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
 }  // namespace

@@ -75,46 +75,46 @@ TEST(RayMesh, PolylinesOnlyWhenNoFacetIsHitAndMargins) {
 
 TEST(RayTree, NearestComposedFramesAndNothingBehindTheEye) {
     t_elt3d_complexe scene;
-    auto* groupe = new t_elt3d_complexe;
+    auto* group = new t_elt3d_complexe;
     t_mat44 T;
     mat44_translation({0, 0, 1}, T);
-    groupe->set_position(T);
-    auto* loin = Plaque(1);    // at z = 2 through the group
-    auto* proche = Plaque(2);  // at z = 3
-    auto* derriere = Plaque(8);
-    groupe->ajouter_element(loin);
-    groupe->ajouter_element(proche);
-    scene.ajouter_element(groupe);
-    scene.ajouter_element(derriere);
+    group->set_position(T);
+    auto* loin = Plaque(1);  // at z = 2 through the group
+    auto* near = Plaque(2);  // at z = 3
+    auto* behind = Plaque(8);
+    group->ajouter_element(loin);
+    group->ajouter_element(near);
+    scene.ajouter_element(group);
+    scene.ajouter_element(behind);
     t_vect3 X{};
-    t_3dFilaire* touche = nullptr;
-    ASSERT_TRUE(scene.intersection3dCplx({0, 0, 5}, {0, 0, -1}, X, touche, true, true, mat44_identite));
-    EXPECT_EQ(touche, proche);
+    t_3dFilaire* touch = nullptr;
+    ASSERT_TRUE(scene.intersection3dCplx({0, 0, 5}, {0, 0, -1}, X, touch, true, true, mat44_identite));
+    EXPECT_EQ(touch, near);
     EXPECT_TRUE(ObjectNear(X, t_vect3{0, 0, 3}));
     // First-hit mode tries the mesh found last time first.
-    touche = loin;
-    ASSERT_TRUE(scene.intersection3dCplx({0, 0, 5}, {0, 0, -1}, X, touche, false, true, mat44_identite));
-    EXPECT_EQ(touche, loin);
+    touch = loin;
+    ASSERT_TRUE(scene.intersection3dCplx({0, 0, 5}, {0, 0, -1}, X, touch, false, true, mat44_identite));
+    EXPECT_EQ(touch, loin);
     EXPECT_TRUE(ObjectNear(X, t_vect3{0, 0, 2}));
     // Looking away from everything: nothing, although the lines cross them.
-    touche = nullptr;
-    EXPECT_FALSE(scene.intersection3dCplx({0, 0, 10}, {0, 0, 1}, X, touche, true, true, mat44_identite));
-    EXPECT_EQ(touche, nullptr);
+    touch = nullptr;
+    EXPECT_FALSE(scene.intersection3dCplx({0, 0, 10}, {0, 0, 1}, X, touch, true, true, mat44_identite));
+    EXPECT_EQ(touch, nullptr);
 }
 
 TEST(RayCollector, ListsHitsInParallelAndHonoursLocksAndVisibility) {
     t_elt3d_complexe scene;
     auto* a = Plaque(0);
     auto* b = Plaque(1);
-    auto* groupe = new t_elt3d_complexe;
+    auto* group = new t_elt3d_complexe;
     auto* c = Plaque(2);
-    groupe->ajouter_element(c);
-    groupe->set_locked(true);
+    group->ajouter_element(c);
+    group->set_locked(true);
     scene.ajouter_element(a);
     scene.ajouter_element(b);
-    scene.ajouter_element(groupe);
+    scene.ajouter_element(group);
     b->set_aDessiner(false);
-    const auto collecter = [&](bool lockedAussi) {
+    const auto collect = [&](bool lockedAussi) {
         t_liste_elements_3d elems(Ownership::References);
         t_liste_vect3 points;
         t_liste_reels dist;
@@ -127,8 +127,8 @@ TEST(RayCollector, ListsHitsInParallelAndHonoursLocksAndVisibility) {
         for (int i = 0; i < elems.Count(); ++i) r.push_back(elems.get_element(i));
         return r;
     };
-    EXPECT_EQ(collecter(false), (std::vector<t_element3D*>{a}));
-    EXPECT_EQ(collecter(true), (std::vector<t_element3D*>{a, c}));
+    EXPECT_EQ(collect(false), (std::vector<t_element3D*>{a}));
+    EXPECT_EQ(collect(true), (std::vector<t_element3D*>{a, c}));
 }
 
 TEST(ConeMesh, InsideBesideAndPolylines) {
@@ -189,33 +189,33 @@ t_3dFilaire* Cube(const t_vect3& c) {
 
 TEST(Explode, PushesWholeStepsUntilApartAndStopsAtTheBound) {
     t_elt3d_complexe scene;
-    auto* bas = Cube({0, 0, 0});
-    auto* haut = Cube({0, 0, 0.3f});
-    bas->set_LayerEclatement(1);
-    haut->set_LayerEclatement(2);
-    scene.ajouter_element(bas);
-    scene.ajouter_element(haut);
-    const TFunctionVect3Parameter versLeHaut = [](const t_vect3&) { return t_vect3{0, 0, 1}; };
-    scene.Eclater(mat44_identite, &scene, versLeHaut, 0.1f);
-    EXPECT_FALSE(haut->EclatementBorne());
-    EXPECT_FALSE(haut->FacettesElementIntersecteFacettes(mat44_identite, *bas, mat44_identite));
+    auto* bottom = Cube({0, 0, 0});
+    auto* top = Cube({0, 0, 0.3f});
+    bottom->set_LayerEclatement(1);
+    top->set_LayerEclatement(2);
+    scene.ajouter_element(bottom);
+    scene.ajouter_element(top);
+    const TFunctionVect3Parameter toTop = [](const t_vect3&) { return t_vect3{0, 0, 1}; };
+    scene.Eclater(mat44_identite, &scene, toTop, 0.1f);
+    EXPECT_FALSE(top->EclatementBorne());
+    EXPECT_FALSE(top->FacettesElementIntersecteFacettes(mat44_identite, *bottom, mat44_identite));
     // The lower cube never moves; the upper one moved by whole steps.
-    EXPECT_FLOAT_EQ(bas->Noeuds().get_element(0)[2], -0.5f);
-    const float dz = haut->Noeuds().get_element(0)[2] - (0.3f - 0.5f);
+    EXPECT_FLOAT_EQ(bottom->Noeuds().get_element(0)[2], -0.5f);
+    const float dz = top->Noeuds().get_element(0)[2] - (0.3f - 0.5f);
     EXPECT_NEAR(dz / 0.1f, std::round(dz / 0.1f), 1e-3);
     EXPECT_GE(std::round(dz / 0.1f), 1.0);
 
     // A zero step never separates them: the bound stops it and says so.
-    auto* autre = Cube({0, 0, 0.3f});
-    autre->set_LayerEclatement(3);
-    scene.ajouter_element(autre);
-    autre->Eclater(mat44_identite, &scene, versLeHaut, 0.0f);
-    EXPECT_TRUE(autre->EclatementBorne());
+    auto* other = Cube({0, 0, 0.3f});
+    other->set_LayerEclatement(3);
+    scene.ajouter_element(other);
+    other->Eclater(mat44_identite, &scene, toTop, 0.0f);
+    EXPECT_TRUE(other->EclatementBorne());
 
-    t_liste_elements_3d tous(Ownership::References);
-    scene.FillListeElementsEclates(tous, 5);
-    EXPECT_EQ(tous.Count(), 4);
-    bas->set_aDessiner(false);
+    t_liste_elements_3d all(Ownership::References);
+    scene.FillListeElementsEclates(all, 5);
+    EXPECT_EQ(all.Count(), 4);
+    bottom->set_aDessiner(false);
     t_liste_elements_3d caches(Ownership::References);
     scene.FillListeElementsEclates(caches, 0);
     EXPECT_EQ(caches.Count(), 1);

@@ -17,9 +17,9 @@ using tv::test::ObjectNear;
 using tv::test::TestLeaf;
 
 template <class T>
-T* Ajouter(t_elt3d_complexe& parent, T* enfant) {
-    parent.ajouter_element(enfant);
-    return enfant;
+T* Ajouter(t_elt3d_complexe& parent, T* child) {
+    parent.ajouter_element(child);
+    return child;
 }
 
 t_3dFilaire* Triangle(const std::string& nom) {
@@ -92,8 +92,8 @@ TEST(DisplaySettings, LayoutOffsetMeshTypeAndFlags) {
 TEST(DisplaySettings, TextureProjectionAndDepthOffset) {
     t_elt3d_complexe racine;
     t_3dFilaire* m = Ajouter(racine, Triangle("m"));
-    t_elt3d_complexe* sous = Ajouter(racine, new t_elt3d_complexe());
-    t_3dFilaire* m2 = Ajouter(*sous, Triangle("m2"));
+    t_elt3d_complexe* under = Ajouter(racine, new t_elt3d_complexe());
+    t_3dFilaire* m2 = Ajouter(*under, Triangle("m2"));
     t_projectionTexture p;
     p.idTexture = 4;
     p.textureIdent = "sail.png";
@@ -117,8 +117,8 @@ TEST(ReInit, FromTheParameterRecord) {
     EXPECT_TRUE(ObjectNear(e.CouleurAmbiante(), t_coul4{1, 0, 0, 1}));
 
     auto record = std::make_unique<t_pElt>();
-    std::string ligne;
-    bool suite = false;
+    std::string line;
+    bool continued = false;
     for (const auto& [code, texte] :
          std::initializer_list<std::pair<t_parametre, const char*>>{{pa_nom, "nom=Boom"},
                                                                     {pa_couleur, "couleur=(0,0,255,51)"},
@@ -127,8 +127,8 @@ TEST(ReInit, FromTheParameterRecord) {
                                                                     {pa_code, "code=ECRIRE3DP"},
                                                                     {pa_code, "code=SYMETRIQUE"},
                                                                     {pa_visible, "visible=0"}}) {
-        ligne = texte;
-        record->LireParamValueFromLigneFichierDES(code, ligne, suite);
+        line = texte;
+        record->LireParamValueFromLigneFichierDES(code, line, continued);
     }
     e.DonnerRecord(std::move(record));
     e.ReInitFromParams(false);
@@ -145,80 +145,80 @@ TEST(ReInit, FromTheParameterRecord) {
 }
 
 // root > [hidden composite > leaf], [shown composite > mesh > ...], leaf
-struct Arbre {
+struct Tree {
     t_elt3d_complexe racine;
     t_elt3d_complexe* cache;
-    TestLeaf* sousCache;
+    TestLeaf* subCache;
     t_elt3d_complexe* visible;
     t_3dFilaire* mesh;
-    TestLeaf* feuille;
-    Arbre() {
+    TestLeaf* leaf;
+    Tree() {
         cache = Ajouter(racine, new t_elt3d_complexe());
         cache->set_aDessiner(false);
-        sousCache = Ajouter(*cache, new TestLeaf("a"));
+        subCache = Ajouter(*cache, new TestLeaf("a"));
         visible = Ajouter(racine, new t_elt3d_complexe());
         visible->ajouter_element(nullptr);
         mesh = Ajouter(*visible, Triangle("m"));
-        feuille = Ajouter(racine, new TestLeaf("b"));
+        leaf = Ajouter(racine, new TestLeaf("b"));
         racine.reassigne_scene(&racine);
     }
 };
 
 TEST(Visibility, ThroughEveryCompositeOnThePath) {
-    Arbre t;
-    EXPECT_FALSE(t.racine.IsElementVisible(t.sousCache));
+    Tree t;
+    EXPECT_FALSE(t.racine.IsElementVisible(t.subCache));
     EXPECT_TRUE(t.racine.IsElementVisible(t.mesh));
-    EXPECT_FALSE(t.sousCache->IsVisibleRecurse());
+    EXPECT_FALSE(t.subCache->IsVisibleRecurse());
     EXPECT_TRUE(t.mesh->IsVisibleRecurse());
     t.mesh->set_aDessiner(false);
     EXPECT_FALSE(t.mesh->IsVisibleRecurse());
     EXPECT_TRUE(t.racine.IsElementVisible(t.visible));  // visible, holding only hidden children
-    TestLeaf seul;
-    EXPECT_TRUE(seul.IsVisibleRecurse());
+    TestLeaf single;
+    EXPECT_TRUE(single.IsVisibleRecurse());
 }
 
 TEST(Paths, PositionAndElementAtPosition) {
-    Arbre t;
+    Tree t;
     t_liste_indice p;
     ASSERT_TRUE(t.racine.GetPositionElem(t.mesh, p));
     EXPECT_EQ(p, Chemin({1, 1}));
     EXPECT_EQ(t.racine.GetElemAtPos(p), t.mesh);
-    TestLeaf dehors;
+    TestLeaf outside;
     t_liste_indice q = Chemin({7});
-    EXPECT_FALSE(t.racine.GetPositionElem(&dehors, q));
+    EXPECT_FALSE(t.racine.GetPositionElem(&outside, q));
     EXPECT_EQ(q, Chemin({7}));
     EXPECT_EQ(t.racine.GetElemAtPos(Chemin({})), nullptr);
     EXPECT_EQ(t.racine.GetElemAtPos(Chemin({3})), nullptr);
     EXPECT_EQ(t.racine.GetElemAtPos(Chemin({1, 0})), nullptr);     // a null entry
     EXPECT_EQ(t.racine.GetElemAtPos(Chemin({1, 1, 0})), nullptr);  // below a mesh
     EXPECT_EQ(t.racine.GetElemAtPos(Chemin({2, 0})), nullptr);     // below a leaf
-    EXPECT_EQ(t.racine.GetElemAtPos(Chemin({0, 0})), t.sousCache);
+    EXPECT_EQ(t.racine.GetElemAtPos(Chemin({0, 0})), t.subCache);
 }
 
 TEST(Deletions, EmptyReferencesHiddenAndByKind) {
     t_elt3d_complexe racine;
-    t_elt3d_complexe* chaine = Ajouter(racine, new t_elt3d_complexe());
-    Ajouter(*Ajouter(*chaine, new t_elt3d_complexe()), new t_elt3d_complexe());
-    t_elt3d_complexe* nuls = Ajouter(racine, new t_elt3d_complexe());
-    nuls->ajouter_element(nullptr);
+    t_elt3d_complexe* text = Ajouter(racine, new t_elt3d_complexe());
+    Ajouter(*Ajouter(*text, new t_elt3d_complexe()), new t_elt3d_complexe());
+    t_elt3d_complexe* null = Ajouter(racine, new t_elt3d_complexe());
+    null->ajouter_element(nullptr);
     Ajouter(racine, new t_3dFilaire());  // an empty mesh is never removed
     EXPECT_TRUE(racine.DeleteEmptyRefs());
     EXPECT_EQ(racine.elements().Count(), 1);
     EXPECT_FALSE(racine.DeleteEmptyRefs());
 
-    t_elt3d_complexe* groupe = Ajouter(racine, new t_elt3d_complexe());
-    Ajouter(*groupe, new TestLeaf("t", "TUBE"));
-    Ajouter(*groupe, new TestLeaf("c", "CABLE"))->set_aDessiner(false);
-    TestLeaf* garde = Ajouter(*groupe, new TestLeaf("t2", "tube"));
+    t_elt3d_complexe* group = Ajouter(racine, new t_elt3d_complexe());
+    Ajouter(*group, new TestLeaf("t", "TUBE"));
+    Ajouter(*group, new TestLeaf("c", "CABLE"))->set_aDessiner(false);
+    TestLeaf* kept = Ajouter(*group, new TestLeaf("t2", "tube"));
     Ajouter(racine, new TestLeaf("t3", "Tube"));
-    t_liste_elements_3d a_garder(Ownership::References);
-    a_garder.ajouter(garde);
-    EXPECT_TRUE(racine.DeleteElemsOfGenreAndNotInListe("TUBE", a_garder));
-    EXPECT_EQ(groupe->elements().Count(), 2);
+    t_liste_elements_3d to_keep(Ownership::References);
+    to_keep.ajouter(kept);
+    EXPECT_TRUE(racine.DeleteElemsOfGenreAndNotInListe("TUBE", to_keep));
+    EXPECT_EQ(group->elements().Count(), 2);
     EXPECT_TRUE(racine.DeleteHiddenElems());
-    EXPECT_EQ(groupe->elements().Count(), 1);
+    EXPECT_EQ(group->elements().Count(), 1);
     EXPECT_TRUE(racine.DeleteElemsOfGenre({"tube"}));
-    EXPECT_EQ(groupe->elements().Count(), 0);
+    EXPECT_EQ(group->elements().Count(), 0);
     EXPECT_FALSE(racine.DeleteElemsExcludedFromTrimmingPreProcess());
 }
 
@@ -241,9 +241,9 @@ TEST(NullEntries, PaddedCompositeWalksSafely) {
     racine.Recalculer3D();
     racine.reassigne_scene(&racine);
     racine.SetZOffset(1);
-    t_liste_lignes liste;
-    racine.Liste(liste, 0, " ");
-    EXPECT_EQ(liste.size(), 2u);
+    t_liste_lignes list;
+    racine.Liste(list, 0, " ");
+    EXPECT_EQ(list.size(), 2u);
     EXPECT_FALSE(racine.DeleteHiddenElems());
     EXPECT_FALSE(racine.DeleteEmptyRefs());
     t_liste_indice p;
@@ -258,34 +258,34 @@ TEST(Counts, HiddenSubtreesAndElementCount) {
     Ajouter(racine, Triangle("a"));
     t_elt3d_complexe* cache = Ajouter(racine, new t_elt3d_complexe());
     Ajouter(*cache, Triangle("b"));
-    std::int32_t noeuds = 0;
-    racine.NbNoeuds(noeuds);
-    EXPECT_EQ(noeuds, 6);
+    std::int32_t nodes = 0;
+    racine.NbNoeuds(nodes);
+    EXPECT_EQ(nodes, 6);
     cache->set_aDessiner(false);
-    noeuds = 0;
-    racine.NbNoeuds(noeuds);
-    EXPECT_EQ(noeuds, 3);
+    nodes = 0;
+    racine.NbNoeuds(nodes);
+    EXPECT_EQ(nodes, 3);
     EXPECT_EQ(racine.NbElemsRecurse(), 4);
 
     t_elt3d_complexe simple;
     Ajouter(simple, new t_3dFilaire());
     Ajouter(simple, new t_elt3d_complexe());
     EXPECT_EQ(simple.NbElemsRecurse(), 3);
-    bool res = true;
-    t_elt3d_complexe vide;
-    vide.ScaleElemVect3({1, 1, 1}, false, false, res);
-    EXPECT_TRUE(res);
+    bool result = true;
+    t_elt3d_complexe empty;
+    empty.ScaleElemVect3({1, 1, 1}, false, false, result);
+    EXPECT_TRUE(result);
 }
 
 TEST(Names, ResetNamesOfComposites) {
     t_elt3d_complexe racine;
     racine.set_identificateur("r");
-    t_elt3d_complexe* sous = Ajouter(racine, new t_elt3d_complexe());
-    sous->set_identificateur("s");
-    TestLeaf* f = Ajouter(*sous, new TestLeaf("leaf"));
+    t_elt3d_complexe* under = Ajouter(racine, new t_elt3d_complexe());
+    under->set_identificateur("s");
+    TestLeaf* f = Ajouter(*under, new TestLeaf("leaf"));
     racine.ResetIdentificateurRecurse();
     EXPECT_EQ(racine.identificateur(), "");
-    EXPECT_EQ(sous->identificateur(), "");
+    EXPECT_EQ(under->identificateur(), "");
     EXPECT_EQ(f->identificateur(), "leaf");
 }
 

@@ -16,7 +16,7 @@ using tv::test::TestLeaf;
 
 // Two shown polylines, one hidden, and four triangles over six of the eight
 // nodes (two rows of two triangles); node 7 is unused.
-t_3dFilaire* Maillage() {
+t_3dFilaire* Mesh() {
     auto* m = new t_3dFilaire();
     m->set_identificateur("sail");
     m->set_couleur(CreerCoulRGB(1, 2, 3));
@@ -36,7 +36,7 @@ t_3dFilaire* Maillage() {
 }
 
 TEST(Dxf2005, PolylinesAndOneFacetEntity) {
-    std::unique_ptr<t_3dFilaire> m(Maillage());
+    std::unique_ptr<t_3dFilaire> m(Mesh());
     t_mat44 t;
     mat44_translation({0, 10, 0}, t);
     m->set_position(t);
@@ -64,9 +64,9 @@ TEST(Dxf2005, PolylinesAndOneFacetEntity) {
     EXPECT_EQ(d.get_element(1), (t_facette{2, 1, 0, -1}));
 
     m->set_aDessiner(false);
-    t_blocDxf2005 vide;
-    m->CompleterListeElementDXF2005(mat44_identite, vide, true, false);
-    EXPECT_EQ(vide.Count(), 0);
+    t_blocDxf2005 isEmpty;
+    m->CompleterListeElementDXF2005(mat44_identite, isEmpty, true, false);
+    EXPECT_EQ(isEmpty.Count(), 0);
 }
 
 TEST(Dxf2005, CompositeFramesAndDrawingSet) {
@@ -75,22 +75,22 @@ TEST(Dxf2005, CompositeFramesAndDrawingSet) {
     mat44_translation({100, 0, 0}, t);
     racine.set_position(t);
     racine.ajouter_element(nullptr);
-    racine.ajouter_element(Maillage());
+    racine.ajouter_element(Mesh());
     t_blocDxf2005 bloc;
     racine.CompleterListeElementDXF2005(mat44_identite, bloc, true, false);
     ASSERT_EQ(bloc.Count(), 3);
     EXPECT_EQ(bloc.get_elementDxf2005(0)->f_listePoint->get_element(1), (t_vect3{101, 0, 0}));
-    t_ensemble_a_dessiner sans = racine.ensemble_a_dessiner();
-    sans.exclure(DMAILLAGE);
-    racine.set_ensemble_a_dessiner(sans);
-    t_blocDxf2005 rien;
-    racine.CompleterListeElementDXF2005(mat44_identite, rien, true, false);
-    EXPECT_EQ(rien.Count(), 0);
+    t_ensemble_a_dessiner without = racine.ensemble_a_dessiner();
+    without.exclure(DMAILLAGE);
+    racine.set_ensemble_a_dessiner(without);
+    t_blocDxf2005 nothing;
+    racine.CompleterListeElementDXF2005(mat44_identite, nothing, true, false);
+    EXPECT_EQ(nothing.Count(), 0);
 }
 
 // ---- Structural walk ----
 
-std::vector<std::string> g_ordre;
+std::vector<std::string> g_order;
 
 // The structural list object: a composite that makes list objects of its kind.
 class FakeListObject : public t_elt3d_complexe {
@@ -117,13 +117,13 @@ public:
     bool CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44& p_repereRoot,
                                       t_SuiviModelFile* s, t_elt3d_complexe* p_CurrentListeObj, bool p_trim,
                                       t_liste_elements_3d* p_excl, bool p_force, bool p_recurse,
-                                      t_liste_lignes* p_deja, t_elt3d_complexe* p_root, t_element3D* p_single,
-                                      t_elt3d_complexe* p_dock, bool p_iq) override {
+                                      t_liste_lignes* p_already, t_elt3d_complexe* p_root,
+                                      t_element3D* p_single, t_elt3d_complexe* p_dock, bool p_iq) override {
         if (!t_element3D::CompleterListeElementCSTFile(p_repere, p_repereRoot, s, p_CurrentListeObj, p_trim,
-                                                       p_excl, p_force, p_recurse, p_deja, p_root, p_single,
-                                                       p_dock, p_iq))
+                                                       p_excl, p_force, p_recurse, p_already, p_root,
+                                                       p_single, p_dock, p_iq))
             return false;
-        g_ordre.push_back(identificateur());
+        g_order.push_back(identificateur());
         p_CurrentListeObj->ajouter_element(new TestLeaf("cst_" + identificateur()));
         return true;
     }
@@ -133,12 +133,12 @@ public:
 struct Walk {
     t_elt3d_complexe racine;
     FakeListObject sortie;
-    t_liste_lignes deja;
-    Walk() { g_ordre.clear(); }
-    bool Run(t_liste_elements_3d* exclus = nullptr) {
+    t_liste_lignes already;
+    Walk() { g_order.clear(); }
+    bool Run(t_liste_elements_3d* excluded = nullptr) {
         racine.reassigne_scene(&racine);
         return racine.CompleterListeElementCSTFile(mat44_identite, mat44_identite, nullptr, &sortie, false,
-                                                   exclus, true, true, &deja, &racine, nullptr, nullptr,
+                                                   excluded, true, true, &already, &racine, nullptr, nullptr,
                                                    false);
     }
 };
@@ -146,21 +146,21 @@ struct Walk {
 TEST(StructuralWalk, DependencyFirstAndOnlyOnce) {
     Walk w;
     w.racine.set_identificateur("rig");
-    auto* groupe = new t_elt3d_complexe();
-    groupe->set_identificateur("group");
-    w.racine.ajouter_element(groupe);
+    auto* group = new t_elt3d_complexe();
+    group->set_identificateur("group");
+    w.racine.ajouter_element(group);
     auto* b = new CstLeaf("B");
     b->refs = {"A"};
-    groupe->ajouter_element(b);
+    group->ajouter_element(b);
     w.racine.ajouter_element(new CstLeaf("A"));
     ASSERT_TRUE(w.Run());
-    EXPECT_EQ(g_ordre, (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(w.deja, (t_liste_lignes{"A", "B"}));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(w.already, (t_liste_lignes{"A", "B"}));
     // One list object for the root holds the group's object and A's marker.
     ASSERT_GE(w.sortie.elements().Count(), 1);
-    t_liste_elements_3d marqueurs(Ownership::References);
-    w.sortie.trouve_elements_classe("TestLeaf", marqueurs, false);
-    EXPECT_EQ(marqueurs.Count(), 2);
+    t_liste_elements_3d markers(Ownership::References);
+    w.sortie.trouve_elements_classe("TestLeaf", markers, false);
+    EXPECT_EQ(markers.Count(), 2);
 }
 
 TEST(StructuralWalk, MutualDependenciesEnd) {
@@ -172,32 +172,32 @@ TEST(StructuralWalk, MutualDependenciesEnd) {
     w.racine.ajouter_element(a);
     w.racine.ajouter_element(b);
     ASSERT_TRUE(w.Run());
-    std::sort(g_ordre.begin(), g_ordre.end());
-    EXPECT_EQ(g_ordre, (std::vector<std::string>{"A", "B"}));
+    std::sort(g_order.begin(), g_order.end());
+    EXPECT_EQ(g_order, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(StructuralWalk, ExcludedAndEmptyCompositesLeaveNoObject) {
     Walk w;
-    auto* groupe = new t_elt3d_complexe();
-    groupe->set_identificateur("g");
+    auto* group = new t_elt3d_complexe();
+    group->set_identificateur("g");
     auto* x = new CstLeaf("X");
-    groupe->ajouter_element(x);
-    w.racine.ajouter_element(groupe);
-    t_liste_elements_3d exclus(Ownership::References);
-    exclus.ajouter(x);
-    ASSERT_TRUE(w.Run(&exclus));
+    group->ajouter_element(x);
+    w.racine.ajouter_element(group);
+    t_liste_elements_3d excluded(Ownership::References);
+    excluded.ajouter(x);
+    ASSERT_TRUE(w.Run(&excluded));
     EXPECT_EQ(w.sortie.elements().Count(), 0);
-    EXPECT_TRUE(g_ordre.empty());
+    EXPECT_TRUE(g_order.empty());
 
     // Without a structural list object nothing below is walked.
-    Walk sansObjet;
-    sansObjet.racine.ajouter_element(new CstLeaf("Y"));
+    Walk withoutObject;
+    withoutObject.racine.ajouter_element(new CstLeaf("Y"));
     t_elt3d_complexe simple;  // makes no list objects
-    sansObjet.racine.reassigne_scene(&sansObjet.racine);
-    EXPECT_TRUE(sansObjet.racine.CompleterListeElementCSTFile(
-        mat44_identite, mat44_identite, nullptr, &simple, false, nullptr, true, true, &sansObjet.deja,
-        &sansObjet.racine, nullptr, nullptr, false));
-    EXPECT_TRUE(g_ordre.empty());
+    withoutObject.racine.reassigne_scene(&withoutObject.racine);
+    EXPECT_TRUE(withoutObject.racine.CompleterListeElementCSTFile(
+        mat44_identite, mat44_identite, nullptr, &simple, false, nullptr, true, true, &withoutObject.already,
+        &withoutObject.racine, nullptr, nullptr, false));
+    EXPECT_TRUE(g_order.empty());
 }
 
 TEST(StructuralWalk, TrimmingFlagsChooseTheElements) {
@@ -207,13 +207,13 @@ TEST(StructuralWalk, TrimmingFlagsChooseTheElements) {
     // Not forced, not for IQ: an element is taken when its exclusion flag
     // differs from the pre-process flag (false == false: not taken).
     EXPECT_TRUE(w.racine.CompleterListeElementCSTFile(mat44_identite, mat44_identite, nullptr, &w.sortie,
-                                                      false, nullptr, false, true, &w.deja, &w.racine,
+                                                      false, nullptr, false, true, &w.already, &w.racine,
                                                       nullptr, nullptr, false));
-    EXPECT_TRUE(g_ordre.empty());
+    EXPECT_TRUE(g_order.empty());
     EXPECT_TRUE(w.racine.CompleterListeElementCSTFile(mat44_identite, mat44_identite, nullptr, &w.sortie,
-                                                      true, nullptr, false, true, &w.deja, &w.racine, nullptr,
-                                                      nullptr, false));
-    EXPECT_EQ(g_ordre, (std::vector<std::string>{"T"}));
+                                                      true, nullptr, false, true, &w.already, &w.racine,
+                                                      nullptr, nullptr, false));
+    EXPECT_EQ(g_order, (std::vector<std::string>{"T"}));
 }
 
 }  // namespace

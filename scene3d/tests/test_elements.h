@@ -26,14 +26,14 @@ public:
 
     void glDessiner3d_Mailles(const t_mat44& p_repere, bool, bool, bool p_parentUnlocked,
                               const t_arrayOfVect3*) override {
-        ++dessins;
-        dernierRepere = p_repere;
-        dernierParentUnlocked = p_parentUnlocked;
+        ++drawings;
+        lastFrame = p_repere;
+        lastParentUnlocked = p_parentUnlocked;
     }
 
-    int dessins = 0;
-    t_mat44 dernierRepere = mat44_nulle;
-    bool dernierParentUnlocked = false;
+    int drawings = 0;
+    t_mat44 lastFrame = mat44_nulle;
+    bool lastParentUnlocked = false;
 
 protected:
     TestLeaf(const TestLeaf& p_autre)

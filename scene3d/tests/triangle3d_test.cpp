@@ -16,12 +16,12 @@ using tv::test::ObjectNear;
 const t_vect3 A{0, 0, 0}, B{1, 0, 0}, C{0, 1, 0};
 
 TEST(LineTriangle, MeetsInsideOnEdgesAndCornersNotParallel) {
-    struct Cas {
+    struct Case {
         t_vect3 P, D;
-        bool touche;
+        bool touch;
         t_vect3 I;
     };
-    const Cas cas[] = {
+    const Case testCase[] = {
         {{0.25f, 0.25f, 2}, {0, 0, -1}, true, {0.25f, 0.25f, 0}},
         {{0.25f, 0.25f, -2}, {0, 0, 3}, true, {0.25f, 0.25f, 0}},  // direction length does not matter
         {{0.5f, 0.5f, 1}, {0, 0, -1}, true, {0.5f, 0.5f, 0}},      // on the hypotenuse
@@ -31,10 +31,10 @@ TEST(LineTriangle, MeetsInsideOnEdgesAndCornersNotParallel) {
         {{0.2f, 0.2f, 1}, {1, 0, 0}, false, {}},  // parallel above
         {{0.2f, 0.2f, 0}, {1, 0, 0}, false, {}},  // parallel in the plane
     };
-    for (const Cas& c : cas) {
+    for (const Case& c : testCase) {
         t_vect3 I{9, 9, 9};
-        EXPECT_EQ(IntersectionDroiteTriangle3d(c.P, c.D, A, I, B, C), c.touche) << c.P[0] << " " << c.P[2];
-        if (c.touche) {
+        EXPECT_EQ(IntersectionDroiteTriangle3d(c.P, c.D, A, I, B, C), c.touch) << c.P[0] << " " << c.P[2];
+        if (c.touch) {
             EXPECT_TRUE(ObjectNear(I, c.I));
         }
     }

@@ -17,7 +17,7 @@ TGraphicEditor32::~TGraphicEditor32() {
 }
 
 void TGraphicEditor32::paintEvent(QPaintEvent*) {
-    model_.RendreSiEnAttente();
+    model_.RenderIfPending();
     QPainter p(this);
     const tv::Bitmap32& picture = model_.Bitmap();
     if (picture.Empty()) {

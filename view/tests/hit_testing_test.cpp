@@ -38,8 +38,8 @@ struct HitScene {
         model.ListeElements().ajouter(e);
         return *model.ListeElements().Handle(model.ListeElements().Count() - 1).get();
     }
-    t_selectionGraphicEditor Pick(int x, int y, int seuil = 3, bool priority = true, int prefer = -1) {
-        return model.PointEn(x, y, seuil, true, priority, prefer);
+    t_selectionGraphicEditor Pick(int x, int y, int threshold = 3, bool priority = true, int prefer = -1) {
+        return model.PointEn(x, y, threshold, true, priority, prefer);
     }
 };
 

@@ -18,13 +18,13 @@ TEST(ViewDimensions, GeometryOfEachKind) {
     c.Point1 = {0, 0};
     c.Point2 = {10, 5};
     c.TypeAffichage = COTATION_HORIZONTALE;
-    CotationGeometry g = GeometrieCotation(c);
+    DimensionGeometry g = DimensionGeometryOf(c);
     EXPECT_TRUE(ObjectNear(g.A, t_vect2{0, -1}));
     EXPECT_TRUE(ObjectNear(g.B, t_vect2{10, -1}));
     EXPECT_EQ(g.texte, "10.000m");
 
     c.TypeAffichage = COTATION_VERTICALE;
-    g = GeometrieCotation(c);
+    g = DimensionGeometryOf(c);
     EXPECT_EQ(g.texte, "5.000m");
     EXPECT_FLOAT_EQ(g.A[0], g.B[0]);
 
@@ -32,14 +32,14 @@ TEST(ViewDimensions, GeometryOfEachKind) {
     c.HauteurEstRelativeDistance = true;
     c.H1 = c.H2 = 0.5f;
     c.AfficherUnite = false;
-    g = GeometrieCotation(c);
+    g = DimensionGeometryOf(c);
     EXPECT_NEAR(std::hypot(g.A[0], g.A[1]), 0.5 * std::hypot(10.0, 5.0), 1e-4);
     EXPECT_EQ(g.texte, "11.180");
     EXPECT_TRUE(g.A[1] < 0);  // right of Point1 -> Point2
 
     c.Point2 = c.Point1;  // coinciding points: zero text turned half round
     c.AfficherUnite = true;
-    g = GeometrieCotation(c);
+    g = DimensionGeometryOf(c);
     EXPECT_EQ(g.texte, "0.000m");
     EXPECT_FLOAT_EQ(g.angleDeg, 180);
 }

@@ -22,17 +22,17 @@ TEST(ViewGrid, StepsDecimalsAndLabels) {
     for (const Step s : {Step{80, false, 5}, Step{100, false, 5}, Step{15, false, 2}, Step{0.5, false, 0.05},
                          Step{-100, false, 5}, Step{200, true, 50}, Step{12, true, 1}, Step{3000, false, 200},
                          Step{7, false, 0.5}})
-        EXPECT_NEAR(PasGrille(s.span, s.polar), s.step, s.step * 1e-9) << s.span;
-    EXPECT_EQ(DecimalesGrille(100), 0);
-    EXPECT_EQ(DecimalesGrille(5), 1);
-    EXPECT_EQ(DecimalesGrille(0.5), 2);
-    EXPECT_EQ(DecimalesGrille(0.05), 3);
-    EXPECT_EQ(TexteGraduation(10, 0, ""), " 10");
-    EXPECT_EQ(TexteGraduation(0, 0, ""), "  0");
-    EXPECT_EQ(TexteGraduation(0.1, 2, ""), "0.10");
-    EXPECT_EQ(TexteGraduation(-0.5, 1, ""), "-0.5");
-    EXPECT_EQ(TexteGraduation(-0.0001, 0, "m"), "  0m");
-    EXPECT_EQ(TexteGraduation(120, 0, "mm"), "120mm");
+        EXPECT_NEAR(GridStep(s.span, s.polar), s.step, s.step * 1e-9) << s.span;
+    EXPECT_EQ(GridDecimals(100), 0);
+    EXPECT_EQ(GridDecimals(5), 1);
+    EXPECT_EQ(GridDecimals(0.5), 2);
+    EXPECT_EQ(GridDecimals(0.05), 3);
+    EXPECT_EQ(TickText(10, 0, ""), " 10");
+    EXPECT_EQ(TickText(0, 0, ""), "  0");
+    EXPECT_EQ(TickText(0.1, 2, ""), "0.10");
+    EXPECT_EQ(TickText(-0.5, 1, ""), "-0.5");
+    EXPECT_EQ(TickText(-0.0001, 0, "m"), "  0m");
+    EXPECT_EQ(TickText(120, 0, "mm"), "120mm");
 }
 
 struct GridScene {
@@ -50,7 +50,7 @@ struct GridScene {
     }
 };
 
-const Color32 kGrid = Color32FromTColor(kCouleurGrille);
+const Color32 kGrid = Color32FromTColor(kGridColour);
 
 TEST(ViewGrid, CartesianLinesAtTheStepWithShorterOddLines) {
     GridScene g(400, 300, 10, 0, 100, 75);

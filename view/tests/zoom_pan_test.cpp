@@ -66,14 +66,14 @@ TEST(ZoomPan, LimitReturnsToAutomaticFramingOnceThenLatches) {
     f.points.Ajouter({10, 10});
     f.model.Retracer(true);  // automatic: -0.5..10.5
     EXPECT_NEAR(f.model.Cadrage().CadreMinX, -0.5f, 1e-5);
-    f.model.RendreSiEnAttente();
+    f.model.RenderIfPending();
     const long renders = f.model.RenderCount();
     f.model.ZoomOut(60, 60, true, 0.001f);
     EXPECT_FALSE(f.model.FixedRanges());
     EXPECT_TRUE(f.model.IsReCadre());
     EXPECT_TRUE(f.model.CadrageHistorique());
     EXPECT_TRUE(f.model.RenderPending());
-    f.model.RendreSiEnAttente();
+    f.model.RenderIfPending();
     EXPECT_EQ(f.model.RenderCount(), renders + 1);
     f.model.ZoomOut(60, 60, true, 0.001f);
     EXPECT_FALSE(f.model.RenderPending());  // latched: nothing to render
@@ -129,8 +129,8 @@ TEST(ZoomPan, PanMovesTheRangesAtOnceAndRendersOncePerPaint) {
     for (int i = 0; i < 20; ++i) f.model.DeplacerVue(1, 1);
     EXPECT_EQ(f.model.RenderCount(), renders);
     EXPECT_TRUE(f.model.RenderPending());
-    f.model.RendreSiEnAttente();
-    f.model.RendreSiEnAttente();
+    f.model.RenderIfPending();
+    f.model.RenderIfPending();
     EXPECT_EQ(f.model.RenderCount(), renders + 1);
     EXPECT_NEAR(f.model.Cadrage().CadreMinX, 15.0f, 1e-4);
 }

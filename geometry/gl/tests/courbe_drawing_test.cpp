@@ -16,7 +16,7 @@
 namespace tv::test {
 namespace {
 
-using CourbeDrawingTest = GlDrawingTest;
+using CurveDrawingTest = GlDrawingTest;
 
 t_mat44 translation(float dx, float dy) {
     t_mat44 m{};
@@ -38,19 +38,19 @@ t_courbe_parabolik makeCurve(std::int32_t precision) {
 
 // The curve at precision p is p segments, through its sample points moved by
 // the placing matrix; the non-dimensional drawing has as many.
-TEST_F(CourbeDrawingTest, TwoParabolaCurveDrawsPrecisionSegments) {
+TEST_F(CurveDrawingTest, TwoParabolaCurveDrawsPrecisionSegments) {
     const t_mat44 m = translation(1.0f, 2.0f);
     for (const std::int32_t precision : {1, 2, 7, 50, 200}) {
         const t_courbe_parabolik c = makeCurve(precision);
         const auto rec2d = record(GL_2D, [&] { glDessiner2d(c, m); });
         const auto rec3d = record(GL_3D, [&] { glDessiner3d(c, m); });
         const auto recAdim = record(GL_2D, [&] { glDessiner2d_adim(c); });
-        const auto recEchelle = record(GL_2D, [&] { glDessiner2d_echelle(c, m, 1.0f); });
+        const auto recScale = record(GL_2D, [&] { glDessiner2d_echelle(c, m, 1.0f); });
         const auto n = static_cast<std::size_t>(precision);
         ASSERT_EQ(countLines(rec2d), n) << "precision " << precision;
         ASSERT_EQ(countLines(rec3d), n) << "precision " << precision;
         ASSERT_EQ(countLines(recAdim), n) << "precision " << precision;
-        ASSERT_EQ(countLines(recEchelle), n) << "precision " << precision;
+        ASSERT_EQ(countLines(recScale), n) << "precision " << precision;
 
         const t_polygone_3d& poly = c.Polygone3d();
         for (std::size_t k = 0; k < n; ++k) {
@@ -58,14 +58,14 @@ TEST_F(CourbeDrawingTest, TwoParabolaCurveDrawsPrecisionSegments) {
             EXPECT_NEAR(rec2d[k].values[0], p[0] + 1.0f, 1e-3f);
             EXPECT_NEAR(rec2d[k].values[1], p[1] + 2.0f, 1e-3f);
             // Scale 1 draws the curve as it is.
-            EXPECT_NEAR(recEchelle[k].values[0], rec2d[k].values[0], 1e-3f);
-            EXPECT_NEAR(recEchelle[k].values[1], rec2d[k].values[1], 1e-3f);
+            EXPECT_NEAR(recScale[k].values[0], rec2d[k].values[0], 1e-3f);
+            EXPECT_NEAR(recScale[k].values[1], rec2d[k].values[1], 1e-3f);
         }
     }
 }
 
 // Scale 2 doubles each point's distance from the chord and keeps its foot.
-TEST_F(CourbeDrawingTest, ScaledDrawingExaggeratesTheDepth) {
+TEST_F(CurveDrawingTest, ScaledDrawingExaggeratesTheDepth) {
     const t_courbe_parabolik c = makeCurve(16);
     const t_mat44 m = translation(0.0f, 0.0f);
     const auto plain = record(GL_2D, [&] { glDessiner2d(c, m); });
@@ -81,13 +81,13 @@ TEST_F(CourbeDrawingTest, ScaledDrawingExaggeratesTheDepth) {
 }
 
 struct ControlPointCase {
-    t_dessin dessin;
+    t_dessin drawing;
     std::int32_t select;
     std::vector<std::array<float, 3>> colours;  // in drawing order
 };
 
 // Which control points are drawn, in which colours, for each drawing mode.
-TEST_F(CourbeDrawingTest, ControlPointsFollowTheDrawingMode) {
+TEST_F(CurveDrawingTest, ControlPointsFollowTheDrawingMode) {
     const t_courbe_parabolik c = makeCurve(20);
     const t_mat44 m = translation(0.0f, 0.0f);
     const std::array<float, 3> white{1, 1, 1};
@@ -104,17 +104,17 @@ TEST_F(CourbeDrawingTest, ControlPointsFollowTheDrawingMode) {
         for (const bool adim : {false, true}) {
             const auto rec = record(GL_3D_COLOR, [&] {
                 if (adim) {
-                    glDessinerPoints_vuePlan_adim(c, 10, tc.dessin, tc.select);
+                    glDessinerPoints_vuePlan_adim(c, 10, tc.drawing, tc.select);
                 } else {
-                    glDessinerPoints_vuePlan(c, m, 10, tc.dessin, tc.select);
+                    glDessinerPoints_vuePlan(c, m, 10, tc.drawing, tc.select);
                 }
             });
-            ASSERT_EQ(rec.size(), tc.colours.size()) << "mode " << int(tc.dessin) << (adim ? " adim" : "");
+            ASSERT_EQ(rec.size(), tc.colours.size()) << "mode " << int(tc.drawing) << (adim ? " adim" : "");
             for (std::size_t k = 0; k < rec.size(); ++k) {
                 EXPECT_EQ(rec[k].token, static_cast<GLfloat>(GL_POINT_TOKEN));
                 for (std::size_t j = 0; j < 3; ++j) {
                     EXPECT_FLOAT_EQ(rec[k].values[3 + j], tc.colours[k][j])
-                        << "mode " << int(tc.dessin) << " point " << k;
+                        << "mode " << int(tc.drawing) << " point " << k;
                 }
             }
         }
@@ -123,7 +123,7 @@ TEST_F(CourbeDrawingTest, ControlPointsFollowTheDrawingMode) {
 
 // Positions: the chord ends and the pole, placed by the matrix; unplaced in
 // non-dimensional coordinates, the pole at (Po, Va).
-TEST_F(CourbeDrawingTest, ControlPointPositions) {
+TEST_F(CurveDrawingTest, ControlPointPositions) {
     const t_courbe_parabolik c = makeCurve(20);
     const t_mat44 m = translation(2.0f, -3.0f);
     const auto placed = record(GL_2D, [&] { glDessinerPoints_vuePlan(c, m, 0, tout, -1); });
@@ -147,7 +147,7 @@ TEST_F(CourbeDrawingTest, ControlPointPositions) {
 }
 
 // Only the two-parabola curve has control points to draw.
-TEST_F(CourbeDrawingTest, ControlPointsOfOtherCurvesAreAbstract) {
+TEST_F(CurveDrawingTest, ControlPointsOfOtherCurvesAreAbstract) {
     const t_mat44 m = translation(0.0f, 0.0f);
     t_courbe_polyline3dNonPlane other(t_vect3{0, 0, 0}, t_vect3{1, 0, 0}, t_vect3{0, 1, 0});
     EXPECT_THROW(glDessinerPoints_vuePlan(other, m, 0, tout, -1), EAbstractError);

@@ -67,12 +67,12 @@ TEST_F(PolygonDrawingTest, Slanted3dTriangleStaysOnItsEdges) {
     const t_vect3 a{5.5f, 8.5f, 0.5f};
     const t_vect3 b{58.5f, 20.5f, -0.5f};
     const t_vect3 c{30.5f, 56.5f, 0.0f};
-    t_polygone_3d tri;
+    t_polygone_3d sort;
     for (const t_vect3& p : {a, b, c, a}) {
-        tri.ajouter(p);
+        sort.ajouter(p);
     }
     glColor3f(1.0f, 0.0f, 0.0f);
-    glDessiner(tri);
+    glDessiner(sort);
     const auto pixels = f_gl->readPixels();
 
     const auto distToSegment = [](float px, float py, const t_vect3& p, const t_vect3& q) {

@@ -41,15 +41,15 @@ int Pixel(float ndc) {
 
 // A square [x0, x1] x [y0, y1] at z = 0: nodes 0..3 (counter-clockwise from
 // the lower left), two triangles sharing the edge 1-3 (or 3-1), one normal
-// each when p_deuxNormales, else one normal for both.
-std::unique_ptr<t_3dFilaire> Carre(float x0, float y0, float x1, float y1, bool p_deuxNormales = false) {
+// each when p_twoNormals, else one normal for both.
+std::unique_ptr<t_3dFilaire> Carre(float x0, float y0, float x1, float y1, bool p_twoNormals = false) {
     auto m = std::make_unique<t_3dFilaire>();
     m->Allouer_Noeud({x0, y0, 0});
     m->Allouer_Noeud({x1, y0, 0});
     m->Allouer_Noeud({x1, y1, 0});
     m->Allouer_Noeud({x0, y1, 0});
     m->Allouer_Normale({0, 0, 1});
-    const int n2 = p_deuxNormales ? m->Allouer_Normale({0, 0.1f, 1}) : 0;
+    const int n2 = p_twoNormals ? m->Allouer_Normale({0, 0.1f, 1}) : 0;
     const std::vector<std::int32_t> t1{0, 0, 0, 1, 0, 2};
     const std::vector<std::int32_t> t2{n2, 0, n2, 2, n2, 3};
     m->Allouer_facette(t1);
@@ -57,7 +57,7 @@ std::unique_ptr<t_3dFilaire> Carre(float x0, float y0, float x1, float y1, bool 
     return m;
 }
 
-void Colorer(t_element3D& e, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+void Colour(t_element3D& e, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     e.set_couleur(CreerCoulRGB(r, g, b));
     const t_coul4 c{r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
     e.SetMatiereNonRecurse(c, c, c, {0, 0, 0, 1});
@@ -68,9 +68,9 @@ void Dessiner(t_element3D& e, bool p_selection = false, bool p_selectionLocked =
                         true, true, true, true, false, 0);
 }
 
-void Remplir(t_element3D& e, t_BOpenGLColorShaderProgram& R, bool p_rendreSurTexture = false) {
+void Remplir(t_element3D& e, t_BOpenGLColorShaderProgram& R, bool p_renderOnTexture = false) {
     e.glSetupBuffer(R, mat44_identite, t_ensemble_a_dessiner{}, true, false, true, true, true, true,
-                    p_rendreSurTexture, -1, t_RenduSurTexture{});
+                    p_renderOnTexture, -1, t_RenduSurTexture{});
 }
 
 class SceneDrawingTest : public testing::Test {
@@ -87,30 +87,30 @@ protected:
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glDisable(GL_LIGHTING);
-        f_dessinateur = &InstallFixedFunctionDrawer();
+        f_drawer = &InstallFixedFunctionDrawer();
         ClearGLErrors();
     }
     void TearDown() override {
-        if (f_dessinateur != nullptr) f_dessinateur->SetRenderer(nullptr);
+        if (f_drawer != nullptr) f_drawer->SetRenderer(nullptr);
         f_target.reset();
         f_context.reset();
     }
-    PixelPicture Lire() const { return ReadFramebuffer(k_taille, k_taille); }
-    bool Fond(const PixelPicture& p, int x, int y) const {
+    PixelPicture ReadPixels() const { return ReadFramebuffer(k_taille, k_taille); }
+    bool Background(const PixelPicture& p, int x, int y) const {
         const auto c = p.at(x, y);
         return c[0] == 255 && c[1] == 255 && c[2] == 255 && c[3] == 0;
     }
 
     std::unique_ptr<tv::EglContext> f_context;
     std::unique_ptr<t_BRenderToTextureBuffer> f_target;
-    FixedFunctionDrawer* f_dessinateur = nullptr;
+    FixedFunctionDrawer* f_drawer = nullptr;
 };
 
 TEST_F(SceneDrawingTest, UniformAndPerNodeColours) {
     auto m = Carre(-0.75f, -0.75f, 0.75f, 0.75f);
-    Colorer(*m, 255, 0, 0);
+    Colour(*m, 255, 0, 0);
     Dessiner(*m);
-    PixelPicture p = Lire();
+    PixelPicture p = ReadPixels();
     EXPECT_TRUE(PixelNear(p, 32, 32, {255, 0, 0, 255}, 2));
     EXPECT_TRUE(PixelNear(p, 2, 32, {255, 255, 255, 0}, 0));  // outside the square
 
@@ -121,7 +121,7 @@ TEST_F(SceneDrawingTest, UniformAndPerNodeColours) {
         m->ListeCoulAmbiantesNoeuds().ajouter(c);
     f_target->Clear();
     Dessiner(*m);
-    p = Lire();
+    p = ReadPixels();
     EXPECT_TRUE(PixelNear(p, Pixel(-0.72f), 32, {253, 0, 2, 255}, 6));
     EXPECT_TRUE(PixelNear(p, Pixel(0.72f) - 1, 32, {2, 0, 253, 255}, 6));
     EXPECT_TRUE(PixelNear(p, Pixel(0.72f) - 1, Pixel(0.72f) - 1, {2, 0, 253, 255}, 6));
@@ -132,12 +132,12 @@ TEST_F(SceneDrawingTest, UniformAndPerNodeColours) {
     sans.exclure(DFACETTE);
     m->set_ensemble_a_dessiner(sans);
     Dessiner(*m);
-    EXPECT_TRUE(Fond(Lire(), 32, 32));
+    EXPECT_TRUE(Background(ReadPixels(), 32, 32));
 }
 
 TEST_F(SceneDrawingTest, PolylineRowsHiddenByTheirFlag) {
     auto m = std::make_unique<t_3dFilaire>();
-    Colorer(*m, 0, 255, 0);
+    Colour(*m, 0, 255, 0);
     m->set_LineWidth(3.0f);
     const int a = m->Allouer_Noeud({-0.8f, 0.5f, 0}), b = m->Allouer_Noeud({0.8f, 0.5f, 0});
     const int c = m->Allouer_Noeud({-0.8f, -0.5f, 0}), d = m->Allouer_Noeud({0.8f, -0.5f, 0});
@@ -145,17 +145,17 @@ TEST_F(SceneDrawingTest, PolylineRowsHiddenByTheirFlag) {
     m->Allouer_maille(std::vector<std::int32_t>{c, d});
     m->Mailles_a_dessiner().ajouter(false);  // row 0 hidden, row 1 beyond the list: shown
     Dessiner(*m);
-    const PixelPicture p = Lire();
-    EXPECT_TRUE(Fond(p, 32, Pixel(0.5f)));
+    const PixelPicture p = ReadPixels();
+    EXPECT_TRUE(Background(p, 32, Pixel(0.5f)));
     EXPECT_TRUE(PixelNear(p, 32, Pixel(-0.5f), {0, 255, 0, 255}, 2));
-    float largeur = 0;
-    glGetFloatv(GL_LINE_WIDTH, &largeur);
-    EXPECT_EQ(largeur, 1.0f);  // restored
+    float width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(width, 1.0f);  // restored
 }
 
 // Runs a selection pass over the picking box around (x, y); answers the
 // names of the hits (one name per hit).
-std::vector<GLuint> Choisir(t_element3D& p_scene, float x, float y, bool p_selectionLocked) {
+std::vector<GLuint> Choose(t_element3D& p_scene, float x, float y, bool p_selectionLocked) {
     std::vector<GLuint> tampon(64, 0);
     glSelectBuffer(static_cast<GLsizei>(tampon.size()), tampon.data());
     glRenderMode(GL_SELECT);
@@ -171,14 +171,14 @@ std::vector<GLuint> Choisir(t_element3D& p_scene, float x, float y, bool p_selec
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     const GLint hits = glRenderMode(GL_RENDER);
-    std::vector<GLuint> noms;
+    std::vector<GLuint> names;
     std::size_t i = 0;
     for (GLint h = 0; h < hits; ++h) {
         const GLuint n = tampon[i];
-        if (n > 0) noms.push_back(tampon[i + 3 + n - 1]);
+        if (n > 0) names.push_back(tampon[i + 3 + n - 1]);
         i += 3 + n;
     }
-    return noms;
+    return names;
 }
 
 TEST_F(SceneDrawingTest, SelectionNamesFollowTheLocks) {
@@ -188,26 +188,26 @@ TEST_F(SceneDrawingTest, SelectionNamesFollowTheLocks) {
     gauche->set_numero(10);
     auto* groupe = new t_elt3d_complexe;
     groupe->set_numero(5);
-    auto* droite = Carre(0.1f, -0.5f, 0.9f, 0.5f).release();
-    droite->set_numero(11);
-    groupe->ajouter_element(droite);
+    auto* line = Carre(0.1f, -0.5f, 0.9f, 0.5f).release();
+    line->set_numero(11);
+    groupe->ajouter_element(line);
     racine.ajouter_element(gauche);
     racine.ajouter_element(groupe);
 
-    EXPECT_EQ(Choisir(racine, -0.5f, 0, false), (std::vector<GLuint>{10}));
-    EXPECT_EQ(Choisir(racine, 0.5f, 0, false), (std::vector<GLuint>{11}));
-    EXPECT_TRUE(Choisir(racine, 0.0f, 0.8f, false).empty());
+    EXPECT_EQ(Choose(racine, -0.5f, 0, false), (std::vector<GLuint>{10}));
+    EXPECT_EQ(Choose(racine, 0.5f, 0, false), (std::vector<GLuint>{11}));
+    EXPECT_TRUE(Choose(racine, 0.0f, 0.8f, false).empty());
 
     // Locked: the group answers for its mesh, and only when locked elements
     // are asked for.
     groupe->set_locked(true);
-    EXPECT_EQ(Choisir(racine, 0.5f, 0, true), (std::vector<GLuint>{5}));
-    EXPECT_TRUE(Choisir(racine, 0.5f, 0, false).empty());
+    EXPECT_EQ(Choose(racine, 0.5f, 0, true), (std::vector<GLuint>{5}));
+    EXPECT_TRUE(Choose(racine, 0.5f, 0, false).empty());
 
     groupe->set_locked(false);
     groupe->set_estSelectionnable(false);
-    EXPECT_TRUE(Choisir(racine, 0.5f, 0, true).empty());
-    EXPECT_EQ(Choisir(racine, -0.5f, 0, true), (std::vector<GLuint>{10}));
+    EXPECT_TRUE(Choose(racine, 0.5f, 0, true).empty());
+    EXPECT_EQ(Choose(racine, -0.5f, 0, true), (std::vector<GLuint>{10}));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -215,48 +215,48 @@ TEST_F(SceneDrawingTest, GroupDrawingWritesColourThenDepth) {
     t_elt3d_complexe groupe;
     groupe.set_DessinGroupe(true);
     auto* m = Carre(-0.5f, -0.5f, 0.5f, 0.5f).release();
-    Colorer(*m, 0, 0, 255);
+    Colour(*m, 0, 0, 255);
     groupe.ajouter_element(m);
     glEnable(GL_DEPTH_TEST);
     SetGroupDrawingMode(0);
     Dessiner(groupe);
-    EXPECT_TRUE(Fond(Lire(), 32, 32));
+    EXPECT_TRUE(Background(ReadPixels(), 32, 32));
     SetGroupDrawingMode(1);
     Dessiner(groupe);
-    EXPECT_TRUE(PixelNear(Lire(), 32, 32, {0, 0, 255, 255}, 2));
+    EXPECT_TRUE(PixelNear(ReadPixels(), 32, 32, {0, 0, 255, 255}, 2));
     GLboolean masques[4] = {};
     glGetBooleanv(GL_COLOR_WRITEMASK, masques);
-    GLboolean profondeur = GL_FALSE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &profondeur);
-    EXPECT_TRUE(masques[0] && masques[3] && profondeur);
+    GLboolean depth = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depth);
+    EXPECT_TRUE(masques[0] && masques[3] && depth);
     glDisable(GL_DEPTH_TEST);
 }
 
 TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
     auto m = std::make_unique<t_3dFilaire>();
-    const std::vector<t_vect3> noeuds{{-0.7f, -0.7f, 0}, {0.5f, -0.6f, 0}, {-0.2f, 0.6f, 0}};
-    for (const t_vect3& n : noeuds) m->Allouer_Noeud(n);
+    const std::vector<t_vect3> nodes{{-0.7f, -0.7f, 0}, {0.5f, -0.6f, 0}, {-0.2f, 0.6f, 0}};
+    for (const t_vect3& n : nodes) m->Allouer_Noeud(n);
     glColor3f(0, 0, 0);
     m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, 0);
-    PixelPicture p = Lire();
-    int dessines = 0;
+    PixelPicture p = ReadPixels();
+    int drawn = 0;
     for (int y = 0; y < k_taille; ++y)
-        for (int x = 0; x < k_taille; ++x) dessines += Fond(p, x, y) ? 0 : 1;
-    EXPECT_EQ(dessines, 0);  // font base 0: nothing
+        for (int x = 0; x < k_taille; ++x) drawn += Background(p, x, y) ? 0 : 1;
+    EXPECT_EQ(drawn, 0);  // font base 0: nothing
 
     const std::int32_t base = CreateLabelFont();
     ASSERT_GT(base, 0);
     m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, base);
-    p = Lire();
-    for (const t_vect3& n : noeuds) {
+    p = ReadPixels();
+    for (const t_vect3& n : nodes) {
         const int px = Pixel(n[0]), py = Pixel(n[1]);
-        bool trouve = false;
-        for (int y = std::max(0, py - 10); y <= std::min(k_taille - 1, py + 10) && !trouve; ++y)
-            for (int x = std::max(0, px - 10); x <= std::min(k_taille - 1, px + 10) && !trouve; ++x)
-                trouve = !Fond(p, x, y);
-        EXPECT_TRUE(trouve) << "no label near (" << px << ", " << py << ")";
+        bool match = false;
+        for (int y = std::max(0, py - 10); y <= std::min(k_taille - 1, py + 10) && !match; ++y)
+            for (int x = std::max(0, px - 10); x <= std::min(k_taille - 1, px + 10) && !match; ++x)
+                match = !Background(p, x, y);
+        EXPECT_TRUE(match) << "no label near (" << px << ", " << py << ")";
     }
-    EXPECT_TRUE(Fond(p, 63, 63));
+    EXPECT_TRUE(Background(p, 63, 63));
     DeleteLabelFont(base);
 }
 
@@ -266,19 +266,20 @@ TEST_F(SceneDrawingTest, FontCellsMatchTheirGlyphs) {
     glColor3f(0, 0, 0);
     glWindowPos2i(10, 20);  // the baseline: cells start two rows below
     glEcrireTexte("7g ", base);
-    const PixelPicture p = Lire();
-    int allumes = 0;
+    const PixelPicture p = ReadPixels();
+    int lit = 0;
     for (int k = 0; k < 3; ++k) {
-        const auto& glyphe = LabelFontGlyph("7g "[k]);
+        const auto& glyph = LabelFontGlyph("7g "[k]);
         for (int y = 0; y < k_labelFontHeight; ++y)
             for (int x = 0; x < k_labelFontWidth; ++x) {
-                const bool attendu = (glyphe[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
+                const bool expected = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) != 0;
                 const int px = 10 + 8 * k + x, py = 18 + y;
-                EXPECT_EQ(!Fond(p, px, py), attendu) << "character " << k << " at (" << x << ", " << y << ")";
-                allumes += attendu ? 1 : 0;
+                EXPECT_EQ(!Background(p, px, py), expected)
+                    << "character " << k << " at (" << x << ", " << y << ")";
+                lit += expected ? 1 : 0;
             }
     }
-    EXPECT_GT(allumes, 20);
+    EXPECT_GT(lit, 20);
     EXPECT_EQ(LabelFontGlyph(' '), LabelFontGlyph(127));  // empty cells
     DeleteLabelFont(base);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -288,11 +289,11 @@ TEST_F(SceneDrawingTest, ShadowVolumeCoversBothCaps) {
     auto m = Carre(-0.5f, -0.5f, 0.0f, 0.0f);
     glColor3f(0, 0, 0);
     m->glDessiner3d_Shadow(mat44_identite, {0.5f, 0.5f, 0}, {0, 0, 0});
-    const PixelPicture p = Lire();
-    EXPECT_FALSE(Fond(p, Pixel(-0.25f), Pixel(-0.25f)));  // near cap
-    EXPECT_FALSE(Fond(p, Pixel(0.25f), Pixel(0.25f)));    // far cap
-    EXPECT_FALSE(Fond(p, Pixel(0.0f), Pixel(-0.1f)));     // the strip between
-    EXPECT_TRUE(Fond(p, Pixel(0.4f), Pixel(-0.4f)));
+    const PixelPicture p = ReadPixels();
+    EXPECT_FALSE(Background(p, Pixel(-0.25f), Pixel(-0.25f)));  // near cap
+    EXPECT_FALSE(Background(p, Pixel(0.25f), Pixel(0.25f)));    // far cap
+    EXPECT_FALSE(Background(p, Pixel(0.0f), Pixel(-0.1f)));     // the strip between
+    EXPECT_TRUE(Background(p, Pixel(0.4f), Pixel(-0.4f)));
 }
 
 // ---- Filling the renderer ----
@@ -303,7 +304,7 @@ protected:
         SceneDrawingTest::SetUp();
         if (HasFatalFailure()) return;
         f_renderer = std::make_unique<t_BOpenGLColorShaderProgram>();
-        f_dessinateur->SetRenderer(f_renderer.get());
+        f_drawer->SetRenderer(f_renderer.get());
     }
     void TearDown() override {
         f_renderer.reset();
@@ -313,48 +314,48 @@ protected:
 };
 
 TEST_F(BufferFillTest, NodesAreSharedPerNormal) {
-    struct Cas {
-        bool deuxNormales;
-        int sommets;
+    struct Case {
+        bool twoNormals;
+        int vertices;
     };
-    for (const Cas cas : {Cas{false, 4}, Cas{true, 6}}) {
+    for (const Case testCase : {Case{false, 4}, Case{true, 6}}) {
         f_renderer->ResetCounter();
-        auto m = Carre(0, 0, 1, 1, cas.deuxNormales);
+        auto m = Carre(0, 0, 1, 1, testCase.twoNormals);
         m->set_CouleurAmbiante({0.8f, 0.4f, 0.2f, 0.5f});
         m->set_UseTransparency(false);
         Remplir(*m, *f_renderer);
-        EXPECT_EQ(f_renderer->VertexCount(), cas.sommets);
+        EXPECT_EQ(f_renderer->VertexCount(), testCase.vertices);
         ASSERT_EQ(f_renderer->GetFacetteIndexCount(-1), 6);
         EXPECT_EQ(m->vbo_start(), 0);
         EXPECT_EQ(m->vbo_end(), 3);
-        const std::vector<std::uint32_t> attendu = cas.deuxNormales
-                                                       ? std::vector<std::uint32_t>{0, 1, 2, 4, 5, 3}
-                                                       : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
+        const std::vector<std::uint32_t> expected = testCase.twoNormals
+                                                        ? std::vector<std::uint32_t>{0, 1, 2, 4, 5, 3}
+                                                        : std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3};
         for (int i = 0; i < 6; ++i)
-            EXPECT_EQ(f_renderer->GetFacetteIndice(-1, i), attendu[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(f_renderer->GetFacetteIndice(-1, i), expected[static_cast<std::size_t>(i)]);
         // Without transparency every alpha is 1; the wire colour is half
         // the ambient.
         const t_BVertexMaterials& v = f_renderer->VertexMaterials(2);
         EXPECT_TRUE(ObjectNear(v.f_facetteColor.f_ambientColor.f_data, t_vect4{0.8f, 0.4f, 0.2f, 1.0f}));
         EXPECT_EQ(v.f_facetteColor.f_shininess, 128.0f);
         EXPECT_TRUE(ObjectNear(v.f_facetteFilaireColor.f_data, t_vect4{0.4f, 0.2f, 0.1f, 1.0f}));
-        if (cas.deuxNormales) {
+        if (testCase.twoNormals) {
             // The copy keeps the position and takes the second normal.
-            const t_BVertex& copie = f_renderer->Vertex(5);
-            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copie.f_position), t_vect3{1, 1, 0}));
-            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copie.f_normal), t_vect3{0, 0.1f, 1}));
+            const t_BVertex& copy = f_renderer->Vertex(5);
+            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copy.f_position), t_vect3{1, 1, 0}));
+            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(copy.f_normal), t_vect3{0, 0.1f, 1}));
         }
     }
 }
 
-// Rotation by p_degres about a unit axis through the origin.
-t_mat44 Rotation(const t_vect3& p_axe, float p_degres) {
+// Rotation by p_degrees about a unit axis through the origin.
+t_mat44 Rotation(const t_vect3& p_axe, float p_degrees) {
     t_mat44 M;
-    mat44_rotation_axe(p_axe, M, p_degres * std::numbers::pi_v<float> / 180.0f);
+    mat44_rotation_axe(p_axe, M, p_degrees * std::numbers::pi_v<float> / 180.0f);
     return M;
 }
 
-t_mat44 Produit(const t_mat44& A, const t_mat44& B) {
+t_mat44 Product(const t_mat44& A, const t_mat44& B) {
     t_mat44 C;
     mat44_multiplier(A, B, C);
     return C;
@@ -363,51 +364,51 @@ t_mat44 Produit(const t_mat44& A, const t_mat44& B) {
 // The mesh of the lighting tests: a square of side 3 at z = 0 with the
 // normal (0, 0, 1), placed by Rz35.Rx50 (then p_translation) inside a
 // composite turned by Rz20.
-struct ScenePlacee {
+struct PlacedScene {
     t_elt3d_complexe composite;
-    t_3dFilaire* maillage = nullptr;
+    t_3dFilaire* mesh = nullptr;
 };
-std::unique_ptr<ScenePlacee> CarreTourne(const t_vect3& p_translation = {0, 0, 0}) {
-    auto s = std::make_unique<ScenePlacee>();
+std::unique_ptr<PlacedScene> RotatedSquare(const t_vect3& p_translation = {0, 0, 0}) {
+    auto s = std::make_unique<PlacedScene>();
     s->composite.set_position(Rotation({0, 0, 1}, 20));
-    s->maillage = Carre(-1.5f, -1.5f, 1.5f, 1.5f).release();
+    s->mesh = Carre(-1.5f, -1.5f, 1.5f, 1.5f).release();
     t_mat44 T;
     mat44_translation(p_translation, T);
-    s->maillage->set_position(Produit(T, Produit(Rotation({0, 0, 1}, 35), Rotation({1, 0, 0}, 50))));
-    s->composite.ajouter_element(s->maillage);
+    s->mesh->set_position(Product(T, Product(Rotation({0, 0, 1}, 35), Rotation({1, 0, 0}, 50))));
+    s->composite.ajouter_element(s->mesh);
     return s;
 }
 
 // Rz55.Rx50 (0, 0, 1), worked out by hand.
-t_vect3 NormaleTournee() {
+t_vect3 RotatedNormal() {
     const double r = std::numbers::pi / 180.0;
     return {static_cast<float>(std::sin(55 * r) * std::sin(50 * r)),
             static_cast<float>(-std::cos(55 * r) * std::sin(50 * r)), static_cast<float>(std::cos(50 * r))};
 }
 
 TEST_F(BufferFillTest, NormalsAreTurnedLikeThePositions) {
-    struct Cas {
+    struct Case {
         const char* nom;
-        bool tourne;
+        bool rotated;
         bool global;
-        t_vect3 attendue;
+        t_vect3 want;
     };
-    for (const Cas& cas :
-         {Cas{"identity", false, false, {0, 0, 1}}, Cas{"rotated composite", true, false, NormaleTournee()},
-          Cas{"globally placed mesh", true, true, {0, 0, 1}}}) {
-        SCOPED_TRACE(cas.nom);
+    for (const Case& testCase :
+         {Case{"identity", false, false, {0, 0, 1}}, Case{"rotated composite", true, false, RotatedNormal()},
+          Case{"globally placed mesh", true, true, {0, 0, 1}}}) {
+        SCOPED_TRACE(testCase.nom);
         f_renderer->ResetCounter();
         // The translation of the frame must not reach the normals.
-        auto scene = CarreTourne({4, -2, 7});
-        if (!cas.tourne) {
+        auto scene = RotatedSquare({4, -2, 7});
+        if (!testCase.rotated) {
             scene->composite.set_position(mat44_identite);
-            scene->maillage->set_position(mat44_identite);
+            scene->mesh->set_position(mat44_identite);
         }
-        scene->maillage->set_positionnementGlobal(cas.global);
+        scene->mesh->set_positionnementGlobal(testCase.global);
         Remplir(scene->composite, *f_renderer);
         ASSERT_EQ(f_renderer->VertexCount(), 4);
         for (int v = 0; v < 4; ++v)
-            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(f_renderer->Vertex(v).f_normal), cas.attendue, 1e-6))
+            EXPECT_TRUE(ObjectNear(static_cast<t_vect3>(f_renderer->Vertex(v).f_normal), testCase.want, 1e-6))
                 << "vertex " << v;
     }
 }
@@ -415,32 +416,30 @@ TEST_F(BufferFillTest, NormalsAreTurnedLikeThePositions) {
 // The lit colour under the renderer's directional lights, as 0..255 values:
 // ambient, |N.l| diffuse and Phong specular, the lights given in eye
 // coordinates and turned into the world by the inverse view rotation.
-std::array<int, 4> EclairageCpu(const t_BDirLightArray& p_lumieres, const glm::mat4& p_vue, glm::dvec3 P,
-                                glm::dvec3 N, glm::dvec3 p_oeil, const t_coul4& Ca, const t_coul4& Cd,
-                                const t_coul4& Cs, double p_brillance) {
+std::array<int, 4> LightingCpu(const t_BDirLightArray& p_lumieres, const glm::mat4& p_view, glm::dvec3 P,
+                               glm::dvec3 N, glm::dvec3 p_eye, const t_coul4& Ca, const t_coul4& Cd,
+                               const t_coul4& Cs, double p_shininess) {
     N = glm::normalize(N);
-    const glm::dvec3 E = glm::normalize(p_oeil - P);
-    const glm::dmat3 oeilVersMonde = glm::transpose(glm::dmat3(glm::mat3(p_vue)));
+    const glm::dvec3 E = glm::normalize(p_eye - P);
+    const glm::dmat3 eyeToWorld = glm::transpose(glm::dmat3(glm::mat3(p_view)));
     glm::dvec3 somme(0.0);
-    for (const t_BDirLight& lumiere : p_lumieres) {
-        const glm::dvec3 l =
-            glm::normalize(oeilVersMonde * -glm::dvec3(lumiere.f_direction[0], lumiere.f_direction[1],
-                                                       lumiere.f_direction[2]));
-        const double diffus = std::fabs(glm::dot(N, l));
+    for (const t_BDirLight& light : p_lumieres) {
+        const glm::dvec3 l = glm::normalize(
+            eyeToWorld * -glm::dvec3(light.f_direction[0], light.f_direction[1], light.f_direction[2]));
+        const double diffuse = std::fabs(glm::dot(N, l));
         const glm::dvec3 r = -l + 2.0 * glm::dot(N, l) * N;
-        const double speculaire = std::pow(std::max(glm::dot(E, r), 0.0), p_brillance);
+        const double specular = std::pow(std::max(glm::dot(E, r), 0.0), p_shininess);
         for (int c = 0; c < 3; ++c)
             somme[c] +=
-                lumiere.f_ambient[static_cast<std::size_t>(c)] * Ca[static_cast<std::size_t>(c)] +
-                lumiere.f_diffuse[static_cast<std::size_t>(c)] * Cd[static_cast<std::size_t>(c)] * diffus +
-                lumiere.f_specular[static_cast<std::size_t>(c)] * Cs[static_cast<std::size_t>(c)] *
-                    speculaire;
+                light.f_ambient[static_cast<std::size_t>(c)] * Ca[static_cast<std::size_t>(c)] +
+                light.f_diffuse[static_cast<std::size_t>(c)] * Cd[static_cast<std::size_t>(c)] * diffuse +
+                light.f_specular[static_cast<std::size_t>(c)] * Cs[static_cast<std::size_t>(c)] * specular;
     }
-    auto octet = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
-    return {octet(somme[0]), octet(somme[1]), octet(somme[2]), 255};
+    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    return {byte(somme[0]), byte(somme[1]), byte(somme[2]), 255};
 }
 
-t_mat44 DepuisGlm(const glm::mat4& g) {
+t_mat44 FromGlm(const glm::mat4& g) {
     t_mat44 m;
     for (std::size_t i = 0; i < 4; ++i)
         for (std::size_t j = 0; j < 4; ++j) m[i][j] = g[static_cast<int>(j)][static_cast<int>(i)];
@@ -448,62 +447,62 @@ t_mat44 DepuisGlm(const glm::mat4& g) {
 }
 
 TEST_F(BufferFillTest, ShaderLightsATurnedFacetWithItsWorldNormal) {
-    auto scene = CarreTourne();
+    auto scene = RotatedSquare();
     const t_coul4 Ca{0.3f, 0.2f, 0.1f, 1}, Cd{0.6f, 0.5f, 0.4f, 1}, Cs{0.5f, 0.5f, 0.5f, 1};
-    scene->maillage->set_CouleurAmbiante(Ca);
-    scene->maillage->set_CouleurDiffuse(Cd);
-    scene->maillage->set_CouleurSpeculaire(Cs);
-    scene->maillage->set_UseTransparency(false);
+    scene->mesh->set_CouleurAmbiante(Ca);
+    scene->mesh->set_CouleurDiffuse(Cd);
+    scene->mesh->set_CouleurSpeculaire(Cs);
+    scene->mesh->set_UseTransparency(false);
 
-    const glm::dvec3 oeil(6, -9, 7);
-    const glm::mat4 vue = glm::lookAt(glm::vec3(oeil), glm::vec3(0), glm::vec3(0, 0, 1));
+    const glm::dvec3 eye(6, -9, 7);
+    const glm::mat4 view = glm::lookAt(glm::vec3(eye), glm::vec3(0), glm::vec3(0, 0, 1));
     const glm::mat4 projection = glm::perspective(glm::radians(40.0f), 1.0f, 1.0f, 50.0f);
     f_target->Clear();
     Remplir(scene->composite, *f_renderer);
     f_renderer->AllocateNoeuds();
     f_renderer->AllocateFacettes();
     f_renderer->SetModelMatrix(mat44_identite);
-    f_renderer->SetViewMatrix(DepuisGlm(vue));
-    f_renderer->SetProjectionMatrix(DepuisGlm(projection));
+    f_renderer->SetViewMatrix(FromGlm(view));
+    f_renderer->SetProjectionMatrix(FromGlm(projection));
     f_renderer->SetViewPositionVector({6, -9, 7});
     f_renderer->DrawFacettes();
-    const PixelPicture image = Lire();
+    const PixelPicture image = ReadPixels();
 
     // Each pixel's ray meets the facet's plane; pixels whose point lies well
     // inside the square are compared.
-    const t_vect3 n = NormaleTournee();
+    const t_vect3 n = RotatedNormal();
     const glm::dvec3 N(n[0], n[1], n[2]);
-    const glm::dmat4 inverse = glm::inverse(glm::dmat4(projection) * glm::dmat4(vue));
+    const glm::dmat4 inverse = glm::inverse(glm::dmat4(projection) * glm::dmat4(view));
     const double r = std::numbers::pi / 180.0;
-    const glm::dmat3 versLocal = glm::transpose(glm::dmat3(glm::rotate(glm::dmat4(1.0), 55 * r, {0, 0, 1}) *
-                                                           glm::rotate(glm::dmat4(1.0), 50 * r, {1, 0, 0})));
-    int compares = 0, ecartMax = 0;
-    std::string pire;
+    const glm::dmat3 toLocal = glm::transpose(glm::dmat3(glm::rotate(glm::dmat4(1.0), 55 * r, {0, 0, 1}) *
+                                                         glm::rotate(glm::dmat4(1.0), 50 * r, {1, 0, 0})));
+    int compares = 0, maxGap = 0;
+    std::string worst;
     for (int y = 0; y < k_taille; ++y)
         for (int x = 0; x < k_taille; ++x) {
             const double ndcX = (x + 0.5) / (k_taille / 2.0) - 1.0, ndcY = (y + 0.5) / (k_taille / 2.0) - 1.0;
             const glm::dvec4 a = inverse * glm::dvec4(ndcX, ndcY, -1, 1),
                              b = inverse * glm::dvec4(ndcX, ndcY, 1, 1);
-            const glm::dvec3 debut = glm::dvec3(a) / a.w, direction = glm::dvec3(b) / b.w - debut;
-            const glm::dvec3 P = debut + direction * (-glm::dot(debut, N) / glm::dot(direction, N));
-            const glm::dvec3 local = versLocal * P;
+            const glm::dvec3 from = glm::dvec3(a) / a.w, direction = glm::dvec3(b) / b.w - from;
+            const glm::dvec3 P = from + direction * (-glm::dot(from, N) / glm::dot(direction, N));
+            const glm::dvec3 local = toLocal * P;
             if (std::fabs(local.x) > 1.4 || std::fabs(local.y) > 1.4) continue;
-            const auto attendu = EclairageCpu(f_renderer->DirLights(), vue, P, N, oeil, Ca, Cd, Cs, 128.0);
-            const auto lu = image.at(x, y);
+            const auto expected = LightingCpu(f_renderer->DirLights(), view, P, N, eye, Ca, Cd, Cs, 128.0);
+            const auto read = image.at(x, y);
             for (std::size_t c = 0; c < 4; ++c) {
-                const int ecart = std::abs(lu[c] - attendu[c]);
-                if (ecart <= ecartMax) continue;
-                ecartMax = ecart;
-                pire = "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") reads (" +
-                       std::to_string(lu[0]) + "," + std::to_string(lu[1]) + "," + std::to_string(lu[2]) +
-                       "), expected (" + std::to_string(attendu[0]) + "," + std::to_string(attendu[1]) + "," +
-                       std::to_string(attendu[2]) + ")";
+                const int gap = std::abs(read[c] - expected[c]);
+                if (gap <= maxGap) continue;
+                maxGap = gap;
+                worst = "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") reads (" +
+                        std::to_string(read[0]) + "," + std::to_string(read[1]) + "," +
+                        std::to_string(read[2]) + "), expected (" + std::to_string(expected[0]) + "," +
+                        std::to_string(expected[1]) + "," + std::to_string(expected[2]) + ")";
             }
             ++compares;
         }
     EXPECT_GT(compares, 300);
-    EXPECT_LE(ecartMax, 3) << pire;
-    if (ecartMax > 3) SaveFailurePicture(image, "shader");
+    EXPECT_LE(maxGap, 3) << worst;
+    if (maxGap > 3) SaveFailurePicture(image, "shader");
 }
 
 TEST_F(BufferFillTest, ColoursPerNodeThenPerFacet) {
@@ -549,8 +548,8 @@ TEST_F(BufferFillTest, BattensGoToTheMainListsAndPointsAreAppended) {
 }
 
 TEST_F(BufferFillTest, BadPolylineIndexLeavesTheArraysAsTheyWere) {
-    auto premier = Carre(0, 0, 1, 1);
-    Remplir(*premier, *f_renderer);
+    auto first = Carre(0, 0, 1, 1);
+    Remplir(*first, *f_renderer);
     auto m = Carre(0, 0, 1, 1);
     m->Allouer_maille(std::vector<std::int32_t>{0, 7});
     m->set_vbo_range(-5, -5);
@@ -579,9 +578,9 @@ TEST_F(BufferFillTest, SailCompositeKeepsOneRenderTarget) {
     infos.f_PlanRef_Norm = {0, 0, 1};
     infos.f_cadre = {-1, -1, 1, 0.5f, 1.5f, 2};
     voile.SetInfosPourRenduSurTexture(infos);
-    auto* panneau = Carre(0, 0, 1, 1).release();
-    panneau->add_meshType(k_Panneau);
-    voile.ajouter_element(panneau);
+    auto* panel = Carre(0, 0, 1, 1).release();
+    panel->add_meshType(k_Panneau);
+    voile.ajouter_element(panel);
 
     Remplir(voile, *f_renderer, true);
     ASSERT_EQ(f_renderer->RenderToTextureCount(), 1);
@@ -590,39 +589,39 @@ TEST_F(BufferFillTest, SailCompositeKeepsOneRenderTarget) {
     EXPECT_EQ(cible.Target().Height(), 600);
     EXPECT_EQ(f_renderer->GetFacetteIndexCount(0), 6);
     EXPECT_EQ(f_renderer->GetRenderIndexCount(0), 6);
-    const t_mat44 avant = cible.gWVP();
+    const t_mat44 before = cible.gWVP();
 
     // Filled again after the sail moved: same target, new projection.
-    t_mat44 deplacement;
-    mat44_translation({0, 0, 3}, deplacement);
-    voile.set_position(deplacement);
+    t_mat44 displacement;
+    mat44_translation({0, 0, 3}, displacement);
+    voile.set_position(displacement);
     f_renderer->ResetCounter();
     Remplir(voile, *f_renderer, true);
     EXPECT_EQ(f_renderer->RenderToTextureCount(), 1);
     EXPECT_EQ(cible.Target().Width(), 800);
-    EXPECT_NE(cible.gWVP(), avant);
+    EXPECT_NE(cible.gWVP(), before);
 }
 
 TEST_F(BufferFillTest, ProjectedTextureThroughTheRendererMap) {
     tv::MemoryStream vert(tv::EncodePng(tv::Bitmap32(4, 4, tv::MakeColor32(0, 255, 0))));
     f_renderer->AddTexture(vert, "voile", false, 3);
     auto m = Carre(-0.75f, -0.75f, 0.75f, 0.75f);
-    Colorer(*m, 255, 0, 0);
+    Colour(*m, 255, 0, 0);
     t_projectionTexture tex;
     tex.idTexture = 3;
     tex.projection3DVector = {0, 0, 1};
     tex.projection3DRefU = {1, 0, 0};
     tex.projection3DRefV = {0, 1, 0};
     m->set_projectionTexture(tex);
-    auto dessiner = [&](bool p_texture, std::int32_t p_mode) {
+    auto draw = [&](bool p_texture, std::int32_t p_mode) {
         f_target->Clear();
         m->glDessiner3d_Tout(mat44_identite, false, false, t_ensemble_a_dessiner{}, false, false, true, false,
                              false, true, p_texture, p_mode);
-        return Lire();
+        return ReadPixels();
     };
-    EXPECT_TRUE(PixelNear(dessiner(true, 4), 32, 32, {0, 255, 0, 255}, 2));   // replace
-    EXPECT_TRUE(PixelNear(dessiner(true, 3), 32, 32, {0, 0, 0, 255}, 2));     // modulate: red x green
-    EXPECT_TRUE(PixelNear(dessiner(false, 4), 32, 32, {255, 0, 0, 255}, 2));  // texture not asked for
+    EXPECT_TRUE(PixelNear(draw(true, 4), 32, 32, {0, 255, 0, 255}, 2));   // replace
+    EXPECT_TRUE(PixelNear(draw(true, 3), 32, 32, {0, 0, 0, 255}, 2));     // modulate: red x green
+    EXPECT_TRUE(PixelNear(draw(false, 4), 32, 32, {255, 0, 0, 255}, 2));  // texture not asked for
     EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE);
 
     // Filling: the triangles go to the texture's list, with the node's
@@ -659,25 +658,25 @@ TEST(TextureCoordinates, PlanarAndRenderTarget) {
 TEST_F(BufferFillTest, ImmediateAndShaderSilhouettesAgree) {
     // A disc of triangles, off-centre and turned by its placement.
     t_elt3d_complexe scene;
-    auto* disque = new t_3dFilaire;
-    const int centre = disque->Allouer_Noeud({0, 0, 0});
-    disque->Allouer_Normale({0, 0, 1});
+    auto* disc = new t_3dFilaire;
+    const int centre = disc->Allouer_Noeud({0, 0, 0});
+    disc->Allouer_Normale({0, 0, 1});
     constexpr int n = 40;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * i / n;
-        disque->Allouer_Noeud(
+        disc->Allouer_Noeud(
             {static_cast<float>(0.6 * std::cos(a)), static_cast<float>(0.4 * std::sin(a)), 0});
     }
     for (int i = 0; i < n; ++i)
-        disque->Allouer_facette(std::vector<std::int32_t>{0, centre, 0, 1 + i, 0, 1 + (i + 1) % n});
+        disc->Allouer_facette(std::vector<std::int32_t>{0, centre, 0, 1 + i, 0, 1 + (i + 1) % n});
     t_mat44 placement;
     mat44_rotation_euler({0, 0, 0.3f}, {0.1f, -0.1f, 0}, true, placement);
-    disque->set_position(placement);
-    Colorer(*disque, 200, 50, 50);
-    scene.ajouter_element(disque);
+    disc->set_position(placement);
+    Colour(*disc, 200, 50, 50);
+    scene.ajouter_element(disc);
 
     Dessiner(scene);
-    const PixelPicture immediat = Lire();
+    const PixelPicture immediate = ReadPixels();
 
     f_target->Clear();
     Remplir(scene, *f_renderer);
@@ -690,19 +689,19 @@ TEST_F(BufferFillTest, ImmediateAndShaderSilhouettesAgree) {
     f_renderer->SetProjectionMatrix(projection);
     f_renderer->SetViewPositionVector({0, 0, 5});
     f_renderer->DrawFacettes();
-    const PixelPicture shader = Lire();
+    const PixelPicture shader = ReadPixels();
 
-    int inter = 0, uni = 0;
+    int inter = 0, united = 0;
     for (int y = 0; y < k_taille; ++y)
         for (int x = 0; x < k_taille; ++x) {
-            const bool a = !Fond(immediat, x, y), b = !Fond(shader, x, y);
+            const bool a = !Background(immediate, x, y), b = !Background(shader, x, y);
             inter += (a && b) ? 1 : 0;
-            uni += (a || b) ? 1 : 0;
+            united += (a || b) ? 1 : 0;
         }
-    ASSERT_GT(uni, 500);
-    EXPECT_GT(static_cast<double>(inter) / uni, 0.99);
-    if (static_cast<double>(inter) / uni <= 0.99) {
-        SaveFailurePicture(immediat, "immediate");
+    ASSERT_GT(united, 500);
+    EXPECT_GT(static_cast<double>(inter) / united, 0.99);
+    if (static_cast<double>(inter) / united <= 0.99) {
+        SaveFailurePicture(immediate, "immediate");
         SaveFailurePicture(shader, "shader");
     }
 }

@@ -29,7 +29,7 @@ struct Measured {
     SampleScene scene;
     t_TWPicking3DSettings boat;
     t_SailConfigLibrary sails;
-    t_outilMesureList outils, profils;
+    t_outilMesureList tools, profileList;
     t_SagMeasurements sags;
     tv::MeasurementUpdateReport report;
 
@@ -52,11 +52,11 @@ struct Measured {
             p->f_autoCalcTilt = autoTilt && t.tiltDeg != 0.0;
             for (const Point2& q : t.handPicks)
                 p->f_poly.Ajouter({static_cast<float>(q.x), static_cast<float>(q.y)});
-            profils.ajouter(std::move(p));
+            profileList.ajouter(std::move(p));
         }
         tv::MeasurementUpdateInputs in;
-        in.outils = &outils;
-        in.profils = &profils;
+        in.tools = &tools;
+        in.profileList = &profileList;
         in.settings = &boat;
         in.library = &sails;
         in.idCamera = 0;
@@ -81,8 +81,8 @@ TEST(SampleAccuracy, HandPicksMeasuredIn3D) {
     SampleOptions options;  // 4000 x 3000, as bundled
     Measured m(options, true);
     ASSERT_TRUE(m.report.measured3D) << (m.report.status.empty() ? "" : m.report.status.front());
-    for (std::int32_t i = 0; i < m.profils.Count(); ++i) {
-        const t_outilMesure& p = *m.profils[i];
+    for (std::int32_t i = 0; i < m.profileList.Count(); ++i) {
+        const t_outilMesure& p = *m.profileList[i];
         const StripeTruth& t = m.scene.truth[static_cast<std::size_t>(i)];
         SCOPED_TRACE(t.id);
         bool ok = false;
@@ -117,11 +117,11 @@ TEST(SampleAccuracy, HandPicksMeasuredIn3D) {
 TEST(SampleAccuracy, TheTiltedStripeNeedsTheSolve) {
     SampleOptions options;
     Measured m(options, false);
-    for (std::int32_t i = 0; i < m.profils.Count(); ++i) {
+    for (std::int32_t i = 0; i < m.profileList.Count(); ++i) {
         const StripeTruth& t = m.scene.truth[static_cast<std::size_t>(i)];
         if (t.tiltDeg == 0.0) continue;
         bool ok = false;
-        const double length = Value(*m.profils[i], "3D-Dev-Length", ok);
+        const double length = Value(*m.profileList[i], "3D-Dev-Length", ok);
         EXPECT_GT(std::fabs(length - t.devLength), 0.005 * t.devLength);
     }
 }
@@ -134,8 +134,8 @@ TEST(SampleAccuracy, UnreachableLengthKeepsTheStripeInTheSags) {
     Measured m(options, true, 0.5f);
     ASSERT_TRUE(m.report.measured3D);
     bool flagged = false;
-    for (std::int32_t i = 0; i < m.profils.Count(); ++i) {
-        const t_outilMesure& p = *m.profils[i];
+    for (std::int32_t i = 0; i < m.profileList.Count(); ++i) {
+        const t_outilMesure& p = *m.profileList[i];
         const StripeTruth& t = m.scene.truth[static_cast<std::size_t>(i)];
         if (t.tiltDeg == 0.0) continue;
         SCOPED_TRACE(t.id);
