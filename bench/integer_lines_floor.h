@@ -29,6 +29,7 @@
 #include <string_view>
 
 #include "foundation/plain_decimal.h"
+#include "foundation/quendal_cipher.h"
 
 namespace tv::bench {
 
@@ -53,11 +54,10 @@ inline constexpr std::size_t kAfter = 128;
 // the near cache when the parse reads them.
 inline constexpr std::size_t kPiece = std::size_t{16} * 1024;
 
-// The keys of the scrambled study files (added, then XORed, each cycling
-// from the stream's first byte).
-inline constexpr std::string_view kAddKey = "tazupre";
-inline constexpr std::string_view kXorKey = "vemtalqorbunx";
-inline constexpr std::size_t kPeriod = 7 * 13;
+// The scrambled study files' keys (tv::kStudyAddKey added, then
+// tv::kStudyXorKey XORed, each cycling from the stream's first byte) repeat
+// together over this many bytes.
+inline constexpr std::size_t kPeriod = tv::kStudyAddKey.size() * tv::kStudyXorKey.size();
 inline constexpr std::size_t kCountBytes = 8;
 
 #pragma GCC push_options
@@ -70,8 +70,8 @@ struct KeyRuns {
     alignas(32) std::uint8_t xors[kPeriod + 32];
     KeyRuns() {
         for (std::size_t t = 0; t < kPeriod + 32; ++t) {
-            adds[t] = static_cast<std::uint8_t>(kAddKey[t % kAddKey.size()]);
-            xors[t] = static_cast<std::uint8_t>(kXorKey[t % kXorKey.size()]);
+            adds[t] = static_cast<std::uint8_t>(tv::kStudyAddKey[t % tv::kStudyAddKey.size()]);
+            xors[t] = static_cast<std::uint8_t>(tv::kStudyXorKey[t % tv::kStudyXorKey.size()]);
         }
     }
 };

@@ -24,10 +24,10 @@ std::vector<std::uint8_t>& Buffer() {
 
 static void BM_QuendalEncode100MB(benchmark::State& state) {
     T_QuendalCipher c;
-    c.keyXOR = u"vemtalqorbunx";
+    c.keyXOR = tv::kStudyXorKey;
     auto& buf = Buffer();
     for (auto _ : state) {
-        c.Encode("tazupre", buf.data(), kSize);
+        c.Encode(tv::kStudyAddKey, buf.data(), kSize);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
@@ -36,10 +36,10 @@ BENCHMARK(BM_QuendalEncode100MB)->Unit(benchmark::kMillisecond);
 
 static void BM_QuendalDecode100MB(benchmark::State& state) {
     T_QuendalCipher c;
-    c.keyXOR = u"vemtalqorbunx";
+    c.keyXOR = tv::kStudyXorKey;
     auto& buf = Buffer();
     for (auto _ : state) {
-        c.Decode("tazupre", buf.data(), kSize);
+        c.Decode(tv::kStudyAddKey, buf.data(), kSize);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));

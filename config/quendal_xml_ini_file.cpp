@@ -39,46 +39,46 @@ bool IsWithin(pugi::xml_node node, pugi::xml_node ancestor) {
 // reports a lack of memory only through its results: false then, and the
 // node keeps the value it had.
 bool SetLastAttribute(pugi::xml_node node, const char* name, const char* text) {
-    pugi::xml_attribute ancien = node.attribute(name);
-    if (ancien && !ancien.next_attribute()) return ancien.set_value(text);
+    pugi::xml_attribute old = node.attribute(name);
+    if (old && !old.next_attribute()) return old.set_value(text);
     // The new one is made before the old one goes, so a failure loses nothing.
-    pugi::xml_attribute nouveau = node.append_attribute(name);
-    if (!nouveau.set_value(text)) {
-        if (nouveau) node.remove_attribute(nouveau);
+    pugi::xml_attribute added = node.append_attribute(name);
+    if (!added.set_value(text)) {
+        if (added) node.remove_attribute(added);
         return false;
     }
-    if (ancien) node.remove_attribute(ancien);
+    if (old) node.remove_attribute(old);
     return true;
 }
 
-// True when `copie` holds everything `source` holds: a copy pugixml has no
+// True when `copy` holds everything `source` holds: a copy pugixml has no
 // memory for silently lacks nodes, attributes or texts.
-bool CopieComplete(pugi::xml_node source, pugi::xml_node copie) {
-    const auto memes = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
-    const pugi::xml_node racine = source;
+bool CopyIsComplete(pugi::xml_node source, pugi::xml_node copy) {
+    const auto same = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+    const pugi::xml_node top = source;
     for (;;) {
-        if (!copie || source.type() != copie.type() || !memes(source.name(), copie.name()) ||
-            !memes(source.value(), copie.value()))
+        if (!copy || source.type() != copy.type() || !same(source.name(), copy.name()) ||
+            !same(source.value(), copy.value()))
             return false;
-        pugi::xml_attribute a = source.first_attribute(), b = copie.first_attribute();
+        pugi::xml_attribute a = source.first_attribute(), b = copy.first_attribute();
         for (; a && b; a = a.next_attribute(), b = b.next_attribute())
-            if (!memes(a.name(), b.name()) || !memes(a.value(), b.value())) return false;
+            if (!same(a.name(), b.name()) || !same(a.value(), b.value())) return false;
         if (a || b) return false;
         // The next node in document order, in step on both sides.
         if (source.first_child()) {
             source = source.first_child();
-            copie = copie.first_child();
+            copy = copy.first_child();
             continue;
         }
-        if (copie.first_child()) return false;
-        while (source != racine && !source.next_sibling()) {
-            if (copie.next_sibling()) return false;
+        if (copy.first_child()) return false;
+        while (source != top && !source.next_sibling()) {
+            if (copy.next_sibling()) return false;
             source = source.parent();
-            copie = copie.parent();
+            copy = copy.parent();
         }
-        if (source == racine) return true;
+        if (source == top) return true;
         source = source.next_sibling();
-        copie = copie.next_sibling();
+        copy = copy.next_sibling();
     }
 }
 
@@ -86,34 +86,34 @@ bool CopieComplete(pugi::xml_node source, pugi::xml_node copie) {
 // "Val" of a same-named value, a key merges into a same-named key. False when
 // memory ran out and some of it is missing.
 bool MergeKey(tv::XmlChildIndex& index, pugi::xml_node target, pugi::xml_node source) {
-    bool complet = true;
+    bool complete = true;
     for (pugi::xml_node child : source.children()) {
         const std::string_view tag = child.name();
         const char* name = child.attribute(kName).value();
         if (tag == kValue) {
             if (pugi::xml_node existing = index.Find(target, kValueTag, name)) {
                 if (pugi::xml_attribute val = child.attribute(kVal))
-                    complet = SetLastAttribute(existing, kVal, val.value()) && complet;
+                    complete = SetLastAttribute(existing, kVal, val.value()) && complete;
                 else
                     existing.remove_attribute(kVal);
                 continue;
             }
         } else if (tag == kKey) {
             if (pugi::xml_node existing = index.Find(target, kKeyTag, name)) {
-                complet = MergeKey(index, existing, child) && complet;
+                complete = MergeKey(index, existing, child) && complete;
                 continue;
             }
         }
         const pugi::xml_node copy = target.append_copy(child);
-        if (!CopieComplete(child, copy)) {
+        if (!CopyIsComplete(child, copy)) {
             if (copy) target.remove_child(copy);
-            complet = false;
+            complete = false;
             continue;
         }
         if (tag == kValue) index.Added(target, kValueTag, copy);
         if (tag == kKey) index.Added(target, kKeyTag, copy);
     }
-    return complet;
+    return complete;
 }
 
 // Far above any real settings file (a large one holds some 10^5 values at a
@@ -145,9 +145,9 @@ void CheckSettingsTree(const pugi::xml_document& doc, const std::string& source)
     pugi::xml_node node = doc.first_child();
     while (node) {
         if (depth >= kMaxSettingsDepth && node.type() == pugi::node_element)
-            throw tv::SettingsFormatError("Settings file \"" + source + "\" nests keys deeper than " +
-                                              std::to_string(kMaxSettingsDepth) + " levels",
-                                          source, NodeOffset(node));
+            throw tv::SettingsFormatError(
+                "Settings file nests keys deeper than " + std::to_string(kMaxSettingsDepth) + " levels",
+                source, NodeOffset(node));
         if (const pugi::xml_node child = node.first_child()) {
             node = child;
             ++depth;
@@ -381,7 +381,7 @@ void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string&
     // Copy first: the destination may be created inside the source. A copy
     // cut short by a lack of memory moves nothing, and the source stays.
     pugi::xml_document copy;
-    if (!CopieComplete(source, copy.append_copy(source))) {
+    if (!CopyIsComplete(source, copy.append_copy(source))) {
         f_changeLost = true;
         return;
     }
@@ -398,7 +398,7 @@ void t_QuendalXMLIniFile::MoveKey(const std::string& OldName, const std::string&
         target = parent.append_copy(copy.first_child());
         // Named before the index hears of it: it is the last child, so an
         // earlier key of that name would stay first (none was found above).
-        if (!CopieComplete(copy.first_child(), target) || !target.attribute(kName).set_value(last.c_str())) {
+        if (!CopyIsComplete(copy.first_child(), target) || !target.attribute(kName).set_value(last.c_str())) {
             if (target) parent.remove_child(target);
             f_changeLost = true;
             return;
@@ -446,18 +446,18 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
     const tv::SettingsXmlText text = tv::PrepareSettingsXml(std::move(bytes), source);
     // Every element takes a "<": counting them bounds the tree before it is built.
     if (CountByte(text.bytes, '<') > kMaxSettingsElements)
-        throw tv::SettingsFormatError("Settings file \"" + source + "\" holds more than " +
-                                          std::to_string(kMaxSettingsElements) + " elements",
-                                      source, NthByteOffset(text.bytes, '<', kMaxSettingsElements));
+        throw tv::SettingsFormatError(
+            "Settings file holds more than " + std::to_string(kMaxSettingsElements) + " elements", source,
+            NthByteOffset(text.bytes, '<', kMaxSettingsElements));
     pugi::xml_document fresh;
     // Fragment mode keeps text outside the root, so that stray text and a
     // second root element are refused rather than silently dropped.
     const pugi::xml_parse_result result = fresh.load_buffer(
         text.bytes.data(), text.bytes.size(), pugi::parse_default | pugi::parse_fragment, text.encoding);
     if (!result) {
-        throw tv::SettingsFormatError("Settings file \"" + source + "\" is not well-formed XML at byte " +
-                                          std::to_string(result.offset) + ": " + result.description(),
-                                      source, static_cast<std::uint64_t>(result.offset));
+        throw tv::SettingsFormatError(
+            std::string("Settings file is not well-formed XML: ") + result.description(), source,
+            static_cast<std::uint64_t>(result.offset));
     }
     CheckSettingsTree(fresh, source);
     const pugi::xml_node first = fresh.first_child();
@@ -466,8 +466,8 @@ void t_QuendalXMLIniFile::LoadFromBytes(std::string bytes, const std::string& so
         const pugi::xml_node stray =
             !first || first.type() != pugi::node_element ? first : first.next_sibling();
         throw tv::SettingsFormatError(
-            "Settings file \"" + source + "\" is not well-formed XML: it must hold exactly one root element",
-            source, stray ? NodeOffset(stray) : std::optional<std::uint64_t>(text.bytes.size()));
+            "Settings file is not well-formed XML: it must hold exactly one root element", source,
+            stray ? NodeOffset(stray) : std::optional<std::uint64_t>(text.bytes.size()));
     }
     f_childIndex.Clear();
     f_resolved.Clear();
@@ -489,7 +489,7 @@ void t_QuendalXMLIniFile::LoadData() {
         try {
             ZLibDecompressStreamInPlace(buffer);
         } catch (const tv::ZlibError& e) {
-            throw tv::ZlibError("Settings file \"" + f_param + "\": " + e.what(), f_param, e.Offset());
+            throw tv::ZlibError(std::string("Settings file: ") + e.what(), f_param, e.Offset());
         }
         bytes.assign(buffer.begin(), buffer.end());
     }

@@ -6,7 +6,7 @@
 namespace tv {
 
 // A settings file that is not well-formed XML, or not in an encoding we read;
-// the message names the file, the fields also hold the byte offset.
+// the file and the byte offset are in the fields, not in the message.
 class SettingsFormatError : public FileFormatError {
 public:
     explicit SettingsFormatError(const std::string& message, std::string file = {},

@@ -48,9 +48,8 @@ SettingsXmlText PrepareSettingsXml(std::string bytes, const std::string& source)
         declared == "ISO8859-1" || declared == "LATIN1" || declared == "US-ASCII" || declared == "ASCII")
         return {Windows1252ToUtf8(view), pugi::encoding_utf8};
     if (!declared.empty())
-        throw SettingsFormatError(
-            "Settings file \"" + source + "\": unsupported encoding \"" + declared + "\"", source,
-            view.find("encoding"));  // in the declaration DeclaredEncoding has read
+        throw SettingsFormatError("Settings file: unsupported encoding \"" + declared + "\"", source,
+                                  view.find("encoding"));  // in the declaration DeclaredEncoding has read
     if (IsValidUtf8(view)) return {std::move(bytes), pugi::encoding_utf8};
     return {Windows1252ToUtf8(view), pugi::encoding_utf8};
 }

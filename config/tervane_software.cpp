@@ -10,6 +10,7 @@
 #include "foundation/file_copy.h"
 #include "foundation/file_listing.h"
 #include "foundation/text_helpers.h"
+#include "platform/error.h"
 #include "platform/file_bookmarks.h"
 #include "platform/special_folders.h"
 
@@ -119,7 +120,12 @@ void t_TervaneSoftware::LoadConfig(const std::string& p_root) {
             f_configuration.f_config = std::move(fresh.f_config);
             loaded = true;
         } catch (const std::exception& e) {
-            Log("Settings file \"" + path + "\" could not be read, the registry is used: " + e.what());
+            // A file error keeps the byte where reading stopped in its fields.
+            const auto* format = dynamic_cast<const tv::FileFormatError*>(&e);
+            const std::string at =
+                format != nullptr && format->Offset() ? " at byte " + std::to_string(*format->Offset()) : "";
+            Log("Settings file \"" + path + "\" could not be read" + at +
+                ", the registry is used: " + e.what());
             CopyFileOverwriting(path, GetConfigBackupFileName(path, true));
         }
     }

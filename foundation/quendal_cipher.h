@@ -13,6 +13,11 @@
 
 namespace tv {
 
+// The keys of the scrambled study files: `Key` for Encode and Decode, and
+// keyXOR.
+inline constexpr std::string_view kStudyAddKey = "tazupre";
+inline constexpr std::u16string_view kStudyXorKey = u"vemtalqorbunx";
+
 // Raised when the XOR key is empty while the additive key is not: the key
 // cycling has no length to wrap around.
 class CipherKeyError : public Error {

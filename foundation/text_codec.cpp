@@ -18,53 +18,6 @@ constexpr char16_t kCp1252High[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// Reads one code point of UTF-8 at bytes[i] and advances i. An ill-formed
-// sequence yields U+FFFD and advances over its maximal ill-formed subpart
-// (the bytes that could still have begun a valid sequence), with `ok` false.
-char32_t NextUtf8(std::string_view bytes, std::size_t& i, bool& ok) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[k]); };
-    const std::uint8_t b0 = byte(i);
-    ok = true;
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        extra = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-        if (b0 == 0xED) hi = 0x9F;  // no surrogates
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        extra = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) lo = 0x90;  // no overlong forms
-        if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-    } else {
-        ok = false;
-        ++i;
-        return kReplacement;
-    }
-    std::size_t k = i + 1;
-    for (int n = 0; n < extra; ++n, ++k) {
-        const std::uint8_t lower = n == 0 ? lo : 0x80;
-        const std::uint8_t upper = n == 0 ? hi : 0xBF;
-        if (k >= bytes.size() || byte(k) < lower || byte(k) > upper) {
-            ok = false;
-            i = k;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (byte(k) & 0x3F);
-    }
-    i = k;
-    return cp;
-}
-
 bool IsHighSurrogate(char32_t u) {
     return u >= 0xD800 && u <= 0xDBFF;
 }
@@ -116,11 +69,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-}
-
-char32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
-    bool ok = true;
-    return NextUtf8(bytes, i, ok);
 }
 
 bool IsValidUtf8(std::string_view bytes) {

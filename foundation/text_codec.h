@@ -2,10 +2,13 @@
 // The one text codec of the program. Strings inside the program are UTF-8;
 // files may hold UTF-8 (with or without a byte-order mark), UTF-16 LE/BE
 // with a byte-order mark, or Windows-1252 text written by earlier versions
-// on Windows. Nothing here depends on the locale.
+// on Windows. Nothing here depends on the locale. Code points are read with
+// the platform's one UTF-8 decoder (NextUtf8, NextCodePoint).
 
 #include <string>
 #include <string_view>
+
+#include "platform/utf8_characters.h"
 
 namespace tv {
 
@@ -56,10 +59,6 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252, the 8-bit code page of the text files the system
 // writes: a character the code page cannot hold becomes "?" (one byte).
 std::string Utf8ToWindows1252(std::string_view utf8);
-
-// Reads the code point at bytes[i] and advances i past it; an ill-formed
-// sequence gives U+FFFD and advances over its maximal ill-formed subpart.
-char32_t NextCodePoint(std::string_view bytes, std::size_t& i);
 
 // Appends the UTF-8 form of one code point (U+FFFD for a surrogate or a
 // value above U+10FFFF).

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "foundation/number_text.h"
-#include "foundation/text_codec.h"
 
 namespace {
 
@@ -101,12 +100,6 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(TrimBlanksView(text));
 }
 
-char32_t FoldLatin1(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    return c;
-}
-
 bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
     // Folding keeps the UTF-8 length (ASCII to ASCII, Latin-1 two bytes to
     // two bytes), so texts of different lengths differ.
@@ -120,40 +113,9 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
             ++j;
             continue;
         }
-        const std::size_t si = i, sj = j;
-        const char32_t ca = NextCodePoint(a, i), cb = NextCodePoint(b, j);
-        const std::string_view ra = a.substr(si, i - si), rb = b.substr(sj, j - sj);
-        constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-        const bool ill_formed = (ca == 0xFFFD && ra != kReplacement) || (cb == 0xFFFD && rb != kReplacement);
-        if (ill_formed ? ra != rb : FoldLatin1(ca) != FoldLatin1(cb)) return false;
+        if (NextFoldedCharacter(a, i) != NextFoldedCharacter(b, j)) return false;
     }
     return i == a.size() && j == b.size();
-}
-
-char32_t NextFoldedCharacter(std::string_view text, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-        ++i;
-        return FoldLatin1(b);
-    }
-    const std::size_t from = i;
-    const char32_t c = NextCodePoint(text, i);
-    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-    if (c == 0xFFFD && text.substr(from, i - from) != kReplacement) {
-        i = from + 1;
-        return 0x110000 + b;
-    }
-    return FoldLatin1(c);
-}
-
-int CompareTextIgnoringCase(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const char32_t ca = NextFoldedCharacter(a, i), cb = NextFoldedCharacter(b, j);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (i < a.size()) return 1;
-    return j < b.size() ? -1 : 0;
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8_characters.h"
+
 // First character that is not a space; a space for an empty or all-space text.
 char premier_caractere_non_blanc(std::string_view texte);
 // 1-based position of that character; 1 for an empty or all-space text.
@@ -39,17 +41,12 @@ std::string TrimBlanks(std::string_view text);
 std::string_view TrimBlanksView(std::string_view text);
 // Equal UTF-8 texts when letters are compared without regard to case: ASCII
 // and Latin-1 capitals ("A".."Z", "\u00C0".."\u00DE" but the multiplication
-// sign) equal their small letters. Other characters, and bytes that are not
-// UTF-8, must match exactly.
+// sign) equal their small letters (FoldLatin1). Other characters, and bytes
+// that are not UTF-8, must match exactly.
 bool SameTextIgnoringCase(std::string_view a, std::string_view b);
-// The character at text[i] folded as SameTextIgnoringCase folds it, i moved
-// past it. A byte of an ill-formed sequence comes alone, as 0x110000 plus the
-// byte (above every character), so that it only equals the same byte.
-char32_t NextFoldedCharacter(std::string_view text, std::size_t& i);
-// Orders UTF-8 texts by their folded characters (NextFoldedCharacter), a text
-// before the longer ones it begins: -1, 0 or 1, and 0 exactly when
-// SameTextIgnoringCase finds them equal.
-int CompareTextIgnoringCase(std::string_view a, std::string_view b);
+// NextFoldedCharacter and CompareTextIgnoringCase (0 exactly when
+// SameTextIgnoringCase finds two texts equal) come with the fold from
+// platform/utf8_characters.h.
 // The text begins (ends) with the given part, compared as SameTextIgnoringCase does.
 bool StartsWithIgnoringCase(std::string_view text, std::string_view start);
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end);
@@ -68,9 +65,5 @@ constexpr char LowerAscii(char c) {
 // The text with its ASCII letters in lower case (other bytes unchanged), for
 // names and extensions compared without regard to case.
 std::string LowerAscii(std::string_view text);
-// The small letter of an ASCII or Latin-1 capital ("A".."Z", U+00C0..U+00DE
-// but the multiplication sign); any other code point unchanged. The fold
-// SameTextIgnoringCase compares with.
-char32_t FoldLatin1(char32_t c);
 
 }  // namespace tv

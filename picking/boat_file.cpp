@@ -68,8 +68,8 @@ std::int32_t StrictInteger(const std::string& text, const fs::path& file, const 
     essayer_texte_vers_entier(tv::TrimBlanks(text), value, code);
     if (code != 0)
         throw tv::BoatFileError(
-            "Invalid boat file " + file.string() + ": " + what + " \"" + text + "\" is not an integer",
-            file.string(), line, offset);
+            std::string("Invalid boat file: ") + what + " \"" + text + "\" is not an integer", file.string(),
+            line, offset);
     return value;
 }
 
@@ -140,12 +140,11 @@ pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
     const pugi::xml_parse_result result =
         doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
     if (!result)
-        throw tv::BoatFileError("Invalid boat file " + file.string() + ": " + result.description() +
-                                    " at byte " + std::to_string(result.offset),
-                                file.string(), std::nullopt, static_cast<std::uint64_t>(result.offset));
+        throw tv::BoatFileError(std::string("Invalid boat file: ") + result.description(), file.string(),
+                                std::nullopt, static_cast<std::uint64_t>(result.offset));
     if (!doc.document_element())
-        throw tv::BoatFileError("Invalid boat file " + file.string() + ": no root element", file.string(),
-                                std::nullopt, bytes.size());
+        throw tv::BoatFileError("Invalid boat file: no root element", file.string(), std::nullopt,
+                                bytes.size());
     return doc;
 }
 
@@ -171,9 +170,8 @@ public:
     std::size_t size() const { return lines_.size(); }
     std::string Value(long long index) const {
         if (index < 0 || static_cast<unsigned long long>(index) >= lines_.size())
-            throw tv::BoatFileError(
-                "Invalid boat file " + file_.string() + ": line " + std::to_string(index + 1) + " is missing",
-                file_.string(), static_cast<std::uint64_t>(index + 1));
+            throw tv::BoatFileError("Invalid boat file: a line is missing", file_.string(),
+                                    static_cast<std::uint64_t>(index + 1));
         return tv::TrimBlanks(lines_[static_cast<std::size_t>(index)]);
     }
     std::int32_t IntegerOr0(long long index) const { return texte_vers_entier_def(Value(index), 0); }
@@ -283,12 +281,10 @@ void t_TWPicking3DSettings::LoadFromTXTBoatFile(const fs::path& p_filename) {
     const BoatLines lines(tv::SplitLines(tv::DecodeTextToUtf8(ReadWholeFile(p_filename))), p_filename);
     t_TWPicking3DSettings read;
     if (lines.size() < 2)
-        throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": no version line",
-                                p_filename.string(), 2);
+        throw tv::BoatFileError("Invalid boat file: no version line", p_filename.string(), 2);
     read.f_version = StrictInteger(lines.Value(1), p_filename, "version", 2);
     if (read.f_version < 1 || read.f_version > 4)
-        throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": unknown version " +
-                                    std::to_string(read.f_version),
+        throw tv::BoatFileError("Invalid boat file: unknown version " + std::to_string(read.f_version),
                                 p_filename.string(), 2);
     const std::int32_t version = read.f_version;
     read.f_comment = lines.Value(3);
@@ -298,8 +294,7 @@ void t_TWPicking3DSettings::LoadFromTXTBoatFile(const fs::path& p_filename) {
         read.f_MastRotAxisTopPos = lines.Vect3(8);
         const std::int32_t k = lines.IntegerOr0(11);
         if (k < 0)
-            throw tv::BoatFileError("Invalid boat file " + p_filename.string() + ": negative category count",
-                                    p_filename.string(), 12);
+            throw tv::BoatFileError("Invalid boat file: negative category count", p_filename.string(), 12);
         for (long long c = 0; c < k; ++c) {
             const long long base = 12 + 8 * c;
             read.AddSailCategory(lines.Value(base + 1), lines.IntegerOr0(base + 3), lines.Vect3(base + 5),

@@ -17,7 +17,8 @@
 
 namespace tv {
 
-// A boat file that cannot be read; the message names the file and the place.
+// A boat file that cannot be read: the reader's text, the file and the
+// line (text form) or byte (XML form) in the fields.
 class BoatFileError : public FileFormatError {
 public:
     explicit BoatFileError(const std::string& message, std::string file = {},

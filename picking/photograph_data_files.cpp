@@ -7,10 +7,13 @@
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_streams.h"
+#include "foundation/user_message.h"
 #include "picking/situation.h"
 #include "picking/situation_csv_reader.h"
 #include "picking/situation_file_editing.h"
 #include "picking/situation_json_reader.h"
+#include "platform/file_bytes.h"
 
 namespace tv {
 
@@ -23,17 +26,7 @@ std::optional<int> CameraFromPhotographName(const std::string& photographPath) {
 }
 
 std::vector<RecordedValue> RecordedValuesFromCsvText(std::string_view text) {
-    // Lines end at CR LF, CR or LF; a final line end opens no further line.
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') continue;
-        lines.emplace_back(text.substr(start, i - start));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
-
+    const t_liste_lignes lines = SplitLines(text);
     std::vector<RecordedValue> out;
     for (std::size_t li = 1; li < lines.size(); ++li) {
         const std::string line = TrimBlanks(lines[li]);
@@ -59,6 +52,17 @@ std::optional<double> WholeNumber(const std::string* text) {
     double v = 0;
     if (text == nullptr || text->empty() || ScanReal(*text, v) != 0 || !std::isfinite(v)) return std::nullopt;
     return v;
+}
+
+// The decoded text of a situation file. One that cannot be opened or read
+// raises FileFormatError with the system's text (which names the file), so
+// that every failure of the situation files is told one way.
+std::string SituationFileText(const std::string& path) {
+    try {
+        return DecodeTextToUtf8(ReadFileBytes(path, kMaxSituationFileBytes));
+    } catch (const FileReadError& e) {
+        throw FileFormatError(e.what(), path);
+    }
 }
 
 }  // namespace
@@ -123,38 +127,26 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
     const std::string csvPath = FindSituationCSVFile(folder.string());
     if (csvPath.empty()) return result;
 
-    std::string text;
+    // The CSV file's values apply once it is read. A time that does not read
+    // names no situation file, and a situation file that does not read gives
+    // no comment; each failure raises FileFormatError and is told here.
     try {
-        text = DecodeTextToUtf8(ReadFileBytesOrRaise(csvPath, kMaxSituationFileBytes));
-    } catch (const tv::Error& e) {
-        result.messages.push_back(e.what());
-        return result;
-    }
-    t_TWVSituation situation;
-    const SituationCsvReport report = LoadSituationFromCsvText(situation, text);
-    if (report.unreadableTimeLine > 0) {
-        result.messages.push_back("The time on line " + std::to_string(report.unreadableTimeLine) + " of \"" +
-                                  csvPath + "\" cannot be read; no situation file is looked for.");
-    } else {
-        const std::filesystem::path jsonPath = folder / situation.GetJSONFilename();
+        const std::string text = SituationFileText(csvPath);
+        result.recorded = RecordedValuesFromCsvText(text);
+        ApplyRecordedValues(result.recorded, globalParameters, study, result);
+        t_TWVSituation situation;
+        const SituationCsvReport report = LoadSituationFromCsvText(situation, text);
+        if (report.unreadableTimeLine > 0)
+            throw FileFormatError("The time cannot be read; no situation file is looked for.", csvPath,
+                                  static_cast<std::uint64_t>(report.unreadableTimeLine));
+        const std::string jsonPath = (folder / situation.GetJSONFilename()).string();
         if (std::filesystem::exists(jsonPath, ec)) {
-            bool read = false;
-            try {
-                read = LoadDataFromJSONString(
-                    situation, DecodeTextToUtf8(ReadFileBytesOrRaise(jsonPath, kMaxSituationFileBytes)),
-                    false, true);
-            } catch (const tv::Error&) {
-                read = false;
-            }
-            if (read)
-                result.comment = CommentFromSituationFile(situation.f_Comment);
-            else
-                result.messages.push_back("The situation file \"" + jsonPath.string() +
-                                          "\" cannot be read; its comment is not shown.");
+            LoadSituationJsonText(situation, SituationFileText(jsonPath), jsonPath, false, true);
+            result.comment = CommentFromSituationFile(situation.f_Comment);
         }
+    } catch (const FileFormatError& e) {
+        result.messages.push_back(ErrorTextForUser("LoadPhotographDataFiles", e));
     }
-    result.recorded = RecordedValuesFromCsvText(text);
-    ApplyRecordedValues(result.recorded, globalParameters, study, result);
     return result;
 }
 

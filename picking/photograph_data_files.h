@@ -52,7 +52,9 @@ std::string CommentFromSituationFile(const std::string& stored);
 // JSON file it names. Without a photograph ("Please load an image first"),
 // without a CSV file, or with a CSV file that cannot be read, the study's
 // parameters are left as they are. A "time" that does not read names no
-// JSON file; a JSON file that does not read gives no comment; both are told.
+// JSON file; a JSON file that does not read gives no comment. A CSV file
+// that cannot be read, its time, and the JSON file are told alike: the
+// reader's text, then the file and the line or byte (ErrorTextForUser).
 PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
                                             const std::vector<std::string>& globalParameters,
                                             StudyParameters& study);

@@ -11,6 +11,7 @@
 #include "foundation/number_text.h"
 #include "foundation/special_folders.h"
 #include "foundation/text_helpers.h"
+#include "foundation/user_message.h"
 #include "picking/boat_settings.h"
 #include "picking/global_parameters.h"
 #include "picking/layer_bitmap.h"
@@ -464,7 +465,7 @@ private:
         try {
             ConvertTextBoatFile(folder);
         } catch (const std::exception& e) {
-            Say(e.what());
+            Say(ErrorTextForUser("ConvertTextBoatFile", e));
         }
         const fs::path boat = folder / kBoatFileXml;
         const fs::path sails = folder / kSailsFileXml;
@@ -497,7 +498,7 @@ private:
                 settings.LoadFromBoatFile(boatFile);
             }
         } catch (const std::exception& e) {
-            Say(e.what());
+            Say(ErrorTextForUser("LoadFromBoatFile", e));
         }
 
         const bool photograph =
@@ -521,7 +522,7 @@ private:
                 doc_.f_SailConfigLibrary->LoadFromXMLFile(sailsFile);
             }
         } catch (const std::exception& e) {
-            Say(e.what());
+            Say(ErrorTextForUser("LoadFromXMLFile", e));
         }
         FillSailIDCombo();
         pv_comment = files.comment;

@@ -58,11 +58,11 @@ PickController::PickController(std::function<t_TWVProject&()> p_study, GraphicEd
     : study_(std::move(p_study)), view_(p_view) {}
 
 void PickController::PickStateChanged() {
-    if (hooks.PickStateChanged) hooks.PickStateChanged();
+    if (hooks_.PickStateChanged) hooks_.PickStateChanged();
 }
 
 void PickController::Refresh(bool p_autoscale) {
-    if (hooks.RefreshDisplay) hooks.RefreshDisplay(p_autoscale);
+    if (hooks_.RefreshDisplay) hooks_.RefreshDisplay(p_autoscale);
 }
 
 void PickController::SetPickMode(int p_mode) {
@@ -76,9 +76,9 @@ void PickController::SetPickStep(int p_step) {
     f_PickStep = p_step;
     if (f_PickMode == 0 && p_step == 1) {
         f_indiceSelectedProfile = AddNewProfile();
-        if (hooks.UpdateSelectionPanels) hooks.UpdateSelectionPanels();
+        if (hooks_.UpdateSelectionPanels) hooks_.UpdateSelectionPanels();
     }
-    items.newProfileToolbar = f_PickStep >= 1;
+    items_.newProfileToolbar = f_PickStep >= 1;
     PickStateChanged();
 }
 
@@ -86,7 +86,7 @@ std::int32_t PickController::AddNewProfile() {
     auto profile = std::make_unique<t_outilMesure>();
     profile->f_typeOutil = t_outilMesure::type_profil;
     profile->f_NomOutil.clear();
-    profile->SetSplineMode(splineMode);
+    profile->SetSplineMode(inputs_.splineMode);
     Study().f_liste_profil.ajouter(std::move(profile));
     return Study().f_liste_profil.Count() - 1;
 }
@@ -116,17 +116,17 @@ void PickController::UpdatePickModeStatus(bool p_updateItems, bool p_updateStatu
             default:
                 break;
         }
-        items = s;
+        items_ = s;
     }
     if (p_updateStatus) {
-        statusText =
+        statusText_ =
             PickStatusText(p_point, f_PickMode, f_PickStep, f_listePointsPourPositionnementBitmap.Count());
     }
     PickStateChanged();
 }
 
 void PickController::PickItemClick(int p_tag, bool p_checked) {
-    if (!f_interfaceConnected) return;
+    if (!inputs_.interfaceConnected) return;
     const int step = p_checked ? p_tag : 0;
     SetPickMode(0);
     SetPickStep(step);
@@ -136,9 +136,10 @@ void PickController::PickItemClick(int p_tag, bool p_checked) {
 void PickController::FindStripe() {
     SetPickMode(0);
     f_PickStep = 4;
-    const TBitmap32* bitmap = picture ? picture() : nullptr;
+    const TBitmap32* bitmap = hooks_.Picture ? hooks_.Picture() : nullptr;
     static const TBitmap32 empty;
-    FitSelectedProfile(SelectedProfile(), bitmap ? *bitmap : empty, true, whiteAboveBlackUnder, splineMode);
+    FitSelectedProfile(SelectedProfile(), bitmap ? *bitmap : empty, true, inputs_.whiteAboveBlackUnder,
+                       inputs_.splineMode);
     RefreshAutoscaleAsItem();
     SetPickStep(0);
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
@@ -166,7 +167,7 @@ bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
             DeleteSelectedElement();
             return true;
         case PickKey::CtrlV:
-            if (hooks.PasteClipboardImage) hooks.PasteClipboardImage();
+            if (hooks_.PasteClipboardImage) hooks_.PasteClipboardImage();
             return true;
         case PickKey::Other:
             break;
@@ -176,7 +177,7 @@ bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
 
 bool PickController::MouseWheel(bool p_wheelDown, int p_x, int p_y) {
     if (p_x < 0 || p_x > view_.Width() || p_y < 0 || p_y > view_.Height()) return false;
-    const bool zoomIn = p_wheelDown != invertMouseWheelZoom;
+    const bool zoomIn = p_wheelDown != invertMouseWheelZoom_;
     if (zoomIn) {
         view_.ZoomIn(p_x, p_y, true, 0.001f);
     } else {
@@ -215,11 +216,11 @@ void PickController::MouseDown(PickButton p_button, PickModifiers p_mods, int p_
             tag == kTagProfileSpline || tag == kTagProfilePoints ? f_selection.GraphicElement.Tag2 : -1;
     }
     if (f_selection.idPoint >= 0 || tag == 4 || tag == kTagLayer) FreezeFrame();
-    if (hooks.UpdateSelectionPanels) hooks.UpdateSelectionPanels();
+    if (hooks_.UpdateSelectionPanels) hooks_.UpdateSelectionPanels();
 }
 
 void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, int p_x, int p_y) {
-    if (!f_interfaceConnected) return;
+    if (!inputs_.interfaceConnected) return;
     const t_vect2 p = view_.CanvasToReel({static_cast<float>(p_x), static_cast<float>(p_y)});
     UpdatePickModeStatus(false, true, p);
     if (p_right) {
@@ -279,7 +280,7 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
         if (f_PickMode == 0 && f_MouseAtAlmostSamePlace) {
             std::int32_t segment = -1;
             f_indiceSelectedProfile = FindNearestProfile(p, segment, view_.DistCanvasToReel(5.0f), true);
-            if (hooks.PopupContextMenu) hooks.PopupContextMenu(p_x, p_y);
+            if (hooks_.PopupContextMenu) hooks_.PopupContextMenu(p_x, p_y);
         }
     } else if (p_button == PickButton::Left || p_button == PickButton::Middle) {
         if (f_PickMode == 0) {
@@ -288,7 +289,8 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
                 poly->set_element(f_PickStep - 1, p);
                 if (poly->Count() == 2 || poly->Count() == 3) {
                     static const TBitmap32 empty;
-                    FitSelectedProfile(SelectedProfile(), empty, false, whiteAboveBlackUnder, splineMode);
+                    FitSelectedProfile(SelectedProfile(), empty, false, inputs_.whiteAboveBlackUnder,
+                                       inputs_.splineMode);
                 }
             } else if (f_PickStep == 0 || (poly != nullptr && poly->Count() >= 3)) {
                 if (p_mods.shift) {
@@ -364,6 +366,25 @@ void PickController::ClearPermanentSelection() {
     f_selectionPermanente.GraphicElement.Tag2 = -1;
 }
 
+void PickController::SelectElement(std::int32_t p_tag, std::int32_t p_index) {
+    ClearPermanentSelection();
+    f_indiceSelectedProfile = p_tag == kTagProfileSpline || p_tag == kTagProfilePoints ? p_index : -1;
+    f_selectionPermanente.GraphicElement.Tag1 = p_tag;
+    f_selectionPermanente.GraphicElement.Tag2 = p_index;
+}
+
+void PickController::Deselect() {
+    f_selectionPermanente = t_selectionGraphicEditor{};
+    f_indiceSelectedProfile = -1;
+}
+
+void PickController::MoveSelectedLayer(std::int32_t p_to) {
+    if (SelectedLayer() == nullptr) return;
+    Study().f_LayerBitmapList.Deplacer(f_selectionPermanente.GraphicElement.Tag2, p_to);
+    f_selectionPermanente.GraphicElement.Tag2 = p_to;
+    Refresh(false);
+}
+
 t_outilMesure* PickController::SelectedProfile() const {
     return GetSelectedProfile(Study().f_liste_profil, f_indiceSelectedProfile);
 }
@@ -428,7 +449,7 @@ void PickController::AddMeasurerTool() {
     SetPickStep(0);
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
     auto tool = NewMeasurerTool(view_.minXminY, view_.maxXmaxY);
-    tool->SetSplineMode(splineMode);
+    tool->SetSplineMode(inputs_.splineMode);
     Study().f_liste_outils.ajouter(std::move(tool));
     Refresh(false);
 }

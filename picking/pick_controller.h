@@ -5,12 +5,14 @@
 // the picture view (moving control points and image layers, inserting and
 // deleting control points, panning), the status text, and the element
 // commands that act on the current selection (deleting, moving in the
-// lists, layer placement). The window turns its events into calls here and
-// shows what the hooks report.
+// lists, layer placement). The window turns its events into calls here,
+// gives its state through SetInputs and its callbacks through SetHooks, and
+// reads the controller's state through its accessors.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "foundation/liste_vect2.h"
 #include "foundation/value_types.h"
@@ -51,6 +53,18 @@ struct PickHooks {
     std::function<void()> PasteClipboardImage;
     // The pick items' state or the status text changed.
     std::function<void()> PickStateChanged;
+    // The displayed picture "Find stripe" tracks on (null, or unset: none).
+    std::function<const TBitmap32*()> Picture;
+};
+
+// The window's state the controller follows, given before each event.
+struct PickInputs {
+    bool autoscaleOnMouseRelease = false;
+    bool whiteAboveBlackUnder = true;
+    std::int32_t splineMode = 0;
+    // While false the window fills its own controls: moves and pick items
+    // do nothing.
+    bool interfaceConnected = true;
 };
 
 // The general hint of the status bar.
@@ -75,38 +89,49 @@ public:
     // replace its study object (loading a study).
     PickController(std::function<t_TWVProject&()> p_study, GraphicEditorModel& p_view);
 
-    // Inputs the window keeps up to date.
-    int f_PointSize = 3;
-    float f_StripeWidth = 1.5f;
-    bool invertMouseWheelZoom = false;
-    bool autoscaleOnMouseRelease = false;
-    bool whiteAboveBlackUnder = true;
-    std::int32_t splineMode = 0;
-    // The displayed picture "Find stripe" tracks on (null: none).
-    std::function<const TBitmap32*()> picture;
-    PickHooks hooks;
-    // While false the window fills its own controls: moves and pick items
-    // do nothing.
-    bool f_interfaceConnected = true;
+    void SetInputs(const PickInputs& p_inputs) { inputs_ = p_inputs; }
+    void SetHooks(PickHooks p_hooks) { hooks_ = std::move(p_hooks); }
+    void SetInvertMouseWheelZoom(bool p_invert) { invertMouseWheelZoom_ = p_invert; }
+    // The point size and the line thickness, kept within their bounds
+    // (ClampPointSize; ClampStripeWidth, 1.5 for a width that is not finite).
+    void SetPointSize(int p_size) { f_PointSize = ClampPointSize(p_size); }
+    void SetStripeWidth(float p_width) { f_StripeWidth = ClampStripeWidth(p_width, 1.5f); }
+    int PointSize() const { return f_PointSize; }
+    float StripeWidth() const { return f_StripeWidth; }
 
-    // State (the window reads it; tests set it).
-    int f_PickMode = 0;  // 0 picking, 1 positioning a layer by four points
-    int f_PickStep = 0;  // 0 select, 1 start, 2 mid, 3 end, 4 find stripe
-    std::int32_t f_indiceSelectedProfile = -1;
-    t_selectionGraphicEditor f_selection;
-    t_selectionGraphicEditor f_selectionPermanente;
-    int f_oldX = 0;
-    int f_oldY = 0;
-    int f_oldMouseDownX = 0;
-    int f_oldMouseDownY = 0;
-    bool f_MouseAtAlmostSamePlace = false;
-    bool f_oldFixedRanges = false;
-    t_liste_vect2 f_listePointsPourPositionnementBitmap;
-    PickItemsState items;
-    std::string statusText;
+    int PickMode() const { return f_PickMode; }  // 0 picking, 1 positioning a layer by four points
+    int PickStep() const { return f_PickStep; }  // 0 select, 1 start, 2 mid, 3 end, 4 find stripe
+    // The profile the profile commands act on (-1: none).
+    std::int32_t SelectedProfileIndex() const { return f_indiceSelectedProfile; }
+    // The element the view shows as selected (its tags), kept between clicks.
+    const t_selectionGraphicEditor& PermanentSelection() const { return f_selectionPermanente; }
+    // The element under the press being dragged (none between drags).
+    const t_selectionGraphicEditor& Selection() const { return f_selection; }
+    // The points clicked so far while a layer is placed by four points.
+    const t_liste_vect2& PositioningPoints() const { return f_listePointsPourPositionnementBitmap; }
+    // The same for the display while they are being clicked (null in pick
+    // mode 0); the element drawn over them is not editable.
+    t_liste_vect2* PositioningPointsShown() {
+        return f_PickMode == 1 ? &f_listePointsPourPositionnementBitmap : nullptr;
+    }
+    const PickItemsState& Items() const { return items_; }
+    const std::string& StatusText() const { return statusText_; }
 
     t_TWVProject& Study() const { return study_(); }
     GraphicEditorModel& View() { return view_; }
+
+    // Makes profile p_index the one the profile commands act on, as a right
+    // click on it does; the element selection stays.
+    void SelectProfile(std::int32_t p_index) { f_indiceSelectedProfile = p_index; }
+    // Selects the element of tags p_tag / p_index (a profile, a tool or a
+    // layer, as the display tags them); a profile's tag also makes it the
+    // selected profile, any other tag leaves no profile selected.
+    void SelectElement(std::int32_t p_tag, std::int32_t p_index);
+    // No element and no profile selected.
+    void Deselect();
+    // Moves the selected layer to place p_to in the layer list; the
+    // selection follows it.
+    void MoveSelectedLayer(std::int32_t p_to);
 
     void SetPickMode(int p_mode);
     void SetPickStep(int p_step);
@@ -134,8 +159,6 @@ public:
     std::int32_t FindNearestProfile(const t_vect2& p_point, std::int32_t& pv_segment, float p_maxDist,
                                     bool p_useSplines) const;
     void InsertProfilePoint(const t_vect2& p_point);
-    void ClearSelection();
-    void ClearPermanentSelection();
 
     // The selected profile (null when the index is outside the list).
     t_outilMesure* SelectedProfile() const;
@@ -156,11 +179,34 @@ public:
     void StartFourPointPositioning();
 
     void Refresh(bool p_autoscale);
-    void RefreshAutoscaleAsItem() { Refresh(autoscaleOnMouseRelease); }
+    void RefreshAutoscaleAsItem() { Refresh(inputs_.autoscaleOnMouseRelease); }
 
 private:
     void PickStateChanged();
     void FreezeFrame();
+    void ClearSelection();
+    void ClearPermanentSelection();
+
+    PickInputs inputs_;
+    PickHooks hooks_;
+    bool invertMouseWheelZoom_ = false;
+    PickItemsState items_;
+    std::string statusText_;
+
+    int f_PointSize = 3;
+    float f_StripeWidth = 1.5f;
+    int f_PickMode = 0;
+    int f_PickStep = 0;
+    std::int32_t f_indiceSelectedProfile = -1;
+    t_selectionGraphicEditor f_selection;
+    t_selectionGraphicEditor f_selectionPermanente;
+    int f_oldX = 0;
+    int f_oldY = 0;
+    int f_oldMouseDownX = 0;
+    int f_oldMouseDownY = 0;
+    bool f_MouseAtAlmostSamePlace = false;
+    bool f_oldFixedRanges = false;
+    t_liste_vect2 f_listePointsPourPositionnementBitmap;
 
     std::function<t_TWVProject&()> study_;
     GraphicEditorModel& view_;

@@ -207,13 +207,11 @@ void t_SailConfigLibrary::LoadFromXMLBytes(const std::string& p_bytes, const std
     const pugi::xml_parse_result result =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
-        throw tv::SailsFileError("Invalid sails file " + p_source + ": " + result.description() +
-                                     " at byte " + std::to_string(result.offset),
-                                 p_source, std::nullopt, static_cast<std::uint64_t>(result.offset));
+        throw tv::SailsFileError(std::string("Invalid sails file: ") + result.description(), p_source,
+                                 std::nullopt, static_cast<std::uint64_t>(result.offset));
     const pugi::xml_node root = doc.document_element();
     if (!root)
-        throw tv::SailsFileError("Invalid sails file " + p_source + ": no root element", p_source,
-                                 std::nullopt, text.size());
+        throw tv::SailsFileError("Invalid sails file: no root element", p_source, std::nullopt, text.size());
 
     // Everything is read into fresh objects and committed at the end.
     std::vector<std::unique_ptr<t_SailConfigData>> sails;

@@ -19,8 +19,8 @@ class xml_node;
 
 namespace tv {
 
-// A sails file that cannot be parsed; the message names the file and the
-// byte offset.
+// A sails file that cannot be parsed: the reader's text, the file and the
+// byte offset in the fields.
 class SailsFileError : public FileFormatError {
 public:
     explicit SailsFileError(const std::string& message, std::string file = {},

@@ -2,13 +2,12 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
 #include "foundation/text_codec.h"
+#include "foundation/text_streams.h"
 
 namespace tv {
 
@@ -25,20 +24,6 @@ std::string Trim(std::string_view s) {
     while (b < e && IsTrimmed(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && IsTrimmed(static_cast<unsigned char>(s[e - 1]))) --e;
     return std::string(s.substr(b, e - b));
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
 }
 
 // A plain decimal number with "." as the decimal point, exponent allowed.
@@ -95,7 +80,7 @@ SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::stri
     FillStripeQuantityNames(quantities);
     std::vector<StripeRow> rows;
 
-    const std::vector<std::string_view> lines = SplitLines(text);
+    const t_liste_lignes lines = SplitLines(text);
     for (std::size_t li = 1; li < lines.size(); ++li) {
         const std::string_view line = lines[li];
         const std::size_t comma = line.find(',');

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/errors.h"
@@ -21,17 +22,30 @@ std::string FindSituationCSVFile(const std::string& folder) {
     return files.empty() ? std::string() : files.front();
 }
 
+std::vector<SituationJsonChange> LoadSituationJsonText(t_TWVSituation& situation, std::string_view text,
+                                                       const std::string& jsonPath, bool p_loadSailData,
+                                                       bool p_loadParamsData) {
+    SituationJsonFailure failure;
+    std::vector<SituationJsonChange> changes;
+    try {
+        if (LoadDataFromJSONString(situation, text, p_loadSailData, p_loadParamsData, &failure, &changes))
+            return changes;
+    } catch (const FileFormatError&) {
+        throw;
+    } catch (const Error& e) {
+        // A value the reader refuses (a date that is no date): the file is as unreadable.
+        throw FileFormatError("Invalid situation file: " + std::string(e.what()), jsonPath);
+    }
+    throw FileFormatError("Invalid situation file: " + failure.reason, jsonPath, std::nullopt,
+                          failure.offset);
+}
+
 std::vector<SituationJsonChange> LoadSailsFromJSONFile(t_TWVSituation& situation,
                                                        const std::string& jsonPath) {
     std::error_code ec;
     if (!std::filesystem::exists(jsonPath, ec)) return {};
     const std::string text = DecodeTextToUtf8(ReadFileBytesOrRaise(jsonPath, kMaxSituationFileBytes));
-    SituationJsonFailure failure;
-    std::vector<SituationJsonChange> changes;
-    if (LoadDataFromJSONString(situation, text, true, false, &failure, &changes)) return changes;
-    std::string message = "Invalid situation file \"" + jsonPath + "\"";
-    if (failure.offset) message += " at byte " + std::to_string(*failure.offset);
-    throw FileFormatError(message + ": " + failure.reason, jsonPath, std::nullopt, failure.offset);
+    return LoadSituationJsonText(situation, text, jsonPath, true, false);
 }
 
 std::string DescribeJsonChanges(const std::vector<SituationJsonChange>& changes) {

@@ -3,6 +3,7 @@
 // situation JSON file. The editor window only calls these.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picking/situation.h"
@@ -13,13 +14,21 @@ namespace tv {
 // Full path of the first "*.csv" file of the folder; empty when none.
 std::string FindSituationCSVFile(const std::string& folder);
 
+// Reads the text of the situation JSON file `jsonPath` into the situation
+// as LoadDataFromJSONString does. Text the reader refuses raises
+// FileFormatError "Invalid situation file: <reason>", with the file and the
+// byte where the parser stopped in its fields; the situation is then left
+// as it was. Returns what the read changed or skipped.
+std::vector<SituationJsonChange> LoadSituationJsonText(t_TWVSituation& situation, std::string_view text,
+                                                       const std::string& jsonPath, bool p_loadSailData,
+                                                       bool p_loadParamsData);
+
 // Replaces the situation's sails by those of the JSON file when it exists
 // (entries, date-time and comment stay). A file that exists but does not
-// parse raises FileFormatError naming the file and the byte offset where the
-// parser stopped, the sails left untouched: such a file must not be saved
-// over. EFOpenError / EReadError when it cannot be read. Returns what the
-// read changed or skipped (see LoadDataFromJSONString): saving over the file
-// would lose those members.
+// parse raises FileFormatError (see LoadSituationJsonText), the sails left
+// untouched: such a file must not be saved over. EFOpenError / EReadError
+// when it cannot be read. Returns what the read changed or skipped (see
+// LoadDataFromJSONString): saving over the file would lose those members.
 std::vector<SituationJsonChange> LoadSailsFromJSONFile(t_TWVSituation& situation,
                                                        const std::string& jsonPath);
 

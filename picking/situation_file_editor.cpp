@@ -1,6 +1,7 @@
 #include "picking/situation_file_editor.h"
 
 #include "foundation/errors.h"
+#include "foundation/logger.h"
 #include "picking/situation_file_editing.h"
 
 namespace tv {
@@ -17,6 +18,9 @@ void SituationFileEditor::LoadJSONFile() {
     try {
         readChanges_ = LoadSailsFromJSONFile(situation_, jsonPath_);
     } catch (const tv::Error& e) {
+        // The message names the file; where in it the reader stopped is logged.
+        if (const auto* format = dynamic_cast<const FileFormatError*>(&e))
+            LogFileFormatError("SituationFileEditor", *format);
         fileProblem_ = "The file \"" + jsonPath_ +
                        "\" could not be read. It is left as it is and no sail data is "
                        "saved into it. (" +

@@ -262,6 +262,12 @@ public:
             const std::size_t close = errorText_.find("] ");
             if (close != std::string::npos) errorText_.erase(0, close + 2);
         }
+        // Nor its place ("parse error at line 1, column 12: "): the offset says where.
+        static constexpr std::string_view kAt = "parse error at ";
+        if (std::string_view(errorText_).substr(0, kAt.size()) == kAt) {
+            const std::size_t colon = errorText_.find(": ");
+            if (colon != std::string::npos) errorText_.replace(0, colon, "parse error");
+        }
         return false;
     }
     bool TooDeep() const { return tooDeep_; }

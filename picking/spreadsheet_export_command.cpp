@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "config/tervane_software.h"
+#include "foundation/user_message.h"
 #include "picking/prompter.h"
 #include "picking/spreadsheet.h"
 #include "picking/spreadsheet_export.h"
@@ -57,7 +58,7 @@ bool ExportStudyToSpreadsheet(const SpreadsheetExportCommand& p_command, Prompte
             spreadsheet = std::make_unique<t_Tableur>(*chosen, t_Tableur::type_fichier_classeur, false, "");
         }
     } catch (const std::exception& error) {
-        say(std::string(error.what()) + "\nNothing was written.");
+        say(ErrorTextForUser("ExportStudyToSpreadsheet", error) + "\nNothing was written.");
         return false;
     }
 
@@ -71,7 +72,8 @@ bool ExportStudyToSpreadsheet(const SpreadsheetExportCommand& p_command, Prompte
     try {
         result = ExportToSpreadsheet(*spreadsheet, inputs);
     } catch (const std::exception& error) {
-        say(std::string(error.what()) + (intoCalc ? "" : "\nThe workbook was not changed."));
+        say(ErrorTextForUser("ExportStudyToSpreadsheet", error) +
+            (intoCalc ? "" : "\nThe workbook was not changed."));
         return false;
     }
     const std::string document = spreadsheet->ActiveDocumentName();

@@ -249,8 +249,7 @@ public:
 
 private:
     [[noreturn]] void Broken(const std::string& what) const {
-        throw FileFormatError("\"" + FileName() + "\" is not a workbook that can be read: " + what + ".",
-                              FileName());
+        throw UnreadableWorkbookError(FileName(), what);
     }
 
     void LoadSheets() {
@@ -259,14 +258,8 @@ private:
     }
 
     pugi::xml_node Table(int index) {
-        if (index < 1 || index > SheetCount())
-            throw SpreadsheetError("The workbook has no sheet " + std::to_string(index) + ".");
+        CheckSheetIndex(index);
         return tables_[static_cast<std::size_t>(index - 1)];
-    }
-
-    int RequireActive() {
-        if (active_ == 0) throw SpreadsheetError("No sheet is selected.");
-        return active_;
     }
 
     // The row runs of a table in order, through header rows and groups.

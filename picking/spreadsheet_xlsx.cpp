@@ -384,8 +384,7 @@ public:
 
 private:
     [[noreturn]] void Broken(const std::string& what) const {
-        throw FileFormatError("\"" + FileName() + "\" is not a workbook that can be read: " + what + ".",
-                              FileName());
+        throw UnreadableWorkbookError(FileName(), what);
     }
 
     void LoadSheets() {
@@ -406,14 +405,8 @@ private:
     }
 
     XlsxSheet& Sheet(int index) {
-        if (index < 1 || index > SheetCount())
-            throw SpreadsheetError("The workbook has no sheet " + std::to_string(index) + ".");
+        CheckSheetIndex(index);
         return sheets_[static_cast<std::size_t>(index - 1)];
-    }
-
-    int RequireActive() {
-        if (active_ == 0) throw SpreadsheetError("No sheet is selected.");
-        return active_;
     }
 
     // The sheet with its rows indexed by number.

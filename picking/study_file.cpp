@@ -19,18 +19,16 @@ namespace tv {
 
 namespace {
 
-constexpr std::string_view kAddKey = "tazupre";
-constexpr std::u16string_view kXorKey = u"vemtalqorbunx";
-
 // Scrambles the whole buffer. The cipher restarts both keys at every call,
 // so the buffer goes through in pieces whose size is a multiple of both key
 // lengths (7 x 13).
 void Scramble(std::uint8_t* p_bytes, std::size_t p_size) {
     T_QuendalCipher cipher;
-    cipher.keyXOR = std::u16string(kXorKey);
+    cipher.keyXOR = std::u16string(kStudyXorKey);
     constexpr std::size_t kPiece = std::size_t{91} * 1024 * 1024;
     for (std::size_t done = 0; done < p_size; done += kPiece)
-        cipher.Encode(kAddKey, p_bytes + done, static_cast<std::uint32_t>(std::min(kPiece, p_size - done)));
+        cipher.Encode(kStudyAddKey, p_bytes + done,
+                      static_cast<std::uint32_t>(std::min(kPiece, p_size - done)));
 }
 
 constexpr std::size_t kCountBytes = 8;
@@ -47,15 +45,15 @@ std::string UnscrambledStudyBytes(std::string p_stream, bool* pv_ascii = nullptr
     if (p_stream.empty()) return {};
     if (p_stream.size() < kCountBytes) throw InvalidStudyFileError();
     T_QuendalCipher cipher;
-    cipher.keyXOR = std::u16string(kXorKey);
+    cipher.keyXOR = std::u16string(kStudyXorKey);
     auto* const bytes = reinterpret_cast<std::uint8_t*>(p_stream.data());
     std::uint8_t countBytes[kCountBytes];
-    cipher.DecodeAt(kAddKey, bytes, countBytes, kCountBytes, 0);
+    cipher.DecodeAt(kStudyAddKey, bytes, countBytes, kCountBytes, 0);
     std::uint64_t count = 0;
     for (std::size_t k = kCountBytes; k-- > 0;) count = (count << 8) | countBytes[k];
     if (count > p_stream.size() - kCountBytes) throw InvalidStudyFileError();
-    const bool ascii =
-        cipher.DecodeAt(kAddKey, bytes + kCountBytes, bytes, static_cast<std::size_t>(count), kCountBytes);
+    const bool ascii = cipher.DecodeAt(kStudyAddKey, bytes + kCountBytes, bytes,
+                                       static_cast<std::size_t>(count), kCountBytes);
     if (pv_ascii) *pv_ascii = ascii;
     p_stream.resize(static_cast<std::size_t>(count));
     return p_stream;

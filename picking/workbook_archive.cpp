@@ -31,8 +31,7 @@ struct FileCloser {
 // file, and the byte only where it is plain (see OpenArchive).
 [[noreturn]] void Fail(const std::string& fileName, const std::string& what,
                        std::optional<std::uint64_t> offset = std::nullopt) {
-    throw FileFormatError("\"" + fileName + "\" is not a workbook that can be read: " + what + ".", fileName,
-                          std::nullopt, offset);
+    throw UnreadableWorkbookError(fileName, what, offset);
 }
 
 // The archive over the bytes. Read only, it reads them in place (they stay
@@ -86,6 +85,12 @@ ArchivePtr OpenArchive(const std::string& bytes, const std::string& fileName, in
 }
 
 }  // namespace
+
+FileFormatError UnreadableWorkbookError(const std::string& fileName, const std::string& what,
+                                        std::optional<std::uint64_t> offset) {
+    return FileFormatError("The file is not a workbook that can be read: " + what + ".", fileName,
+                           std::nullopt, offset);
+}
 
 WorkbookArchive::WorkbookArchive(std::string bytes, std::string fileName)
     : bytes_(std::move(bytes)), fileName_(std::move(fileName)) {

@@ -5,10 +5,13 @@
 // is not told to change byte for byte (compressed data copied as it is, in
 // the same order, so an .ods keeps its stored "mimetype" first).
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/error.h"
 
 namespace tv {
 
@@ -24,6 +27,12 @@ inline constexpr std::uint64_t kWorkbookMaxFileBytes = std::uint64_t{512} << 20;
 inline constexpr std::uint64_t kWorkbookMaxInflatedBytes = std::uint64_t{64} << 20;
 inline constexpr std::uint64_t kWorkbookMaxNodes = 2'500'000;
 inline constexpr std::size_t kWorkbookMaxSharedStrings = 1'000'000;
+
+// What every part of the workbook reader raises for a file it cannot take:
+// "The file is not a workbook that can be read: <what>.", the file (and the
+// byte, where it is known) in the fields.
+FileFormatError UnreadableWorkbookError(const std::string& fileName, const std::string& what,
+                                        std::optional<std::uint64_t> offset = std::nullopt);
 
 class WorkbookArchive {
 public:

@@ -81,9 +81,18 @@ std::string WorkbookFileBase::DocumentName() {
     return file_.filename().string();
 }
 
-void WorkbookFileBase::SelectSheet(int index) {
+void WorkbookFileBase::CheckSheetIndex(int index) {
     if (index < 1 || index > SheetCount())
         throw SpreadsheetError("The workbook has no sheet " + std::to_string(index) + ".");
+}
+
+int WorkbookFileBase::RequireActive() const {
+    if (active_ == 0) throw SpreadsheetError("No sheet is selected.");
+    return active_;
+}
+
+void WorkbookFileBase::SelectSheet(int index) {
+    CheckSheetIndex(index);
     active_ = index;
 }
 
@@ -122,16 +131,14 @@ pugi::xml_document& WorkbookFileBase::Xml(const std::string& member) {
     // the parts of a workbook hold a bounded number of nodes between them.
     nodes_ += XmlNodeBound(part->text);
     if (nodes_ > kWorkbookMaxNodes)
-        throw FileFormatError("\"" + fileName_ +
-                                  "\" is not a workbook that can be read: its parts hold more than " +
-                                  std::to_string(kWorkbookMaxNodes) + " elements, attributes and texts.",
-                              fileName_);
+        throw UnreadableWorkbookError(fileName_, "its parts hold more than " +
+                                                     std::to_string(kWorkbookMaxNodes) +
+                                                     " elements, attributes and texts");
     const pugi::xml_parse_result parsed = ParseWorkbookXml(part->doc, part->text);
     if (!parsed)
-        throw FileFormatError("\"" + fileName_ + "\" is not a workbook that can be read: the part \"" +
-                                  member + "\" is broken at byte " + std::to_string(parsed.offset) + " (" +
-                                  parsed.description() + ").",
-                              fileName_, std::nullopt, static_cast<std::uint64_t>(parsed.offset));
+        throw UnreadableWorkbookError(fileName_,
+                                      "the part \"" + member + "\" is broken (" + parsed.description() + ")",
+                                      static_cast<std::uint64_t>(parsed.offset));
     return docs_.emplace(member, std::move(part)).first->second->doc;
 }
 
@@ -153,8 +160,7 @@ bool WorkbookFileBase::HasMember(const std::string& member) const {
 std::string WorkbookFileBase::ReadMember(const std::string& member) const {
     auto raw = raw_.find(member);
     if (raw != raw_.end() && raw->second) return *raw->second;
-    if (raw != raw_.end())
-        throw FileFormatError("\"" + fileName_ + "\" has no part \"" + member + "\".", fileName_);
+    if (raw != raw_.end()) throw FileFormatError("The workbook has no part \"" + member + "\".", fileName_);
     return archive_.Read(member);
 }
 

@@ -63,6 +63,10 @@ protected:
     // forbidden characters, already used by another sheet than `except`).
     void CheckNewSheetName(const std::string& name, int except);
     [[noreturn]] void NotSupported(const std::string& what) const;
+    // Raises SpreadsheetError unless the workbook has sheet `index` (from 1).
+    void CheckSheetIndex(int index);
+    // The current sheet; raises SpreadsheetError when none is selected.
+    int RequireActive() const;
     // The bytes of another workbook whose first sheet is imported: its
     // extension must be one of `extensions` (the first names the format in
     // the message); a file that cannot be read raises SpreadsheetError.

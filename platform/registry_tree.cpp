@@ -3,72 +3,27 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/utf8_characters.h"
+
 namespace tv {
 
 namespace {
-
-// Reads one UTF-8 code point at `i` and advances; a byte that does not start
-// a valid sequence is returned as itself (offset into a private range so it
-// never equals a real character).
-char32_t NextCodePoint(std::string_view s, std::size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    const auto raw = [&] {
-        ++i;
-        return static_cast<char32_t>(0x110000 + b0);
-    };
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra = 0;
-    char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else
-        return raw();
-    if (i + static_cast<std::size_t>(extra) >= s.size()) return raw();
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return raw();
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
-char32_t Fold(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
-    return c;
-}
-
-// <0, 0 or >0 as a compares to b without regard to case.
-int CompareFolded(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        const char32_t ca = Fold(NextCodePoint(a, i));
-        const char32_t cb = Fold(NextCodePoint(b, j));
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    if (i < a.size()) return 1;
-    if (j < b.size()) return -1;
-    return 0;
-}
 
 // The name as folded code points: names equal without regard to case give
 // the same key, which indexes a key's values.
 std::u32string FoldedName(std::string_view name) {
     std::u32string folded;
     folded.reserve(name.size());
-    for (std::size_t i = 0; i < name.size();) folded += Fold(NextCodePoint(name, i));
+    for (std::size_t i = 0; i < name.size();) folded += NextFoldedCharacter(name, i);
     return folded;
+}
+
+// An empty value of that name and type, for the Make functions to fill.
+RegistryValue Named(std::string name, RegistryValueType type) {
+    RegistryValue v;
+    v.name = std::move(name);
+    v.type = type;
+    return v;
 }
 
 void CheckKeyName(std::string_view name) {
@@ -79,51 +34,42 @@ void CheckKeyName(std::string_view name) {
 }  // namespace
 
 RegistryValue RegistryValue::MakeString(std::string name, std::string text, bool expandable) {
-    RegistryValue v;
-    v.name = std::move(name);
-    v.type = expandable ? RegistryValueType::ExpandString : RegistryValueType::String;
+    RegistryValue v =
+        Named(std::move(name), expandable ? RegistryValueType::ExpandString : RegistryValueType::String);
     v.text = std::move(text);
     return v;
 }
 
 RegistryValue RegistryValue::MakeDword(std::string name, std::uint32_t value) {
-    RegistryValue v;
-    v.name = std::move(name);
-    v.type = RegistryValueType::Dword;
+    RegistryValue v = Named(std::move(name), RegistryValueType::Dword);
     v.number = value;
     return v;
 }
 
 RegistryValue RegistryValue::MakeQword(std::string name, std::uint64_t value) {
-    RegistryValue v;
-    v.name = std::move(name);
-    v.type = RegistryValueType::Qword;
+    RegistryValue v = Named(std::move(name), RegistryValueType::Qword);
     v.number = value;
     return v;
 }
 
 RegistryValue RegistryValue::MakeBinary(std::string name, std::vector<std::uint8_t> bytes) {
-    RegistryValue v;
-    v.name = std::move(name);
-    v.type = RegistryValueType::Binary;
+    RegistryValue v = Named(std::move(name), RegistryValueType::Binary);
     v.bytes = std::move(bytes);
     return v;
 }
 
 RegistryValue RegistryValue::MakeMultiString(std::string name, std::vector<std::string> strings) {
-    RegistryValue v;
-    v.name = std::move(name);
-    v.type = RegistryValueType::MultiString;
+    RegistryValue v = Named(std::move(name), RegistryValueType::MultiString);
     v.strings = std::move(strings);
     return v;
 }
 
 bool RegistryNamesEqual(std::string_view a, std::string_view b) {
-    return CompareFolded(a, b) == 0;
+    return CompareTextIgnoringCase(a, b) == 0;
 }
 
 bool RegistryNameLess(std::string_view a, std::string_view b) {
-    const int c = CompareFolded(a, b);
+    const int c = CompareTextIgnoringCase(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 
@@ -144,10 +90,10 @@ RegistryKey* RegistryKey::FindSubKey(std::string_view name) {
 
 const RegistryKey* RegistryKey::FindSubKey(std::string_view name) const {
     // Sub-keys are sorted by their folded names first, and no two fold alike.
-    const auto it =
-        std::lower_bound(subkeys_.begin(), subkeys_.end(), name,
-                         [](const auto& k, std::string_view n) { return CompareFolded(k->name(), n) < 0; });
-    if (it != subkeys_.end() && CompareFolded((*it)->name(), name) == 0) return it->get();
+    const auto it = std::lower_bound(
+        subkeys_.begin(), subkeys_.end(), name,
+        [](const auto& k, std::string_view n) { return CompareTextIgnoringCase(k->name(), n) < 0; });
+    if (it != subkeys_.end() && CompareTextIgnoringCase((*it)->name(), name) == 0) return it->get();
     return nullptr;
 }
 

@@ -87,7 +87,14 @@ TEST(TervaneSoftware, MalformedFileLeavesFailureBackupAndRegistryIsUsed) {
     EXPECT_EQ(s.f_configuration.f_config.Paths.LastOpenedFile, "/from/registry.jpg");
     EXPECT_TRUE(fs::exists(folder / "cnfZIDeduri 2026-03-12 07-05-09.xmlbak"));
     EXPECT_TRUE(box.messages.empty());
-    EXPECT_FALSE(box.reports.empty());
+    // The report names the file and the byte where reading stopped; the
+    // reader's message itself carries neither.
+    ASSERT_EQ(box.reports.size(), 1u);
+    const std::string& report = box.reports[0];
+    EXPECT_NE(report.find("\"" + (folder / "cnfZIDeduri.xml").string() + "\" could not be read at byte "),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Settings file is not well-formed XML"), std::string::npos) << report;
 }
 
 TEST(TervaneSoftware, FileBesideExecutableIsReadAndExitSaveWritesDocuments) {

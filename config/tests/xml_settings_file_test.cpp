@@ -146,11 +146,12 @@ TEST(XmlSettingsFile, BadContentRaisesAndLeavesTheStoreAsItWas) {
         try {
             store.LoadData();
             ADD_FAILURE() << c.name << " accepted";
-        } catch (const tv::SettingsFormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+        } catch (const tv::FileFormatError& e) {
+            // Settings or zlib error: the file and the byte in the fields, never in the text.
             EXPECT_EQ(e.File(), file);
-        } catch (const tv::ZlibError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_TRUE(e.Offset().has_value()) << c.name;
+            EXPECT_EQ(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Settings file", 0), 0u) << e.what();
         }
         EXPECT_EQ(store.ReadString("Keep", "me", "lost"), "yes") << c.name;
     }

@@ -40,17 +40,26 @@ std::string Zipped(const std::string& text) {
     return std::string(buffer.begin(), buffer.end());
 }
 
-std::string ErrorOfLoading(const std::string& file) {
+// The message of a failed load, and the file its error names in its fields.
+struct LoadError {
+    std::string message = "loaded";
+    std::string file;
+};
+
+LoadError ErrorOfLoading(const std::string& file) {
     t_QuendalXMLIniFile store(file);
     store.WriteString("\\Before", "v", "kept");
     const std::string before = store.SerializedText();
     try {
         store.LoadData();
+    } catch (const tv::FileFormatError& e) {
+        EXPECT_EQ(store.SerializedText(), before) << "tree changed by a failed load of " << file;
+        return {e.what(), e.File()};
     } catch (const tv::Error& e) {
         EXPECT_EQ(store.SerializedText(), before) << "tree changed by a failed load of " << file;
-        return e.what();
+        return {e.what(), {}};
     }
-    return "loaded";
+    return {};
 }
 
 TEST(XmlSettingsLimits, HostileFilesGiveAClearErrorAndLeaveTheTree) {
@@ -84,14 +93,17 @@ TEST(XmlSettingsLimits, HostileFilesGiveAClearErrorAndLeaveTheTree) {
         {"folder.xml", "not a regular file"},
     };
     for (const auto& c : cases) {
-        const std::string error = ErrorOfLoading((dir / c.file).string());
-        EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
-        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        const std::string path = (dir / c.file).string();
+        const LoadError error = ErrorOfLoading(path);
+        EXPECT_NE(error.message.find(c.error), std::string::npos) << c.file << ": " << error.message;
+        // The file is named by the error's fields (the system's read errors
+        // name it in their text as well).
+        EXPECT_EQ(error.file, path) << error.message;
     }
 
     // At the limits a file loads.
     WriteFileBytes(dir / "ok.xml", NestedKeys(255, "<Key Name=\"a\"><Value/></Key>"));
-    EXPECT_EQ(ErrorOfLoading((dir / "ok.xml").string()), "loaded");
+    EXPECT_EQ(ErrorOfLoading((dir / "ok.xml").string()).message, "loaded");
 }
 
 TEST(XmlSettingsLimits, ManyValuesInOneSectionReadBackInOrder) {
@@ -131,36 +143,26 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// A zipped store builds its whole text in memory before compressing it.
-TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
-    if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
-    TempDir dir;
-    const std::string file = (dir / "cnf.zip").string();
-    {
-        t_QuendalXMLIniFile store(file);
-        store.WriteString("\\Small", "v", "1");
-        store.SaveData();
-    }
-    const std::string before = ReadFileBytes(file);
+// Saves a small store to `file`; its bytes.
+std::string SaveSmallStore(const std::string& file) {
+    t_QuendalXMLIniFile store(file);
+    store.WriteString("\\Small", "v", "1");
+    store.SaveData();
+    return ReadFileBytes(file);
+}
+
+// In a child process, loads the store of `file`, adds `values` values of
+// `valueBytes` bytes each, applies `limit` and saves again. The child's exit
+// status: 0 when the save raised EFCreateError, 2 when it was reported as
+// saved, 3 for any other error.
+int SaveUnderLimitInChild(const std::string& file, int values, std::size_t valueBytes, void (*limit)()) {
     const pid_t pid = fork();
     if (pid == 0) {
-        // A tree of some 200 MB of text, then an address-space limit that
-        // leaves no room for its save text.
         t_QuendalXMLIniFile store(file);
         store.LoadData();
-        const std::string big(4000, 'x');
-        for (int i = 0; i < 50000; ++i) store.WriteString("\\Big", "v" + std::to_string(i), big);
-        struct rlimit limit {};
-        getrlimit(RLIMIT_AS, &limit);
-        // Current use plus 100 MB.
-        long pages = 0;
-        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
-            std::fclose(f);
-        }
-        limit.rlim_cur =
-            static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (100 << 20);
-        setrlimit(RLIMIT_AS, &limit);
+        const std::string big(valueBytes, 'x');
+        for (int i = 0; i < values; ++i) store.WriteString("\\Big", "v" + std::to_string(i), big);
+        limit();
         try {
             store.SaveData();
             _exit(2);  // reported as saved
@@ -172,8 +174,32 @@ TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A zipped store builds its whole text in memory before compressing it.
+TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
+    if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+    TempDir dir;
+    const std::string file = (dir / "cnf.zip").string();
+    const std::string before = SaveSmallStore(file);
+    // A tree of some 200 MB of text, then an address-space limit that leaves
+    // no room for its save text: current use plus 100 MB.
+    EXPECT_EQ(SaveUnderLimitInChild(file, 50000, 4000,
+                                    [] {
+                                        struct rlimit limit {};
+                                        getrlimit(RLIMIT_AS, &limit);
+                                        long pages = 0;
+                                        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+                                            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+                                            std::fclose(f);
+                                        }
+                                        limit.rlim_cur = static_cast<rlim_t>(pages) *
+                                                             static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) +
+                                                         (100 << 20);
+                                        setrlimit(RLIMIT_AS, &limit);
+                                    }),
+              0);
     EXPECT_EQ(ReadFileBytes(file), before);
 }
 
@@ -185,37 +211,17 @@ TEST(XmlSettingsLimits, SaveWithoutMemoryReportsFailureAndKeepsTheFile) {
 TEST(XmlSettingsLimits, StreamedSaveCutShortReportsFailureAndKeepsTheFile) {
     TempDir dir;
     const std::string file = (dir / "cnf.xml").string();
-    {
-        t_QuendalXMLIniFile store(file);
-        store.WriteString("\\Small", "v", "1");
-        store.SaveData();
-    }
-    const std::string before = ReadFileBytes(file);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // Some 5 MB of text against a limit of 1 MB per file.
-        t_QuendalXMLIniFile store(file);
-        store.LoadData();
-        const std::string big(200, 'x');
-        for (int i = 0; i < 25000; ++i) store.WriteString("\\Big", "v" + std::to_string(i), big);
-        std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit limit {};
-        getrlimit(RLIMIT_FSIZE, &limit);
-        limit.rlim_cur = 1 << 20;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        try {
-            store.SaveData();
-            _exit(2);  // reported as saved
-        } catch (const EFCreateError&) {
-            _exit(0);
-        } catch (...) {
-            _exit(3);
-        }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string before = SaveSmallStore(file);
+    // Some 5 MB of text against a limit of 1 MB per file.
+    EXPECT_EQ(SaveUnderLimitInChild(file, 25000, 200,
+                                    [] {
+                                        std::signal(SIGXFSZ, SIG_IGN);
+                                        struct rlimit limit {};
+                                        getrlimit(RLIMIT_FSIZE, &limit);
+                                        limit.rlim_cur = 1 << 20;
+                                        setrlimit(RLIMIT_FSIZE, &limit);
+                                    }),
+              0);
     EXPECT_EQ(ReadFileBytes(file), before);
     std::vector<std::string> entries;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))

@@ -100,6 +100,10 @@ TEST(TextHelpers, SameTextIgnoringCase) {
         {"\xC9", "\xE9", false},                         // Latin-1 bytes, not UTF-8: compared as bytes
         {"\xC9x", "\xC9X", true},
         {"\xFF", "\xFE", false},
+        {"\xC1\x81", "a", false},          // an overlong "A" is two bad bytes, not a letter
+        {"\xC1\x81", "\xC1\x81", true},    // which equal only themselves
+        {"\xE2\x82x", "\xE2\x82X", true},  // a cut sequence, then letters that fold
+        {"\xE2\x82", "\xE2\x83", false},
         {"abc", "abd", false},
         {"abc", "ab", false},
         {"", "", true},

@@ -161,10 +161,10 @@ std::vector<ReaderCase> Cases() {
          std::nullopt, 0, "'ab112014' is not a valid version tag"},
         {"settings_file", "settings.xml", "<Settings><Key></Settings>",
          [](const fs::path& f) { t_QuendalXMLIniFile(f.string()).LoadData(); }, std::nullopt, 17,
-         "Settings file \"<file>\" is not well-formed XML at byte 17: Start-end tags mismatch"},
+         "Settings file is not well-formed XML: Start-end tags mismatch"},
         {"settings_xml", "settings.zip", "x\x9C not deflated",
          [](const fs::path& f) { t_QuendalXMLIniFile(f.string()).LoadData(); }, std::nullopt, 7,
-         "Settings file \"<file>\": zlib: invalid compressed data (invalid stored block lengths)"},
+         "Settings file: zlib: invalid compressed data (invalid stored block lengths)"},
         {"app_media", "media.bin",
          Written(
              [](tv::Stream& s) {
@@ -184,10 +184,10 @@ std::vector<ReaderCase> Cases() {
          "Project document cannot be read: Start-end tags mismatch at offset 27"},
         {"boat_sails_readers", "boat.xml", "<R><FileInformation><Version>5</Version></R>",
          [](const fs::path& f) { t_TWPicking3DSettings().LoadFromBoatFile(f.string()); }, std::nullopt, 42,
-         "Invalid boat file <file>: Start-end tags mismatch at byte 42"},
+         "Invalid boat file: Start-end tags mismatch"},
         {"boat_sails_readers", "sails.xml", "<r attr=\"unterminated></r>",
          [](const fs::path& f) { t_SailConfigLibrary().LoadFromXMLFile(f.string()); }, std::nullopt, 9,
-         "Invalid sails file <file>: Error parsing element attribute at byte 9"},
+         "Invalid sails file: Error parsing element attribute"},
         {"global_parameters", "GlobalParameters.xml", "<Tervane-Vision><Param",
          [](const fs::path& f) { tv::LoadGlobalParameters(f.parent_path().parent_path(), "App"); },
          std::nullopt, 21, "The parameters file \"<file>\" is malformed: Error parsing start element tag"},
@@ -222,7 +222,7 @@ std::vector<ReaderCase> Cases() {
              tv::LoadSailsFromJSONFile(situation, f.string());
          },
          std::nullopt, 11,
-         "Invalid situation file \"<file>\" at byte 11: parse error at line 1, column 12: syntax error while "
+         "Invalid situation file: parse error: syntax error while "
          "parsing value - invalid literal; last read: '\"SAILS\":[ b'"},
         {"study_reader", "photo.twv", "#Tervane Vision File version\r\nyesterday\r\n",
          [](const fs::path& f) {
@@ -240,7 +240,7 @@ std::vector<ReaderCase> Cases() {
          std::nullopt, 0, "Error: invalid file!"},
         {"spreadsheet_workbook", "book.xlsx", "a note, not a workbook",
          [](const fs::path& f) { tv::OpenWorkbookFile(f); }, std::nullopt, 0,
-         "\"<file>\" is not a workbook that can be read: not a zip archive (Not a zip archive)."},
+         "The file is not a workbook that can be read: not a zip archive (Not a zip archive)."},
     };
     return cases;
 }

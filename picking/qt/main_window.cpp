@@ -132,7 +132,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     // Context menu commands whose windows live beside the picking.
     picking_->OnRefLength = [this] {
         if (picking_->Controller().SelectedTool() == nullptr) return;
-        TBXItemToolRefLengthClick(picking_->Controller().f_selectionPermanente.GraphicElement.Tag2);
+        TBXItemToolRefLengthClick(picking_->Controller().PermanentSelection().GraphicElement.Tag2);
     };
     picking_->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
     // A right click on an element's row selects it and opens its menu; the
@@ -436,8 +436,8 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     TBXItemAutoscaleOnMouseRelease->setChecked(s.autoscaleOnMouseRelease);
     TBXItemSwapResults->setChecked(s.swapResultsFromStarboardToPort);
     TBXItemUpdateTwist->setChecked(s.updateTwist);
-    Pick().f_PointSize = s.pointSize;
-    Pick().f_StripeWidth = s.stripeWidth;
+    Pick().SetPointSize(s.pointSize);
+    Pick().SetStripeWidth(s.stripeWidth);
     ComboViewPoint->setCurrentIndex(s.deckView ? 0 : 1);
     ComboTack->setCurrentIndex(s.starboardTackPicture ? 0 : 1);
     TBXItemWhiteAboveBlackUnder->setChecked(s.whiteAboveBlackUnder);
@@ -482,8 +482,8 @@ tv::TWPickingSettings TFormTWPicking::CurrentSettings() const {
     s.autoscaleOnMouseRelease = TBXItemAutoscaleOnMouseRelease->isChecked();
     s.swapResultsFromStarboardToPort = TBXItemSwapResults->isChecked();
     s.updateTwist = TBXItemUpdateTwist->isChecked();
-    s.pointSize = Pick().f_PointSize;
-    s.stripeWidth = Pick().f_StripeWidth;
+    s.pointSize = Pick().PointSize();
+    s.stripeWidth = Pick().StripeWidth();
     s.deckView = ComboViewPoint->currentIndex() == 0;
     s.starboardTackPicture = ComboTack->currentIndex() == 0;
     s.whiteAboveBlackUnder = TBXItemWhiteAboveBlackUnder->isChecked();

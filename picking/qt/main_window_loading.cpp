@@ -65,8 +65,7 @@ void ShowText(QLineEdit* p_edit, const std::string& p_text) {
 }  // namespace
 
 void TFormTWPicking::ClearSelection() {
-    Pick().f_selectionPermanente = t_selectionGraphicEditor{};
-    Pick().f_indiceSelectedProfile = -1;
+    Pick().Deselect();
 }
 
 // ---- the controls around a workflow ----
@@ -266,15 +265,15 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     display.study = &study;
     display.pictureWidth = picture.Width();
     display.pictureHeight = picture.Height();
-    display.pointSize = static_cast<float>(pick.f_PointSize);
-    display.stripeWidth = pick.f_StripeWidth;
-    display.selectionTag1 = pick.f_selectionPermanente.GraphicElement.Tag1;
-    display.selectionTag2 = pick.f_selectionPermanente.GraphicElement.Tag2;
+    display.pointSize = static_cast<float>(pick.PointSize());
+    display.stripeWidth = pick.StripeWidth();
+    display.selectionTag1 = pick.PermanentSelection().GraphicElement.Tag1;
+    display.selectionTag2 = pick.PermanentSelection().GraphicElement.Tag2;
     display.mode3d = mode3d;
     display.settings = doc_.f_TWPicking3DSettings.get();
     display.idCam = ComboBoxCamera->currentIndex();
     display.showCalibrationMarks = TBXItemShowCalibrationMarks->isChecked();
-    display.positioningPoints = pick.f_PickMode == 1 ? &pick.f_listePointsPourPositionnementBitmap : nullptr;
+    display.positioningPoints = pick.PositioningPointsShown();
     tv::BuildDisplayElements(display, displayOutlines_, view.ListeElements());
 
     for (const auto& hook : OnDisplayRefreshed) hook();

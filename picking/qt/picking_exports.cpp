@@ -277,7 +277,7 @@ void TPickingExports::ReadWindowState() {
     sources.study = [&w] { return w.Document().f_TWVProject.get(); };
     openCalcSpreadsheets = tv::OpenCalcSpreadsheets;
     connectToCurrentCalcDocument = [] { return tv::ConnectToCalc("", true, ""); };
-    sources.selectedProfile = [&w] { return w.Pick().f_indiceSelectedProfile; };
+    sources.selectedProfile = [&w] { return w.Pick().SelectedProfileIndex(); };
     sources.refresh = [&w](bool autoscale) { w.RefreshDisplay(autoscale); };
     sources.dxf3D = [&w]() -> std::optional<tv::Dxf3DSources> {
         // The exports rebuild the stripes from the combos themselves: the

@@ -92,21 +92,21 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
       desktop_(p_desktop),
       pick_([&p_window]() -> t_TWVProject& { return p_window.Study(); },
             p_window.GraphicEditor32Picture->Model()) {
-    pick_.invertMouseWheelZoom = p_invertMouseWheelZoom;
-    pick_.picture = [this]() -> const TBitmap32* { return window_.Document().f_Bitmap.get(); };
-    pick_.hooks.RefreshDisplay = [this](bool autoscale) { RefreshDisplay(autoscale); };
-    pick_.hooks.UpdateSelectionPanels = [this] { UpdateSelectionPanels(); };
-    pick_.hooks.PopupContextMenu = [this](int x, int y) {
-        PopupContextMenu(window_.GraphicEditor32Picture, x, y);
-    };
-    pick_.hooks.PasteClipboardImage = [this] {
+    pick_.SetInvertMouseWheelZoom(p_invertMouseWheelZoom);
+    PickHooks hooks;
+    hooks.RefreshDisplay = [this](bool autoscale) { RefreshDisplay(autoscale); };
+    hooks.UpdateSelectionPanels = [this] { UpdateSelectionPanels(); };
+    hooks.PopupContextMenu = [this](int x, int y) { PopupContextMenu(window_.GraphicEditor32Picture, x, y); };
+    hooks.PasteClipboardImage = [this] {
         try {
             window_.LoadImageOrAddLayer(nullptr, true, std::string());
         } catch (const std::exception& e) {
             ShowMessage(prompter_, e.what());
         }
     };
-    pick_.hooks.PickStateChanged = [this] { ShowPickState(); };
+    hooks.PickStateChanged = [this] { ShowPickState(); };
+    hooks.Picture = [this]() -> const TBitmap32* { return window_.Document().f_Bitmap.get(); };
+    pick_.SetHooks(std::move(hooks));
     AskColour = [](const t_coulRGB& c) -> std::optional<t_coulRGB> {
         const QColor chosen = QColorDialog::getColor(ToQColor(c));
         if (!chosen.isValid()) return std::nullopt;
@@ -136,11 +136,8 @@ PickingInteraction::PickingInteraction(TFormTWPicking& p_window, Prompter& p_pro
     // picking and the selection.
     window_.OnDisplayRefreshed.push_back([this] { UpdateSelectionPanels(); });
     window_.OnEndPickingAsked.push_back([this] {
-        pick_.f_indiceSelectedProfile = -1;
-        pick_.ClearPermanentSelection();
-        pick_.SetPickMode(0);
-        pick_.SetPickStep(0);
-        pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+        pick_.Deselect();
+        pick_.CancelPicking();
     });
     qApp->installEventFilter(this);
     pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
@@ -350,10 +347,10 @@ void PickingInteraction::ConnectItems() {
                      [this] { TiltEntered(); });
     QObject::connect(window_.CheckBoxAutoTilt, &QCheckBox::clicked, this, [this](bool checked) {
         if (fillingPanels_ || !window_.f_interfaceConnected) return;
-        const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
+        const std::int32_t tag = pick_.PermanentSelection().GraphicElement.Tag1;
         if (tag != kTagProfileSpline && tag != kTagProfilePoints) return;
         t_outilMesure* profile =
-            Study().f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2);
+            Study().f_liste_profil.get_outilMesure(pick_.PermanentSelection().GraphicElement.Tag2);
         if (profile == nullptr) return;
         profile->f_autoCalcTilt = checked;
         RefreshDisplay(false);
@@ -366,14 +363,14 @@ void PickingInteraction::ConnectItems() {
 }
 
 void PickingInteraction::SyncInputs() {
-    pick_.f_PointSize = ClampPointSize(pick_.f_PointSize);
-    pick_.f_StripeWidth = ClampStripeWidth(pick_.f_StripeWidth, 1.5f);
-    pick_.autoscaleOnMouseRelease = window_.TBXItemAutoscaleOnMouseRelease != nullptr &&
-                                    window_.TBXItemAutoscaleOnMouseRelease->isChecked();
-    pick_.whiteAboveBlackUnder =
+    PickInputs inputs;
+    inputs.autoscaleOnMouseRelease = window_.TBXItemAutoscaleOnMouseRelease != nullptr &&
+                                     window_.TBXItemAutoscaleOnMouseRelease->isChecked();
+    inputs.whiteAboveBlackUnder =
         window_.TBXItemWhiteAboveBlackUnder == nullptr || window_.TBXItemWhiteAboveBlackUnder->isChecked();
-    pick_.splineMode = window_.Document().f_SplineMode;
-    pick_.f_interfaceConnected = window_.f_interfaceConnected;
+    inputs.splineMode = window_.Document().f_SplineMode;
+    inputs.interfaceConnected = window_.f_interfaceConnected;
+    pick_.SetInputs(inputs);
 }
 
 t_TWVProject& PickingInteraction::Study() {
@@ -381,7 +378,7 @@ t_TWVProject& PickingInteraction::Study() {
 }
 
 void PickingInteraction::ShowPickState() {
-    const PickItemsState& s = pick_.items;
+    const PickItemsState& s = pick_.Items();
     const std::pair<QAction*, bool> checks[] = {{window_.TBXItemSelect, s.select},
                                                 {window_.TBXItemNewProfile, s.newProfile},
                                                 {window_.TBXItemPickPoint1, s.pickStart},
@@ -393,7 +390,7 @@ void PickingInteraction::ShowPickState() {
         action->setChecked(checked);
     }
     if (window_.ToolbarNewProfile != nullptr) window_.ToolbarNewProfile->setVisible(s.newProfileToolbar);
-    StatusBarPanel0->setText(QString::fromStdString(pick_.statusText));
+    StatusBarPanel0->setText(QString::fromStdString(pick_.StatusText()));
 }
 
 bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
@@ -442,8 +439,8 @@ void PickingInteraction::UpdateSelectionPanels() {
     fillingPanels_ = true;
     const bool connected = window_.f_interfaceConnected;
     window_.f_interfaceConnected = false;
-    const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
-    const std::int32_t index = pick_.f_selectionPermanente.GraphicElement.Tag2;
+    const std::int32_t tag = pick_.PermanentSelection().GraphicElement.Tag1;
+    const std::int32_t index = pick_.PermanentSelection().GraphicElement.Tag2;
     const t_outilMesure* profile = nullptr;
     if (tag == kTagProfileSpline || tag == kTagProfilePoints)
         profile = Study().f_liste_profil.get_outilMesure(index);
@@ -484,13 +481,11 @@ void PickingInteraction::UpdateSelectionPanels() {
 }
 
 void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) {
-    pick_.SetPickMode(0);
-    pick_.SetPickStep(0);
-    pick_.UpdatePickModeStatus(true, true, {0.0f, 0.0f});
+    pick_.CancelPicking();
     const ProposalSource source = ProposalSourceOf ? ProposalSourceOf() : ProposalSource{};
     const ContextMenuState model = BuildContextMenu(
-        Study(), pick_.f_indiceSelectedProfile, pick_.f_selectionPermanente.GraphicElement.Tag1,
-        pick_.f_selectionPermanente.GraphicElement.Tag2, proposals_, source);
+        Study(), pick_.SelectedProfileIndex(), pick_.PermanentSelection().GraphicElement.Tag1,
+        pick_.PermanentSelection().GraphicElement.Tag2, proposals_, source);
     for (const ContextMenuEntry& e : model.items) {
         QAction* a = MenuItems[static_cast<std::size_t>(e.id)];
         a->setVisible(e.visible);
@@ -518,10 +513,7 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
 
 void PickingInteraction::SelectElement(bool p_profile, std::int32_t p_index) {
     SyncInputs();
-    pick_.ClearPermanentSelection();
-    pick_.f_indiceSelectedProfile = p_profile ? p_index : -1;
-    pick_.f_selectionPermanente.GraphicElement.Tag1 = p_profile ? kTagProfileSpline : kTagToolMeasure;
-    pick_.f_selectionPermanente.GraphicElement.Tag2 = p_index;
+    pick_.SelectElement(p_profile ? kTagProfileSpline : kTagToolMeasure, p_index);
     RefreshDisplay(false);
 }
 
@@ -545,7 +537,7 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
                 std::string value = TwistRefProposal(Study());
                 if (AskText("Twist reference",
                             "Enter the twist value for this reference profile (\xC2\xB0/foot)", value)) {
-                    ApplyTwistRef(Study(), pick_.f_indiceSelectedProfile, value);
+                    ApplyTwistRef(Study(), pick_.SelectedProfileIndex(), value);
                 }
                 pick_.RefreshAutoscaleAsItem();
             }
@@ -582,15 +574,8 @@ void PickingInteraction::RunContextItem(ContextItem p_item) {
             break;
         case ContextItem::BringToFront:
         case ContextItem::SendToBack:
-            if (pick_.SelectedLayer() != nullptr) {
-                const std::int32_t from = pick_.f_selectionPermanente.GraphicElement.Tag2;
-                const std::int32_t to =
-                    p_item == ContextItem::BringToFront ? Study().f_LayerBitmapList.Count() - 1 : 0;
-                Study().f_LayerBitmapList.Deplacer(from, to);
-                // The selection follows its layer.
-                pick_.f_selectionPermanente.GraphicElement.Tag2 = to;
-                RefreshDisplay(false);
-            }
+            pick_.MoveSelectedLayer(
+                p_item == ContextItem::BringToFront ? Study().f_LayerBitmapList.Count() - 1 : 0);
             break;
         case ContextItem::Rename:
             TBXItemRenameToolClick();
@@ -675,12 +660,12 @@ void PickingInteraction::RenameTool(t_outilMesure& p_tool) {
 
 void PickingInteraction::SetPointSize() {
     SyncInputs();
-    std::string value = std::to_string(pick_.f_PointSize);
+    std::string value = std::to_string(pick_.PointSize());
     if (AskText("Point size", "Enter the size of the points", value)) {
-        std::int32_t size = pick_.f_PointSize;
+        std::int32_t size = pick_.PointSize();
         int code = 0;
         essayer_texte_vers_entier(value, size, code);
-        if (code == 0) pick_.f_PointSize = ClampPointSize(size);
+        if (code == 0) pick_.SetPointSize(size);
     }
     SyncInputs();
     RefreshDisplay(false);
@@ -688,11 +673,11 @@ void PickingInteraction::SetPointSize() {
 
 void PickingInteraction::SetStripeWidth() {
     SyncInputs();
-    std::string value = FixedText(pick_.f_StripeWidth, 2);
+    std::string value = FixedText(pick_.StripeWidth(), 2);
     if (AskText("Stripes/Tools thickness", "Enter the stripes/tools thickness", value)) {
-        if (const auto v = ParseRealAnswer(value)) {
-            pick_.f_StripeWidth = ClampStripeWidth(*v, pick_.f_StripeWidth);
-        }
+        // A width that is not finite keeps the current one.
+        if (const auto v = ParseRealAnswer(value))
+            pick_.SetStripeWidth(ClampStripeWidth(*v, pick_.StripeWidth()));
     }
     SyncInputs();
     RefreshDisplay(false);
@@ -755,10 +740,10 @@ void PickingInteraction::TiltEntered() {
     if (!window_.f_interfaceConnected || fillingPanels_) return;
     const float tilt = GetDefaultTiltRd(window_.EditProfilesModeDefaultTiltRd->text().toStdString());
     Study().f_Profiles3DModeDefaultTiltRd = tilt;
-    const std::int32_t tag = pick_.f_selectionPermanente.GraphicElement.Tag1;
+    const std::int32_t tag = pick_.PermanentSelection().GraphicElement.Tag1;
     if (tag == kTagProfileSpline || tag == kTagProfilePoints) {
         if (t_outilMesure* profile =
-                Study().f_liste_profil.get_outilMesure(pick_.f_selectionPermanente.GraphicElement.Tag2)) {
+                Study().f_liste_profil.get_outilMesure(pick_.PermanentSelection().GraphicElement.Tag2)) {
             profile->f_tiltRd = tilt;
         }
     }

@@ -228,17 +228,28 @@ TEST(BoatFile, MalformedFilesRaiseAndLeaveTheSettingsAsTheyWere) {
     }
 }
 
-TEST(BoatFile, MalformedFileErrorsNameTheFileAndThePlace) {
+TEST(BoatFile, MalformedFileErrorsKeepTheFileAndThePlaceInTheirFields) {
     struct Case {
         const char* name;
         std::string content;
         std::optional<std::uint64_t> line, offset;
-        const char* place;  // as the message says it
+        const char* message;
     };
     const Case cases[] = {
-        {"boat.xml", "<R><FileInformation><Version>5</Version></R>", {}, 42, "at byte 42"},
-        {"boat.txt", "#\nversion\n", 2, {}, "version \"version\""},
-        {"boat.txt", "#\n4\n#\nc\n#\n#\n0 0 0\n", 9, {}, "line 9 is missing"},
+        {"boat.xml",
+         "<R><FileInformation><Version>5</Version></R>",
+         {},
+         42,
+         "Invalid boat file: Start-end tags mismatch"},
+        {"boat.xml", "<!-- nothing -->", {}, 16, "Invalid boat file: No document element found"},
+        {"boat.xml",
+         "<R><FileInformation><Version>five</Version></FileInformation></R>",
+         {},
+         21,
+         "Invalid boat file: Version \"five\" is not an integer"},
+        {"boat.txt", "#\nversion\n", 2, {}, "Invalid boat file: version \"version\" is not an integer"},
+        {"boat.txt", "#\n7\n", 2, {}, "Invalid boat file: unknown version 7"},
+        {"boat.txt", "#\n4\n#\nc\n#\n#\n0 0 0\n", 9, {}, "Invalid boat file: a line is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
@@ -249,12 +260,11 @@ TEST(BoatFile, MalformedFileErrorsNameTheFileAndThePlace) {
         try {
             s.LoadFromBoatFile(path);
             ADD_FAILURE() << "no error";
-        } catch (const tv::FileFormatError& e) {
+        } catch (const tv::BoatFileError& e) {
             EXPECT_EQ(e.File(), path);
             EXPECT_EQ(e.Line(), c.line);
             EXPECT_EQ(e.Offset(), c.offset);
-            EXPECT_NE(std::string(e.what()).find("Invalid boat file " + path), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
 }

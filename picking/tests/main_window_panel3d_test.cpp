@@ -148,6 +148,29 @@ TEST_F(Panel3DFixture, LoadFilesThenThe3DModeOffAndOnAgain) {
     w.close();
 }
 
+// A boat or sails file its reader refuses is told with the reader's text
+// and, on a line of its own, the file and the byte where reading stopped.
+TEST_F(Panel3DFixture, RefusedBoatAndSailsFilesAreToldWithTheirPlace) {
+    TervaneVisionProgram program(env.Services(), {});
+    TFormTWPicking& w = *program.MainWindow();
+    w.LoadImage(photo.string(), true, false);
+    test::WriteFileBytes(boatFile, "<R><FileInformation><Version>5</Version></R>");
+    test::WriteFileBytes(sailsFile, "<r attr=\"unterminated></r>");
+    test::Ui(w).EditBoatFile->setText(QString::fromStdString(boatFile.string()));
+    test::Ui(w).EditSailsFile->setText(QString::fromStdString(sailsFile.string()));
+    const std::size_t before = env.prompter.messages.size();
+    test::Ui(w).ButtonLoad3DSettings->click();
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < env.prompter.messages.size(); ++i)
+        shown.push_back(env.prompter.messages[i].text);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "Invalid boat file: Start-end tags mismatch\n" + boatFile.string() + ", byte 42",
+                         "Invalid sails file: Error parsing element attribute\n" + sailsFile.string() +
+                             ", byte 9"}));
+    EXPECT_EQ(w.Document().f_SailConfigLibrary->Count(), 0);
+    w.close();
+}
+
 TEST_F(Panel3DFixture, SelectAndEditButtonsOfTheFileRows) {
     TervaneVisionProgram program(env.Services(), {});
     TFormTWPicking& w = *program.MainWindow();

@@ -95,14 +95,14 @@ TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     tv::test::Ui(t.w).TBXItemNewProfile->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(tv::test::Ui(t.w).ToolbarNewProfile->isVisible());
-    ASSERT_EQ(t.w->Picking().Controller().f_PickStep, 1);
+    ASSERT_EQ(t.w->Picking().Controller().PickStep(), 1);
     QAction* cancel = tv::test::Ui(t.w).TBXItemCancel;
     ASSERT_NE(cancel, nullptr);
     QWidget* button = tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(cancel);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_EQ(t.w->Picking().Controller().f_PickStep, 0);
+    EXPECT_EQ(t.w->Picking().Controller().PickStep(), 0);
     EXPECT_FALSE(tv::test::Ui(t.w).ToolbarNewProfile->isVisible());
     EXPECT_FALSE(tv::test::Ui(t.w).TBXItemNewProfile->isChecked());
 }

@@ -136,31 +136,49 @@ TEST(PhotographDataFiles, CsvAndJsonCommentBesideThePhotograph) {
     EXPECT_EQ(study.values, (Names{"14", "-35.5"}));
 }
 
-TEST(PhotographDataFiles, UnreadableSituationFilesAreTold) {
+// An unreadable CSV file, a time that does not read and a situation file
+// that does not read are told one way: the reader's text, then the file and
+// the line or byte. Only the CSV file's own failure keeps its values out.
+TEST(PhotographDataFiles, UnreadableSituationFilesAreToldOneWay) {
+    constexpr const char* kTimed = "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n";
     struct Case {
         const char* what;
-        const char* csv;
+        const char* csv;  // null: log.csv is a link to a device, not a file
         const char* json;
-        const char* messagePart;
+        const char* text;
+        const char* file;   // beside the photograph
+        const char* place;  // after the file
+        bool valuesApplied;
     };
     const Case cases[] = {
-        {"time that does not read", "h\ntime,soon\nTWS,3\n", nullptr, "line 2"},
-        {"JSON that does not parse", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n",
-         "{\"comment\":", "cannot be read"},
-        {"JSON with a bad date", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n",
-         "{\"date\":\"2025\",\"comment\":\"c\"}", "cannot be read"},
+        {"CSV that cannot be read", nullptr, nullptr,
+         "Cannot read file \"<dir>/log.csv\": not a regular file", "", "", false},
+        {"time that does not read", "h\ntime,soon\nTWS,3\n", nullptr,
+         "The time cannot be read; no situation file is looked for.", "log.csv", ", line 2", true},
+        {"JSON that does not parse", kTimed, "{\"comment\":",
+         "Invalid situation file: parse error: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal",
+         "20250313_142205.json", ", byte 11", true},
+        {"JSON with a bad date", kTimed, "{\"date\":\"2025\",\"comment\":\"c\"}",
+         "Invalid situation file: '2025' is not a valid date", "20250313_142205.json", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Photo photo;
-        tv::test::WriteFileBytes(photo.dir / "log.csv", c.csv);
+        const std::string dir = photo.dir.path().string();
+        if (c.csv)
+            tv::test::WriteFileBytes(photo.dir / "log.csv", c.csv);
+        else
+            std::filesystem::create_symlink("/dev/zero", photo.dir / "log.csv");
         if (c.json) tv::test::WriteFileBytes(photo.dir / "20250313_142205.json", c.json);
-        tv::StudyParameters study;
+        tv::StudyParameters study = StudyWith({"TWS"}, {"12"});
         const tv::PhotographDataFiles r = tv::LoadPhotographDataFiles(photo.path, kGlobal, study);
-        ASSERT_EQ(r.messages.size(), 1u);
-        EXPECT_NE(r.messages[0].find(c.messagePart), std::string::npos) << r.messages[0];
+        std::string expected = c.text;
+        if (const std::size_t at = expected.find("<dir>"); at != std::string::npos)
+            expected.replace(at, 5, dir);
+        if (*c.file) expected += "\n" + dir + "/" + c.file + c.place;
+        EXPECT_EQ(r.messages, (Names{expected}));
         EXPECT_EQ(r.comment, "");
-        // The recorded values still apply.
-        EXPECT_EQ(study.values, (Names{"3"}));
+        EXPECT_EQ(study.values, (Names{c.valuesApplied ? "3" : "12"}));
     }
 }

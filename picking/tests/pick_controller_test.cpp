@@ -40,12 +40,14 @@ struct PickFixture {
         view.maxXmaxY = {400.0f, 300.0f};
         view.SetFixedRanges(true);
         view.RedimensionnerVue(400, 300);
-        pick.hooks.RefreshDisplay = [this](bool) {
+        tv::PickHooks hooks;
+        hooks.RefreshDisplay = [this](bool) {
             ++refreshes;
             BuildElements();
         };
-        pick.hooks.PopupContextMenu = [this](int, int) { ++popups; };
-        pick.hooks.PasteClipboardImage = [this] { ++pastes; };
+        hooks.PopupContextMenu = [this](int, int) { ++popups; };
+        hooks.PasteClipboardImage = [this] { ++pastes; };
+        pick.SetHooks(std::move(hooks));
     }
 
     void BuildElements() {
@@ -121,9 +123,9 @@ TEST(PickController, NewProfileStepsThroughStartMidEndAndFindStripe) {
     PickFixture f;
     f.pick.PickItemClick(1, true);  // "New profile"
     ASSERT_EQ(f.study.f_liste_profil.Count(), 1);
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
     EXPECT_EQ(f.study.f_liste_profil[0]->f_typeOutil, t_outilMesure::type_profil);
-    EXPECT_TRUE(f.pick.items.newProfile && f.pick.items.pickStart && f.pick.items.newProfileToolbar);
+    EXPECT_TRUE(f.pick.Items().newProfile && f.pick.Items().pickStart && f.pick.Items().newProfileToolbar);
 
     // Three clicks without Space move the start point.
     f.Click({50, 100});
@@ -134,10 +136,10 @@ TEST(PickController, NewProfileStepsThroughStartMidEndAndFindStripe) {
     ExpectNear(poly[0], {70, 120}, 1.0f);
 
     ASSERT_TRUE(f.pick.KeyDown(PickKey::Space, false));
-    EXPECT_TRUE(f.pick.items.pickMid);
+    EXPECT_TRUE(f.pick.Items().pickMid);
     f.Click({200, 150});
     f.pick.KeyDown(PickKey::Space, false);
-    EXPECT_TRUE(f.pick.items.pickEnd);
+    EXPECT_TRUE(f.pick.Items().pickEnd);
     f.Click({350, 130});
     ASSERT_EQ(poly.Count(), 3);
     ExpectNear(poly[1], {200, 150}, 1.0f);
@@ -147,9 +149,9 @@ TEST(PickController, NewProfileStepsThroughStartMidEndAndFindStripe) {
     // The next Space runs "Find stripe" (no picture: only the spline is refitted)
     // and returns to step 0.
     f.pick.KeyDown(PickKey::Space, false);
-    EXPECT_EQ(f.pick.f_PickStep, 0);
-    EXPECT_TRUE(f.pick.items.select);
-    EXPECT_FALSE(f.pick.items.newProfileToolbar);
+    EXPECT_EQ(f.pick.PickStep(), 0);
+    EXPECT_TRUE(f.pick.Items().select);
+    EXPECT_FALSE(f.pick.Items().newProfileToolbar);
     EXPECT_EQ(poly.Count(), 3);
     EXPECT_EQ(f.study.f_liste_profil[0]->f_polySpline.Count(), 50);
     EXPECT_EQ(f.study.f_liste_profil.Count(), 1);  // Space from step 4 creates nothing
@@ -164,7 +166,7 @@ TEST(PickController, PickMidOnAFreshProfileAppendsAtIndexZero) {
     ASSERT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 1);
     // Unchecking an item returns to step 0.
     f.pick.PickItemClick(2, false);
-    EXPECT_EQ(f.pick.f_PickStep, 0);
+    EXPECT_EQ(f.pick.PickStep(), 0);
 }
 
 TEST(PickController, StatusTextsByModeStepAndPositioningPoints) {
@@ -196,19 +198,19 @@ TEST(PickController, KeysAndTheMemoException) {
     PickFixture f;
     f.pick.SetPickStep(2);
     EXPECT_FALSE(f.pick.KeyDown(PickKey::Space, true));  // the memo gets it
-    EXPECT_EQ(f.pick.f_PickStep, 2);
+    EXPECT_EQ(f.pick.PickStep(), 2);
     EXPECT_TRUE(f.pick.KeyDown(PickKey::Escape, false));
-    EXPECT_EQ(f.pick.f_PickStep, 0);
+    EXPECT_EQ(f.pick.PickStep(), 0);
     EXPECT_TRUE(f.pick.KeyDown(PickKey::N, false));
     EXPECT_TRUE(f.pick.KeyDown(PickKey::CtrlV, false));
     EXPECT_EQ(f.pastes, 1);
     EXPECT_FALSE(f.pick.KeyDown(PickKey::Other, false));
 
     f.AddProfile({{10, 10}, {50, 10}});
-    f.pick.f_indiceSelectedProfile = 0;
+    f.pick.SelectProfile(0);
     EXPECT_TRUE(f.pick.KeyDown(PickKey::Delete, false));
     EXPECT_EQ(f.study.f_liste_profil.Count(), 0);
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, -1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), -1);
     // Nothing selected: Delete does nothing.
     const int refreshes = f.refreshes;
     f.pick.KeyDown(PickKey::Delete, false);
@@ -220,7 +222,7 @@ TEST(PickController, WheelZoomsAboutTheCursorOnlyOverTheView) {
     for (const bool inverted : {false, true}) {
         PickFixture f;
         f.AddProfile({{0, 0}, {400, 300}});  // content filling the view
-        f.pick.invertMouseWheelZoom = inverted;
+        f.pick.SetInvertMouseWheelZoom(inverted);
         const t_vect2 before = f.view.CanvasToReel({100, 100});
         const float full = span(f);
         // Wheel down zooms in, unless inverted.
@@ -241,7 +243,7 @@ TEST(PickController, ShiftClickInsertsIntoTheNearestControlPolygonWhateverIsSele
     PickFixture f;
     f.AddProfile({{10, 100}, {200, 100}, {390, 100}});
     f.AddProfile({{10, 200}, {390, 200}});
-    f.pick.f_indiceSelectedProfile = 1;
+    f.pick.SelectProfile(1);
     f.Click({100, 110}, {true, false});
     EXPECT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 4);
     ExpectNear(f.study.f_liste_profil[0]->f_poly[1], {100, 110}, 1.0f);
@@ -273,8 +275,8 @@ TEST(PickController, DraggingAPointMovesItAndKeepsTheFrame) {
     f.AddProfile({{100, 100}, {300, 100}});
     f.Drag({100, 100}, {120, 150});
     ExpectNear(f.study.f_liste_profil[0]->f_poly[0], {120, 150}, 1.0f);
-    EXPECT_EQ(f.pick.f_selection.idPoint, -1);  // cleared at mouse-up
-    EXPECT_EQ(f.pick.f_selectionPermanente.GraphicElement.Tag1, tv::kTagProfilePoints);
+    EXPECT_EQ(f.pick.Selection().idPoint, -1);  // cleared at mouse-up
+    EXPECT_EQ(f.pick.PermanentSelection().GraphicElement.Tag1, tv::kTagProfilePoints);
 }
 
 TEST(PickController, LayerDragsTranslateTurnScaleUnlessFixed) {
@@ -314,20 +316,20 @@ TEST(PickController, RightClickSelectsTheNearProfileAndPopsUpOnlyWithoutDrag) {
     f.study.f_liste_profil[1]->f_polySpline.Ajouter({10, 200});
     f.study.f_liste_profil[1]->f_polySpline.Ajouter({390, 200});
     f.Click({200, 197}, {}, PickButton::Right);
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 1);
     EXPECT_EQ(f.popups, 1);
     f.Click({200, 150}, {}, PickButton::Right);  // too far from both
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, -1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), -1);
     EXPECT_EQ(f.popups, 2);
 
     // Dragging with the right button pans; no menu, selection unchanged.
-    f.pick.f_indiceSelectedProfile = 0;
+    f.pick.SelectProfile(0);
     const auto [x, y] = f.Px({200, 197});
     f.pick.MouseDown(PickButton::Right, {}, x, y);
     f.pick.MouseMove(false, true, {}, x + 3, y);
     f.pick.MouseUp(PickButton::Right, {}, x + 3, y);
     EXPECT_EQ(f.popups, 2);
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
 }
 
 // Delete acts on the profile the last left or middle press showed as
@@ -358,10 +360,10 @@ TEST(PickController, APressSelectsTheProfileDeleteRemoves) {
             for (std::int32_t k = 0; k < 2; ++k) profile.f_polySpline.Ajouter(profile.f_poly[k]);
         }
         f.Click({10, 200}, {}, PickButton::Right);  // the second, by its point
-        ASSERT_EQ(f.pick.f_indiceSelectedProfile, 1);
+        ASSERT_EQ(f.pick.SelectedProfileIndex(), 1);
         const auto [x, y] = f.Px(c.at);
         f.pick.MouseDown(c.button, {}, x, y);
-        EXPECT_EQ(f.pick.f_indiceSelectedProfile, c.selected);
+        EXPECT_EQ(f.pick.SelectedProfileIndex(), c.selected);
         f.pick.MouseUp(c.button, {}, x, y);
         f.pick.KeyDown(PickKey::Delete, false);
         ASSERT_EQ(f.study.f_liste_profil.Count(), c.left);
@@ -373,9 +375,9 @@ TEST(PickController, APressSelectsTheProfileDeleteRemoves) {
     PickFixture f;
     f.AddProfile({{10, 100}, {390, 100}});
     f.pick.PickItemClick(1, true);
-    ASSERT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    ASSERT_EQ(f.pick.SelectedProfileIndex(), 1);
     f.Click({10, 100});
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 1);
     EXPECT_EQ(f.study.f_liste_profil[1]->f_poly.Count(), 1);
     EXPECT_EQ(f.study.f_liste_profil[0]->f_poly.Count(), 2);
 }
@@ -394,18 +396,18 @@ TEST(PickController, NearestProfileTiesKeepTheFirstAndEmptyProfilesNeverWin) {
 TEST(PickController, FourPointPositioningPlacesTheLayerPixelsOnTheTargets) {
     PickFixture f;
     t_LayerBitmap& layer = f.AddLayer(120, 80, {50, 40});
-    f.pick.f_selectionPermanente.GraphicElement = tv::LayerGraphicElement(layer, 0);
+    f.pick.SelectElement(tv::kTagLayer, 0);
     f.pick.StartFourPointPositioning();
-    ASSERT_EQ(f.pick.f_PickMode, 1);
-    EXPECT_NE(f.pick.statusText.find("Select origin 1"), std::string::npos);
+    ASSERT_EQ(f.pick.PickMode(), 1);
+    EXPECT_NE(f.pick.StatusText().find("Select origin 1"), std::string::npos);
 
     const t_vect2 w1{70, 60}, w2{150, 100}, T1{220, 150}, T2{250, 260};
     const t_GraphicElement before = tv::LayerGraphicElement(layer, 0);
     const t_vect2 o1 = ReelToPixelBitmap(before, w1);
     const t_vect2 o2 = ReelToPixelBitmap(before, w2);
     for (const t_vect2& p : {w1, w2, T1, T2}) f.Click(p);
-    EXPECT_EQ(f.pick.f_PickMode, 0);
-    EXPECT_EQ(f.pick.f_listePointsPourPositionnementBitmap.Count(), 0);
+    EXPECT_EQ(f.pick.PickMode(), 0);
+    EXPECT_EQ(f.pick.PositioningPoints().Count(), 0);
 
     // The clicks are rounded to canvas pixels; compare through the layer's
     // own placement with the exact points.
@@ -437,11 +439,11 @@ TEST(PickController, DeleteAllMoveAndAddMeasurer) {
     PickFixture f;
     f.AddProfile({{10, 10}, {20, 10}});
     f.AddProfile({{10, 50}, {20, 50}});
-    f.pick.f_indiceSelectedProfile = 0;
+    f.pick.SelectProfile(0);
     f.pick.MoveSelectedInList(true);  // first stays first
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
     f.pick.MoveSelectedInList(false);
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, 1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 1);
     EXPECT_EQ(f.study.f_liste_profil[1]->f_poly[0][1], 10.0f);
 
     f.pick.AddMeasurerTool();
@@ -454,17 +456,16 @@ TEST(PickController, DeleteAllMoveAndAddMeasurer) {
     ExpectNear(tool.f_PolyMesure[1], {200, 150 + d / 8}, 1e-3f);
 
     // Moving a tool clears the selection.
-    f.pick.f_indiceSelectedProfile = -1;
-    f.pick.f_selectionPermanente.GraphicElement.Tag1 = tv::kTagToolMeasure;
-    f.pick.f_selectionPermanente.GraphicElement.Tag2 = 0;
+    f.pick.SelectElement(tv::kTagToolMeasure, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), -1);
     f.pick.MoveSelectedInList(true);
-    EXPECT_EQ(f.pick.f_selectionPermanente.GraphicElement.Tag1, -1);
+    EXPECT_EQ(f.pick.PermanentSelection().GraphicElement.Tag1, -1);
 
     f.pick.SetPickStep(2);
     f.pick.DeleteAllProfiles();
     EXPECT_EQ(f.study.f_liste_profil.Count(), 0);
-    EXPECT_EQ(f.pick.f_indiceSelectedProfile, -1);
-    EXPECT_EQ(f.pick.f_PickStep, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), -1);
+    EXPECT_EQ(f.pick.PickStep(), 0);
 }
 
 TEST(PickController, PointSizeAndThicknessAreClamped) {
@@ -476,6 +477,59 @@ TEST(PickController, PointSizeAndThicknessAreClamped) {
     EXPECT_EQ(tv::ClampStripeWidth(-2.0f, 1.5f), 0.01f);
     EXPECT_EQ(tv::ClampStripeWidth(2.5f, 1.5f), 2.5f);
     EXPECT_EQ(tv::ClampStripeWidth(NAN, 1.5f), 1.5f);
+
+    // What the window sets is kept within the same bounds.
+    PickFixture f;
+    f.pick.SetPointSize(0);
+    EXPECT_EQ(f.pick.PointSize(), 1);
+    f.pick.SetStripeWidth(1000.0f);
+    EXPECT_EQ(f.pick.StripeWidth(), 100.0f);
+    f.pick.SetStripeWidth(NAN);
+    EXPECT_EQ(f.pick.StripeWidth(), 1.5f);
+}
+
+// The window changes the selection only through these operations.
+TEST(PickController, SelectionOperations) {
+    PickFixture f;
+    f.AddProfile({{10, 10}, {50, 10}});
+    f.AddProfile({{10, 90}, {50, 90}});
+    f.AddLayer(20, 20, {100, 100});
+    f.AddLayer(20, 20, {200, 100});
+    f.AddLayer(20, 20, {300, 100});
+
+    f.pick.SelectElement(tv::kTagProfileSpline, 1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 1);
+    EXPECT_EQ(f.pick.SelectedProfile(), f.study.f_liste_profil[1]);
+    f.pick.SelectElement(tv::kTagProfilePoints, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
+
+    // Another element leaves no profile selected.
+    f.pick.SelectElement(tv::kTagLayer, 0);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), -1);
+    ASSERT_EQ(f.pick.SelectedLayer(), f.study.f_LayerBitmapList.get_LayerBitmap(0));
+
+    // The selection follows its layer to the front.
+    const t_LayerBitmap* layer = f.pick.SelectedLayer();
+    const int refreshes = f.refreshes;
+    f.pick.MoveSelectedLayer(2);
+    EXPECT_EQ(f.study.f_LayerBitmapList.get_LayerBitmap(2), layer);
+    EXPECT_EQ(f.pick.PermanentSelection().GraphicElement.Tag2, 2);
+    EXPECT_EQ(f.pick.SelectedLayer(), layer);
+    EXPECT_EQ(f.refreshes, refreshes + 1);
+
+    // SelectProfile keeps the element selection.
+    f.pick.SelectProfile(1);
+    EXPECT_EQ(f.pick.SelectedLayer(), layer);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 1);
+
+    f.pick.Deselect();
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), -1);
+    EXPECT_EQ(f.pick.SelectedLayer(), nullptr);
+    EXPECT_EQ(f.pick.PermanentSelection().GraphicElement.Tag1, -1);
+    // Without a selected layer nothing moves.
+    f.pick.MoveSelectedLayer(0);
+    EXPECT_EQ(f.study.f_LayerBitmapList.get_LayerBitmap(2), layer);
+    EXPECT_EQ(f.refreshes, refreshes + 1);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(LoadedWindow, HtmlReportBesideThePhotographWithTheStudysParameters) {
 }
 
 TEST_F(LoadedWindow, CurveExportWritesTheSelectedProfilesSpline) {
-    w->Picking().Controller().f_indiceSelectedProfile = 0;
+    w->Picking().Controller().SelectProfile(0);
     env.prompter.fileAnswers = {(env.temp / "curve.txt").string()};
     test::Ui(w).TBXItemExportCurveToDXF->trigger();
     ASSERT_EQ(env.prompter.files.size(), 1u);

@@ -92,14 +92,14 @@ TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
     PickingWindow w;
     w.View()->setFocus();
     QTest::keyClick(w.View(), Qt::Key_Space);
-    EXPECT_EQ(w.Pick().f_PickStep, 1);
+    EXPECT_EQ(w.Pick().PickStep(), 1);
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 1);
     EXPECT_EQ(tv::test::Ui(w.window).StatusBarPanel0->text().toStdString(),
               "X:0.0  Y:0.0   Press \"space bar\" key to switch to next mode.");
 
     tv::test::Ui(w.window).MemoComments->setFocus();
     QTest::keyClick(tv::test::Ui(w.window).MemoComments, Qt::Key_Space);
-    EXPECT_EQ(w.Pick().f_PickStep, 1);
+    EXPECT_EQ(w.Pick().PickStep(), 1);
     EXPECT_EQ(tv::test::Ui(w.window).MemoComments->toPlainText().toStdString(), " ");
     ASSERT_EQ(w.Study().f_Comments.size(), 1u);
     EXPECT_EQ(w.Study().f_Comments[0], " ");
@@ -114,7 +114,7 @@ TEST(PickingWindow, KeysStepThePickerButNotWhileTyping) {
 
     w.View()->setFocus();
     QTest::keyClick(w.View(), Qt::Key_Escape);
-    EXPECT_EQ(w.Pick().f_PickStep, 0);
+    EXPECT_EQ(w.Pick().PickStep(), 0);
     QTest::keyClick(w.View(), Qt::Key_Delete);  // the new profile is still selected
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 0);
 }
@@ -134,10 +134,10 @@ TEST(PickingWindow, RightClickOnAMeasurementsRowSelectsItsElementAndOpensItsMenu
         if (row.element != nullptr && row.elementIsProfile && row.elementIndex == 1) second = item;
     }
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, -1);
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), -1);
 
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->visualItemRect(second).center());
-    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), 1);
     ASSERT_TRUE(tv::test::Ui(w.window).TBXPopupMenu->isVisible());
     EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
     tv::test::Ui(w.window).TBXPopupMenu->hide();
@@ -151,7 +151,7 @@ TEST(PickingWindow, RightClickMenuForProfilesAndNoMenuOnAnEmptyStudy) {
     w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
     w.AddProfile({{50, 50}, {350, 50}});
     QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 53}));
-    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, 1);
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), 1);
     ASSERT_TRUE(tv::test::Ui(w.window).TBXPopupMenu->isVisible());
     EXPECT_EQ(w.Item(ContextItem::Rename)->text().toStdString(), "Rename stripe_2");
     EXPECT_TRUE(w.Item(ContextItem::MoveUp)->isVisible());
@@ -173,7 +173,7 @@ TEST(PickingWindow, RightClickMenuForProfilesAndNoMenuOnAnEmptyStudy) {
     // "Delete all profiles".
     w.Item(ContextItem::DeleteAllProfiles)->trigger();
     EXPECT_EQ(w.Study().f_liste_profil.Count(), 0);
-    EXPECT_EQ(w.Pick().f_indiceSelectedProfile, -1);
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), -1);
 }
 
 TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
@@ -182,8 +182,7 @@ TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
     layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(20, 20);
     layer->f_scaleX = layer->f_scaleY = 1.0f;
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
-    w.Pick().f_selectionPermanente.GraphicElement.Tag1 = tv::kTagLayer;
-    w.Pick().f_selectionPermanente.GraphicElement.Tag2 = 0;
+    w.Pick().SelectElement(tv::kTagLayer, 0);
 
     w.env.prompter.valueAnswers = {std::string("12.5")};
     w.Item(ContextItem::SetPosition)->trigger();
@@ -201,7 +200,7 @@ TEST(PickingWindow, LayerPositionDialogRefusesOneNumber) {
     w.Item(ContextItem::FixedPosition)->trigger();
     EXPECT_TRUE(l.f_Fixed);
     w.Item(ContextItem::SetPosition4Points)->trigger();
-    EXPECT_EQ(w.Pick().f_PickMode, 1);
+    EXPECT_EQ(w.Pick().PickMode(), 1);
     EXPECT_NE(tv::test::Ui(w.window).StatusBarPanel0->text().indexOf(QStringLiteral("Select origin 1")), -1);
 }
 
@@ -210,15 +209,15 @@ TEST(PickingWindow, PointSizeAndThicknessAreClampedAndKept) {
     w.env.prompter.valueAnswers = {std::string("0"), std::string("-2")};
     tv::test::Ui(w.window).TBXItemSetPointSize->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Point size");
-    EXPECT_EQ(w.Pick().f_PointSize, 1);
+    EXPECT_EQ(w.Pick().PointSize(), 1);
     tv::test::Ui(w.window).TBXItemSetStripeWidth->trigger();
     EXPECT_EQ(w.env.prompter.values.back().title, "Stripes/Tools thickness");
-    EXPECT_EQ(w.Pick().f_StripeWidth, 0.01f);
+    EXPECT_EQ(w.Pick().StripeWidth(), 0.01f);
     EXPECT_EQ(w.window->CurrentSettings().pointSize, 1);
 
     w.env.prompter.valueAnswers = {std::string("abc")};
     tv::test::Ui(w.window).TBXItemSetPointSize->trigger();
-    EXPECT_EQ(w.Pick().f_PointSize, 1);
+    EXPECT_EQ(w.Pick().PointSize(), 1);
 }
 
 TEST(PickingWindow, FlipColourAndHelp) {
@@ -266,7 +265,7 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     layer->f_Fixed = true;
     w.Study().f_LayerBitmapList.ajouter(std::move(layer));
     w.window->RefreshDisplay(false);
-    w.Pick().f_indiceSelectedProfile = 1;
+    w.Pick().SelectProfile(1);
 
     // Shift inserts into the nearest profile, not the selected one.
     QTest::mouseClick(w.View(), Qt::LeftButton, Qt::ShiftModifier, w.Canvas({120, 156}));
@@ -289,7 +288,7 @@ TEST(PickingWindow, MouseEditsThroughTheDisplayedElements) {
     drag({330, 250}, {310, 240});
     EXPECT_EQ(l.f_translation[0], 300.0f);
     EXPECT_EQ(l.f_translation[1], 220.0f);
-    EXPECT_EQ(w.Pick().f_selectionPermanente.GraphicElement.Tag1, tv::kTagLayer);
+    EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag1, tv::kTagLayer);
     EXPECT_TRUE(tv::test::Ui(w.window).TBXAlignmentPanelPictureProperties->isVisible());
     l.f_Fixed = false;
     drag({330, 250}, {310, 240});

@@ -107,7 +107,7 @@ TEST(ProgramStart, SecondStartRestoresWhatTheFirstStored) {
         test::Ui(main).TBXItemAutoscaleOnMouseRelease->setChecked(true);
         test::Ui(main).TBXItemNaturalSpline->setChecked(true);
         main->Document().f_SplineMode = 1;
-        main->Picking().Controller().f_StripeWidth = 2.5f;
+        main->Picking().Controller().SetStripeWidth(2.5f);
         test::Ui(main).EditSailsFile->setText(QStringLiteral("/boats/SailsFile.xml"));
         test::Ui(main).TBXColorItems[1]->setData(255);
         main->setGeometry(40, 50, 700, 500);

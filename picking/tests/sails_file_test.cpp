@@ -115,32 +115,35 @@ TEST(SailsFile, MissingNamesAndFilesLeaveTheLibraryEmpty) {
                                         "Error: Invalid sails file! (\"/nowhere/sails.xml\")"}));
 }
 
-// Malformed files raise a clear error and leave the library as it was.
+// Malformed files raise a clear error and leave the library as it was: the
+// reader's text, with the file and the byte in the fields.
 TEST(SailsFile, MalformedFilesLeaveTheLibraryUntouched) {
-    const char* const cases[] = {
-        "",
-        "not xml at all",
-        "<r><SailConfigsLibrary><SailConfig><Ident>X</Ident></SailConfigsLibrary></r>",
-        "<r><FileInformation><Version>9</Version></FileInformation><SailConfigsLibrary>",
-        "\xEF\xBB\xBF<r attr=\"unterminated></r>",
+    const struct {
+        const char* bytes;
+        const char* message;
+        std::uint64_t offset;
+    } cases[] = {
+        {"", "Invalid sails file: No document element found", 0},
+        {"not xml at all", "Invalid sails file: No document element found", 14},
+        {"<r><SailConfigsLibrary><SailConfig><Ident>X</Ident></SailConfigsLibrary></r>",
+         "Invalid sails file: Start-end tags mismatch", 53},
+        {"<r><FileInformation><Version>9</Version></FileInformation><SailConfigsLibrary>",
+         "Invalid sails file: Start-end tags mismatch", 77},
+        {"\xEF\xBB\xBF<r attr=\"unterminated></r>", "Invalid sails file: Error parsing element attribute", 9},
     };
     tv::test::TempDir dir;
-    for (const char* bytes : cases) {
-        SCOPED_TRACE(bytes);
-        WriteFileBytes(dir / "bad.xml", bytes);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        WriteFileBytes(dir / "bad.xml", c.bytes);
         t_SailConfigLibrary lib;
         lib.LoadFromXMLFile((TestDataDir() / "picking/sails.xml").string());
         try {
             lib.LoadFromXMLFile((dir / "bad.xml").string());
             FAIL() << "no error";
         } catch (const tv::SailsFileError& e) {
-            EXPECT_NE(std::string(e.what()).find("bad.xml"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), c.message);
             EXPECT_EQ(e.File(), (dir / "bad.xml").string());
-            // A parse failure carries the byte, as its message says it.
-            if (e.Offset()) {
-                EXPECT_NE(std::string(e.what()).find("at byte " + std::to_string(*e.Offset())),
-                          std::string::npos);
-            }
+            EXPECT_EQ(e.Offset(), c.offset);
         }
         EXPECT_EQ(lib.Count(), 2);
         EXPECT_EQ(lib.f_FileVersion, "3");

@@ -62,6 +62,8 @@ TEST_F(SpreadsheetCommand, IntoAChosenWorkbookSavedOrNothingWrittenAndWhy) {
     const fs::path good = Workbook("log.xlsx", {{"A1", "Camber 25"}, {"B1", "TWS"}});
     const fs::path unmatched = Workbook("other.xlsx", {{"A1", "Camber 50"}});
     const std::string unmatchedBefore = test::ReadFileBytes(unmatched);
+    const fs::path notes = temp.path() / "notes.xlsx";
+    test::WriteFileBytes(notes, "a note, not a workbook");
     struct Case {
         const char* name;
         std::optional<std::string> chosen;
@@ -73,6 +75,10 @@ TEST_F(SpreadsheetCommand, IntoAChosenWorkbookSavedOrNothingWrittenAndWhy) {
         {"no such file", (temp.path() / "gone.xlsx").string(), false,
          "The workbook \"" + (temp.path() / "gone.xlsx").string() +
              "\" does not exist: nothing was written."},
+        // The reader's text, then the file (and byte) it names in its fields.
+        {"not a workbook", notes.string(), false,
+         "The file is not a workbook that can be read: not a zip archive (Not a zip archive).\n" +
+             notes.string() + ", byte 0\nNothing was written."},
         {"no header matches", unmatched.string(), false,
          "No header of the first sheet of \"other.xlsx\" matches a value of the study: nothing was written."},
         {"written", good.string(), true,

@@ -298,8 +298,18 @@ TEST(WorkbookFile, MalformedWorkbooksAreRefusedAndLeftUntouched) {
             book->Save();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const FileFormatError& error) {
-            EXPECT_NE(std::string(error.what()).find("bad.xlsx"), std::string::npos)
+            // The file in the fields; the text is the reader's own.
+            EXPECT_EQ(error.File(), file.string()) << c.name;
+            EXPECT_EQ(std::string(error.what()).find("bad.xlsx"), std::string::npos)
                 << c.name << ": " << error.what();
+            if (std::string(c.name) == "broken workbook XML") {
+                // The byte where the part stops parsing, in the fields only.
+                EXPECT_EQ(
+                    std::string(error.what()),
+                    "The file is not a workbook that can be read: the part \"xl/workbook.xml\" is broken "
+                    "(Start-end tags mismatch).");
+                EXPECT_TRUE(error.Offset().has_value());
+            }
         } catch (const SpreadsheetError& error) {
             EXPECT_FALSE(std::string(error.what()).empty()) << c.name;
         }
@@ -382,7 +392,7 @@ TEST(WorkbookFile, ExpansionBombsAreRefusedNamingTheFile) {
             book->Save();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const FileFormatError& error) {
-            EXPECT_NE(std::string(error.what()).find("bomb.xlsx"), std::string::npos) << error.what();
+            EXPECT_EQ(error.File(), file.string()) << c.name;
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
         }
         EXPECT_EQ(test::ReadFileBytes(file), c.bytes) << c.name;
@@ -398,11 +408,10 @@ TEST(WorkbookFile, ExpansionBombsAreRefusedNamingTheFile) {
         OpenWorkbookFile(ods);
         ADD_FAILURE() << "an ods of 2.6 million elements opened";
     } catch (const FileFormatError& error) {
-        EXPECT_NE(std::string(error.what())
-                      .find("bomb.ods\" is not a workbook that can be read: its parts hold more "
-                            "than 2500000 elements, attributes and texts."),
-                  std::string::npos)
-            << error.what();
+        EXPECT_EQ(std::string(error.what()),
+                  "The file is not a workbook that can be read: its parts hold more than 2500000 elements, "
+                  "attributes and texts.");
+        EXPECT_EQ(error.File(), ods.string());
     }
 
     // What is counted: start tags, comments and instructions, "=" signs and

@@ -69,7 +69,7 @@ TEST(SamplePickWindow, NewProfileThreeClicksAndSpaceFindTheStripe) {
     for (std::int32_t i = 0; i < profile.f_poly.Count(); ++i) {
         EXPECT_LT(DistanceToStripe(truth, profile.f_poly[i]), 2.0) << "point " << i;
     }
-    EXPECT_EQ(window.Picking().Controller().f_PickStep, 0);
+    EXPECT_EQ(window.Picking().Controller().PickStep(), 0);
     EXPECT_TRUE(tv::test::Ui(window).TBXItemSelect->isChecked());
     EXPECT_FALSE(tv::test::Ui(window).ToolbarNewProfile->isVisible());
     window.close();

@@ -331,7 +331,7 @@ void Road::PickTheStripeAndFindIt() {
     }
     ASSERT_EQ(Profiles()[picked]->f_poly.Count(), 3);
     Key(Qt::Key_Space);  // "Find stripe"
-    EXPECT_EQ(main_->Picking().Controller().f_PickStep, 0);
+    EXPECT_EQ(main_->Picking().Controller().PickStep(), 0);
     EXPECT_FALSE(tv::test::Ui(main_).ToolbarNewProfile->isVisible());
     const t_polygone_2d& found = Profiles()[picked]->f_poly;
     ASSERT_EQ(found.Count(), 6);
@@ -474,7 +474,7 @@ void Road::DeleteTheOldProfileOfTheStripe() {
 
     QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, best);
     QApplication::processEvents();
-    ASSERT_EQ(main_->Picking().Controller().f_indiceSelectedProfile, old);
+    ASSERT_EQ(main_->Picking().Controller().SelectedProfileIndex(), old);
     Key(Qt::Key_Delete);
     std::vector<const t_outilMesure*> left;
     for (std::int32_t i = 0; i < Profiles().Count(); ++i) left.push_back(Profiles()[i]);
