@@ -148,8 +148,9 @@ ContextMenuState BuildContextMenu(const t_TWVProject& p_study, std::int32_t p_se
     return menu;
 }
 
-void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_study, std::int32_t p_selectedProfile,
-                           HeightProposals& pv_proposals, const ProposalSource& p_source) {
+void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_study,
+                           std::int32_t p_selectedProfile, HeightProposals& pv_proposals,
+                           const ProposalSource& p_source) {
     auto item = [&pv_menu](ContextItem id) -> ContextMenuEntry& {
         return pv_menu.items[static_cast<std::size_t>(id)];
     };

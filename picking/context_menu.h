@@ -100,8 +100,9 @@ ContextMenuState BuildContextMenu(const t_TWVProject& p_study, std::int32_t p_se
 // selected profile "Not a stripe", "TwistRef" and "Export curve to DXF" are
 // hidden; with one they are shown with their checks and captions, the
 // proposals are refilled and one proposal item is made for each.
-void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_study, std::int32_t p_selectedProfile,
-                           HeightProposals& pv_proposals, const ProposalSource& p_source);
+void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_study,
+                           std::int32_t p_selectedProfile, HeightProposals& pv_proposals,
+                           const ProposalSource& p_source);
 
 // A proposal item was chosen: the profile's height, and its name when the
 // proposal has one.

@@ -119,12 +119,12 @@ private:
     void Swap(t_TWVProject& p_other) noexcept;
     // pv_partRead follows the parts as they are read whole.
     void ReadParts(tv::StudyLineCursor& p_lines, std::int32_t& pv_genColor, bool& pv_genColorRead,
-              tv::StudyPart& pv_partRead);
+                   tv::StudyPart& pv_partRead);
     // p_lines stands on the line after the version tag, whose tag it
     // carries; without one (p_lines null) the lines held only p_count < 2 lines.
     void LoadLines(tv::StudyLineCursor* p_lines, std::size_t p_count, std::int32_t& p_genColor,
-                 std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
-                 tv::StudyPart* pv_lastPartRead = nullptr);
+                   std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
+                   tv::StudyPart* pv_lastPartRead = nullptr);
 };
 
 namespace tv {
