@@ -164,21 +164,15 @@ void AddMeasurerElements(const t_outilMesureList& p_liste, t_outilMesure& p_outi
     pv_elements.ajouter(measure);
 }
 
-bool Shows(const ViewPicture& p_shown, const std::shared_ptr<const Bitmap32>& p_picture) {
-    const Bitmap32& shown = p_shown.Bitmap();
-    return &shown == p_picture.get() && shown.Bits() == p_picture->Bits() &&
-           shown.Width() == p_picture->Width() && shown.Height() == p_picture->Height();
-}
-
 }  // namespace
 
 void ShowBackgroundPicture(GraphicEditorModel& pv_view, const std::shared_ptr<const Bitmap32>& p_picture) {
-    if (p_picture && Shows(pv_view.BitmapFond(), p_picture)) return;
+    if (p_picture && pv_view.BitmapFond().Holds(p_picture.get())) return;
     pv_view.SetBitmapFond(p_picture);
 }
 
 void ShowLogoPicture(GraphicEditorModel& pv_view, const std::shared_ptr<const Bitmap32>& p_picture) {
-    if (p_picture && Shows(pv_view.LogoFond(), p_picture)) return;
+    if (p_picture && pv_view.LogoFond().Holds(p_picture.get())) return;
     pv_view.SetLogoFond(p_picture);
 }
 

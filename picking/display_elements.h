@@ -62,8 +62,8 @@ struct DisplayOutlines {
 };
 
 // Hands the photograph to the view as its background, unless the view
-// already shows that very picture over the same pixels: the view's
-// preparation looks at every pixel, which a refresh must not repeat.
+// already holds that very picture: the view prepares a picture again only
+// when its pixels changed, and a plain refresh must not repeat that work.
 void ShowBackgroundPicture(GraphicEditorModel& pv_view, const std::shared_ptr<const Bitmap32>& p_picture);
 // The same for the logo drawn over it.
 void ShowLogoPicture(GraphicEditorModel& pv_view, const std::shared_ptr<const Bitmap32>& p_picture);

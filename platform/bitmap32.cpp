@@ -59,10 +59,14 @@ Bitmap32::Bitmap32(Bitmap32&& other) noexcept
       pixels_(std::move(other.pixels_)),
       shared_(std::exchange(other.shared_, false)),
       master_alpha_(other.master_alpha_),
-      draw_mode_(other.draw_mode_) {}
+      draw_mode_(other.draw_mode_) {
+    ++other.changes_;
+}
 
 Bitmap32& Bitmap32::operator=(Bitmap32&& other) noexcept {
     if (this != &other) {
+        ++changes_;
+        ++other.changes_;
         width_ = std::exchange(other.width_, 0);
         height_ = std::exchange(other.height_, 0);
         pixels_ = std::move(other.pixels_);
@@ -111,6 +115,7 @@ void Bitmap32::SetSizeForOverwrite(int width, int height) {
     if (width < 0 || height < 0)
         throw std::invalid_argument("Bitmap32: negative size " + std::to_string(width) + " x " +
                                     std::to_string(height));
+    ++changes_;
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     if (count == 0) {  // any empty picture is 0 x 0, so no loop runs over rows without pixels
         pixels_.reset();
@@ -130,6 +135,7 @@ void Bitmap32::SetSize(int width, int height) {
 }
 
 void Bitmap32::Reset() {
+    ++changes_;
     pixels_.reset();
     shared_ = false;
     width_ = 0;
@@ -175,6 +181,7 @@ void Bitmap32::RotateCounterClockwise() {
 // A quarter turn needs a second buffer; it is walked in tiles so that both
 // the reads and the writes stay in cache on large pictures.
 void Bitmap32::Rotate(bool clockwise) {
+    ++changes_;
     const int w = width_, h = height_;
     if (w == 0 || h == 0) {
         std::swap(width_, height_);
@@ -217,6 +224,7 @@ void Bitmap32::Crop(int x, int y, int width, int height) {
     }
     const int nw = static_cast<int>(right - left), nh = static_cast<int>(bottom - top);
     if (nw == width_ && nh == height_) return;
+    ++changes_;
     std::shared_ptr<Color32[]> out = AllocatePixels(static_cast<size_t>(nw) * static_cast<size_t>(nh));
     for (int row = 0; row < nh; ++row)
         std::copy_n(std::as_const(*this).Row(static_cast<int>(top) + row) + left, nw,

@@ -9,6 +9,12 @@
 // gives a second picture over the same pixels, copied on the first write
 // through either (copy-on-write); master alpha and draw mode are each
 // picture's own.
+//
+// Every change of a picture's size or pixels, and every write access to its
+// pixels, counts as a change (ChangeCount). Whoever keeps something made from
+// the pixels beyond one use (a view's prepared copy, a pointer into them)
+// compares the count to know that it must make it again: a write may have
+// given the picture a new buffer and freed the old one.
 
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +106,10 @@ public:
     // Same size and same pixels (master alpha and draw mode not compared).
     bool SamePixels(const Bitmap32& other) const;
 
+    // Grows with every change of size or pixels and every write access to
+    // the pixels; never goes back, even when the picture is moved into.
+    uint64_t ChangeCount() const { return changes_; }
+
 private:
     size_t Index(int x, int y) const {
         return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
@@ -107,6 +117,7 @@ private:
     void Rotate(bool clockwise);
     // Before any write: a picture whose pixels are shared takes its own copy.
     void Own() {
+        ++changes_;
         if (shared_) Detach();
     }
     void Detach();
@@ -115,6 +126,7 @@ private:
     int height_ = 0;
     std::shared_ptr<Color32[]> pixels_;
     mutable bool shared_ = false;  // pixels_ was shared by SharePixels
+    uint64_t changes_ = 0;
     uint8_t master_alpha_ = 255;
     DrawMode draw_mode_ = DrawMode::Opaque;
 };

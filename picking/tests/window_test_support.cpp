@@ -5,10 +5,18 @@
 #include "picking/tests/window_test_support.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "config/quendal_registry_ini_file.h"
+#include "picking/qt/main_window.h"
 #include "picking/qt/program_main.h"
+#include "picking/tests/main_window_access.h"
+#include "view/qt/graphic_editor_widget.h"
 
 namespace tv::test {
 
@@ -90,6 +98,86 @@ testing::AssertionResult MatchesGoldenPicture(const QImage& actualImage, const s
                << off << " pixels differ by more than " << tolerance << " (actual in " << out << ")";
     }
     return testing::AssertionSuccess();
+}
+
+QImage PaintPictureView(TFormTWPicking& p_window) {
+    QApplication::processEvents();
+    return Ui(p_window).GraphicEditor32Picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+namespace {
+
+int ChannelDistance(QRgb a, QRgb b) {
+    return std::max(
+        {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+}  // namespace
+
+testing::AssertionResult PaintsTheDocumentPicture(TFormTWPicking& p_window, const QImage& p_before,
+                                                  int* pv_changed) {
+    const QImage painted = PaintPictureView(p_window);
+    GraphicEditorModel& model = Ui(p_window).GraphicEditor32Picture->Model();
+
+    // The picture alone, with the elements drawn over it hidden for a moment,
+    // against the document's pixels wherever they are nearly uniform around
+    // the place (the view smooths what it scales).
+    t_liste_GraphicElement& elements = model.ListeElements();
+    std::vector<t_GraphicElement> kept;
+    for (std::int32_t i = 0; i < elements.Count(); ++i) {
+        kept.push_back(elements.get_element(i));
+        t_GraphicElement hidden = kept.back();
+        hidden.Dessiner = false;
+        elements.set_element(i, hidden);
+    }
+    model.Retracer(false);
+    const QImage bare = PaintPictureView(p_window);
+    for (std::int32_t i = 0; i < elements.Count(); ++i)
+        elements.set_element(i, kept[static_cast<std::size_t>(i)]);
+
+    const Bitmap32& picture = *p_window.Document().f_Bitmap;
+    constexpr int kAround = 3;
+    constexpr int kNearlyUniform = 2;
+    int compared = 0, changed = 0;
+    std::string failure;
+    for (int cy = 4; cy < bare.height() - 4 && failure.empty(); cy += 23)
+        for (int cx = 4; cx < bare.width() - 4 && failure.empty(); cx += 23) {
+            const t_vect2 world = model.CanvasToReel({float(cx), float(cy)});
+            const int px = static_cast<int>(std::floor(world[0]));
+            const int py = static_cast<int>(std::floor(float(picture.Height()) - world[1]));
+            if (px < kAround || py < kAround || px >= picture.Width() - kAround ||
+                py >= picture.Height() - kAround)
+                continue;
+            const Color32 centre = picture.Pixel(px, py);
+            bool uniform = true;
+            for (int dy = -kAround; dy <= kAround && uniform; ++dy)
+                for (int dx = -kAround; dx <= kAround && uniform; ++dx)
+                    uniform = ChannelDistance(picture.Pixel(px + dx, py + dy), centre) <= kNearlyUniform;
+            if (!uniform) continue;
+            ++compared;
+            const QRgb shown = bare.pixel(cx, cy);
+            if (ChannelDistance(shown, centre) > kNearlyUniform + 3) {
+                std::ostringstream text;
+                text << "canvas " << cx << ", " << cy << " shows " << std::hex << shown
+                     << " where picture pixel " << std::dec << px << ", " << py << " is " << std::hex
+                     << centre;
+                failure = text.str();
+            }
+            if (!p_before.isNull() && ChannelDistance(shown, p_before.pixel(cx, cy)) > kNearlyUniform + 3)
+                ++changed;
+        }
+
+    // What the user saw against a view handed the document's picture anew.
+    model.SetBitmapFond(p_window.Document().f_Bitmap);
+    model.Retracer(false);
+    const QImage fresh = PaintPictureView(p_window);
+    if (!failure.empty()) return testing::AssertionFailure() << failure;
+    if (painted != fresh)
+        return testing::AssertionFailure() << "the view paints another picture than the document's";
+    if (pv_changed) *pv_changed = changed;
+    if (compared < 20)
+        return testing::AssertionFailure() << "only " << compared << " uniform places to compare";
+    return testing::AssertionSuccess() << compared << " places compared";
 }
 
 }  // namespace tv::test

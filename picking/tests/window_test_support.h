@@ -18,6 +18,8 @@
 #include "platform/registry_hive.h"
 #include "testsupport/temp_dir.h"
 
+class TFormTWPicking;
+
 namespace tv::test {
 
 void EnsureQtApplication();
@@ -65,5 +67,17 @@ struct WindowEnvironment {
 // (and fails when it was missing).
 testing::AssertionResult MatchesGoldenPicture(const QImage& actual, const std::string& name, int tolerance,
                                               int maxOffPixels);
+
+// The main window's picture view painted as the user sees it.
+QImage PaintPictureView(TFormTWPicking& p_window);
+
+// Whether the main window's picture view paints the document's picture as it
+// is now: the same painting as a view handed the picture anew, and inside
+// the picture's uniform places (seven pixels square) the picture's own
+// colour. The view keeps the picture handed anew. With p_before (a painting
+// from before a command), pv_changed counts the compared places whose
+// painting changed since.
+testing::AssertionResult PaintsTheDocumentPicture(TFormTWPicking& p_window, const QImage& p_before = {},
+                                                  int* pv_changed = nullptr);
 
 }  // namespace tv::test

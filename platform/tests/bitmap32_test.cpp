@@ -195,5 +195,58 @@ TEST(Bitmap32, EmptyPictureOperationsAreHarmless) {
     EXPECT_TRUE(c.SamePixels(b));
 }
 
+// Whatever keeps something made from a picture's pixels (the view's prepared
+// image) relies on the change count moving with every change: a change the
+// count misses leaves it reading a buffer the picture may have freed.
+TEST(Bitmap32, EveryChangeMovesTheChangeCountAndReadsDoNot) {
+    struct Case {
+        const char* name;
+        void (*change)(Bitmap32&);
+    };
+    const Case cases[] = {
+        {"Pixel", [](Bitmap32& b) { b.Pixel(1, 1) = 5; }},
+        {"SetAt", [](Bitmap32& b) { b.SetAt(0, 0, 5); }},
+        {"Row", [](Bitmap32& b) { b.Row(1)[0] = 5; }},
+        {"Bits", [](Bitmap32& b) { b.Bits()[0] = 5; }},
+        {"Clear", [](Bitmap32& b) { b.Clear(5); }},
+        {"SetSize", [](Bitmap32& b) { b.SetSize(2, 2); }},
+        {"SetSizeForOverwrite", [](Bitmap32& b) { b.SetSizeForOverwrite(4, 4); }},
+        {"Reset", [](Bitmap32& b) { b.Reset(); }},
+        {"Assign", [](Bitmap32& b) { b.Assign(Numbered(2, 5)); }},
+        {"MoveAssign", [](Bitmap32& b) { b = Numbered(3, 3); }},
+        {"MovedFrom", [](Bitmap32& b) { Bitmap32 taken(std::move(b)); }},
+        {"FlipHorizontal", [](Bitmap32& b) { b.FlipHorizontal(); }},
+        {"FlipVertical", [](Bitmap32& b) { b.FlipVertical(); }},
+        {"RotateClockwise", [](Bitmap32& b) { b.RotateClockwise(); }},
+        {"RotateCounterClockwise", [](Bitmap32& b) { b.RotateCounterClockwise(); }},
+        {"Rotate180", [](Bitmap32& b) { b.Rotate180(); }},
+        {"Crop", [](Bitmap32& b) { b.Crop(1, 0, 2, 2); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool shared : {false, true}) {
+            Bitmap32 b = Numbered(4, 3);
+            Bitmap32 other;
+            if (shared) other = b.SharePixels();
+            const uint64_t before = b.ChangeCount();
+            c.change(b);
+            EXPECT_GT(b.ChangeCount(), before) << c.name << (shared ? " (shared)" : "");
+        }
+    }
+
+    Bitmap32 b = Numbered(4, 3);
+    const uint64_t before = b.ChangeCount();
+    const Bitmap32& read = b;
+    uint64_t sum = read.Pixel(1, 1) + read.At(2, 2) + read.Row(1)[0] + read.Bits()[0];
+    const Bitmap32 shared = b.SharePixels();
+    Bitmap32 copy = b.Clone();
+    b.SetMasterAlpha(10);
+    EXPECT_TRUE(b.SamePixels(copy));
+    EXPECT_EQ(b.ChangeCount(), before) << sum;
+    // Writing to a picture that shares b's pixels leaves b as it is.
+    copy = b.SharePixels();
+    copy.Pixel(0, 0) = 1;
+    EXPECT_EQ(b.ChangeCount(), before);
+}
+
 }  // namespace
 }  // namespace tv

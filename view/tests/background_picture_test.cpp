@@ -120,5 +120,56 @@ TEST(BackgroundPicture, LogoTilesFromTheTopLeftAndEmptyLogoIsSkipped) {
                                  test::Blend(0xFFFF0000u, f.model.CouleurFond(), 128), 2));
 }
 
+// The owner changes the shown picture in place (a filter, a flip, a step in
+// the filter history) and the view is not handed it again: the next render
+// draws the new pixels. A change may give the picture a new buffer and free
+// the old one, so a view drawing what it prepared before would show the old
+// picture or read freed memory.
+TEST(BackgroundPicture, APictureChangedInPlaceIsDrawnAsItIsNow) {
+    struct Case {
+        const char* name;
+        void (*change)(Bitmap32&);
+    };
+    const Case cases[] = {
+        {"flipped top to bottom", [](Bitmap32& b) { b.FlipVertical(); }},
+        {"flipped left to right", [](Bitmap32& b) { b.FlipHorizontal(); }},
+        {"turned half round", [](Bitmap32& b) { b.Rotate180(); }},
+        {"filled", [](Bitmap32& b) { b.Clear(0xFF204060u); }},
+        {"written pixel by pixel",
+         [](Bitmap32& b) {
+             for (int y = 0; y < b.Height(); ++y)
+                 for (int x = 0; x < b.Width(); ++x) b.Pixel(x, y) = MakeColor32(200, 10, uint8_t(x + y));
+         }},
+        {"assigned another picture", [](Bitmap32& b) { b.Assign(*Gradient(40, 30, 99)); }},
+        {"made anew by moving into it", [](Bitmap32& b) { b = std::move(*Gradient(40, 30, 123)); }},
+        {"resized and refilled",
+         [](Bitmap32& b) {
+             b.SetSize(40, 30);
+             b.Clear(0xFF0000FFu);
+         }},
+        {"made transparent", [](Bitmap32& b) { b.Clear(0x80FF0000u); }},
+    };
+    for (const Case& c : cases) {
+        // Pixels shared as the filter history shares them: the change
+        // detaches the shown picture into a new buffer.
+        for (const bool shared : {false, true}) {
+            Fixture f;
+            const auto picture = Gradient(40, 30, 0);
+            const Bitmap32 history = shared ? picture->SharePixels() : Bitmap32();
+            f.model.SetBitmapFond(picture);
+            f.model.RedimensionnerVue(400, 300);
+            c.change(*picture);
+            f.model.Retracer(false);
+            const Bitmap32& out = f.model.Bitmap();
+            for (const auto& [x, y] : {std::pair{0, 0}, {39, 0}, {0, 29}, {39, 29}, {17, 11}}) {
+                const Color32 expected =
+                    test::Blend(picture->Pixel(x, y), f.model.CouleurFond(), AlphaOf(picture->Pixel(x, y)));
+                EXPECT_TRUE(test::ColourNear(out.Pixel(10 * x + 5, 10 * y + 5), expected, 2))
+                    << c.name << (shared ? " (shared)" : "") << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv

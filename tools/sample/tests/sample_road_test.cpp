@@ -1,7 +1,8 @@
 // One user's road through the program on the bundled sample, driven with
 // real mouse and key events on the real widgets of the program's main
-// window: the photograph from the command line, zoom and pan, a stripe
-// picked anew with "Find stripe", the 3D files, the stripe's height from the
+// window: the photograph from the command line, filtered and flipped and
+// painted as it is, zoom and pan, a stripe picked anew with "Find stripe",
+// the 3D files, the stripe's height from the
 // context menu, the 3D values against the truth, the vertical evolution,
 // the old profile deleted, Save and Load, the exports; then the measurements
 // list at the window's least size, the camera settings finder at its
@@ -43,6 +44,7 @@
 
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_lists.h"
+#include "picking/image_filters.h"
 #include "picking/measurement_tool.h"
 #include "picking/photograph_loading.h"
 #include "picking/qt/calibration_dialog.h"
@@ -88,6 +90,7 @@ class Road {
 public:
     void OpenThePhotograph();
     void SeeThePhotographUndistorted();
+    void FilterAndFlipThePhotograph();
     void ZoomInAboutAPoint();
     void PanWithTheRightButton();
     void PickTheStripeAndFindIt();
@@ -310,6 +313,37 @@ void Road::PanWithTheRightButton() {
     const t_vect2 now = World(to);
     EXPECT_NEAR(now[0], grabbed[0], 1.0f);
     EXPECT_NEAR(now[1], grabbed[1], 1.0f);
+}
+
+// A filter from the toolbox, then "Flip vs X" twice from the menu: each
+// gives the photograph new pixels, and the view paints them as the document
+// has them. The second flip brings back the photograph as it was loaded,
+// upright and unfiltered, for the stripe measured after the zoom.
+void Road::FilterAndFlipThePhotograph() {
+    SCOPED_TRACE("filter and flip the photograph");
+    const tv::Bitmap32 loaded = main_->Document().f_Bitmap->Clone();
+    tv::test::Ui(main_).TBXItemFilterImage->trigger();
+    QApplication::processEvents();
+    TFiltersToolbox* toolbox = tv::test::Ui(main_).TBXToolWindowFilters;
+    ASSERT_TRUE(toolbox->isVisible());
+    const auto expectShown = [&](const char* step, const QImage& before) {
+        int changed = 0;
+        EXPECT_TRUE(tv::test::PaintsTheDocumentPicture(*main_, before, &changed)) << step;
+        EXPECT_GT(changed, 0) << step;
+    };
+    QImage before = tv::test::PaintPictureView(*main_);
+    toolbox->ComboBoxFilterType->setCurrentIndex(tv::LinePickingFilterIndex("BINARISE S128"));
+    ClickButton(toolbox->ToolbarFilters, toolbox->TBXItemTestFilter);
+    EXPECT_FALSE(main_->Document().f_Bitmap->SamePixels(loaded));
+    expectShown("filter", before);
+    for (const char* step : {"flip", "flip back"}) {
+        before = tv::test::PaintPictureView(*main_);
+        tv::test::Ui(main_).TBXItemFlipVsX->trigger();
+        expectShown(step, before);
+    }
+    EXPECT_TRUE(main_->Document().f_Bitmap->SamePixels(loaded));
+    toolbox->close();
+    QApplication::processEvents();
 }
 
 // "New profile", the start, middle and end picks with Space between them,
@@ -812,6 +846,7 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     Road road;
     ASSERT_NO_FATAL_FAILURE(road.OpenThePhotograph());
     ASSERT_NO_FATAL_FAILURE(road.SeeThePhotographUndistorted());
+    ASSERT_NO_FATAL_FAILURE(road.FilterAndFlipThePhotograph());
     ASSERT_NO_FATAL_FAILURE(road.ZoomInAboutAPoint());
     ASSERT_NO_FATAL_FAILURE(road.PanWithTheRightButton());
     ASSERT_NO_FATAL_FAILURE(road.PickTheStripeAndFindIt());
