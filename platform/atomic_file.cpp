@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -116,5 +117,7 @@ void WriteFileAtomically(const std::filesystem::path& requested,
     }
     Finish(requested, target, fd, temp, 0);
 }
+
+void IgnoreFileSizeLimitSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace tv

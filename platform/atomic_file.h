@@ -46,4 +46,10 @@ using ByteSink = std::function<void(std::string_view)>;
 void WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<void(const ByteSink&)>& produce);
 
+// Makes a write past the process's file size limit (`ulimit -f`) fail with
+// EFBIG, as FileWriteError ("File too large"), instead of raising SIGXFSZ,
+// whose default action ends the process with the unsaved work. The
+// program's start-up calls it once, before any file is written.
+void IgnoreFileSizeLimitSignal();
+
 }  // namespace tv

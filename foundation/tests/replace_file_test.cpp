@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +17,7 @@
 #include "foundation/errors.h"
 #include "foundation/list_text_output.h"
 #include "foundation/stream.h"
+#include "platform/atomic_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -89,7 +89,7 @@ TEST(ReplaceFileWith, WriteCutShortGivesTheSystemsReasonAndKeepsTheFile) {
     const std::string expected = Expected(file, EFBIG);
     const pid_t pid = fork();
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        tv::IgnoreFileSizeLimitSignal();  // as the program starts
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 1 << 16;
