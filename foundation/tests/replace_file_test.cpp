@@ -1,6 +1,7 @@
-// A refused list or drawing save (ReplaceFileWith, which the DXF, OBJ and
-// text exports go through) names the file and gives the system's reason
-// after it; the previous file stays and no temporary is left.
+// A refused list or drawing save (ReplaceFileWith, which the DXF and text
+// exports go through; the OBJ export's pair of files goes through
+// ReplaceFilesWith) names the file and gives the system's reason after it;
+// the previous file stays and no temporary is left.
 
 #include <gtest/gtest.h>
 
