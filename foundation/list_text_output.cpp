@@ -27,15 +27,31 @@ std::string FormatFixedWidth(double value, int width, int decimals) {
     return text;
 }
 
+namespace {
+
+// The system's reason (a full disk, a read-only folder) follows the message,
+// as a study save gives it.
+[[noreturn]] void ThrowCreateError(const std::filesystem::path& path, const FileWriteError& e) {
+    std::string message = "Cannot create file " + path.string();
+    if (!e.Reason().empty()) message += ": " + e.Reason();
+    throw EFCreateError(message);
+}
+
+}  // namespace
+
 void ReplaceFileWith(const std::filesystem::path& path, std::string_view bytes) {
     try {
         WriteFileAtomically(path, bytes);
     } catch (const FileWriteError& e) {
-        // The system's reason (a full disk, a read-only folder) follows the
-        // message, as a study save gives it.
-        std::string message = "Cannot create file " + path.string();
-        if (!e.Reason().empty()) message += ": " + e.Reason();
-        throw EFCreateError(message);
+        ThrowCreateError(path, e);
+    }
+}
+
+void ReplaceFilesWith(const std::vector<FileContent>& files) {
+    try {
+        WriteFilesAtomically(files);
+    } catch (const FileWriteError& e) {
+        ThrowCreateError(e.File(), e);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
 
 namespace tv {
 
@@ -18,5 +21,8 @@ std::string FormatFixedWidth(double value, int width, int decimals);
 // an existing file is replaced whole or left as it was. Raises EFCreateError
 // ("Cannot create file <path>: <the system's reason>") when that fails.
 void ReplaceFileWith(const std::filesystem::path& path, std::string_view bytes);
+// The same for files that only make sense together: all are replaced or none
+// (WriteFilesAtomically); the message names the file that failed.
+void ReplaceFilesWith(const std::vector<FileContent>& files);
 
 }  // namespace tv

@@ -330,6 +330,8 @@ public:
                        bool p_forceDefaultDigits, tv::DxfWriteReport* p_report = nullptr) const;
     void SaveToObjMtlStringLists(t_liste_lignes& p_ObjStringList, t_liste_lignes& p_MtlStringList,
                                  const std::string& p_MtlFilename) const;
+    // Both files are replaced or neither (EFCreateError naming the one that
+    // failed): a geometry file never names materials it was not written with.
     void SaveToObjMtlFiles(const std::string& p_ObjFilename, const std::string& p_MtlFilename) const;
 
     // ---- Flattening (dxf_flatten.cpp); every output may be null ----

@@ -104,6 +104,8 @@ void t_fichierDxf2005::SaveToObjMtlFiles(const std::string& p_ObjFilename,
                                          const std::string& p_MtlFilename) const {
     t_liste_lignes obj, mtl;
     SaveToObjMtlStringLists(obj, mtl, p_MtlFilename);
-    tv::ReplaceFileWith(p_ObjFilename, tv::StringListText(obj));
-    tv::ReplaceFileWith(p_MtlFilename, tv::StringListText(mtl));
+    // The geometry names its materials file: both are replaced or neither.
+    const std::string objText = tv::StringListText(obj);
+    const std::string mtlText = tv::StringListText(mtl);
+    tv::ReplaceFilesWith({{p_ObjFilename, objText}, {p_MtlFilename, mtlText}});
 }

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tv {
 
@@ -14,7 +17,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::filesystem::path& target, int err) {
     const std::string reason = std::strerror(err);
-    throw FileWriteError("Cannot create file \"" + target.string() + "\": " + reason, reason);
+    throw FileWriteError("Cannot create file \"" + target.string() + "\": " + reason, reason, target);
 }
 
 // A target that is a symbolic link is written through: the file it names is
@@ -62,13 +65,20 @@ int OpenTemporary(const std::filesystem::path& requested, const std::filesystem:
     return fd;
 }
 
+// Flushes and closes the temporary; `err` when already set, else 0 or the
+// error of these steps.
+int FlushAndClose(int fd, int err) {
+    if (err == 0 && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
 // Flushes and closes the temporary and renames it over the target; on any
 // failure (`err` already set, or here) the temporary is removed and the
 // target left as it was.
 void Finish(const std::filesystem::path& requested, const std::filesystem::path& target, int fd,
             const std::string& temp, int err) {
-    if (err == 0 && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && err == 0) err = errno;
+    err = FlushAndClose(fd, err);
     if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         unlink(temp.c_str());
@@ -76,7 +86,97 @@ void Finish(const std::filesystem::path& requested, const std::filesystem::path&
     }
 }
 
+// A file of a set being replaced together.
+struct PendingFile {
+    std::filesystem::path requested;
+    std::filesystem::path target;  // links resolved
+    std::string temp;              // the written temporary; empty once renamed
+    std::string aside;             // the previous file's second name; empty when none
+    bool movedAside = false;       // the previous file left the target's name
+    bool replaced = false;
+};
+
+// Gives the target's present file a second name beside it, so that it can
+// be put back. A hard link keeps the target in place meanwhile; where the
+// file system has none, the file is moved to that name. Nothing is kept for
+// a target that does not exist or is a folder (its replacement fails).
+// 0 or the error.
+int KeepAside(PendingFile& file) {
+    struct stat st {};
+    if (lstat(file.target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode)) return 0;
+    const std::filesystem::path folder = file.target.has_parent_path() ? file.target.parent_path() : ".";
+    for (int tries = 0; tries < 100; ++tries) {
+        // A fresh unique name, freed again: link() refuses a name taken
+        // since, and the loop then draws another.
+        std::string name = (folder / ".tv-save-XXXXXX").string();
+        const int fd = mkstemp(name.data());
+        if (fd < 0) return errno;
+        close(fd);
+        unlink(name.c_str());
+        if (link(file.target.c_str(), name.c_str()) == 0) {
+            file.aside = name;
+            return 0;
+        }
+        if (errno == EEXIST) continue;
+        if (rename(file.target.c_str(), name.c_str()) != 0) return errno;
+        file.aside = name;
+        file.movedAside = true;
+        return 0;
+    }
+    return EEXIST;
+}
+
+// Puts every target back as it was before the set was replaced and removes
+// what the attempt left beside them.
+void RollBack(std::vector<PendingFile>& files) {
+    for (PendingFile& file : files) {
+        if (!file.temp.empty()) unlink(file.temp.c_str());
+        if (file.replaced || file.movedAside) {
+            if (!file.aside.empty()) {
+                rename(file.aside.c_str(), file.target.c_str());
+            } else {
+                unlink(file.target.c_str());
+            }
+        } else if (!file.aside.empty()) {
+            unlink(file.aside.c_str());
+        }
+    }
+}
+
 }  // namespace
+
+void WriteFilesAtomically(const std::vector<FileContent>& contents) {
+    std::vector<PendingFile> files;
+    files.reserve(contents.size());
+    try {
+        for (const FileContent& content : contents) {
+            PendingFile file;
+            file.requested = content.target;
+            file.target = ResolveLinks(content.target);
+            std::string temp;
+            const int fd = OpenTemporary(file.requested, file.target, temp);
+            file.temp = temp;
+            files.push_back(std::move(file));
+            if (const int err = FlushAndClose(fd, WriteAll(fd, content.bytes))) Fail(content.target, err);
+        }
+    } catch (...) {
+        RollBack(files);
+        throw;
+    }
+    const auto fail = [&files](const std::filesystem::path& requested, int err) {
+        RollBack(files);
+        Fail(requested, err);
+    };
+    for (PendingFile& file : files) {
+        if (const int err = KeepAside(file)) fail(file.requested, err);
+        if (rename(file.temp.c_str(), file.target.c_str()) != 0) fail(file.requested, errno);
+        file.temp.clear();
+        file.replaced = true;
+    }
+    for (const PendingFile& file : files)
+        if (!file.aside.empty()) unlink(file.aside.c_str());
+}
 
 void WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
     const std::filesystem::path target = ResolveLinks(requested);
@@ -115,6 +215,10 @@ void WriteFileAtomically(const std::filesystem::path& requested,
         throw;
     }
     Finish(requested, target, fd, temp, 0);
+}
+
+void IgnoreFileSizeLimitSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace tv

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -21,12 +22,17 @@ public:
     // `reason` is the system's own words for the failure ("No space left on
     // device"), kept apart for callers that give the message in their own
     // words; empty when the failure has none.
-    explicit FileWriteError(const std::string& message, std::string reason = {})
-        : Error(message), reason_(std::move(reason)) {}
+    // `file` is the file the failure concerns, as the caller named it; empty
+    // when the message names none.
+    explicit FileWriteError(const std::string& message, std::string reason = {},
+                            std::filesystem::path file = {})
+        : Error(message), reason_(std::move(reason)), file_(std::move(file)) {}
     const std::string& Reason() const { return reason_; }
+    const std::filesystem::path& File() const { return file_; }
 
 private:
     std::string reason_;
+    std::filesystem::path file_;
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;
@@ -45,5 +51,27 @@ using ByteSink = std::function<void(std::string_view)>;
 // the temporary and is passed on.
 void WriteFileAtomically(const std::filesystem::path& target,
                          const std::function<void(const ByteSink&)>& produce);
+
+// One file of a set written together.
+struct FileContent {
+    std::filesystem::path target;
+    std::string_view bytes;
+};
+
+// Replaces the files as one, for files that only make sense together (a
+// geometry file and the materials file it names). Every file's bytes go to
+// a temporary beside it first; the targets are replaced, in order, only once
+// all are written, each previous file kept aside under a second name until
+// the last is in place. When a replacement fails, the files already replaced
+// get their previous content back (those that did not exist are removed).
+// FileWriteError names the file that failed, as WriteFileAtomically does;
+// the targets are then as they were and nothing else remains beside them.
+void WriteFilesAtomically(const std::vector<FileContent>& files);
+
+// Makes a write past the process's file size limit (`ulimit -f`) fail with
+// EFBIG, as FileWriteError ("File too large"), instead of raising SIGXFSZ,
+// whose default action ends the process with the unsaved work. The
+// program's start-up calls it once, before any file is written.
+void IgnoreFileSizeLimitSignal();
 
 }  // namespace tv

@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include <string>
@@ -18,6 +17,7 @@
 #include "config/settings_store_errors.h"
 #include "config/zlib_stream.h"
 #include "foundation/errors.h"
+#include "platform/atomic_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -215,7 +215,7 @@ TEST(XmlSettingsLimits, StreamedSaveCutShortReportsFailureAndKeepsTheFile) {
     // Some 5 MB of text against a limit of 1 MB per file.
     EXPECT_EQ(SaveUnderLimitInChild(file, 25000, 200,
                                     [] {
-                                        std::signal(SIGXFSZ, SIG_IGN);
+                                        tv::IgnoreFileSizeLimitSignal();  // as the program starts
                                         struct rlimit limit {};
                                         getrlimit(RLIMIT_FSIZE, &limit);
                                         limit.rlim_cur = 1 << 20;

@@ -1,6 +1,7 @@
-// A refused list or drawing save (ReplaceFileWith, which the DXF, OBJ and
-// text exports go through) names the file and gives the system's reason
-// after it; the previous file stays and no temporary is left.
+// A refused list or drawing save (ReplaceFileWith, which the DXF and text
+// exports go through; the OBJ export's pair of files goes through
+// ReplaceFilesWith) names the file and gives the system's reason after it;
+// the previous file stays and no temporary is left.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +18,7 @@
 #include "foundation/errors.h"
 #include "foundation/list_text_output.h"
 #include "foundation/stream.h"
+#include "platform/atomic_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -89,7 +90,7 @@ TEST(ReplaceFileWith, WriteCutShortGivesTheSystemsReasonAndKeepsTheFile) {
     const std::string expected = Expected(file, EFBIG);
     const pid_t pid = fork();
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        tv::IgnoreFileSizeLimitSignal();  // as the program starts
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 1 << 16;

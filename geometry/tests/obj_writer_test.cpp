@@ -1,10 +1,21 @@
 // OBJ geometry with its MTL materials from a DXF drawing.
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "foundation/errors.h"
+#include "foundation/text_streams.h"
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_3d.h"
+#include "platform/atomic_file.h"
 #include "testsupport/temp_dir.h"
 
 using tv::test::ReadFileBytes;
@@ -22,6 +33,20 @@ std::unique_ptr<t_elementDxf2005> Element(t_fonction2005 kind, std::vector<t_vec
         if (pts.size() > 1) e->f_pt2 = pts[1];
     }
     return e;
+}
+
+// Two lines: the materials text is longer than the geometry's.
+void AddTwoLines(t_fichierDxf2005& dxf) {
+    dxf.blocDefaut().ajouter(Element(F_LINE2005, {{0, 0, 0}, {1, 2, 3}}));
+    dxf.blocDefaut().ajouter(Element(F_LINE2005, {{1, 2, 3}, {4, 5, 6}}));
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace
@@ -98,4 +123,60 @@ TEST(ObjWriter, VertexNumbersRunOverTheFile) {
                  tv::NonFiniteCoordinateError);
     EXPECT_FALSE(std::filesystem::exists(dir / "a.obj"));
     EXPECT_FALSE(std::filesystem::exists(dir / "a.mtl"));
+}
+
+// The materials file cannot take its place (a folder stands there): the
+// geometry file already replaced is put back as it was.
+TEST(ObjWriter, MaterialsThatCannotBeReplacedLeaveTheGeometryAsItWas) {
+    tv::test::TempDir dir;
+    tv::test::WriteFileBytes(dir / "sail.obj", "# the previous geometry\n");
+    std::filesystem::create_directories(dir / "sail.mtl" / "inside");
+    t_fichierDxf2005 dxf;
+    AddTwoLines(dxf);
+    EXPECT_THROW(dxf.SaveToObjMtlFiles((dir / "sail.obj").string(), (dir / "sail.mtl").string()),
+                 EFCreateError);
+    EXPECT_EQ(ReadFileBytes(dir / "sail.obj"), "# the previous geometry\n");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sail.mtl" / "inside"));
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"sail.mtl", "sail.obj"}));
+}
+
+// The materials text cannot be written whole (a file size limit the geometry
+// text keeps within, in a child process so that it binds nothing else):
+// both previous files stay as they were, byte for byte.
+TEST(ObjWriter, MaterialsCutShortLeaveBothFilesAsTheyWere) {
+    tv::test::TempDir dir;
+    const auto obj = dir / "sail.obj";
+    const auto mtl = dir / "sail.mtl";
+    tv::test::WriteFileBytes(obj, "# the previous geometry\n");
+    tv::test::WriteFileBytes(mtl, "# the previous materials\n");
+    t_fichierDxf2005 dxf;
+    AddTwoLines(dxf);
+    t_liste_lignes objLines, mtlLines;
+    dxf.SaveToObjMtlStringLists(objLines, mtlLines, mtl.string());
+    const std::size_t objSize = tv::StringListText(objLines).size();
+    ASSERT_LT(objSize, tv::StringListText(mtlLines).size());
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        tv::IgnoreFileSizeLimitSignal();
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = objSize;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            dxf.SaveToObjMtlFiles(obj.string(), mtl.string());
+            _exit(2);  // reported as saved
+        } catch (const EFCreateError& e) {
+            _exit(std::string(e.what()).find(mtl.string()) != std::string::npos ? 0 : 3);
+        } catch (...) {
+            _exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: saved, 3: the message does not name the materials file";
+    EXPECT_EQ(ReadFileBytes(obj), "# the previous geometry\n");
+    EXPECT_EQ(ReadFileBytes(mtl), "# the previous materials\n");
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"sail.mtl", "sail.obj"}));
 }

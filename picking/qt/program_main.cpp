@@ -15,6 +15,7 @@
 #include "picking/qt/qt_prompter.h"
 #include "picking/qt/shell_window.h"
 #include "picking/shell_constants.h"
+#include "platform/atomic_file.h"
 #include "platform/registry_hive.h"
 
 namespace tv {
@@ -84,6 +85,8 @@ TervaneVisionProgram::~TervaneVisionProgram() {
 }
 
 int ProgramMain(int argc, char** argv) {
+    // A save past the file size limit fails and is told; the study stays.
+    IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QtPrompter prompter;
     SystemDesktopServices desktop;

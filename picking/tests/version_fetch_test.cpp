@@ -83,7 +83,7 @@ TEST(VersionFetch, NothingRunsAfterTheCheckEnds) {
         {"page", Kind::Page, true},        {"refused", std::nullopt, false},
         {"silent", Kind::Silent, false},   {"huge", Kind::Huge, false},
         {"chunked", Kind::Chunked, false}, {"redirect", Kind::Redirect, false},
-        {"trickle", Kind::Trickle, false},
+        {"trickle", Kind::Trickle, false}, {"refused gzip", Kind::BadGzip, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +111,22 @@ TEST(VersionFetch, NothingRunsAfterTheCheckEnds) {
         fetch.reset();
         QTest::qWait(static_cast<int>(kDeadline.count()));
     }
+}
+
+// A compressed answer Qt refuses ends the check as soon as it is refused,
+// as any failed answer does, not when the deadline comes.
+TEST(VersionFetch, RefusedCompressedAnswerEndsTheCheckAtOnce) {
+    test::EnsureQtApplication();
+    test::VersionServer server(Kind::BadGzip);
+    Outcome outcome;
+    QElapsedTimer clock;
+    clock.start();
+    auto fetch = Start(server.Address(), std::chrono::seconds(30), std::int64_t{1} << 20, outcome, clock);
+    ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 5000));
+    EXPECT_FALSE(outcome.answered);
+    EXPECT_EQ(outcome.page, "");
+    QTest::qWait(300);
+    EXPECT_EQ(outcome.calls, 1);
 }
 
 // Redirects are followed as a browser's safe default follows them, each

@@ -32,6 +32,7 @@ public:
         RedirectToPage,
         RedirectToFile,
         RedirectLoop,
+        BadGzip,  // a gzip answer whose body is not gzip data
     };
 
     // A page whose title is `title`.
@@ -173,6 +174,13 @@ private:
                                                                              : "file:///etc/hostname";
                     Send(fd, "HTTP/1.1 301 Moved Permanently\r\nLocation: " + target +
                                  "\r\nContent-Length: 0\r\n\r\n");
+                    break;
+                }
+                case Kind::BadGzip: {
+                    const std::string body = "this is not gzip data, " + spaces.substr(0, 64);
+                    Send(fd, ok + "Connection: close\r\nContent-Encoding: gzip\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n" + body);
+                    ::shutdown(fd, SHUT_WR);
                     break;
                 }
                 case Kind::Trickle:

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "testsupport/temp_dir.h"
 
 namespace tv {
@@ -72,6 +76,61 @@ TEST(AtomicFile, FailureLeavesTargetAndNoTemporary) {
         ADD_FAILURE();
     } catch (const FileWriteError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/f.txt"), std::string::npos);
+    }
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(AtomicFile, FilesWrittenTogetherAreAllReplaced) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "a.obj", "old geometry");
+    chmod((dir / "a.obj").c_str(), 0600);
+    WriteFilesAtomically({{dir / "a.obj", "new geometry"}, {dir / "a.mtl", "new materials"}});
+    EXPECT_EQ(test::ReadFileBytes(dir / "a.obj"), "new geometry");
+    EXPECT_EQ(test::ReadFileBytes(dir / "a.mtl"), "new materials");
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "a.obj").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_nlink, 1u);  // the previous file's second name is gone
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"a.mtl", "a.obj"}));
+}
+
+// When the second file cannot be written or cannot take its place, the
+// first is as it was: its previous bytes back, or no file when it had none.
+TEST(AtomicFile, FilesWrittenTogetherFailAsOne) {
+    const struct {
+        const char* name;
+        bool firstExisted;
+        const char* second;  // a folder stands at "taken"; "missing" does not exist
+    } cases[] = {
+        {"second's place is a folder, first existed", true, "taken"},
+        {"second's place is a folder, first was new", false, "taken"},
+        {"second's folder is missing", true, "missing/b.mtl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::filesystem::create_directories(dir / "taken" / "inside");
+        if (c.firstExisted) test::WriteFileBytes(dir / "a.obj", "old geometry");
+        const std::vector<std::string> before = NamesIn(dir.path());
+        try {
+            WriteFilesAtomically({{dir / "a.obj", "new geometry"}, {dir / c.second, "new materials"}});
+            ADD_FAILURE() << "written";
+        } catch (const FileWriteError& e) {
+            EXPECT_EQ(e.File(), dir / c.second);
+            EXPECT_NE(std::string(e.what()).find((dir / c.second).string()), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(NamesIn(dir.path()), before);
+        if (c.firstExisted) {
+            EXPECT_EQ(test::ReadFileBytes(dir / "a.obj"), "old geometry");
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "inside"));
     }
 }
 

@@ -101,6 +101,9 @@ private:
             }
         });
         QObject::connect(reply_, &QNetworkReply::finished, &context_, [this] { Finished(); });
+        // An error ends the fetch at once: after some (an answer it cannot
+        // decompress) Qt sends no `finished` until the transfer timeout.
+        QObject::connect(reply_, &QNetworkReply::errorOccurred, &context_, [this] { Finished(); });
     }
 
     // Aborting makes the reply finish at once, through `Finished`.
