@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -195,6 +196,28 @@ TEST_F(ShownPicture, EveryCommandThatChangesThePictureIsPaintedAsTheDocumentHasI
     EXPECT_EQ(w->Document().f_imageFileName.rfind("Clipboard", 0), 0u) << w->Document().f_imageFileName;
     step(
         "flip vs X on the pasted picture", [&] { test::Ui(*w).TBXItemFlipVsX->trigger(); }, true);
+}
+
+// A refresh, a zoom, a pan and picks only read the picture: its change count
+// stays, so the view prepares nothing again and the refresh stays as cheap
+// as it was.
+TEST_F(ShownPicture, RefreshesZoomAndPicksLeaveThePictureUnchanged) {
+    LoadImage(first);
+    test::PaintPictureView(*w);
+    const std::uint64_t changes = Picture().ChangeCount();
+    TGraphicEditor32* view = test::Ui(*w).GraphicEditor32Picture;
+    const QPoint centre(view->width() / 2, view->height() / 2);
+    w->RefreshDisplay(true);
+    QWheelEvent wheel(QPointF(centre), QPointF(view->mapToGlobal(centre)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    test::Ui(*w).TBXItemNewProfile->trigger();
+    for (const QPoint at : {centre - QPoint(100, 0), centre, centre + QPoint(100, 0)}) {
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::keyClick(w.get(), Qt::Key_Space);
+    }
+    test::PaintPictureView(*w);
+    EXPECT_EQ(Picture().ChangeCount(), changes);
 }
 
 }  // namespace
