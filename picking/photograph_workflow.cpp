@@ -16,6 +16,7 @@
 #include "picking/global_parameters.h"
 #include "picking/layer_bitmap.h"
 #include "picking/measurement_tool.h"
+#include "picking/measurement_update.h"
 #include "picking/photograph_data_files.h"
 #include "picking/picking_document.h"
 #include "picking/prompter.h"
@@ -476,6 +477,16 @@ private:
                     Load3DSettingsAndDataFiles(comment);
                 }
                 if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
+                // The 3D boxes keep what they show, and the view measures
+                // with it: the study saves the same. A cleared study, with
+                // the data files, is the study as loaded: closing asks
+                // nothing until the user changes it.
+                PanelToStudy(doc_.Study());
+                if (clear) {
+                    doc_.PristineStudy().TransfererFrom(doc_.Study());
+                } else {
+                    PanelToStudy(doc_.PristineStudy());
+                }
                 ProjectToInterface(true);
             }
         }
@@ -654,6 +665,17 @@ private:
     void SetTack(bool p_starboard) {
         doc_.Study().f_Tack = TackOf(p_starboard);
         panel_.starboardTack = p_starboard;
+    }
+
+    // The 3D panel's choices as the study keeps them.
+    void PanelToStudy(t_TWVProject& pv_study) const {
+        pv_study.f_Tack = TackOf(panel_.starboardTack);
+        pv_study.f_ViewPointMode = panel_.viewPointFromDeck ? 0 : 1;
+        pv_study.f_IdCam = panel_.camera;
+        pv_study.f_Profiles3DMode = panel_.profilesMode;
+        pv_study.f_Profiles3DModeDefaultTiltRd = GetDefaultTiltRd(panel_.defaultTilt);
+        pv_study.f_SailCategory = panel_.sailCategory;
+        pv_study.f_SailID = panel_.sailID;
     }
 
     void SetViewPoint(bool p_fromDeck) {

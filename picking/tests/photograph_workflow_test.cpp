@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -591,6 +592,76 @@ TEST(PhotographWorkflow, AChangedStudyIsAskedAboutAndSavedOnYes) {
     t.prompter.messages.clear();
     AskToSaveStudy(t.doc, t.Context());
     EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+}
+
+// A photograph without a study, loaded while the 3D boxes show the
+// previous photograph's choices: the boxes keep them (the view measures
+// with them), and the study takes them, so that closing asks nothing, and
+// what is saved and read back shows the same boxes.
+TEST(PhotographWorkflow, APhotographWithoutAStudyKeepsAndSavesThePanelsChoices) {
+    Workbench t;
+    // The boat file's sail categories are "Main" and "Jib".
+    fs::copy_file(test::TestDataDir() / "picking" / "loading" / kBoatFileTxt, t.Dir() / kBoatFileTxt);
+    fs::copy_file(test::TestDataDir() / "picking" / "sails.xml", t.Dir() / kSailsFileXml);
+    t_TWVProject first;
+    first.f_SailCategory = "Main";
+    first.f_SailID = "MAIN-01";
+    first.f_Tack = 1;
+    first.f_ViewPointMode = 1;
+    first.f_IdCam = 2;
+    first.f_Profiles3DMode = 1;
+    first.f_Profiles3DModeDefaultTiltRd = 5.0f * static_cast<float>(M_PI) / 180.0f;
+    SaveStudyFile(t.Dir() / "first.twvk", first, 0);
+    t.doc.f_SaveTextFile = false;
+    t.doc.f_SaveCompressedFile = true;
+
+    t.prompter.messageAnswers = {ModalResult::Yes};  // the boat and sails files
+    t.LoadPhotograph("first.jpg");
+    const PanelChoices shown = t.panel;
+    ASSERT_EQ(shown.sailCategory, "Main");
+    ASSERT_EQ(shown.sailID, "MAIN-01");
+    ASSERT_FALSE(shown.starboardTack);
+    ASSERT_EQ(shown.camera, 2);
+    ASSERT_FALSE(shown.defaultTilt.empty());
+    const auto expectShown = [&shown](const PanelChoices& p_panel) {
+        EXPECT_EQ(p_panel.sailCategory, shown.sailCategory);
+        EXPECT_EQ(p_panel.sailID, shown.sailID);
+        EXPECT_EQ(p_panel.starboardTack, shown.starboardTack);
+        EXPECT_EQ(p_panel.viewPointFromDeck, shown.viewPointFromDeck);
+        EXPECT_EQ(p_panel.camera, shown.camera);
+        EXPECT_EQ(p_panel.profilesMode, shown.profilesMode);
+        EXPECT_EQ(p_panel.defaultTilt, shown.defaultTilt);
+    };
+
+    t.prompter.messages.clear();
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    t.LoadPhotograph("second.jpg");
+    expectShown(t.panel);
+    for (const t_TWVProject* study : {&t.doc.Study(), &t.doc.PristineStudy()}) {
+        EXPECT_EQ(study->f_SailCategory, "Main");
+        EXPECT_EQ(study->f_SailID, "MAIN-01");
+        EXPECT_EQ(study->f_Tack, 1);
+        EXPECT_EQ(study->f_ViewPointMode, 1);
+        EXPECT_EQ(study->f_IdCam, 2);
+        EXPECT_EQ(study->f_Profiles3DMode, 1);
+        EXPECT_NEAR(study->f_Profiles3DModeDefaultTiltRd, first.f_Profiles3DModeDefaultTiltRd, 1e-6f);
+    }
+    t.prompter.messages.clear();
+    EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+
+    // Measured and saved on close; read back into a panel that shows
+    // nothing of it.
+    t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+    ASSERT_TRUE(fs::exists(t.Dir() / "second.twvk"));
+    t.panel = PanelChoices{};
+    t.prompter.messages.clear();
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    t.LoadPhotograph("second.jpg");
+    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+    expectShown(t.panel);
 }
 
 TEST(PhotographWorkflow, SaveAsksAboutEachFileItReplacesAndNoWritesNothing) {

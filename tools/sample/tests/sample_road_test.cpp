@@ -6,9 +6,10 @@
 // the old profile deleted, Save and Load, the exports; then the measurements
 // list at the window's least size, the camera settings finder at its
 // opening size, the filter toolbox closed and opened again, a copy of the
-// sample whose study a later version wrote and one whose study is cut
-// short (a change is not saved on close under the damaged file's name),
-// and a close whose save fails. The program's version module lies beside
+// sample without a study opened with the sample's sail chosen, one whose
+// study a later version wrote and one whose study is cut short (a change
+// is not saved on close under the damaged file's name), and a close whose
+// save fails. The program's version module lies beside
 // the test program, as beside the installed program, so its version check
 // really runs, against a loopback server with a short deadline, and the
 // road lasts past every timer the program starts. Each step is a helper of
@@ -102,6 +103,7 @@ public:
     void SeeTheListInsideThePanelAtTheLeastSize();
     void OpenTheCameraSettingsFinder();
     void CloseAndReopenTheFilterToolbox();
+    void OpenACopyWithoutAStudy();
     void OpenACopyWhoseStudyALaterVersionWrote();
     void OpenACopyWhoseStudyIsCutShort();
     void CloseWhenTheSaveFails();
@@ -741,6 +743,71 @@ void Road::CloseAndReopenTheFilterToolbox() {
     QApplication::processEvents();
 }
 
+// A copy of the sample without its study, opened while the 3D boxes show
+// the sample's sail: the profiles are deleted, the boxes keep the sail, the
+// tack and the camera, and the study takes them. The stripe picked again
+// measures as on the sample; saved and opened again, the boxes and the 3D
+// values are the same.
+void Road::OpenACopyWithoutAStudy() {
+    SCOPED_TRACE("open a copy without a study");
+    const auto& ui = tv::test::Ui(main_);
+    const QString category = ui.ComboBoxSailCategory->currentText();
+    const QString id = ui.ComboBoxSailID->currentText();
+    ASSERT_EQ(id.toStdString(), "MAIN-1");
+    const int tack = ui.ComboTack->currentIndex();
+    const int camera = ui.ComboBoxCamera->currentIndex();
+    const std::int32_t found = ProfileNamed(kStripe, 6);
+    ASSERT_GE(found, 0);
+    t_outilMesure stripe;
+    stripe.TransfererFrom(*Profiles()[found]);
+    const ListedValues onTheSample = Listed(found);
+    const auto expectTheBoxes = [&] {
+        EXPECT_EQ(ui.ComboBoxSailCategory->currentText(), category);
+        EXPECT_EQ(ui.ComboBoxSailID->currentText(), id);
+        EXPECT_EQ(ui.ComboTack->currentIndex(), tack);
+        EXPECT_EQ(ui.ComboBoxCamera->currentIndex(), camera);
+    };
+    const auto expectTheValues = [&] {
+        ASSERT_EQ(Profiles().Count(), 1);
+        ASSERT_TRUE(main_->MeasurementReport().measured3D);
+        const ListedValues measured = Listed(0);
+        EXPECT_NEAR(measured.camber, onTheSample.camber, 0.011);
+        EXPECT_NEAR(measured.twist, onTheSample.twist, 0.011);
+        EXPECT_NEAR(measured.length, onTheSample.length, 0.011);
+    };
+
+    const fs::path folder = CopyOfTheSample("without");
+    env_.prompter.fileAnswers = {(folder / "sail.jpg").string()};
+    // "Replace"; the files; delete the profiles.
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes, tv::ModalResult::Yes};
+    ClickButton(ui.ToolbarMain, ui.TBXItemLoadImage);
+    ASSERT_EQ(env_.prompter.messages.size(), 3u);
+    EXPECT_EQ(env_.prompter.messages[2].text, tv::kDeleteProfilesQuestion);
+    env_.prompter.messages.clear();
+    EXPECT_EQ(main_->Document().f_imageFileName, (folder / "sail.jpg").string());
+    EXPECT_EQ(Profiles().Count(), 0);
+    expectTheBoxes();
+    EXPECT_EQ(main_->Study().f_SailCategory, category.toStdString());
+    EXPECT_EQ(main_->Study().f_SailID, id.toStdString());
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+
+    // The stripe picked again, as on the sample.
+    auto again = std::make_unique<t_outilMesure>();
+    again->TransfererFrom(stripe);
+    Profiles().ajouter(std::move(again));
+    main_->RefreshDisplay(false);
+    ASSERT_NO_FATAL_FAILURE(expectTheValues());
+
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    ClickButton(ui.ToolbarMain, ui.TBXItemSaveStudy);
+    ExpectMessages(0);
+    ASSERT_TRUE(fs::exists(folder / "sail.twvk"));
+    ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(folder / "sail.jpg"));
+    ExpectMessages(0);
+    expectTheBoxes();
+    ASSERT_NO_FATAL_FAILURE(expectTheValues());
+}
+
 // A copy of the sample whose study a later version wrote: the study is
 // refused and cleared, the tack and the parameters are the situation
 // file's. A change closed with "Save" is told and writes nothing beside
@@ -876,6 +943,7 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.SeeTheListInsideThePanelAtTheLeastSize());
     ASSERT_NO_FATAL_FAILURE(road.OpenTheCameraSettingsFinder());
     ASSERT_NO_FATAL_FAILURE(road.CloseAndReopenTheFilterToolbox());
+    ASSERT_NO_FATAL_FAILURE(road.OpenACopyWithoutAStudy());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyALaterVersionWrote());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyIsCutShort());
     ASSERT_NO_FATAL_FAILURE(road.CloseWhenTheSaveFails());
