@@ -178,6 +178,7 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         read.pristine->vider();
         read.error = std::move(error);
         read.endedEarly = false;
+        read.failure = StudyReadFailure::Unreadable;
     };
     try {
         // One reading of the file into the pristine study; the working study,
@@ -188,9 +189,12 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
         std::int32_t genColor = 0;
         try {
             LoadStudyFile(p_studyFile, *read.pristine, genColor, &read.endedEarly, &read.lastPartRead);
+            if (read.endedEarly) read.failure = StudyReadFailure::CutShort;
         } catch (const StudyFileError& e) {
             LogFileFormatError("ReadStudyFiles", e);
             read.error = e.what();
+            read.failure = e.Refusal() == StudyRefusal::LaterVersion ? StudyReadFailure::LaterVersion
+                                                                     : StudyReadFailure::Unreadable;
         }
         read.working->TransfererFrom(*read.pristine);
     } catch (const std::exception& e) {
@@ -199,10 +203,29 @@ ReadStudy ReadStudyFiles(const fs::path& p_studyFile, const StudyColours& p_colo
     return read;
 }
 
-std::string RefusedStudyFileKeptMessage(const fs::path& p_studyFile) {
-    return "The study is not saved: \"" + p_studyFile.string() +
-           "\" holds a study of a later version of the program and is not replaced.\n"
-           "Save the study under another name.";
+StudyReadFailure StudyFileFailure(const fs::path& p_studyFile) {
+    t_TWVProject study;
+    study.f_LayerBitmapList.f_loadBitmap = false;
+    std::int32_t genColor = 0;
+    bool endedEarly = false;
+    try {
+        LoadStudyFile(p_studyFile, study, genColor, &endedEarly);
+    } catch (const StudyFileError& e) {
+        return e.Refusal() == StudyRefusal::LaterVersion ? StudyReadFailure::LaterVersion
+                                                         : StudyReadFailure::Unreadable;
+    } catch (const std::exception&) {
+        return StudyReadFailure::Unreadable;
+    }
+    return endedEarly ? StudyReadFailure::CutShort : StudyReadFailure::None;
+}
+
+std::string ProtectedStudyFileMessage(const fs::path& p_studyFile, StudyReadFailure p_failure) {
+    const char* why = p_failure == StudyReadFailure::LaterVersion
+                          ? "holds a study of a later version of the program"
+                      : p_failure == StudyReadFailure::CutShort ? "was read only in part"
+                                                                : "cannot be read";
+    return "The study is not saved: \"" + p_studyFile.string() + "\" " + why +
+           " and is kept as it is.\nSave the study under another name.";
 }
 
 std::string StudyEndedEarlyMessage(const fs::path& p_studyFile, std::int32_t p_profilesRead) {

@@ -109,23 +109,36 @@ void ApplyColorsToProject(const StudyColours& p_colours, t_TWVProject& pv_study)
 // A TColor ($00BBGGRR) as a study colour.
 t_coulRGB CoulRGBOfTColor(std::int32_t p_colour);
 
+// How reading a study file failed: the reader refused it as a later
+// version's, it could not be read (the reader refused it otherwise, it
+// cannot be opened, a layer picture does not decode), or it was read only
+// in part (cut short).
+enum class StudyReadFailure : std::uint8_t { None, LaterVersion, Unreadable, CutShort };
+
 // A study read from its file into two fresh objects, the working study and
 // its pristine copy. The error text is the study reader's, or the file's
 // own error (it cannot be opened, a layer picture does not decode); the
 // studies then hold what the reader keeps.
 // A file cut short is no error of the reader: the studies hold what it
 // has, endedEarly is set and lastPartRead tells how far the file went.
+// failure tells which of these it was.
 struct ReadStudy {
     std::unique_ptr<t_TWVProject> working;
     std::unique_ptr<t_TWVProject> pristine;
     std::string error;
     bool endedEarly = false;
     StudyPart lastPartRead{};  // StudyPart::None
+    StudyReadFailure failure = StudyReadFailure::None;
 };
 ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyColours& p_colours);
-// Why the save asked on close or before a load does not write over the
-// study file refused as a later version's: it names the file.
-std::string RefusedStudyFileKeptMessage(const std::filesystem::path& p_studyFile);
+// How reading the study file would fail, without keeping what it holds
+// (its layer pictures are not decoded).
+StudyReadFailure StudyFileFailure(const std::filesystem::path& p_studyFile);
+// Why the save asked on close or before a load writes nothing under the
+// name of a study file whose reading failed: it names the file, says why
+// in words that fit the failure, and that Save can write the study under
+// another name.
+std::string ProtectedStudyFileMessage(const std::filesystem::path& p_studyFile, StudyReadFailure p_failure);
 // What the window says of a study file cut short: "Error during file
 // loading", the file's name and the number of profiles read.
 std::string StudyEndedEarlyMessage(const std::filesystem::path& p_studyFile, std::int32_t p_profilesRead);

@@ -16,12 +16,14 @@
 #include "picking/global_parameters.h"
 #include "picking/layer_bitmap.h"
 #include "picking/measurement_tool.h"
+#include "picking/measurement_update.h"
 #include "picking/photograph_data_files.h"
 #include "picking/picking_document.h"
 #include "picking/prompter.h"
 #include "picking/sails_file.h"
 #include "picking/selected_sail_heights.h"
 #include "picking/situation_file_editing.h"
+#include "picking/study_file.h"
 #include "picking/study_names.h"
 #include "picking/study_project.h"
 #include "platform/exif_orientation.h"
@@ -35,6 +37,17 @@ namespace fs = std::filesystem;
 
 std::string WithoutExtension(const std::string& p_file) {
     return fs::path(p_file).replace_extension().string();
+}
+
+// The study's tack: 0 starboard, 1 port.
+std::int32_t TackOf(bool p_starboard) {
+    return p_starboard ? 0 : 1;
+}
+
+// A study file refused (a later version's) or unreadable: nothing of it is
+// kept.
+bool NothingKept(StudyReadFailure p_failure) {
+    return p_failure == StudyReadFailure::LaterVersion || p_failure == StudyReadFailure::Unreadable;
 }
 
 // A sail category as compared: without case and blanks around.
@@ -181,7 +194,7 @@ public:
         if (!AskToSaveStudy()) return;
         ctx_.software.f_configuration.SaveLastTWPickingFileName(*chosen);
         ReadStudy read = ReadStudyFiles(*chosen, ctx_.colours);
-        if (!read.error.empty()) {
+        if (NothingKept(read.failure)) {
             // A refused or unreadable study changes nothing: the document
             // keeps its study and the file that study is saved to.
             Say(read.error);
@@ -203,6 +216,7 @@ public:
             }
             doc_.studyFileBase = WithoutExtension(*chosen);
         }
+        ProtectStudyFiles(*chosen, read.failure);
         ProjectToInterface(false);
         outcome.changed = true;
         outcome.autoscale = true;
@@ -235,8 +249,9 @@ public:
         try {
             SaveStudy(twv, true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
             doc_.studyFileBase = WithoutExtension(twv);
-            // The user chose to replace it: it holds this study now.
-            if (WritesRefusedFile(twv)) doc_.refusedStudyFile.clear();
+            // The user chose to write under its name: the study is saved
+            // there now.
+            if (WritesUnderProtectedName(twv)) ProtectStudyFiles({}, StudyReadFailure::None);
         } catch (const std::exception& e) {
             Say(e.what());
         }
@@ -286,8 +301,8 @@ public:
                 {"Save", "Close without saving"}, {80, 150}) != ModalResult::Yes)
             return true;
         const std::string twv = base + ".twv";
-        if (WritesRefusedFile(twv)) {
-            Say(RefusedStudyFileKeptMessage(doc_.refusedStudyFile));
+        if (WritesUnderProtectedName(twv)) {
+            Say(ProtectedStudyFileMessage(doc_.protectedStudyFile, doc_.protectedStudyFailure));
             return false;
         }
         try {
@@ -299,13 +314,34 @@ public:
         return true;
     }
 
-    // Whether saving to p_twv would write the study file refused as a later
-    // version's.
-    bool WritesRefusedFile(const std::string& p_twv) const {
-        if (doc_.refusedStudyFile.empty()) return false;
-        for (const fs::path& file : StudyFilesWritten(p_twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile))
-            if (file == fs::path(doc_.refusedStudyFile)) return true;
+    // Whether saving to p_twv would write a file under the protected study
+    // file's name: the file itself, one read in its place (a ".twvk" beside
+    // a ".twv"), or one it would hide (a ".twv" beside a ".twvk").
+    bool WritesUnderProtectedName(const std::string& p_twv) const {
+        if (doc_.protectedStudyFile.empty()) return false;
+        const fs::path name = fs::path(doc_.protectedStudyFile).replace_extension().lexically_normal();
+        for (fs::path file : StudyFilesWritten(p_twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile))
+            if (file.replace_extension().lexically_normal() == name) return true;
         return false;
+    }
+
+    // Protects the study file read when its reading failed; after a sound
+    // read of a ".twvk", the ".twv" beside it, which is not read but which
+    // the save may write, when its reading would fail. None for an empty
+    // file name.
+    void ProtectStudyFiles(const fs::path& p_read, StudyReadFailure p_failure) {
+        doc_.protectedStudyFile.clear();
+        doc_.protectedStudyFailure = StudyReadFailure::None;
+        if (p_read.empty()) return;
+        fs::path file = p_read;
+        if (p_failure == StudyReadFailure::None && IsScrambledStudyFileName(p_read)) {
+            file.replace_extension(".twv");
+            if (!FileExists(file.string())) return;
+            p_failure = StudyFileFailure(file);
+        }
+        if (p_failure == StudyReadFailure::None) return;
+        doc_.protectedStudyFile = file.string();
+        doc_.protectedStudyFailure = p_failure;
     }
 
     void LoadDataFilesCommand() {
@@ -380,7 +416,7 @@ private:
         outcome.autoscale = true;
         doc_.f_imageFileName = p_filename;
         doc_.studyFileBase = p_fromClipboard ? std::string() : WithoutExtension(p_filename);
-        doc_.refusedStudyFile.clear();
+        ProtectStudyFiles({}, StudyReadFailure::None);
 
         LoadingPhotograph loading(*this);
         std::string comment;
@@ -394,16 +430,23 @@ private:
                 ReadStudy read = ReadStudyFiles(studyFile, ctx_.colours);
                 doc_.f_TWVProject = std::move(read.working);
                 doc_.f_TWVProjectIni = std::move(read.pristine);
-                if (!read.error.empty()) {
+                if (NothingKept(read.failure)) {
                     Say(read.error);
-                    if (read.error == kStudyErrorTooOld) doc_.refusedStudyFile = studyFile.string();
                     // Nothing of the file is kept: the cleared study takes
                     // what the data files give a photograph without one.
                     Load3DSettingsAndDataFiles(comment);
-                } else if (read.endedEarly) {
+                } else if (read.failure == StudyReadFailure::CutShort) {
                     Say(StudyEndedEarlyMessage(studyFile, doc_.Study().f_liste_profil.Count()));
                     ApplyDataFilesBeyond(read.lastPartRead);
                 }
+                if (read.failure != StudyReadFailure::None) {
+                    // What this load made of the failed file, with the data
+                    // files, is the study as loaded: closing asks nothing
+                    // until the user changes it.
+                    if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
+                    doc_.PristineStudy().TransfererFrom(doc_.Study());
+                }
+                ProtectStudyFiles(studyFile, read.failure);
                 t_outilMesureList& profiles = doc_.Study().f_liste_profil;
                 if (profiles.Count() > 0 && profiles[0]->f_splineMode != doc_.f_SplineMode) {
                     const std::int32_t profileMode = profiles[0]->f_splineMode;
@@ -434,6 +477,16 @@ private:
                     Load3DSettingsAndDataFiles(comment);
                 }
                 if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
+                // The 3D boxes keep what they show, and the view measures
+                // with it: the study saves the same. A cleared study, with
+                // the data files, is the study as loaded: closing asks
+                // nothing until the user changes it.
+                PanelToStudy(doc_.Study());
+                if (clear) {
+                    doc_.PristineStudy().TransfererFrom(doc_.Study());
+                } else {
+                    PanelToStudy(doc_.PristineStudy());
+                }
                 ProjectToInterface(true);
             }
         }
@@ -549,7 +602,7 @@ private:
             study.f_GlobalParametersValues = std::move(given.values);
         }
         if (p_lastPartRead < StudyPart::Tack && dataFiles_.starboardTack)
-            study.f_Tack = *dataFiles_.starboardTack ? 0 : 1;
+            study.f_Tack = TackOf(*dataFiles_.starboardTack);
         if (p_lastPartRead < StudyPart::Camera && dataFiles_.camera) study.f_IdCam = *dataFiles_.camera;
     }
 
@@ -610,8 +663,19 @@ private:
     }
 
     void SetTack(bool p_starboard) {
-        doc_.Study().f_Tack = p_starboard ? 0 : 1;
+        doc_.Study().f_Tack = TackOf(p_starboard);
         panel_.starboardTack = p_starboard;
+    }
+
+    // The 3D panel's choices as the study keeps them.
+    void PanelToStudy(t_TWVProject& pv_study) const {
+        pv_study.f_Tack = TackOf(panel_.starboardTack);
+        pv_study.f_ViewPointMode = panel_.viewPointFromDeck ? 0 : 1;
+        pv_study.f_IdCam = panel_.camera;
+        pv_study.f_Profiles3DMode = panel_.profilesMode;
+        pv_study.f_Profiles3DModeDefaultTiltRd = GetDefaultTiltRd(panel_.defaultTilt);
+        pv_study.f_SailCategory = panel_.sailCategory;
+        pv_study.f_SailID = panel_.sailID;
     }
 
     void SetViewPoint(bool p_fromDeck) {

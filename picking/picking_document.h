@@ -12,6 +12,7 @@
 
 #include "picking/bitmap_history.h"
 #include "picking/boat_settings.h"
+#include "picking/photograph_loading.h"
 #include "picking/sails_file.h"
 #include "picking/study_project.h"
 #include "platform/bitmap32.h"
@@ -27,10 +28,13 @@ struct PickingDocument {
     // Path without extension of the study's own file: where it is saved.
     // Empty for a pasted picture, which has none.
     std::string studyFileBase;
-    // The study file of the photograph that was refused as a later
-    // version's: the save asked on close or before a load never writes over
-    // it (only "Save", which asks before replacing a file, may).
-    std::string refusedStudyFile;
+    // A study file of the photograph whose reading failed (refused as a
+    // later version's, unreadable, cut short), and how: the save asked on
+    // close or before a load writes no file under its name, which would
+    // replace it or be read in its place (only "Save", which asks before
+    // replacing a file, may). Empty when none.
+    std::string protectedStudyFile;
+    StudyReadFailure protectedStudyFailure = StudyReadFailure::None;
 
     // The working study and its pristine copy (as last loaded or saved):
     // the unsaved-changes question compares the two.

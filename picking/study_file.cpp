@@ -177,13 +177,15 @@ void LoadStudyFile(const std::filesystem::path& p_file, t_TWVProject& p_project,
     }
     std::string error;
     std::size_t stoppedAt = 0;
+    StudyRefusal refusal = StudyRefusal::None;
     p_project.f_LayerBitmapList.f_photoFolder = p_file.parent_path();
-    p_project.LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly, pv_lastPartRead);
+    p_project.LoadStudyFromText(text, p_genColor, error, &stoppedAt, pv_endedEarly, pv_lastPartRead,
+                                &refusal);
     if (error.empty()) return;
     // The reader's text as it is; where it stopped in the fields (an empty
     // file has no line: its first byte).
-    if (stoppedAt > 0) throw StudyFileError(error, p_file.string(), stoppedAt);
-    throw StudyFileError(error, p_file.string(), std::nullopt, 0);
+    if (stoppedAt > 0) throw StudyFileError(refusal, error, p_file.string(), stoppedAt);
+    throw StudyFileError(refusal, error, p_file.string(), std::nullopt, 0);
 }
 
 void SaveStudyFile(const std::filesystem::path& p_file, const t_TWVProject& p_project,

@@ -22,13 +22,18 @@ namespace tv {
 // A study file the study reader refuses. The message is the reader's own
 // text, as LoadStudyFromStringList gives it ("Error: empty file!", "Error:
 // invalid file!", "Error: your software version is too old to open this
-// file!"); the file and the line where reading stopped are in the fields
-// (byte 0 for a file that has no line to point at).
+// file!"); why it refused, the file and the line where reading stopped are
+// in the fields (byte 0 for a file that has no line to point at).
 class StudyFileError : public FileFormatError {
 public:
-    StudyFileError(const std::string& p_message, std::string p_file, std::optional<std::uint64_t> p_line,
-                   std::optional<std::uint64_t> p_offset = std::nullopt)
-        : Error(p_message), FileFormatError(std::move(p_file), p_line, p_offset) {}
+    StudyFileError(StudyRefusal p_refusal, const std::string& p_message, std::string p_file,
+                   std::optional<std::uint64_t> p_line, std::optional<std::uint64_t> p_offset = std::nullopt)
+        : Error(p_message), FileFormatError(std::move(p_file), p_line, p_offset), refusal_(p_refusal) {}
+
+    StudyRefusal Refusal() const { return refusal_; }
+
+private:
+    StudyRefusal refusal_;
 };
 
 // A scrambled file whose content is not a study stream: too short to hold a
@@ -38,7 +43,8 @@ public:
 class InvalidStudyFileError : public StudyFileError {
 public:
     explicit InvalidStudyFileError(std::string p_file = {})
-        : Error(kStudyErrorInvalid), StudyFileError(kStudyErrorInvalid, std::move(p_file), std::nullopt, 0) {}
+        : Error(kStudyErrorInvalid),
+          StudyFileError(StudyRefusal::Invalid, kStudyErrorInvalid, std::move(p_file), std::nullopt, 0) {}
 };
 
 // True when the file name's extension in lower case is ".twvk".

@@ -40,6 +40,14 @@ enum class StudyPart : std::uint8_t {
     Flips,
 };
 
+// Why the study reader refused a study's lines (None: it did not).
+enum class StudyRefusal : std::uint8_t {
+    None,
+    Empty,         // "Error: empty file!"
+    Invalid,       // "Error: invalid file!"
+    LaterVersion,  // "Error: your software version is too old to open this file!"
+};
+
 }  // namespace tv
 
 class t_TWVProject {
@@ -101,10 +109,11 @@ public:
     // tv::SplitLines makes of it; they are read where they lie, without the
     // list of lines being built. For lines that ended early,
     // pv_lastPartRead (when given) receives the last part read whole; the
-    // parts after it keep their cleared values.
+    // parts after it keep their cleared values. pv_refusal (when given)
+    // receives why the lines were refused, None when they were not.
     void LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
                            std::size_t* pv_errorLine = nullptr, bool* pv_endedEarly = nullptr,
-                           tv::StudyPart* pv_lastPartRead = nullptr);
+                           tv::StudyPart* pv_lastPartRead = nullptr, tv::StudyRefusal* pv_refusal = nullptr);
     // Appends the study's lines; p_genColor is written as the general tool
     // colour.
     void SaveStudyToStringList(t_liste_lignes& p_stringList, std::int32_t p_genColor) const;
@@ -124,7 +133,7 @@ private:
     // carries; without one (p_lines null) the lines held only p_count < 2 lines.
     void LoadLines(tv::StudyLineCursor* p_lines, std::size_t p_count, std::int32_t& p_genColor,
                    std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
-                   tv::StudyPart* pv_lastPartRead = nullptr);
+                   tv::StudyPart* pv_lastPartRead = nullptr, tv::StudyRefusal* pv_refusal = nullptr);
 };
 
 namespace tv {

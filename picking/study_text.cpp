@@ -148,7 +148,7 @@ void t_TWVProject::LoadStudyFromStringList(const t_liste_lignes& p_stringList, s
 
 void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_genColor, std::string& pv_error,
                                      std::size_t* pv_errorLine, bool* pv_endedEarly,
-                                     tv::StudyPart* pv_lastPartRead) {
+                                     tv::StudyPart* pv_lastPartRead, tv::StudyRefusal* pv_refusal) {
     // The first two lines: the heading, then the version tag.
     tv::StudyLineCursor head(p_text, 0, 0, {});
     std::string version;
@@ -157,35 +157,41 @@ void t_TWVProject::LoadStudyFromText(std::string_view p_text, std::int32_t& p_ge
         version = head.Text();
     } catch (const tv::StudyLineCursor::EndOfLines&) {
         return LoadLines(nullptr, head.Position(), p_genColor, pv_error, pv_errorLine, pv_endedEarly,
-                         pv_lastPartRead);
+                         pv_lastPartRead, pv_refusal);
     }
     tv::StudyLineCursor lines(p_text, head.Offset(), 2, std::move(version));
-    LoadLines(&lines, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly, pv_lastPartRead);
+    LoadLines(&lines, 2, p_genColor, pv_error, pv_errorLine, pv_endedEarly, pv_lastPartRead, pv_refusal);
 }
 
 void t_TWVProject::LoadLines(tv::StudyLineCursor* p_lines, std::size_t p_count, std::int32_t& p_genColor,
                              std::string& pv_error, std::size_t* pv_errorLine, bool* pv_endedEarly,
-                             tv::StudyPart* pv_lastPartRead) {
+                             tv::StudyPart* pv_lastPartRead, tv::StudyRefusal* pv_refusal) {
+    using tv::StudyRefusal;
     pv_error.clear();
     if (pv_errorLine) *pv_errorLine = 0;
     if (pv_endedEarly) *pv_endedEarly = false;
     if (pv_lastPartRead) *pv_lastPartRead = tv::StudyPart::None;
-    const auto fail = [this, &pv_error, pv_errorLine](const char* p_message, std::size_t p_line) {
+    if (pv_refusal) *pv_refusal = StudyRefusal::None;
+    const auto fail = [this, &pv_error, pv_errorLine, pv_refusal](StudyRefusal p_refusal,
+                                                                  std::size_t p_line) {
         vider();
         f_BackgroundImageOrientation = 1;
-        pv_error = p_message;
+        pv_error = p_refusal == StudyRefusal::Empty          ? tv::kStudyErrorEmpty
+                   : p_refusal == StudyRefusal::LaterVersion ? tv::kStudyErrorTooOld
+                                                             : tv::kStudyErrorInvalid;
         if (pv_errorLine) *pv_errorLine = p_line;
+        if (pv_refusal) *pv_refusal = p_refusal;
     };
     // The version tag stands on the second line.
     constexpr std::size_t kVersionLine = 2;
-    if (p_count == 0) return fail(tv::kStudyErrorEmpty, 0);
-    if (!p_lines) return fail(tv::kStudyErrorInvalid, kVersionLine);
+    if (p_count == 0) return fail(StudyRefusal::Empty, 0);
+    if (!p_lines) return fail(StudyRefusal::Invalid, kVersionLine);
     const std::string& version = p_lines->Version();
-    if (!IsVersionTag(version)) return fail(tv::kStudyErrorInvalid, kVersionLine);
+    if (!IsVersionTag(version)) return fail(StudyRefusal::Invalid, kVersionLine);
     // Tags up to the usual one, and the vertical-scale tag; any other later
     // tag may hold lines this program would misread or drop.
     if (est_version_posterieure(tv::kStudyVersion, version) && !tv::CarriesScaleY(version))
-        return fail(tv::kStudyErrorTooOld, kVersionLine);
+        return fail(StudyRefusal::LaterVersion, kVersionLine);
 
     // Read into a fresh study and commit only when every line was understood.
     t_TWVProject fresh;
@@ -204,7 +210,7 @@ void t_TWVProject::LoadLines(tv::StudyLineCursor* p_lines, std::size_t p_count, 
         if (pv_endedEarly) *pv_endedEarly = true;
         if (pv_lastPartRead) *pv_lastPartRead = part;
     } catch (const tv::StudyFormatError& e) {
-        return fail(tv::kStudyErrorInvalid, static_cast<std::size_t>(e.Line().value_or(0)));
+        return fail(StudyRefusal::Invalid, static_cast<std::size_t>(e.Line().value_or(0)));
     }
     Swap(fresh);
     if (colourRead) p_genColor = colour;

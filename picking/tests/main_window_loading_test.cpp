@@ -293,12 +293,10 @@ TEST(MainWindowLoading, DamagedStudyIsReportedThePhotographOpensAndTheFileStays)
     EXPECT_EQ(t.w->Document().f_Bitmap->Width(),
               40);  // nothing stored: EXIF is not read again, stays upright
     EXPECT_TRUE(t.w->Study().IsEmpty());
-    // The situation file's values are a change of the cleared study: asked
-    // about, and "Close without saving" leaves the file as it is.
-    t.env.prompter.messageAnswers = {ModalResult::No};
+    // The cleared study with the situation file's values is the study as
+    // loaded: closing asks nothing, and the file stays as it is.
     t.Close();
-    ASSERT_EQ(t.env.prompter.messages.size(), 3u) << Texts(t.env.prompter);
-    EXPECT_EQ(t.env.prompter.messages[2].text, kSaveOnCloseQuestion);
+    EXPECT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
     EXPECT_EQ(ReadFileBytes(t.Dir() / "sail.twvk"), cut);
 }
 

@@ -15,6 +15,7 @@
 #include "picking/measurement_tool.h"
 #include "picking/photograph_loading.h"
 #include "picking/study_file.h"
+#include "picking/study_lines.h"
 #include "picking/study_project.h"
 #include "picking/tests/study_fixture.h"
 #include "platform/picture_error.h"
@@ -204,6 +205,7 @@ TEST(StudyFiles, ReadIntoFreshObjectsWithTheFilesOwnError) {
     WriteFileBytes(dir / "cut.twvk", bytes.substr(0, bytes.size() / 2));
     ReadStudy cut = ReadStudyFiles(dir / "cut.twvk", StudyColours{});
     EXPECT_EQ(cut.error, kStudyErrorInvalid);
+    EXPECT_EQ(cut.failure, StudyReadFailure::Unreadable);
     EXPECT_TRUE(cut.working->IsEmpty());
     EXPECT_TRUE(cut.working->IsSimilar(*cut.pristine, true));
     EXPECT_EQ(ReadFileBytes(dir / "cut.twvk"), bytes.substr(0, bytes.size() / 2));
@@ -211,6 +213,7 @@ TEST(StudyFiles, ReadIntoFreshObjectsWithTheFilesOwnError) {
     // A file that cannot be opened gives its own message.
     ReadStudy missing = ReadStudyFiles(dir / "none.twvk", StudyColours{});
     EXPECT_FALSE(missing.error.empty());
+    EXPECT_EQ(missing.failure, StudyReadFailure::Unreadable);
     EXPECT_TRUE(missing.working->IsEmpty());
 }
 
@@ -229,20 +232,25 @@ TEST(StudyFiles, ScrambledAndPlainFormsOfOneTextLoadIdentically) {
     latin1.replace(latin1.find("\xC2\xB0"), 2, "\xB0");  // the degree sign in Windows-1252
     std::string badValue = text;
     badValue.replace(badValue.find("#hauteur\r\n") + 10, 1, "x");
+    std::string later = text;
+    later.replace(later.find(std::string(kStudyVersion)), kStudyVersion.size(), "01012099");
 
+    using enum StudyReadFailure;
     const struct {
         const char* name;
         std::string text;
         int profiles;
+        StudyReadFailure failure;
     } cases[] = {
-        {"whole", text, 4},
-        {"with a byte-order mark", "\xEF\xBB\xBF" + text, 4},
-        {"LF line ends", lfOnly, 4},
-        {"Windows-1252", latin1, 4},
-        {"cut in the profiles", text.substr(0, text.find("#ProfilTool") + 200), 1},
-        {"a value that is no number", badValue, 0},
-        {"the heading alone", "#Tervane Vision File version\r\n", 0},
-        {"empty", "", 0},
+        {"whole", text, 4, None},
+        {"with a byte-order mark", "\xEF\xBB\xBF" + text, 4, None},
+        {"LF line ends", lfOnly, 4, None},
+        {"Windows-1252", latin1, 4, None},
+        {"cut in the profiles", text.substr(0, text.find("#ProfilTool") + 200), 1, CutShort},
+        {"a value that is no number", badValue, 0, Unreadable},
+        {"the heading alone", "#Tervane Vision File version\r\n", 0, Unreadable},
+        {"empty", "", 0, Unreadable},
+        {"a later version", later, 0, LaterVersion},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,6 +260,10 @@ TEST(StudyFiles, ScrambledAndPlainFormsOfOneTextLoadIdentically) {
         const ReadStudy scrambled = ReadStudyFiles(dir / "sail.twvk", StudyColours{});
         EXPECT_EQ(scrambled.error, plain.error);
         EXPECT_EQ(scrambled.endedEarly, plain.endedEarly);
+        EXPECT_EQ(plain.failure, c.failure);
+        EXPECT_EQ(scrambled.failure, c.failure);
+        EXPECT_EQ(StudyFileFailure(dir / "sail.twv"), c.failure);
+        EXPECT_EQ(StudyFileFailure(dir / "sail.twvk"), c.failure);
         EXPECT_EQ(plain.working->f_liste_profil.Count(), c.profiles);
         for (const auto& [a, b] : {std::pair(plain.working.get(), scrambled.working.get()),
                                    std::pair(plain.pristine.get(), scrambled.pristine.get()),
@@ -272,6 +284,26 @@ TEST(StudyFiles, ScrambledAndPlainFormsOfOneTextLoadIdentically) {
     const ReadStudy trailing = ReadStudyFiles(dir / "sail.twvk", StudyColours{});
     EXPECT_EQ(trailing.error, "");
     EXPECT_EQ(StudyText(*trailing.working, 0x112233), text);
+}
+
+// Why the save on close writes nothing: the file, the reason in the words
+// of its failure, and the way out.
+TEST(StudyFiles, TheProtectedFileMessageNamesTheFileAndItsReason) {
+    const std::filesystem::path file = "/photos/sail.twv";
+    const struct {
+        StudyReadFailure failure;
+        const char* reason;
+    } cases[] = {
+        {StudyReadFailure::LaterVersion, "holds a study of a later version of the program"},
+        {StudyReadFailure::Unreadable, "cannot be read"},
+        {StudyReadFailure::CutShort, "was read only in part"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(ProtectedStudyFileMessage(file, c.failure),
+                  std::string("The study is not saved: \"/photos/sail.twv\" ") + c.reason +
+                      " and is kept as it is.\nSave the study under another name.");
+    }
 }
 
 TEST(StudyFiles, WrittenWithThePhotographsTimeOrLeftAloneWithoutOne) {

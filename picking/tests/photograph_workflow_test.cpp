@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -288,8 +290,8 @@ TEST(PhotographWorkflow, LoadStudyCommandRefusedOrCutShort) {
 
 // A study file refused (a later version's) or unreadable leaves the study
 // cleared, and the situation file beside the photograph gives it the tack
-// and the parameters as it gives a photograph without a study. The save
-// asked on close never writes over the refused file.
+// and the parameters as it gives a photograph without a study. That study
+// is the one loaded: closing asks nothing while it is unchanged.
 TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
     t_TWVProject newer;
     newer.f_liste_profil.ajouter(Profile("N1"));
@@ -299,26 +301,22 @@ TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
         const char* file;
         std::string bytes;
         const char* error;
-        bool saved;  // the save asked on close writes "sail.twvk"
     };
     const Case cases[] = {
-        {"later version, plain", "sail.twv", later, kStudyErrorTooOld, true},
-        {"later version, scrambled", "sail.twvk", "", kStudyErrorTooOld, false},
-        {"unreadable", "sail.twv", "not a study", kStudyErrorInvalid, true},
+        {"later version, plain", "sail.twv", later, kStudyErrorTooOld},
+        {"later version, scrambled", "sail.twvk", "", kStudyErrorTooOld},
+        {"unreadable", "sail.twv", "not a study", kStudyErrorInvalid},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Workbench t;
         t.doc.f_listeGlobaleParameters = kSituationParameters;
-        t.doc.f_SaveTextFile = false;  // as the program saves: the scrambled file only
-        t.doc.f_SaveCompressedFile = true;
         WriteFileBytes(t.Dir() / "situation.csv", kSituationCsv);
         if (c.bytes.empty()) {
             WriteStudyText(t.Dir() / c.file, later);
         } else {
             WriteFileBytes(t.Dir() / c.file, c.bytes);
         }
-        const std::string before = ReadFileBytes(t.Dir() / c.file);
 
         t.LoadPhotograph();
         ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
@@ -330,27 +328,133 @@ TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
         EXPECT_EQ(t.doc.Study().f_GlobalParametersValues, kSituationValues);
 
         t.prompter.messages.clear();
-        t.prompter.messageAnswers = {ModalResult::Yes};  // "Save"
-        EXPECT_EQ(AskToSaveStudy(t.doc, t.Context()), c.saved);
-        EXPECT_EQ(ReadFileBytes(t.Dir() / c.file), before);
-        if (c.saved) {
-            ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
-            t_TWVProject saved;
-            std::int32_t genColor = 0;
-            LoadStudyFile(t.Dir() / "sail.twvk", saved, genColor);
-            EXPECT_EQ(saved.f_Tack, 1);
-            EXPECT_EQ(saved.f_GlobalParametersValues, kSituationValues);
-        } else {
-            ASSERT_EQ(t.prompter.messages.size(), 2u) << t.prompter.Texts();
-            EXPECT_EQ(t.prompter.messages[1].text, RefusedStudyFileKeptMessage(t.Dir() / c.file));
-            // "Save" asks before it replaces the file, and may.
-            t.prompter.messages.clear();
-            t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
-            t.prompter.messageAnswers = {ModalResult::Yes};
-            SaveStudyCommand(t.doc, t.Context());
-            ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
-            EXPECT_EQ(t.prompter.messages[0].text, ReplaceStudyFileQuestion(t.Dir() / c.file));
-            EXPECT_EQ(ProfilesIn(t.Dir() / c.file), 0);
+        EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+        EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+    }
+}
+
+// A study file refused as a later version's, unreadable or cut short is
+// protected, alone or as the ".twv" beside a sound ".twvk": closing asks
+// nothing while the study is unchanged; after a change, "Save" on close
+// tells why it writes nothing, and no file under the protected file's name
+// is written (none replaces it, none is read in its place). "Save" writes
+// where the user says, asking only before it replaces a file.
+TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
+    t_TWVProject five;
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) five.f_liste_profil.ajouter(Profile(name));
+    const std::string whole = StudyText(five, 0);
+    std::size_t at = 0;
+    for (int i = 0; i < 4; ++i) at = whole.find("#hauteur", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    t_TWVProject sound;
+    sound.f_liste_profil.ajouter(Profile("K1"));
+
+    struct Kind {
+        const char* name;
+        StudyReadFailure failure;
+        std::string text;       // the study's text, written in the file's form
+        std::string bytes;      // else the file's bytes as they are
+        std::int32_t profiles;  // read from the file alone
+    };
+    const Kind kinds[] = {
+        {"later version", StudyReadFailure::LaterVersion, WithLaterVersion(whole), "", 0},
+        {"unreadable", StudyReadFailure::Unreadable, "", "not a study", 0},
+        {"cut short", StudyReadFailure::CutShort, whole.substr(0, at), "", 4},
+    };
+    enum class Layout { ScrambledAlone, PlainAlone, PlainBesideSoundScrambled };
+    const Layout layouts[] = {Layout::ScrambledAlone, Layout::PlainAlone, Layout::PlainBesideSoundScrambled};
+    for (const Kind& kind : kinds) {
+        for (const Layout layout : layouts) {
+            for (const bool plainToo : {false, true}) {
+                SCOPED_TRACE(std::string(kind.name) + ", layout " + std::to_string(static_cast<int>(layout)) +
+                             (plainToo ? ", both forms saved" : ", scrambled saved"));
+                Workbench t;
+                t.doc.f_SaveTextFile = plainToo;
+                t.doc.f_SaveCompressedFile = true;
+                const fs::path damaged =
+                    t.Dir() / (layout == Layout::ScrambledAlone ? "sail.twvk" : "sail.twv");
+                if (kind.bytes.empty()) {
+                    WriteStudyText(damaged, kind.text);
+                } else {
+                    WriteFileBytes(damaged, kind.bytes);
+                }
+                if (layout == Layout::PlainBesideSoundScrambled)
+                    SaveStudyFile(t.Dir() / "sail.twvk", sound, 0);
+                const std::map<fs::path, std::string> before = {
+                    {t.Dir() / "sail.twv",
+                     fs::exists(t.Dir() / "sail.twv") ? ReadFileBytes(t.Dir() / "sail.twv") : ""},
+                    {t.Dir() / "sail.twvk",
+                     fs::exists(t.Dir() / "sail.twvk") ? ReadFileBytes(t.Dir() / "sail.twvk") : ""}};
+                const auto expectFilesAsBefore = [&] {
+                    for (const auto& [file, bytes] : before) {
+                        ASSERT_EQ(fs::exists(file), !bytes.empty()) << file;
+                        if (!bytes.empty()) {
+                            EXPECT_EQ(ReadFileBytes(file), bytes) << file;
+                        }
+                    }
+                };
+
+                t.LoadPhotograph();
+                // The sound ".twvk" is read, and nothing is told of the
+                // ".twv" beside it, which is not read.
+                if (layout == Layout::PlainBesideSoundScrambled) {
+                    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+                    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+                } else {
+                    ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+                    EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), kind.profiles);
+                }
+                EXPECT_EQ(t.doc.protectedStudyFile, damaged.string());
+                EXPECT_EQ(t.doc.protectedStudyFailure, kind.failure);
+
+                // Unchanged: nothing asked, nothing written.
+                t.prompter.messages.clear();
+                t.prompter.messageAnswers = {ModalResult::Yes};
+                EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+                EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+                t.prompter.messageAnswers.clear();
+                expectFilesAsBefore();
+
+                // Changed: "Save" tells why, writes nothing, keeps the study.
+                t.doc.Study().f_liste_profil.ajouter(Profile("New"));
+                const std::int32_t profiles = t.doc.Study().f_liste_profil.Count();
+                t.prompter.messageAnswers = {ModalResult::Yes};
+                EXPECT_FALSE(AskToSaveStudy(t.doc, t.Context()));
+                ASSERT_EQ(t.prompter.messages.size(), 2u) << t.prompter.Texts();
+                EXPECT_EQ(t.prompter.messages[0].text, kSaveOnCloseQuestion);
+                EXPECT_EQ(t.prompter.messages[1].text, ProtectedStudyFileMessage(damaged, kind.failure));
+                EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), profiles);
+                EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+                expectFilesAsBefore();
+                // "Close without saving" closes.
+                t.prompter.messages.clear();
+                t.prompter.messageAnswers = {ModalResult::No};
+                EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+                expectFilesAsBefore();
+
+                // "Save" under another name asks nothing and writes there.
+                t.prompter.messages.clear();
+                t.prompter.fileAnswers = {(t.Dir() / "other.twv").string()};
+                SaveStudyCommand(t.doc, t.Context());
+                EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+                EXPECT_EQ(ProfilesIn(t.Dir() / "other.twvk"), profiles);
+                expectFilesAsBefore();
+
+                // "Save" under the photograph's name asks before each file it
+                // replaces, and Yes writes them.
+                t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+                t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::Yes};
+                SaveStudyCommand(t.doc, t.Context());
+                std::vector<std::string> asked;
+                for (const fs::path& file : StudyFilesWritten(t.Dir() / "sail.twv", plainToo, true))
+                    if (!before.at(file).empty()) asked.push_back(ReplaceStudyFileQuestion(file));
+                std::vector<std::string> told;
+                for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
+                EXPECT_EQ(told, asked);
+                for (const fs::path& file : StudyFilesWritten(t.Dir() / "sail.twv", plainToo, true))
+                    EXPECT_EQ(ProfilesIn(file), profiles) << file;
+                EXPECT_TRUE(t.doc.protectedStudyFile.empty());
+            }
         }
     }
 }
@@ -488,6 +592,76 @@ TEST(PhotographWorkflow, AChangedStudyIsAskedAboutAndSavedOnYes) {
     t.prompter.messages.clear();
     AskToSaveStudy(t.doc, t.Context());
     EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+}
+
+// A photograph without a study, loaded while the 3D boxes show the
+// previous photograph's choices: the boxes keep them (the view measures
+// with them), and the study takes them, so that closing asks nothing, and
+// what is saved and read back shows the same boxes.
+TEST(PhotographWorkflow, APhotographWithoutAStudyKeepsAndSavesThePanelsChoices) {
+    Workbench t;
+    // The boat file's sail categories are "Main" and "Jib".
+    fs::copy_file(test::TestDataDir() / "picking" / "loading" / kBoatFileTxt, t.Dir() / kBoatFileTxt);
+    fs::copy_file(test::TestDataDir() / "picking" / "sails.xml", t.Dir() / kSailsFileXml);
+    t_TWVProject first;
+    first.f_SailCategory = "Main";
+    first.f_SailID = "MAIN-01";
+    first.f_Tack = 1;
+    first.f_ViewPointMode = 1;
+    first.f_IdCam = 2;
+    first.f_Profiles3DMode = 1;
+    first.f_Profiles3DModeDefaultTiltRd = 5.0f * static_cast<float>(M_PI) / 180.0f;
+    SaveStudyFile(t.Dir() / "first.twvk", first, 0);
+    t.doc.f_SaveTextFile = false;
+    t.doc.f_SaveCompressedFile = true;
+
+    t.prompter.messageAnswers = {ModalResult::Yes};  // the boat and sails files
+    t.LoadPhotograph("first.jpg");
+    const PanelChoices shown = t.panel;
+    ASSERT_EQ(shown.sailCategory, "Main");
+    ASSERT_EQ(shown.sailID, "MAIN-01");
+    ASSERT_FALSE(shown.starboardTack);
+    ASSERT_EQ(shown.camera, 2);
+    ASSERT_FALSE(shown.defaultTilt.empty());
+    const auto expectShown = [&shown](const PanelChoices& p_panel) {
+        EXPECT_EQ(p_panel.sailCategory, shown.sailCategory);
+        EXPECT_EQ(p_panel.sailID, shown.sailID);
+        EXPECT_EQ(p_panel.starboardTack, shown.starboardTack);
+        EXPECT_EQ(p_panel.viewPointFromDeck, shown.viewPointFromDeck);
+        EXPECT_EQ(p_panel.camera, shown.camera);
+        EXPECT_EQ(p_panel.profilesMode, shown.profilesMode);
+        EXPECT_EQ(p_panel.defaultTilt, shown.defaultTilt);
+    };
+
+    t.prompter.messages.clear();
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    t.LoadPhotograph("second.jpg");
+    expectShown(t.panel);
+    for (const t_TWVProject* study : {&t.doc.Study(), &t.doc.PristineStudy()}) {
+        EXPECT_EQ(study->f_SailCategory, "Main");
+        EXPECT_EQ(study->f_SailID, "MAIN-01");
+        EXPECT_EQ(study->f_Tack, 1);
+        EXPECT_EQ(study->f_ViewPointMode, 1);
+        EXPECT_EQ(study->f_IdCam, 2);
+        EXPECT_EQ(study->f_Profiles3DMode, 1);
+        EXPECT_NEAR(study->f_Profiles3DModeDefaultTiltRd, first.f_Profiles3DModeDefaultTiltRd, 1e-6f);
+    }
+    t.prompter.messages.clear();
+    EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+
+    // Measured and saved on close; read back into a panel that shows
+    // nothing of it.
+    t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+    ASSERT_TRUE(fs::exists(t.Dir() / "second.twvk"));
+    t.panel = PanelChoices{};
+    t.prompter.messages.clear();
+    t.prompter.messageAnswers = {ModalResult::Yes};
+    t.LoadPhotograph("second.jpg");
+    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+    expectShown(t.panel);
 }
 
 TEST(PhotographWorkflow, SaveAsksAboutEachFileItReplacesAndNoWritesNothing) {

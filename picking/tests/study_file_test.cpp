@@ -398,11 +398,13 @@ TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
         const char* texte;
         std::optional<std::uint64_t> line;
         const char* error;
+        tv::StudyRefusal refusal;
     };
     const Case testCase[] = {
-        {"malformed count", lineCount - 1, "three", lineCount, tv::kStudyErrorInvalid},
-        {"bad version tag", 1, "yesterday", 2, tv::kStudyErrorInvalid},
-        {"later version", 1, "01012099", 2, tv::kStudyErrorTooOld},
+        {"malformed count", lineCount - 1, "three", lineCount, tv::kStudyErrorInvalid,
+         tv::StudyRefusal::Invalid},
+        {"bad version tag", 1, "yesterday", 2, tv::kStudyErrorInvalid, tv::StudyRefusal::Invalid},
+        {"later version", 1, "01012099", 2, tv::kStudyErrorTooOld, tv::StudyRefusal::LaterVersion},
     };
     for (const Case& c : testCase) {
         SCOPED_TRACE(c.nom);
@@ -420,6 +422,7 @@ TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
             EXPECT_EQ(e.File(), file.string());
             EXPECT_EQ(e.Line(), c.line);
             EXPECT_EQ(e.Offset(), std::nullopt);
+            EXPECT_EQ(e.Refusal(), c.refusal);
         }
     }
     // An empty file has no line: its place is its first byte.
@@ -431,6 +434,7 @@ TEST(StudyFile, RefusedFilesNameTheFileAndTheLineWhereReadingStopped) {
         ADD_FAILURE() << "no error";
     } catch (const tv::StudyFileError& e) {
         EXPECT_EQ(std::string(e.what()), tv::kStudyErrorEmpty);
+        EXPECT_EQ(e.Refusal(), tv::StudyRefusal::Empty);
         EXPECT_EQ(e.File(), (dir / "empty.twv").string());
         EXPECT_EQ(e.Line(), std::nullopt);
         EXPECT_EQ(e.Offset(), std::optional<std::uint64_t>(0));

@@ -7,8 +7,10 @@
 // the old profile deleted, Save and Load, the exports; then the measurements
 // list at the window's least size, the camera settings finder at its
 // opening size, the filter toolbox closed and opened again, a copy of the
-// sample whose study a later version wrote, one whose study is cut short,
-// and a close whose save fails. The program's version module lies beside
+// sample without a study opened with the sample's sail chosen, one whose
+// study a later version wrote and one whose study is cut short (a change
+// is not saved on close under the damaged file's name), and a close whose
+// save fails. The program's version module lies beside
 // the test program, as beside the installed program, so its version check
 // really runs, against a loopback server with a short deadline, and the
 // road lasts past every timer the program starts. Each step is a helper of
@@ -104,6 +106,7 @@ public:
     void SeeTheListInsideThePanelAtTheLeastSize();
     void OpenTheCameraSettingsFinder();
     void CloseAndReopenTheFilterToolbox();
+    void OpenACopyWithoutAStudy();
     void OpenACopyWhoseStudyALaterVersionWrote();
     void OpenACopyWhoseStudyIsCutShort();
     void CloseWhenTheSaveFails();
@@ -130,6 +133,12 @@ private:
     // Whether the parameters grid shows the sample's situation file's
     // values.
     bool ShowsTheSituationsParameters() const;
+    // A comment typed in the memo: a change of the study.
+    void TypeAComment(const char* text);
+    // A changed study closed with "Save" while its file is protected: the
+    // window stays, with the study, told why; no study file is written
+    // under the protected file's name, which keeps its bytes.
+    void CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure failure);
 
     tv::test::VersionServer versionSite_{
         tv::test::VersionServer::Kind::Page,
@@ -232,6 +241,43 @@ bool Road::ShowsTheSituationsParameters() const {
     const std::vector<std::pair<std::string, std::string>> situation = {
         {"TWS", kSampleTWS}, {"TWA", kSampleTWA}, {"BS", kSampleBS}};
     return rows == situation;
+}
+
+void Road::TypeAComment(const char* text) {
+    QPlainTextEdit* memo = tv::test::Ui(main_).MemoComments;
+    ASSERT_TRUE(memo->isVisible());
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+    QTest::keyClicks(memo, text);
+    QApplication::processEvents();
+    ASSERT_FALSE(main_->Study().f_Comments.empty());
+    EXPECT_NE(main_->Study().f_Comments.back().find(text), std::string::npos);
+}
+
+void Road::CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure failure) {
+    // Unchanged as loaded: closing would ask nothing.
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+    const std::string bytes = tv::test::ReadFileBytes(file);
+    fs::path twv = file;
+    twv.replace_extension(".twv");
+    fs::path twvk = file;
+    twvk.replace_extension(".twvk");
+    const bool twvThere = fs::exists(twv);
+    const bool twvkThere = fs::exists(twvk);
+    ASSERT_NO_FATAL_FAILURE(TypeAComment("light air"));
+    const std::vector<std::string> comments = main_->Study().f_Comments;
+
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Save"
+    main_->close();
+    QApplication::processEvents();
+    ASSERT_EQ(env_.prompter.messages.size(), 2u);
+    EXPECT_EQ(env_.prompter.messages[0].text, tv::kSaveOnCloseQuestion);
+    EXPECT_EQ(env_.prompter.messages[1].text, tv::ProtectedStudyFileMessage(file, failure));
+    env_.prompter.messages.clear();
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(main_->Study().f_Comments, comments);
+    EXPECT_EQ(tv::test::ReadFileBytes(file), bytes);
+    EXPECT_EQ(fs::exists(twv), twvThere);
+    EXPECT_EQ(fs::exists(twvk), twvkThere);
 }
 
 // The photograph named on the command line, with its boat and sails files
@@ -731,10 +777,76 @@ void Road::CloseAndReopenTheFilterToolbox() {
     QApplication::processEvents();
 }
 
+// A copy of the sample without its study, opened while the 3D boxes show
+// the sample's sail: the profiles are deleted, the boxes keep the sail, the
+// tack and the camera, and the study takes them. The stripe picked again
+// measures as on the sample; saved and opened again, the boxes and the 3D
+// values are the same.
+void Road::OpenACopyWithoutAStudy() {
+    SCOPED_TRACE("open a copy without a study");
+    const auto& ui = tv::test::Ui(main_);
+    const QString category = ui.ComboBoxSailCategory->currentText();
+    const QString id = ui.ComboBoxSailID->currentText();
+    ASSERT_EQ(id.toStdString(), "MAIN-1");
+    const int tack = ui.ComboTack->currentIndex();
+    const int camera = ui.ComboBoxCamera->currentIndex();
+    const std::int32_t found = ProfileNamed(kStripe, 6);
+    ASSERT_GE(found, 0);
+    t_outilMesure stripe;
+    stripe.TransfererFrom(*Profiles()[found]);
+    const ListedValues onTheSample = Listed(found);
+    const auto expectTheBoxes = [&] {
+        EXPECT_EQ(ui.ComboBoxSailCategory->currentText(), category);
+        EXPECT_EQ(ui.ComboBoxSailID->currentText(), id);
+        EXPECT_EQ(ui.ComboTack->currentIndex(), tack);
+        EXPECT_EQ(ui.ComboBoxCamera->currentIndex(), camera);
+    };
+    const auto expectTheValues = [&] {
+        ASSERT_EQ(Profiles().Count(), 1);
+        ASSERT_TRUE(main_->MeasurementReport().measured3D);
+        const ListedValues measured = Listed(0);
+        EXPECT_NEAR(measured.camber, onTheSample.camber, 0.011);
+        EXPECT_NEAR(measured.twist, onTheSample.twist, 0.011);
+        EXPECT_NEAR(measured.length, onTheSample.length, 0.011);
+    };
+
+    const fs::path folder = CopyOfTheSample("without");
+    env_.prompter.fileAnswers = {(folder / "sail.jpg").string()};
+    // "Replace"; the files; delete the profiles.
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes, tv::ModalResult::Yes};
+    ClickButton(ui.ToolbarMain, ui.TBXItemLoadImage);
+    ASSERT_EQ(env_.prompter.messages.size(), 3u);
+    EXPECT_EQ(env_.prompter.messages[2].text, tv::kDeleteProfilesQuestion);
+    env_.prompter.messages.clear();
+    EXPECT_EQ(main_->Document().f_imageFileName, (folder / "sail.jpg").string());
+    EXPECT_EQ(Profiles().Count(), 0);
+    expectTheBoxes();
+    EXPECT_EQ(main_->Study().f_SailCategory, category.toStdString());
+    EXPECT_EQ(main_->Study().f_SailID, id.toStdString());
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+
+    // The stripe picked again, as on the sample.
+    auto again = std::make_unique<t_outilMesure>();
+    again->TransfererFrom(stripe);
+    Profiles().ajouter(std::move(again));
+    main_->RefreshDisplay(false);
+    ASSERT_NO_FATAL_FAILURE(expectTheValues());
+
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    ClickButton(ui.ToolbarMain, ui.TBXItemSaveStudy);
+    ExpectMessages(0);
+    ASSERT_TRUE(fs::exists(folder / "sail.twvk"));
+    ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(folder / "sail.jpg"));
+    ExpectMessages(0);
+    expectTheBoxes();
+    ASSERT_NO_FATAL_FAILURE(expectTheValues());
+}
+
 // A copy of the sample whose study a later version wrote: the study is
 // refused and cleared, the tack and the parameters are the situation
-// file's, and Save writes the scrambled study beside the refused file,
-// which keeps its bytes.
+// file's. A change closed with "Save" is told and writes nothing beside
+// the refused file; Save writes the scrambled study beside it, which keeps
+// its bytes.
 void Road::OpenACopyWhoseStudyALaterVersionWrote() {
     SCOPED_TRACE("open a copy whose study a later version wrote");
     const fs::path folder = CopyOfTheSample("later");
@@ -751,6 +863,8 @@ void Road::OpenACopyWhoseStudyALaterVersionWrote() {
     EXPECT_EQ(Profiles().Count(), 0);
     EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);  // TWA -35.5: port
     EXPECT_TRUE(ShowsTheSituationsParameters());
+    ASSERT_NO_FATAL_FAILURE(
+        CloseKeepsTheProtectedFile(folder / "sail.twv", tv::StudyReadFailure::LaterVersion));
 
     env_.prompter.files.clear();
     env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
@@ -766,7 +880,9 @@ void Road::OpenACopyWhoseStudyALaterVersionWrote() {
 
 // A copy whose study is cut short: the profiles read stay, the tack and the
 // parameters (which the file holds last) are the situation file's, so the
-// stripes measure as with the whole study.
+// stripes measure as with the whole study. A change closed with "Save" is
+// told and writes nothing beside the file read in part; Save writes the
+// scrambled study beside it.
 void Road::OpenACopyWhoseStudyIsCutShort() {
     SCOPED_TRACE("open a copy whose study is cut short");
     const fs::path folder = CopyOfTheSample("cut");
@@ -791,6 +907,14 @@ void Road::OpenACopyWhoseStudyIsCutShort() {
         EXPECT_TRUE(ok);
         EXPECT_NEAR(profile.GetValeur("3D-Twist", false, ok), truth.twist3dDeg, 0.3);
     }
+    ASSERT_NO_FATAL_FAILURE(CloseKeepsTheProtectedFile(folder / "sail.twv", tv::StudyReadFailure::CutShort));
+
+    const std::string cut = tv::test::ReadFileBytes(folder / "sail.twv");
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
+    ExpectMessages(0);
+    EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), cut);
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
 }
 
 // A changed study whose save fails (the folder cannot take the study file)
@@ -803,14 +927,8 @@ void Road::CloseWhenTheSaveFails() {
                                 : fs::path(main_->Document().f_imageFileName).parent_path();
     ASSERT_FALSE(folder.empty());
     // A change: a comment typed.
-    QPlainTextEdit* memo = tv::test::Ui(main_).MemoComments;
-    ASSERT_TRUE(memo->isVisible());
-    QTest::mouseClick(memo->viewport(), Qt::LeftButton);
-    QTest::keyClicks(memo, "gusty");
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(TypeAComment("gusty"));
     const std::vector<std::string> comments = main_->Study().f_Comments;
-    ASSERT_FALSE(comments.empty());
-    EXPECT_NE(comments.back().find("gusty"), std::string::npos);
     // A read-only folder does not stop the superuser the tests may run as:
     // a folder in the study file's place stops every writer.
     fs::remove(folder / "sail.twvk");
@@ -860,6 +978,7 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.SeeTheListInsideThePanelAtTheLeastSize());
     ASSERT_NO_FATAL_FAILURE(road.OpenTheCameraSettingsFinder());
     ASSERT_NO_FATAL_FAILURE(road.CloseAndReopenTheFilterToolbox());
+    ASSERT_NO_FATAL_FAILURE(road.OpenACopyWithoutAStudy());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyALaterVersionWrote());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyIsCutShort());
     ASSERT_NO_FATAL_FAILURE(road.CloseWhenTheSaveFails());
