@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -278,6 +280,13 @@ void TFormTWPicking::CreateActions() {
     orderGroup->addAction(TBXItemWhiteAboveBlackUnder);
     orderGroup->addAction(TBXItemBlackAboveWhiteUnder);
     TBXSubmenuStripesOrder = AddSubmenu(ToolbarNewProfile, order);
+    // The only button of the text-only toolbars with a picture: the order
+    // chosen is seen without opening the menu. Shown at its own size, the
+    // picture keeps the button as high as the toolbar's texts, so the
+    // photograph's room stays as it was.
+    ToolbarNewProfile->setIconSize(tv::DrawStripeOrderPicture(StripeOrderIconIndex(true)).size());
+    if (auto* button = qobject_cast<QToolButton*>(ToolbarNewProfile->widgetForAction(TBXSubmenuStripesOrder)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (QAction* item : {TBXItemWhiteAboveBlackUnder, TBXItemBlackAboveWhiteUnder})
         QObject::connect(item, &QAction::triggered, this, [this] { UpdateStripeOrderIcon(); });
     UpdateStripeOrderIcon();
@@ -425,10 +434,9 @@ void TFormTWPicking::CreatePanels() {
         }));
 }
 
-// The toolbars show texts, not the image list's pictures: the submenu
-// keeps the image index of the order chosen as its action's data.
 void TFormTWPicking::UpdateStripeOrderIcon() {
-    TBXSubmenuStripesOrder->setData(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
+    TBXSubmenuStripesOrder->setIcon(QIcon(QPixmap::fromImage(
+        tv::DrawStripeOrderPicture(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked())))));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
@@ -442,6 +450,7 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     ComboTack->setCurrentIndex(s.starboardTackPicture ? 0 : 1);
     TBXItemWhiteAboveBlackUnder->setChecked(s.whiteAboveBlackUnder);
     TBXItemBlackAboveWhiteUnder->setChecked(s.blackAboveWhiteUnder);
+    UpdateStripeOrderIcon();
     for (int i = 0; i < 2; ++i)
         ValueListEditorParameters->horizontalHeader()->resizeSection(i, s.parametersColumnWidths[i]);
     for (int i = 0; i < 4 && i < ListViewProperties->columnCount(); ++i) {

@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,10 +23,12 @@
 #include "config/quendal_registry_ini_file.h"
 #include "picking/measurement_tool.h"
 #include "picking/picking_window_settings.h"
+#include "picking/qt/built_in_pictures.h"
 #include "picking/qt/filters_toolbox.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
+#include "picking/qt/vertical_evolution_chart.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -107,17 +112,55 @@ TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     EXPECT_FALSE(tv::test::Ui(t.w).TBXItemNewProfile->isChecked());
 }
 
-// Clicking a stripe order item gives the submenu its image
-// (UpdateStripeOrderIcon): 18 for "White above, black under", else 17.
-TEST(MainWindowPanels, StripeOrderItemsSetTheSubmenuImage) {
+// The stripe order submenu's button shows, beside its text, the picture of
+// the order checked: after a click on either item of its menu, and after
+// the stored settings set the order when the window opens again.
+TEST(MainWindowPanels, StripeOrderButtonShowsThePictureOfTheCheckedOrder) {
     PanelsWindow t;
-    QAction* submenu = tv::test::Ui(t.w).TBXSubmenuStripesOrder;
-    EXPECT_EQ(submenu->data().toInt(), 18);
-    tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->trigger();
-    EXPECT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
-    EXPECT_EQ(submenu->data().toInt(), 17);
-    tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder->trigger();
-    EXPECT_EQ(submenu->data().toInt(), 18);
+    tv::test::Ui(t.w).TBXItemNewProfile->trigger();
+    QApplication::processEvents();
+    const auto button = [&t] {
+        return qobject_cast<QToolButton*>(
+            tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(tv::test::Ui(t.w).TBXSubmenuStripesOrder));
+    };
+    const auto shown = [&button] {
+        return button()->icon().pixmap(QSize(14, 14)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage whiteAbove = tv::DrawStripeOrderPicture(18);
+    const QImage blackAbove = tv::DrawStripeOrderPicture(17);
+    ASSERT_EQ(whiteAbove.size(), QSize(14, 14));
+    ASSERT_NE(whiteAbove, blackAbove);
+    ASSERT_NE(button(), nullptr);
+    EXPECT_EQ(button()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(button()->text(), QStringLiteral("Stripes order (in the image)"));
+    EXPECT_EQ(shown(), whiteAbove);
+    // No taller than the toolbar's text buttons: the photograph keeps its room.
+    const QWidget* pickStart =
+        tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(tv::test::Ui(t.w).TBXItemPickPoint1);
+    EXPECT_LE(button()->sizeHint().height(), pickStart->sizeHint().height());
+
+    // Through the submenu, as the user chooses.
+    QMenu* menu = tv::test::Ui(t.w).TBXSubmenuStripesOrder->menu();
+    ASSERT_NE(menu, nullptr);
+    const auto choose = [menu](QAction* item) {
+        menu->popup(QPoint(0, 0));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    choose(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder);
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
+    EXPECT_EQ(shown(), blackAbove);
+    choose(tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder);
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder->isChecked());
+    EXPECT_EQ(shown(), whiteAbove);
+
+    // The order the settings keep, on the next opening.
+    choose(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder);
+    t.Close();
+    ASSERT_TRUE(t.Stored().blackAboveWhiteUnder);
+    t.Open();
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
+    EXPECT_EQ(shown(), blackAbove);
 }
 
 // The data files panel (boat, sails and CSV rows, "Load files") follows
