@@ -392,6 +392,11 @@ void TFormTWPicking::CreatePanels() {
         ValueListEditorParameters->verticalHeader()->defaultSectionSize() +
         2 * ValueListEditorParameters->frameWidth());
     setCentralWidget(mainSplitter_);
+    // However narrow the window, the photograph keeps room beside the whole
+    // side panel: neither gives way to the other, and the window's least
+    // width is their least widths together.
+    GraphicEditor32Picture->setMinimumWidth(240);
+    mainSplitter_->setChildrenCollapsible(false);
     mainSplitter_->setStretchFactor(0, 1);
     mainSplitter_->setStretchFactor(1, 0);
     // The measurements list takes what the window gains; the tools panel
