@@ -27,6 +27,16 @@ std::string ValueWithUnit(float p_value, const std::string& p_unit) {
     return FixedDecimals(p_value, 2) + " " + p_unit;
 }
 
+std::string ListedValueText(const std::string& p_text) {
+    if (p_text.empty() || p_text[0] != '-') return p_text;
+    const std::size_t end = p_text.find_first_not_of("0123456789.", 1);
+    const std::string number = p_text.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    if (number.empty() || number.find_first_not_of("0.") != std::string::npos ||
+        number.find('0') == std::string::npos)
+        return p_text;
+    return p_text.substr(1);
+}
+
 void AddToolMeasurementRows(t_outilMesure& p_element, bool p_asProfile, std::int32_t p_index, bool p_mode3d,
                             std::vector<MeasurementRow>& pv_rows) {
     MeasurementRow header;
@@ -151,7 +161,21 @@ std::vector<int> Narrowed(std::vector<int> p_widths, int p_room, int p_least) {
 }  // namespace
 
 std::vector<int> FitColumnWidths(const std::vector<int>& p_needed, const std::vector<int>& p_wanted,
-                                 int p_available, int p_least) {
+                                 int p_available, int p_least, const std::vector<int>& p_titles) {
+    if (!p_titles.empty()) {
+        // Each title is a floor: what is shared is the room beyond them.
+        std::vector<int> floor(p_wanted.size());
+        std::vector<int> needed(p_wanted.size());
+        std::vector<int> wanted(p_wanted.size());
+        for (std::size_t c = 0; c < p_wanted.size(); ++c) {
+            floor[c] = std::max(p_least, c < p_titles.size() ? p_titles[c] : 0);
+            needed[c] = std::max((c < p_needed.size() ? p_needed[c] : 0) - floor[c], 0);
+            wanted[c] = std::max(p_wanted[c] - floor[c], 0);
+        }
+        std::vector<int> widths = FitColumnWidths(needed, wanted, std::max(p_available - Sum(floor), 0), 0);
+        for (std::size_t c = 0; c < widths.size(); ++c) widths[c] += floor[c];
+        return widths;
+    }
     std::vector<int> wanted = p_wanted;
     std::vector<int> needed = p_needed;
     needed.resize(wanted.size(), 0);

@@ -36,6 +36,11 @@ struct MeasurementRow {
 // leaves one trailing blank).
 std::string ValueWithUnit(float p_value, const std::string& p_unit);
 
+// A value text as the list shows it: one that rounds to zero without its
+// minus sign ("-0.00 m" shown "0.00 m"). Only the list: the rows keep the
+// "%0.2f" text the exports write.
+std::string ListedValueText(const std::string& p_text);
+
 // A header row for the element, then one row per value whose ok flag is set.
 void AddToolMeasurementRows(t_outilMesure& p_element, bool p_asProfile, std::int32_t p_index, bool p_mode3d,
                             std::vector<MeasurementRow>& pv_rows);
@@ -53,13 +58,15 @@ int MeasurementRowHeight(int p_textHeight);
 
 // Column widths that fit in p_available pixels. Each column wants a width
 // (its title, its texts, or what the user gave it) and needs one (its
-// texts); a column is never narrower than p_least. When the wanted widths
-// do not fit, every column first keeps what it needs and the room left
-// goes to what they want beyond it; when even the needed widths do not
-// fit, the widest columns are narrowed to one common width and the
+// texts); a column is never narrower than p_least, nor than its title's
+// width in p_titles when given: the titles are kept whole first, even
+// beyond p_available, and the room left is shared as follows. When the
+// wanted widths do not fit, every column first keeps what it needs and the
+// room left goes to what they want beyond it; when even the needed widths
+// do not fit, the widest columns are narrowed to one common width and the
 // narrower ones keep theirs.
 std::vector<int> FitColumnWidths(const std::vector<int>& p_needed, const std::vector<int>& p_wanted,
-                                 int p_available, int p_least);
+                                 int p_available, int p_least, const std::vector<int>& p_titles = {});
 
 // Stores p_text, trimmed, as the export name of the element's value named
 // p_valueName (the first value of that name). A non-empty name not yet in

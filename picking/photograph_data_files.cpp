@@ -25,6 +25,10 @@ std::optional<int> CameraFromPhotographName(const std::string& photographPath) {
     return std::nullopt;
 }
 
+std::string SituationFileText(const std::string& path) {
+    return DecodeTextToUtf8(ReadFileBytes(path, kMaxSituationFileBytes));
+}
+
 std::vector<RecordedValue> RecordedValuesFromCsvText(std::string_view text) {
     const t_liste_lignes lines = SplitLines(text);
     std::vector<RecordedValue> out;
@@ -52,17 +56,6 @@ std::optional<double> WholeNumber(const std::string* text) {
     double v = 0;
     if (text == nullptr || text->empty() || ScanReal(*text, v) != 0 || !std::isfinite(v)) return std::nullopt;
     return v;
-}
-
-// The decoded text of a situation file. One that cannot be opened or read
-// raises FileFormatError with the system's text (which names the file), so
-// that every failure of the situation files is told one way.
-std::string SituationFileText(const std::string& path) {
-    try {
-        return DecodeTextToUtf8(ReadFileBytes(path, kMaxSituationFileBytes));
-    } catch (const FileReadError& e) {
-        throw FileFormatError(e.what(), path);
-    }
 }
 
 }  // namespace
@@ -129,7 +122,8 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
 
     // The CSV file's values apply once it is read. A time that does not read
     // names no situation file, and a situation file that does not read gives
-    // no comment; each failure raises FileFormatError and is told here.
+    // no comment. A file that cannot be opened or read (FileReadError) and
+    // one whose content does not read (FileFormatError) are told here alike.
     try {
         const std::string text = SituationFileText(csvPath);
         result.recorded = RecordedValuesFromCsvText(text);
@@ -144,7 +138,7 @@ PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
             LoadSituationJsonText(situation, SituationFileText(jsonPath), jsonPath, false, true);
             result.comment = CommentFromSituationFile(situation.f_Comment);
         }
-    } catch (const FileFormatError& e) {
+    } catch (const Error& e) {
         result.messages.push_back(ErrorTextForUser("LoadPhotographDataFiles", e));
     }
     return result;

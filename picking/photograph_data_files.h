@@ -23,6 +23,11 @@ struct RecordedValue {
     std::string value;
 };
 
+// The decoded text of a situation file (the CSV file or the JSON file). One
+// that cannot be opened or read raises FileReadError, which names the file
+// in its text and keeps it in its field.
+std::string SituationFileText(const std::string& path);
+
 // The CSV text's lines after the header as names and values: split at the
 // first comma (a line without one is all name), blanks trimmed.
 std::vector<RecordedValue> RecordedValuesFromCsvText(std::string_view text);

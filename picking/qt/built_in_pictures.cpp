@@ -1,4 +1,5 @@
-// Drawing the built-in background and logo pictures.
+// Drawing the built-in background and logo pictures and the stripe order
+// pictures.
 
 #include "picking/qt/built_in_pictures.h"
 
@@ -72,7 +73,36 @@ Bitmap32 DrawLogo(int w, int h) {
     return bitmap;
 }
 
+// Two bands, the upper one in `above`, inside a dark frame: the stripe
+// edge the tracker follows is the line between them.
+QImage DrawBands(QColor above, QColor under) {
+    constexpr int kSide = 14;
+    QImage image(kSide, kSide, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const QRect inside(2, 2, kSide - 4, kSide - 4);
+    p.fillRect(inside.x(), inside.y(), inside.width(), inside.height() / 2, above);
+    p.fillRect(inside.x(), inside.y() + inside.height() / 2, inside.width(), inside.height() / 2, under);
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(inside.adjusted(-1, -1, 0, 0));
+    p.end();
+    return image;
+}
+
 }  // namespace
+
+QImage DrawStripeOrderPicture(int imageIndex) {
+    const QColor white(255, 255, 255);
+    const QColor black(0, 0, 0);
+    switch (imageIndex) {
+        case 17:
+            return DrawBands(black, white);
+        case 18:
+            return DrawBands(white, black);
+        default:
+            return QImage();
+    }
+}
 
 Bitmap32 DrawBuiltInPicture(int index) {
     switch (index) {

@@ -13,8 +13,8 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "foundation/window_placement.h"
 #include "picking/filter_toolbox_notes.h"
 #include "picking/image_filters.h"
 
@@ -138,13 +138,12 @@ void TFiltersToolbox::MoveOnScreen(QPoint p_at, const QScreen* p_screen) {
         move(p_at);
         return;
     }
+    // Wholly inside the screen's work area, frame included: the top and
+    // left edges win for a window larger than the area.
     const QRect area = under->availableGeometry();
     const QSize size = frameGeometry().size();
-    int left = p_at.x();
-    int top = p_at.y();
-    garder_fenetre_dans_ecran(
-        tv::WorkArea{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()}, top,
-        left, size.height(), size.width());
+    const int left = std::max(std::min(p_at.x(), area.right() + 1 - size.width()), area.left());
+    const int top = std::max(std::min(p_at.y(), area.bottom() + 1 - size.height()), area.top());
     move(left, top);
 }
 

@@ -11,9 +11,11 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSlider>
@@ -278,6 +280,13 @@ void TFormTWPicking::CreateActions() {
     orderGroup->addAction(TBXItemWhiteAboveBlackUnder);
     orderGroup->addAction(TBXItemBlackAboveWhiteUnder);
     TBXSubmenuStripesOrder = AddSubmenu(ToolbarNewProfile, order);
+    // The only button of the text-only toolbars with a picture: the order
+    // chosen is seen without opening the menu. Shown at its own size, the
+    // picture keeps the button as high as the toolbar's texts, so the
+    // photograph's room stays as it was.
+    ToolbarNewProfile->setIconSize(tv::DrawStripeOrderPicture(StripeOrderIconIndex(true)).size());
+    if (auto* button = qobject_cast<QToolButton*>(ToolbarNewProfile->widgetForAction(TBXSubmenuStripesOrder)))
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     for (QAction* item : {TBXItemWhiteAboveBlackUnder, TBXItemBlackAboveWhiteUnder})
         QObject::connect(item, &QAction::triggered, this, [this] { UpdateStripeOrderIcon(); });
     UpdateStripeOrderIcon();
@@ -383,6 +392,11 @@ void TFormTWPicking::CreatePanels() {
         ValueListEditorParameters->verticalHeader()->defaultSectionSize() +
         2 * ValueListEditorParameters->frameWidth());
     setCentralWidget(mainSplitter_);
+    // However narrow the window, the photograph keeps room beside the whole
+    // side panel: neither gives way to the other, and the window's least
+    // width is their least widths together.
+    GraphicEditor32Picture->setMinimumWidth(240);
+    mainSplitter_->setChildrenCollapsible(false);
     mainSplitter_->setStretchFactor(0, 1);
     mainSplitter_->setStretchFactor(1, 0);
     // The measurements list takes what the window gains; the tools panel
@@ -425,10 +439,9 @@ void TFormTWPicking::CreatePanels() {
         }));
 }
 
-// The toolbars show texts, not the image list's pictures: the submenu
-// keeps the image index of the order chosen as its action's data.
 void TFormTWPicking::UpdateStripeOrderIcon() {
-    TBXSubmenuStripesOrder->setData(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked()));
+    TBXSubmenuStripesOrder->setIcon(QIcon(QPixmap::fromImage(
+        tv::DrawStripeOrderPicture(StripeOrderIconIndex(TBXItemWhiteAboveBlackUnder->isChecked())))));
 }
 
 void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
@@ -442,6 +455,7 @@ void TFormTWPicking::ApplySettings(const tv::TWPickingSettings& s) {
     ComboTack->setCurrentIndex(s.starboardTackPicture ? 0 : 1);
     TBXItemWhiteAboveBlackUnder->setChecked(s.whiteAboveBlackUnder);
     TBXItemBlackAboveWhiteUnder->setChecked(s.blackAboveWhiteUnder);
+    UpdateStripeOrderIcon();
     for (int i = 0; i < 2; ++i)
         ValueListEditorParameters->horizontalHeader()->resizeSection(i, s.parametersColumnWidths[i]);
     for (int i = 0; i < 4 && i < ListViewProperties->columnCount(); ++i) {

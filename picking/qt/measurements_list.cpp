@@ -106,6 +106,17 @@ int TMeasurementsList::RowHeight() const {
     return tv::MeasurementRowHeight(fontMetrics().boundingRect(QStringLiteral("X")).height());
 }
 
+QSize TMeasurementsList::minimumSizeHint() const {
+    // Every column title and every value whole beside the vertical scroll
+    // bar: the list is never narrower.
+    int least = leastColumnsWidth_;
+    if (least == 0)
+        for (int c = 0; c < columnCount(); ++c) least += header()->sectionSizeHint(c);
+    QSize s = QTreeWidget::minimumSizeHint();
+    s.setWidth(std::max(s.width(), least + verticalScrollBar()->sizeHint().width() + 2 * frameWidth()));
+    return s;
+}
+
 QSize TMeasurementsList::sizeHint() const {
     QSize s = QTreeWidget::sizeHint();
     if (preferredHeight_ > 0) s.setHeight(preferredHeight_);
@@ -128,9 +139,11 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
         if (columnCount() == 3) {
             setColumnCount(4);
             headerItem()->setText(3, QStringLiteral("Target"));
+            updateGeometry();
         }
     } else if (columnCount() > 3) {
         setColumnCount(3);
+        updateGeometry();
     }
     rows_ = p_study != nullptr ? tv::BuildMeasurementRows(*p_study, p_mode3d, p_sags)
                                : std::vector<tv::MeasurementRow>{};
@@ -141,7 +154,9 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
         item->setText(0, QString::fromStdString(row.caption));
         for (std::size_t k = 0; k < row.subItems.size() && k + 1 < static_cast<std::size_t>(columnCount());
              ++k)
-            item->setText(static_cast<int>(k + 1), QString::fromStdString(row.subItems[k]));
+            item->setText(
+                static_cast<int>(k + 1),
+                QString::fromStdString(k == 1 ? row.subItems[k] : tv::ListedValueText(row.subItems[k])));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         item->setData(0, kRowRole, row.IsHeader());
         items.append(item);
@@ -169,6 +184,7 @@ void TMeasurementsList::FitColumnsToContents() {
     const QFontMetrics metrics = fontMetrics();
     std::vector<int> needed;
     std::vector<int> wanted;
+    std::vector<int> titles;
     for (int c = 0; c < columnCount(); ++c) {
         int texts = 0;
         for (int i = 0; i < topLevelItemCount(); ++i) {
@@ -178,14 +194,25 @@ void TMeasurementsList::FitColumnsToContents() {
             if (!text.isEmpty()) texts = std::max(texts, metrics.horizontalAdvance(text) + kCellPadding);
         }
         needed.push_back(texts);
-        wanted.push_back(std::max({texts, header()->sectionSizeHint(c), columnWidth(c)}));
+        // The values and the targets are kept whole with the titles: the
+        // names and the export names give way first.
+        const bool values = c == 1 || c == 3;
+        titles.push_back(std::max(header()->sectionSizeHint(c), values ? texts : 0));
+        wanted.push_back(std::max({texts, titles.back(), columnWidth(c)}));
+    }
+    int least = 0;
+    for (const int title : titles) least += title;
+    if (least != leastColumnsWidth_) {
+        leastColumnsWidth_ = least;
+        updateGeometry();
     }
     // The room of the rows, less the vertical scroll bar's: it comes and
     // goes with the rows. A list not shown has no width of its own yet: it
     // is fitted once shown (filled or resized).
     const int available = maximumViewportSize().width() - verticalScrollBar()->sizeHint().width();
     const std::vector<int> widths =
-        isVisible() ? tv::FitColumnWidths(needed, wanted, available, header()->minimumSectionSize()) : wanted;
+        isVisible() ? tv::FitColumnWidths(needed, wanted, available, header()->minimumSectionSize(), titles)
+                    : wanted;
     for (int c = 0; c < static_cast<int>(widths.size()); ++c)
         if (columnWidth(c) != widths[static_cast<std::size_t>(c)])
             setColumnWidth(c, widths[static_cast<std::size_t>(c)]);

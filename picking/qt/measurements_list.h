@@ -38,6 +38,7 @@ public:
     int RowHeight() const;
     int PreferredHeight() const { return preferredHeight_; }
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Every export name in use, sorted: the combo box's entries.
     std::vector<std::string> f_listeGlobaleNomsExport;
@@ -58,7 +59,7 @@ protected:
 private:
     void ShowExportNameEditor(QTreeWidgetItem* item);
     // Widens each column that is narrower than its title or its texts, then
-    // fits the columns to the list's width.
+    // fits the columns to the list's width, titles and values whole.
     void FitColumnsToContents();
 
     std::vector<tv::MeasurementRow> rows_;
@@ -66,6 +67,8 @@ private:
     bool mode3d_ = false;
     const t_SagMeasurements* sags_ = nullptr;
     int preferredHeight_ = 0;
+    // The columns' titles and values side by side: the list's least width.
+    int leastColumnsWidth_ = 0;
 };
 
 namespace tv {

@@ -57,6 +57,9 @@ TVerticalEvolutionChart::TVerticalEvolutionChart(QWidget* p_parent) : QWidget(p_
     m.SetOrthonorme(false);
     m.SetMarge(10);
     m.SetFixedRanges(false);
+    // Room for the grid, the axes' values and the three curves: the tool
+    // window is never smaller, whatever size it was stored with.
+    GraphicEditor32VerticalEvolution->setMinimumSize(260, 200);
     layout->addWidget(GraphicEditor32VerticalEvolution, 1);
 
     auto* legend = new QHBoxLayout;

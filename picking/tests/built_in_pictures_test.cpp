@@ -55,5 +55,24 @@ TEST(BuiltInPictures, EachIsDrawnWholeIntoItsOwnBitmap) {
     for (const int index : {-1, 6}) EXPECT_TRUE(DrawBuiltInPicture(index).Empty()) << index;
 }
 
+// The stripe order pictures: the upper band white for "White above, black
+// under" (18), black for the other order (17), the lower band the other
+// colour; nothing for another index.
+TEST(BuiltInPictures, StripeOrderPicturesShowTheBandsInTheirOrder) {
+    test::EnsureQtApplication();
+    const struct {
+        int index;
+        QRgb above, under;
+    } cases[] = {{18, qRgb(255, 255, 255), qRgb(0, 0, 0)}, {17, qRgb(0, 0, 0), qRgb(255, 255, 255)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        const QImage picture = DrawStripeOrderPicture(c.index);
+        ASSERT_EQ(picture.size(), QSize(14, 14));
+        EXPECT_EQ(picture.pixel(7, 4), c.above);
+        EXPECT_EQ(picture.pixel(7, 9), c.under);
+    }
+    for (const int index : {0, 16, 19}) EXPECT_TRUE(DrawStripeOrderPicture(index).isNull()) << index;
+}
+
 }  // namespace
 }  // namespace tv

@@ -10,9 +10,12 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -20,10 +23,12 @@
 #include "config/quendal_registry_ini_file.h"
 #include "picking/measurement_tool.h"
 #include "picking/picking_window_settings.h"
+#include "picking/qt/built_in_pictures.h"
 #include "picking/qt/filters_toolbox.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
+#include "picking/qt/vertical_evolution_chart.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -107,17 +112,55 @@ TEST(MainWindowPanels, CancelOfTheNewProfileToolbarEndsThePickSteps) {
     EXPECT_FALSE(tv::test::Ui(t.w).TBXItemNewProfile->isChecked());
 }
 
-// Clicking a stripe order item gives the submenu its image
-// (UpdateStripeOrderIcon): 18 for "White above, black under", else 17.
-TEST(MainWindowPanels, StripeOrderItemsSetTheSubmenuImage) {
+// The stripe order submenu's button shows, beside its text, the picture of
+// the order checked: after a click on either item of its menu, and after
+// the stored settings set the order when the window opens again.
+TEST(MainWindowPanels, StripeOrderButtonShowsThePictureOfTheCheckedOrder) {
     PanelsWindow t;
-    QAction* submenu = tv::test::Ui(t.w).TBXSubmenuStripesOrder;
-    EXPECT_EQ(submenu->data().toInt(), 18);
-    tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->trigger();
-    EXPECT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
-    EXPECT_EQ(submenu->data().toInt(), 17);
-    tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder->trigger();
-    EXPECT_EQ(submenu->data().toInt(), 18);
+    tv::test::Ui(t.w).TBXItemNewProfile->trigger();
+    QApplication::processEvents();
+    const auto button = [&t] {
+        return qobject_cast<QToolButton*>(
+            tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(tv::test::Ui(t.w).TBXSubmenuStripesOrder));
+    };
+    const auto shown = [&button] {
+        return button()->icon().pixmap(QSize(14, 14)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage whiteAbove = tv::DrawStripeOrderPicture(18);
+    const QImage blackAbove = tv::DrawStripeOrderPicture(17);
+    ASSERT_EQ(whiteAbove.size(), QSize(14, 14));
+    ASSERT_NE(whiteAbove, blackAbove);
+    ASSERT_NE(button(), nullptr);
+    EXPECT_EQ(button()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    EXPECT_EQ(button()->text(), QStringLiteral("Stripes order (in the image)"));
+    EXPECT_EQ(shown(), whiteAbove);
+    // No taller than the toolbar's text buttons: the photograph keeps its room.
+    const QWidget* pickStart =
+        tv::test::Ui(t.w).ToolbarNewProfile->widgetForAction(tv::test::Ui(t.w).TBXItemPickPoint1);
+    EXPECT_LE(button()->sizeHint().height(), pickStart->sizeHint().height());
+
+    // Through the submenu, as the user chooses.
+    QMenu* menu = tv::test::Ui(t.w).TBXSubmenuStripesOrder->menu();
+    ASSERT_NE(menu, nullptr);
+    const auto choose = [menu](QAction* item) {
+        menu->popup(QPoint(0, 0));
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    choose(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder);
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
+    EXPECT_EQ(shown(), blackAbove);
+    choose(tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder);
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemWhiteAboveBlackUnder->isChecked());
+    EXPECT_EQ(shown(), whiteAbove);
+
+    // The order the settings keep, on the next opening.
+    choose(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder);
+    t.Close();
+    ASSERT_TRUE(t.Stored().blackAboveWhiteUnder);
+    t.Open();
+    ASSERT_TRUE(tv::test::Ui(t.w).TBXItemBlackAboveWhiteUnder->isChecked());
+    EXPECT_EQ(shown(), blackAbove);
 }
 
 // The data files panel (boat, sails and CSV rows, "Load files") follows
@@ -156,13 +199,19 @@ TEST(MainWindowPanels, VerticalEvolutionPlacementIsStoredAsTheUserLeftIt) {
         t.env.Restart();
         t.Open();
     }
-    // Shown, it stands where it was stored (at least as wide as its chart).
+    // Shown, it stands where it was stored, at least as large as its chart
+    // needs: the stored size of a first start is too small for it.
     QDockWidget* tool = tv::test::Ui(t.w).TBXToolWindowVerticalEvolution;
     tv::test::Ui(t.w).TBXItemShowVerticalEvolution->trigger();
     QApplication::processEvents();
     EXPECT_EQ(tool->geometry().topLeft(),
               QPoint(defaults.verticalEvolutionLeft, defaults.verticalEvolutionTop));
-    EXPECT_EQ(tool->geometry().height(), defaults.verticalEvolutionHeight);
+    EXPECT_GE(tool->geometry().height(), defaults.verticalEvolutionHeight);
+    const QWidget* chart = tv::test::Ui(t.w).VerticalEvolutionChart->GraphicEditor32VerticalEvolution;
+    EXPECT_GE(chart->width(), 260);
+    EXPECT_GE(chart->height(), 200);
+    for (const QLabel* legend : tv::test::Ui(t.w).VerticalEvolutionChart->findChildren<QLabel*>())
+        EXPECT_GE(legend->width(), legend->sizeHint().width()) << legend->text().toStdString();
     tool->setGeometry(120, 140, 320, 360);
     QApplication::processEvents();
     t.Close();
@@ -199,7 +248,7 @@ TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
         ASSERT_TRUE(toolbox->isVisible());
         const QRect box = toolbox->frameGeometry();
         const QRect main = t.w->frameGeometry();
-        EXPECT_TRUE(screen.adjusted(-4, -4, 4, 4).contains(box))
+        EXPECT_TRUE(screen.contains(box))
             << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
         if (std::string(c.name) == "room on the right") {
             EXPECT_GE(box.left(), main.right());
@@ -208,6 +257,73 @@ TEST(MainWindowPanels, TheFilterToolboxOpensBesideTheMainWindow) {
             EXPECT_LE(box.right(), main.left());
         }
         EXPECT_EQ(box.top(), main.top());
+    }
+}
+
+// Closed after being dragged past a corner of the screen, the filter
+// toolbox opens again whole on the screen, its frame included.
+TEST(MainWindowPanels, TheFilterToolboxOpensAgainOnTheScreen) {
+    tv::test::EnsureQtApplication();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    PanelsWindow t(QRect(screen.left(), screen.top() + 20, screen.width() / 2, 300));
+    t.Item(t.w.get(), "Filter image")->trigger();
+    QApplication::processEvents();
+    TFiltersToolbox* toolbox = tv::test::Ui(t.w).TBXToolWindowFilters;
+    ASSERT_TRUE(toolbox->isVisible());
+    const QPoint corners[] = {screen.bottomRight() - QPoint(20, 20), screen.topLeft() - QPoint(50, 50),
+                              QPoint(screen.center().x(), screen.bottom() - 5)};
+    for (const QPoint& corner : corners) {
+        SCOPED_TRACE(std::to_string(corner.x()) + "," + std::to_string(corner.y()));
+        toolbox->move(corner);
+        QApplication::processEvents();
+        toolbox->close();
+        QApplication::processEvents();
+        t.Item(t.w.get(), "Filter image")->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(toolbox->isVisible());
+        const QRect box = toolbox->frameGeometry();
+        EXPECT_TRUE(screen.contains(box))
+            << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
+    }
+}
+
+// At the window's least size the photograph keeps a useful width beside
+// the whole side panel; there and at the default size the measurements
+// list's column titles are whole, in 2D and with the 3D "Target" column.
+TEST(MainWindowPanels, LeastAndDefaultSizesKeepThePhotographAndTheListTitles) {
+    PanelsWindow t;
+    t.AddProfiles(3);
+    TMeasurementsList* list = tv::test::Ui(t.w).MeasurementsList;
+    const QWidget* view = tv::test::Ui(t.w).GraphicEditor32Picture;
+    const QWidget* panel = list->parentWidget();
+    const int margin =
+        2 * list->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+    for (const bool mode3d : {false, true}) {
+        if (mode3d) tv::test::Ui(t.w).TBXItem3DMode->trigger();
+        QApplication::processEvents();
+        for (const QSize size : {QSize(1, 1), QSize(1100, 720)}) {
+            SCOPED_TRACE(std::string(mode3d ? "3D " : "2D ") + std::to_string(size.width()));
+            t.w->resize(size);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            if (size.width() == 1) {
+                EXPECT_LE(t.w->width(), 700);  // the least size, not the default one
+                EXPECT_GE(view->width(), 200);
+                EXPECT_FALSE(view->visibleRegion().isEmpty());
+            }
+            EXPECT_GE(panel->width(), panel->minimumSizeHint().width());
+            EXPECT_GE(list->width(), list->minimumSizeHint().width());
+            ASSERT_TRUE(list->isVisible());
+            for (int c = 0; c < list->columnCount(); ++c) {
+                const QString title = list->headerItem()->text(c);
+                EXPECT_GE(list->header()->sectionSize(c),
+                          list->header()->fontMetrics().horizontalAdvance(title) + margin)
+                    << title.toStdString();
+            }
+            const int right = list->header()->sectionViewportPosition(list->columnCount() - 1) +
+                              list->header()->sectionSize(list->columnCount() - 1);
+            EXPECT_LE(right, list->viewport()->width());
+        }
     }
 }
 

@@ -83,6 +83,21 @@ TEST_F(ListFixture, RowsAndTheTargetColumnOnlyIn3D) {
     EXPECT_TRUE(list.isHidden());
 }
 
+// A value and a target that round to zero show "0.00", not "-0.00"; the
+// row the exports read keeps the "%0.2f" text.
+TEST_F(ListFixture, ValuesRoundingToZeroShowWithoutTheirSign) {
+    study.f_liste_outils[0]->f_listeValeurs.At(0) = -0.004f;
+    study.f_liste_profil[0]->f_listeTargets.At(0) = -0.001f;
+    study.f_liste_profil[0]->f_listeValeurs.At(2) = -0.006f;  // rounds to -0.01
+    TMeasurementsList list;
+    list.FillMeasurementsList(&study, true, nullptr);
+    EXPECT_EQ(RowTexts(list, 1), (std::vector<std::string>{"Ratio", "0.00 %", "", ""}));
+    EXPECT_EQ(RowTexts(list, 4), (std::vector<std::string>{"Camber", "10.00 %", "CAMBER_1", "0.00 %"}));
+    EXPECT_EQ(RowTexts(list, 6), (std::vector<std::string>{"Twist", "-0.01 \u00B0", "", ""}));
+    EXPECT_EQ(list.Rows()[1].subItems[0], "-0.00 %");
+    EXPECT_EQ(list.Rows()[4].subItems[2], "-0.00 %");
+}
+
 TEST_F(ListFixture, ScrollPositionIsKeptAfterARefill) {
     TMeasurementsList list;
     list.resize(260, 160);

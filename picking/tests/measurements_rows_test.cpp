@@ -99,6 +99,32 @@ TEST_F(RowsFixture, ExportNameIsStoredTrimmedAndListedOnceSorted) {
     EXPECT_EQ(names.size(), 3u);
 }
 
+// The list shows a value that rounds to zero without its sign; the rows,
+// which the exports read, keep it.
+TEST(MeasurementsList, ValueRoundingToZeroIsListedWithoutItsSign) {
+    const struct {
+        const char* row;
+        const char* listed;
+    } cases[] = {
+        {"-0.00 m", "0.00 m"},
+        {"-0.00 ", "0.00 "},
+        {"-0.00", "0.00"},
+        {"-0 mm", "0 mm"},
+        {"-0.00 %", "0.00 %"},
+        {"-0.01 m", "-0.01 m"},
+        {"-10.00 m", "-10.00 m"},
+        {"0.00 m", "0.00 m"},
+        {"-nan ", "-nan "},
+        {"-inf m", "-inf m"},
+        {"-. m", "-. m"},
+        {"-", "-"},
+        {"", ""},
+        {"-0.001 m", "-0.001 m"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tv::ListedValueText(c.row), c.listed) << c.row;
+    EXPECT_EQ(tv::ValueWithUnit(-0.004f, "m"), "-0.00 m");
+}
+
 TEST(MeasurementsList, RowHeightAndRefLengthTexts) {
     EXPECT_EQ(tv::MeasurementRowHeight(13), 17);
     EXPECT_EQ(tv::MeasurementRowHeight(16), 20);  // 20.92 truncated
@@ -143,6 +169,33 @@ TEST(MeasurementsList, ColumnsFitTheWidth) {
         SCOPED_TRACE(c.name);
         const std::vector<int> fitted = tv::FitColumnWidths(c.needed, c.wanted, c.available, 20);
         EXPECT_EQ(fitted, c.fitted);
+    }
+}
+
+// With their titles given, the titles stay whole: the room beyond them is
+// shared by the same rules, and a column without texts keeps its title.
+TEST(MeasurementsList, ColumnTitlesStayWhole) {
+    struct Case {
+        const char* name;
+        std::vector<int> needed, wanted, titles;
+        int available;
+        std::vector<int> fitted;
+    };
+    const Case cases[] = {
+        {"room to spare", {80, 50, 0}, {80, 60, 62}, {70, 45, 62}, 240, {80, 60, 62}},
+        {"an empty column keeps its title",
+         {100, 61, 0, 50},
+         {100, 61, 62, 50},
+         {70, 45, 62, 50},
+         240,
+         {76, 51, 62, 50}},
+        {"the needs narrowed above the titles", {120, 60, 0}, {120, 60, 62}, {70, 45, 62}, 180, {71, 46, 62}},
+        {"less room than the titles", {120, 60, 0}, {120, 60, 62}, {70, 45, 62}, 100, {70, 45, 62}},
+        {"the least width under a short title", {0, 0}, {10, 10}, {5, 30}, 5, {20, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tv::FitColumnWidths(c.needed, c.wanted, c.available, 20, c.titles), c.fitted);
     }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/error.h"
+#include "platform/file_bytes.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -181,4 +185,28 @@ TEST(PhotographDataFiles, UnreadableSituationFilesAreToldOneWay) {
         EXPECT_EQ(r.comment, "");
         EXPECT_EQ(study.values, (Names{c.valuesApplied ? "3" : "12"}));
     }
+}
+
+// A situation file that cannot be opened or read (here a folder under the
+// JSON file's name) is a read error that keeps the file in its field, not a
+// format error; the user is told its text, which names the file, as before.
+TEST(PhotographDataFiles, AFileThatCannotBeReadIsAReadError) {
+    Photo photo;
+    tv::test::WriteFileBytes(photo.dir / "log.csv", "h\ntime,13/03/2025 14:22:05.0\nTWS,3\n");
+    const std::string json = (photo.dir / "20250313_142205.json").string();
+    std::filesystem::create_directory(json);
+    try {
+        (void)tv::SituationFileText(json);
+        ADD_FAILURE() << "a folder was read";
+    } catch (const tv::FileFormatError& e) {
+        ADD_FAILURE() << "told as a format error: " << e.what();
+    } catch (const tv::FileReadError& e) {
+        EXPECT_EQ(e.File(), json);
+        EXPECT_EQ(e.Fault(), tv::FileReadFault::NotRegular);
+    }
+    tv::StudyParameters study = StudyWith({"TWS"}, {"12"});
+    const tv::PhotographDataFiles r = tv::LoadPhotographDataFiles(photo.path, kGlobal, study);
+    EXPECT_EQ(r.messages, (Names{"Cannot read file \"" + json + "\": not a regular file"}));
+    EXPECT_EQ(r.comment, "");
+    EXPECT_EQ(study.values, (Names{"3"}));
 }
