@@ -164,7 +164,8 @@ TEST(SegmentGrid, BlocksVisitWhatTheCellsVisitInTheSameOrder) {
 // A bound set for a thread reaches the grids built on it, unless a grid is
 // given its own, and leaves those of other threads alone.
 TEST(SegmentGrid, EntryBoundSetForAThreadStaysOnIt) {
-    const std::vector<SegmentBox> boxes = SegmentFrames(RandomSquareOutline(500));
+    std::vector<SegmentBox> boxes;  // a row of small boxes: plain cells under the production bound
+    for (int i = 0; i < 100; ++i) boxes.push_back({i * 1.0, 0.0, i + 0.5, 0.5});
     const SegmentBox window = FrameOf(boxes);
     ASSERT_EQ(SegmentGrid(boxes, window).blockSide(), 1);
     const SegmentGridEntryBound bound(1);
