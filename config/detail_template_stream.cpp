@@ -281,7 +281,7 @@ void t_ListeListeElemSailProductionDetails::LLSPD_ecrire_sur_stream(
     // The stream always holds the tag as its digits and a zero byte.
     const t_chaine8 version = p_version.bytes[0] >= '0' && p_version.bytes[0] <= '9'
                                   ? p_version
-                                  : tv::DetailTemplateTag(TexteChaine8(p_version));
+                                  : tv::DetailTemplateTag(TextOfChaine8(p_version));
     // Sets that do not record the real width are read with 4-byte reals, so
     // they are written so whatever width was asked for.
     const bool widthRecorded = DetailFieldPresent(version, tv::kSinceRealWidth);

@@ -10,7 +10,7 @@ namespace tv {
 namespace {
 
 // "\" and quotes escaped as .reg files do. A CR LF pair is written CR CR LF,
-// as the exports of the original product do; nothing reads these files back.
+// the form these exports have always had; nothing reads these files back.
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {

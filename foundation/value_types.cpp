@@ -12,7 +12,7 @@ t_chaine8 CreerChaine8(std::string_view text) {
     return tag;
 }
 
-std::string TexteChaine8(const t_chaine8& tag) {
+std::string TextOfChaine8(const t_chaine8& tag) {
     const std::size_t n = std::min<std::size_t>(static_cast<unsigned char>(tag.bytes[0]), 8);
     return std::string(tag.bytes.begin() + 1, tag.bytes.begin() + 1 + n);
 }

@@ -92,7 +92,7 @@ struct t_chaine8 {
 // Builds a tag from its text; characters past the eighth are dropped.
 t_chaine8 CreerChaine8(std::string_view text);
 // The text the tag holds (characters 1..length byte).
-std::string TexteChaine8(const t_chaine8& tag);
+std::string TextOfChaine8(const t_chaine8& tag);
 
 // Typed constants.
 inline constexpr t_ReelTypeEnum reel_type_defaut = rtSingle;

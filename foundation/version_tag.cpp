@@ -54,5 +54,5 @@ bool est_version_posterieure_chaine8(std::string_view tag_reference, const t_cha
         }
         return est_version_posterieure(tag_reference, text);
     }
-    return est_version_posterieure(tag_reference, TexteChaine8(tag_fichier));
+    return est_version_posterieure(tag_reference, TextOfChaine8(tag_fichier));
 }

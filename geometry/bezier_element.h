@@ -105,7 +105,7 @@ public:
                         bool p_simplifyPolyBefore, bool p_constrainFirstTangentHoriz,
                         bool p_constrainLastTangentHoriz);
 
-    static constexpr std::size_t kTailleEnregistrement = 125;
+    static constexpr std::size_t kRecordSize = 125;
 
     // Grows at every change of the element's points, flag or order, so that a
     // path can tell its cached polygons are stale after a direct edit.

@@ -205,7 +205,7 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
     const t_polygone_2d& V = p_simplifyPolyBefore ? reduced : p_poly;
 
     double S = 0.0;  // kept from one pass to the next, as a pass of no iteration leaves it
-    auto fit_by_power = [&](std::int32_t M, double puissance, bool contraintes) {
+    auto ajuster_par_puissance = [&](std::int32_t M, double puissance, bool contraintes) {
         t_liste_reels u;
         for (std::int32_t r = 0; r < M; ++r) {
             if (r == 0) {
@@ -235,13 +235,13 @@ void t_element_bezier::FitPolyMethod3(const t_polygone_2d& p_poly, std::int32_t 
     for (std::int32_t i = 0; i < p_nbLoopPower; ++i) {
         // A single candidate is power 1 (the range formula would divide by zero).
         const double puissance = p_nbLoopPower > 1 ? 0.6 + 0.8 * i / (p_nbLoopPower - 1.0) : 1.0;
-        fit_by_power(half, puissance, false);
+        ajuster_par_puissance(half, puissance, false);
         if (S < best) {
             best = S;
             bestPower = puissance;
         }
     }
-    if (p_nbLoopPower >= 1) fit_by_power(p_nbSubLoop, bestPower, true);
+    if (p_nbLoopPower >= 1) ajuster_par_puissance(p_nbSubLoop, bestPower, true);
 }
 
 void t_bezier::FitPoly(const t_polygone_2d& p_poly) {

@@ -128,7 +128,7 @@ void t_bezier::Lire_Stream(tv::Stream& p_stream, const t_chaine8& p_version, t_R
     colour.G = lire_octet_stream(p_stream);
     colour.B = lire_octet_stream(p_stream);
     const bool tangents = lire_booleen_stream(p_stream);
-    const std::int32_t n = tv::ReadListCount(p_stream, t_element_bezier::kTailleEnregistrement);
+    const std::int32_t n = tv::ReadListCount(p_stream, t_element_bezier::kRecordSize);
     if (n < 0) throw tv::ListCapacityError(p_stream, n);
     std::vector<std::unique_ptr<t_element_bezier>> elements;
     elements.reserve(static_cast<std::size_t>(n));

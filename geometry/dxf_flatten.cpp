@@ -87,7 +87,7 @@ std::string BlockName(const t_blocDxf2005& bloc) {
 t_vect3 PlaceInsertion(const t_instanceBloc& inst, const t_vect3& p) {
     const t_vect3 q = TransformerPointInstance(p, inst.bloc()->f_BasePoint, inst.f_translation,
                                                inst.f_rotation, inst.f_echelle, inst.f_symX, inst.f_symY);
-    return inst.f_instanceExtrusionDirDefined ? PointObjetVersMonde(inst.f_instanceExtrusionDir, q) : q;
+    return inst.f_instanceExtrusionDirDefined ? ObjectToWorldPoint(inst.f_instanceExtrusionDir, q) : q;
 }
 
 // What one block gives by itself, nested insertions apart, and the nested

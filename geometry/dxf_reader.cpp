@@ -89,7 +89,7 @@ void RepereAxeArbitraire(const t_vect3& p_N, t_vect3& pv_Ax, t_vect3& pv_Ay) {
     normaliser_3d(pv_Ay);
 }
 
-t_vect3 PointObjetVersMonde(const t_vect3& p_N, const t_vect3& p_point) {
+t_vect3 ObjectToWorldPoint(const t_vect3& p_N, const t_vect3& p_point) {
     t_vect3 n = p_N;
     if (normaliser_3d(n) == 0.0f || !std::isfinite(n[0] + n[1] + n[2])) n = vect3_Z;
     t_vect3 ax, ay;
@@ -966,7 +966,7 @@ void DxfReader::ReadText() {
         }
     });
     // The insertion point is in the object coordinates of the extrusion.
-    if (n[0] != 0.0f || n[1] != 0.0f || n[2] != 1.0f) e->f_pt1 = PointObjetVersMonde(n, e->f_pt1);
+    if (n[0] != 0.0f || n[1] != 0.0f || n[2] != 1.0f) e->f_pt1 = ObjectToWorldPoint(n, e->f_pt1);
     AddElement(std::move(e), shared.colour);
 }
 
@@ -994,10 +994,10 @@ void DxfReader::ReadCircleOrArc(bool arc) {
     });
     const double s = double(a0) / 180.0 * tv::geom::kPi, t = double(a1) / 180.0 * tv::geom::kPi;
     const auto onCircle = [&](double angle) {
-        return PointObjetVersMonde(n, {static_cast<float>(centre[0] + r * std::cos(angle)),
-                                       static_cast<float>(centre[1] + r * std::sin(angle)), centre[2]});
+        return ObjectToWorldPoint(n, {static_cast<float>(centre[0] + r * std::cos(angle)),
+                                      static_cast<float>(centre[1] + r * std::sin(angle)), centre[2]});
     };
-    e->f_pt1 = PointObjetVersMonde(n, centre);
+    e->f_pt1 = ObjectToWorldPoint(n, centre);
     e->f_pt4 = n;
     if (arc) {
         e->f_pt2 = onCircle(s);
@@ -1131,7 +1131,7 @@ void DxfReader::ReadLWPolyline() {
     e->f_listePoint = std::make_unique<t_liste_vect3>();
     e->f_listePoint->reserver(ocs.Count());
     for (const t_vect3& p : ocs.points())
-        e->f_listePoint->ajouter(defaultAxis ? p : PointObjetVersMonde(n, p));
+        e->f_listePoint->ajouter(defaultAxis ? p : ObjectToWorldPoint(n, p));
     AddElement(std::move(e), shared.colour);
 }
 
@@ -1216,7 +1216,7 @@ void DxfReader::ReadPolyline() {
             } else {
                 // A 2D polyline (neither 3D, nor a mesh) lies at its elevation.
                 if ((flags & (8 | 16 | 64)) == 0) p[2] = elevation;
-                if (transform) p = PointObjetVersMonde(n, p);
+                if (transform) p = ObjectToWorldPoint(n, p);
                 AppendBulged(pts, p, previousBulge, n);
             }
             previousBulge = bulge;

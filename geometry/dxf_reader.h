@@ -63,4 +63,4 @@ void LirePaireDXF(const std::vector<std::string_view>& p_lines, std::size_t& pv_
 // direction p_N (taken as a unit vector; a null one is the z axis).
 void RepereAxeArbitraire(const t_vect3& p_N, t_vect3& pv_Ax, t_vect3& pv_Ay);
 // An object point of the extrusion direction p_N in world coordinates.
-t_vect3 PointObjetVersMonde(const t_vect3& p_N, const t_vect3& p_point);
+t_vect3 ObjectToWorldPoint(const t_vect3& p_N, const t_vect3& p_point);

@@ -363,8 +363,8 @@ struct CellTable {
 // a table of cells probes it at random for every point. Storage kept per
 // thread between calls (up to a size), as the table's.
 struct SweepX {
-    std::vector<std::uint64_t> keys, tampon;  // x's order in the high half, the index in the low
-    std::vector<std::uint64_t> pairs;         // the later index in the high half, the earlier in the low
+    std::vector<std::uint64_t> keys, scratch;  // x's order in the high half, the index in the low
+    std::vector<std::uint64_t> pairs;          // the later index in the high half, the earlier in the low
     // The sort takes the 32 bits of an order in three digits of 11 bits (the
     // last one 10): one pass fewer than bytes, for counts that still sit in
     // the first caches. At most 2^32 - 1 points, so the counts fit.
@@ -392,7 +392,7 @@ struct SweepX {
     // large beside the spacing, many points on a line across x): the
     // caller then uses the table of cells.
     bool find(const std::vector<t_vect2>& p_points, std::size_t m, float p_seuil, std::size_t budget) {
-        if (keys.size() < m) keys.resize(m), tampon.resize(m);
+        if (keys.size() < m) keys.resize(m), scratch.resize(m);
         std::size_t n = 0;
         // The counts of each digit of the orders, for every pass of the sort.
         for (auto& c : counts) std::fill(std::begin(c), std::end(c), 0u);
@@ -432,12 +432,12 @@ struct SweepX {
         for (int k = 0; k < kPasses; ++k) {
             const int shift = 32 + kBits * k;
             const std::uint64_t* de = keys.data();
-            std::uint64_t* to = tampon.data();
+            std::uint64_t* to = scratch.data();
             std::uint32_t* count = counts[k];
             if (n == 0 || count[((de[0] >> shift) & kMask) + 1] == n) continue;
             for (std::size_t c = 1; c <= kSeaux; ++c) count[c] += count[c - 1];
             for (std::size_t i = 0; i < n; ++i) to[count[(de[i] >> shift) & kMask]++] = de[i];
-            keys.swap(tampon);
+            keys.swap(scratch);
         }
     }
 };
@@ -453,10 +453,10 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
     if (n > 2 && p_seuil > 0.0f && n - 1 <= std::size_t{0xffffffffu}) {
         // Kept up to 2^18 points (4 MB), the results of margins of outlines
         // of 128,000 vertices.
-        constexpr std::size_t kTailleGardee = std::size_t{1} << 18;
+        constexpr std::size_t kKeptSize = std::size_t{1} << 18;
         thread_local SweepX shared;
         SweepX local;
-        SweepX& sweep = n <= kTailleGardee ? shared : local;
+        SweepX& sweep = n <= kKeptSize ? shared : local;
         if (sweep.find(f_points, n - 1, p_seuil, 4 * n + 64)) {
             if (!sweep.pairs.empty()) {
                 // Pairs come by their later point: each earlier one is
@@ -472,7 +472,7 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
             }
             // A list with many equal points leaves no large list of pairs
             // kept with the thread.
-            if (sweep.pairs.capacity() > kTailleGardee) std::vector<std::uint64_t>().swap(sweep.pairs);
+            if (sweep.pairs.capacity() > kKeptSize) std::vector<std::uint64_t>().swap(sweep.pairs);
             invalider();
             return;
         }
@@ -489,10 +489,10 @@ void t_polygone_2d::retirer_doublons(float p_seuil) {
         // Cells several thresholds wide: most points then look in one cell
         // only, while a cell holds at most about kCell^2 survivors.
         constexpr double kCell = 8.0;
-        constexpr std::size_t kTailleGardee = std::size_t{1} << 17;
+        constexpr std::size_t kKeptSize = std::size_t{1} << 17;
         thread_local CellTable sharing;
-        CellTable locale;
-        CellTable& table = n <= kTailleGardee ? sharing : locale;
+        CellTable local;
+        CellTable& table = n <= kKeptSize ? sharing : local;
         table.prepare(n);
         const double s = p_seuil;
         const double inverse = 1.0 / (kCell * s);

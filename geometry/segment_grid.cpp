@@ -22,7 +22,8 @@ std::size_t SegmentGrid::EntryBound(std::size_t boxes) {
     return std::max(kEntriesPerBox * boxes, kLeastEntryBound);
 }
 
-SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox& window, double cellsPerBox)
+SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox& window, double cellsPerBox,
+                         std::size_t entryBound)
     : f_window(window) {
     if (!finite(window) || window.maxX < window.minX || window.maxY < window.minY) return;
     const double w = std::max(window.maxX - window.minX, 1e-300);
@@ -46,8 +47,9 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox&
         if (!cells(boxes[i], r.x0, r.y0, r.x1, r.y1)) r = CellRange{0, 0, -1, -1};
     }
     // Blocks of 1, 2, 4... cells a side, up to one block over the grid.
-    const std::size_t fixed = detail::segmentGridEntryBound.load(std::memory_order_relaxed);
-    const std::size_t bound = fixed != 0 ? fixed : EntryBound(boxes.size());
+    const std::size_t bound = entryBound != 0                      ? entryBound
+                              : detail::segmentGridEntryBound != 0 ? detail::segmentGridEntryBound
+                                                                   : EntryBound(boxes.size());
     std::int32_t block = 1;
     for (; block < std::max(f_nx, f_ny); block *= 2) {
         std::uint64_t entries = 0;  // at most 2^31 boxes of 2^22 cells each
@@ -59,7 +61,7 @@ SegmentGrid::SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox&
     }
     fileBoxes(ranges, block);
     if (block == 1)
-        f_vu.assign(boxes.size(), 0);
+        f_visitedBy.assign(boxes.size(), 0);
     else
         f_ranges = std::move(ranges);
 }
@@ -89,8 +91,8 @@ void SegmentGrid::fileBoxes(const std::vector<CellRange>& ranges, std::int32_t b
 }
 
 void SegmentGrid::clearMarks() {
-    std::fill(f_vu.begin(), f_vu.end(), 0u);
-    f_passage = 1;
+    std::fill(f_visitedBy.begin(), f_visitedBy.end(), 0u);
+    f_query = 1;
 }
 
 const std::vector<std::int32_t>& SegmentGrid::boxesMetByBlocks(std::int32_t x0, std::int32_t y0,
@@ -144,8 +146,8 @@ bool SegmentGrid::cells(const SegmentBox& b, std::int32_t& x0, std::int32_t& y0,
     if (f_nx == 0 || !finite(b)) return false;
     if (b.maxX < f_window.minX || b.minX > f_window.maxX || b.maxY < f_window.minY || b.minY > f_window.maxY)
         return false;
-    const auto cell = [](double v, double origine, double inv, std::int32_t n) {
-        return static_cast<std::int32_t>(std::clamp(std::floor((v - origine) * inv), 0.0, n - 1.0));
+    const auto cell = [](double v, double origin, double inv, std::int32_t n) {
+        return static_cast<std::int32_t>(std::clamp(std::floor((v - origin) * inv), 0.0, n - 1.0));
     };
     x0 = cell(b.minX, f_window.minX, f_invW, f_nx);
     x1 = cell(b.maxX, f_window.minX, f_invW, f_nx);

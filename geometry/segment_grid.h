@@ -3,7 +3,6 @@
 // to find the segments whose boxes may meet a query box without testing
 // every pair. Boxes with a coordinate that is not finite are left out.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -15,7 +14,8 @@ struct SegmentBox {
 };
 
 namespace detail {
-inline std::atomic<std::size_t> segmentGridEntryBound{0};  // 0: SegmentGrid::EntryBound
+// The entry bound of the grids built on this thread; 0: SegmentGrid::EntryBound.
+inline thread_local std::size_t segmentGridEntryBound = 0;
 }  // namespace detail
 
 class SegmentGrid {
@@ -31,8 +31,10 @@ public:
     // a side, at worst one block over the grid) that keep the entries
     // within the bound, and a query puts the boxes it finds in the order the
     // cells would visit them: the visits are the same, and memory stays
-    // linear in the boxes.
-    SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox& window, double cellsPerBox = 1.0);
+    // linear in the boxes. An `entryBound` of 0 takes the thread's
+    // SegmentGridEntryBound when one is set, else EntryBound.
+    SegmentGrid(const std::vector<SegmentBox>& boxes, const SegmentBox& window, double cellsPerBox = 1.0,
+                std::size_t entryBound = 0);
 
     // The most entries (box, cell or block) a grid of `boxes` boxes stores.
     static std::size_t EntryBound(std::size_t boxes);
@@ -53,15 +55,15 @@ public:
             for (const std::int32_t i : boxesMetByBlocks(x0, y0, x1, y1)) visit(i);
             return;
         }
-        if (++f_passage == 0) clearMarks();
+        if (++f_query == 0) clearMarks();
         for (std::int32_t y = y0; y <= y1; ++y)
             for (std::int32_t x = x0; x <= x1; ++x) {
                 const std::size_t c = static_cast<std::size_t>(y) * static_cast<std::size_t>(f_nx) +
                                       static_cast<std::size_t>(x);
                 for (std::size_t k = f_start[c]; k < f_start[c + 1]; ++k) {
                     const std::int32_t i = f_entries[k];
-                    if (f_vu[static_cast<std::size_t>(i)] == f_passage) continue;
-                    f_vu[static_cast<std::size_t>(i)] = f_passage;
+                    if (f_visitedBy[static_cast<std::size_t>(i)] == f_query) continue;
+                    f_visitedBy[static_cast<std::size_t>(i)] = f_query;
                     visit(i);
                 }
             }
@@ -88,13 +90,13 @@ private:
     SegmentBox f_window{};
     std::int32_t f_nx = 0, f_ny = 0;
     double f_invW = 0.0, f_invH = 0.0;
-    std::int32_t f_block = 1;             // cells a side of a block
-    std::int32_t f_blocksPerRow = 0;      // blocks in a row
-    std::vector<std::size_t> f_start;     // start of each block's entries (one more than blocks)
-    std::vector<std::int32_t> f_entries;  // box indices, block after block
-    std::vector<CellRange> f_ranges;      // each box's cells, when blocks are wider than a cell
-    std::vector<std::uint32_t> f_vu;      // last query that visited each box, when blocks are cells
-    std::uint32_t f_passage = 0;
+    std::int32_t f_block = 1;                // cells a side of a block
+    std::int32_t f_blocksPerRow = 0;         // blocks in a row
+    std::vector<std::size_t> f_start;        // start of each block's entries (one more than blocks)
+    std::vector<std::int32_t> f_entries;     // box indices, block after block
+    std::vector<CellRange> f_ranges;         // each box's cells, when blocks are wider than a cell
+    std::vector<std::uint32_t> f_visitedBy;  // last query that visited each box, when blocks are cells
+    std::uint32_t f_query = 0;               // number of the current query, when blocks are cells
     // Work lists of a query by blocks: the boxes found with their cells,
     // the count of boxes by cell, the boxes in the order of the visits.
     std::vector<std::uint64_t> f_keys;
@@ -102,13 +104,16 @@ private:
     std::vector<std::int32_t> f_found;
 };
 
-// Sets the entry bound of the grids built while it lives, for the whole
-// program (tests run the grid's users with coarse blocks and with plain
-// cells). Grids built before keep theirs.
+// Sets the entry bound of the grids built on the calling thread while it
+// lives, down to those its callees build (tests run the grid's users, whose
+// signatures carry no grid settings, with coarse blocks and with plain
+// cells). Grids on other threads and grids built before keep theirs.
 class SegmentGridEntryBound {
 public:
-    explicit SegmentGridEntryBound(std::size_t bound) : was_(detail::segmentGridEntryBound.exchange(bound)) {}
-    ~SegmentGridEntryBound() { detail::segmentGridEntryBound.store(was_); }
+    explicit SegmentGridEntryBound(std::size_t bound) : was_(detail::segmentGridEntryBound) {
+        detail::segmentGridEntryBound = bound;
+    }
+    ~SegmentGridEntryBound() { detail::segmentGridEntryBound = was_; }
     SegmentGridEntryBound(const SegmentGridEntryBound&) = delete;
     SegmentGridEntryBound& operator=(const SegmentGridEntryBound&) = delete;
 

@@ -4,7 +4,7 @@
 
 #include "foundation/errors.h"
 
-int t_SailSpec::AjouterParametre(std::string p_nom, std::string p_libelle, bool p_obligatoire) {
+int t_SailSpec::AddParameter(std::string p_nom, std::string p_libelle, bool p_obligatoire) {
     auto param = std::make_unique<t_SailSpecParam>();
     param->f_nom = std::move(p_nom);
     param->f_libelle = std::move(p_libelle);
@@ -33,9 +33,9 @@ int t_ListeSailSpec::Ajouter(std::unique_ptr<t_SailSpec> p_spec) {
     return Count() - 1;
 }
 
-int t_ListeSailSpec::AjouterReference(t_SailSpec* p_spec) {
+int t_ListeSailSpec::AddReference(t_SailSpec* p_spec) {
     if (f_possedeElements)
-        throw std::logic_error("t_ListeSailSpec::AjouterReference: an owning list takes its items over");
+        throw std::logic_error("t_ListeSailSpec::AddReference: an owning list takes its items over");
     f_items.push_back(Entry{p_spec, nullptr});
     return Count() - 1;
 }

@@ -25,7 +25,7 @@ public:
     t_SailSpec& operator=(const t_SailSpec&) = delete;
 
     // Appends a parameter and answers its index.
-    int AjouterParametre(std::string p_nom, std::string p_libelle, bool p_obligatoire);
+    int AddParameter(std::string p_nom, std::string p_libelle, bool p_obligatoire);
     int NbParametres() const { return static_cast<int>(f_listeParametres.size()); }
     // Parameter i; EListError "List index out of bounds (i)" outside the list.
     const t_SailSpecParam& GetParametre(int p_indice) const;
@@ -53,7 +53,7 @@ public:
     // Adds a sail spec the list takes over (an owning list) or one it
     // only refers to (a list that does not own its items); answers its index.
     int Ajouter(std::unique_ptr<t_SailSpec> p_spec);
-    int AjouterReference(t_SailSpec* p_spec);
+    int AddReference(t_SailSpec* p_spec);
 
     int Count() const { return static_cast<int>(f_items.size()); }
     // Item i; EListError outside the list.

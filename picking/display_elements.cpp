@@ -302,7 +302,8 @@ void BuildDisplayElements(const DisplayInputs& p_inputs, DisplayOutlines& pv_out
 
     if (p_inputs.positioningPoints != nullptr) {
         t_GraphicElement e = GraphicElementParDefaut;
-        e.ListePoints = p_inputs.positioningPoints;
+        pv_outlines.positioningPoints.transfererFrom(*p_inputs.positioningPoints);
+        e.ListePoints = &pv_outlines.positioningPoints;
         e.RelierPoints = false;
         e.Editer = false;
         e.CouleurDebut = kColorRed;

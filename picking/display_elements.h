@@ -51,14 +51,15 @@ struct DisplayInputs {
     std::int32_t idCam = -1;
     bool showCalibrationMarks = true;
     // The four-point layer positioning in progress (null otherwise).
-    t_liste_vect2* positioningPoints = nullptr;
+    const t_liste_vect2* positioningPoints = nullptr;
 };
 
 // Point lists the elements point into; owned by the window and refilled by
 // every rebuild.
 struct DisplayOutlines {
-    t_liste_vect2 frame;             // the picture's outline
-    t_liste_vect2 calibrationMarks;  // the camera's two reference points
+    t_liste_vect2 frame;              // the picture's outline
+    t_liste_vect2 calibrationMarks;   // the camera's two reference points
+    t_liste_vect2 positioningPoints;  // the points of a four-point layer positioning
 };
 
 // Hands the photograph to the view as its background, unless the view

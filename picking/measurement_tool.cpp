@@ -110,7 +110,7 @@ void t_outilMesure::MajOutils(const t_AnalyseOutilEntrees& p_entries) {
     f_listText.clear();
     f_autoCalcTiltError = false;
     if (f_typeOutil == type_profil)
-        AnalyserProfil2D(p_entries, exports);
+        AnalyseProfile2D(p_entries, exports);
     else
         AnalyserMesureur(exports);
 }

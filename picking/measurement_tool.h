@@ -116,10 +116,10 @@ private:
     // The tool block read into a tool that holds nothing yet. The sections
     // are found at the first tool of a list that asks for them and kept for
     // the others: the file's tag is the same for all.
-    void LireBloc(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections);
+    void ReadBlock(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections);
     // TransfererFrom; p_new tells that this tool was just constructed, so
     // that lists the source leaves empty need no copy.
     void Copier(const t_outilMesure& p_source, bool p_new);
     void AnalyserMesureur(std::vector<std::string>& pv_exports);
-    void AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entries, std::vector<std::string>& pv_exports);
+    void AnalyseProfile2D(const t_AnalyseOutilEntrees& p_entries, std::vector<std::string>& pv_exports);
 };

@@ -111,10 +111,10 @@ void t_outilMesure::loadFromStringList(tv::StudyLineCursor& p_lines) {
     f_splineMode = 0;
     ViderValeurs();
     std::optional<Sections> sections;
-    LireBloc(p_lines, sections);
+    ReadBlock(p_lines, sections);
 }
 
-void t_outilMesure::LireBloc(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections) {
+void t_outilMesure::ReadBlock(tv::StudyLineCursor& p_lines, std::optional<Sections>& pv_sections) {
     p_lines.SkipKey("#ProfilTool");  // or "#MesureTool": the type comes from "#type"
     // Found where the first section is asked for: a tag the cursor cannot
     // read raises there, after the tool's first line, as each test would.
@@ -265,7 +265,7 @@ void t_outilMesureList::loadFromStringList(tv::StudyLineCursor& p_lines) {
     for (std::int32_t i = 0; i < n && !p_lines.AtEnd(); ++i) {
         auto tool = std::make_unique<t_outilMesure>();
         try {
-            tool->LireBloc(p_lines, sections);
+            tool->ReadBlock(p_lines, sections);
         } catch (const tv::StudyLineCursor::EndOfLines&) {
             ajouter(std::move(tool));  // what was read of it stays
             throw;

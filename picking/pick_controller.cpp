@@ -87,8 +87,8 @@ std::int32_t PickController::AddNewProfile() {
     profile->f_typeOutil = t_outilMesure::type_profil;
     profile->f_NomOutil.clear();
     profile->SetSplineMode(inputs_.splineMode);
-    Study().f_liste_profil.ajouter(std::move(profile));
-    return Study().f_liste_profil.Count() - 1;
+    WorkingStudy().f_liste_profil.ajouter(std::move(profile));
+    return WorkingStudy().f_liste_profil.Count() - 1;
 }
 
 void PickController::UpdatePickModeStatus(bool p_updateItems, bool p_updateStatus, const t_vect2& p_point) {
@@ -238,7 +238,7 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
                 ClearSelection();
             }
         } else if (hit.Tag1 == kTagLayer && hit.Bitmap32 != nullptr) {
-            if (t_LayerBitmap* layer = Study().f_LayerBitmapList.get_LayerBitmap(hit.Tag2)) {
+            if (t_LayerBitmap* layer = WorkingStudy().f_LayerBitmapList.get_LayerBitmap(hit.Tag2)) {
                 if (!layer->f_Fixed) {
                     const float dy = static_cast<float>(p_y - f_oldY);
                     if (p_mods.shift) layer->f_angle += dy / 5.0f;
@@ -284,7 +284,8 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
         }
     } else if (p_button == PickButton::Left || p_button == PickButton::Middle) {
         if (f_PickMode == 0) {
-            t_polygone_2d* poly = GetSelectedProfilePoly(Study().f_liste_profil, f_indiceSelectedProfile);
+            t_polygone_2d* poly =
+                GetSelectedProfilePoly(WorkingStudy().f_liste_profil, f_indiceSelectedProfile);
             if (f_PickStep > 0 && poly != nullptr && poly->Count() < 3) {
                 poly->set_element(f_PickStep - 1, p);
                 if (poly->Count() == 2 || poly->Count() == 3) {
@@ -299,7 +300,7 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
                 } else if (p_mods.ctrl) {
                     const std::int32_t index = hit.GraphicElement.Tag2;
                     if (hit.idPoint >= 0 && hit.GraphicElement.Tag1 == kTagProfilePoints) {
-                        if (t_outilMesure* profile = Study().f_liste_profil.get_outilMesure(index)) {
+                        if (t_outilMesure* profile = WorkingStudy().f_liste_profil.get_outilMesure(index)) {
                             if (hit.idPoint < profile->f_poly.Count())
                                 profile->f_poly.supprimer_element(hit.idPoint);
                         }
@@ -324,7 +325,7 @@ std::int32_t PickController::FindNearestProfile(const t_vect2& p_point, std::int
     std::int32_t best = -1;
     float bestDist = 1e10f;
     pv_segment = -1;
-    const t_outilMesureList& profiles = Study().f_liste_profil;
+    const t_outilMesureList& profiles = WorkingStudy().f_liste_profil;
     for (std::int32_t i = 0; i < profiles.Count(); ++i) {
         const t_outilMesure* profile = profiles[i];
         const t_polygone_2d& poly =
@@ -349,7 +350,7 @@ std::int32_t PickController::FindNearestProfile(const t_vect2& p_point, std::int
 void PickController::InsertProfilePoint(const t_vect2& p_point) {
     std::int32_t segment = -1;
     const std::int32_t index = FindNearestProfile(p_point, segment, -1.0f, false);
-    t_outilMesure* profile = Study().f_liste_profil.get_outilMesure(index);
+    t_outilMesure* profile = WorkingStudy().f_liste_profil.get_outilMesure(index);
     if (profile == nullptr || profile->f_poly.Count() <= 1 || segment < 0) return;
     profile->f_poly.inserer(p_point, segment + 1);
 }
@@ -380,34 +381,34 @@ void PickController::Deselect() {
 
 void PickController::MoveSelectedLayer(std::int32_t p_to) {
     if (SelectedLayer() == nullptr) return;
-    Study().f_LayerBitmapList.Deplacer(f_selectionPermanente.GraphicElement.Tag2, p_to);
+    WorkingStudy().f_LayerBitmapList.Deplacer(f_selectionPermanente.GraphicElement.Tag2, p_to);
     f_selectionPermanente.GraphicElement.Tag2 = p_to;
     Refresh(false);
 }
 
 t_outilMesure* PickController::SelectedProfile() const {
-    return GetSelectedProfile(Study().f_liste_profil, f_indiceSelectedProfile);
+    return GetSelectedProfile(WorkingStudy().f_liste_profil, f_indiceSelectedProfile);
 }
 
 t_outilMesure* PickController::SelectedTool() const {
     const t_GraphicElement& e = f_selectionPermanente.GraphicElement;
     if (!IsToolTag(e.Tag1)) return nullptr;
-    return Study().f_liste_outils.get_outilMesure(e.Tag2);
+    return WorkingStudy().f_liste_outils.get_outilMesure(e.Tag2);
 }
 
 t_LayerBitmap* PickController::SelectedLayer() const {
     const t_GraphicElement& e = f_selectionPermanente.GraphicElement;
     if (e.Tag1 != kTagLayer) return nullptr;
-    return Study().f_LayerBitmapList.get_LayerBitmap(e.Tag2);
+    return WorkingStudy().f_LayerBitmapList.get_LayerBitmap(e.Tag2);
 }
 
 void PickController::DeleteSelectedElement() {
     if (SelectedProfile() != nullptr) {
-        Study().f_liste_profil.supprimer(f_indiceSelectedProfile);
+        WorkingStudy().f_liste_profil.supprimer(f_indiceSelectedProfile);
     } else if (SelectedLayer() != nullptr) {
-        Study().f_LayerBitmapList.supprimer(f_selectionPermanente.GraphicElement.Tag2);
+        WorkingStudy().f_LayerBitmapList.supprimer(f_selectionPermanente.GraphicElement.Tag2);
     } else if (SelectedTool() != nullptr) {
-        Study().f_liste_outils.supprimer(f_selectionPermanente.GraphicElement.Tag2);
+        WorkingStudy().f_liste_outils.supprimer(f_selectionPermanente.GraphicElement.Tag2);
     } else {
         return;
     }
@@ -420,7 +421,7 @@ void PickController::DeleteSelectedElement() {
 }
 
 void PickController::DeleteAllProfiles() {
-    Study().f_liste_profil.vider();
+    WorkingStudy().f_liste_profil.vider();
     f_indiceSelectedProfile = -1;
     SetPickMode(0);
     SetPickStep(0);
@@ -431,9 +432,10 @@ void PickController::DeleteAllProfiles() {
 
 void PickController::MoveSelectedInList(bool p_up) {
     if (SelectedProfile() != nullptr) {
-        f_indiceSelectedProfile = Study().f_liste_profil.MoveOutilInList(p_up, f_indiceSelectedProfile);
+        f_indiceSelectedProfile =
+            WorkingStudy().f_liste_profil.MoveOutilInList(p_up, f_indiceSelectedProfile);
     } else if (SelectedTool() != nullptr) {
-        Study().f_liste_outils.MoveOutilInList(p_up, f_selectionPermanente.GraphicElement.Tag2);
+        WorkingStudy().f_liste_outils.MoveOutilInList(p_up, f_selectionPermanente.GraphicElement.Tag2);
     } else {
         return;
     }
@@ -450,7 +452,7 @@ void PickController::AddMeasurerTool() {
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
     auto tool = NewMeasurerTool(view_.minXminY, view_.maxXmaxY);
     tool->SetSplineMode(inputs_.splineMode);
-    Study().f_liste_outils.ajouter(std::move(tool));
+    WorkingStudy().f_liste_outils.ajouter(std::move(tool));
     Refresh(false);
 }
 

@@ -111,13 +111,14 @@ public:
     const t_liste_vect2& PositioningPoints() const { return f_listePointsPourPositionnementBitmap; }
     // The same for the display while they are being clicked (null in pick
     // mode 0); the element drawn over them is not editable.
-    t_liste_vect2* PositioningPointsShown() {
+    const t_liste_vect2* PositioningPointsShown() const {
         return f_PickMode == 1 ? &f_listePointsPourPositionnementBitmap : nullptr;
     }
     const PickItemsState& Items() const { return items_; }
     const std::string& StatusText() const { return statusText_; }
 
-    t_TWVProject& Study() const { return study_(); }
+    // The study the controller acts on; its changes go through the commands here.
+    const t_TWVProject& Study() const { return study_(); }
     GraphicEditorModel& View() { return view_; }
 
     // Makes profile p_index the one the profile commands act on, as a right
@@ -182,6 +183,9 @@ public:
     void RefreshAutoscaleAsItem() { Refresh(inputs_.autoscaleOnMouseRelease); }
 
 private:
+    // The study the commands change (the selection accessors hand out its
+    // elements too).
+    t_TWVProject& WorkingStudy() const { return study_(); }
     void PickStateChanged();
     void FreezeFrame();
     void ClearSelection();

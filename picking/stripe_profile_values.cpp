@@ -17,7 +17,7 @@ const std::string& export_name(const std::vector<std::string>& p_exports, std::s
 }
 }  // namespace
 
-void t_outilMesure::AnalyserProfil2D(const t_AnalyseOutilEntrees& p_entries,
+void t_outilMesure::AnalyseProfile2D(const t_AnalyseOutilEntrees& p_entries,
                                      std::vector<std::string>& pv_exports) {
     float camber = 0.0f, draft = 0.0f, front = 0.0f, back = 0.0f, entry = 0.0f, exit = 0.0f, twist = 0.0f;
     const float hauteur = tv::StripeHeightPercent(f_hauteur);

@@ -113,10 +113,10 @@ public:
     t_vect3 GetEndTubeCoord() const;
 
     // Points per section outline (at least 3; odd with half sections); also
-    // the count of the structural sections. p_avertir: a build about to use
+    // the count of the structural sections. p_warnIfCapped: a build about to use
     // the count shows the tube's message when the points per half section
     // were capped.
-    std::int32_t SectionPointCount(bool p_avertir = false) const;
+    std::int32_t SectionPointCount(bool p_warnIfCapped = false) const;
     // One outline of p_Q points per station (closed, offset included),
     // appended to p_liste.
     void CalculerSectionsTube(t_liste_polygone_2d& p_liste, std::int32_t p_Q);

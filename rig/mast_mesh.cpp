@@ -59,11 +59,11 @@ void t_Mat::Recalculer3D() {
     ReInitFromParams(true);
 }
 
-std::int32_t t_Mat::SectionPointCount(bool p_avertir) const {
+std::int32_t t_Mat::SectionPointCount(bool p_warnIfCapped) const {
     const t_pMat& p = *f_pMat;
     bool capped = false;
     std::int32_t halfSectionPoints = HalfSectionPointsUsed(p, capped);
-    if (capped && p_avertir) tv::ShowUserMessage(k_halfSectionPointsCappedMessage);
+    if (capped && p_warnIfCapped) tv::ShowUserMessage(k_halfSectionPointsCappedMessage);
     if (halfSectionPoints == 1) halfSectionPoints = 19;  // a single point cannot describe half a section
     std::int32_t Q = 37;
     if (halfSectionPoints > 0) {

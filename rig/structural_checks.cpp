@@ -11,9 +11,9 @@ namespace {
 
 constexpr const char* k_CRLF = "\r\n";
 
-void AppendLine(std::string& p_texte, const std::string& p_ligne) {
-    if (!p_texte.empty()) p_texte += k_CRLF;
-    p_texte += p_ligne;
+void AppendLine(std::string& p_text, const std::string& p_line) {
+    if (!p_text.empty()) p_text += k_CRLF;
+    p_text += p_line;
 }
 
 // The sail record's element identifier occurs in the name (an empty

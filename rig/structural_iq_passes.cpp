@@ -60,8 +60,8 @@ std::vector<T*> EntitiesOf(const t_CST_listeObject& p_liste) {
 // The sail-system copies of nodes, one per (node, sail system).
 class SailSystemCopies {
 public:
-    SailSystemCopies(t_CST_listeObject& p_racine, t_SuiviModelFile& p_tracker)
-        : f_racine(p_racine), f_tracker(p_tracker) {
+    SailSystemCopies(t_CST_listeObject& p_root, t_SuiviModelFile& p_tracker)
+        : f_root(p_root), f_tracker(p_tracker) {
         FillListePrefixesVoilesIQ(f_prefixes, p_tracker.f_DoubleSkinMainForIQ);
     }
     const t_liste_lignes& Prefixes() const { return f_prefixes; }
@@ -92,20 +92,20 @@ public:
         copy->typePointTW = 10;
         copy->iSailSystem = p_a;
         if (f_tracker.f_debug_IQ) copy->AddNomCST(" // " + GetNomCSTMergedPoint(p_N));
-        f_racine.AjouterCST(copy);
+        f_root.AjouterCST(copy);
         auto* link = new t_CST_LSN();
         link->lienP1 = p_N;
         link->lienP2 = copy;
         link->source = identifier;
         link->nomCST = identifier;
         if (f_tracker.f_debug_IQ) link->nomCST += " // (" + GetNomCSTMergedPoint(p_N) + ")";
-        f_racine.AjouterCST(link);
+        f_root.AjouterCST(link);
         f_copies[{p_N, p_a}] = copy;
         return copy;
     }
 
 private:
-    t_CST_listeObject& f_racine;
+    t_CST_listeObject& f_root;
     t_SuiviModelFile& f_tracker;
     t_liste_lignes f_prefixes;
     // Looked up only: the copies enter the tree in the order the cables and
@@ -182,8 +182,8 @@ private:
     std::vector<t_element3D*> f_removedInOrder;
 };
 
-t_vect3 TrackPoint(const t_CST_RLS& p_rail, const t_vect3& p_S, const t_mat44& p_M,
-                   const t_liste_vect2* p_contour) {
+t_vect3 CalculerPointRail(const t_CST_RLS& p_rail, const t_vect3& p_S, const t_mat44& p_M,
+                          const t_liste_vect2* p_contour) {
     t_vect3 v{0, 0, 0};
     if (p_rail.nSection > 0 && p_contour != nullptr && p_rail.nSection <= p_contour->Count()) {
         const t_vect2 s = p_contour->get_element(p_rail.nSection - 1);
@@ -333,7 +333,7 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_tree, t_CST_RLS& p_rail, t_CST_l
     auto* H = dynamic_cast<t_CST_listeObject*>(TopOf(p_tree).parent_element(&p_rail));
     int k = H != nullptr ? H->elements().indice(&p_rail) : -1;
 
-    const auto addTrackPoint = [&](int i, const t_vect3& p_point, t_element3D* N) {
+    const auto AjouterPointRail = [&](int i, const t_vect3& p_point, t_element3D* N) {
         if (k < 0) return;
         const t_vect3 d = Subtract3(p_point, GetPosAbsoluePointCST(N));
         if (std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) <= 1e-5f) {
@@ -357,8 +357,8 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_tree, t_CST_RLS& p_rail, t_CST_l
     if (p_rail.listePtsRLS.size() == beamCount + 1) {
         for (std::size_t j = 0; j < beamCount; ++j) {
             const t_CST_PRL* b = p_rail.listePRL[j];
-            if (j == 0) addTrackPoint(0, p_rail.listePtsRLS[0], b->lienP1);
-            addTrackPoint(int(j + 1), p_rail.listePtsRLS[j + 1], b->lienP2);
+            if (j == 0) AjouterPointRail(0, p_rail.listePtsRLS[0], b->lienP1);
+            AjouterPointRail(int(j + 1), p_rail.listePtsRLS[j + 1], b->lienP2);
         }
     } else if (beamCount > 0) {
         for (std::size_t j = 0; j < beamCount; ++j) {
@@ -372,11 +372,11 @@ void IQ_AjouterPTDsPourRLS(t_CST_listeObject& p_tree, t_CST_RLS& p_rail, t_CST_l
             if (j == 0) {
                 const t_vect3 S = b->IQ_useInfoAvantDec ? b->IQ_posPtFibreNeutreDebAvantDec
                                                         : GetPosAbsoluePointCST(b->lienP1);
-                addTrackPoint(0, TrackPoint(p_rail, S, M, contour(b->lienSec1)), b->lienP1);
+                AjouterPointRail(0, CalculerPointRail(p_rail, S, M, contour(b->lienSec1)), b->lienP1);
             }
             const t_vect3 S =
                 b->IQ_useInfoAvantDec ? b->IQ_posPtFibreNeutreFinAvantDec : GetPosAbsoluePointCST(b->lienP2);
-            addTrackPoint(int(j + 1), TrackPoint(p_rail, S, M, contour(b->lienSec2)), b->lienP2);
+            AjouterPointRail(int(j + 1), CalculerPointRail(p_rail, S, M, contour(b->lienSec2)), b->lienP2);
         }
     } else if (!p_rail.listePtsRLS.empty() && !p_rail.listePtsRLSMatSource.empty()) {
         t_CST_IQRigidBody* body =

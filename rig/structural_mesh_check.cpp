@@ -186,7 +186,7 @@ void t_CST_listeObject::SaveAsciiSTL(t_liste_lignes& p_stringList, const std::st
         mat44_transformer_point(p_rep, t->CoordP1_3d(), A);
         mat44_transformer_point(p_rep, t->CoordP2_3d(), B);
         mat44_transformer_point(p_rep, t->CoordP3_3d(), C);
-        for (const t_vect3& v : {A, B, C}) VerifierCoordonnees(v, t->nomCST);
+        for (const t_vect3& v : {A, B, C}) CheckCoordinates(v, t->nomCST);
         t_vect3 n = produit_vectoriel_3d({B[0] - A[0], B[1] - A[1], B[2] - A[2]},
                                          {C[0] - A[0], C[1] - A[1], C[2] - A[2]});
         normaliser_3d(n);

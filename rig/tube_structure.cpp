@@ -26,7 +26,7 @@ TubeStructureBuilder::TubeStructureBuilder(t_Mat& p_tube, t_SuiviModelFile& p_tr
       f_ident(p_tube.identificateur()),
       f_D(p_D) {
     const t_pMat& p = p_tube.pMat();
-    f_e = p_tube.SectionPointCount(true);
+    f_e = p_tube.SectionPointCount();
     const auto middle = static_cast<std::int32_t>(std::nearbyint((f_e - 1) / 2.0));
     if (p.f_SectionDiscretizationMethod == 4 || p.f_SectionDiscretizationMethod == 5) {
         f_F = middle;
@@ -83,7 +83,11 @@ bool t_Mat::CompleterListeElementCSTFile(const t_mat44& p_repere, const t_mat44&
         return false;
     // Without a tracker or a structural list nothing can be built.
     if (p_SuiviModel == nullptr || structuralList == nullptr) return false;
+    // A capped half-section count is shown once per build: by the mesh when
+    // it is built here, else here.
+    const bool meshedBefore = maillage_Ok();
     Recalculer3DSiNecessaire();
+    if (meshedBefore) (void)SectionPointCount(true);
     t_mat44 D;
     mat44_multiplier(p_SuiviModel->f_MatMiseEnPlaceCST, RepereElement(p_repere), D);
     TubeStructureBuilder builder(*this, *p_SuiviModel, *structuralList, D, p_ListeObjResultDockTune);

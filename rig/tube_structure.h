@@ -84,7 +84,6 @@ public:
 
     // Stations and their geometry (available after Build).
     const std::vector<StationGeometry>& Stations() const { return f_st; }
-    std::int32_t OutlineSize() const { return f_e; }
 
     // ---- Stations (tube_stations.cpp) ----
     void ConstruireStationsTube();

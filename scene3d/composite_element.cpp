@@ -134,7 +134,7 @@ t_element3D* t_elt3d_complexe::trouve_element(std::string_view p_ident, bool p_o
 
 void t_elt3d_complexe::trouve_elements_genre(std::string_view p_genre, t_liste_elements_3d& p_liste,
                                              bool p_onlyVisible) {
-    if (CacheEtFiltre(p_onlyVisible)) return;
+    if (HiddenOrFilteredOut(p_onlyVisible)) return;
     if (f_genre == p_genre) p_liste.ajouter(this);
     for (t_element3D* e : f_elements)
         if (e != nullptr) e->trouve_elements_genre(p_genre, p_liste, p_onlyVisible);
@@ -142,7 +142,7 @@ void t_elt3d_complexe::trouve_elements_genre(std::string_view p_genre, t_liste_e
 
 void t_elt3d_complexe::trouve_elements_listeGenre(const t_liste_lignes& p_listeGenre,
                                                   t_liste_elements_3d& p_liste, bool p_onlyVisible) {
-    if (CacheEtFiltre(p_onlyVisible)) return;
+    if (HiddenOrFilteredOut(p_onlyVisible)) return;
     t_element3D::trouve_elements_listeGenre(p_listeGenre, p_liste, p_onlyVisible);
     for (t_element3D* e : f_elements)
         if (e != nullptr) e->trouve_elements_listeGenre(p_listeGenre, p_liste, p_onlyVisible);
@@ -150,7 +150,7 @@ void t_elt3d_complexe::trouve_elements_listeGenre(const t_liste_lignes& p_listeG
 
 void t_elt3d_complexe::trouve_elements_classe(std::string_view p_classe, t_liste_elements_3d& p_liste,
                                               bool p_onlyVisible) {
-    if (CacheEtFiltre(p_onlyVisible)) return;
+    if (HiddenOrFilteredOut(p_onlyVisible)) return;
     t_element3D::trouve_elements_classe(p_classe, p_liste, p_onlyVisible);
     for (t_element3D* e : f_elements)
         if (e != nullptr) e->trouve_elements_classe(p_classe, p_liste, p_onlyVisible);
@@ -160,7 +160,7 @@ void t_elt3d_complexe::trouve_elements_classe_avec_parent(std::string_view p_cla
                                                           t_liste_elements_3d& p_liste, bool p_onlyVisible,
                                                           t_element3D* p_parent,
                                                           t_liste_elements_3d& p_listeParents) {
-    if (CacheEtFiltre(p_onlyVisible)) return;
+    if (HiddenOrFilteredOut(p_onlyVisible)) return;
     t_element3D::trouve_elements_classe_avec_parent(p_classe, p_liste, p_onlyVisible, p_parent,
                                                     p_listeParents);
     for (t_element3D* e : f_elements)
@@ -177,7 +177,7 @@ void t_elt3d_complexe::trouve_elements_visible(bool p_Visible, t_liste_elements_
 void t_elt3d_complexe::trouve_elements_repere_cplx(t_liste_elements_3d& p_liste, bool p_onlyVisible) {
     // The reference-frame composite class is not part of this system: the
     // walk only passes the search down.
-    if (CacheEtFiltre(p_onlyVisible)) return;
+    if (HiddenOrFilteredOut(p_onlyVisible)) return;
     for (t_element3D* e : f_elements)
         if (e != nullptr) e->trouve_elements_repere_cplx(p_liste, p_onlyVisible);
 }
@@ -186,7 +186,7 @@ void t_elt3d_complexe::trouve_elements_identContientString(std::string_view p_St
                                                            t_liste_elements_3d& p_liste, bool p_onlyVisible,
                                                            bool p_recherchePlusieursElements,
                                                            bool p_rechercheRecursivePourElementsLocked) {
-    if (CacheEtFiltre(p_onlyVisible)) return;
+    if (HiddenOrFilteredOut(p_onlyVisible)) return;
     t_element3D::trouve_elements_identContientString(p_String, p_liste, p_onlyVisible,
                                                      p_recherchePlusieursElements,
                                                      p_rechercheRecursivePourElementsLocked);
@@ -217,7 +217,7 @@ bool t_elt3d_complexe::PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t
     if (!f_aDessiner) return false;
     if (p_aMembre && !f_ensemble_a_dessiner.contient(p_member)) return false;
     pv_frame = RepereElement(p_repere);
-    if (p_loadName) ChargerNomSelection(static_cast<std::uint32_t>(f_numero));
+    if (p_loadName) LoadSelectionName(static_cast<std::uint32_t>(f_numero));
     const bool locked = !p_parentUnlocked || f_locked;
     if (p_selection && (!f_estSelectionnable || (locked && !p_selectionLockedElements))) return false;
     pv_childrenUnlocked = !locked;

@@ -274,11 +274,11 @@ protected:
     // Whether the element is filtered out by kind (p_ListeGenreNotSaved holds
     // its kind text, without regard to case).
     static bool GenreExclu(const t_element3D& p_elem, const t_liste_lignes* p_ListeGenreNotSaved);
-    bool CacheEtFiltre(bool p_onlyVisible) const { return p_onlyVisible && !f_aDessiner; }
+    bool HiddenOrFilteredOut(bool p_onlyVisible) const { return p_onlyVisible && !f_aDessiner; }
     // Removes (and frees) the children the test selects, cleaning kept
     // composite children with the same rule.
     template <class Test>
-    bool SupprimerEnfants(const Test& p_toDelete);
+    bool DeleteChildren(const Test& p_toDelete);
     // Drawing recursion steps 1 to 3: false when nothing is drawn below;
     // otherwise the frame and the lock state for the children.
     bool PreparerDessin(const t_mat44& p_repere, bool p_aMembre, t_partieDessin p_member, bool p_loadName,

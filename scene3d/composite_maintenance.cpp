@@ -165,7 +165,7 @@ void t_elt3d_complexe::ScaleElemVect3(const t_vect3& p_facteur, bool p_scaleIntP
 // ---- Deletions ----
 
 template <class Test>
-bool t_elt3d_complexe::SupprimerEnfants(const Test& p_toDelete) {
+bool t_elt3d_complexe::DeleteChildren(const Test& p_toDelete) {
     bool supprime = false;
     int i = 0;
     while (i < f_elements.Count()) {
@@ -176,18 +176,18 @@ bool t_elt3d_complexe::SupprimerEnfants(const Test& p_toDelete) {
             supprime = true;
             continue;
         }
-        if (auto* cplx = AsComposite(e)) supprime = cplx->SupprimerEnfants(p_toDelete) || supprime;
+        if (auto* cplx = AsComposite(e)) supprime = cplx->DeleteChildren(p_toDelete) || supprime;
         ++i;
     }
     return supprime;
 }
 
 bool t_elt3d_complexe::DeleteElemsExcludedFromTrimmingPreProcess() {
-    return SupprimerEnfants([](const t_element3D& e) { return e.GetExcludedFromTrimmingPreProcess(); });
+    return DeleteChildren([](const t_element3D& e) { return e.GetExcludedFromTrimmingPreProcess(); });
 }
 
 bool t_elt3d_complexe::DeleteElemsOfGenre(const t_liste_lignes& p_listeGenreElemsToDelete) {
-    return SupprimerEnfants([&](const t_element3D& e) {
+    return DeleteChildren([&](const t_element3D& e) {
         for (const std::string& g : p_listeGenreElemsToDelete)
             if (tv::SameTextIgnoringCase(g, e.genre())) return true;
         return false;
@@ -196,13 +196,13 @@ bool t_elt3d_complexe::DeleteElemsOfGenre(const t_liste_lignes& p_listeGenreElem
 
 bool t_elt3d_complexe::DeleteElemsOfGenreAndNotInListe(const std::string& p_genre,
                                                        const t_liste_elements_3d& p_liste) {
-    return SupprimerEnfants([&](const t_element3D& e) {
+    return DeleteChildren([&](const t_element3D& e) {
         return tv::SameTextIgnoringCase(e.genre(), p_genre) && p_liste.indice(&e) < 0;
     });
 }
 
 bool t_elt3d_complexe::DeleteHiddenElems() {
-    return SupprimerEnfants([](const t_element3D& e) { return !e.aDessiner(); });
+    return DeleteChildren([](const t_element3D& e) { return !e.aDessiner(); });
 }
 
 bool t_elt3d_complexe::DeleteEmptyRefs() {

@@ -12,13 +12,13 @@
 #include "scene3d/exchange_text.h"
 #include "scene3d/iges_file.h"
 
-void EcrireEnTeteDXFComposite(t_liste_lignes& p_lines);
-void EcrirePiedDXF(t_liste_lignes& p_lines);
+void WriteCompositeDxfHeader(t_liste_lignes& p_lines);
+void WriteDxfFooter(t_liste_lignes& p_lines);
 
 namespace {
 
 void ReplaceContent(tv::Stream& p_cible, const tv::MemoryStream& p_source) {
-    ViderStream(p_cible);
+    ClearStream(p_cible);
     const std::vector<std::uint8_t>& bytes = p_source.Bytes();
     if (!bytes.empty()) p_cible.WriteBuffer(bytes.data(), bytes.size());
 }
@@ -27,9 +27,9 @@ void ReplaceContent(tv::Stream& p_cible, const tv::MemoryStream& p_source) {
 
 void t_elt3d_complexe::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
     if (p_parent) {
-        tv::MemoryStream tampon;
-        EcrireDAT3D(tampon, false, p_repere);
-        ReplaceContent(p_stream, tampon);
+        tv::MemoryStream buffer;
+        EcrireDAT3D(buffer, false, p_repere);
+        ReplaceContent(p_stream, buffer);
         return;
     }
     if (!f_exportable) return;
@@ -49,14 +49,14 @@ void t_elt3d_complexe::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_
     // per mesh, and reach the stream only once all are written.
     std::vector<std::string> pieces;
     t_liste_lignes textLines;
-    EcrireEnTeteDXFComposite(textLines);
-    pieces.push_back(TexteLignes(textLines, true));
+    WriteCompositeDxfHeader(textLines);
+    pieces.push_back(JoinLines(textLines, true));
     for (t_element3D* e : f_elements)
         if (e != nullptr) e->AjouterTexteDXF3D(pieces, frame);
     textLines.clear();
-    EcrirePiedDXF(textLines);
-    pieces.push_back(TexteLignes(textLines, true));
-    ViderStream(p_stream);
+    WriteDxfFooter(textLines);
+    pieces.push_back(JoinLines(textLines, true));
+    ClearStream(p_stream);
     for (const std::string& m : pieces) p_stream.WriteBuffer(m.data(), m.size());
 }
 
@@ -75,10 +75,10 @@ void t_elt3d_complexe::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_
             if (e != nullptr) e->EcrireIGS3D(p_stream, false, p_listeCourbes, p_nom, frame);
     }
     if (p_parent) {
-        tv::MemoryStream tampon;
-        EcrireFichierIGES(tampon, p_listeCourbes, p_nom);
+        tv::MemoryStream buffer;
+        EcrireFichierIGES(buffer, p_listeCourbes, p_nom);
         p_listeCourbes.vider();
-        ReplaceContent(p_stream, tampon);
+        ReplaceContent(p_stream, buffer);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "foundation/text_codec.h"
 #include "platform/atomic_file.h"
 
-std::string LigneDESSure(std::string_view p_texte) {
+std::string SafeDesLine(std::string_view p_texte) {
     std::string line(p_texte);
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
@@ -17,9 +17,9 @@ void t_fichierTexteDes::Ouvrir(const std::filesystem::path& p_path) {
     f_ouvert = true;
 }
 
-void t_fichierTexteDes::EcrireLigne(std::string_view p_ligne) {
+void t_fichierTexteDes::WriteLine(std::string_view p_ligne) {
     if (!f_ouvert) throw tv::Error("DES file not open");
-    f_contenu += LigneDESSure(p_ligne);
+    f_contenu += SafeDesLine(p_ligne);
     f_contenu += "\r\n";
 }
 

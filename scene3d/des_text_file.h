@@ -16,7 +16,7 @@ public:
     bool EstOuvert() const { return f_ouvert; }
     // Appends one line; CR and LF inside it become blanks so that a value
     // cannot break the line structure. Raises tv::Error when not open.
-    void EcrireLigne(std::string_view p_ligne);
+    void WriteLine(std::string_view p_ligne);
     // Writes the collected lines to the file (tv::FileWriteError on failure;
     // the file is then left as it was) and closes it.
     void Fermer();
@@ -31,4 +31,4 @@ private:
 };
 
 // A text made safe as one DES line: CR and LF become blanks.
-std::string LigneDESSure(std::string_view p_texte);
+std::string SafeDesLine(std::string_view p_texte);

@@ -24,7 +24,7 @@ void SetChargeurNomSelection(t_chargeurNomSelection p_loader) {
     g_selectionNameLoader = p_loader;
 }
 
-void ChargerNomSelection(std::uint32_t p_nom) {
+void LoadSelectionName(std::uint32_t p_nom) {
     if (g_selectionNameLoader != nullptr) g_selectionNameLoader(p_nom);
 }
 
@@ -77,11 +77,11 @@ void t_element3D::TransfererFrom(const t_element3D& p_source) {
 
 void t_element3D::Ouvrir_FichierDes(const std::string& p_nomFichier, t_fichierTexteDes& p_file) {
     p_file.Ouvrir(p_nomFichier);
-    p_file.EcrireLigne("{");
+    p_file.WriteLine("{");
 }
 
 void t_element3D::Fermer_FichierDes(t_fichierTexteDes& p_file) {
-    p_file.EcrireLigne("}");
+    p_file.WriteLine("}");
     p_file.Fermer();
 }
 
@@ -304,15 +304,15 @@ void t_element3D::NbMailles(std::int32_t&) {
 
 void t_element3D::Ecrire_DansfichierDes(t_fichierTexteDes& p_file) {
     const std::string nom = NomDES();
-    if (!tv::TrimBlanks(nom).empty()) p_file.EcrireLigne("nom=" + LigneDESSure(nom));
-    p_file.EcrireLigne("visible=" + booleen_vers_texte(f_aDessiner));
+    if (!tv::TrimBlanks(nom).empty()) p_file.WriteLine("nom=" + SafeDesLine(nom));
+    p_file.WriteLine("visible=" + booleen_vers_texte(f_aDessiner));
 }
 
 void t_element3D::Ecrire_DansStringList(t_liste_lignes& p_StringList, const std::string& /*p_destPath*/,
                                         const t_liste_lignes* /*p_ListeGenreNotSaved*/,
                                         bool /*p_SaveOnlyVisibleElements*/, bool /*p_includeHiddenMeshes*/) {
     const std::string nom = NomDES();
-    if (!tv::TrimBlanks(nom).empty()) p_StringList.push_back("nom=" + LigneDESSure(nom));
+    if (!tv::TrimBlanks(nom).empty()) p_StringList.push_back("nom=" + SafeDesLine(nom));
     p_StringList.push_back("visible=" + booleen_vers_texte(f_aDessiner));
 }
 

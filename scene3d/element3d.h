@@ -94,7 +94,7 @@ inline constexpr std::uint32_t AddFlags(std::uint32_t a, std::uint32_t b) {
 // drawing target installs its loader; without one, names go nowhere.
 using t_chargeurNomSelection = void (*)(std::uint32_t p_nom);
 void SetChargeurNomSelection(t_chargeurNomSelection p_loader);
-void ChargerNomSelection(std::uint32_t p_nom);
+void LoadSelectionName(std::uint32_t p_nom);
 
 class t_element3D {
 public:

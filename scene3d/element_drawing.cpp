@@ -145,7 +145,7 @@ void t_elt3d_complexe::glDessiner3d_Tout(const t_mat44& p_repere, bool p_selecti
     if (!f_aDessiner) return;
     const t_ensemble_a_dessiner ensemble = Intersection(p_ensembleADessiner, f_ensemble_a_dessiner);
     const t_mat44 frame = RepereElement(p_repere);
-    ChargerNomSelection(static_cast<std::uint32_t>(f_numero));
+    LoadSelectionName(static_cast<std::uint32_t>(f_numero));
     const bool isLocked = !p_parentUnlocked || f_locked;
     if (p_selection && (!f_estSelectionnable || (isLocked && !p_selectionLockedElements))) return;
 

@@ -113,19 +113,19 @@ void t_liste_elements_3d::trierParNom() {
     // a1x < a2), which the standard sorts do not allow; this merge sort only
     // ever reads inside its ranges, whatever the comparison answers.
     const std::size_t n = f_items.size();
-    std::vector<t_element3D*> tampon(n);
+    std::vector<t_element3D*> merged(n);
     for (std::size_t width = 1; width < n; width *= 2) {
         for (std::size_t start = 0; start < n; start += 2 * width) {
             const std::size_t middle = std::min(start + width, n);
             const std::size_t to = std::min(start + 2 * width, n);
             std::size_t i = start, j = middle, k = start;
             while (i < middle && j < to)
-                tampon[k++] =
+                merged[k++] =
                     ComparerElementsParNom(f_items[j], f_items[i]) < 0 ? f_items[j++] : f_items[i++];
-            while (i < middle) tampon[k++] = f_items[i++];
-            while (j < to) tampon[k++] = f_items[j++];
+            while (i < middle) merged[k++] = f_items[i++];
+            while (j < to) merged[k++] = f_items[j++];
         }
-        f_items.swap(tampon);
+        f_items.swap(merged);
     }
 }
 
@@ -195,7 +195,7 @@ void DecouperNomSuffixeNumerique(std::string_view p_nom, std::string_view& pv_pr
     pv_suffix = p_nom.substr(start);
 }
 
-int ComparerNomsNaturels(std::string_view p_name1, std::string_view p_name2) {
+int CompareNaturalNames(std::string_view p_name1, std::string_view p_name2) {
     const std::string_view name1 = tv::TrimBlanksView(p_name1);
     const std::string_view name2 = tv::TrimBlanksView(p_name2);
     PaddedName a{name1, 0, {}};
@@ -217,7 +217,7 @@ int ComparerElementsParNom(const t_element3D* p_elem1, const t_element3D* p_elem
         if (p_elem1 == p_elem2) return 0;
         return p_elem1 == nullptr ? -1 : 1;
     }
-    return ComparerNomsNaturels(p_elem1->identificateur(), p_elem2->identificateur());
+    return CompareNaturalNames(p_elem1->identificateur(), p_elem2->identificateur());
 }
 
 // ---- t_liste_coul4Byte ----

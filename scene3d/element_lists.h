@@ -76,7 +76,7 @@ private:
 // shorter one is left-padded with "0" before prefix + suffix are compared as
 // whole texts; otherwise the trimmed names are compared. -1, 0 or 1.
 // Allocates nothing.
-int ComparerNomsNaturels(std::string_view p_name1, std::string_view p_name2);
+int CompareNaturalNames(std::string_view p_name1, std::string_view p_name2);
 // The same order on two elements' names (a null entry sorts first).
 int ComparerElementsParNom(const t_element3D* p_elem1, const t_element3D* p_elem2);
 // Splits a name at the start of its trailing run of decimal digits.

@@ -6,7 +6,7 @@
 #include "foundation/text_codec.h"
 #include "geometry/polygon_3d.h"
 
-std::string TexteLignes(const t_liste_lignes& p_lines, bool p_lastLineEnd) {
+std::string JoinLines(const t_liste_lignes& p_lines, bool p_lastLineEnd) {
     std::string text;
     for (std::size_t i = 0; i < p_lines.size(); ++i) {
         text += p_lines[i];
@@ -15,17 +15,17 @@ std::string TexteLignes(const t_liste_lignes& p_lines, bool p_lastLineEnd) {
     return tv::Utf8ToWindows1252(text);
 }
 
-void EcrireLignesStream(tv::Stream& p_stream, const t_liste_lignes& p_lines) {
-    const std::string bytes = TexteLignes(p_lines, true);
+void WriteLinesToStream(tv::Stream& p_stream, const t_liste_lignes& p_lines) {
+    const std::string bytes = JoinLines(p_lines, true);
     p_stream.WriteBuffer(bytes.data(), bytes.size());
 }
 
-void ViderStream(tv::Stream& p_stream) {
+void ClearStream(tv::Stream& p_stream) {
     p_stream.SetSize(0);
     p_stream.SetPosition(0);
 }
 
-void VerifierCoordonnees(const t_vect3& p_point, const std::string& p_elementName) {
+void CheckCoordinates(const t_vect3& p_point, const std::string& p_elementName) {
     for (const float c : p_point)
         if (!std::isfinite(c))
             throw tv::NonFiniteCoordinateError(

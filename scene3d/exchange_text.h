@@ -15,11 +15,11 @@ class Stream;
 }
 
 // Appends the lines, each followed by CR LF.
-void EcrireLignesStream(tv::Stream& p_stream, const t_liste_lignes& p_lines);
+void WriteLinesToStream(tv::Stream& p_stream, const t_liste_lignes& p_lines);
 // Empties the stream and puts it at its start.
-void ViderStream(tv::Stream& p_stream);
+void ClearStream(tv::Stream& p_stream);
 // The lines in Windows-1252, CR LF after each, or between them only.
-std::string TexteLignes(const t_liste_lignes& p_lines, bool p_lastLineEnd);
+std::string JoinLines(const t_liste_lignes& p_lines, bool p_lastLineEnd);
 // Raises tv::NonFiniteCoordinateError naming the element when a coordinate
 // is NaN or infinite.
-void VerifierCoordonnees(const t_vect3& p_point, const std::string& p_elementName);
+void CheckCoordinates(const t_vect3& p_point, const std::string& p_elementName);

@@ -29,7 +29,7 @@ void t_3dFilaire::Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElem
                           const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) {
     t_element3D::Eclater(p_repere, p_otherElements, p_FuncFindNormale, p_PasEclatement);
     AssurerMaillage();
-    f_eclatementBorne = false;
+    f_explosionCapped = false;
     if (p_otherElements == nullptr) return;
     t_liste_vect3 offsets;
     ForEachMesh(*p_otherElements, mat44_identite, [&](t_3dFilaire& p_autre, const t_mat44& p_otherFrame) {
@@ -38,8 +38,8 @@ void t_3dFilaire::Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElem
         while (FacettesElementIntersecteFacettes(p_repere, p_autre, p_otherFrame)) {
             // A direction that never separates the meshes (a zero step, zero
             // directions) would push for ever: stop where the mesh stands.
-            if (pushed == k_nbMaxPoussesEclatement) {
-                f_eclatementBorne = true;
+            if (pushed == k_maxExplosionPushes) {
+                f_explosionCapped = true;
                 return;
             }
             DecallerNoeudsPourEclatement(p_repere, p_FuncFindNormale, p_PasEclatement, offsets);

@@ -51,7 +51,7 @@ std::vector<const t_polygone_3d*> Curves(const t_liste_polygone_3d& p_polylines)
         const t_polygone_3d& p = *p_polylines.get_element(i);
         if (p.Count() < 2) continue;
         for (int k = 0; k < p.Count(); ++k)
-            VerifierCoordonnees(p.get_element(k), "IGES curve " + std::to_string(i + 1));
+            CheckCoordinates(p.get_element(k), "IGES curve " + std::to_string(i + 1));
         curves.push_back(&p);
     }
     return curves;
@@ -140,7 +140,7 @@ std::string ChaineEspaces(int p_number) {
     return p_number > 0 ? std::string(static_cast<std::size_t>(p_number), ' ') : std::string();
 }
 
-t_liste_lignes LignesFichierIGES(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier) {
+t_liste_lignes IgesFileLines(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier) {
     t_liste_lignes textLines;
     for (const std::string& l : Records(p_polylines, p_nomFichier))
         textLines.push_back(tv::Windows1252ToUtf8(l));

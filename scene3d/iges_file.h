@@ -26,6 +26,6 @@ void EcrireFichierIGES(tv::Stream& p_stream, const t_liste_polygone_3d& p_polyli
                        const std::string& p_nomFichier);
 
 // The lines of the file (without line ends), for the writer and the tests.
-t_liste_lignes LignesFichierIGES(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier);
+t_liste_lignes IgesFileLines(const t_liste_polygone_3d& p_polylines, const std::string& p_nomFichier);
 
 std::string ChaineEspaces(int p_number);

@@ -266,16 +266,16 @@ public:
     // Pushes the nodes outward (offsets f(node) x step, computed on the first
     // push) while a facet meets a mesh of p_otherElements on a strictly lower
     // explode layer. The pushes against one mesh are bounded
-    // (k_nbMaxPoussesEclatement): the mesh then stays where it stands and
-    // EclatementBorne() answers true.
+    // (k_maxExplosionPushes): the mesh then stays where it stands and
+    // ExplosionCapped() answers true.
     void Eclater(const t_mat44& p_repere, t_elt3d_complexe* p_otherElements,
                  const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement) override;
     void DecallerNoeudsPourEclatement(const t_mat44& p_repere,
                                       const TFunctionVect3Parameter& p_FuncFindNormale, float p_PasEclatement,
                                       t_liste_vect3& p_listeNormales);
     // Whether the last Eclater stopped at the push bound.
-    bool EclatementBorne() const { return f_eclatementBorne; }
-    static constexpr int k_nbMaxPoussesEclatement = 1000;
+    bool ExplosionCapped() const { return f_explosionCapped; }
+    static constexpr int k_maxExplosionPushes = 1000;
 
     // ---- Overrides ----
     void invalider3D() override;
@@ -340,9 +340,9 @@ public:
 
 protected:
     // The frame of the mesh's nodes under a parent frame.
-    t_mat44 RepereNoeuds(const t_mat44& p_repere) const { return RepereElement(p_repere); }
+    t_mat44 NodesFrame(const t_mat44& p_repere) const { return RepereElement(p_repere); }
     // The nodes of polyline row i placed by M, checked finite.
-    std::vector<t_vect3> NoeudsMaillePlaces(int p_i, const t_mat44& p_M);
+    std::vector<t_vect3> PlacedMeshNodes(int p_i, const t_mat44& p_M);
     // Appends the R12 POLYLINE, VERTEX and SEQEND entities of the polylines
     // with at least one node, placed by M and checked finite.
     void AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M);
@@ -376,7 +376,7 @@ protected:
     // The present geometry came from CalculerMaillage (it changed the mesh),
     // so an explicit rebuild replaces it instead of appending to it.
     bool f_contenuConstruit = false;
-    bool f_eclatementBorne = false;
+    bool f_explosionCapped = false;
 
 private:
     void ConstruireMaillage();

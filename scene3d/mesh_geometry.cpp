@@ -258,7 +258,7 @@ void t_3dFilaire::FusionnerDans3DFilaire(const t_mat44& p_repere, t_3dFilaire& p
     AssurerMaillage();
     if (!f_aDessiner && p_onlyVisibleElems) return;
     if (&p_3DFilaireDest == this) return;
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     t_liste_vect3& destNormals = p_3DFilaireDest.Normales();
     t_liste_vect3& destNodes = p_3DFilaireDest.Noeuds();
     const std::int32_t NN = destNormals.Count(), NV = destNodes.Count();
@@ -293,7 +293,7 @@ void t_3dFilaire::FillListePoints(t_liste_vect3& p_listePoints, const t_mat44& p
                                   bool p_onlyVisibleElements) {
     if (!f_aDessiner && p_onlyVisibleElements) return;
     AssurerMaillage();
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     for (const t_vect3& v : f_Noeuds->points()) p_listePoints.ajouter(Placer(M, v));
 }
 
@@ -301,7 +301,7 @@ void t_3dFilaire::FillListePoly(t_liste_polygone_3d& p_listePoly, t_liste_Color*
                                 const t_mat44& p_repere, bool p_onlyVisibleElements) {
     if (!f_aDessiner && p_onlyVisibleElements) return;
     AssurerMaillage();
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     const std::int32_t n = f_Noeuds->Count();
     for (int i = 0; i < f_Mailles->Count(); ++i) {
         auto poly = std::make_unique<t_polygone_3d>();

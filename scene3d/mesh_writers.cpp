@@ -64,21 +64,21 @@ std::string NameWithoutFolderOrExtension(const std::string& p_filename) {
 }  // namespace
 
 // Public to the DXF R12 writer of composites.
-void EcrireEnTeteDXFComposite(t_liste_lignes& p_lines) {
+void WriteCompositeDxfHeader(t_liste_lignes& p_lines) {
     DxfHeader(p_lines, tv::FormatF10_6(-100), tv::FormatF10_6(100));
 }
-void EcrirePiedDXF(t_liste_lignes& p_lines) {
+void WriteDxfFooter(t_liste_lignes& p_lines) {
     DxfFooter(p_lines);
 }
 
-std::vector<t_vect3> t_3dFilaire::NoeudsMaillePlaces(int p_i, const t_mat44& p_M) {
+std::vector<t_vect3> t_3dFilaire::PlacedMeshNodes(int p_i, const t_mat44& p_M) {
     const t_liste_entiers& row = *Mailles().Get_liste(p_i);
     std::vector<t_vect3> points;
     points.reserve(static_cast<std::size_t>(row.Count()));
     for (const std::int32_t idx : row) {
         t_vect3 q;
         mat44_transformer_point(p_M, f_Noeuds->get_element(idx), q);
-        VerifierCoordonnees(q, f_identificateur);
+        CheckCoordinates(q, f_identificateur);
         points.push_back(q);
     }
     return points;
@@ -88,13 +88,13 @@ std::vector<t_vect3> t_3dFilaire::NoeudsMaillePlaces(int p_i, const t_mat44& p_M
 
 void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44& p_repere) {
     if (!f_exportable) {
-        if (p_parent) ViderStream(p_stream);
+        if (p_parent) ClearStream(p_stream);
         return;
     }
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     t_liste_lignes l{"NewElem"};
     for (int i = 0; i < Mailles().Count(); ++i) {
-        const std::vector<t_vect3> p = NoeudsMaillePlaces(i, M);
+        const std::vector<t_vect3> p = PlacedMeshNodes(i, M);
         l.push_back("NewGroup");
         for (std::size_t k = 1; k < p.size(); ++k) {
             const t_vect3& a = p[k - 1];
@@ -105,8 +105,8 @@ void t_3dFilaire::EcrireDAT3D(tv::Stream& p_stream, bool p_parent, const t_mat44
                       tv::FormatF10_6(b[1]), "Z2", tv::FormatF10_6(b[2])});
         }
     }
-    if (p_parent) ViderStream(p_stream);
-    EcrireLignesStream(p_stream, l);
+    if (p_parent) ClearStream(p_stream);
+    WriteLinesToStream(p_stream, l);
 }
 
 // ---- DXF R12 ----
@@ -117,21 +117,21 @@ void t_3dFilaire::EcrireDXF3D(tv::Stream& p_stream, bool p_parent, const t_mat44
     if (p_parent) {
         t_liste_lignes header;
         DxfHeader(header, "0", "0");
-        text = TexteLignes(header, true);
+        text = JoinLines(header, true);
     }
-    AjouterPolylignesDXF(text, RepereNoeuds(p_repere));
+    AjouterPolylignesDXF(text, NodesFrame(p_repere));
     if (p_parent) {
         t_liste_lignes pied;
         DxfFooter(pied);
-        text += TexteLignes(pied, true);
-        ViderStream(p_stream);
+        text += JoinLines(pied, true);
+        ClearStream(p_stream);
     }
     p_stream.WriteBuffer(text.data(), text.size());
 }
 
 void t_3dFilaire::AjouterTexteDXF3D(std::vector<std::string>& p_pieces, const t_mat44& p_repere) {
     std::string text;
-    AjouterPolylignesDXF(text, RepereNoeuds(p_repere));
+    AjouterPolylignesDXF(text, NodesFrame(p_repere));
     if (!text.empty()) p_pieces.push_back(std::move(text));
 }
 
@@ -151,7 +151,7 @@ void t_3dFilaire::AjouterPolylignesDXF(std::string& p_texte, const t_mat44& p_M)
         for (const std::int32_t idx : row) {
             t_vect3 v;
             mat44_transformer_point(p_M, nodes.get_element(idx), v);
-            VerifierCoordonnees(v, f_identificateur);
+            CheckCoordinates(v, f_identificateur);
             p_texte += "  0\r\nVERTEX\r\n  8\r\n0\r\n 10\r\n";
             tv::AppendF10_6(p_texte, v[0]);
             p_texte += "\r\n 20\r\n";
@@ -177,15 +177,15 @@ void t_3dFilaire::EcrireIGS3D(tv::Stream& p_stream, bool p_parent, t_liste_polyg
                               const std::string& p_nom, const t_mat44& p_repere) {
     if (p_parent) p_listeCourbes.vider();
     if (f_exportable) {
-        const t_mat44 M = RepereNoeuds(p_repere);
+        const t_mat44 M = NodesFrame(p_repere);
         for (int i = 0; i < Mailles().Count(); ++i) {
             auto curve = std::make_unique<t_polygone_3d>();
-            for (const t_vect3& v : NoeudsMaillePlaces(i, M)) curve->ajouter(v);
+            for (const t_vect3& v : PlacedMeshNodes(i, M)) curve->ajouter(v);
             p_listeCourbes.ajouter(std::move(curve));
         }
     }
     if (p_parent) {
-        ViderStream(p_stream);
+        ClearStream(p_stream);
         EcrireFichierIGES(p_stream, p_listeCourbes, p_nom);
         p_listeCourbes.vider();
     }
@@ -198,7 +198,7 @@ void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_sceneFile, const std
     t_liste_lignes points, meshes, faces;
     for (std::int32_t i = 0; i < nodes.Count(); ++i) {
         const t_vect3 v = nodes.get_element(i);
-        VerifierCoordonnees(v, f_identificateur);
+        CheckCoordinates(v, f_identificateur);
         points.push_back(tv::FormatE23(v[0]) + "\t" + tv::FormatE23(v[1]) + "\t" + tv::FormatE23(v[2]));
     }
     for (int i = 0; i < Mailles().Count(); ++i) {
@@ -214,11 +214,11 @@ void t_3dFilaire::ecrireFichierDES_OLD(t_fichierTexteDes& p_sceneFile, const std
             faces.push_back(std::to_string(a) + "\t" + std::to_string(b) + "\t" + std::to_string(c));
         });
     std::filesystem::path base(p_basePath);
-    tv::WriteFileAtomically(base.replace_extension(".3dp"), TexteLignes(points, false));
-    tv::WriteFileAtomically(base.replace_extension(".3dm"), TexteLignes(meshes, false));
-    tv::WriteFileAtomically(base.replace_extension(".3df"), TexteLignes(faces, false));
-    p_sceneFile.EcrireLigne("[FICHIER");
-    p_sceneFile.EcrireLigne("[FICHIER");
+    tv::WriteFileAtomically(base.replace_extension(".3dp"), JoinLines(points, false));
+    tv::WriteFileAtomically(base.replace_extension(".3dm"), JoinLines(meshes, false));
+    tv::WriteFileAtomically(base.replace_extension(".3df"), JoinLines(faces, false));
+    p_sceneFile.WriteLine("[FICHIER");
+    p_sceneFile.WriteLine("[FICHIER");
 }
 
 // ---- PLY and STL ----
@@ -240,7 +240,7 @@ void t_3dFilaire::SaveFacettesToPlyFile(const std::string& p_filename) {
         "\r\nproperty list uchar int vertex_indices\r\nelement edge 0\r\nproperty int vertex1\r\n"
         "property int vertex2\r\nend_header\r\n";
     for (const t_vect3& v : nodes) {
-        VerifierCoordonnees(v, f_identificateur);
+        CheckCoordinates(v, f_identificateur);
         tv::AppendPly8(text, v[0]);
         text += ' ';
         tv::AppendPly8(text, v[1]);
@@ -282,7 +282,7 @@ void t_3dFilaire::SaveFacettesToSTLFile(const std::string& p_filename) {
     for (int i = 0; i < f_facettes->Count(); ++i)
         ForEachTriangle(*f_facettes->Get_liste(i), [&](std::int32_t ia, std::int32_t ib, std::int32_t ic) {
             const t_vect3 A = nodes.get_element(ia), B = nodes.get_element(ib), C = nodes.get_element(ic);
-            for (const t_vect3& v : {A, B, C}) VerifierCoordonnees(v, f_identificateur);
+            for (const t_vect3& v : {A, B, C}) CheckCoordinates(v, f_identificateur);
             t_vect3 n = produit_vectoriel_3d(vecteur_3d(A, B), vecteur_3d(A, C));
             if (normaliser_3d(n) <= 0.0f || !std::isfinite(n[0]) || !std::isfinite(n[1]) ||
                 !std::isfinite(n[2]))
@@ -312,11 +312,11 @@ void t_3dFilaire::CompleterListeElementDXF2005(const t_mat44& p_repere, t_blocDx
                                                bool p_onlyVisibleElems, bool p_doubleFacettes) {
     AssurerMaillage();
     if (p_onlyVisibleElems && !f_aDessiner) return;
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     const auto place = [&](std::int32_t idx) {
         t_vect3 q;
         mat44_transformer_point(M, f_Noeuds->get_element(idx), q);
-        VerifierCoordonnees(q, f_identificateur);
+        CheckCoordinates(q, f_identificateur);
         return q;
     };
     const auto newEntity = [&] {

@@ -355,7 +355,7 @@ bool t_3dFilaire::TriangleIntersecteFacettes(const t_mat44& p_repere, const t_ve
                                              const t_vect3& p_A2, const t_vect3& p_A3,
                                              t_liste_polygone_3d* p_liste_polyDebug) {
     AssurerMaillage();
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     const auto& pts = f_Noeuds->points();
     bool match = false;
     ForEachTriangle(
@@ -378,7 +378,7 @@ bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3
     AssurerMaillage();
     p_elem.AssurerMaillage();
     // The other mesh's triangles, placed once, in a tree.
-    const t_mat44 Me = p_elem.RepereNoeuds(p_repereElem);
+    const t_mat44 Me = p_elem.NodesFrame(p_repereElem);
     const auto& ptsE = p_elem.f_Noeuds->points();
     std::vector<std::array<t_vect3, 3>> others;
     ForEachTriangle(
@@ -389,7 +389,7 @@ bool t_3dFilaire::FacettesElementIntersecteFacettes(const t_mat44& p_repere, t_3
             return true;
         });
     const TriangleTree tree(std::move(others));
-    const t_mat44 M = RepereNoeuds(p_repere);
+    const t_mat44 M = NodesFrame(p_repere);
     const auto& pts = f_Noeuds->points();
     bool match = false;
     ForEachTriangle(
@@ -435,7 +435,7 @@ void t_3dFilaire::FillIntersectionAvecDroite(
     bool p_DessinFilaire, bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles,
     bool /*p_DessinNormales*/) {
     if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
-    const t_mat44 frame = RepereNoeuds(p_repere);
+    const t_mat44 frame = NodesFrame(p_repere);
     const bool facets = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
     const bool meshes = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     t_vect3 point{};
@@ -458,7 +458,7 @@ void t_3dFilaire::FillIntersectionAvecConeBaseRect(
     bool p_DessinVolume, bool /*p_DessinPoints*/, bool p_DessinMailles, bool /*p_DessinNormales*/,
     float p_averageDiscretisationDistance, std::int32_t& pv_DebugCount) {
     if (!Pickable(*this, p_selectionLockedElements, p_parentUnlocked)) return;
-    const t_mat44 frame = RepereNoeuds(p_repere);
+    const t_mat44 frame = NodesFrame(p_repere);
     const bool facets = FacetsTested(*this, p_DessinFilaire, p_DessinVolume);
     const bool meshes = PolylinesTested(*this, p_DessinVolume, p_DessinMailles);
     if (intersection3dFilaireAvecConeBaseRect(

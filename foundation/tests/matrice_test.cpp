@@ -49,7 +49,7 @@ TEST(MatriceAccess, OutOfRangeGivesTheFullFrenchMessage) {
     EXPECT_EQ(
         MatrixErrorText([&] { (void)t_matrice().GET_valeur(0, 0); }),
         "Acces à l'élément i_lig=0, i_col=0 impossible avec la matrice de taille NbLignes=0 NbColonnes=0");
-    // Unchecked in the original row operations: checked here.
+    // The row operations check their row indices too and leave the matrix unchanged.
     EXPECT_THROW(m.Switch_lignes(0, 2), EIndexMatriceInvalid);
     EXPECT_THROW(m.Add_ligne_multipliee(5, 0, 1.0f), EIndexMatriceInvalid);
     EXPECT_THROW(m.Div_ligne_scalaire(-1, 2.0), EIndexMatriceInvalid);

@@ -204,7 +204,7 @@ TEST(PointListInvalidation, CopySequenceReachesDerivedOverrides) {
 TEST(PointListInvalidation, DerivedClassSeesStorage) {
     class Cached : public t_liste_vect2 {
     public:
-        float somme_x() {
+        float sum_x() {
             if (!f_ok) {
                 f_somme = 0;
                 for (const t_vect2& p : f_points) f_somme += p[0];
@@ -221,13 +221,13 @@ TEST(PointListInvalidation, DerivedClassSeesStorage) {
     Cached c;
     c.Ajouter({1, 0});
     c.Ajouter({2, 0});
-    EXPECT_EQ(c.somme_x(), 3.0f);
+    EXPECT_EQ(c.sum_x(), 3.0f);
     c.Translate({1, 0});
-    EXPECT_EQ(c.somme_x(), 5.0f);
+    EXPECT_EQ(c.sum_x(), 5.0f);
     c.trier(0, false);
     c.set_element(0, {10, 0});
-    EXPECT_EQ(c.somme_x(), 12.0f);
+    EXPECT_EQ(c.sum_x(), 12.0f);
     t_liste_vect2* as_base = &c;
     as_base->vider();
-    EXPECT_EQ(c.somme_x(), 0.0f);
+    EXPECT_EQ(c.sum_x(), 0.0f);
 }

@@ -44,9 +44,9 @@ TEST(ValueTypes, LayoutAndBuilders) {
 TEST(ValueTypes, Chaine8HoldsLengthAndText) {
     const t_chaine8 tag = CreerChaine8("01062010");
     EXPECT_EQ(tag.bytes[0], 8);
-    EXPECT_EQ(TexteChaine8(tag), "01062010");
-    EXPECT_EQ(TexteChaine8(CreerChaine8("0106201099")), "01062010");
-    EXPECT_EQ(TexteChaine8(CreerChaine8("")), "");
+    EXPECT_EQ(TextOfChaine8(tag), "01062010");
+    EXPECT_EQ(TextOfChaine8(CreerChaine8("0106201099")), "01062010");
+    EXPECT_EQ(TextOfChaine8(CreerChaine8("")), "");
 }
 
 #include "foundation/errors.h"

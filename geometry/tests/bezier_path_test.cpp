@@ -455,7 +455,7 @@ TEST(BezierPath, StreamRoundTripAndSize) {
         b.ecrire_sur_stream(s, CreerChaine8("14052021"), type);
         EXPECT_EQ(s.Size(), 9 + (4 + 4 * 2) + 4 + 1 + 256 + 10 + 3 + 1 + 4 + 125 * 3);
         s.SetPosition(0);
-        EXPECT_EQ(TexteChaine8(tv::ReadString8(s)), "14052021");
+        EXPECT_EQ(TextOfChaine8(tv::ReadString8(s)), "14052021");
         s.SetPosition(0);
         t_bezier read;
         read.Lire_Stream(s, CreerChaine8("01011990"), type);

@@ -16,7 +16,7 @@ using tv::test::ObjectNear;
 
 using tv::test::Poly;
 
-testing::AssertionResult MemesPoints(const t_polygone_2d& expected, const t_polygone_2d& got) {
+testing::AssertionResult PointsNear(const t_polygone_2d& expected, const t_polygone_2d& got) {
     if (expected.Count() != got.Count())
         return testing::AssertionFailure() << "counts " << expected.Count() << " vs " << got.Count();
     for (int i = 0; i < expected.Count(); ++i) {
@@ -33,12 +33,12 @@ TEST(Polygon2dCleanup, FlatsBecomeStraightSegmentsAndCornersAreRebuilt) {
     t_polygone_2d square =
         Poly({{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}, {0, 0}});
     square.retirerPlats(0.1f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), square));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}), square));
 
     // Chamfered corners: the sides' lines meet at the sharp corners again.
     t_polygone_2d chamfer = Poly({{0, 0}, {1, 0}, {1.8f, 0}, {2, 0.2f}, {2, 1}, {2, 2}});
     chamfer.retirerPlats(0.1f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {2, 2}}), chamfer));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {2, 0}, {2, 2}}), chamfer));
 
     // The threshold is at most a fiftieth of the largest turn: a turn of 0.05
     // next to a turn of 1.52 is not flat, even with a threshold of 0.5; a
@@ -48,7 +48,7 @@ TEST(Polygon2dCleanup, FlatsBecomeStraightSegmentsAndCornersAreRebuilt) {
     EXPECT_EQ(4, p.Count());
     t_polygone_2d q = Poly({{0, 0}, {1, 0}, {2, 0.02f}, {2, 1}});
     q.retirerPlats(0.5f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0.02f}, {2, 1}}), q));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {2, 0.02f}, {2, 1}}), q));
 
     t_polygone_2d two = Poly({{0, 0}, {1, 0}});
     two.retirerPlats(0.1f);
@@ -59,14 +59,14 @@ TEST(Polygon2dCleanup, SpikesAreRemoved) {
     // Out to B and straight back: B goes.
     t_polygone_2d round_trip = Poly({{0, 0}, {5, 0.1f}, {0.1f, 0.2f}, {-3, 0.3f}});
     EXPECT_TRUE(round_trip.retirerPointes(0.2f, false));
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {0.1f, 0.2f}, {-3, 0.3f}}), round_trip));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {0.1f, 0.2f}, {-3, 0.3f}}), round_trip));
 
     // Several spikes, the last one just before the end point: each goes, and
     // the points between them keep their order.
     t_polygone_2d three =
         Poly({{0, 0}, {1, 0}, {5, 0.1f}, {2, 0}, {3, 0}, {8, 0.1f}, {4, 0}, {5, 0}, {9, 0.05f}, {6, 0}});
     EXPECT_TRUE(three.retirerPointes(0.2f, false));
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}), three));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}), three));
 
     // A spike angle equal to the limit is kept (strict test).
     t_polygone_2d right_angle = Poly({{1, 0}, {0, 0}, {0, 1}});
@@ -86,12 +86,12 @@ TEST(Polygon2dCleanup, SpikesAreRemoved) {
 TEST(Polygon2dCleanup, ReversalsOfOpenPolylines) {
     t_polygone_2d p = Poly({{0, 0}, {1, 0}, {2, 0}, {1.5f, 0.001f}, {3, 0}});
     p.retirerPointesPolyOuvert(0.1f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {1, 0}, {1.5f, 0.001f}, {3, 0}}), p));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {1, 0}, {1.5f, 0.001f}, {3, 0}}), p));
 
     // Two reversals in a row: the second vertex goes.
     t_polygone_2d d = Poly({{0, 0}, {2, 0}, {1, 0.01f}, {3, 0.02f}, {4, 0}});
     d.retirerPointesDoublePolyOuvert(0.1f);
-    EXPECT_TRUE(MemesPoints(Poly({{0, 0}, {2, 0}, {3, 0.02f}, {4, 0}}), d));
+    EXPECT_TRUE(PointsNear(Poly({{0, 0}, {2, 0}, {3, 0.02f}, {4, 0}}), d));
 
     // A straight polyline and a three-point reversal stay as they are.
     t_polygone_2d line = Poly({{0, 0}, {1, 0}, {2, 0}});
@@ -139,13 +139,13 @@ TEST(Polygon2dCleanup, SpikesMovedWithoutRemovingPoints) {
 TEST(Polygon2dCleanup, SmallLoopCollapsesOntoItsCrossing) {
     t_polygone_2d p = Poly({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2.5f, 4.5f}, {2.5f, 3.5f}, {0, 3.5f}, {0, 0}});
     p.retirerBouclesSansSupprimerPoints();
-    EXPECT_TRUE(MemesPoints(
-        Poly({{0, 0}, {4, 0}, {4, 4}, {2.5f, 4}, {2.5f, 4}, {2.5f, 3.5f}, {0, 3.5f}, {0, 0}}), p));
+    EXPECT_TRUE(
+        PointsNear(Poly({{0, 0}, {4, 0}, {4, 4}, {2.5f, 4}, {2.5f, 4}, {2.5f, 3.5f}, {0, 3.5f}, {0, 0}}), p));
 
     const t_polygone_2d square = Poly({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
     t_polygone_2d without(square);
     without.retirerBouclesSansSupprimerPoints();
-    EXPECT_TRUE(MemesPoints(square, without));
+    EXPECT_TRUE(PointsNear(square, without));
 }
 
 TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
@@ -165,7 +165,7 @@ TEST(Polygon2dCleanup, ZigZagNoiseOfNonDimensionalPolylines) {
     const t_polygone_2d large = zigzag(0.11f);
     t_polygone_2d l(large);
     l.RetirerBruitPolyAdimMethodeMZ();
-    EXPECT_TRUE(MemesPoints(large, l));
+    EXPECT_TRUE(PointsNear(large, l));
 }
 
 TEST(Polygon2dCleanup, StairStepsOfAClosedPolygon) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/polygon_2d.h"
@@ -140,8 +141,7 @@ TEST(SegmentGrid, BlocksVisitWhatTheCellsVisitInTheSameOrder) {
         std::size_t cellEntries = 0;
         std::vector<std::vector<std::int32_t>> expected;
         {
-            const SegmentGridEntryBound bound(kPlainCells);
-            SegmentGrid grid(c.boxes, c.window);
+            SegmentGrid grid(c.boxes, c.window, 1.0, kPlainCells);
             ASSERT_EQ(grid.blockSide(), 1);
             cellEntries = grid.entryCount();
             expected = Visits(grid, queries);
@@ -153,13 +153,27 @@ TEST(SegmentGrid, BlocksVisitWhatTheCellsVisitInTheSameOrder) {
         // Down to one block holding every box in the window.
         for (const std::size_t b : {cellEntries / 3, c.boxes.size() + 1, std::size_t{1}}) {
             SCOPED_TRACE(b);
-            const SegmentGridEntryBound bound(b);
-            SegmentGrid grid(c.boxes, c.window);
+            SegmentGrid grid(c.boxes, c.window, 1.0, b);
             EXPECT_GT(grid.blockSide(), 1);
             EXPECT_LE(grid.entryCount(), std::max(b, c.boxes.size()));
             EXPECT_EQ(Visits(grid, queries), expected);
         }
     }
+}
+
+// A bound set for a thread reaches the grids built on it, unless a grid is
+// given its own, and leaves those of other threads alone.
+TEST(SegmentGrid, EntryBoundSetForAThreadStaysOnIt) {
+    std::vector<SegmentBox> boxes;  // a row of small boxes: plain cells under the production bound
+    for (int i = 0; i < 100; ++i) boxes.push_back({i * 1.0, 0.0, i + 0.5, 0.5});
+    const SegmentBox window = FrameOf(boxes);
+    ASSERT_EQ(SegmentGrid(boxes, window).blockSide(), 1);
+    const SegmentGridEntryBound bound(1);
+    EXPECT_GT(SegmentGrid(boxes, window).blockSide(), 1);
+    EXPECT_EQ(SegmentGrid(boxes, window, 1.0, kPlainCells).blockSide(), 1);
+    std::int32_t otherThread = 0;
+    std::thread([&] { otherThread = SegmentGrid(boxes, window).blockSide(); }).join();
+    EXPECT_EQ(otherThread, 1);
 }
 
 TEST(SegmentGrid, TangledOutlineOf200kPointsStaysWithinTheEntryBound) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-double DistanceAuSegment(const t_vect2& x, const t_vect2& p, const t_vect2& q) {
+double DistanceToSegment(const t_vect2& x, const t_vect2& p, const t_vect2& q) {
     const long double px = p[0], py = p[1], dx = q[0] - px, dy = q[1] - py, l2 = dx * dx + dy * dy;
     const long double t = l2 > 0 ? std::clamp(((x[0] - px) * dx + (x[1] - py) * dy) / l2, 0.0L, 1.0L) : 0.0L;
     const long double ex = x[0] - (px + dx * t), ey = x[1] - (py + dy * t);
@@ -59,7 +59,7 @@ void CheckNodes(const std::vector<t_vect2>& points) {
             const t_vect2 &p = points[static_cast<std::size_t>(from)],
                           &q = points[static_cast<std::size_t>(end)];
             for (std::int32_t m = from; m <= end; ++m)
-                EXPECT_LE(DistanceAuSegment(points[static_cast<std::size_t>(m)], p, q), gap)
+                EXPECT_LE(DistanceToSegment(points[static_cast<std::size_t>(m)], p, q), gap)
                     << "node " << k << " point " << m;
         }
 }

@@ -23,10 +23,10 @@ TEST(MeasurementSheet, ErrorMessagesJoinWithSemicolons) {
 
 TEST(MeasurementSheet, MandatoryShownParametersNeedAValue) {
     t_SailSpec spec("Mainsail");
-    spec.AjouterParametre("Cloth", "Cloth type", true);
-    spec.AjouterParametre("Colour", "", true);
-    spec.AjouterParametre("Logo", "Logo", false);
-    spec.AjouterParametre("Numbers", "Sail numbers", true);  // more parameters than values
+    spec.AddParameter("Cloth", "Cloth type", true);
+    spec.AddParameter("Colour", "", true);
+    spec.AddParameter("Logo", "Logo", false);
+    spec.AddParameter("Numbers", "Sail numbers", true);  // more parameters than values
     struct Case {
         const char* cloth;
         bool clothShown;
@@ -138,8 +138,8 @@ TEST(MeasurementSheet, DamagedProjectDocumentsFailAndLeaveTheSheetReset) {
 
 TEST(MeasurementSheet, SpreadsheetVariables) {
     t_SailSpec spec("Mainsail");
-    spec.AjouterParametre("Cloth", "Cloth type", true);
-    spec.AjouterParametre("Colour", "Colour", false);
+    spec.AddParameter("Cloth", "Cloth type", true);
+    spec.AddParameter("Colour", "Colour", false);
     MinimalSheet sheet;
     sheet.f_SailSpec = &spec;
     sheet.f_SailSpecValues = {"Dacron"};

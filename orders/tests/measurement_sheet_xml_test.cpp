@@ -63,7 +63,7 @@ TEST(SheetSailSpecValues, SavedKeysCarryTheParameterCaptions) {
     EXPECT_EQ(Keys(node), (std::vector<std::string>{"SailSpecValue_0_", "SailSpecValue_1_"}));
 
     t_SailSpec spec("Mainsail");
-    spec.AjouterParametre("Cloth", "Cloth type", true);
+    spec.AddParameter("Cloth", "Cloth type", true);
     sheet.f_SailSpec = &spec;
     pugi::xml_node withSpec = doc.append_child("t");
     sheet.SaveSailSpecValuesToNodeXML(withSpec);

@@ -23,10 +23,10 @@ TEST(SailSpecList, FindsTheSailSpecOfASailTypeExactly) {
 
 TEST(SailSpecList, ClearPutsTheDefaultsBackAndKeepsItemsItDoesNotOwn) {
     t_SailSpec mainsail("Mainsail");
-    mainsail.AjouterParametre("Cloth", "Cloth type", true);
+    mainsail.AddParameter("Cloth", "Cloth type", true);
     {
         t_ListeSailSpec borrowed(false);
-        borrowed.AjouterReference(&mainsail);
+        borrowed.AddReference(&mainsail);
         borrowed.f_DefautPositionAttaches = 1;
         borrowed.f_DefautTackRefMode = 101;
         borrowed.f_DefautPosSDepuisAxe = 1;
@@ -40,12 +40,12 @@ TEST(SailSpecList, ClearPutsTheDefaultsBackAndKeepsItemsItDoesNotOwn) {
         EXPECT_EQ(borrowed.f_DefautPosSDepuisAxe, 0);
         EXPECT_EQ(borrowed.f_DefautBarberRingMethod, 0);
         EXPECT_EQ(borrowed.f_DefautMeasurementMethod, -1);
-        borrowed.AjouterReference(&mainsail);
+        borrowed.AddReference(&mainsail);
     }  // destroying the borrowing list leaves the sail spec alive (checked by the sanitizer)
     EXPECT_EQ(mainsail.GetParametre(0).f_libelle, "Cloth type");
 
     t_ListeSailSpec owning;
-    EXPECT_THROW(owning.AjouterReference(&mainsail), std::logic_error);
+    EXPECT_THROW(owning.AddReference(&mainsail), std::logic_error);
     owning.Ajouter(Spec("Genoa"));
     owning.Clear();
     EXPECT_EQ(owning.Count(), 0);
@@ -53,8 +53,8 @@ TEST(SailSpecList, ClearPutsTheDefaultsBackAndKeepsItemsItDoesNotOwn) {
 
 TEST(SailSpec, ParametersKeepTheirOrder) {
     t_SailSpec spec("Mainsail");
-    spec.AjouterParametre("Cloth", "Cloth type", true);
-    spec.AjouterParametre("Colour", "", false);
+    spec.AddParameter("Cloth", "Cloth type", true);
+    spec.AddParameter("Colour", "", false);
     std::vector<std::string> names{"Date"};
     spec.FillListeNomsParametres(names);
     EXPECT_EQ(names, (std::vector<std::string>{"Date", "Cloth", "Colour"}));

@@ -245,7 +245,10 @@ TEST(DisplayElements, LayersCalibrationMarksAndPositioningPoints) {
     EXPECT_EQ(elements.Ref(2).TransparenceContour, 80);
     EXPECT_EQ(elements.Ref(3).CouleurCourbe, kColorYellow);
     EXPECT_FALSE(elements.Ref(3).UtilisePourCadrage);
-    EXPECT_EQ(elements.Ref(4).ListePoints, &positioning);
+    // A copy the outlines own: the view never points into the controller's list.
+    EXPECT_EQ(elements.Ref(4).ListePoints, &outlines.positioningPoints);
+    ASSERT_EQ(outlines.positioningPoints.Count(), 1);
+    EXPECT_EQ(outlines.positioningPoints[0], (t_vect2{1, 1}));
     EXPECT_FALSE(elements.Ref(4).RelierPoints);
 
     // No marks outside the 3D mode, with marks hidden or with no such camera.

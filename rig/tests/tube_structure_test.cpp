@@ -596,6 +596,22 @@ TEST(TubeCounts, OversizedPointCountsAreCapped) {
     }
 }
 
+// A structural build shows the capped half-section count once, whether it
+// builds the tube's mesh on the way or finds it built.
+TEST(TubeCounts, CappedHalfSectionIsShownOncePerBuild) {
+    Messages messages;
+    auto tube = DescribedTube(21, 10000000);
+    const auto shown = [&] {
+        return std::count(messages.texts.begin(), messages.texts.end(), k_halfSectionPointsCappedMessage);
+    };
+    t_SuiviModelFile first(MT_EF, 1, false);
+    ASSERT_TRUE(Build(*tube, first));
+    EXPECT_EQ(shown(), 1);
+    t_SuiviModelFile second(MT_EF, 1, false);
+    ASSERT_TRUE(Build(*tube, second));
+    EXPECT_EQ(shown(), 2);
+}
+
 // The stations a tube is cut into at most, by the points each carries: the
 // outline bound, the wing bound, the station bound, whichever is lowest.
 TEST(TubeCounts, StationBoundFollowsThePointsPerStation) {

@@ -51,7 +51,7 @@ TEST(NaturalNameOrder, ComparisonTable) {
         {"\xC5\x92il", "\xC5\x93il", -1},
     };
     for (const auto& c : testCase)
-        EXPECT_EQ(ComparerNomsNaturels(c.a, c.b), c.expected) << c.a << " / " << c.b;
+        EXPECT_EQ(CompareNaturalNames(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 
 TEST(NaturalNameOrder, SortsElementsByName) {

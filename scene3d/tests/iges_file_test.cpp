@@ -54,7 +54,7 @@ TEST_F(IgesTest, RecordsSectionsAndPointers) {
     polys.ajouter(Poly(3));
     polys.ajouter(Poly(1));  // too short for a curve: skipped
     polys.ajouter(Poly(4));
-    const t_liste_lignes l = LignesFichierIGES(polys, "rig.igs");
+    const t_liste_lignes l = IgesFileLines(polys, "rig.igs");
     for (const std::string& line : l) EXPECT_EQ(line.size(), 80u) << line;
     // Sections in order, sequence numbers from 1 in each, right-aligned.
     const std::string order = "SGDPT";
@@ -106,7 +106,7 @@ TEST_F(IgesTest, RecordsSectionsAndPointers) {
 TEST_F(IgesTest, EmptyListAndLongFileName) {
     t_liste_polygone_3d polys;
     const std::string name(100, 'n');
-    const t_liste_lignes l = LignesFichierIGES(polys, name);
+    const t_liste_lignes l = IgesFileLines(polys, name);
     const auto G = Section(l, 'G');
     ASSERT_EQ(G.size(), 21u);  // the file name continues on the next line
     EXPECT_EQ(G[1].substr(0, 72), "101H\\" + std::string(67, 'n'));
@@ -116,7 +116,7 @@ TEST_F(IgesTest, EmptyListAndLongFileName) {
 
     // Hollerith counts are output bytes (Windows-1252).
     // (the line is given back in UTF-8, so it is 81 bytes here)
-    EXPECT_TRUE(LignesFichierIGES(polys, "mât.igs")[2].starts_with("8H\\m\xC3\xA2t.igs,"));
+    EXPECT_TRUE(IgesFileLines(polys, "mât.igs")[2].starts_with("8H\\m\xC3\xA2t.igs,"));
 }
 
 TEST_F(IgesTest, SceneCurvesArePlacedByTheirParents) {

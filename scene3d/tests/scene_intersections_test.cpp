@@ -197,7 +197,7 @@ TEST(Explode, PushesWholeStepsUntilApartAndStopsAtTheBound) {
     scene.ajouter_element(top);
     const TFunctionVect3Parameter toTop = [](const t_vect3&) { return t_vect3{0, 0, 1}; };
     scene.Eclater(mat44_identite, &scene, toTop, 0.1f);
-    EXPECT_FALSE(top->EclatementBorne());
+    EXPECT_FALSE(top->ExplosionCapped());
     EXPECT_FALSE(top->FacettesElementIntersecteFacettes(mat44_identite, *bottom, mat44_identite));
     // The lower cube never moves; the upper one moved by whole steps.
     EXPECT_FLOAT_EQ(bottom->Noeuds().get_element(0)[2], -0.5f);
@@ -210,7 +210,7 @@ TEST(Explode, PushesWholeStepsUntilApartAndStopsAtTheBound) {
     other->set_LayerEclatement(3);
     scene.ajouter_element(other);
     other->Eclater(mat44_identite, &scene, toTop, 0.0f);
-    EXPECT_TRUE(other->EclatementBorne());
+    EXPECT_TRUE(other->ExplosionCapped());
 
     t_liste_elements_3d all(Ownership::References);
     scene.FillListeElementsEclates(all, 5);

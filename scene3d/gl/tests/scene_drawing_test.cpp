@@ -32,11 +32,11 @@
 namespace tv::test {
 namespace {
 
-constexpr int k_taille = 64;
+constexpr int k_size = 64;
 
 // Pixel of an NDC coordinate on the 64-pixel target.
 int Pixel(float ndc) {
-    return static_cast<int>(std::floor((ndc + 1.0f) * 0.5f * k_taille));
+    return static_cast<int>(std::floor((ndc + 1.0f) * 0.5f * k_size));
 }
 
 // A square [x0, x1] x [y0, y1] at z = 0: nodes 0..3 (counter-clockwise from
@@ -79,7 +79,7 @@ protected:
         f_context = std::make_unique<tv::EglContext>(tv::GlProfile::Compatibility45);
         ASSERT_TRUE(f_context->Available()) << "No compatibility-profile context: " << f_context->Reason();
         f_target = std::make_unique<t_BRenderToTextureBuffer>();
-        ASSERT_TRUE(f_target->Initialize(true, 4, k_taille, k_taille, GL_UNSIGNED_BYTE));
+        ASSERT_TRUE(f_target->Initialize(true, 4, k_size, k_size, GL_UNSIGNED_BYTE));
         f_target->Use(true);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -95,7 +95,7 @@ protected:
         f_target.reset();
         f_context.reset();
     }
-    PixelPicture ReadPixels() const { return ReadFramebuffer(k_taille, k_taille); }
+    PixelPicture ReadPixels() const { return ReadFramebuffer(k_size, k_size); }
     bool Background(const PixelPicture& p, int x, int y) const {
         const auto c = p.at(x, y);
         return c[0] == 255 && c[1] == 255 && c[2] == 255 && c[3] == 0;
@@ -156,8 +156,8 @@ TEST_F(SceneDrawingTest, PolylineRowsHiddenByTheirFlag) {
 // Runs a selection pass over the picking box around (x, y); answers the
 // names of the hits (one name per hit).
 std::vector<GLuint> Choose(t_element3D& p_scene, float x, float y, bool p_selectionLocked) {
-    std::vector<GLuint> tampon(64, 0);
-    glSelectBuffer(static_cast<GLsizei>(tampon.size()), tampon.data());
+    std::vector<GLuint> buffer(64, 0);
+    glSelectBuffer(static_cast<GLsizei>(buffer.size()), buffer.data());
     glRenderMode(GL_SELECT);
     glInitNames();
     glPushName(0);
@@ -174,8 +174,8 @@ std::vector<GLuint> Choose(t_element3D& p_scene, float x, float y, bool p_select
     std::vector<GLuint> names;
     std::size_t i = 0;
     for (GLint h = 0; h < hits; ++h) {
-        const GLuint n = tampon[i];
-        if (n > 0) names.push_back(tampon[i + 3 + n - 1]);
+        const GLuint n = buffer[i];
+        if (n > 0) names.push_back(buffer[i + 3 + n - 1]);
         i += 3 + n;
     }
     return names;
@@ -240,8 +240,8 @@ TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
     m->glDessiner3d_IndicesElems(mat44_identite, true, false, false, false, true, 0);
     PixelPicture p = ReadPixels();
     int drawn = 0;
-    for (int y = 0; y < k_taille; ++y)
-        for (int x = 0; x < k_taille; ++x) drawn += Background(p, x, y) ? 0 : 1;
+    for (int y = 0; y < k_size; ++y)
+        for (int x = 0; x < k_size; ++x) drawn += Background(p, x, y) ? 0 : 1;
     EXPECT_EQ(drawn, 0);  // font base 0: nothing
 
     const std::int32_t base = CreateLabelFont();
@@ -251,8 +251,8 @@ TEST_F(SceneDrawingTest, NodeLabelsSitAtTheirNodes) {
     for (const t_vect3& n : nodes) {
         const int px = Pixel(n[0]), py = Pixel(n[1]);
         bool match = false;
-        for (int y = std::max(0, py - 10); y <= std::min(k_taille - 1, py + 10) && !match; ++y)
-            for (int x = std::max(0, px - 10); x <= std::min(k_taille - 1, px + 10) && !match; ++x)
+        for (int y = std::max(0, py - 10); y <= std::min(k_size - 1, py + 10) && !match; ++y)
+            for (int x = std::max(0, px - 10); x <= std::min(k_size - 1, px + 10) && !match; ++x)
                 match = !Background(p, x, y);
         EXPECT_TRUE(match) << "no label near (" << px << ", " << py << ")";
     }
@@ -478,9 +478,9 @@ TEST_F(BufferFillTest, ShaderLightsATurnedFacetWithItsWorldNormal) {
                                                          glm::rotate(glm::dmat4(1.0), 50 * r, {1, 0, 0})));
     int compares = 0, maxGap = 0;
     std::string worst;
-    for (int y = 0; y < k_taille; ++y)
-        for (int x = 0; x < k_taille; ++x) {
-            const double ndcX = (x + 0.5) / (k_taille / 2.0) - 1.0, ndcY = (y + 0.5) / (k_taille / 2.0) - 1.0;
+    for (int y = 0; y < k_size; ++y)
+        for (int x = 0; x < k_size; ++x) {
+            const double ndcX = (x + 0.5) / (k_size / 2.0) - 1.0, ndcY = (y + 0.5) / (k_size / 2.0) - 1.0;
             const glm::dvec4 a = inverse * glm::dvec4(ndcX, ndcY, -1, 1),
                              b = inverse * glm::dvec4(ndcX, ndcY, 1, 1);
             const glm::dvec3 from = glm::dvec3(a) / a.w, direction = glm::dvec3(b) / b.w - from;
@@ -692,8 +692,8 @@ TEST_F(BufferFillTest, ImmediateAndShaderSilhouettesAgree) {
     const PixelPicture shader = ReadPixels();
 
     int inter = 0, united = 0;
-    for (int y = 0; y < k_taille; ++y)
-        for (int x = 0; x < k_taille; ++x) {
+    for (int y = 0; y < k_size; ++y)
+        for (int x = 0; x < k_size; ++x) {
             const bool a = !Background(immediate, x, y), b = !Background(shader, x, y);
             inter += (a && b) ? 1 : 0;
             united += (a || b) ? 1 : 0;
