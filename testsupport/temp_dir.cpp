@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,14 @@ ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move
 ReadOnlyFolder::~ReadOnlyFolder() {
     if (immutable_) SetImmutable(folder_, false);
     chmod(folder_.c_str(), 0755);
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::string ReadFileBytes(const std::filesystem::path& file) {

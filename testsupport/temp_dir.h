@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::test {
 
@@ -46,6 +47,8 @@ private:
 // Whole-file helpers for tests.
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+// The names of a folder's entries, sorted: what a write left beside its file.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 // Root of the committed test data (testdata/ of the source tree).
 std::filesystem::path TestDataDir();

@@ -18,6 +18,7 @@
 #include "platform/atomic_file.h"
 #include "testsupport/temp_dir.h"
 
+using tv::test::NamesIn;
 using tv::test::ReadFileBytes;
 
 namespace {
@@ -39,14 +40,6 @@ std::unique_ptr<t_elementDxf2005> Element(t_fonction2005 kind, std::vector<t_vec
 void AddTwoLines(t_fichierDxf2005& dxf) {
     dxf.blocDefaut().ajouter(Element(F_LINE2005, {{0, 0, 0}, {1, 2, 3}}));
     dxf.blocDefaut().ajouter(Element(F_LINE2005, {{1, 2, 3}, {4, 5, 6}}));
-}
-
-std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 }  // namespace

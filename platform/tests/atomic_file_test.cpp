@@ -12,6 +12,8 @@
 namespace tv {
 namespace {
 
+using test::NamesIn;
+
 std::size_t EntriesIn(const std::filesystem::path& dir) {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
 }
@@ -77,14 +79,6 @@ TEST(AtomicFile, FailureLeavesTargetAndNoTemporary) {
     } catch (const FileWriteError& e) {
         EXPECT_NE(std::string(e.what()).find("missing/f.txt"), std::string::npos);
     }
-}
-
-std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(AtomicFile, FilesWrittenTogetherAreAllReplaced) {
