@@ -10,11 +10,15 @@
 // through either (copy-on-write); master alpha and draw mode are each
 // picture's own.
 //
-// Every change of a picture's size or pixels, and every write access to its
-// pixels, counts as a change (ChangeCount). Whoever keeps something made from
-// the pixels beyond one use (a view's prepared copy, a pointer into them)
-// compares the count to know that it must make it again: a write may have
-// given the picture a new buffer and freed the old one.
+// Every change of a picture's size, and every write access taken to its
+// pixels, counts as a change (ChangeCount). The count moves when the access
+// is taken (Pixel, Row, Bits, ...), not on each write through it. Whoever
+// keeps something made from the pixels beyond one use (a view's prepared
+// copy, a pointer into them) compares the count to know that it must make
+// it again: a write may have given the picture a new buffer and freed the
+// old one. Whoever keeps a writable pointer (the raster target, the JPEG
+// export) writes through it only before the next paint, which would not see
+// later writes as a change.
 
 #include <cstddef>
 #include <cstdint>
@@ -106,8 +110,9 @@ public:
     // Same size and same pixels (master alpha and draw mode not compared).
     bool SamePixels(const Bitmap32& other) const;
 
-    // Grows with every change of size or pixels and every write access to
-    // the pixels; never goes back, even when the picture is moved into.
+    // Grows with every change of size and every write access taken to the
+    // pixels (once per access, not per write through it); never goes back,
+    // even when the picture is moved into.
     uint64_t ChangeCount() const { return changes_; }
 
 private:

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "platform/spawn_attributes.h"
+
 extern char** environ;
 
 namespace tv {
@@ -58,7 +60,8 @@ PipedProcess PipedProcess::Start(const std::string& program, const std::vector<s
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     pid_t pid = -1;
-    const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const SpawnAttributes attributes;
+    const int rc = ::posix_spawnp(&pid, program.c_str(), &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(ends[1]);
     if (rc != 0) {

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/spawn_attributes.h"
+
 extern char** environ;
 
 namespace tv {
@@ -98,7 +100,9 @@ ChildProcess StartProgram(const std::string& program, const std::vector<std::str
     argv.push_back(nullptr);
     pid_t pid = -1;
     // posix_spawnp reports a program that cannot be executed as its result.
-    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return {};
+    const SpawnAttributes attributes;
+    if (::posix_spawnp(&pid, program.c_str(), nullptr, attributes.get(), argv.data(), environ) != 0)
+        return {};
     return ChildProcess(pid);
 }
 

@@ -6,8 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
+
+#include "platform/atomic_file.h"
+#include "platform/piped_process.h"
 
 #include "testsupport/temp_dir.h"
 
@@ -86,4 +90,30 @@ TEST(ChildProcess, MissingProgramGivesAnEmptyObject) {
     EXPECT_FALSE(tv::IsRunnableProgram(dir.path().string()));
     EXPECT_TRUE(tv::IsRunnableProgram("/bin/sh"));
     EXPECT_TRUE(tv::IsRunnableProgram("sh"));
+}
+
+// The program ignores the file size signal for itself; the programs it
+// starts get its default action back, so past their limit they stop as
+// they would from a shell. Without it, the write below fails with EFBIG
+// and "head" ends with 1.
+TEST(ChildProcess, ProgramsStartedHereGetTheFileSizeSignalsDefault) {
+    tv::test::TempDir dir;
+    const std::string file = (dir / "big").string();
+    // One block of 512 bytes allowed; 4096 written.
+    const std::string script = "ulimit -f 1; exec head -c 4096 /dev/zero > '" + file + "'";
+    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
+    tv::IgnoreFileSizeLimitSignal();  // as the program's start-up does
+
+    tv::ChildProcess started = tv::StartProgram("/bin/sh", {"-c", script});
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started.Wait(), 128 + SIGXFSZ);
+
+    // The piped helper reports how its own child ended.
+    tv::PipedProcess piped = tv::PipedProcess::Start("/bin/sh", {"-c", "(" + script + "); echo $?"});
+    ASSERT_TRUE(piped);
+    std::string line;
+    ASSERT_EQ(piped.ReadLine(line, std::chrono::seconds(10), 100), tv::PipedProcess::ReadStatus::Line);
+    EXPECT_EQ(line, std::to_string(128 + SIGXFSZ));
+
+    std::signal(SIGXFSZ, previous);
 }
