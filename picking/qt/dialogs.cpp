@@ -190,9 +190,12 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent) : Q
 
 QWidget* DialogParent() {
     QWidget* window = QApplication::activeWindow();
-    // A window that closes and frees itself (the splash on its timer) would
-    // take a dialog shown over it along.
-    if (window != nullptr && window->testAttribute(Qt::WA_DeleteOnClose)) return nullptr;
+    // A window that closes and frees itself would take a dialog shown over
+    // it along, and the question would count as cancelled: the splash on
+    // its timer, the About box on a click.
+    if (window == nullptr || window->windowType() == Qt::SplashScreen ||
+        window->testAttribute(Qt::WA_DeleteOnClose))
+        return nullptr;
     return window;
 }
 

@@ -61,7 +61,7 @@ private:
 };
 
 // The window a modal dialog is shown over: the active window, unless it is
-// one that frees itself when it closes.
+// the splash or another window that frees itself when it closes.
 QWidget* DialogParent();
 
 class MessageDialog : public QDialog {
