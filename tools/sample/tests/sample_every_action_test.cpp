@@ -1,8 +1,10 @@
 // Every command of the main window once, on the bundled sample: each action
 // of its menus, toolbars and context menu triggered in turn, the modal
-// windows it opens closed as they open, and the window painted after each.
-// In the sanitizer build a command that reads freed memory, or a painting
-// of a picture the view no longer owns, ends the run here.
+// windows it opens closed as they open, and the window painted after each,
+// its view checked against the document's picture. In the sanitizer build a
+// command that reads freed memory, or a painting of a picture the view no
+// longer owns, ends the run here; in any build a view that paints another
+// picture than the document's fails it.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -68,8 +71,12 @@ TEST(SampleEveryAction, EachCommandOnceWithTheWindowPaintedAfterIt) {
     ASSERT_GT(actions.size(), 50u);
 
     int triggered = 0;
+    std::vector<std::string> skipped;
     for (QAction* action : actions) {
-        if (!action->isEnabled()) continue;
+        if (!action->isEnabled()) {
+            skipped.push_back(Named(action));
+            continue;
+        }
         SCOPED_TRACE(Named(action));
         action->trigger();
         QApplication::processEvents();
@@ -77,10 +84,16 @@ TEST(SampleEveryAction, EachCommandOnceWithTheWindowPaintedAfterIt) {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible()) top->grab();
         main->grab();
-        tv::test::PaintPictureView(*main);
+        // The view shows the document's picture as it is now.
+        if (main->isVisible()) {
+            EXPECT_TRUE(tv::test::PaintsTheDocumentPicture(*main));
+        }
         ++triggered;
     }
     EXPECT_GT(triggered, 40);
+    std::cout << triggered << " actions triggered; " << skipped.size() << " skipped, being disabled:";
+    for (const std::string& name : skipped) std::cout << " [" << name << "]";
+    std::cout << std::endl;
     closer.stop();
     env.prompter.messageAnswers = {tv::ModalResult::No, tv::ModalResult::No};
     main->close();
