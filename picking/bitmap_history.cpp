@@ -180,10 +180,12 @@ ToolboxFilterResult ApplyToolboxFilter(Bitmap32& p_current, const Bitmap32& p_lo
 
 void FlipBackgroundPicture(Bitmap32& p_loaded, Bitmap32& p_current, BitmapHistory& p_history, bool p_inX,
                            bool p_inY) {
-    if (p_inX) p_loaded.FlipVertical();
-    if (p_inY) p_loaded.FlipHorizontal();
-    p_current.Assign(p_loaded);
-    p_history.PushBitmapHistoryAt(p_loaded, 0, "Flip image");
+    if (p_inX) p_current.FlipVertical();
+    if (p_inY) p_current.FlipHorizontal();
+    // Shared, not copied: a 50 MP photograph is 200 MB; the first write to
+    // either side gives it pixels of its own.
+    p_loaded = p_current.SharePixels();
+    p_history.PushBitmapHistoryAt(p_current, 0, "Flip image");
 }
 
 }  // namespace tv

@@ -115,10 +115,10 @@ std::string ToolboxFilterActionName(int p_index, bool p_normalized, bool p_useIn
 // "Load image: " + the file's name.
 std::string LoadImageActionName(const std::string& p_fileName);
 
-// Flips the background: the loaded picture itself is mirrored (top to bottom
-// for "Flip vs X", left to right for "Flip vs Y"), the current picture is
-// rebuilt from it and the history restarts with it under "Flip image". The
-// loaded picture is never replaced by a filtered one.
+// Flips the background: the picture shown is mirrored as it is, filtered or
+// not (top to bottom for "Flip vs X", left to right for "Flip vs Y"), the
+// loaded picture becomes a copy of it, so that "Use initial image" starts
+// from it, and the history restarts with it under "Flip image".
 void FlipBackgroundPicture(Bitmap32& p_loaded, Bitmap32& p_current, BitmapHistory& p_history, bool p_inX,
                            bool p_inY);
 

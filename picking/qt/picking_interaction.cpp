@@ -684,8 +684,7 @@ void PickingInteraction::SetStripeWidth() {
 }
 
 void PickingInteraction::FlipBackgroundImage(bool p_inX, bool p_inY) {
-    if (!window_.Document().f_LoadedBitmap)
-        window_.Document().f_LoadedBitmap = std::make_shared<Bitmap32>(window_.Document().f_Bitmap->Clone());
+    if (!window_.Document().f_LoadedBitmap) window_.Document().f_LoadedBitmap = std::make_shared<Bitmap32>();
     FlipBackgroundPicture(*window_.Document().f_LoadedBitmap, *window_.Document().f_Bitmap,
                           window_.Document().bitmapHistory, p_inX, p_inY);
     if (p_inX) Study().f_BackgroundImageFlipVsX = !Study().f_BackgroundImageFlipVsX;

@@ -234,24 +234,37 @@ TEST(BitmapHistory, MemoryCapDropsOldestEntriesAfterTheInitialPicture) {
     EXPECT_EQ(tight.history.Actions()[1], "(1 earlier step dropped to save memory) Filter: MZ");
 }
 
-// Flipping mirrors the loaded picture itself, so filters applied before are
-// not baked into the initial picture.
-TEST(BitmapHistory, FlipKeepsTheInitialPicture) {
+// Flipping mirrors the picture shown, filtered as it is; the loaded picture
+// becomes that picture, so "Use initial image" starts from it, and the
+// history restarts with it.
+TEST(BitmapHistory, FlipMirrorsThePictureShownAndStartsAgainFromIt) {
     const TBitmap32 photo = Photograph(6, 4);
     Window w(photo.Clone());
     w.Filter("LIGHTEN 20");
+    TBitmap32 expected = w.current.Clone();
+    ASSERT_FALSE(expected.SamePixels(photo));
     tv::FlipBackgroundPicture(w.loaded, w.current, w.history, true, false);
-    TBitmap32 expected = photo.Clone();
     expected.FlipVertical();
-    EXPECT_TRUE(w.loaded.SamePixels(expected));
     EXPECT_TRUE(w.current.SamePixels(expected));
+    EXPECT_TRUE(w.loaded.SamePixels(expected));
     EXPECT_EQ(w.history.Actions(), std::vector<std::string>{"Flip image"});
     EXPECT_TRUE(w.history.Entry(0).SamePixels(expected));
+
+    // Both ways at once, then a filter on the initial image.
     tv::FlipBackgroundPicture(w.loaded, w.current, w.history, true, true);
-    expected = photo.Clone();
+    expected.FlipVertical();
     expected.FlipHorizontal();
     EXPECT_TRUE(w.current.SamePixels(expected));
     EXPECT_EQ(w.history.Count(), 1);
+    w.Filter("BLUR");
+    w.Filter("BLUR", false, true);
+    EXPECT_TRUE(w.current.SamePixels(Filtered(expected, "BLUR", false)));
+    // The three pictures are apart: a filter changed neither the loaded
+    // picture nor the history's first entry.
+    EXPECT_TRUE(w.loaded.SamePixels(expected));
+    EXPECT_TRUE(w.history.Entry(0).SamePixels(expected));
+    w.Step(-2);
+    EXPECT_TRUE(w.current.SamePixels(expected));
 }
 
 }  // namespace

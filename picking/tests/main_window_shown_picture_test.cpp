@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <string>
 
+#include "picking/bitmap_history.h"
 #include "picking/image_filters.h"
 #include "picking/qt/filters_toolbox.h"
 #include "picking/qt/main_window.h"
@@ -53,6 +55,31 @@ Bitmap32 BlockPicture(int p_width, int p_height, int p_seed) {
                                         static_cast<uint8_t>(i * j * 7 + 90 + p_seed * 3));
         }
     return b;
+}
+
+// A toolbox filter's result on a copy of the shown picture, or of the
+// loaded one when asked, as the model computes it.
+Bitmap32 Filtered(const Bitmap32& p_shown, const Bitmap32& p_loaded, int p_index, bool p_normalized,
+                  bool p_initialImage, const std::string& p_param) {
+    Bitmap32 result = p_shown.Clone();
+    BitmapHistory scratch;
+    ApplyToolboxFilter(result, p_loaded, scratch, {p_index, p_normalized, p_initialImage, p_param});
+    return result;
+}
+
+// How many blocks of two pictures of blocks differ in colour, taken at the
+// blocks' centres.
+int DifferingBlocks(const Bitmap32& p_a, const Bitmap32& p_b) {
+    constexpr int kBlock = 32;
+    int differing = 0;
+    for (int y = kBlock / 2; y < p_a.Height(); y += kBlock)
+        for (int x = kBlock / 2; x < p_a.Width(); x += kBlock) {
+            const Color32 a = p_a.Pixel(x, y), b = p_b.Pixel(x, y);
+            const int d = std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
+                                    std::abs(BlueOf(a) - BlueOf(b))});
+            if (d > 5) ++differing;
+        }
+    return differing;
 }
 
 class ShownPicture : public testing::Test {
@@ -127,22 +154,23 @@ TEST_F(ShownPicture, EveryCommandThatChangesThePictureIsPaintedAsTheDocumentHasI
     test::Ui(*w).TBXItemFilterImage->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(Toolbox().isVisible());
-    // Every filter, the two options taken in turn in their four states.
+    // Every filter, the two options taken in turn in their four states. The
+    // document's picture is the filter's own result, and a filter that
+    // changes the colour of blocks changes the painting.
     for (int index = 0; index < kLinePickingFilterCount; ++index) {
         const bool normalized = index % 2 == 1;
         const bool initialImage = (index / 2) % 2 == 1;
         const std::string name = Toolbox().ComboBoxFilterType->itemText(index).toStdString() +
                                  (normalized ? " normalized" : "") +
                                  (initialImage ? " on the initial image" : "");
+        Toolbox().ComboBoxFilterType->setCurrentIndex(index);
+        Toolbox().CheckBoxNormalizedFilter->setChecked(normalized);
+        Toolbox().CheckBoxUseInitialImage->setChecked(initialImage);
+        const Bitmap32 expected = Filtered(Picture(), *w->Document().f_LoadedBitmap, index, normalized,
+                                           initialImage, Toolbox().EditParam->text().toStdString());
         step(
-            name,
-            [&] {
-                Toolbox().ComboBoxFilterType->setCurrentIndex(index);
-                Toolbox().CheckBoxNormalizedFilter->setChecked(normalized);
-                Toolbox().CheckBoxUseInitialImage->setChecked(initialImage);
-                Press(Toolbox().TBXItemTestFilter);
-            },
-            false);
+            name, [&] { Press(Toolbox().TBXItemTestFilter); }, DifferingBlocks(Picture(), expected) > 0);
+        EXPECT_TRUE(Picture().SamePixels(expected)) << name;
     }
     step(
         "<<", [&] { Press(Toolbox().TBXItemPrev); }, false);
@@ -165,8 +193,26 @@ TEST_F(ShownPicture, EveryCommandThatChangesThePictureIsPaintedAsTheDocumentHasI
             Press(Toolbox().TBXItemTestFilter);
         },
         true);
+    // The flip mirrors the filtered picture, and a filter on the initial
+    // image then starts from the mirrored one.
+    Bitmap32 mirrored = Picture().Clone();
+    mirrored.FlipVertical();
     step(
         "flip vs X after the filters", [&] { test::Ui(*w).TBXItemFlipVsX->trigger(); }, true);
+    EXPECT_TRUE(Picture().SamePixels(mirrored));
+    const int lighten = LinePickingFilterIndex("LIGHTEN 20");
+    const Bitmap32 lightened = Filtered(mirrored, mirrored, lighten, false, true, "0");
+    step(
+        "a filter on the initial image after the flip",
+        [&] {
+            Toolbox().ComboBoxFilterType->setCurrentIndex(lighten);
+            Toolbox().CheckBoxNormalizedFilter->setChecked(false);
+            Toolbox().CheckBoxUseInitialImage->setChecked(true);
+            Press(Toolbox().TBXItemTestFilter);
+        },
+        true);
+    EXPECT_TRUE(Picture().SamePixels(lightened));
+    Toolbox().CheckBoxUseInitialImage->setChecked(false);
 
     step(
         "another photograph", [&] { LoadImage(second); }, true);
