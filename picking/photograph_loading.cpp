@@ -40,6 +40,24 @@ std::string FolderKey(std::string p_path) {
     return LowerAscii(folder);
 }
 
+// Why a study file whose reading failed is kept as it is, in words that
+// follow its name.
+const char* WhyKept(StudyReadFailure p_failure) {
+    return p_failure == StudyReadFailure::LaterVersion ? "holds a study of a later version of the program"
+           : p_failure == StudyReadFailure::CutShort   ? "was read only in part"
+                                                       : "cannot be read";
+}
+
+// Whether two names give one file: the same file when both exist, else the
+// same absolute path.
+bool SameFileName(const fs::path& p_a, const fs::path& p_b) {
+    std::error_code ec;
+    if (fs::equivalent(p_a, p_b, ec)) return true;
+    const fs::path a = fs::absolute(p_a, ec);
+    const fs::path b = fs::absolute(p_b, ec);
+    return a.lexically_normal() == b.lexically_normal();
+}
+
 }  // namespace
 
 fs::path StudyFileForPhotograph(const fs::path& p_photograph) {
@@ -220,11 +238,7 @@ StudyReadFailure StudyFileFailure(const fs::path& p_studyFile) {
 }
 
 std::string ProtectedStudyFileMessage(const fs::path& p_studyFile, StudyReadFailure p_failure) {
-    const char* why = p_failure == StudyReadFailure::LaterVersion
-                          ? "holds a study of a later version of the program"
-                      : p_failure == StudyReadFailure::CutShort ? "was read only in part"
-                                                                : "cannot be read";
-    return "The study is not saved: \"" + p_studyFile.string() + "\" " + why +
+    return "The study is not saved: \"" + p_studyFile.string() + "\" " + WhyKept(p_failure) +
            " and is kept as it is.\nSave the study under another name.";
 }
 
@@ -243,6 +257,23 @@ std::vector<fs::path> StudyFilesWritten(const fs::path& p_twv, bool p_plain, boo
 
 std::string ReplaceStudyFileQuestion(const fs::path& p_file) {
     return "\"" + p_file.filename().string() + "\" already exists.\nDo you want to replace it?";
+}
+
+KeptStudyFileEffect EffectOnKeptStudyFile(const fs::path& p_written, const fs::path& p_kept) {
+    if (p_kept.empty()) return KeptStudyFileEffect::None;
+    if (SameFileName(p_written, p_kept)) return KeptStudyFileEffect::Replaces;
+    // The photograph opens its ".twvk" before its ".twv": a ".twvk" that is
+    // not there yet would hide the kept ".twv" from then on.
+    if (IsScrambledStudyFileName(p_written) && !IsScrambledStudyFileName(p_kept) &&
+        SameFileName(WithExtension(p_written, ".twv"), p_kept) && !FileExists(p_written))
+        return KeptStudyFileEffect::ReadInItsPlace;
+    return KeptStudyFileEffect::None;
+}
+
+std::string ReadInPlaceOfKeptFileQuestion(const fs::path& p_written, const fs::path& p_kept,
+                                          StudyReadFailure p_failure) {
+    return p_written.filename().string() + " will be read in place of " + p_kept.filename().string() +
+           ", which " + WhyKept(p_failure) + ". Save anyway?";
 }
 
 std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, std::int32_t p_genColor,

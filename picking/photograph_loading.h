@@ -151,6 +151,19 @@ std::vector<std::filesystem::path> StudyFilesWritten(const std::filesystem::path
 // the file.
 std::string ReplaceStudyFileQuestion(const std::filesystem::path& p_file);
 
+// What writing a study file does to a study file kept as it is because its
+// reading failed: it replaces it, it is a new ".twvk" beside the kept
+// ".twv" and so is read in its place when the photograph opens, or it
+// leaves it as it stands (an existing ".twvk" already hid the ".twv").
+enum class KeptStudyFileEffect : std::uint8_t { None, Replaces, ReadInItsPlace };
+KeptStudyFileEffect EffectOnKeptStudyFile(const std::filesystem::path& p_written,
+                                          const std::filesystem::path& p_kept);
+// The question Save asks before it writes a file read in place of a kept
+// one: "sail.twvk will be read in place of sail.twv, which holds a study of
+// a later version of the program. Save anyway?"
+std::string ReadInPlaceOfKeptFileQuestion(const std::filesystem::path& p_written,
+                                          const std::filesystem::path& p_kept, StudyReadFailure p_failure);
+
 // Writes the study's lines to p_twv (plain) and p_twv + "k" (scrambled) as
 // asked, each file replaced whole. When the photograph file has a last-write
 // time, the written files get it; a pasted picture (no file) leaves their

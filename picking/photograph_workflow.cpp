@@ -239,19 +239,31 @@ public:
         const std::optional<std::string> chosen = ctx_.prompter.AskFileName(request);
         if (!chosen) return;
         const std::string twv = fs::path(*chosen).replace_extension(".twv").string();
-        for (const fs::path& file : StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile)) {
-            if (!FileExists(file.string())) continue;
-            if (Ask(ctx_.prompter, ReplaceStudyFileQuestion(file), {MessageButton::Yes, MessageButton::No}) !=
-                ModalResult::Yes)
+        const std::vector<fs::path> written =
+            StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
+        const bool replacesKeptFile = Writes(written, KeptStudyFileEffect::Replaces);
+        for (const fs::path& file : written) {
+            std::string question;
+            if (FileExists(file.string())) {
+                question = ReplaceStudyFileQuestion(file);
+            } else if (!replacesKeptFile && EffectOnKeptStudyFile(file, doc_.protectedStudyFile) ==
+                                                KeptStudyFileEffect::ReadInItsPlace) {
+                // The kept file stays, but the photograph would open this
+                // one instead from now on.
+                question =
+                    ReadInPlaceOfKeptFileQuestion(file, doc_.protectedStudyFile, doc_.protectedStudyFailure);
+            }
+            if (question.empty()) continue;
+            if (Ask(ctx_.prompter, question, {MessageButton::Yes, MessageButton::No}) != ModalResult::Yes)
                 return;
         }
         ctx_.software.f_configuration.SaveLastTWPickingFileName(twv);
         try {
             SaveStudy(twv, true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
             doc_.studyFileBase = WithoutExtension(twv);
-            // The user chose to write under its name: the study is saved
-            // there now.
-            if (WritesUnderProtectedName(twv)) ProtectStudyFiles({}, StudyReadFailure::None);
+            // The user chose to replace the kept file: the study is saved
+            // there now. A kept file only hidden is still there, and kept.
+            if (replacesKeptFile) ProtectStudyFiles({}, StudyReadFailure::None);
         } catch (const std::exception& e) {
             Say(e.what());
         }
@@ -291,17 +303,20 @@ public:
     // False when the user chose to save and the save failed (told): the
     // study must then stay where it is, nothing replaces or closes it.
     bool AskToSaveStudy() {
-        // A study belongs to its own file: a pasted picture has none.
+        // A study belongs to its own file: a pasted picture has none. A
+        // photograph whose folder has gone since is still asked about: the
+        // failed save then says why and keeps the study.
         const std::string& base = doc_.studyFileBase;
         if (base.empty()) return true;
-        if (!FileExists(doc_.f_imageFileName) && !FileExists(base + ".twv") && !FileExists(base + ".twvk"))
-            return true;
         if (doc_.Study().IsSimilar(doc_.PristineStudy(), false)) return true;
         if (Ask(ctx_.prompter, kSaveOnCloseQuestion, {MessageButton::Yes, MessageButton::No},
                 {"Save", "Close without saving"}, {80, 150}) != ModalResult::Yes)
             return true;
         const std::string twv = base + ".twv";
-        if (WritesUnderProtectedName(twv)) {
+        const std::vector<fs::path> written =
+            StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
+        if (Writes(written, KeptStudyFileEffect::Replaces) ||
+            Writes(written, KeptStudyFileEffect::ReadInItsPlace)) {
             Say(ProtectedStudyFileMessage(doc_.protectedStudyFile, doc_.protectedStudyFailure));
             return false;
         }
@@ -314,15 +329,12 @@ public:
         return true;
     }
 
-    // Whether saving to p_twv would write a file under the protected study
-    // file's name: the file itself, one read in its place (a ".twvk" beside
-    // a ".twv"), or one it would hide (a ".twv" beside a ".twvk").
-    bool WritesUnderProtectedName(const std::string& p_twv) const {
-        if (doc_.protectedStudyFile.empty()) return false;
-        const fs::path name = fs::path(doc_.protectedStudyFile).replace_extension().lexically_normal();
-        for (fs::path file : StudyFilesWritten(p_twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile))
-            if (file.replace_extension().lexically_normal() == name) return true;
-        return false;
+    // Whether one of the files a save writes does this to the kept study
+    // file.
+    bool Writes(const std::vector<fs::path>& p_written, KeptStudyFileEffect p_effect) const {
+        return std::any_of(p_written.begin(), p_written.end(), [&](const fs::path& file) {
+            return EffectOnKeptStudyFile(file, doc_.protectedStudyFile) == p_effect;
+        });
     }
 
     // Protects the study file read when its reading failed; after a sound

@@ -30,9 +30,8 @@ struct PickingDocument {
     std::string studyFileBase;
     // A study file of the photograph whose reading failed (refused as a
     // later version's, unreadable, cut short), and how: the save asked on
-    // close or before a load writes no file under its name, which would
-    // replace it or be read in its place (only "Save", which asks before
-    // replacing a file, may). Empty when none.
+    // close or before a load neither replaces it nor writes a new file read
+    // in its place; "Save" asks before either. Empty when none.
     std::string protectedStudyFile;
     StudyReadFailure protectedStudyFailure = StudyReadFailure::None;
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -334,11 +335,13 @@ TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
 }
 
 // A study file refused as a later version's, unreadable or cut short is
-// protected, alone or as the ".twv" beside a sound ".twvk": closing asks
-// nothing while the study is unchanged; after a change, "Save" on close
-// tells why it writes nothing, and no file under the protected file's name
-// is written (none replaces it, none is read in its place). "Save" writes
-// where the user says, asking only before it replaces a file.
+// kept, alone or as the ".twv" beside a sound ".twvk": closing asks nothing
+// while the study is unchanged. After a change, "Save" on close writes no
+// file that would replace the kept file or be read in its place, and tells
+// why; rewriting the sound ".twvk" that was read is allowed. "Save" writes
+// where the user says, asking before it replaces a file and before it
+// writes a new one that would be read in place of the kept file. Nothing
+// else is ever left in the folder.
 TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
     t_TWVProject five;
     for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) five.f_liste_profil.ajouter(Profile(name));
@@ -371,28 +374,16 @@ TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
                 Workbench t;
                 t.doc.f_SaveTextFile = plainToo;
                 t.doc.f_SaveCompressedFile = true;
-                const fs::path damaged =
-                    t.Dir() / (layout == Layout::ScrambledAlone ? "sail.twvk" : "sail.twv");
+                const fs::path kept = t.Dir() / (layout == Layout::ScrambledAlone ? "sail.twvk" : "sail.twv");
                 if (kind.bytes.empty()) {
-                    WriteStudyText(damaged, kind.text);
+                    WriteStudyText(kept, kind.text);
                 } else {
-                    WriteFileBytes(damaged, kind.bytes);
+                    WriteFileBytes(kept, kind.bytes);
                 }
                 if (layout == Layout::PlainBesideSoundScrambled)
                     SaveStudyFile(t.Dir() / "sail.twvk", sound, 0);
-                const std::map<fs::path, std::string> before = {
-                    {t.Dir() / "sail.twv",
-                     fs::exists(t.Dir() / "sail.twv") ? ReadFileBytes(t.Dir() / "sail.twv") : ""},
-                    {t.Dir() / "sail.twvk",
-                     fs::exists(t.Dir() / "sail.twvk") ? ReadFileBytes(t.Dir() / "sail.twvk") : ""}};
-                const auto expectFilesAsBefore = [&] {
-                    for (const auto& [file, bytes] : before) {
-                        ASSERT_EQ(fs::exists(file), !bytes.empty()) << file;
-                        if (!bytes.empty()) {
-                            EXPECT_EQ(ReadFileBytes(file), bytes) << file;
-                        }
-                    }
-                };
+                const std::string keptBytes = ReadFileBytes(kept);
+                const std::vector<fs::path> written = StudyFilesWritten(t.Dir() / "sail.twv", plainToo, true);
 
                 t.LoadPhotograph();
                 // The sound ".twvk" is read, and nothing is told of the
@@ -404,8 +395,29 @@ TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
                     ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
                     EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), kind.profiles);
                 }
-                EXPECT_EQ(t.doc.protectedStudyFile, damaged.string());
+                EXPECT_EQ(t.doc.protectedStudyFile, kept.string());
                 EXPECT_EQ(t.doc.protectedStudyFailure, kind.failure);
+
+                // The folder as it is now: every name in it, and the study
+                // files' bytes.
+                std::vector<std::string> names = test::NamesIn(t.Dir());
+                std::map<fs::path, std::string> studyFiles;
+                const auto remember = [&] {
+                    names = test::NamesIn(t.Dir());
+                    studyFiles.clear();
+                    for (const char* name : {"sail.twv", "sail.twvk"})
+                        if (fs::exists(t.Dir() / name))
+                            studyFiles[t.Dir() / name] = ReadFileBytes(t.Dir() / name);
+                };
+                const auto expectFolderAsRemembered = [&] {
+                    EXPECT_EQ(test::NamesIn(t.Dir()), names);
+                    for (const auto& [file, bytes] : studyFiles) {
+                        if (fs::exists(file)) {
+                            EXPECT_EQ(ReadFileBytes(file), bytes) << file;
+                        }
+                    }
+                };
+                remember();
 
                 // Unchanged: nothing asked, nothing written.
                 t.prompter.messages.clear();
@@ -413,24 +425,39 @@ TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
                 EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
                 EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
                 t.prompter.messageAnswers.clear();
-                expectFilesAsBefore();
+                expectFolderAsRemembered();
 
-                // Changed: "Save" tells why, writes nothing, keeps the study.
+                // Changed, then "Save" on close. Only the sound ".twvk" may
+                // be written, being there already: a save to it hides
+                // nothing that was not hidden.
                 t.doc.Study().f_liste_profil.ajouter(Profile("New"));
-                const std::int32_t profiles = t.doc.Study().f_liste_profil.Count();
+                std::int32_t profiles = t.doc.Study().f_liste_profil.Count();
+                const bool savedOnClose = layout == Layout::PlainBesideSoundScrambled && !plainToo;
                 t.prompter.messageAnswers = {ModalResult::Yes};
-                EXPECT_FALSE(AskToSaveStudy(t.doc, t.Context()));
-                ASSERT_EQ(t.prompter.messages.size(), 2u) << t.prompter.Texts();
+                EXPECT_EQ(AskToSaveStudy(t.doc, t.Context()), savedOnClose);
+                ASSERT_EQ(t.prompter.messages.size(), savedOnClose ? 1u : 2u) << t.prompter.Texts();
                 EXPECT_EQ(t.prompter.messages[0].text, kSaveOnCloseQuestion);
-                EXPECT_EQ(t.prompter.messages[1].text, ProtectedStudyFileMessage(damaged, kind.failure));
-                EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), profiles);
-                EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
-                expectFilesAsBefore();
+                if (savedOnClose) {
+                    EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twvk"), profiles);
+                    EXPECT_TRUE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+                    EXPECT_EQ(test::NamesIn(t.Dir()), names);
+                    EXPECT_EQ(ReadFileBytes(kept), keptBytes);
+                    remember();
+                    // Changed again for the steps below.
+                    t.doc.Study().f_liste_profil.ajouter(Profile("Newer"));
+                    ++profiles;
+                } else {
+                    // The study stays, with why nothing was written.
+                    EXPECT_EQ(t.prompter.messages[1].text, ProtectedStudyFileMessage(kept, kind.failure));
+                    EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), profiles);
+                    EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+                    expectFolderAsRemembered();
+                }
                 // "Close without saving" closes.
                 t.prompter.messages.clear();
                 t.prompter.messageAnswers = {ModalResult::No};
                 EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
-                expectFilesAsBefore();
+                expectFolderAsRemembered();
 
                 // "Save" under another name asks nothing and writes there.
                 t.prompter.messages.clear();
@@ -438,22 +465,63 @@ TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
                 SaveStudyCommand(t.doc, t.Context());
                 EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
                 EXPECT_EQ(ProfilesIn(t.Dir() / "other.twvk"), profiles);
-                expectFilesAsBefore();
+                names.push_back("other.twvk");
+                if (plainToo) names.push_back("other.twv");
+                std::sort(names.begin(), names.end());
+                expectFolderAsRemembered();
 
                 // "Save" under the photograph's name asks before each file it
-                // replaces, and Yes writes them.
+                // replaces, and before a new file read in place of the kept
+                // one while the kept one stays. No to the first question
+                // writes nothing; Yes to all writes them.
+                const bool replacesKept = std::find(written.begin(), written.end(), kept) != written.end();
+                std::vector<std::string> asked;
+                for (const fs::path& file : written) {
+                    if (fs::exists(file)) {
+                        asked.push_back(ReplaceStudyFileQuestion(file));
+                    } else if (!replacesKept && file == t.Dir() / "sail.twvk") {
+                        asked.push_back(ReadInPlaceOfKeptFileQuestion(file, kept, kind.failure));
+                    }
+                }
+                ASSERT_FALSE(asked.empty());
+                t.prompter.messages.clear();
+                t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
+                t.prompter.messageAnswers = {ModalResult::No};
+                SaveStudyCommand(t.doc, t.Context());
+                ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+                EXPECT_EQ(t.prompter.messages[0].text, asked[0]);
+                expectFolderAsRemembered();
+
+                t.prompter.messages.clear();
                 t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
                 t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::Yes};
                 SaveStudyCommand(t.doc, t.Context());
-                std::vector<std::string> asked;
-                for (const fs::path& file : StudyFilesWritten(t.Dir() / "sail.twv", plainToo, true))
-                    if (!before.at(file).empty()) asked.push_back(ReplaceStudyFileQuestion(file));
                 std::vector<std::string> told;
                 for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
                 EXPECT_EQ(told, asked);
-                for (const fs::path& file : StudyFilesWritten(t.Dir() / "sail.twv", plainToo, true))
-                    EXPECT_EQ(ProfilesIn(file), profiles) << file;
-                EXPECT_TRUE(t.doc.protectedStudyFile.empty());
+                for (const fs::path& file : written) EXPECT_EQ(ProfilesIn(file), profiles) << file;
+                for (const fs::path& file : written) names.push_back(file.filename().string());
+                std::sort(names.begin(), names.end());
+                names.erase(std::unique(names.begin(), names.end()), names.end());
+                EXPECT_EQ(test::NamesIn(t.Dir()), names);
+                if (replacesKept) {
+                    // Written over by the user's choice: nothing is kept any more.
+                    EXPECT_TRUE(t.doc.protectedStudyFile.empty());
+                    continue;
+                }
+                // Only hidden, the kept file stays kept, with its bytes; the
+                // ".twvk" read in its place is the user's own from now on,
+                // and "Save" on close writes it.
+                EXPECT_EQ(t.doc.protectedStudyFile, kept.string());
+                EXPECT_EQ(ReadFileBytes(kept), keptBytes);
+                t.doc.Study().f_liste_profil.ajouter(Profile("Last"));
+                t.prompter.messages.clear();
+                t.prompter.messageAnswers = {ModalResult::Yes};
+                EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+                EXPECT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+                EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twvk"), profiles + 1);
+                EXPECT_EQ(ReadFileBytes(kept), keptBytes);
+                EXPECT_EQ(test::NamesIn(t.Dir()), names);
             }
         }
     }

@@ -7,10 +7,12 @@
 // the old profile deleted, Save and Load, the exports; then the measurements
 // list at the window's least size, the camera settings finder at its
 // opening size, the filter toolbox closed and opened again, a copy of the
-// sample without a study opened with the sample's sail chosen, one whose
-// study a later version wrote and one whose study is cut short (a change
-// is not saved on close under the damaged file's name), and a close whose
-// save fails. The program's version module lies beside
+// sample without a study opened with the sample's sail chosen, a close
+// after its folder was renamed and one whose save fails, then a copy whose
+// study a later version wrote and one whose study is cut short (a change is
+// not saved on close over the damaged file nor in its place; Save asks
+// before hiding it; the study saved beside it is saved on the next load).
+// The program's version module lies beside
 // the test program, as beside the installed program, so its version check
 // really runs, against a loopback server with a short deadline, and the
 // road lasts past every timer the program starts. Each step is a helper of
@@ -109,6 +111,7 @@ public:
     void OpenACopyWithoutAStudy();
     void OpenACopyWhoseStudyALaterVersionWrote();
     void OpenACopyWhoseStudyIsCutShort();
+    void CloseWhenTheFolderIsGone();
     void CloseWhenTheSaveFails();
     void OutliveEveryTimer();
     void CloseWithoutQuestion();
@@ -136,9 +139,19 @@ private:
     // A comment typed in the memo: a change of the study.
     void TypeAComment(const char* text);
     // A changed study closed with "Save" while its file is protected: the
-    // window stays, with the study, told why; no study file is written
-    // under the protected file's name, which keeps its bytes.
+    // window stays, with the study, told why; nothing replaces the file,
+    // which keeps its bytes, and no new study file is written beside it.
     void CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure failure);
+    // A changed study closed with "Save" that writes nothing: the question,
+    // then what is told (given back); the window stays with the study.
+    void CloseWithSaveKeepsTheWindow(std::string& told);
+    // The same when the save fails: the file and the system's reason for
+    // the error are told.
+    void CloseTellsTheFailedSave(const fs::path& file, int error);
+    // Save on the photograph's name while its ".twv" is kept and no ".twvk"
+    // is beside it: the ".twvk" would be read in the kept file's place, so
+    // Save asks; No writes nothing, Yes writes it. The file stays kept.
+    void SaveBesideTheKeptFile(const fs::path& kept, tv::StudyReadFailure failure);
 
     tv::test::VersionServer versionSite_{
         tv::test::VersionServer::Kind::Page,
@@ -253,6 +266,45 @@ void Road::TypeAComment(const char* text) {
     EXPECT_NE(main_->Study().f_Comments.back().find(text), std::string::npos);
 }
 
+void Road::CloseWithSaveKeepsTheWindow(std::string& told) {
+    const std::vector<std::string> comments = main_->Study().f_Comments;
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Save"
+    main_->close();
+    QApplication::processEvents();
+    ASSERT_EQ(env_.prompter.messages.size(), 2u);
+    EXPECT_EQ(env_.prompter.messages[0].text, tv::kSaveOnCloseQuestion);
+    told = env_.prompter.messages[1].text;
+    env_.prompter.messages.clear();
+    EXPECT_TRUE(main_->isVisible());
+    EXPECT_EQ(main_->Study().f_Comments, comments);
+    EXPECT_FALSE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+}
+
+void Road::CloseTellsTheFailedSave(const fs::path& file, int error) {
+    std::string told;
+    ASSERT_NO_FATAL_FAILURE(CloseWithSaveKeepsTheWindow(told));
+    EXPECT_NE(told.find(file.string()), std::string::npos) << told;
+    EXPECT_NE(told.find(std::strerror(error)), std::string::npos) << told;
+}
+
+void Road::SaveBesideTheKeptFile(const fs::path& kept, tv::StudyReadFailure failure) {
+    fs::path twvk = kept;
+    twvk.replace_extension(".twvk");
+    ASSERT_FALSE(fs::exists(twvk));
+    const std::string question = tv::ReadInPlaceOfKeptFileQuestion(twvk, kept, failure);
+    for (const tv::ModalResult answer : {tv::ModalResult::No, tv::ModalResult::Yes}) {
+        env_.prompter.fileAnswers = {kept.string()};
+        env_.prompter.messageAnswers = {answer};
+        ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
+        ASSERT_EQ(env_.prompter.messages.size(), 1u);
+        EXPECT_EQ(env_.prompter.messages[0].text, question);
+        env_.prompter.messages.clear();
+        EXPECT_EQ(fs::exists(twvk), answer == tv::ModalResult::Yes);
+        EXPECT_EQ(main_->Study().IsSimilar(main_->PristineStudy(), false), answer == tv::ModalResult::Yes);
+    }
+    EXPECT_EQ(main_->Document().protectedStudyFile, kept.string());
+}
+
 void Road::CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure failure) {
     // Unchanged as loaded: closing would ask nothing.
     EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
@@ -264,17 +316,9 @@ void Road::CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure
     const bool twvThere = fs::exists(twv);
     const bool twvkThere = fs::exists(twvk);
     ASSERT_NO_FATAL_FAILURE(TypeAComment("light air"));
-    const std::vector<std::string> comments = main_->Study().f_Comments;
-
-    env_.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Save"
-    main_->close();
-    QApplication::processEvents();
-    ASSERT_EQ(env_.prompter.messages.size(), 2u);
-    EXPECT_EQ(env_.prompter.messages[0].text, tv::kSaveOnCloseQuestion);
-    EXPECT_EQ(env_.prompter.messages[1].text, tv::ProtectedStudyFileMessage(file, failure));
-    env_.prompter.messages.clear();
-    EXPECT_TRUE(main_->isVisible());
-    EXPECT_EQ(main_->Study().f_Comments, comments);
+    std::string told;
+    ASSERT_NO_FATAL_FAILURE(CloseWithSaveKeepsTheWindow(told));
+    EXPECT_EQ(told, tv::ProtectedStudyFileMessage(file, failure));
     EXPECT_EQ(tv::test::ReadFileBytes(file), bytes);
     EXPECT_EQ(fs::exists(twv), twvThere);
     EXPECT_EQ(fs::exists(twvk), twvkThere);
@@ -382,14 +426,26 @@ void Road::FilterAndFlipThePhotograph() {
     ClickButton(toolbox->ToolbarFilters, toolbox->TBXItemTestFilter);
     EXPECT_FALSE(main_->Document().f_Bitmap->SamePixels(loaded));
     expectShown("filter", before);
-    for (const char* step : {"flip", "flip back"}) {
+    // The flip mirrors the filtered picture shown.
+    const tv::Bitmap32 filtered = main_->Document().f_Bitmap->Clone();
+    const tv::Bitmap32 mirrored = [&filtered] {
+        tv::Bitmap32 picture = filtered.Clone();
+        picture.FlipVertical();
+        return picture;
+    }();
+    for (const tv::Bitmap32* expected : {&mirrored, &filtered}) {
+        const char* step = expected == &mirrored ? "flip" : "flip back";
         before = tv::test::PaintPictureView(*main_);
         tv::test::Ui(main_).TBXItemFlipVsX->trigger();
         expectShown(step, before);
+        EXPECT_TRUE(main_->Document().f_Bitmap->SamePixels(*expected)) << step;
     }
-    EXPECT_TRUE(main_->Document().f_Bitmap->SamePixels(loaded));
     toolbox->close();
     QApplication::processEvents();
+    // The photograph loaded again is shown as taken.
+    ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(opened_.photo));
+    ExpectMessages(0);
+    EXPECT_TRUE(main_->Document().f_Bitmap->SamePixels(loaded));
 }
 
 // "New profile", the start, middle and end picks with Space between them,
@@ -867,9 +923,7 @@ void Road::OpenACopyWhoseStudyALaterVersionWrote() {
         CloseKeepsTheProtectedFile(folder / "sail.twv", tv::StudyReadFailure::LaterVersion));
 
     env_.prompter.files.clear();
-    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
-    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
-    ExpectMessages(0);
+    ASSERT_NO_FATAL_FAILURE(SaveBesideTheKeptFile(folder / "sail.twv", tv::StudyReadFailure::LaterVersion));
     EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), text);
     t_TWVProject saved;
     std::int32_t genColor = 0;
@@ -910,10 +964,53 @@ void Road::OpenACopyWhoseStudyIsCutShort() {
     ASSERT_NO_FATAL_FAILURE(CloseKeepsTheProtectedFile(folder / "sail.twv", tv::StudyReadFailure::CutShort));
 
     const std::string cut = tv::test::ReadFileBytes(folder / "sail.twv");
-    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
-    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
-    ExpectMessages(0);
+    ASSERT_NO_FATAL_FAILURE(SaveBesideTheKeptFile(folder / "sail.twv", tv::StudyReadFailure::CutShort));
     EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), cut);
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+
+    // Opened again, the sound ".twvk" is read and the cut ".twv" stays
+    // kept. The ".twvk" is the user's own: a change is saved to it when the
+    // next photograph loads, and the ".twv" keeps its bytes.
+    ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(folder / "sail.jpg"));
+    ExpectMessages(0);
+    EXPECT_EQ(main_->Document().protectedStudyFile, (folder / "sail.twv").string());
+    ASSERT_NO_FATAL_FAILURE(TypeAComment(" and steady"));
+    const std::vector<std::string> comments = main_->Study().f_Comments;
+    env_.prompter.fileAnswers = {(folder / "sail.jpg").string()};
+    // "Replace"; "Save"; the files.
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes, tv::ModalResult::Yes};
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemLoadImage);
+    ASSERT_EQ(env_.prompter.messages.size(), 3u);
+    EXPECT_EQ(env_.prompter.messages[1].text, tv::kSaveOnCloseQuestion);
+    env_.prompter.messages.clear();
+    EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), cut);
+    t_TWVProject saved;
+    std::int32_t genColor = 0;
+    tv::LoadStudyFile(folder / "sail.twvk", saved, genColor);
+    EXPECT_EQ(saved.f_Comments, comments);
+    EXPECT_EQ(main_->Study().f_Comments, comments);
+    EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+}
+
+// The folder of the open photograph renamed while the program runs: a
+// change is still asked about on close, "Save" tells why it failed, and the
+// window stays with the study. With the folder back, Save writes the study.
+void Road::CloseWhenTheFolderIsGone() {
+    SCOPED_TRACE("close when the folder is gone");
+    const fs::path folder = fs::path(main_->Document().f_imageFileName).parent_path();
+    ASSERT_TRUE(fs::exists(folder / "sail.twvk"));
+    ASSERT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+    const fs::path away = folder.string() + "-away";
+    fs::rename(folder, away);
+    ASSERT_NO_FATAL_FAILURE(TypeAComment("veering"));
+    ASSERT_NO_FATAL_FAILURE(CloseTellsTheFailedSave(folder / "sail.twvk", ENOENT));
+    EXPECT_FALSE(fs::exists(folder));
+
+    fs::rename(away, folder);
+    env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    env_.prompter.messageAnswers = {tv::ModalResult::Yes};  // replace "sail.twvk"
+    ClickButton(tv::test::Ui(main_).ToolbarMain, tv::test::Ui(main_).TBXItemSaveStudy);
+    ExpectMessages(1);
     EXPECT_TRUE(main_->Study().IsSimilar(main_->PristineStudy(), false));
 }
 
@@ -928,24 +1025,11 @@ void Road::CloseWhenTheSaveFails() {
     ASSERT_FALSE(folder.empty());
     // A change: a comment typed.
     ASSERT_NO_FATAL_FAILURE(TypeAComment("gusty"));
-    const std::vector<std::string> comments = main_->Study().f_Comments;
     // A read-only folder does not stop the superuser the tests may run as:
     // a folder in the study file's place stops every writer.
     fs::remove(folder / "sail.twvk");
     fs::create_directory(folder / "sail.twvk");
-
-    env_.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Save"
-    main_->close();
-    QApplication::processEvents();
-    ASSERT_EQ(env_.prompter.messages.size(), 2u);
-    EXPECT_EQ(env_.prompter.messages[0].text, tv::kSaveOnCloseQuestion);
-    const std::string told = env_.prompter.messages[1].text;
-    EXPECT_NE(told.find((folder / "sail.twvk").string()), std::string::npos) << told;
-    EXPECT_NE(told.find(std::strerror(EISDIR)), std::string::npos) << told;
-    env_.prompter.messages.clear();
-    EXPECT_TRUE(main_->isVisible());
-    EXPECT_EQ(main_->Study().f_Comments, comments);
-    EXPECT_FALSE(main_->Study().IsSimilar(main_->PristineStudy(), false));
+    ASSERT_NO_FATAL_FAILURE(CloseTellsTheFailedSave(folder / "sail.twvk", EISDIR));
 
     fs::remove(folder / "sail.twvk");
     env_.prompter.fileAnswers = {(folder / "sail.twv").string()};
@@ -979,9 +1063,10 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.OpenTheCameraSettingsFinder());
     ASSERT_NO_FATAL_FAILURE(road.CloseAndReopenTheFilterToolbox());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWithoutAStudy());
+    ASSERT_NO_FATAL_FAILURE(road.CloseWhenTheFolderIsGone());
+    ASSERT_NO_FATAL_FAILURE(road.CloseWhenTheSaveFails());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyALaterVersionWrote());
     ASSERT_NO_FATAL_FAILURE(road.OpenACopyWhoseStudyIsCutShort());
-    ASSERT_NO_FATAL_FAILURE(road.CloseWhenTheSaveFails());
     ASSERT_NO_FATAL_FAILURE(road.OutliveEveryTimer());
     ASSERT_NO_FATAL_FAILURE(road.CloseWithoutQuestion());
 }
