@@ -40,13 +40,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The side of a block of the test pictures, in pixels.
+constexpr int kBlock = 32;
+
 // Blocks of one colour each, laid out with no symmetry, over 1024 x 768
 // pixels (3 MiB): a flip or a filter changes the colour of most places, and
 // the inside of a block is uniform, so the view shows its exact colour there
 // whatever the zoom.
 Bitmap32 BlockPicture(int p_width, int p_height, int p_seed) {
     Bitmap32 b(p_width, p_height);
-    constexpr int kBlock = 32;
     for (int y = 0; y < p_height; ++y)
         for (int x = 0; x < p_width; ++x) {
             const int i = x / kBlock, j = y / kBlock;
@@ -70,15 +72,10 @@ Bitmap32 Filtered(const Bitmap32& p_shown, const Bitmap32& p_loaded, int p_index
 // How many blocks of two pictures of blocks differ in colour, taken at the
 // blocks' centres.
 int DifferingBlocks(const Bitmap32& p_a, const Bitmap32& p_b) {
-    constexpr int kBlock = 32;
     int differing = 0;
     for (int y = kBlock / 2; y < p_a.Height(); y += kBlock)
-        for (int x = kBlock / 2; x < p_a.Width(); x += kBlock) {
-            const Color32 a = p_a.Pixel(x, y), b = p_b.Pixel(x, y);
-            const int d = std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
-                                    std::abs(BlueOf(a) - BlueOf(b))});
-            if (d > 5) ++differing;
-        }
+        for (int x = kBlock / 2; x < p_a.Width(); x += kBlock)
+            if (test::ChannelDistance(p_a.Pixel(x, y), p_b.Pixel(x, y)) > 5) ++differing;
     return differing;
 }
 

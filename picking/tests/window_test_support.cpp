@@ -105,14 +105,10 @@ QImage PaintPictureView(TFormTWPicking& p_window) {
     return Ui(p_window).GraphicEditor32Picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-namespace {
-
 int ChannelDistance(QRgb a, QRgb b) {
     return std::max(
         {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
-
-}  // namespace
 
 testing::AssertionResult PaintsTheDocumentPicture(TFormTWPicking& p_window, const QImage& p_before,
                                                   int* pv_changed) {

@@ -68,6 +68,10 @@ struct WindowEnvironment {
 testing::AssertionResult MatchesGoldenPicture(const QImage& actual, const std::string& name, int tolerance,
                                               int maxOffPixels);
 
+// Largest difference of the red, green and blue channels of two colours
+// (a Color32 is laid out as a QRgb); alpha is not compared.
+int ChannelDistance(QRgb a, QRgb b);
+
 // The main window's picture view painted as the user sees it.
 QImage PaintPictureView(TFormTWPicking& p_window);
 
