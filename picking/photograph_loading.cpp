@@ -3,6 +3,7 @@
 #include "picking/photograph_loading.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "foundation/file_listing.h"
@@ -15,6 +16,7 @@
 #include "picking/study_file.h"
 #include "picking/study_project.h"
 #include "platform/exif_orientation.h"
+#include "platform/picture_error.h"
 #include "platform/picture_reader.h"
 
 namespace tv {
@@ -165,6 +167,24 @@ LoadedPhotograph DecodePhotograph(const fs::path& p_file, std::int32_t p_studyOr
     }
     OrientPhotograph(loaded.picture, loaded.orientation, p_flipVsX, p_flipVsY);
     return loaded;
+}
+
+namespace {
+
+std::string PictureLoadingReason(const std::exception& p_error) {
+    if (const auto* picture = dynamic_cast<const PictureError*>(&p_error)) return picture->Reason();
+    if (dynamic_cast<const std::bad_alloc*>(&p_error) != nullptr) return "not enough memory for the picture";
+    return p_error.what();
+}
+
+}  // namespace
+
+std::string PictureLoadingMessage(const std::string& p_file, const std::exception& p_error) {
+    return p_file + ": " + PictureLoadingReason(p_error);
+}
+
+std::string FileLoadingErrorMessage(const std::string& p_file, const std::exception& p_error) {
+    return std::string(kFileLoadingError) + "\n\"" + p_file + "\"\n" + PictureLoadingReason(p_error);
 }
 
 void ApplyColorsToProject(const StudyColours& p_colours, t_TWVProject& pv_study) {

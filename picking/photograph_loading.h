@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,6 +91,15 @@ LoadedPhotograph DecodePhotograph(const std::filesystem::path& p_file, std::int3
                                   bool p_flipVsX, bool p_flipVsY);
 // The same for a picture already decoded (a pasted one: no EXIF).
 void OrientPhotograph(Bitmap32& pv_picture, std::int32_t p_orientation, bool p_flipVsX, bool p_flipVsY);
+
+// Why a picture file did not load, as the user is told: from the open
+// dialog, the reader's message, "<file>: <reason>"; from the roads that show
+// the fixed "Error during file loading" (dropped files, the command line, a
+// study's picture), that text with the file and the reason on the lines
+// below it. The reason is the reader's own (PictureError), or the error's
+// message.
+std::string PictureLoadingMessage(const std::string& p_file, const std::exception& p_error);
+std::string FileLoadingErrorMessage(const std::string& p_file, const std::exception& p_error);
 
 // A comment text as the study's comment lines: split at CR LF, LF or CR.
 std::vector<std::string> SplitCommentLines(const std::string& p_text);

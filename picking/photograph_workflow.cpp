@@ -94,6 +94,14 @@ public:
         // The picture is decoded before anything changes.
         std::string name;
         Bitmap32 picture;
+        // A picture chosen in the open dialog (the menu) that does not load
+        // is told by the reader's message; a dropped one by the fixed text,
+        // with the file and the reason below it.
+        const bool fromDialog = !p_source.fromClipboard && p_source.fileName.empty();
+        const auto notLoaded = [fromDialog](const std::string& p_file, const std::exception& p_error) {
+            return fromDialog ? PictureLoadingMessage(p_file, p_error)
+                              : FileLoadingErrorMessage(p_file, p_error);
+        };
         if (p_source.fromClipboard) {
             picture = std::move(p_source.clipboardPicture);
             if (picture.Empty()) {
@@ -116,8 +124,8 @@ public:
             if (!FileExists(name)) return;
             try {
                 picture = ReadPictureFile(name);
-            } catch (const std::exception&) {
-                Say(kFileLoadingError);
+            } catch (const std::exception& e) {
+                Say(notLoaded(name, e));
                 return;
             }
         }
@@ -142,8 +150,8 @@ public:
         } else {
             try {
                 layer = CreateLayerFromFile(name);
-            } catch (const std::exception&) {
-                Say(kFileLoadingError);
+            } catch (const std::exception& e) {
+                Say(notLoaded(name, e));
                 return;
             }
         }
@@ -158,8 +166,8 @@ public:
                 LoadSource source;
                 source.fileName = file.string();
                 LoadImageOrAddLayer(std::move(source));
-            } catch (const std::exception&) {
-                Say(kFileLoadingError);
+            } catch (const std::exception& e) {
+                Say(FileLoadingErrorMessage(file.string(), e));
             }
         }
     }
@@ -211,8 +219,8 @@ public:
                 {MessageButton::Yes, MessageButton::No, MessageButton::Cancel}) == ModalResult::Yes) {
             try {
                 LoadImage(picture.string(), false, false, {});
-            } catch (const std::exception&) {
-                Say(kFileLoadingError);
+            } catch (const std::exception& e) {
+                Say(FileLoadingErrorMessage(picture.string(), e));
             }
             doc_.studyFileBase = WithoutExtension(*chosen);
         }

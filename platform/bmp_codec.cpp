@@ -1,5 +1,7 @@
 #include "platform/bmp_codec.h"
 
+#include <algorithm>
+
 #include "platform/picture_file_io.h"
 
 namespace tv {
@@ -7,6 +9,8 @@ namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kBiRgb = 0;
+constexpr uint32_t kBiRle8 = 1;
+constexpr uint32_t kBiRle4 = 2;
 constexpr uint32_t kBiBitfields = 3;
 constexpr uint32_t kBiAlphaBitfields = 6;
 constexpr uint32_t kV5HeaderSize = 124;
@@ -26,24 +30,282 @@ void Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-// A colour mask of a BI_BITFIELDS picture: only whole bytes are supported,
-// which covers every 32-bit layout in use.
-struct MaskShift {
-    bool present = false;
+// One channel's bits in a 16- or 32-bit pixel: a run of contiguous bits,
+// scaled to 0..255 (5 bits of 31 give 255). No bits: the channel is absent.
+struct ChannelMask {
     unsigned shift = 0;
+    unsigned bits = 0;
+
+    bool Present() const { return bits != 0; }
+    uint8_t Of(uint32_t pixel) const {
+        if (bits == 8) return static_cast<uint8_t>(pixel >> shift);
+        const uint64_t max = (uint64_t{1} << bits) - 1;
+        const uint64_t value = (pixel >> shift) & max;
+        return static_cast<uint8_t>((value * 255 + max / 2) / max);
+    }
 };
 
-bool ToShift(uint32_t mask, MaskShift* out) {
-    if (mask == 0) {
-        *out = {};
-        return true;
+// False for a mask whose bits are not contiguous or lie outside the pixel.
+bool ToChannelMask(uint32_t mask, unsigned depth, ChannelMask* out) {
+    *out = {};
+    if (mask == 0) return true;
+    if (depth < 32 && (mask >> depth) != 0) return false;
+    unsigned shift = 0;
+    while (((mask >> shift) & 1u) == 0) ++shift;
+    const uint64_t run = uint64_t{mask} >> shift;
+    if ((run & (run + 1)) != 0) return false;  // not 0b0..01..1
+    unsigned bits = 0;
+    while ((run >> bits) != 0) ++bits;
+    *out = {shift, bits};
+    return true;
+}
+
+// What the headers say of a BMP file, checked against the file's size.
+struct BmpLayout {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool top_down = false;
+    uint16_t bits = 0;
+    uint32_t compression = kBiRgb;
+    uint32_t pixel_offset = 0;
+    // Where each channel sits in a 16- or 32-bit pixel.
+    ChannelMask red, green, blue, alpha;
+    // The colour table of a picture of 8 bits or fewer, as opaque colours.
+    std::vector<Color32> palette;
+};
+
+const char* CompressionName(uint32_t compression) {
+    switch (compression) {
+        case kBiRle8:
+            return "RLE8";
+        case kBiRle4:
+            return "RLE4";
+        case kBiBitfields:
+            return "colour mask";
+        default:
+            return "colour and alpha mask";
     }
-    for (unsigned s = 0; s <= 24; s += 8)
-        if (mask == (0xFFu << s)) {
-            *out = {true, s};
-            return true;
+}
+
+BmpLayout ReadLayout(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
+    const size_t size = bytes.size();
+    const uint8_t* data = bytes.data();
+    if (size < kFileHeaderSize + 4) throw PictureError(name, "BMP file too short for its headers", size);
+    if (!LooksLikeBmp(bytes)) throw PictureError(name, "not a BMP file (no \"BM\" signature)", 0);
+    BmpLayout layout;
+    layout.pixel_offset = Get32(data + 10);
+    const uint32_t info_size = Get32(data + 14);
+    if (info_size != 40 && info_size != 52 && info_size != 56 && info_size != 108 && info_size != 124)
+        throw PictureError(name, "unsupported BMP header size " + std::to_string(info_size), kFileHeaderSize);
+    if (size < kFileHeaderSize + info_size)
+        throw PictureError(name, "BMP file truncated in its header", size);
+    const uint8_t* info = data + kFileHeaderSize;
+    layout.width = static_cast<int32_t>(Get32(info + 4));
+    const int32_t raw_height = static_cast<int32_t>(Get32(info + 8));
+    const uint16_t planes = Get16(info + 12);
+    layout.bits = Get16(info + 14);
+    layout.compression = Get32(info + 16);
+    const uint16_t bits = layout.bits;
+    const uint32_t compression = layout.compression;
+    if (planes != 1)
+        throw PictureError(name, "BMP header has " + std::to_string(planes) + " planes, not 1",
+                           kFileHeaderSize + 12);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        throw PictureError(name, "unsupported BMP colour depth of " + std::to_string(bits) + " bits",
+                           kFileHeaderSize + 14);
+    if (compression != kBiRgb && compression != kBiRle8 && compression != kBiRle4 &&
+        compression != kBiBitfields && compression != kBiAlphaBitfields)
+        throw PictureError(name, "unsupported BMP compression " + std::to_string(compression),
+                           kFileHeaderSize + 16);
+    const bool masked = compression == kBiBitfields || compression == kBiAlphaBitfields;
+    if (masked && bits == 24)
+        throw PictureError(name, "BMP colour masks on a 24-bit picture", kFileHeaderSize + 16);
+    if ((masked && bits != 16 && bits != 32) || (compression == kBiRle8 && bits != 8) ||
+        (compression == kBiRle4 && bits != 4))
+        throw PictureError(name,
+                           std::string("BMP ") + CompressionName(compression) + " compression on a " +
+                               std::to_string(bits) + "-bit picture",
+                           kFileHeaderSize + 16);
+    if (layout.width < 0 || raw_height == INT32_MIN)
+        throw PictureError(
+            name, "invalid BMP size " + std::to_string(layout.width) + " x " + std::to_string(raw_height),
+            kFileHeaderSize + 4);
+    layout.top_down = raw_height < 0;
+    layout.height = layout.top_down ? -raw_height : raw_height;
+    CheckPictureSize(name, static_cast<uint64_t>(layout.width), static_cast<uint64_t>(layout.height), limits,
+                     kFileHeaderSize + 4);
+    if (layout.pixel_offset < kFileHeaderSize + info_size || layout.pixel_offset > size)
+        throw PictureError(
+            name, "BMP pixel data offset " + std::to_string(layout.pixel_offset) + " outside the file", 10);
+
+    if (bits == 16 && !masked) {
+        // 5-5-5, the fifth bit of each 16 unused.
+        ToChannelMask(0x7C00u, 16, &layout.red);
+        ToChannelMask(0x03E0u, 16, &layout.green);
+        ToChannelMask(0x001Fu, 16, &layout.blue);
+    } else if (bits == 32 && !masked) {
+        layout.red = {16, 8}, layout.green = {8, 8}, layout.blue = {0, 8}, layout.alpha = {24, 8};
+    } else if (masked) {
+        // The masks follow a 40-byte header, or are part of a larger one.
+        const size_t mask_at = kFileHeaderSize + 40;
+        const bool has_alpha_mask = info_size >= 56 || compression == kBiAlphaBitfields;
+        const size_t mask_bytes = has_alpha_mask ? 16 : 12;
+        if (size < mask_at + mask_bytes)
+            throw PictureError(name, "BMP file truncated in its colour masks", size);
+        if (!ToChannelMask(Get32(data + mask_at), bits, &layout.red) ||
+            !ToChannelMask(Get32(data + mask_at + 4), bits, &layout.green) ||
+            !ToChannelMask(Get32(data + mask_at + 8), bits, &layout.blue) ||
+            !ToChannelMask(has_alpha_mask ? Get32(data + mask_at + 12) : 0, bits, &layout.alpha) ||
+            !layout.red.Present() || !layout.green.Present() || !layout.blue.Present())
+            throw PictureError(name, "unsupported BMP colour masks", mask_at);
+    } else if (bits <= 8) {
+        // The colour table lies between the headers and the pixels; it
+        // declares its length, or has one entry per possible index. Only
+        // the entries before the pixels count.
+        const size_t table_at = kFileHeaderSize + info_size;
+        const uint32_t declared = Get32(info + 32);
+        const size_t possible = size_t{1} << bits;
+        const size_t count = std::min({declared == 0 ? possible : std::min<size_t>(declared, possible),
+                                       (layout.pixel_offset - table_at) / 4});
+        if (count == 0)
+            throw PictureError(
+                name, "BMP picture of " + std::to_string(bits) + " bits without a colour table", table_at);
+        layout.palette.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* entry = data + table_at + 4 * i;
+            layout.palette[i] = MakeColor32(entry[2], entry[1], entry[0]);
         }
-    return false;
+    }
+    return layout;
+}
+
+[[noreturn]] void IndexPastPalette(const std::string& name, unsigned index, size_t colours, size_t at) {
+    throw PictureError(name,
+                       "BMP palette index " + std::to_string(index) + " past the " + std::to_string(colours) +
+                           " colours of its palette",
+                       at);
+}
+
+// The rows stored one after the other, each padded to 4 bytes.
+void DecodeUncompressed(std::span<const uint8_t> bytes, const std::string& name, const BmpLayout& layout,
+                        Bitmap32& bitmap, bool* any_alpha) {
+    const int32_t width = layout.width;
+    const int32_t height = layout.height;
+    const unsigned bits = layout.bits;
+    const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
+    const uint64_t pixel_bytes = stride * static_cast<uint64_t>(height);
+    const size_t available = bytes.size() - layout.pixel_offset;
+    if (pixel_bytes > available)
+        throw PictureError(name,
+                           "BMP file truncated: " + std::to_string(pixel_bytes) +
+                               " bytes of pixels expected, " + std::to_string(available) + " present",
+                           bytes.size());
+    if (width == 0 || height == 0) return;
+    const uint8_t* pixels = bytes.data() + layout.pixel_offset;
+    const Color32* palette = layout.palette.data();
+    const size_t colours = layout.palette.size();
+    const ChannelMask red = layout.red, green = layout.green, blue = layout.blue, alpha = layout.alpha;
+    for (int32_t row = 0; row < height; ++row) {
+        const uint64_t row_at = stride * static_cast<uint64_t>(layout.top_down ? row : height - 1 - row);
+        const uint8_t* src = pixels + row_at;
+        Color32* dst = bitmap.Row(row);
+        if (bits <= 8) {
+            const unsigned per_byte = 8 / bits;
+            const unsigned low = (1u << bits) - 1;
+            for (int32_t x = 0; x < width; ++x) {
+                const auto byte = static_cast<uint32_t>(x) / per_byte;
+                const unsigned index = (src[byte] >> (8 - bits * (x % per_byte + 1))) & low;
+                if (index >= colours)
+                    IndexPastPalette(name, index, colours, layout.pixel_offset + row_at + byte);
+                dst[x] = palette[index];
+            }
+        } else if (bits == 24) {
+            for (int32_t x = 0; x < width; ++x, src += 3)
+                dst[x] = 0xFF000000u | (Color32{src[2]} << 16) | (Color32{src[1]} << 8) | src[0];
+        } else {
+            const unsigned step = bits / 8;
+            for (int32_t x = 0; x < width; ++x, src += step) {
+                const uint32_t v = bits == 16 ? Get16(src) : Get32(src);
+                const uint8_t a = alpha.Present() ? alpha.Of(v) : uint8_t{0xFF};
+                *any_alpha |= a != 0;
+                dst[x] = MakeColor32(red.Of(v), green.Of(v), blue.Of(v), a);
+            }
+        }
+    }
+}
+
+// Run-length coded rows of palette indexes (8 bits, or 4 bits two to a
+// byte), bottom-up as stored. Pixels the codes skip (a move, a row or the
+// picture ended early) stay transparent.
+void DecodeRle(std::span<const uint8_t> bytes, const std::string& name, const BmpLayout& layout,
+               Bitmap32& bitmap) {
+    const bool rle4 = layout.compression == kBiRle4;
+    const uint64_t width = static_cast<uint64_t>(layout.width);
+    const uint64_t height = static_cast<uint64_t>(layout.height);
+    const uint8_t* data = bytes.data();
+    const size_t end = bytes.size();
+    const size_t colours = layout.palette.size();
+    size_t at = layout.pixel_offset;
+    uint64_t x = 0;
+    uint64_t row = 0;  // counted as stored
+    const auto put = [&](unsigned index, size_t byte_at) {
+        if (index >= colours) IndexPastPalette(name, index, colours, byte_at);
+        const uint64_t y = layout.top_down ? row : height - 1 - row;
+        bitmap.Row(static_cast<int>(y))[x++] = layout.palette[index];
+    };
+    const auto check_run = [&](uint64_t count, size_t code_at) {
+        if (row >= height) throw PictureError(name, "BMP RLE data runs past the end of the picture", code_at);
+        if (x + count > width)
+            throw PictureError(name,
+                               "BMP RLE run of " + std::to_string(count) + " pixels past the end of row " +
+                                   std::to_string(row),
+                               code_at);
+    };
+    for (;;) {
+        if (end - at < 2) {
+            // The end-of-picture code may be missing after the last pixel.
+            if (row >= height || (row + 1 == height && x == width)) return;
+            throw PictureError(
+                name, "BMP RLE data ends at row " + std::to_string(row) + " of " + std::to_string(height),
+                end);
+        }
+        const size_t code_at = at;
+        const unsigned count = data[at];
+        const unsigned value = data[at + 1];
+        at += 2;
+        if (count > 0) {  // a run of one index, or of two alternating ones
+            check_run(count, code_at);
+            for (unsigned i = 0; i < count; ++i)
+                put(rle4 ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value, code_at + 1);
+            continue;
+        }
+        if (value == 0) {  // end of row
+            if (row >= height)
+                throw PictureError(name, "BMP RLE data runs past the end of the picture", code_at);
+            ++row;
+            x = 0;
+        } else if (value == 1) {  // end of picture
+            return;
+        } else if (value == 2) {  // move right and up
+            if (end - at < 2) throw PictureError(name, "BMP RLE data ends inside a move", end);
+            x += data[at];
+            row += data[at + 1];
+            at += 2;
+            if (x > width || row >= height)
+                throw PictureError(name, "BMP RLE move past the picture", code_at);
+        } else {  // `value` indexes stored as they are, padded to 2 bytes
+            check_run(value, code_at);
+            const size_t stored = rle4 ? (value + 1) / 2 : value;
+            const size_t padded = stored + stored % 2;
+            if (end - at < padded) throw PictureError(name, "BMP RLE data ends inside a row", end);
+            for (unsigned i = 0; i < value; ++i) {
+                const size_t byte_at = at + (rle4 ? i / 2 : i);
+                const unsigned byte = data[byte_at];
+                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte, byte_at);
+            }
+            at += padded;
+        }
+    }
 }
 
 }  // namespace
@@ -53,96 +315,21 @@ bool LooksLikeBmp(std::span<const uint8_t> bytes) {
 }
 
 Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
-    const size_t size = bytes.size();
-    const uint8_t* data = bytes.data();
-    if (size < kFileHeaderSize + 4) throw PictureError(name, "BMP file too short for its headers", size);
-    if (!LooksLikeBmp(bytes)) throw PictureError(name, "not a BMP file (no \"BM\" signature)", 0);
-    const uint32_t pixel_offset = Get32(data + 10);
-    const uint32_t info_size = Get32(data + 14);
-    if (info_size != 40 && info_size != 52 && info_size != 56 && info_size != 108 && info_size != 124)
-        throw PictureError(name, "unsupported BMP header size " + std::to_string(info_size), kFileHeaderSize);
-    if (size < kFileHeaderSize + info_size)
-        throw PictureError(name, "BMP file truncated in its header", size);
-    const uint8_t* info = data + kFileHeaderSize;
-    const int32_t width = static_cast<int32_t>(Get32(info + 4));
-    const int32_t raw_height = static_cast<int32_t>(Get32(info + 8));
-    const uint16_t planes = Get16(info + 12);
-    const uint16_t bits = Get16(info + 14);
-    const uint32_t compression = Get32(info + 16);
-    if (planes != 1)
-        throw PictureError(name, "BMP header has " + std::to_string(planes) + " planes, not 1",
-                           kFileHeaderSize + 12);
-    if (bits != 24 && bits != 32)
-        throw PictureError(name, "unsupported BMP colour depth of " + std::to_string(bits) + " bits",
-                           kFileHeaderSize + 14);
-    if (width < 0 || raw_height == INT32_MIN)
-        throw PictureError(name,
-                           "invalid BMP size " + std::to_string(width) + " x " + std::to_string(raw_height),
-                           kFileHeaderSize + 4);
-    const bool top_down = raw_height < 0;
-    const int32_t height = top_down ? -raw_height : raw_height;
-    CheckPictureSize(name, static_cast<uint64_t>(width), static_cast<uint64_t>(height), limits,
-                     kFileHeaderSize + 4);
-
-    // Where each channel sits in a 32-bit pixel.
-    MaskShift red{true, 16}, green{true, 8}, blue{true, 0}, alpha{true, 24};
-    bool alpha_from_file = bits == 32;
-    if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
-        if (bits != 32)
-            throw PictureError(name, "BMP colour masks on a 24-bit picture", kFileHeaderSize + 16);
-        // The masks follow a 40-byte header, or are part of a larger one.
-        const size_t mask_at = kFileHeaderSize + 40;
-        const bool has_alpha_mask = info_size >= 56 || compression == kBiAlphaBitfields;
-        const size_t mask_bytes = has_alpha_mask ? 16 : 12;
-        if (size < mask_at + mask_bytes)
-            throw PictureError(name, "BMP file truncated in its colour masks", size);
-        if (!ToShift(Get32(data + mask_at), &red) || !ToShift(Get32(data + mask_at + 4), &green) ||
-            !ToShift(Get32(data + mask_at + 8), &blue) ||
-            !ToShift(has_alpha_mask ? Get32(data + mask_at + 12) : 0, &alpha) || !red.present ||
-            !green.present || !blue.present)
-            throw PictureError(name, "unsupported BMP colour masks", mask_at);
-        alpha_from_file = alpha.present;
-    } else if (compression != kBiRgb) {
-        throw PictureError(name, "unsupported BMP compression " + std::to_string(compression),
-                           kFileHeaderSize + 16);
-    }
-
-    const uint64_t stride = (static_cast<uint64_t>(width) * bits / 8 + 3) & ~uint64_t{3};
-    const uint64_t pixel_bytes = stride * static_cast<uint64_t>(height);
-    if (pixel_offset < kFileHeaderSize + info_size || pixel_offset > size)
-        throw PictureError(name,
-                           "BMP pixel data offset " + std::to_string(pixel_offset) + " outside the file", 10);
-    if (pixel_bytes > size - pixel_offset)
-        throw PictureError(name,
-                           "BMP file truncated: " + std::to_string(pixel_bytes) +
-                               " bytes of pixels expected, " + std::to_string(size - pixel_offset) +
-                               " present",
-                           size);
-
+    const BmpLayout layout = ReadLayout(bytes, name, limits);
     Bitmap32 bitmap;
-    if (width == 0 || height == 0) return bitmap;  // empty, however many rows of nothing it claims
-    bitmap.SetSizeForOverwrite(width, height);
-    const uint8_t* pixels = data + pixel_offset;
-    bool any_alpha = false;
-    for (int32_t row = 0; row < height; ++row) {
-        const uint8_t* src = pixels + stride * static_cast<uint64_t>(top_down ? row : height - 1 - row);
-        Color32* dst = bitmap.Row(row);
-        if (bits == 24) {
-            for (int32_t x = 0; x < width; ++x, src += 3)
-                dst[x] = 0xFF000000u | (Color32{src[2]} << 16) | (Color32{src[1]} << 8) | src[0];
-        } else {
-            for (int32_t x = 0; x < width; ++x, src += 4) {
-                const uint32_t v = Get32(src);
-                const uint32_t a = alpha.present ? (v >> alpha.shift) & 0xFF : 0xFF;
-                any_alpha |= a != 0;
-                dst[x] = (a << 24) | (((v >> red.shift) & 0xFF) << 16) | (((v >> green.shift) & 0xFF) << 8) |
-                         ((v >> blue.shift) & 0xFF);
-            }
-        }
+    const bool rle = layout.compression == kBiRle8 || layout.compression == kBiRle4;
+    if (rle) {
+        if (layout.width == 0 || layout.height == 0) return bitmap;
+        bitmap.SetSize(layout.width, layout.height);  // transparent where the codes skip
+        DecodeRle(bytes, name, layout, bitmap);
+        return bitmap;
     }
+    if (layout.width != 0 && layout.height != 0) bitmap.SetSizeForOverwrite(layout.width, layout.height);
+    bool any_alpha = false;
+    DecodeUncompressed(bytes, name, layout, bitmap, &any_alpha);
     // Many writers leave the fourth byte of 32-bit pixels at zero, unused; a
     // picture whose alpha is zero everywhere is taken as opaque, not invisible.
-    if (alpha_from_file && !any_alpha && !bitmap.Empty()) {
+    if (layout.alpha.Present() && !any_alpha && !bitmap.Empty()) {
         Color32* p = bitmap.Bits();
         for (size_t i = 0, n = bitmap.PixelCount(); i < n; ++i) p[i] |= 0xFF000000u;
     }

@@ -1,7 +1,9 @@
 #pragma once
-// Windows BMP pictures: reading 24- and 32-bit uncompressed pictures (bottom-up
-// or top-down, plain or with byte-aligned colour masks), writing 32-bit
-// pictures with their alpha (the 32-bit bitmap's own stream format).
+// Windows BMP pictures: reading every depth in use (1-, 4- and 8-bit palette
+// pictures, uncompressed or RLE4/RLE8; 16-bit, 5-5-5 or with colour masks
+// such as 5-6-5; 24-bit; 32-bit, plain or with colour masks), bottom-up or
+// top-down; writing 32-bit pictures with their alpha (the 32-bit bitmap's
+// own stream format).
 
 #include <cstdint>
 #include <filesystem>
@@ -14,7 +16,9 @@
 
 namespace tv {
 
-// name labels errors (a file name, or what the bytes come from).
+// name labels errors (a file name, or what the bytes come from). A damaged
+// file (cut short, a palette index past the palette, a run past its row or
+// the picture) raises PictureError with the reason and the byte.
 Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits = {});
 std::vector<uint8_t> EncodeBmp(const Bitmap32& bitmap);
 

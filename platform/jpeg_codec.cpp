@@ -23,6 +23,11 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The rows of a single-scan Huffman file are being decoded: the end of
+    // the data may stand for a missing end marker.
+    bool end_may_stand_for_eoi = false;
+    // The data ended (libjpeg went on with an end marker of its own).
+    bool data_ended = false;
 };
 
 void OnError(j_common_ptr cinfo) {
@@ -31,14 +36,25 @@ void OnError(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
+[[noreturn]] void RefuseAsTruncated(ErrorManager* err) {
+    std::snprintf(err->message, sizeof err->message, "JPEG data truncated");
+    std::longjmp(err->jump, 1);
+}
+
 // Warnings are silent, except a file that ends early: libjpeg would fill the
-// missing part with grey, we refuse it as truncated.
+// missing part with grey, we refuse it as truncated. A camera or a transfer
+// may lose just the end marker (FF D9): when the data ends while the rows
+// are decoded, libjpeg's own end marker stands in, and the picture is kept
+// unless the decoder then finds data missing (its next warning), so only a
+// picture whose every row came from the file is accepted.
 void OnMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) {
-        std::snprintf(err->message, sizeof err->message, "JPEG data truncated");
-        std::longjmp(err->jump, 1);
+    if (level >= 0) return;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF && err->end_may_stand_for_eoi && !err->data_ended) {
+        err->data_ended = true;
+        return;
     }
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF || err->data_ended) RefuseAsTruncated(err);
 }
 
 // Bounds the work on hostile progressive files with thousands of scans.
@@ -97,6 +113,10 @@ bool RunDecode(jpeg_decompress_struct* cinfo, ErrorManager* err, std::span<const
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;  // BGRA bytes are 0xAARRGGBB words
     jpeg_start_decompress(cinfo);
+    // A file of several scans (progressive) was read whole above, and an
+    // arithmetic-coded one does not tell data missing at its end: both keep
+    // the refusal of a file that ends early.
+    err->end_may_stand_for_eoi = !jpeg_has_multiple_scans(cinfo) && !cinfo->arith_code;
     const int width = static_cast<int>(cinfo->output_width);
     const int height = static_cast<int>(cinfo->output_height);
     out->SetSizeForOverwrite(width, height);

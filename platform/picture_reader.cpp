@@ -16,6 +16,7 @@ Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name, 
 
 Bitmap32 ReadPictureFile(const std::filesystem::path& file, const PictureLimits& limits) {
     const std::vector<uint8_t> bytes = ReadPictureFileBytes(file);
+    if (bytes.empty()) throw PictureError(file.string(), "empty file (0 bytes)", 0);
     return DecodePicture(bytes, file.string(), limits);
 }
 

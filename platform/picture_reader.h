@@ -14,6 +14,7 @@ namespace tv {
 
 Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name,
                        const PictureLimits& limits = {});
+// A file of 0 bytes is refused as empty.
 Bitmap32 ReadPictureFile(const std::filesystem::path& file, const PictureLimits& limits = {});
 
 }  // namespace tv

@@ -14,6 +14,7 @@
 #include "config/tervane_software.h"
 #include "foundation/random_digits.h"
 #include "foundation/special_folders.h"
+#include "picking/photograph_loading.h"
 #include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
@@ -56,8 +57,8 @@ void TFormTervaneVision::Initialise(const QStringList& arguments) {
     if (!QFileInfo(file).isFile()) return;
     try {
         main_->LoadImage(file.toStdString(), true, false);
-    } catch (const std::exception&) {
-        tv::ShowMessage(*services_.prompter, "Error during file loading");
+    } catch (const std::exception& e) {
+        tv::ShowMessage(*services_.prompter, tv::FileLoadingErrorMessage(file.toStdString(), e));
     }
 }
 

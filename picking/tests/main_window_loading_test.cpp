@@ -17,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "picking/measurement_tool.h"
@@ -85,9 +86,13 @@ fs::path MakeFixtureFolder(const fs::path& dir) {
 struct LoadingWindow {
     test::WindowEnvironment env;
     std::unique_ptr<TFormTWPicking> w;
-    LoadingWindow() { Open(); }
+    // The window asks through env.prompter, or through the one given.
+    test::ScriptedPrompter* prompter = nullptr;
+    explicit LoadingWindow(test::ScriptedPrompter* p_prompter = nullptr) : prompter(p_prompter) { Open(); }
     void Open() {
-        w = std::make_unique<TFormTWPicking>(env.Services());
+        WindowServices services = env.Services();
+        if (prompter != nullptr) services.prompter = prompter;
+        w = std::make_unique<TFormTWPicking>(services);
         w->SetPickingMode(false, "Tervane", "TW", false, "", 0, -1, -1, true, true, 77);
     }
     void Close() {
@@ -243,37 +248,126 @@ TEST(MainWindowLoading, DroppedPicturesAskReplaceOrAddEachAndSkipOtherFiles) {
     EXPECT_EQ(t.w->Study().f_LayerBitmapList.Count(), 0);
 }
 
-TEST(MainWindowLoading, CorruptPictureChangesNothing) {
-    LoadingWindow t;
+// A prompter that damages a picture file while the replace-or-add question
+// is up: the picture was read whole, and its second reading, for the
+// layer, fails.
+class DamagingPrompter : public test::ScriptedPrompter {
+public:
+    ModalResult Message(const MessageRequest& request) override {
+        if (damage &&
+            request.text == "Replace the reference image or add this image as a superimposed layer?") {
+            WriteFileBytes(target, *damage);
+            damage.reset();
+        }
+        return ScriptedPrompter::Message(request);
+    }
+    fs::path target;
+    std::optional<std::string> damage;
+};
+
+// Pictures that do not load, on each road that takes a picture file: the
+// user is told which file and why, and the window keeps its picture and
+// study. The menu tells the reader's message; dropped files and the picture
+// of a loaded study the fixed text with the file and the reason below it.
+TEST(MainWindowLoading, APictureThatDoesNotLoadIsToldWithItsFileAndReasonAndChangesNothing) {
+    DamagingPrompter prompter;
+    LoadingWindow t(&prompter);
     const fs::path photo = MakeFixtureFolder(t.Dir());
-    t.env.prompter.messageAnswers = {ModalResult::No};
+    prompter.messageAnswers = {ModalResult::No};
     t.w->LoadImage(photo.string(), true, false);
-    const fs::path corrupt = t.Dir() / "corrupt.jpg";
-    WriteFileBytes(corrupt, ReadFileBytes(photo).substr(0, 60));
+    const std::string jpeg = ReadFileBytes(photo);
+    // Another photograph's study, whose picture is the file tried.
+    const fs::path other = t.Dir() / "other";
+    fs::create_directories(other);
+    {
+        t_TWVProject study;
+        study.f_liste_profil.ajouter(Profile("S2"));
+        SaveStudyFile(other / "mast.twvk", study, 0);
+    }
 
-    const tv::Bitmap32* picture = t.w->Document().f_Bitmap.get();
-    const t_TWVProject* study = &t.w->Study();
-    const QString title = t.w->windowTitle();
-    t.env.prompter.messages.clear();
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "cannot decode JPEG: JPEG data truncated"},
+        {"notes.png", "not a picture", "unknown picture format (not BMP, JPEG or PNG)"},
+        {"empty.bmp", "", "empty file (0 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = t.Dir() / c.file;
+        WriteFileBytes(file, c.bytes);
+        const std::string fromMenu = file.string() + ": " + c.reason;
+        const auto fixedText = [&c](const fs::path& p_file) {
+            return "Error during file loading\n\"" + p_file.string() + "\"\n" + c.reason;
+        };
+        const tv::Bitmap32* picture = t.w->Document().f_Bitmap.get();
+        const t_TWVProject* study = &t.w->Study();
+        const QString title = t.w->windowTitle();
+        const auto expectUnchanged = [&] {
+            EXPECT_EQ(t.w->Document().f_Bitmap.get(), picture);
+            EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
+            EXPECT_EQ(t.w->windowTitle(), title);
+            EXPECT_EQ(&t.w->Study(), study);
+            EXPECT_EQ(t.w->Study().f_LayerBitmapList.Count(), 0);
+        };
 
-    t.w->DropFiles({corrupt.string()});
-    t.env.prompter.fileAnswers = {corrupt.string()};
-    test::Ui(t.w).TBXItemLoadImage->trigger();
-    ASSERT_EQ(t.env.prompter.files.size(), 1u);
-    EXPECT_EQ(t.env.prompter.files[0].title, "Load sail picture");
-    EXPECT_EQ(t.env.prompter.files[0].filter, "Image (*.bmp *.jpg *.jpeg *.png)");
+        // "Load image", then the same file dropped.
+        prompter.messages.clear();
+        prompter.files.clear();
+        prompter.fileAnswers = {file.string()};
+        test::Ui(t.w).TBXItemLoadImage->trigger();
+        t.w->DropFiles({file.string()});
+        ASSERT_EQ(prompter.files.size(), 1u);
+        EXPECT_EQ(prompter.files[0].title, "Load sail picture");
+        EXPECT_EQ(prompter.files[0].filter, "Image (*.bmp *.jpg *.jpeg *.png)");
+        ASSERT_EQ(prompter.messages.size(), 2u) << prompter.Texts();
+        EXPECT_EQ(prompter.messages[0].text, fromMenu);
+        EXPECT_EQ(prompter.messages[1].text, fixedText(file));
+        expectUnchanged();
 
-    ASSERT_EQ(t.env.prompter.messages.size(), 2u) << Texts(t.env.prompter);
-    for (const MessageRequest& m : t.env.prompter.messages) EXPECT_EQ(m.text, "Error during file loading");
-    EXPECT_EQ(t.w->Document().f_Bitmap.get(), picture);
-    EXPECT_EQ(&t.w->Study(), study);
-    EXPECT_EQ(t.w->Study().f_liste_profil.Count(), 1);
-    EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
-    EXPECT_EQ(t.w->windowTitle(), title);
+        // "Add" of a picture that goes bad before the layer reads it, from
+        // the menu and dropped.
+        for (const bool dropped : {false, true}) {
+            SCOPED_TRACE(dropped ? "added, dropped" : "added from the menu");
+            WriteFileBytes(file, jpeg);
+            prompter.target = file;
+            prompter.damage = c.bytes;
+            prompter.messages.clear();
+            prompter.messageAnswers = {ModalResult::No};  // "Add"
+            prompter.fileAnswers = {file.string()};
+            if (dropped) {
+                t.w->DropFiles({file.string()});
+            } else {
+                test::Ui(t.w).TBXItemLoadImage->trigger();
+            }
+            ASSERT_EQ(prompter.messages.size(), 2u) << prompter.Texts();
+            EXPECT_EQ(prompter.messages[1].text, dropped ? fixedText(file) : fromMenu);
+            expectUnchanged();
+        }
 
-    // A corrupt picture first of all: the window keeps its empty state.
+        // "Load" (study): the study is read, its picture is not.
+        const fs::path mast = other / "mast.jpg";
+        WriteFileBytes(mast, c.bytes);
+        prompter.messages.clear();
+        prompter.fileAnswers = {(other / "mast.twvk").string()};
+        prompter.messageAnswers = {ModalResult::Yes};  // load the picture
+        test::Ui(t.w).TBXItemLoadStudy->trigger();
+        ASSERT_EQ(prompter.messages.size(), 2u) << prompter.Texts();
+        EXPECT_EQ(prompter.messages[0].text, "Do you want to load the associated picture?");
+        EXPECT_EQ(prompter.messages[1].text, fixedText(mast));
+        EXPECT_EQ(t.w->Document().f_Bitmap.get(), picture);
+        EXPECT_EQ(t.w->Document().f_imageFileName, photo.string());
+        ASSERT_EQ(t.w->Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.w->Study().f_liste_profil[0]->f_NomOutil, "S2");
+    }
+
+    // A picture that does not load first of all: the window keeps its empty
+    // state.
     LoadingWindow fresh;
-    EXPECT_THROW(fresh.w->LoadImage(corrupt.string(), true, false), std::exception);
+    const fs::path cut = t.Dir() / "cut.jpg";
+    EXPECT_THROW(fresh.w->LoadImage(cut.string(), true, false), std::exception);
     EXPECT_TRUE(fresh.w->Document().f_imageFileName.empty());
     EXPECT_EQ(fresh.w->windowTitle().toStdString(), "TW");
 }

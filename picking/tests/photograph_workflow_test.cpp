@@ -152,9 +152,11 @@ TEST(PhotographWorkflow, APictureThatDoesNotDecodeOrAnEmptyClipboardChangesNothi
     struct Case {
         const char* name;
         bool fromClipboard;
-        const char* message;
+        std::string message;
     };
-    const Case cases[] = {{"undecodable file", false, kFileLoadingError},
+    const Case cases[] = {{"undecodable file", false,
+                           std::string(kFileLoadingError) + "\n\"" + broken +
+                               "\"\nunknown picture format (not BMP, JPEG or PNG)"},
                           {"empty clipboard", true, kClipboardError}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,6 +21,7 @@
 #include "picking/shell_constants.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
+#include "platform/jpeg_codec.h"
 #include "view/qt/graphic_editor_widget.h"
 
 namespace tv {
@@ -178,14 +179,28 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     }
     EXPECT_TRUE(env.prompter.messages.empty());
 
-    const std::filesystem::path broken = env.temp.path() / "broken.jpg";
-    test::WriteFileBytes(broken, "not a picture");
-    {
+    // A photograph that does not load is told with its file and the reason.
+    WriteJpegFile(env.temp.path() / "whole.jpg", Bitmap32(64, 48, MakeColor32(10, 200, 30)), 90);
+    const std::string jpeg = test::ReadFileBytes(env.temp.path() / "whole.jpg");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"broken.jpg", "not a picture", "unknown picture format (not BMP, JPEG or PNG)"},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "cannot decode JPEG: JPEG data truncated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path broken = env.temp.path() / c.file;
+        test::WriteFileBytes(broken, c.bytes);
+        env.prompter.messages.clear();
         TervaneVisionProgram program(env.Services(),
                                      {QString::fromStdString(broken.string()), QStringLiteral("x")});
         TFormTWPicking* main = program.MainWindow();
         ASSERT_EQ(env.prompter.messages.size(), 1u);
-        EXPECT_EQ(env.prompter.messages[0].text, "Error during file loading");
+        EXPECT_EQ(env.prompter.messages[0].text,
+                  "Error during file loading\n\"" + broken.string() + "\"\n" + c.reason);
         EXPECT_TRUE(main->Document().f_imageFileName.empty());  // the window stays as it was
         EXPECT_EQ(main->windowTitle().toStdString(), "Tervane-Vision - Quendal - v1.3");
         // ...with the background, as after a start without a photograph.
@@ -195,11 +210,12 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     }
     {
         // A first argument that is no file is ignored silently.
+        env.prompter.messages.clear();
         TervaneVisionProgram program(env.Services(), {QStringLiteral("/no/such/sail.jpg")});
         EXPECT_TRUE(program.MainWindow()->Document().f_imageFileName.empty());
         program.MainWindow()->close();
     }
-    EXPECT_EQ(env.prompter.messages.size(), 1u);
+    EXPECT_TRUE(env.prompter.messages.empty());
 }
 
 // Runs the message loop while a message is up, as a modal box does, and
@@ -226,7 +242,7 @@ TEST(ProgramStart, AMessageWhileTheCommandLinePhotographLoadsHasTheBackgroundUnd
     test::WriteFileBytes(broken, "not a picture");
     TervaneVisionProgram program(services, {QString::fromStdString(broken.string())});
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, "Error during file loading");
+    EXPECT_EQ(prompter.messages[0].text.rfind("Error during file loading\n", 0), 0u);
     EXPECT_EQ(prompter.widths, (std::vector<int>{800}));
     program.MainWindow()->close();
 }

@@ -82,5 +82,51 @@ TEST(JpegCodec, MalformedFilesGiveAClearError) {
     }
 }
 
+std::vector<uint8_t> CorpusJpeg(const char* name) {
+    const std::string bytes = test::ReadFileBytes(test::TestDataDir() / "fuzz" / "jpeg_reader" / name);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> WithoutLast(const std::vector<uint8_t>& bytes, size_t n) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(n));
+}
+
+// A camera or a transfer that loses the end marker (FF D9) leaves every row
+// in the file: the picture is the whole file's. A file cut inside its data
+// is still refused, even by one byte.
+TEST(JpegCodec, AFileWithoutItsEndMarkerIsReadWhenEveryRowIsThere) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"written here", EncodeJpeg(test::TestPicture(301, 203, false), 90)},
+        {"colour", CorpusJpeg("colour.jpg")},
+        {"grey", CorpusJpeg("grey.jpg")},
+        {"cmyk", CorpusJpeg("cmyk.jpg")},
+        {"restart intervals", CorpusJpeg("restart.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.file[c.file.size() - 2], 0xFF);
+        ASSERT_EQ(c.file.back(), 0xD9);
+        const Bitmap32 whole = DecodeJpeg(c.file, "whole.jpg");
+        EXPECT_TRUE(DecodeJpeg(WithoutLast(c.file, 2), "no_end.jpg").SamePixels(whole));
+        EXPECT_TRUE(DecodeJpeg(WithoutLast(c.file, 1), "half_end.jpg").SamePixels(whole));
+        for (const size_t keep : {c.file.size() - 3, c.file.size() / 2}) {
+            try {
+                DecodeJpeg(
+                    std::vector<uint8_t>(c.file.begin(), c.file.begin() + static_cast<std::ptrdiff_t>(keep)),
+                    "cut.jpg");
+                ADD_FAILURE() << "cut after " << keep << " bytes read";
+            } catch (const PictureError& e) {
+                EXPECT_NE(e.Reason().find("JPEG data truncated"), std::string::npos) << e.what();
+            }
+        }
+    }
+    // A progressive file cut between two scans would look the same as one
+    // without its end marker: it is refused.
+    EXPECT_THROW(DecodeJpeg(WithoutLast(CorpusJpeg("progressive.jpg"), 2), "progressive.jpg"), PictureError);
+}
+
 }  // namespace
 }  // namespace tv
