@@ -8,6 +8,7 @@
 
 #include "foundation/number_text.h"
 #include "foundation/text_helpers.h"
+#include "picking/study_lines.h"
 
 namespace tv {
 
@@ -108,23 +109,44 @@ std::string LayerValueProposal(const t_LayerBitmap& p_layer, LayerValue p_value)
     return FixedText(p_layer.f_scaleY, 5);
 }
 
+namespace {
+
+// A scale that leaves the layer's picture at least one pixel across along
+// the axis it scales (its width for X, its height for Y); without a picture
+// only a zero scale is refused.
+bool ScaleLeavesPictureVisible(float p_scale, const TBitmap32* p_picture, bool p_alongX) {
+    if (p_picture == nullptr) return p_scale != 0.0f;
+    const int pixels = p_alongX ? p_picture->Width() : p_picture->Height();
+    return std::fabs(p_scale) * static_cast<float>(pixels) >= 1.0f;
+}
+
+}  // namespace
+
 bool ApplyLayerValue(t_LayerBitmap& p_layer, LayerValue p_value, const std::string& p_answer) {
+    // Every real is taken only as the study file holds it, so that the
+    // layer saved and opened again is the layer shown.
     if (p_value == LayerValue::Position) {
         const auto position = ParseImagePosition(p_answer);
         if (!position) return false;
-        p_layer.f_translation = *position;
+        const auto x = RealHeldInStudy((*position)[0]);
+        const auto y = RealHeldInStudy((*position)[1]);
+        if (!x || !y) return false;
+        p_layer.f_translation = {*x, *y};
         return true;
     }
-    const auto v = ParseRealAnswer(p_answer);
+    const auto answer = ParseRealAnswer(p_answer);
+    const auto v = answer ? RealHeldInStudy(*answer) : std::nullopt;
     if (!v) return false;
     switch (p_value) {
         case LayerValue::Rotation:
             p_layer.f_angle = *v;
             break;
         case LayerValue::ScaleX:
+            if (!ScaleLeavesPictureVisible(*v, p_layer.f_Bitmap32.get(), true)) return false;
             p_layer.f_scaleX = *v;
             break;
         default:
+            if (!ScaleLeavesPictureVisible(*v, p_layer.f_Bitmap32.get(), false)) return false;
             p_layer.f_scaleY = *v;
             break;
     }

@@ -526,6 +526,14 @@ std::int64_t RealToE6(float p_value) {
     return static_cast<std::int64_t>(scaled);
 }
 
+std::optional<float> RealHeldInStudy(float p_value) {
+    // RealToE6 clamps to the 64-bit bounds, which read back as reals inside
+    // the range: a clamped value never comes back as itself.
+    const float held = E6ToReal(RealToE6(p_value));
+    if (!(held == p_value)) return std::nullopt;
+    return held;
+}
+
 namespace {
 
 constexpr char kDigitPairs[] =

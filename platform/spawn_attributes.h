@@ -6,9 +6,11 @@
 namespace tv {
 
 // Gives the child back the default action of the signals this program
-// ignores for itself: SIGXFSZ (IgnoreFileSizeLimitSignal), so that a
-// browser or helper started from here is stopped past its file size limit
-// as it would be from a shell, instead of inheriting the ignored signal.
+// ignores for itself: SIGXFSZ (IgnoreFileSizeLimitSignal) and SIGPIPE
+// (ignored by Qt's network code once a request is sent), so that a browser
+// or helper started from here is stopped past its file size limit, or when
+// it writes to a pipe nobody reads, as it would be from a shell, instead of
+// inheriting the ignored signals.
 class SpawnAttributes {
 public:
     SpawnAttributes();

@@ -129,6 +129,40 @@ TEST(VersionFetch, RefusedCompressedAnswerEndsTheCheckAtOnce) {
     EXPECT_EQ(outcome.calls, 1);
 }
 
+// An answer that stops before the length it announced, the connection
+// closed or reset, is a failed check, though the part that came holds a
+// whole title. Qt ends such a reply without an error only now and then
+// (about one time in ten or more, after sending the request again), so each
+// server is tried many times. A compressed page is whole though it is
+// shorter than the compressed bytes announced.
+TEST(VersionFetch, AnswerCutShortIsNoAnswer) {
+    test::EnsureQtApplication();
+    const std::string page = "<title>Tervane-Vision Online 01 / May / 2026</title>";
+    const struct {
+        Kind kind;
+        int tries;
+        bool answered;
+    } cases[] = {{Kind::CutShort, 40, false}, {Kind::CutShortReset, 40, false}, {Kind::Deflated, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        int answered = 0;
+        for (int i = 0; i < c.tries; ++i) {
+            test::VersionServer server(c.kind, page);
+            Outcome outcome;
+            QElapsedTimer clock;
+            clock.start();
+            auto fetch =
+                Start(server.Address(), std::chrono::seconds(10), std::int64_t{1} << 20, outcome, clock);
+            ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000));
+            if (outcome.answered) ++answered;
+            if (c.answered) {
+                EXPECT_EQ(outcome.page, page);
+            }
+        }
+        EXPECT_EQ(answered, c.answered ? c.tries : 0);
+    }
+}
+
 // Redirects are followed as a browser's safe default follows them, each
 // within the one deadline and bound.
 TEST(VersionFetch, RedirectsAreFollowedOnlyToTheWeb) {

@@ -5,8 +5,10 @@
 // program's event loop.
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "config/zlib_stream.h"
 
 namespace tv::test {
 
@@ -32,7 +36,12 @@ public:
         RedirectToPage,
         RedirectToFile,
         RedirectLoop,
-        BadGzip,  // a gzip answer whose body is not gzip data
+        BadGzip,   // a gzip answer whose body is not gzip data
+        Deflated,  // the page compressed, its announced length the compressed one
+        // About 5,000 bytes of the 100,000 announced, a whole title among
+        // them, and a few milliseconds later the connection closed, or reset.
+        CutShort,
+        CutShortReset,
     };
 
     // A page whose title is `title`.
@@ -88,6 +97,10 @@ private:
             if (fd < 0) return;
             connections_.push_back(fd);
             ++connectionCount_;
+            if (kind_ == Kind::CutShort || kind_ == Kind::CutShortReset) {
+                CutShort(fd);
+                continue;
+            }
             workers_.emplace_back([this, fd] { Serve(fd); });
         }
     }
@@ -102,6 +115,41 @@ private:
             request.append(buffer, static_cast<std::size_t>(n));
         }
         return true;
+    }
+
+    // Answered here, without a thread of its own to start first: Qt ends
+    // such a reply without an error now and then, and far more often when
+    // the answer comes at once. The request is waited for no more than
+    // 10 s, so that the server can always be stopped.
+    void CutShort(int fd) {
+        const timeval limit{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        std::string request;
+        if (!ReadRequest(fd, request)) return;
+        {
+            const std::lock_guard lock(requestsMutex_);
+            requests_.push_back(request.substr(0, request.find('\r')));
+        }
+        const std::string start =
+            "<html><head><title>Tervane-Vision Online 01 / May / 2026</title></head><body>";
+        Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n" + start +
+                     std::string(5000 - start.size(), ' '));
+        sent_ += 5000;
+        // Once the program has taken the part sent, as a server failing
+        // midway.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (kind_ == Kind::CutShort) {
+            ::shutdown(fd, SHUT_WR);
+            return;
+        }
+        // Closing with a zero linger time resets the connection. The
+        // descriptor is closed by putting /dev/null in its place, so that it
+        // stays open until the server closes its connections.
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        const int nothing = ::open("/dev/null", O_RDONLY);
+        ::dup2(nothing, fd);
+        ::close(nothing);
     }
 
     bool Send(int fd, const std::string& bytes) {
@@ -183,6 +231,18 @@ private:
                     ::shutdown(fd, SHUT_WR);
                     break;
                 }
+                case Kind::Deflated: {
+                    std::vector<std::uint8_t> bytes(page_.begin(), page_.end());
+                    ZLibCompressStreamInPlace(bytes);
+                    Send(fd, ok + "Connection: close\r\nContent-Encoding: deflate\r\nContent-Length: " +
+                                 std::to_string(bytes.size()) + "\r\n\r\n" +
+                                 std::string(bytes.begin(), bytes.end()));
+                    ::shutdown(fd, SHUT_WR);
+                    break;
+                }
+                case Kind::CutShort:
+                case Kind::CutShortReset:
+                    break;  // answered by the accepting thread
                 case Kind::Trickle:
                     Send(fd, ok + "Content-Length: 100000\r\n\r\n");
                     while (!stopping_) {

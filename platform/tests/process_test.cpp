@@ -92,28 +92,41 @@ TEST(ChildProcess, MissingProgramGivesAnEmptyObject) {
     EXPECT_TRUE(tv::IsRunnableProgram("sh"));
 }
 
-// The program ignores the file size signal for itself; the programs it
-// starts get its default action back, so past their limit they stop as
-// they would from a shell. Without it, the write below fails with EFBIG
-// and "head" ends with 1.
-TEST(ChildProcess, ProgramsStartedHereGetTheFileSizeSignalsDefault) {
+// The program ignores the file size signal for itself, and Qt's network
+// code ignores SIGPIPE once the version check has sent its request; the
+// programs it starts get both default actions back, so they stop past
+// their file size limit, or on a pipe nobody reads, as they would from a
+// shell. Without it the write past the limit fails with EFBIG and "head"
+// ends with 1, and the shell below outlives the signal it sends itself.
+TEST(ChildProcess, ProgramsStartedHereGetTheIgnoredSignalsDefaults) {
     tv::test::TempDir dir;
     const std::string file = (dir / "big").string();
-    // One block of 512 bytes allowed; 4096 written.
-    const std::string script = "ulimit -f 1; exec head -c 4096 /dev/zero > '" + file + "'";
-    const auto previous = std::signal(SIGXFSZ, SIG_DFL);
-    tv::IgnoreFileSizeLimitSignal();  // as the program's start-up does
+    const struct {
+        int signal;
+        std::string script;  // ended by the signal under its default action
+    } cases[] = {
+        // One block of 512 bytes allowed; 4096 written.
+        {SIGXFSZ, "ulimit -f 1; exec head -c 4096 /dev/zero > '" + file + "'"},
+        {SIGPIPE, "exec sh -c 'kill -s PIPE $$; exit 0'"},
+    };
+    const auto previousFileSize = std::signal(SIGXFSZ, SIG_DFL);
+    tv::IgnoreFileSizeLimitSignal();                          // as the program's start-up does
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);  // as Qt's network code does
 
-    tv::ChildProcess started = tv::StartProgram("/bin/sh", {"-c", script});
-    ASSERT_TRUE(started);
-    EXPECT_EQ(started.Wait(), 128 + SIGXFSZ);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        tv::ChildProcess started = tv::StartProgram("/bin/sh", {"-c", c.script});
+        ASSERT_TRUE(started);
+        EXPECT_EQ(started.Wait(), 128 + c.signal);
 
-    // The piped helper reports how its own child ended.
-    tv::PipedProcess piped = tv::PipedProcess::Start("/bin/sh", {"-c", "(" + script + "); echo $?"});
-    ASSERT_TRUE(piped);
-    std::string line;
-    ASSERT_EQ(piped.ReadLine(line, std::chrono::seconds(10), 100), tv::PipedProcess::ReadStatus::Line);
-    EXPECT_EQ(line, std::to_string(128 + SIGXFSZ));
+        // The piped helper reports how its own child ended.
+        tv::PipedProcess piped = tv::PipedProcess::Start("/bin/sh", {"-c", "(" + c.script + "); echo $?"});
+        ASSERT_TRUE(piped);
+        std::string line;
+        ASSERT_EQ(piped.ReadLine(line, std::chrono::seconds(10), 100), tv::PipedProcess::ReadStatus::Line);
+        EXPECT_EQ(line, std::to_string(128 + c.signal));
+    }
 
-    std::signal(SIGXFSZ, previous);
+    std::signal(SIGPIPE, previousPipe);
+    std::signal(SIGXFSZ, previousFileSize);
 }

@@ -43,6 +43,15 @@ std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
     return Redirect{next};
 }
 
+// Whether the answer's body is shorter than the length it announced: a
+// connection closed or reset early may end the reply without an error. (Qt
+// drops the announced length of an answer it decompresses, as it is the
+// length of the compressed bytes.)
+bool ShorterThanAnnounced(const QNetworkReply& reply, qint64 received) {
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && received < length.toLongLong();
+}
+
 // The answer is taken as it arrives and never beyond the bound, and the whole
 // fetch, redirects included, has one deadline: an endless or huge answer, a
 // redirect to one, or a server sending a byte now and then ends it. Nothing
@@ -149,8 +158,11 @@ private:
             try {
                 if (reply->bytesAvailable() <= maxBytes_ - body_.size()) {
                     body_.append(reply->readAll());
-                    page = body_.toStdString();
-                    answered = true;
+                    // A page cut short is no answer, whatever part of it came.
+                    if (!ShorterThanAnnounced(*reply, body_.size())) {
+                        page = body_.toStdString();
+                        answered = true;
+                    }
                 }
             } catch (...) {
                 // Out of memory while reading the page: the fetch failed.
