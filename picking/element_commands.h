@@ -50,9 +50,9 @@ struct LayerValueDialog {
 LayerValueDialog LayerValueDialogOf(LayerValue p_value);
 std::string LayerValueProposal(const t_LayerBitmap& p_layer, LayerValue p_value);
 // Applies an answer; false (and the layer unchanged) when it is not valid:
-// not a number, a number the study file cannot hold as it stands
-// (RealHeldInStudy), or a scale that leaves the picture less than one
-// pixel across (negative scales mirror it and are valid).
+// not a number, a number the study file cannot hold (RealHeldInStudy), or a
+// scale that leaves the picture less than one pixel across (negative scales
+// mirror it and are valid). A value is taken as the study file holds it.
 bool ApplyLayerValue(t_LayerBitmap& p_layer, LayerValue p_value, const std::string& p_answer);
 
 // A new measurer tool spread over the view's fixed range: reference line

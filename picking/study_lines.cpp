@@ -527,11 +527,12 @@ std::int64_t RealToE6(float p_value) {
 }
 
 std::optional<float> RealHeldInStudy(float p_value) {
-    // RealToE6 clamps to the 64-bit bounds, which read back as reals inside
-    // the range: a clamped value never comes back as itself.
-    const float held = E6ToReal(RealToE6(p_value));
-    if (!(held == p_value)) return std::nullopt;
-    return held;
+    // RealToE6 clamps what lies beyond the 64-bit bounds: such a value would
+    // come back as another one. Within them the value comes back rounded to
+    // the millionth, and that rounded value is itself held as it is.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (!(std::fabs(static_cast<double>(p_value) * 1000000.0) < kTwo63)) return std::nullopt;
+    return E6ToReal(RealToE6(p_value));
 }
 
 namespace {

@@ -187,12 +187,11 @@ bool ParseStrictBoolean(std::string_view p_text, bool& pv_value);
 // integer writer never sees a value it cannot hold.
 std::int64_t RealToE6(float p_value);
 std::string RealE6Text(float p_value);
-// The real a study file gives back for p_value once written and read again;
-// nullopt when that is not p_value itself: beyond the 64-bit range of
-// millionths (clamped) or with detail finer than a millionth that single
-// precision keeps (rounded away). The layer value commands take a typed
-// real only through this, so that what is shown is what a save writes. A
-// zero comes back as +0.
+// The real a study file gives back for p_value once written and read again
+// (rounded to the millionth, a zero as +0); nullopt when the file cannot
+// hold it: beyond the 64-bit range of millionths, where RealToE6 clamps.
+// The layer value commands take a typed real only through this, so that
+// what is shown is what a save writes.
 std::optional<float> RealHeldInStudy(float p_value);
 // Flags written 1/0 and -1/0.
 inline std::string_view FlagB10(bool p_value) {

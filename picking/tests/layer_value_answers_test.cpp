@@ -64,9 +64,10 @@ TEST(LayerValueAnswers, TakenOnlyWhenTheStudyFileHoldsThemAndThePictureStaysVisi
         {"1e20", {false, false, false, false}},
         {"12.5 ; -3", {true, false, false, false}},
         {"letters", {false, false, false, false}},
-        // Finer than a millionth: the file would round it. Single precision
-        // already holds 45.0000001 as 45.
-        {"1.2345678", {false, false, false, false}},
+        // Finer than a millionth: taken as the file holds it, 1.234568.
+        // Single precision already holds 45.0000001 as 45.
+        {"1.2345678", {false, true, true, true}},
+        {"0.3333333 ; 1.2345678", {true, false, false, false}},
         {"45.0000001", {false, true, true, true}},
         {"0 ; -0", {true, false, false, false}},
         {"1e20 ; 0", {false, false, false, false}},
