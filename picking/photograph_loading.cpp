@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "foundation/file_listing.h"
 #include "foundation/file_times.h"
@@ -257,11 +258,6 @@ StudyReadFailure StudyFileFailure(const fs::path& p_studyFile) {
     return endedEarly ? StudyReadFailure::CutShort : StudyReadFailure::None;
 }
 
-std::string ProtectedStudyFileMessage(const fs::path& p_studyFile, StudyReadFailure p_failure) {
-    return "The study is not saved: \"" + p_studyFile.string() + "\" " + WhyKept(p_failure) +
-           " and is kept as it is.\nSave the study under another name.";
-}
-
 std::string StudyEndedEarlyMessage(const fs::path& p_studyFile, std::int32_t p_profilesRead) {
     return std::string(kFileLoadingError) + "\n\"" + p_studyFile.string() +
            "\" ends early: " + std::to_string(p_profilesRead) +
@@ -279,21 +275,93 @@ std::string ReplaceStudyFileQuestion(const fs::path& p_file) {
     return "\"" + p_file.filename().string() + "\" already exists.\nDo you want to replace it?";
 }
 
-KeptStudyFileEffect EffectOnKeptStudyFile(const fs::path& p_written, const fs::path& p_kept) {
-    if (p_kept.empty()) return KeptStudyFileEffect::None;
-    if (SameFileName(p_written, p_kept)) return KeptStudyFileEffect::Replaces;
-    // The photograph opens its ".twvk" before its ".twv": a ".twvk" that is
-    // not there yet would hide the kept ".twv" from then on.
-    if (IsScrambledStudyFileName(p_written) && !IsScrambledStudyFileName(p_kept) &&
-        SameFileName(WithExtension(p_written, ".twv"), p_kept) && !FileExists(p_written))
-        return KeptStudyFileEffect::ReadInItsPlace;
-    return KeptStudyFileEffect::None;
+std::vector<KeptStudyFileMet> EffectsOnKeptStudyFiles(const std::vector<fs::path>& p_written) {
+    // Each study file is read once, as it is now; one that is not there
+    // (or whose folder is gone) keeps nothing.
+    std::vector<std::pair<fs::path, StudyReadFailure>> read;
+    const auto failureOf = [&read](const fs::path& p_file) {
+        for (const auto& [file, failure] : read)
+            if (file == p_file) return failure;
+        const StudyReadFailure failure =
+            FileExists(p_file) ? StudyFileFailure(p_file) : StudyReadFailure::None;
+        read.emplace_back(p_file, failure);
+        return failure;
+    };
+    const auto savedToo = [&p_written](const fs::path& p_file) {
+        return std::any_of(p_written.begin(), p_written.end(),
+                           [&p_file](const fs::path& written) { return SameFileName(written, p_file); });
+    };
+    std::vector<KeptStudyFileMet> met;
+    for (const fs::path& file : p_written) {
+        if (const StudyReadFailure failure = failureOf(file); failure != StudyReadFailure::None)
+            met.push_back({file, file, failure, KeptStudyFileEffect::Replaces});
+        // The photograph opens its ".twvk" before its ".twv".
+        const bool scrambled = IsScrambledStudyFileName(file);
+        const fs::path beside = WithExtension(file, scrambled ? ".twv" : ".twvk");
+        if (savedToo(beside)) continue;
+        const StudyReadFailure besideFailure = failureOf(beside);
+        if (besideFailure == StudyReadFailure::None) continue;
+        if (!scrambled) {
+            met.push_back({file, beside, besideFailure, KeptStudyFileEffect::HiddenBehind});
+        } else if (!FileExists(file)) {
+            // An existing ".twvk" already hid the ".twv": rewriting it
+            // changes nothing of what is read.
+            met.push_back({file, beside, besideFailure, KeptStudyFileEffect::ReadInItsPlace});
+        }
+    }
+    return met;
 }
 
-std::string ReadInPlaceOfKeptFileQuestion(const fs::path& p_written, const fs::path& p_kept,
-                                          StudyReadFailure p_failure) {
-    return p_written.filename().string() + " will be read in place of " + p_kept.filename().string() +
-           ", which " + WhyKept(p_failure) + ". Save anyway?";
+std::string ProtectedStudyFileMessage(const fs::path& p_studyFile, StudyReadFailure p_failure) {
+    return "The study is not saved: \"" + p_studyFile.string() + "\" " + WhyKept(p_failure) +
+           " and is kept as it is.\nSave the study under another name.";
+}
+
+std::string ProtectedStudyFileMessage(const std::vector<KeptStudyFileMet>& p_met) {
+    std::vector<const KeptStudyFileMet*> kept;
+    for (const KeptStudyFileMet& met : p_met) {
+        const bool named = std::any_of(kept.begin(), kept.end(), [&met](const KeptStudyFileMet* other) {
+            return other->kept == met.kept;
+        });
+        if (!named) kept.push_back(&met);
+    }
+    if (kept.empty()) return {};
+    if (kept.size() == 1) return ProtectedStudyFileMessage(kept[0]->kept, kept[0]->failure);
+    std::string text = "The study is not saved: ";
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0) text += " and ";
+        text += "\"" + kept[i]->kept.string() + "\" " + WhyKept(kept[i]->failure);
+    }
+    return text + "; they are kept as they are.\nSave the study under another name.";
+}
+
+std::string KeptStudyFilesQuestion(const std::vector<fs::path>& p_written,
+                                   const std::vector<KeptStudyFileMet>& p_met) {
+    std::vector<std::string> lines;
+    bool onlyReplaced = true;
+    for (const fs::path& file : p_written) {
+        const std::string name = file.filename().string();
+        bool replacesKept = false;
+        for (const KeptStudyFileMet& met : p_met) {
+            if (met.written != file || met.effect != KeptStudyFileEffect::Replaces) continue;
+            lines.push_back("\"" + name + "\" " + WhyKept(met.failure) + " and is kept as it is.");
+            replacesKept = true;
+        }
+        if (!replacesKept && FileExists(file)) lines.push_back("\"" + name + "\" already exists.");
+        for (const KeptStudyFileMet& met : p_met) {
+            if (met.written != file || met.effect == KeptStudyFileEffect::Replaces) continue;
+            const std::string kept = met.kept.filename().string();
+            lines.push_back(
+                met.effect == KeptStudyFileEffect::ReadInItsPlace
+                    ? name + " will be read in place of " + kept + ", which " + WhyKept(met.failure) + "."
+                    : name + " will be hidden behind " + kept +
+                          ", which the photograph opens first and which " + WhyKept(met.failure) + ".");
+            onlyReplaced = false;
+        }
+    }
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+    return text + (!onlyReplaced ? " Save anyway?" : lines.size() == 1 ? " Replace it?" : " Replace them?");
 }
 
 std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, std::int32_t p_genColor,

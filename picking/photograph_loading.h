@@ -144,11 +144,6 @@ ReadStudy ReadStudyFiles(const std::filesystem::path& p_studyFile, const StudyCo
 // How reading the study file would fail, without keeping what it holds
 // (its layer pictures are not decoded).
 StudyReadFailure StudyFileFailure(const std::filesystem::path& p_studyFile);
-// Why the save asked on close or before a load writes nothing under the
-// name of a study file whose reading failed: it names the file, says why
-// in words that fit the failure, and that Save can write the study under
-// another name.
-std::string ProtectedStudyFileMessage(const std::filesystem::path& p_studyFile, StudyReadFailure p_failure);
 // What the window says of a study file cut short: "Error during file
 // loading", the file's name and the number of profiles read.
 std::string StudyEndedEarlyMessage(const std::filesystem::path& p_studyFile, std::int32_t p_profilesRead);
@@ -161,18 +156,39 @@ std::vector<std::filesystem::path> StudyFilesWritten(const std::filesystem::path
 // the file.
 std::string ReplaceStudyFileQuestion(const std::filesystem::path& p_file);
 
-// What writing a study file does to a study file kept as it is because its
-// reading failed: it replaces it, it is a new ".twvk" beside the kept
-// ".twv" and so is read in its place when the photograph opens, or it
-// leaves it as it stands (an existing ".twvk" already hid the ".twv").
-enum class KeptStudyFileEffect : std::uint8_t { None, Replaces, ReadInItsPlace };
-KeptStudyFileEffect EffectOnKeptStudyFile(const std::filesystem::path& p_written,
-                                          const std::filesystem::path& p_kept);
-// The question Save asks before it writes a file read in place of a kept
-// one: "sail.twvk will be read in place of sail.twv, which holds a study of
-// a later version of the program. Save anyway?"
-std::string ReadInPlaceOfKeptFileQuestion(const std::filesystem::path& p_written,
-                                          const std::filesystem::path& p_kept, StudyReadFailure p_failure);
+// A study file whose reading fails (a later version's, unreadable, cut
+// short) is kept as it is. What a file written by a save does to such a
+// file of its name: it replaces it; it is a new ".twvk" beside the kept
+// ".twv", which the photograph would open in its place; or it is a ".twv"
+// beside the kept ".twvk", which the photograph opens before it, so that
+// what is saved stays hidden (and a ".twv" never seen is replaced).
+enum class KeptStudyFileEffect : std::uint8_t { Replaces, ReadInItsPlace, HiddenBehind };
+struct KeptStudyFileMet {
+    std::filesystem::path written;
+    std::filesystem::path kept;
+    StudyReadFailure failure = StudyReadFailure::None;
+    KeptStudyFileEffect effect = KeptStudyFileEffect::Replaces;
+};
+// Each way the files of one save (StudyFilesWritten) meet a kept study
+// file, decided from the study files as the folder holds them now: each
+// ".twv" and ".twvk" of the name that exists is read (StudyFileFailure).
+// A file the same save writes hides nothing and is hidden by nothing, and
+// an existing ".twvk" that is sound is rewritten freely. Empty when the save
+// meets no kept file, or when the folder is gone.
+std::vector<KeptStudyFileMet> EffectsOnKeptStudyFiles(const std::vector<std::filesystem::path>& p_written);
+// Why the save asked on close or before a load writes nothing: it names
+// each kept study file the save meets, says why it is kept in words that
+// fit its failure, and that Save can write the study under another name.
+std::string ProtectedStudyFileMessage(const std::vector<KeptStudyFileMet>& p_met);
+std::string ProtectedStudyFileMessage(const std::filesystem::path& p_studyFile, StudyReadFailure p_failure);
+// The one question Save asks before a save that meets a kept study file:
+// a line for each written file that exists or meets a kept file, naming
+// the files and why the kept ones are kept, then "Replace it?" ("Replace
+// them?") when the save only replaces files, else "Save anyway?". For
+// example: "\"sail.twvk\" holds a study of a later version of the program
+// and is kept as it is. Replace it?"
+std::string KeptStudyFilesQuestion(const std::vector<std::filesystem::path>& p_written,
+                                   const std::vector<KeptStudyFileMet>& p_met);
 
 // Writes the study's lines to p_twv (plain) and p_twv + "k" (scrambled) as
 // asked, each file replaced whole. When the photograph file has a last-write

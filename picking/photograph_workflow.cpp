@@ -224,7 +224,6 @@ public:
             }
             doc_.studyFileBase = WithoutExtension(*chosen);
         }
-        ProtectStudyFiles(*chosen, read.failure);
         ProjectToInterface(false);
         outcome.changed = true;
         outcome.autoscale = true;
@@ -249,29 +248,23 @@ public:
         const std::string twv = fs::path(*chosen).replace_extension(".twv").string();
         const std::vector<fs::path> written =
             StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
-        const bool replacesKeptFile = Writes(written, KeptStudyFileEffect::Replaces);
-        for (const fs::path& file : written) {
-            std::string question;
-            if (FileExists(file.string())) {
-                question = ReplaceStudyFileQuestion(file);
-            } else if (!replacesKeptFile && EffectOnKeptStudyFile(file, doc_.protectedStudyFile) ==
-                                                KeptStudyFileEffect::ReadInItsPlace) {
-                // The kept file stays, but the photograph would open this
-                // one instead from now on.
-                question =
-                    ReadInPlaceOfKeptFileQuestion(file, doc_.protectedStudyFile, doc_.protectedStudyFailure);
-            }
-            if (question.empty()) continue;
+        const std::vector<KeptStudyFileMet> met = EffectsOnKeptStudyFiles(written);
+        std::vector<std::string> questions;
+        if (!met.empty()) {
+            // One question names every file at stake and why a kept one
+            // is kept.
+            questions.push_back(KeptStudyFilesQuestion(written, met));
+        } else {
+            for (const fs::path& file : written)
+                if (FileExists(file.string())) questions.push_back(ReplaceStudyFileQuestion(file));
+        }
+        for (const std::string& question : questions)
             if (Ask(ctx_.prompter, question, {MessageButton::Yes, MessageButton::No}) != ModalResult::Yes)
                 return;
-        }
         ctx_.software.f_configuration.SaveLastTWPickingFileName(twv);
         try {
             SaveStudy(twv, true, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
             doc_.studyFileBase = WithoutExtension(twv);
-            // The user chose to replace the kept file: the study is saved
-            // there now. A kept file only hidden is still there, and kept.
-            if (replacesKeptFile) ProtectStudyFiles({}, StudyReadFailure::None);
         } catch (const std::exception& e) {
             Say(e.what());
         }
@@ -321,11 +314,12 @@ public:
                 {"Save", "Close without saving"}, {80, 150}) != ModalResult::Yes)
             return true;
         const std::string twv = base + ".twv";
-        const std::vector<fs::path> written =
-            StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile);
-        if (Writes(written, KeptStudyFileEffect::Replaces) ||
-            Writes(written, KeptStudyFileEffect::ReadInItsPlace)) {
-            Say(ProtectedStudyFileMessage(doc_.protectedStudyFile, doc_.protectedStudyFailure));
+        // Decided from the study files as they are now: one changed, added
+        // or removed since the load counts as it is.
+        const std::vector<KeptStudyFileMet> met =
+            EffectsOnKeptStudyFiles(StudyFilesWritten(twv, doc_.f_SaveTextFile, doc_.f_SaveCompressedFile));
+        if (!met.empty()) {
+            Say(ProtectedStudyFileMessage(met));
             return false;
         }
         try {
@@ -335,33 +329,6 @@ public:
             return false;
         }
         return true;
-    }
-
-    // Whether one of the files a save writes does this to the kept study
-    // file.
-    bool Writes(const std::vector<fs::path>& p_written, KeptStudyFileEffect p_effect) const {
-        return std::any_of(p_written.begin(), p_written.end(), [&](const fs::path& file) {
-            return EffectOnKeptStudyFile(file, doc_.protectedStudyFile) == p_effect;
-        });
-    }
-
-    // Protects the study file read when its reading failed; after a sound
-    // read of a ".twvk", the ".twv" beside it, which is not read but which
-    // the save may write, when its reading would fail. None for an empty
-    // file name.
-    void ProtectStudyFiles(const fs::path& p_read, StudyReadFailure p_failure) {
-        doc_.protectedStudyFile.clear();
-        doc_.protectedStudyFailure = StudyReadFailure::None;
-        if (p_read.empty()) return;
-        fs::path file = p_read;
-        if (p_failure == StudyReadFailure::None && IsScrambledStudyFileName(p_read)) {
-            file.replace_extension(".twv");
-            if (!FileExists(file.string())) return;
-            p_failure = StudyFileFailure(file);
-        }
-        if (p_failure == StudyReadFailure::None) return;
-        doc_.protectedStudyFile = file.string();
-        doc_.protectedStudyFailure = p_failure;
     }
 
     void LoadDataFilesCommand() {
@@ -436,7 +403,6 @@ private:
         outcome.autoscale = true;
         doc_.f_imageFileName = p_filename;
         doc_.studyFileBase = p_fromClipboard ? std::string() : WithoutExtension(p_filename);
-        ProtectStudyFiles({}, StudyReadFailure::None);
 
         LoadingPhotograph loading(*this);
         std::string comment;
@@ -466,7 +432,6 @@ private:
                     if (!comment.empty()) doc_.Study().f_Comments = SplitCommentLines(comment);
                     doc_.PristineStudy().TransfererFrom(doc_.Study());
                 }
-                ProtectStudyFiles(studyFile, read.failure);
                 t_outilMesureList& profiles = doc_.Study().f_liste_profil;
                 if (profiles.Count() > 0 && profiles[0]->f_splineMode != doc_.f_SplineMode) {
                     const std::int32_t profileMode = profiles[0]->f_splineMode;

@@ -125,18 +125,22 @@ WorkflowOutcome LoadStudyCommand(PickingDocument& pv_document, PanelChoices& pv_
                                  const WorkflowContext& p_context);
 
 // "Save" (study): written where the user chooses; each existing file that
-// would be replaced is asked about by its name, as is a new file that the
-// photograph would open in place of a study file kept because its reading
-// failed. No to one writes nothing. A write error is told.
+// would be replaced is asked about by its name. A save that meets a study
+// file kept because its reading fails, as the folder holds it now
+// (EffectsOnKeptStudyFiles), asks one question instead, naming the files
+// and why the kept ones are kept. No to a question writes nothing. A write
+// error is told.
 void SaveStudyCommand(PickingDocument& pv_document, const WorkflowContext& p_context);
 
 // Asks to save a changed study before it is replaced or closed, and saves
 // it to its own file when the user says so. A study without a file of its
-// own (a pasted picture) is not asked about. The save would not replace a
-// study file kept because its reading failed, nor write a new file read in
-// its place: it is refused and told. False when the user chose to save and
-// the save was refused or failed (told, with the file and the reason): the
-// study then stays as it is, and nothing may replace or close it.
+// own (a pasted picture) is not asked about. A save that would replace a
+// study file kept because its reading fails, write a new file read in its
+// place, or write a ".twv" hidden behind it, decided from the folder as it
+// is now (EffectsOnKeptStudyFiles), is refused and told. False when the
+// user chose to save and the save was refused or failed (told, with the
+// file and the reason): the study then stays as it is, and nothing may
+// replace or close it.
 bool AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context);
 
 // Writes the study to p_twv (".twv") and/or p_twv + "k", with the

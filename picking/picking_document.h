@@ -28,12 +28,6 @@ struct PickingDocument {
     // Path without extension of the study's own file: where it is saved.
     // Empty for a pasted picture, which has none.
     std::string studyFileBase;
-    // A study file of the photograph whose reading failed (refused as a
-    // later version's, unreadable, cut short), and how: the save asked on
-    // close or before a load neither replaces it nor writes a new file read
-    // in its place; "Save" asks before either. Empty when none.
-    std::string protectedStudyFile;
-    StudyReadFailure protectedStudyFailure = StudyReadFailure::None;
 
     // The working study and its pristine copy (as last loaded or saved):
     // the unsaved-changes question compares the two.

@@ -520,7 +520,10 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
         t.w->Document().f_SaveTextFile = c.plain;
         t.w->Document().f_SaveCompressedFile = true;
         t.w->Study().f_liste_profil.ajouter(Profile("S1"));
-        for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
+        // Sound studies: a file that does not read is kept, and asked about
+        // otherwise.
+        std::map<std::string, std::string> oldBytes;
+        for (const std::string& name : c.existing) oldBytes[name] = test::WriteEarlierStudy(t.Dir() / name);
 
         t.env.prompter.messages.clear();
         t.env.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
@@ -545,7 +548,7 @@ TEST(MainWindowLoading, SaveAsksAboutEachStudyFileItReplaces) {
                 LoadStudyFile(t.Dir() / name, saved, genColor);
                 EXPECT_EQ(saved.f_liste_profil.Count(), 1) << name;
             } else if (existed) {
-                EXPECT_EQ(ReadFileBytes(t.Dir() / name), "old") << name;
+                EXPECT_EQ(ReadFileBytes(t.Dir() / name), oldBytes[name]) << name;
             } else {
                 EXPECT_FALSE(fs::exists(t.Dir() / name)) << name;
             }

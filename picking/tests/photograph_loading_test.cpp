@@ -306,6 +306,60 @@ TEST(StudyFiles, TheProtectedFileMessageNamesTheFileAndItsReason) {
     }
 }
 
+// Both study files of a name kept (the ".twv" cut short, the ".twvk" of a
+// later version): a save meets each file it replaces and the ".twvk" a
+// ".twv" it writes alone would hide behind; the refusal names both, the
+// question each file at stake.
+TEST(StudyFiles, ASaveMeetsBothKeptFilesOfItsName) {
+    TempDir dir;
+    t_TWVProject study;
+    test::FillFullStudy(study, dir.path());
+    const std::string text = StudyText(study, 0);
+    const fs::path twv = dir / "sail.twv";
+    const fs::path twvk = dir / "sail.twvk";
+    WriteStudyText(twv, text.substr(0, text.find("#ProfilTool") + 200));
+    std::string later = text;
+    later.replace(later.find(std::string(kStudyVersion)), kStudyVersion.size(), "01012099");
+    WriteStudyText(twvk, later);
+    ASSERT_EQ(StudyFileFailure(twv), StudyReadFailure::CutShort);
+    ASSERT_EQ(StudyFileFailure(twvk), StudyReadFailure::LaterVersion);
+    const std::string cut = "\"" + twv.string() + "\" was read only in part";
+    const std::string newer = "\"" + twvk.string() + "\" holds a study of a later version of the program";
+    const auto both = [](const std::string& p_first, const std::string& p_second) {
+        return "The study is not saved: " + p_first + " and " + p_second +
+               "; they are kept as they are.\nSave the study under another name.";
+    };
+    const struct {
+        const char* name;
+        bool plain;
+        bool scrambled;
+        std::string message;
+        std::string question;
+    } cases[] = {
+        {"plain", true, false, both(cut, newer),
+         "\"sail.twv\" was read only in part and is kept as it is.\n"
+         "sail.twv will be hidden behind sail.twvk, which the photograph opens first and which holds a "
+         "study of a later version of the program. Save anyway?"},
+        // The existing ".twvk" already hides the ".twv".
+        {"scrambled", false, true, ProtectedStudyFileMessage(twvk, StudyReadFailure::LaterVersion),
+         "\"sail.twvk\" holds a study of a later version of the program and is kept as it is. Replace it?"},
+        {"both", true, true, both(newer, cut),
+         "\"sail.twvk\" holds a study of a later version of the program and is kept as it is.\n"
+         "\"sail.twv\" was read only in part and is kept as it is. Replace them?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<fs::path> written = StudyFilesWritten(twv, c.plain, c.scrambled);
+        const std::vector<KeptStudyFileMet> met = EffectsOnKeptStudyFiles(written);
+        EXPECT_EQ(ProtectedStudyFileMessage(met), c.message);
+        EXPECT_EQ(KeptStudyFilesQuestion(written, met), c.question);
+    }
+    // Gone with its folder, a kept file keeps nothing.
+    fs::rename(dir.path(), dir.path().string() + "-away");
+    EXPECT_TRUE(EffectsOnKeptStudyFiles(StudyFilesWritten(twv, true, true)).empty());
+    fs::rename(dir.path().string() + "-away", dir.path());
+}
+
 TEST(StudyFiles, WrittenWithThePhotographsTimeOrLeftAloneWithoutOne) {
     TempDir dir;
     t_TWVProject study;

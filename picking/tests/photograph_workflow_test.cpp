@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <utility>
 
 #include "config/tervane_software.h"
@@ -336,15 +337,24 @@ TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
     }
 }
 
-// A study file refused as a later version's, unreadable or cut short is
-// kept, alone or as the ".twv" beside a sound ".twvk": closing asks nothing
-// while the study is unchanged. After a change, "Save" on close writes no
-// file that would replace the kept file or be read in its place, and tells
-// why; rewriting the sound ".twvk" that was read is allowed. "Save" writes
-// where the user says, asking before it replaces a file and before it
-// writes a new one that would be read in place of the kept file. Nothing
-// else is ever left in the folder.
-TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
+// The study files of a photograph are taken as the folder holds them when a
+// save writes: a file whose reading fails (a later version's, random bytes,
+// cut short) is kept as it is. Whatever way the study came (opening the
+// photograph, "Load" of its ".twv" or of its ".twvk") and whatever changed
+// in the folder since, "Save" on close writes no file that would replace a
+// kept file, be read in its place or be hidden behind it: it is refused and
+// told, with the kept file and why, and the study stays. Toolbar "Save"
+// asks once, naming the files and why; No writes nothing. Everything else
+// saves as without a kept file. After each action the folder's listing and
+// every file's bytes are checked.
+TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
+    // The files' bytes, made once: each row writes them without a sync.
+    test::TempDir scratch;
+    const auto inForm = [&scratch](const std::string& text, const char* extension) {
+        const fs::path file = scratch / (std::string("study") + extension);
+        WriteStudyText(file, text);
+        return ReadFileBytes(file);
+    };
     t_TWVProject five;
     for (const char* name : {"P1", "P2", "P3", "P4", "P5"}) five.f_liste_profil.ajouter(Profile(name));
     const std::string whole = StudyText(five, 0);
@@ -353,180 +363,306 @@ TEST(PhotographWorkflow, ADamagedStudyFileIsNeitherReplacedNorShadowedOnClose) {
     ASSERT_NE(at, std::string::npos);
     t_TWVProject sound;
     sound.f_liste_profil.ajouter(Profile("K1"));
+    const std::string soundTwv = inForm(StudyText(sound, 0), ".twv");
+    const std::string soundTwvk = inForm(StudyText(sound, 0), ".twvk");
+    std::mt19937 random(20261215);
+    std::string noise(400, '\0');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
 
     struct Kind {
         const char* name;
         StudyReadFailure failure;
-        std::string text;       // the study's text, written in the file's form
-        std::string bytes;      // else the file's bytes as they are
-        std::int32_t profiles;  // read from the file alone
+        std::string twv;   // as a ".twv"
+        std::string twvk;  // as a ".twvk"
+        const char* why;
     };
     const Kind kinds[] = {
-        {"later version", StudyReadFailure::LaterVersion, WithLaterVersion(whole), "", 0},
-        {"unreadable", StudyReadFailure::Unreadable, "", "not a study", 0},
-        {"cut short", StudyReadFailure::CutShort, whole.substr(0, at), "", 4},
+        {"later version", StudyReadFailure::LaterVersion, inForm(WithLaterVersion(whole), ".twv"),
+         inForm(WithLaterVersion(whole), ".twvk"), "holds a study of a later version of the program"},
+        {"random bytes", StudyReadFailure::Unreadable, noise, noise, "cannot be read"},
+        {"cut short", StudyReadFailure::CutShort, inForm(whole.substr(0, at), ".twv"),
+         inForm(whole.substr(0, at), ".twvk"), "was read only in part"},
     };
-    enum class Layout { ScrambledAlone, PlainAlone, PlainBesideSoundScrambled };
-    const Layout layouts[] = {Layout::ScrambledAlone, Layout::PlainAlone, Layout::PlainBesideSoundScrambled};
+
+    // The study files when the study comes; the last three change after it
+    // came: the kept ".twvk" beside the sound ".twv" deleted, the kept
+    // ".twv" replaced by a sound one, the folder of a kept ".twvk" renamed.
+    enum class Layout {
+        KeptTwv,
+        KeptTwvk,
+        KeptTwvSoundTwvk,
+        SoundTwvKeptTwvk,
+        KeptTwvkDeleted,
+        KeptTwvMadeSound,
+        FolderGone
+    };
+    enum class Forms { Plain, Scrambled, Both };
+    enum class Way { OpenPhotograph, LoadTwv, LoadTwvk };
+    // Save's No leaves the folder and the study as they were: its Yes
+    // follows on the same study.
+    enum class Action { CloseAndSave, SaveNoThenYes };
+    const char* const formNames[] = {"plain", "scrambled", "both forms"};
+    const char* const wayNames[] = {"opening the photograph", "Load of the .twv", "Load of the .twvk"};
+    const char* const actionNames[] = {"close and Save", "Save, No then Yes"};
+
+    struct Row {
+        Layout layout;
+        Forms forms;
+        // The kept file the close is refused for; empty: saved.
+        std::string refusedFor;
+        // What Save under the same name asks, the kept file's reason as "@".
+        std::vector<std::string> questions;
+        // After Save's Yes, a later change is still refused on close.
+        bool refusedAfterYes;
+    };
+    const std::string replaceTwv = "\"sail.twv\" already exists.\nDo you want to replace it?";
+    const std::string replaceTwvk = "\"sail.twvk\" already exists.\nDo you want to replace it?";
+    const std::string replaceKeptTwv = "\"sail.twv\" @ and is kept as it is. Replace it?";
+    const std::string replaceKeptTwvk = "\"sail.twvk\" @ and is kept as it is. Replace it?";
+    const std::string hidden =
+        "sail.twv will be hidden behind sail.twvk, which the photograph opens first "
+        "and which @. Save anyway?";
+    const Row rows[] = {
+        {Layout::KeptTwv, Forms::Plain, "sail.twv", {replaceKeptTwv}, false},
+        {Layout::KeptTwv,
+         Forms::Scrambled,
+         "sail.twv",
+         {"sail.twvk will be read in place of sail.twv, which @. Save anyway?"},
+         false},
+        {Layout::KeptTwv, Forms::Both, "sail.twv", {replaceKeptTwv}, false},
+        {Layout::KeptTwvk, Forms::Plain, "sail.twvk", {hidden}, true},
+        {Layout::KeptTwvk, Forms::Scrambled, "sail.twvk", {replaceKeptTwvk}, false},
+        {Layout::KeptTwvk, Forms::Both, "sail.twvk", {replaceKeptTwvk}, false},
+        {Layout::KeptTwvSoundTwvk, Forms::Plain, "sail.twv", {replaceKeptTwv}, false},
+        {Layout::KeptTwvSoundTwvk, Forms::Scrambled, "", {replaceTwvk}, false},
+        {Layout::KeptTwvSoundTwvk,
+         Forms::Both,
+         "sail.twv",
+         {"\"sail.twvk\" already exists.\n\"sail.twv\" @ and is kept as it is. Replace them?"},
+         false},
+        {Layout::SoundTwvKeptTwvk,
+         Forms::Plain,
+         "sail.twvk",
+         {"\"sail.twv\" already exists.\n" + hidden},
+         true},
+        {Layout::SoundTwvKeptTwvk, Forms::Scrambled, "sail.twvk", {replaceKeptTwvk}, false},
+        {Layout::SoundTwvKeptTwvk,
+         Forms::Both,
+         "sail.twvk",
+         {"\"sail.twvk\" @ and is kept as it is.\n\"sail.twv\" already exists. Replace them?"},
+         false},
+        {Layout::KeptTwvkDeleted, Forms::Plain, "", {replaceTwv}, false},
+        {Layout::KeptTwvkDeleted, Forms::Scrambled, "", {}, false},
+        {Layout::KeptTwvkDeleted, Forms::Both, "", {replaceTwv}, false},
+        {Layout::KeptTwvMadeSound, Forms::Plain, "", {replaceTwv}, false},
+        {Layout::KeptTwvMadeSound, Forms::Scrambled, "", {}, false},
+        {Layout::KeptTwvMadeSound, Forms::Both, "", {replaceTwv}, false},
+        // The save fails as it does without a kept file.
+        {Layout::FolderGone, Forms::Plain, "", {}, false},
+        {Layout::FolderGone, Forms::Scrambled, "", {}, false},
+        {Layout::FolderGone, Forms::Both, "", {}, false},
+    };
+
+    // One row: the study comes, the folder changes, the action. False when
+    // the way brings no study: a "Load" of a file that is not there, or
+    // that keeps nothing (refused).
+    const auto walk = [&](const Kind& kind, const Row& row, Way way, Action action) {
+        Workbench t;
+        const fs::path folder = t.Dir() / "photos";
+        fs::create_directories(folder);
+        WriteJpeg(folder / "sail.jpg", 16, 16, 1);
+        const fs::path twv = folder / "sail.twv";
+        const fs::path twvk = folder / "sail.twvk";
+        const bool keptTwv = row.layout == Layout::KeptTwv || row.layout == Layout::KeptTwvSoundTwvk ||
+                             row.layout == Layout::KeptTwvMadeSound;
+        const bool keptTwvk = row.layout == Layout::KeptTwvk || row.layout == Layout::SoundTwvKeptTwvk ||
+                              row.layout == Layout::KeptTwvkDeleted || row.layout == Layout::FolderGone;
+        if (keptTwv) WriteFileBytes(twv, kind.twv);
+        if (keptTwvk) WriteFileBytes(twvk, kind.twvk);
+        if (row.layout == Layout::KeptTwvSoundTwvk) WriteFileBytes(twvk, soundTwvk);
+        if (row.layout == Layout::SoundTwvKeptTwvk || row.layout == Layout::KeptTwvkDeleted)
+            WriteFileBytes(twv, soundTwv);
+        t.doc.f_SaveTextFile = row.forms != Forms::Scrambled;
+        t.doc.f_SaveCompressedFile = row.forms != Forms::Plain;
+
+        if (way == Way::OpenPhotograph) {
+            LoadImage(t.doc, t.panel, t.Context(), (folder / "sail.jpg").string(), true, false);
+        } else {
+            const fs::path file = way == Way::LoadTwv ? twv : twvk;
+            const bool kept = way == Way::LoadTwv ? keptTwv : keptTwvk;
+            if (!fs::exists(file) || (kept && kind.failure != StudyReadFailure::CutShort)) return false;
+            t.prompter.fileAnswers = {file.string()};
+            // Told it ends early, when it does; Yes to its picture.
+            t.prompter.messageAnswers = {ModalResult::Yes};
+            if (kept) t.prompter.messageAnswers.push_front(ModalResult::Ok);
+            LoadStudyCommand(t.doc, t.panel, t.Context());
+            EXPECT_EQ(t.doc.f_imageFileName, (folder / "sail.jpg").string());
+        }
+        EXPECT_EQ(t.doc.studyFileBase, (folder / "sail").string());
+
+        // Unchanged: closing asks nothing.
+        t.prompter.messages.clear();
+        t.prompter.files.clear();
+        t.prompter.messageAnswers = {ModalResult::Yes};
+        EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+        EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+        t.prompter.messageAnswers.clear();
+
+        // The folder changes behind the program's back.
+        fs::path place = folder;
+        if (row.layout == Layout::KeptTwvkDeleted) fs::remove(twvk);
+        if (row.layout == Layout::KeptTwvMadeSound) WriteFileBytes(twv, soundTwv);
+        if (row.layout == Layout::FolderGone) {
+            place = t.Dir() / "photos-away";
+            fs::rename(folder, place);
+        }
+
+        // Every file as it is now. After an action the folder holds these
+        // and the files written, which hold the study; the others keep
+        // their bytes.
+        std::map<std::string, std::string> before;
+        const auto remember = [&] {
+            before.clear();
+            for (const std::string& name : test::NamesIn(place)) before[name] = ReadFileBytes(place / name);
+        };
+        const auto expectFolder = [&](const std::vector<std::string>& p_written, std::int32_t p_profiles) {
+            std::vector<std::string> names = p_written;
+            for (const auto& [name, bytes] : before) names.push_back(name);
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+            EXPECT_EQ(test::NamesIn(place), names);
+            for (const auto& [name, bytes] : before) {
+                if (std::find(p_written.begin(), p_written.end(), name) != p_written.end()) continue;
+                EXPECT_EQ(ReadFileBytes(place / name), bytes) << name;
+            }
+            for (const std::string& name : p_written) {
+                if (!fs::exists(place / name)) continue;  // the listing tells
+                EXPECT_EQ(ProfilesIn(place / name), p_profiles) << name;
+            }
+        };
+        remember();
+        std::vector<std::string> written;
+        if (row.forms != Forms::Plain) written.emplace_back("sail.twvk");
+        if (row.forms != Forms::Scrambled) written.emplace_back("sail.twv");
+        const std::string refusal = row.refusedFor.empty()
+                                        ? std::string()
+                                        : ProtectedStudyFileMessage(folder / row.refusedFor, kind.failure);
+        std::vector<std::string> questions;
+        for (std::string question : row.questions) {
+            const std::size_t why = question.find('@');
+            if (why != std::string::npos) question.replace(why, 1, kind.why);
+            questions.push_back(question);
+        }
+        const auto told = [&t] {
+            std::vector<std::string> texts;
+            for (const MessageRequest& m : t.prompter.messages) texts.push_back(m.text);
+            t.prompter.messages.clear();
+            return texts;
+        };
+
+        t.doc.Study().f_liste_profil.ajouter(Profile("New"));
+        const std::int32_t profiles = t.doc.Study().f_liste_profil.Count();
+        if (action == Action::CloseAndSave) {
+            t.prompter.messageAnswers = {ModalResult::Yes};
+            const bool closed = AskToSaveStudy(t.doc, t.Context());
+            const std::vector<std::string> texts = told();
+            EXPECT_EQ(closed, row.refusedFor.empty() && row.layout != Layout::FolderGone);
+            if (row.layout == Layout::FolderGone) {
+                // Told as any failed save: the file and "No such file or
+                // directory".
+                EXPECT_EQ(texts.size(), 2u);
+                EXPECT_NE(texts.back().find((folder / written[0]).string()), std::string::npos)
+                    << texts.back();
+                EXPECT_NE(texts.back().find(std::strerror(ENOENT)), std::string::npos) << texts.back();
+            } else if (!row.refusedFor.empty()) {
+                EXPECT_EQ(texts, (std::vector<std::string>{kSaveOnCloseQuestion, refusal}));
+            } else {
+                EXPECT_EQ(texts, std::vector<std::string>{kSaveOnCloseQuestion});
+                EXPECT_TRUE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+                expectFolder(written, profiles);
+                return true;
+            }
+            // The window and the study stay; nothing is written.
+            EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), profiles);
+            EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+            expectFolder({}, 0);
+            if (row.layout == Layout::FolderGone) return true;
+            // The way out it gives: Save under another name asks nothing
+            // and writes there.
+            t.prompter.fileAnswers = {(folder / "other.twv").string()};
+            SaveStudyCommand(t.doc, t.Context());
+            EXPECT_EQ(told(), std::vector<std::string>{});
+            std::vector<std::string> others;
+            for (const std::string& name : written) others.push_back("other" + name.substr(4));
+            expectFolder(others, profiles);
+            return true;
+        }
+
+        // Save under the name it offers: No writes nothing.
+        EXPECT_TRUE(t.prompter.files.empty());
+        if (!questions.empty()) {
+            t.prompter.fileAnswers = {twv.string()};
+            t.prompter.messageAnswers = {ModalResult::No};
+            SaveStudyCommand(t.doc, t.Context());
+            EXPECT_EQ(told(), std::vector<std::string>{questions[0]});
+            EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+            expectFolder({}, 0);
+        }
+        // Yes writes the forms saved, or tells why it could not.
+        t.prompter.files.clear();
+        t.prompter.fileAnswers = {twv.string()};
+        t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::Yes};
+        SaveStudyCommand(t.doc, t.Context());
+        EXPECT_EQ(t.prompter.files.size(), 1u);
+        EXPECT_EQ(t.prompter.files.at(0).fileName, "sail.twv");
+        const std::vector<std::string> texts = told();
+        if (row.layout == Layout::FolderGone) {
+            EXPECT_EQ(texts.size(), 1u);
+            EXPECT_NE(texts.back().find((folder / written[0]).string()), std::string::npos) << texts.back();
+            EXPECT_NE(texts.back().find(std::strerror(ENOENT)), std::string::npos) << texts.back();
+            EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+            EXPECT_FALSE(fs::exists(folder));
+            expectFolder({}, 0);
+            return true;
+        }
+        EXPECT_EQ(texts, questions);
+        EXPECT_TRUE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+        expectFolder(written, profiles);
+
+        // A later change on close: saved, unless what Save wrote is still
+        // hidden behind the kept file.
+        remember();
+        t.doc.Study().f_liste_profil.ajouter(Profile("Later"));
+        t.prompter.messageAnswers = {ModalResult::Yes};
+        EXPECT_EQ(AskToSaveStudy(t.doc, t.Context()), !row.refusedAfterYes);
+        if (row.refusedAfterYes) {
+            EXPECT_EQ(told(), (std::vector<std::string>{kSaveOnCloseQuestion, refusal}));
+            expectFolder({}, 0);
+        } else {
+            EXPECT_EQ(told(), std::vector<std::string>{kSaveOnCloseQuestion});
+            expectFolder(written, profiles + 1);
+        }
+        return true;
+    };
+
+    int walked = 0;
     for (const Kind& kind : kinds) {
-        for (const Layout layout : layouts) {
-            for (const bool plainToo : {false, true}) {
-                SCOPED_TRACE(std::string(kind.name) + ", layout " + std::to_string(static_cast<int>(layout)) +
-                             (plainToo ? ", both forms saved" : ", scrambled saved"));
-                Workbench t;
-                t.doc.f_SaveTextFile = plainToo;
-                t.doc.f_SaveCompressedFile = true;
-                const fs::path kept = t.Dir() / (layout == Layout::ScrambledAlone ? "sail.twvk" : "sail.twv");
-                if (kind.bytes.empty()) {
-                    WriteStudyText(kept, kind.text);
-                } else {
-                    WriteFileBytes(kept, kind.bytes);
+        for (const Row& row : rows) {
+            for (const Way way : {Way::OpenPhotograph, Way::LoadTwv, Way::LoadTwvk}) {
+                for (const Action action : {Action::CloseAndSave, Action::SaveNoThenYes}) {
+                    SCOPED_TRACE(
+                        std::string(kind.name) + ", layout " + std::to_string(static_cast<int>(row.layout)) +
+                        ", " + formNames[static_cast<int>(row.forms)] + ", " +
+                        wayNames[static_cast<int>(way)] + ", " + actionNames[static_cast<int>(action)]);
+                    if (walk(kind, row, way, action)) ++walked;
                 }
-                if (layout == Layout::PlainBesideSoundScrambled)
-                    SaveStudyFile(t.Dir() / "sail.twvk", sound, 0);
-                const std::string keptBytes = ReadFileBytes(kept);
-                const std::vector<fs::path> written = StudyFilesWritten(t.Dir() / "sail.twv", plainToo, true);
-
-                t.LoadPhotograph();
-                // The sound ".twvk" is read, and nothing is told of the
-                // ".twv" beside it, which is not read.
-                if (layout == Layout::PlainBesideSoundScrambled) {
-                    EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
-                    ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
-                } else {
-                    ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
-                    EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), kind.profiles);
-                }
-                EXPECT_EQ(t.doc.protectedStudyFile, kept.string());
-                EXPECT_EQ(t.doc.protectedStudyFailure, kind.failure);
-
-                // The folder as it is now: every name in it, and the study
-                // files' bytes.
-                std::vector<std::string> names = test::NamesIn(t.Dir());
-                std::map<fs::path, std::string> studyFiles;
-                const auto remember = [&] {
-                    names = test::NamesIn(t.Dir());
-                    studyFiles.clear();
-                    for (const char* name : {"sail.twv", "sail.twvk"})
-                        if (fs::exists(t.Dir() / name))
-                            studyFiles[t.Dir() / name] = ReadFileBytes(t.Dir() / name);
-                };
-                const auto expectFolderAsRemembered = [&] {
-                    EXPECT_EQ(test::NamesIn(t.Dir()), names);
-                    for (const auto& [file, bytes] : studyFiles) {
-                        if (fs::exists(file)) {
-                            EXPECT_EQ(ReadFileBytes(file), bytes) << file;
-                        }
-                    }
-                };
-                remember();
-
-                // Unchanged: nothing asked, nothing written.
-                t.prompter.messages.clear();
-                t.prompter.messageAnswers = {ModalResult::Yes};
-                EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
-                EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
-                t.prompter.messageAnswers.clear();
-                expectFolderAsRemembered();
-
-                // Changed, then "Save" on close. Only the sound ".twvk" may
-                // be written, being there already: a save to it hides
-                // nothing that was not hidden.
-                t.doc.Study().f_liste_profil.ajouter(Profile("New"));
-                std::int32_t profiles = t.doc.Study().f_liste_profil.Count();
-                const bool savedOnClose = layout == Layout::PlainBesideSoundScrambled && !plainToo;
-                t.prompter.messageAnswers = {ModalResult::Yes};
-                EXPECT_EQ(AskToSaveStudy(t.doc, t.Context()), savedOnClose);
-                ASSERT_EQ(t.prompter.messages.size(), savedOnClose ? 1u : 2u) << t.prompter.Texts();
-                EXPECT_EQ(t.prompter.messages[0].text, kSaveOnCloseQuestion);
-                if (savedOnClose) {
-                    EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twvk"), profiles);
-                    EXPECT_TRUE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
-                    EXPECT_EQ(test::NamesIn(t.Dir()), names);
-                    EXPECT_EQ(ReadFileBytes(kept), keptBytes);
-                    remember();
-                    // Changed again for the steps below.
-                    t.doc.Study().f_liste_profil.ajouter(Profile("Newer"));
-                    ++profiles;
-                } else {
-                    // The study stays, with why nothing was written.
-                    EXPECT_EQ(t.prompter.messages[1].text, ProtectedStudyFileMessage(kept, kind.failure));
-                    EXPECT_EQ(t.doc.Study().f_liste_profil.Count(), profiles);
-                    EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
-                    expectFolderAsRemembered();
-                }
-                // "Close without saving" closes.
-                t.prompter.messages.clear();
-                t.prompter.messageAnswers = {ModalResult::No};
-                EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
-                expectFolderAsRemembered();
-
-                // "Save" under another name asks nothing and writes there.
-                t.prompter.messages.clear();
-                t.prompter.fileAnswers = {(t.Dir() / "other.twv").string()};
-                SaveStudyCommand(t.doc, t.Context());
-                EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
-                EXPECT_EQ(ProfilesIn(t.Dir() / "other.twvk"), profiles);
-                names.push_back("other.twvk");
-                if (plainToo) names.push_back("other.twv");
-                std::sort(names.begin(), names.end());
-                expectFolderAsRemembered();
-
-                // "Save" under the photograph's name asks before each file it
-                // replaces, and before a new file read in place of the kept
-                // one while the kept one stays. No to the first question
-                // writes nothing; Yes to all writes them.
-                const bool replacesKept = std::find(written.begin(), written.end(), kept) != written.end();
-                std::vector<std::string> asked;
-                for (const fs::path& file : written) {
-                    if (fs::exists(file)) {
-                        asked.push_back(ReplaceStudyFileQuestion(file));
-                    } else if (!replacesKept && file == t.Dir() / "sail.twvk") {
-                        asked.push_back(ReadInPlaceOfKeptFileQuestion(file, kept, kind.failure));
-                    }
-                }
-                ASSERT_FALSE(asked.empty());
-                t.prompter.messages.clear();
-                t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
-                t.prompter.messageAnswers = {ModalResult::No};
-                SaveStudyCommand(t.doc, t.Context());
-                ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
-                EXPECT_EQ(t.prompter.messages[0].text, asked[0]);
-                expectFolderAsRemembered();
-
-                t.prompter.messages.clear();
-                t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
-                t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::Yes};
-                SaveStudyCommand(t.doc, t.Context());
-                std::vector<std::string> told;
-                for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
-                EXPECT_EQ(told, asked);
-                for (const fs::path& file : written) EXPECT_EQ(ProfilesIn(file), profiles) << file;
-                for (const fs::path& file : written) names.push_back(file.filename().string());
-                std::sort(names.begin(), names.end());
-                names.erase(std::unique(names.begin(), names.end()), names.end());
-                EXPECT_EQ(test::NamesIn(t.Dir()), names);
-                if (replacesKept) {
-                    // Written over by the user's choice: nothing is kept any more.
-                    EXPECT_TRUE(t.doc.protectedStudyFile.empty());
-                    continue;
-                }
-                // Only hidden, the kept file stays kept, with its bytes; the
-                // ".twvk" read in its place is the user's own from now on,
-                // and "Save" on close writes it.
-                EXPECT_EQ(t.doc.protectedStudyFile, kept.string());
-                EXPECT_EQ(ReadFileBytes(kept), keptBytes);
-                t.doc.Study().f_liste_profil.ajouter(Profile("Last"));
-                t.prompter.messages.clear();
-                t.prompter.messageAnswers = {ModalResult::Yes};
-                EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
-                EXPECT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
-                EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twvk"), profiles + 1);
-                EXPECT_EQ(ReadFileBytes(kept), keptBytes);
-                EXPECT_EQ(test::NamesIn(t.Dir()), names);
             }
         }
     }
+    // No row was skipped but a "Load" that brings no study: 3 kinds x 21
+    // rows by opening the photograph, 27 and 21 rows by "Load", each with
+    // both actions.
+    EXPECT_EQ(walked, (63 + 27 + 21) * 2);
 }
 
 // A study file cut short keeps what it gave; the situation file gives what
@@ -761,7 +897,10 @@ TEST(PhotographWorkflow, SaveAsksAboutEachFileItReplacesAndNoWritesNothing) {
         t.doc.f_SaveTextFile = c.plain;
         t.doc.f_SaveCompressedFile = true;
         t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
-        for (const std::string& name : c.existing) WriteFileBytes(t.Dir() / name, "old");
+        // Sound studies: a file that does not read is kept, and asked about
+        // otherwise.
+        std::map<std::string, std::string> oldBytes;
+        for (const std::string& name : c.existing) oldBytes[name] = test::WriteEarlierStudy(t.Dir() / name);
         t.prompter.fileAnswers = {(t.Dir() / "sail.twv").string()};
         t.prompter.messageAnswers = {c.answers.begin(), c.answers.end()};
         SaveStudyCommand(t.doc, t.Context());
@@ -775,7 +914,7 @@ TEST(PhotographWorkflow, SaveAsksAboutEachFileItReplacesAndNoWritesNothing) {
             EXPECT_EQ(ProfilesIn(t.Dir() / "sail.twvk"), 1);
         } else {
             for (const std::string& name : c.existing)
-                EXPECT_EQ(ReadFileBytes(t.Dir() / name), "old") << name;
+                EXPECT_EQ(ReadFileBytes(t.Dir() / name), oldBytes[name]) << name;
         }
     }
 }

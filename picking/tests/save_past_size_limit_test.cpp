@@ -22,6 +22,7 @@
 #include "picking/picking_document.h"
 #include "picking/study_file.h"
 #include "picking/tests/scripted_prompter.h"
+#include "picking/tests/study_fixture.h"
 #include "platform/atomic_file.h"
 #include "platform/registry_hive.h"
 #include "testsupport/temp_dir.h"
@@ -52,7 +53,7 @@ TEST(SavePastSizeLimit, FailsAndIsToldAndTheProgramLivesOn) {
 
     // A changed study whose file exists: the save asked on close writes it.
     const fs::path twv = folder / "sail.twv";
-    test::WriteFileBytes(twv, "the study as last saved\r\n");
+    const std::string savedBytes = test::WriteEarlierStudy(twv);
     PickingDocument doc;
     doc.studyFileBase = (folder / "sail").string();
     doc.f_SaveTextFile = true;
@@ -90,7 +91,7 @@ TEST(SavePastSizeLimit, FailsAndIsToldAndTheProgramLivesOn) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "2: saved, 3: not told, 4: told without the file or \"" << std::strerror(EFBIG) << "\"";
-    EXPECT_EQ(test::ReadFileBytes(twv), "the study as last saved\r\n");
+    EXPECT_EQ(test::ReadFileBytes(twv), savedBytes);
     std::vector<std::string> entries;
     for (const auto& e : fs::directory_iterator(folder)) entries.push_back(e.path().filename().string());
     EXPECT_EQ(entries, std::vector<std::string>{"sail.twv"});

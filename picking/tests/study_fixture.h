@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "picking/study_file.h"
 #include "picking/study_project.h"
 #include "platform/bitmap32.h"
 #include "platform/jpeg_codec.h"
 #include "platform/png_codec.h"
+#include "testsupport/temp_dir.h"
 
 namespace tv::test {
 
@@ -149,6 +151,15 @@ inline void FillFullStudy(t_TWVProject& p_study, const std::filesystem::path& p_
     p_study.f_Profiles3DModeDefaultTiltRd = 0.0523599f;
     p_study.f_SailCategory = "Mainsail";
     p_study.f_SailID = "MAIN-A";
+}
+
+// Writes a sound study of another save (a comment, no tool) to p_file, in
+// the form its name gives; returns the file's bytes.
+inline std::string WriteEarlierStudy(const std::filesystem::path& p_file) {
+    t_TWVProject earlier;
+    earlier.f_Comments = {"saved earlier"};
+    SaveStudyFile(p_file, earlier, 0);
+    return ReadFileBytes(p_file);
 }
 
 }  // namespace tv::test

@@ -291,7 +291,8 @@ void Road::SaveBesideTheKeptFile(const fs::path& kept, tv::StudyReadFailure fail
     fs::path twvk = kept;
     twvk.replace_extension(".twvk");
     ASSERT_FALSE(fs::exists(twvk));
-    const std::string question = tv::ReadInPlaceOfKeptFileQuestion(twvk, kept, failure);
+    const std::string question =
+        tv::KeptStudyFilesQuestion({twvk}, {{twvk, kept, failure, tv::KeptStudyFileEffect::ReadInItsPlace}});
     for (const tv::ModalResult answer : {tv::ModalResult::No, tv::ModalResult::Yes}) {
         env_.prompter.fileAnswers = {kept.string()};
         env_.prompter.messageAnswers = {answer};
@@ -302,7 +303,6 @@ void Road::SaveBesideTheKeptFile(const fs::path& kept, tv::StudyReadFailure fail
         EXPECT_EQ(fs::exists(twvk), answer == tv::ModalResult::Yes);
         EXPECT_EQ(main_->Study().IsSimilar(main_->PristineStudy(), false), answer == tv::ModalResult::Yes);
     }
-    EXPECT_EQ(main_->Document().protectedStudyFile, kept.string());
 }
 
 void Road::CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure failure) {
@@ -973,7 +973,6 @@ void Road::OpenACopyWhoseStudyIsCutShort() {
     // next photograph loads, and the ".twv" keeps its bytes.
     ASSERT_NO_FATAL_FAILURE(LoadImageReplacing(folder / "sail.jpg"));
     ExpectMessages(0);
-    EXPECT_EQ(main_->Document().protectedStudyFile, (folder / "sail.twv").string());
     ASSERT_NO_FATAL_FAILURE(TypeAComment(" and steady"));
     const std::vector<std::string> comments = main_->Study().f_Comments;
     env_.prompter.fileAnswers = {(folder / "sail.jpg").string()};
