@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/number_text.h"
@@ -77,6 +78,14 @@ bool IsTextEntry(const QWidget* w) {
         return true;
     const auto* combo = qobject_cast<const QComboBox*>(w);
     return combo != nullptr && combo->isEditable();
+}
+
+// Whether a menu would show an entry to choose. A menu of hidden items and
+// separators pops up as an empty popup that still takes the next click.
+bool ShowsAnEntry(const QMenu& menu) {
+    const QList<QAction*> actions = menu.actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const QAction* a) { return a->isVisible() && !a->isSeparator(); });
 }
 
 QColor ToQColor(const t_coulRGB& c) {
@@ -507,7 +516,7 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
         QObject::connect(a, &QAction::triggered, this, [this, tag] { RunProposal(tag); });
         ProposalItems.push_back(a);
     }
-    if (!model.popup) return;
+    if (!model.popup || !ShowsAnEntry(*TBXPopupMenu)) return;
     TBXPopupMenu->popup(p_control->mapToGlobal(QPoint(p_x, p_y)));
 }
 

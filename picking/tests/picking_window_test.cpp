@@ -1,7 +1,7 @@
 // The main window's picking on the real widgets: wheel zoom over the view
-// only, keys and the text-field exception, the context menu and its
-// commands with scripted answers, the display dialogs, flips, colours and
-// help.
+// only, keys and the text-field exception, the context menu (none without
+// an entry) and its commands with scripted answers, the display dialogs,
+// flips, colours and help.
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,12 @@ struct PickingWindow {
         return ref;
     }
     QAction* Item(ContextItem id) { return tv::test::Ui(window).MenuItems[static_cast<std::size_t>(id)]; }
+    // Keys reach the focused control of the active window.
+    void Focus(QWidget* control) {
+        QApplication::setActiveWindow(window.get());
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
 };
 
 TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
@@ -318,6 +324,45 @@ TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     tv::test::Ui(w.window).TBXItemModifyMouldCopy->trigger();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(tv::test::Ui(w.window).f_ModeSortie, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A right click away from every stripe shows no menu and leaves no popup to
+// take the next click; on a stripe the menu shows its entries. After
+// Escape, a left click where "Delete" was deletes nothing.
+TEST(PickingWindow, ARightClickAwayFromTheStripesPopsNoMenu) {
+    PickingWindow w;
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+    w.AddProfile({{50, 50}, {350, 50}});
+    w.window->RefreshDisplay(false);
+    QMenu* menu = tv::test::Ui(w.window).TBXPopupMenu;
+    w.Focus(w.View());
+    QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 250}));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), -1);
+
+    const QPoint on = w.Canvas({200, 160});
+    QTest::mouseClick(w.View(), Qt::RightButton, {}, on);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_GT(menu->width(), 0);
+    EXPECT_GT(menu->height(), 0);
+    QAction* del = w.Item(ContextItem::Delete);
+    ASSERT_TRUE(del->isVisible());
+    const QPoint deleteAt = w.View()->mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(del).center()));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(w.View()->rect().contains(deleteAt));
+    QTest::mouseClick(w.View(), Qt::LeftButton, {}, deleteAt);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 2);
 }
 
 }  // namespace
