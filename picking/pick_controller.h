@@ -188,6 +188,13 @@ private:
     t_TWVProject& WorkingStudy() const { return study_(); }
     void PickStateChanged();
     void FreezeFrame();
+    // The view's frame as it was before the press, when a control point was
+    // pressed (the first step of a release).
+    void ReleaseFrame();
+    // A command of the machine (a key, an item, an element command) ends the
+    // press in progress first: a drag never outlives what it drags, and the
+    // press's further moves and its release do nothing.
+    void EndPress();
     void ClearSelection();
     void ClearPermanentSelection();
 
@@ -210,6 +217,10 @@ private:
     int f_oldMouseDownY = 0;
     bool f_MouseAtAlmostSamePlace = false;
     bool f_oldFixedRanges = false;
+    // A press from its mouse-down to its release; Ended once a command has
+    // cut it short.
+    enum class Press { None, Live, Ended };
+    Press press_ = Press::None;
     t_liste_vect2 f_listePointsPourPositionnementBitmap;
 
     std::function<t_TWVProject&()> study_;

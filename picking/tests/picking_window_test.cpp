@@ -1,11 +1,12 @@
 // The main window's picking on the real widgets: wheel zoom over the view
-// only, keys and the text-field exception, the context menu (none without
-// an entry) and its commands with scripted answers, the display dialogs,
-// flips, colours and help.
+// only, keys and the text-field exception, key commands pressed mid-drag,
+// the context menu (none without an entry) and its commands with scripted
+// answers, the display dialogs, flips, colours and help.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <fstream>
+#include <map>
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
@@ -64,6 +66,26 @@ struct PickingWindow {
         return ref;
     }
     QAction* Item(ContextItem id) { return tv::test::Ui(window).MenuItems[static_cast<std::size_t>(id)]; }
+    t_outilMesure& AddTool(std::initializer_list<t_vect2> reference, std::initializer_list<t_vect2> measure) {
+        auto tool = std::make_unique<t_outilMesure>();
+        tool->f_typeOutil = t_outilMesure::type_mesureur;
+        for (const t_vect2& v : reference) tool->f_PolyRef.Ajouter(v);
+        for (const t_vect2& v : measure) tool->f_PolyMesure.Ajouter(v);
+        return Study().f_liste_outils.ajouter(std::move(tool));
+    }
+    t_LayerBitmap& AddLayer(t_vect2 at) {
+        auto layer = std::make_unique<t_LayerBitmap>(false);
+        layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(60, 60);
+        layer->f_scaleX = layer->f_scaleY = 1.0f;
+        layer->f_translation = at;
+        return Study().f_LayerBitmapList.ajouter(std::move(layer));
+    }
+    // A move over the view with the buttons held.
+    void Move(QPoint to, Qt::MouseButtons held) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(View()->mapToGlobal(to)), Qt::NoButton, held,
+                         Qt::NoModifier);
+        QApplication::sendEvent(View(), &move);
+    }
     // Keys reach the focused control of the active window.
     void Focus(QWidget* control) {
         QApplication::setActiveWindow(window.get());
@@ -71,6 +93,29 @@ struct PickingWindow {
         QApplication::processEvents();
     }
 };
+
+// Where every element of the study lies, by the element's address: each
+// profile's and tool's points, each layer's placement.
+using Geometry = std::map<const void*, std::vector<float>>;
+
+Geometry GeometryOf(const t_TWVProject& study) {
+    Geometry g;
+    const auto add = [](std::vector<float>& v, const t_polygone_2d& poly) {
+        for (std::int32_t i = 0; i < poly.Count(); ++i) v.insert(v.end(), {poly[i][0], poly[i][1]});
+    };
+    for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
+        add(g[study.f_liste_profil[i]], study.f_liste_profil[i]->f_poly);
+    for (std::int32_t i = 0; i < study.f_liste_outils.Count(); ++i) {
+        const t_outilMesure* tool = study.f_liste_outils[i];
+        add(g[tool], tool->f_PolyRef);
+        add(g[tool], tool->f_PolyMesure);
+    }
+    for (std::int32_t i = 0; i < study.f_LayerBitmapList.Count(); ++i) {
+        const t_LayerBitmap* l = study.f_LayerBitmapList.get_LayerBitmap(i);
+        g[l] = {l->f_translation[0], l->f_translation[1], l->f_angle, l->f_scaleX, l->f_scaleY};
+    }
+    return g;
+}
 
 TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
     for (const bool inverted : {false, true}) {
@@ -329,6 +374,125 @@ TEST(PickingWindow, UpdateMouldOnlyForAHost) {
 }  // namespace
 
 namespace {
+
+// A key command pressed while a button holds a stripe's control point, a
+// layer or a measurer tool ends the drag: what it leaves of the study stays
+// where the drag had brought it, the moves after the key drag nothing, and
+// the release does nothing (no point is picked into a new profile).
+TEST(PickingWindow, AKeyCommandPressedMidDragEndsTheDrag) {
+    enum class Target { StripePoint, Layer, Tool };
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::deque<tv::ModalResult> answers;
+    };
+    const Key keys[] = {
+        {"Delete", Qt::Key_Delete, {}, {}},
+        {"Space", Qt::Key_Space, {}, {}},
+        {"N", Qt::Key_N, {}, {}},
+        {"Escape", Qt::Key_Escape, {}, {}},
+        // The picture pasted as a layer, then in place of the photograph
+        // (the changed study not saved first).
+        {"Ctrl+V add", Qt::Key_V, Qt::ControlModifier, {tv::ModalResult::No}},
+        {"Ctrl+V replace", Qt::Key_V, Qt::ControlModifier, {tv::ModalResult::Yes, tv::ModalResult::No}},
+    };
+    tv::test::EnsureQtApplication();
+    QImage pasted(30, 10, QImage::Format_ARGB32);
+    pasted.fill(QColor(200, 10, 10));
+    QGuiApplication::clipboard()->setImage(pasted);
+    for (const Target target : {Target::StripePoint, Target::Layer, Target::Tool}) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::string(key.name) + " on " +
+                         (target == Target::StripePoint ? "a stripe point"
+                          : target == Target::Layer     ? "a layer"
+                                                        : "a tool"));
+            PickingWindow w;
+            w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+            w.AddProfile({{50, 50}, {350, 50}});
+            w.AddTool({{60, 100}, {160, 100}}, {{110, 80}, {110, 120}});
+            w.AddTool({{20, 270}, {120, 270}}, {{70, 250}, {70, 290}});
+            w.AddLayer({300, 220});
+            w.AddLayer({200, 220});
+            w.window->RefreshDisplay(false);
+            const void* dragged = nullptr;
+            QPoint at;
+            switch (target) {
+                case Target::StripePoint:
+                    dragged = w.Study().f_liste_profil[0];
+                    at = w.Canvas({200, 160});
+                    break;
+                case Target::Layer:
+                    dragged = w.Study().f_LayerBitmapList.get_LayerBitmap(0);
+                    at = w.Canvas({330, 250});
+                    break;
+                case Target::Tool:
+                    dragged = w.Study().f_liste_outils[0];
+                    at = w.Canvas({60, 100});
+                    break;
+            }
+            const std::int32_t profiles = w.Study().f_liste_profil.Count();
+            const std::int32_t layers = w.Study().f_LayerBitmapList.Count();
+            const std::int32_t tools = w.Study().f_liste_outils.Count();
+            const Geometry before = GeometryOf(w.Study());
+
+            w.Focus(w.View());
+            QTest::mousePress(w.View(), Qt::LeftButton, {}, at);
+            w.Move(at + QPoint(12, 8), Qt::LeftButton);
+            const Geometry dragging = GeometryOf(w.Study());
+            ASSERT_NE(dragging.at(dragged), before.at(dragged)) << "the drag moves nothing";
+
+            w.env.prompter.messageAnswers = key.answers;
+            ASSERT_EQ(QApplication::focusWidget(), w.View());
+            QTest::keyClick(w.View(), key.key, key.mods);
+            w.Move(at + QPoint(30, 20), Qt::LeftButton);
+            w.Move(at + QPoint(40, 30), Qt::LeftButton);
+            QTest::mouseRelease(w.View(), Qt::LeftButton, {}, at + QPoint(40, 30));
+            QApplication::processEvents();
+
+            const Geometry after = GeometryOf(w.Study());
+            for (const auto& [element, place] : after) {
+                if (dragging.count(element) != 0) {
+                    EXPECT_EQ(place, dragging.at(element));
+                }
+            }
+            const std::string name = key.name;
+            if (name == "Delete") {
+                EXPECT_EQ(after.count(dragged), 0u);
+                EXPECT_EQ(after.size(), before.size() - 1);
+            } else if (name == "Space") {
+                // A new profile, and no point picked into it by the release.
+                ASSERT_EQ(w.Study().f_liste_profil.Count(), profiles + 1);
+                EXPECT_EQ(w.Study().f_liste_profil[profiles]->f_poly.Count(), 0);
+                EXPECT_EQ(w.Pick().PickStep(), 1);
+            } else if (name == "Ctrl+V add") {
+                EXPECT_EQ(w.Study().f_LayerBitmapList.Count(), layers + 1);
+            } else if (name == "Ctrl+V replace") {
+                EXPECT_EQ(w.env.prompter.messages.size(), 2u) << w.env.prompter.Texts();
+                EXPECT_EQ(w.window->Document().f_Bitmap->Width(), 30);
+                EXPECT_EQ(after.size(), before.size());
+            } else {
+                EXPECT_EQ(after.size(), before.size());
+            }
+            if (name != "Space") {
+                EXPECT_EQ(w.Study().f_liste_profil.Count(),
+                          profiles - (name == "Delete" && target == Target::StripePoint));
+                EXPECT_EQ(w.Study().f_liste_outils.Count(),
+                          tools - (name == "Delete" && target == Target::Tool));
+            }
+            EXPECT_EQ(w.Pick().Selection().idElement, -1);
+            // Back to selecting, the next drag drags again.
+            QTest::keyClick(w.View(), Qt::Key_Escape);
+            const Geometry now = GeometryOf(w.Study());
+            const QPoint from = w.Canvas(w.Study().f_liste_profil[0]->f_poly[0]);
+            QTest::mousePress(w.View(), Qt::LeftButton, {}, from);
+            w.Move(from + QPoint(0, 10), Qt::LeftButton);
+            QTest::mouseRelease(w.View(), Qt::LeftButton, {}, from + QPoint(0, 10));
+            EXPECT_NE(GeometryOf(w.Study()), now);
+            w.env.prompter.messageAnswers.clear();
+        }
+    }
+}
 
 // A right click away from every stripe shows no menu and leaves no popup to
 // take the next click; on a stripe the menu shows its entries. After
