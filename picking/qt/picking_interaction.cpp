@@ -522,6 +522,9 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
 
 void PickingInteraction::SelectElement(bool p_profile, std::int32_t p_index) {
     SyncInputs();
+    // The picks of a new profile or of a layer's four points would go to
+    // the element selected here: the picking ends, as the context menu ends it.
+    if (pick_.PickMode() != 0 || pick_.PickStep() != 0) pick_.CancelPicking();
     pick_.SelectElement(p_profile ? kTagProfileSpline : kTagToolMeasure, p_index);
     RefreshDisplay(false);
 }

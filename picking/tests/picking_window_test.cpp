@@ -1,17 +1,20 @@
 // The main window's picking on the real widgets: wheel zoom over the view
 // only, keys and the text-field exception, key commands pressed mid-drag,
-// the context menu (none without an entry) and its commands with scripted
-// answers, the display dialogs, flips, colours and help.
+// clicks on the measurements list, the context menu (none without an
+// entry) and its commands with scripted answers, the display dialogs,
+// flips, colours and help.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <fstream>
 #include <map>
@@ -91,6 +94,20 @@ struct PickingWindow {
         QApplication::setActiveWindow(window.get());
         control->setFocus(Qt::OtherFocusReason);
         QApplication::processEvents();
+    }
+    // The measurements list's row of an element (its header row, or its
+    // first value row).
+    QTreeWidgetItem* RowOf(bool profile, std::int32_t index, bool header) {
+        TMeasurementsList* list = tv::test::Ui(window).MeasurementsList;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            const tv::MeasurementRow& row =
+                list->Rows()[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+            if (row.element != nullptr && row.elementIsProfile == profile && row.elementIndex == index &&
+                row.IsHeader() == header)
+                return item;
+        }
+        return nullptr;
     }
 };
 
@@ -492,6 +509,80 @@ TEST(PickingWindow, AKeyCommandPressedMidDragEndsTheDrag) {
             w.env.prompter.messageAnswers.clear();
         }
     }
+}
+
+// A left click on a row of the measurements list makes its element the
+// selection: Delete then removes the stripe the user highlighted, not the
+// one picked before. A click in "Export as" still opens its box.
+TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "the stripe's title row" : "a value row");
+        PickingWindow w;
+        w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
+        w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
+        w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
+        w.AddTool({{60, 100}, {160, 100}}, {{110, 80}, {110, 120}});
+        w.window->RefreshDisplay(false);
+        TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
+        w.Focus(w.View());
+        QTest::mouseClick(w.View(), Qt::LeftButton, {}, w.Canvas({200, 260}));
+        ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);
+
+        QTreeWidgetItem* row = w.RowOf(true, 2, header);
+        ASSERT_NE(row, nullptr);
+        const int rowIndex = list->indexOfTopLevelItem(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(20, list->visualItemRect(row).center().y()));
+        EXPECT_EQ(w.Pick().SelectedProfileIndex(), 2);
+        EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, 2);
+        // The row stays highlighted; the picture shows the stripe selected.
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex);
+        bool shown = false;
+        const t_liste_GraphicElement& elements = w.View()->Model().ListeElements();
+        for (std::int32_t i = 0; i < elements.Count(); ++i) {
+            const t_GraphicElement& e = elements.get_element(i);
+            if (e.Tag1 == tv::kTagProfileSpline && e.Selected) {
+                EXPECT_EQ(e.Tag2, 2);
+                shown = true;
+            }
+        }
+        EXPECT_TRUE(shown);
+
+        w.Focus(list);  // as the click gives it (QTest's clicks give no focus)
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Delete);
+        ASSERT_EQ(w.Study().f_liste_profil.Count(), 2);
+        EXPECT_EQ(w.Study().f_liste_profil[0]->f_NomOutil, "80");
+        EXPECT_EQ(w.Study().f_liste_profil[1]->f_NomOutil, "50");
+        EXPECT_EQ(w.Study().f_liste_outils.Count(), 1);
+    }
+
+    // While a new profile is being picked, a value row of the tool, in
+    // "Export as": the picking ends (its picks would go to the tool), the
+    // tool is selected and the box opens over the row.
+    PickingWindow w;
+    w.AddProfile({{50, 250}, {200, 260}, {350, 250}});
+    w.AddTool({{60, 100}, {160, 100}}, {{110, 80}, {110, 120}});
+    w.window->RefreshDisplay(false);
+    w.Focus(w.View());
+    QTest::keyClick(w.View(), Qt::Key_Space);
+    ASSERT_EQ(w.Pick().PickStep(), 1);
+    TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
+    QTreeWidgetItem* row = w.RowOf(false, 0, false);
+    ASSERT_NE(row, nullptr);
+    const int rowIndex = list->indexOfTopLevelItem(row);
+    const int x = list->columnViewportPosition(2) + list->columnWidth(2) / 2;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(x, list->visualItemRect(row).center().y()));
+    EXPECT_EQ(w.Pick().PickStep(), 0);
+    EXPECT_FALSE(tv::test::Ui(w.window).ToolbarNewProfile->isVisible());
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), -1);
+    EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag1, tv::kTagToolMeasure);
+    EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, 0);
+    ASSERT_TRUE(list->ComboBoxExportAs->isVisible());
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex);
+    EXPECT_EQ(list->ComboBoxExportAs->y(), list->visualItemRect(list->currentItem()).top() - 3);
 }
 
 // A right click away from every stripe shows no menu and leaves no popup to
