@@ -154,8 +154,8 @@ void PickController::CancelPicking() {
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
 }
 
-bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
-    if (p_memoHasFocus || p_key == PickKey::Other) return false;
+bool PickController::KeyDown(PickKey p_key, bool p_controlUsesKey) {
+    if (p_controlUsesKey || p_key == PickKey::Other) return false;
     EndPress();
     switch (p_key) {
         case PickKey::Space:

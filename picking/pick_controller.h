@@ -145,8 +145,10 @@ public:
     // Escape and the new-profile toolbar's "Cancel": back to picking, step 0.
     void CancelPicking();
 
-    // A key seen before the window's controls; true when consumed.
-    bool KeyDown(PickKey p_key, bool p_memoHasFocus);
+    // A key seen before the window's controls; true when consumed. A key
+    // the focused control uses itself (text typed, Space on a button) is
+    // left to it.
+    bool KeyDown(PickKey p_key, bool p_controlUsesKey);
     // A wheel step at a position in view pixels; true when handled (the
     // position lies on the view).
     bool MouseWheel(bool p_wheelDown, int p_x, int p_y);

@@ -3,6 +3,8 @@
 
 #include "picking/qt/picking_interaction.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -72,12 +74,35 @@ PickModifiers ModsOf(Qt::KeyboardModifiers m) {
 
 // Controls in which typing is text, not a command of the window.
 bool IsTextEntry(const QWidget* w) {
-    if (w == nullptr) return false;
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
         return true;
     const auto* combo = qobject_cast<const QComboBox*>(w);
     return combo != nullptr && combo->isEditable();
+}
+
+// A control in an item view's cells: the editor of a cell being edited.
+bool IsCellEditor(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget());
+        if (view != nullptr && view->viewport() == p) return true;
+    }
+    return false;
+}
+
+// Whether the focused control uses the key itself, so that it is no command
+// of the window: every key in text and in a cell being edited; Space where
+// it presses, ticks, opens or selects (buttons, check boxes, combo boxes,
+// lists and grids); a letter where it searches the entries or starts an
+// edit (combo boxes, lists and grids).
+bool ControlUsesKey(const QWidget* w, PickKey key) {
+    if (w == nullptr) return false;
+    if (IsTextEntry(w) || IsCellEditor(w)) return true;
+    const bool list = qobject_cast<const QAbstractItemView*>(w) != nullptr;
+    const bool combo = qobject_cast<const QComboBox*>(w) != nullptr;
+    if (key == PickKey::Space) return list || combo || qobject_cast<const QAbstractButton*>(w) != nullptr;
+    if (key == PickKey::N) return list || combo;
+    return false;
 }
 
 // Whether a menu would show an entry to choose. A menu of hidden items and
@@ -433,9 +458,9 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
         }
     }
     SyncInputs();
-    // Typing in the comments or any other text field stays text.
-    const bool typing = IsTextEntry(focus);
-    const bool consumed = pick_.KeyDown(k, typing);
+    // Typing in the comments or any other text field stays text; a key the
+    // focused control uses stays the control's.
+    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k));
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }

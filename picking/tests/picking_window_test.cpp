@@ -1,18 +1,21 @@
 // The main window's picking on the real widgets: wheel zoom over the view
-// only, keys and the text-field exception, key commands pressed mid-drag,
-// clicks on the measurements list, the context menu (none without an
-// entry) and its commands with scripted answers, the display dialogs,
+// only, keys and the keys the focused control keeps, key commands pressed
+// mid-drag, clicks on the measurements list, the context menu (none without
+// an entry) and its commands with scripted answers, the display dialogs,
 // flips, colours and help.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -583,6 +586,138 @@ TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
     ASSERT_TRUE(list->ComboBoxExportAs->isVisible());
     EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex);
     EXPECT_EQ(list->ComboBoxExportAs->y(), list->visualItemRect(list->currentItem()).top() - 3);
+}
+
+// A key the focused control uses stays the control's; elsewhere the
+// window's keys act: Delete removes the selected stripe, Space starts a
+// new one.
+TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
+    enum class Control { Picture, Grid, EditedCell, List, Button, CheckBox, Combo, Comments };
+    struct Case {
+        const char* what;
+        Control control;
+        Qt::Key key;
+        int stripesAdded;  // by the window's key
+    };
+    const Case cases[] = {
+        {"Space on the picture", Control::Picture, Qt::Key_Space, 1},
+        {"Delete on the picture", Control::Picture, Qt::Key_Delete, -1},
+        {"Space in the grid's name cell", Control::Grid, Qt::Key_Space, 0},
+        {"Delete in the grid's name cell", Control::Grid, Qt::Key_Delete, -1},
+        {"N in the grid's name cell", Control::Grid, Qt::Key_N, 0},
+        {"Space in an edited cell", Control::EditedCell, Qt::Key_Space, 0},
+        {"Delete in an edited cell", Control::EditedCell, Qt::Key_Delete, 0},
+        {"Space in the measurements list", Control::List, Qt::Key_Space, 0},
+        {"Delete in the measurements list", Control::List, Qt::Key_Delete, -1},
+        {"Space on a button", Control::Button, Qt::Key_Space, 0},
+        {"Delete on a button", Control::Button, Qt::Key_Delete, -1},
+        {"Space on a check box", Control::CheckBox, Qt::Key_Space, 0},
+        {"Delete on a check box", Control::CheckBox, Qt::Key_Delete, -1},
+        {"Space on a combo box", Control::Combo, Qt::Key_Space, 0},
+        {"Delete on a combo box", Control::Combo, Qt::Key_Delete, -1},
+        {"Space in the comments", Control::Comments, Qt::Key_Space, 0},
+        {"Delete in the comments", Control::Comments, Qt::Key_Delete, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PickingWindow w;
+        w.AddProfile({{50, 250}, {200, 260}, {350, 250}});
+        w.AddProfile({{50, 50}, {200, 60}, {350, 50}});
+        w.window->Document().f_listeGlobaleParameters = {"TWS", "Notes"};
+        w.Study().f_GlobalParameters = {"TWS", "Notes"};
+        w.Study().f_GlobalParametersValues = {"12", ""};
+        w.window->FillParametersGrid();
+        w.window->RefreshDisplay(false);
+        // The 3D panel's buttons and check box in sight.
+        tv::test::Ui(w.window).TBXAlignmentPanel3DSettings->show();
+        QApplication::processEvents();
+        w.Picking().SelectElement(true, 1);
+        auto ui = tv::test::Ui(w.window);
+        QTableWidget* grid = ui.ValueListEditorParameters;
+        ASSERT_EQ(grid->rowCount(), 2);
+        QWidget* control = nullptr;
+        switch (c.control) {
+            case Control::Picture:
+                control = w.View();
+                break;
+            case Control::Grid:
+            case Control::EditedCell:
+                control = grid;
+                break;
+            case Control::List:
+                control = ui.MeasurementsList;
+                break;
+            case Control::Button:
+                control = ui.BitBtnSelectBoatFile;
+                break;
+            case Control::CheckBox:
+                control = ui.CheckBoxAutoTilt;
+                break;
+            case Control::Combo:
+                control = ui.ComboTack;
+                break;
+            case Control::Comments:
+                control = ui.MemoComments;
+                break;
+        }
+        ASSERT_TRUE(control->isVisible());
+        w.Focus(control);
+        if (c.control == Control::Grid) grid->setCurrentCell(0, 0);
+        if (c.control == Control::List) {
+            TMeasurementsList* list = ui.MeasurementsList;
+            list->setCurrentItem(w.RowOf(true, 1, true));
+        }
+        if (c.control == Control::EditedCell) {
+            grid->setCurrentCell(0, 1);
+            grid->editItem(grid->item(0, 1));
+            QApplication::processEvents();
+            control = grid->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(control->isVisible());
+            w.Focus(control);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        const bool checked = ui.CheckBoxAutoTilt->isChecked();
+        const std::size_t files = w.env.prompter.files.size();
+
+        QTest::keyClick(control, c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(w.Study().f_liste_profil.Count(), 2 + c.stripesAdded);
+        if (c.stripesAdded < 0) {
+            // The selected stripe went, the other stayed.
+            ASSERT_EQ(w.Study().f_liste_profil.Count(), 1);
+            EXPECT_EQ(w.Study().f_liste_profil[0]->f_poly[0][1], 250.0f);
+        }
+        // What the control did with its key.
+        const bool space = c.key == Qt::Key_Space;
+        const auto* cellEditor = grid->viewport()->findChild<QLineEdit*>();
+        switch (c.control) {
+            case Control::Button:
+                EXPECT_EQ(w.env.prompter.files.size(), files + (space ? 1 : 0));  // "..." asks for the file
+                break;
+            case Control::CheckBox:
+                EXPECT_EQ(ui.CheckBoxAutoTilt->isChecked(), space ? !checked : checked);
+                break;
+            case Control::Combo:
+                EXPECT_EQ(ui.ComboTack->view()->isVisible(), space);
+                ui.ComboTack->hidePopup();
+                break;
+            case Control::Grid:  // a letter goes to the parameter it begins
+                EXPECT_EQ(grid->currentRow(), c.key == Qt::Key_N ? 1 : 0);
+                break;
+            case Control::EditedCell:
+                EXPECT_EQ(cellEditor->text().toStdString(), space ? " " : "");
+                break;
+            case Control::Comments:
+                EXPECT_EQ(ui.MemoComments->toPlainText().toStdString(), space ? " " : "");
+                break;
+            case Control::Picture:
+                EXPECT_EQ(w.Pick().PickStep(), space ? 1 : 0);
+                break;
+            case Control::List:
+                break;
+        }
+    }
 }
 
 // A right click away from every stripe shows no menu and leaves no popup to
