@@ -2,6 +2,7 @@
 
 #include "picking/context_menu.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/text_helpers.h"
@@ -143,8 +144,13 @@ ContextMenuState BuildContextMenu(const t_TWVProject& p_study, std::int32_t p_se
         item(ContextItem::DeleteAllProfiles).visible = profiles > 0;
     }
 
-    menu.popup = !(profiles == 0 && p_selectedProfile < 0 && p_tag1 < 0);
     FillProfileHeightMenu(menu, p_study, p_selectedProfile, pv_proposals, p_source);
+    // A menu shows only with an entry to choose: a menu of hidden items (a
+    // right click away from every element) would still take the next click.
+    const bool anyEntry = !menu.proposals.empty() ||
+                          std::any_of(menu.items.begin(), menu.items.end(),
+                                      [](const ContextMenuEntry& e) { return e.visible && !e.separator; });
+    menu.popup = anyEntry && !(profiles == 0 && p_selectedProfile < 0 && p_tag1 < 0);
     return menu;
 }
 

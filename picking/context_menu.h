@@ -80,7 +80,9 @@ struct ProposalSource {
 struct ContextMenuState {
     std::vector<ContextMenuEntry> items;  // kContextItemCount entries, in order
     std::vector<ProposalEntry> proposals;
-    bool popup = false;  // false: the click shows no menu
+    // False: the click shows no menu (nothing selected in an empty study,
+    // or no entry but separators left visible).
+    bool popup = false;
 
     const ContextMenuEntry& Item(ContextItem p_id) const { return items[static_cast<std::size_t>(p_id)]; }
 };

@@ -127,6 +127,7 @@ void PickController::UpdatePickModeStatus(bool p_updateItems, bool p_updateStatu
 
 void PickController::PickItemClick(int p_tag, bool p_checked) {
     if (!inputs_.interfaceConnected) return;
+    EndPress();
     const int step = p_checked ? p_tag : 0;
     SetPickMode(0);
     SetPickStep(step);
@@ -134,6 +135,7 @@ void PickController::PickItemClick(int p_tag, bool p_checked) {
 }
 
 void PickController::FindStripe() {
+    EndPress();
     SetPickMode(0);
     f_PickStep = 4;
     const TBitmap32* bitmap = hooks_.Picture ? hooks_.Picture() : nullptr;
@@ -146,13 +148,15 @@ void PickController::FindStripe() {
 }
 
 void PickController::CancelPicking() {
+    EndPress();
     SetPickMode(0);
     SetPickStep(0);
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
 }
 
-bool PickController::KeyDown(PickKey p_key, bool p_memoHasFocus) {
-    if (p_memoHasFocus) return false;
+bool PickController::KeyDown(PickKey p_key, bool p_controlUsesKey) {
+    if (p_controlUsesKey || p_key == PickKey::Other) return false;
+    EndPress();
     switch (p_key) {
         case PickKey::Space:
             if (f_PickMode == 0) SetPickStep(f_PickStep >= 0 && f_PickStep <= 3 ? f_PickStep + 1 : 0);
@@ -196,8 +200,24 @@ void PickController::FreezeFrame() {
     view_.SetFixedRanges(true);
 }
 
+void PickController::ReleaseFrame() {
+    if (f_selection.idPoint < 0) return;
+    view_.SetFixedRanges(f_oldFixedRanges);
+    view_.Retracer(true);
+}
+
+void PickController::EndPress() {
+    if (press_ != Press::Live) return;
+    press_ = Press::Ended;
+    ReleaseFrame();
+    // The whole record goes: its element's point list may belong to an
+    // element the command is about to remove.
+    f_selection = t_selectionGraphicEditor{};
+}
+
 void PickController::MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y) {
     (void)p_mods;
+    press_ = Press::Live;
     f_oldX = p_x;
     f_oldY = p_y;
     f_oldMouseDownX = p_x;
@@ -223,7 +243,9 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
     if (!inputs_.interfaceConnected) return;
     const t_vect2 p = view_.CanvasToReel({static_cast<float>(p_x), static_cast<float>(p_y)});
     UpdatePickModeStatus(false, true, p);
-    if (p_right) {
+    if (press_ == Press::Ended) {
+        // A command ended this press: it drags nothing any more.
+    } else if (p_right) {
         view_.DeplacerVue(f_oldX - p_x, f_oldY - p_y);
     } else if (f_PickMode == 0 && p_left) {
         t_GraphicElement& hit = f_selection.GraphicElement;
@@ -269,10 +291,14 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
 }
 
 void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y) {
-    if (f_selection.idPoint >= 0) {
-        view_.SetFixedRanges(f_oldFixedRanges);
-        view_.Retracer(true);
+    const bool ended = press_ == Press::Ended;
+    press_ = Press::None;
+    if (ended) {
+        f_oldX = p_x;
+        f_oldY = p_y;
+        return;
     }
+    ReleaseFrame();
     const t_selectionGraphicEditor hit = f_selection;
     ClearSelection();
     const t_vect2 p = view_.CanvasToReel({static_cast<float>(p_x), static_cast<float>(p_y)});
@@ -368,6 +394,7 @@ void PickController::ClearPermanentSelection() {
 }
 
 void PickController::SelectElement(std::int32_t p_tag, std::int32_t p_index) {
+    EndPress();
     ClearPermanentSelection();
     f_indiceSelectedProfile = p_tag == kTagProfileSpline || p_tag == kTagProfilePoints ? p_index : -1;
     f_selectionPermanente.GraphicElement.Tag1 = p_tag;
@@ -375,11 +402,13 @@ void PickController::SelectElement(std::int32_t p_tag, std::int32_t p_index) {
 }
 
 void PickController::Deselect() {
+    EndPress();
     f_selectionPermanente = t_selectionGraphicEditor{};
     f_indiceSelectedProfile = -1;
 }
 
 void PickController::MoveSelectedLayer(std::int32_t p_to) {
+    EndPress();
     if (SelectedLayer() == nullptr) return;
     WorkingStudy().f_LayerBitmapList.Deplacer(f_selectionPermanente.GraphicElement.Tag2, p_to);
     f_selectionPermanente.GraphicElement.Tag2 = p_to;
@@ -403,6 +432,7 @@ t_LayerBitmap* PickController::SelectedLayer() const {
 }
 
 void PickController::DeleteSelectedElement() {
+    EndPress();
     if (SelectedProfile() != nullptr) {
         WorkingStudy().f_liste_profil.supprimer(f_indiceSelectedProfile);
     } else if (SelectedLayer() != nullptr) {
@@ -421,6 +451,7 @@ void PickController::DeleteSelectedElement() {
 }
 
 void PickController::DeleteAllProfiles() {
+    EndPress();
     WorkingStudy().f_liste_profil.vider();
     f_indiceSelectedProfile = -1;
     SetPickMode(0);
@@ -431,6 +462,7 @@ void PickController::DeleteAllProfiles() {
 }
 
 void PickController::MoveSelectedInList(bool p_up) {
+    EndPress();
     if (SelectedProfile() != nullptr) {
         f_indiceSelectedProfile =
             WorkingStudy().f_liste_profil.MoveOutilInList(p_up, f_indiceSelectedProfile);
@@ -447,6 +479,7 @@ void PickController::MoveSelectedInList(bool p_up) {
 }
 
 void PickController::AddMeasurerTool() {
+    EndPress();
     SetPickMode(0);
     SetPickStep(0);
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});
@@ -457,6 +490,7 @@ void PickController::AddMeasurerTool() {
 }
 
 void PickController::StartFourPointPositioning() {
+    EndPress();
     if (SelectedLayer() == nullptr) return;
     SetPickMode(1);
     UpdatePickModeStatus(true, true, {0.0f, 0.0f});

@@ -145,8 +145,10 @@ public:
     // Escape and the new-profile toolbar's "Cancel": back to picking, step 0.
     void CancelPicking();
 
-    // A key seen before the window's controls; true when consumed.
-    bool KeyDown(PickKey p_key, bool p_memoHasFocus);
+    // A key seen before the window's controls; true when consumed. A key
+    // the focused control uses itself (text typed, Space on a button) is
+    // left to it.
+    bool KeyDown(PickKey p_key, bool p_controlUsesKey);
     // A wheel step at a position in view pixels; true when handled (the
     // position lies on the view).
     bool MouseWheel(bool p_wheelDown, int p_x, int p_y);
@@ -188,6 +190,13 @@ private:
     t_TWVProject& WorkingStudy() const { return study_(); }
     void PickStateChanged();
     void FreezeFrame();
+    // The view's frame as it was before the press, when a control point was
+    // pressed (the first step of a release).
+    void ReleaseFrame();
+    // A command of the machine (a key, an item, an element command) ends the
+    // press in progress first: a drag never outlives what it drags, and the
+    // press's further moves and its release do nothing.
+    void EndPress();
     void ClearSelection();
     void ClearPermanentSelection();
 
@@ -210,6 +219,10 @@ private:
     int f_oldMouseDownY = 0;
     bool f_MouseAtAlmostSamePlace = false;
     bool f_oldFixedRanges = false;
+    // A press from its mouse-down to its release; Ended once a command has
+    // cut it short.
+    enum class Press { None, Live, Ended };
+    Press press_ = Press::None;
     t_liste_vect2 f_listePointsPourPositionnementBitmap;
 
     std::function<t_TWVProject&()> study_;

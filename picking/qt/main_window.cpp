@@ -147,6 +147,9 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         const QPoint at = MeasurementsList->mapFromGlobal(p_globalPos);
         picking_->PopupContextMenu(MeasurementsList, at.x(), at.y());
     };
+    MeasurementsList->OnElementSelected = [this](const tv::MeasurementRow& p_row) {
+        if (p_row.elementIndex >= 0) picking_->SelectElement(p_row.elementIsProfile, p_row.elementIndex);
+    };
 }
 
 TFormTWPicking::~TFormTWPicking() {

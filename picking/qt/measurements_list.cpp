@@ -232,11 +232,22 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     setCurrentItem(item);
-    const auto& row = rows_[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+    const int index = item->data(0, Qt::UserRole).toInt();
+    // A copy: selecting the element refills the rows.
+    const tv::MeasurementRow row = rows_[static_cast<std::size_t>(index)];
     if (event->button() == Qt::RightButton) {
         if (row.element != nullptr && OnElementContextMenu)
             OnElementContextMenu(row, event->globalPosition().toPoint());
         return;
+    }
+    if (event->button() == Qt::LeftButton && row.element != nullptr && OnElementSelected) {
+        // The row the user highlights is what the picture, the panels and
+        // Delete act on. The refill keeps the rows in place: the same row
+        // is the current one again.
+        OnElementSelected(row);
+        item = topLevelItem(index);
+        if (item == nullptr) return;
+        setCurrentItem(item);
     }
     const int left = columnViewportPosition(2);
     if (row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {

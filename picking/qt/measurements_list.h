@@ -48,6 +48,9 @@ public:
     // A right click on a row of an element: the window selects it and pops
     // its context menu up at the global position.
     std::function<void(const tv::MeasurementRow& row, QPoint globalPos)> OnElementContextMenu;
+    // A left click on a row of an element: the window makes it the
+    // selection (and refills the list).
+    std::function<void(const tv::MeasurementRow& row)> OnElementSelected;
     // An export name was stored (the study changed).
     std::function<void()> OnExportNameChanged;
 

@@ -3,6 +3,8 @@
 
 #include "picking/qt/picking_interaction.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QToolBar>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/number_text.h"
@@ -71,12 +74,43 @@ PickModifiers ModsOf(Qt::KeyboardModifiers m) {
 
 // Controls in which typing is text, not a command of the window.
 bool IsTextEntry(const QWidget* w) {
-    if (w == nullptr) return false;
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
         qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
         return true;
     const auto* combo = qobject_cast<const QComboBox*>(w);
     return combo != nullptr && combo->isEditable();
+}
+
+// A control in an item view's cells: the editor of a cell being edited.
+bool IsCellEditor(const QWidget* w) {
+    for (const QWidget* p = w->parentWidget(); p != nullptr; p = p->parentWidget()) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget());
+        if (view != nullptr && view->viewport() == p) return true;
+    }
+    return false;
+}
+
+// Whether the focused control uses the key itself, so that it is no command
+// of the window: every key in text and in a cell being edited; Space where
+// it presses, ticks, opens or selects (buttons, check boxes, combo boxes,
+// lists and grids); a letter where it searches the entries or starts an
+// edit (combo boxes, lists and grids).
+bool ControlUsesKey(const QWidget* w, PickKey key) {
+    if (w == nullptr) return false;
+    if (IsTextEntry(w) || IsCellEditor(w)) return true;
+    const bool list = qobject_cast<const QAbstractItemView*>(w) != nullptr;
+    const bool combo = qobject_cast<const QComboBox*>(w) != nullptr;
+    if (key == PickKey::Space) return list || combo || qobject_cast<const QAbstractButton*>(w) != nullptr;
+    if (key == PickKey::N) return list || combo;
+    return false;
+}
+
+// Whether a menu would show an entry to choose. A menu of hidden items and
+// separators pops up as an empty popup that still takes the next click.
+bool ShowsAnEntry(const QMenu& menu) {
+    const QList<QAction*> actions = menu.actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [](const QAction* a) { return a->isVisible() && !a->isSeparator(); });
 }
 
 QColor ToQColor(const t_coulRGB& c) {
@@ -424,9 +458,9 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
         }
     }
     SyncInputs();
-    // Typing in the comments or any other text field stays text.
-    const bool typing = IsTextEntry(focus);
-    const bool consumed = pick_.KeyDown(k, typing);
+    // Typing in the comments or any other text field stays text; a key the
+    // focused control uses stays the control's.
+    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k));
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }
@@ -507,12 +541,15 @@ void PickingInteraction::PopupContextMenu(QWidget* p_control, int p_x, int p_y) 
         QObject::connect(a, &QAction::triggered, this, [this, tag] { RunProposal(tag); });
         ProposalItems.push_back(a);
     }
-    if (!model.popup) return;
+    if (!model.popup || !ShowsAnEntry(*TBXPopupMenu)) return;
     TBXPopupMenu->popup(p_control->mapToGlobal(QPoint(p_x, p_y)));
 }
 
 void PickingInteraction::SelectElement(bool p_profile, std::int32_t p_index) {
     SyncInputs();
+    // The picks of a new profile or of a layer's four points would go to
+    // the element selected here: the picking ends, as the context menu ends it.
+    if (pick_.PickMode() != 0 || pick_.PickStep() != 0) pick_.CancelPicking();
     pick_.SelectElement(p_profile ? kTagProfileSpline : kTagToolMeasure, p_index);
     RefreshDisplay(false);
 }

@@ -104,17 +104,41 @@ TEST(ContextMenu, ItemsAndCaptionsBySelection) {
     m = f.Build(-1, tv::kTagProfileSpline, 0);
     EXPECT_EQ(Visible(m), (std::set<ContextItem>{ContextItem::DeleteAllProfiles}));
 
-    // Nothing selected with profiles in the study: an empty menu still pops up.
+    // Nothing selected with profiles in the study: every item is hidden.
     m = f.Build(-1, -1, -1);
-    EXPECT_TRUE(m.popup);
     EXPECT_TRUE(Visible(m).empty());
 }
 
-TEST(ContextMenu, NoPopupWithoutProfilesAndWithoutSelection) {
-    MenuFixture f;
-    EXPECT_FALSE(f.Build(-1, -1, -1).popup);
-    f.AddTool("t");
-    EXPECT_TRUE(f.Build(-1, tv::kTagToolReference, 0).popup);
+// A menu pops up only with an entry to choose, and never on an empty study
+// with nothing selected.
+TEST(ContextMenu, PopsUpOnlyWithAnEntryToChoose) {
+    struct Case {
+        const char* what;
+        bool profiles;
+        std::int32_t profile, tag1, tag2;
+        bool popup;
+    };
+    const Case cases[] = {
+        {"empty study, nothing selected", false, -1, -1, -1, false},
+        {"profiles, nothing selected", true, -1, -1, -1, false},
+        {"profiles, a profile element without a profile near", true, -1, tv::kTagProfileSpline, 0, true},
+        {"no profile, a profile element", false, -1, tv::kTagProfilePoints, 0, false},
+        {"a profile", true, 1, tv::kTagProfileSpline, 1, true},
+        {"a tool", false, -1, tv::kTagToolReference, 0, true},
+        {"a layer", false, -1, tv::kTagLayer, 0, true},
+    };
+    for (const Case& c : cases) {
+        MenuFixture f;
+        if (c.profiles) {
+            f.AddProfile("a", 0.25f);
+            f.AddProfile("b", 0.5f);
+        }
+        f.AddTool("t");
+        f.study.f_LayerBitmapList.ajouter(std::make_unique<t_LayerBitmap>(false));
+        const tv::ContextMenuState m = f.Build(c.profile, c.tag1, c.tag2);
+        EXPECT_EQ(m.popup, c.popup) << c.what;
+        EXPECT_EQ(m.popup, !Visible(m).empty()) << c.what;
+    }
 }
 
 TEST(ContextMenu, ProposalsFromTheSailsFileWithTheHeadAnchorFormula) {

@@ -1,18 +1,26 @@
 // The main window's picking on the real widgets: wheel zoom over the view
-// only, keys and the text-field exception, the context menu and its
-// commands with scripted answers, the display dialogs, flips, colours and
-// help.
+// only, keys and the keys the focused control keeps, key commands pressed
+// mid-drag, clicks on the measurements list, the context menu (none without
+// an entry) and its commands with scripted answers, the display dialogs,
+// flips, colours and help.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QWheelEvent>
 #include <fstream>
+#include <map>
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
@@ -64,7 +72,70 @@ struct PickingWindow {
         return ref;
     }
     QAction* Item(ContextItem id) { return tv::test::Ui(window).MenuItems[static_cast<std::size_t>(id)]; }
+    t_outilMesure& AddTool(std::initializer_list<t_vect2> reference, std::initializer_list<t_vect2> measure) {
+        auto tool = std::make_unique<t_outilMesure>();
+        tool->f_typeOutil = t_outilMesure::type_mesureur;
+        for (const t_vect2& v : reference) tool->f_PolyRef.Ajouter(v);
+        for (const t_vect2& v : measure) tool->f_PolyMesure.Ajouter(v);
+        return Study().f_liste_outils.ajouter(std::move(tool));
+    }
+    t_LayerBitmap& AddLayer(t_vect2 at) {
+        auto layer = std::make_unique<t_LayerBitmap>(false);
+        layer->f_Bitmap32 = std::make_unique<tv::Bitmap32>(60, 60);
+        layer->f_scaleX = layer->f_scaleY = 1.0f;
+        layer->f_translation = at;
+        return Study().f_LayerBitmapList.ajouter(std::move(layer));
+    }
+    // A move over the view with the buttons held.
+    void Move(QPoint to, Qt::MouseButtons held) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(View()->mapToGlobal(to)), Qt::NoButton, held,
+                         Qt::NoModifier);
+        QApplication::sendEvent(View(), &move);
+    }
+    // Keys reach the focused control of the active window.
+    void Focus(QWidget* control) {
+        QApplication::setActiveWindow(window.get());
+        control->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+    }
+    // The measurements list's row of an element (its header row, or its
+    // first value row).
+    QTreeWidgetItem* RowOf(bool profile, std::int32_t index, bool header) {
+        TMeasurementsList* list = tv::test::Ui(window).MeasurementsList;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            const tv::MeasurementRow& row =
+                list->Rows()[static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())];
+            if (row.element != nullptr && row.elementIsProfile == profile && row.elementIndex == index &&
+                row.IsHeader() == header)
+                return item;
+        }
+        return nullptr;
+    }
 };
+
+// Where every element of the study lies, by the element's address: each
+// profile's and tool's points, each layer's placement.
+using Geometry = std::map<const void*, std::vector<float>>;
+
+Geometry GeometryOf(const t_TWVProject& study) {
+    Geometry g;
+    const auto add = [](std::vector<float>& v, const t_polygone_2d& poly) {
+        for (std::int32_t i = 0; i < poly.Count(); ++i) v.insert(v.end(), {poly[i][0], poly[i][1]});
+    };
+    for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
+        add(g[study.f_liste_profil[i]], study.f_liste_profil[i]->f_poly);
+    for (std::int32_t i = 0; i < study.f_liste_outils.Count(); ++i) {
+        const t_outilMesure* tool = study.f_liste_outils[i];
+        add(g[tool], tool->f_PolyRef);
+        add(g[tool], tool->f_PolyMesure);
+    }
+    for (std::int32_t i = 0; i < study.f_LayerBitmapList.Count(); ++i) {
+        const t_LayerBitmap* l = study.f_LayerBitmapList.get_LayerBitmap(i);
+        g[l] = {l->f_translation[0], l->f_translation[1], l->f_angle, l->f_scaleX, l->f_scaleY};
+    }
+    return g;
+}
 
 TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
     for (const bool inverted : {false, true}) {
@@ -318,6 +389,370 @@ TEST(PickingWindow, UpdateMouldOnlyForAHost) {
     tv::test::Ui(w.window).TBXItemModifyMouldCopy->trigger();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(tv::test::Ui(w.window).f_ModeSortie, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A key command pressed while a button holds a stripe's control point, a
+// layer or a measurer tool ends the drag: what it leaves of the study stays
+// where the drag had brought it, the moves after the key drag nothing, and
+// the release does nothing (no point is picked into a new profile).
+TEST(PickingWindow, AKeyCommandPressedMidDragEndsTheDrag) {
+    enum class Target { StripePoint, Layer, Tool };
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        std::deque<tv::ModalResult> answers;
+    };
+    const Key keys[] = {
+        {"Delete", Qt::Key_Delete, {}, {}},
+        {"Space", Qt::Key_Space, {}, {}},
+        {"N", Qt::Key_N, {}, {}},
+        {"Escape", Qt::Key_Escape, {}, {}},
+        // The picture pasted as a layer, then in place of the photograph
+        // (the changed study not saved first).
+        {"Ctrl+V add", Qt::Key_V, Qt::ControlModifier, {tv::ModalResult::No}},
+        {"Ctrl+V replace", Qt::Key_V, Qt::ControlModifier, {tv::ModalResult::Yes, tv::ModalResult::No}},
+    };
+    tv::test::EnsureQtApplication();
+    QImage pasted(30, 10, QImage::Format_ARGB32);
+    pasted.fill(QColor(200, 10, 10));
+    QGuiApplication::clipboard()->setImage(pasted);
+    for (const Target target : {Target::StripePoint, Target::Layer, Target::Tool}) {
+        for (const Key& key : keys) {
+            SCOPED_TRACE(std::string(key.name) + " on " +
+                         (target == Target::StripePoint ? "a stripe point"
+                          : target == Target::Layer     ? "a layer"
+                                                        : "a tool"));
+            PickingWindow w;
+            w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+            w.AddProfile({{50, 50}, {350, 50}});
+            w.AddTool({{60, 100}, {160, 100}}, {{110, 80}, {110, 120}});
+            w.AddTool({{20, 270}, {120, 270}}, {{70, 250}, {70, 290}});
+            w.AddLayer({300, 220});
+            w.AddLayer({200, 220});
+            w.window->RefreshDisplay(false);
+            const void* dragged = nullptr;
+            QPoint at;
+            switch (target) {
+                case Target::StripePoint:
+                    dragged = w.Study().f_liste_profil[0];
+                    at = w.Canvas({200, 160});
+                    break;
+                case Target::Layer:
+                    dragged = w.Study().f_LayerBitmapList.get_LayerBitmap(0);
+                    at = w.Canvas({330, 250});
+                    break;
+                case Target::Tool:
+                    dragged = w.Study().f_liste_outils[0];
+                    at = w.Canvas({60, 100});
+                    break;
+            }
+            const std::int32_t profiles = w.Study().f_liste_profil.Count();
+            const std::int32_t layers = w.Study().f_LayerBitmapList.Count();
+            const std::int32_t tools = w.Study().f_liste_outils.Count();
+            const Geometry before = GeometryOf(w.Study());
+
+            w.Focus(w.View());
+            QTest::mousePress(w.View(), Qt::LeftButton, {}, at);
+            w.Move(at + QPoint(12, 8), Qt::LeftButton);
+            const Geometry dragging = GeometryOf(w.Study());
+            ASSERT_NE(dragging.at(dragged), before.at(dragged)) << "the drag moves nothing";
+
+            w.env.prompter.messageAnswers = key.answers;
+            ASSERT_EQ(QApplication::focusWidget(), w.View());
+            QTest::keyClick(w.View(), key.key, key.mods);
+            w.Move(at + QPoint(30, 20), Qt::LeftButton);
+            w.Move(at + QPoint(40, 30), Qt::LeftButton);
+            QTest::mouseRelease(w.View(), Qt::LeftButton, {}, at + QPoint(40, 30));
+            QApplication::processEvents();
+
+            const Geometry after = GeometryOf(w.Study());
+            for (const auto& [element, place] : after) {
+                if (dragging.count(element) != 0) {
+                    EXPECT_EQ(place, dragging.at(element));
+                }
+            }
+            const std::string name = key.name;
+            if (name == "Delete") {
+                EXPECT_EQ(after.count(dragged), 0u);
+                EXPECT_EQ(after.size(), before.size() - 1);
+            } else if (name == "Space") {
+                // A new profile, and no point picked into it by the release.
+                ASSERT_EQ(w.Study().f_liste_profil.Count(), profiles + 1);
+                EXPECT_EQ(w.Study().f_liste_profil[profiles]->f_poly.Count(), 0);
+                EXPECT_EQ(w.Pick().PickStep(), 1);
+            } else if (name == "Ctrl+V add") {
+                EXPECT_EQ(w.Study().f_LayerBitmapList.Count(), layers + 1);
+            } else if (name == "Ctrl+V replace") {
+                EXPECT_EQ(w.env.prompter.messages.size(), 2u) << w.env.prompter.Texts();
+                EXPECT_EQ(w.window->Document().f_Bitmap->Width(), 30);
+                EXPECT_EQ(after.size(), before.size());
+            } else {
+                EXPECT_EQ(after.size(), before.size());
+            }
+            if (name != "Space") {
+                EXPECT_EQ(w.Study().f_liste_profil.Count(),
+                          profiles - (name == "Delete" && target == Target::StripePoint));
+                EXPECT_EQ(w.Study().f_liste_outils.Count(),
+                          tools - (name == "Delete" && target == Target::Tool));
+            }
+            EXPECT_EQ(w.Pick().Selection().idElement, -1);
+            // Back to selecting, the next drag drags again.
+            QTest::keyClick(w.View(), Qt::Key_Escape);
+            const Geometry now = GeometryOf(w.Study());
+            const QPoint from = w.Canvas(w.Study().f_liste_profil[0]->f_poly[0]);
+            QTest::mousePress(w.View(), Qt::LeftButton, {}, from);
+            w.Move(from + QPoint(0, 10), Qt::LeftButton);
+            QTest::mouseRelease(w.View(), Qt::LeftButton, {}, from + QPoint(0, 10));
+            EXPECT_NE(GeometryOf(w.Study()), now);
+            w.env.prompter.messageAnswers.clear();
+        }
+    }
+}
+
+// A left click on a row of the measurements list makes its element the
+// selection: Delete then removes the stripe the user highlighted, not the
+// one picked before. A click in "Export as" still opens its box.
+TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "the stripe's title row" : "a value row");
+        PickingWindow w;
+        w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
+        w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
+        w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
+        w.AddTool({{60, 100}, {160, 100}}, {{110, 80}, {110, 120}});
+        w.window->RefreshDisplay(false);
+        TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
+        w.Focus(w.View());
+        QTest::mouseClick(w.View(), Qt::LeftButton, {}, w.Canvas({200, 260}));
+        ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);
+
+        QTreeWidgetItem* row = w.RowOf(true, 2, header);
+        ASSERT_NE(row, nullptr);
+        const int rowIndex = list->indexOfTopLevelItem(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(20, list->visualItemRect(row).center().y()));
+        EXPECT_EQ(w.Pick().SelectedProfileIndex(), 2);
+        EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, 2);
+        // The row stays highlighted; the picture shows the stripe selected.
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex);
+        bool shown = false;
+        const t_liste_GraphicElement& elements = w.View()->Model().ListeElements();
+        for (std::int32_t i = 0; i < elements.Count(); ++i) {
+            const t_GraphicElement& e = elements.get_element(i);
+            if (e.Tag1 == tv::kTagProfileSpline && e.Selected) {
+                EXPECT_EQ(e.Tag2, 2);
+                shown = true;
+            }
+        }
+        EXPECT_TRUE(shown);
+
+        w.Focus(list);  // as the click gives it (QTest's clicks give no focus)
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Delete);
+        ASSERT_EQ(w.Study().f_liste_profil.Count(), 2);
+        EXPECT_EQ(w.Study().f_liste_profil[0]->f_NomOutil, "80");
+        EXPECT_EQ(w.Study().f_liste_profil[1]->f_NomOutil, "50");
+        EXPECT_EQ(w.Study().f_liste_outils.Count(), 1);
+    }
+
+    // While a new profile is being picked, a value row of the tool, in
+    // "Export as": the picking ends (its picks would go to the tool), the
+    // tool is selected and the box opens over the row.
+    PickingWindow w;
+    w.AddProfile({{50, 250}, {200, 260}, {350, 250}});
+    w.AddTool({{60, 100}, {160, 100}}, {{110, 80}, {110, 120}});
+    w.window->RefreshDisplay(false);
+    w.Focus(w.View());
+    QTest::keyClick(w.View(), Qt::Key_Space);
+    ASSERT_EQ(w.Pick().PickStep(), 1);
+    TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
+    QTreeWidgetItem* row = w.RowOf(false, 0, false);
+    ASSERT_NE(row, nullptr);
+    const int rowIndex = list->indexOfTopLevelItem(row);
+    const int x = list->columnViewportPosition(2) + list->columnWidth(2) / 2;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(x, list->visualItemRect(row).center().y()));
+    EXPECT_EQ(w.Pick().PickStep(), 0);
+    EXPECT_FALSE(tv::test::Ui(w.window).ToolbarNewProfile->isVisible());
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), -1);
+    EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag1, tv::kTagToolMeasure);
+    EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, 0);
+    ASSERT_TRUE(list->ComboBoxExportAs->isVisible());
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex);
+    EXPECT_EQ(list->ComboBoxExportAs->y(), list->visualItemRect(list->currentItem()).top() - 3);
+}
+
+// A key the focused control uses stays the control's; elsewhere the
+// window's keys act: Delete removes the selected stripe, Space starts a
+// new one.
+TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
+    enum class Control { Picture, Grid, EditedCell, List, Button, CheckBox, Combo, Comments };
+    struct Case {
+        const char* what;
+        Control control;
+        Qt::Key key;
+        int stripesAdded;  // by the window's key
+    };
+    const Case cases[] = {
+        {"Space on the picture", Control::Picture, Qt::Key_Space, 1},
+        {"Delete on the picture", Control::Picture, Qt::Key_Delete, -1},
+        {"Space in the grid's name cell", Control::Grid, Qt::Key_Space, 0},
+        {"Delete in the grid's name cell", Control::Grid, Qt::Key_Delete, -1},
+        {"N in the grid's name cell", Control::Grid, Qt::Key_N, 0},
+        {"Space in an edited cell", Control::EditedCell, Qt::Key_Space, 0},
+        {"Delete in an edited cell", Control::EditedCell, Qt::Key_Delete, 0},
+        {"Space in the measurements list", Control::List, Qt::Key_Space, 0},
+        {"Delete in the measurements list", Control::List, Qt::Key_Delete, -1},
+        {"Space on a button", Control::Button, Qt::Key_Space, 0},
+        {"Delete on a button", Control::Button, Qt::Key_Delete, -1},
+        {"Space on a check box", Control::CheckBox, Qt::Key_Space, 0},
+        {"Delete on a check box", Control::CheckBox, Qt::Key_Delete, -1},
+        {"Space on a combo box", Control::Combo, Qt::Key_Space, 0},
+        {"Delete on a combo box", Control::Combo, Qt::Key_Delete, -1},
+        {"Space in the comments", Control::Comments, Qt::Key_Space, 0},
+        {"Delete in the comments", Control::Comments, Qt::Key_Delete, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PickingWindow w;
+        w.AddProfile({{50, 250}, {200, 260}, {350, 250}});
+        w.AddProfile({{50, 50}, {200, 60}, {350, 50}});
+        w.window->Document().f_listeGlobaleParameters = {"TWS", "Notes"};
+        w.Study().f_GlobalParameters = {"TWS", "Notes"};
+        w.Study().f_GlobalParametersValues = {"12", ""};
+        w.window->FillParametersGrid();
+        w.window->RefreshDisplay(false);
+        // The 3D panel's buttons and check box in sight.
+        tv::test::Ui(w.window).TBXAlignmentPanel3DSettings->show();
+        QApplication::processEvents();
+        w.Picking().SelectElement(true, 1);
+        auto ui = tv::test::Ui(w.window);
+        QTableWidget* grid = ui.ValueListEditorParameters;
+        ASSERT_EQ(grid->rowCount(), 2);
+        QWidget* control = nullptr;
+        switch (c.control) {
+            case Control::Picture:
+                control = w.View();
+                break;
+            case Control::Grid:
+            case Control::EditedCell:
+                control = grid;
+                break;
+            case Control::List:
+                control = ui.MeasurementsList;
+                break;
+            case Control::Button:
+                control = ui.BitBtnSelectBoatFile;
+                break;
+            case Control::CheckBox:
+                control = ui.CheckBoxAutoTilt;
+                break;
+            case Control::Combo:
+                control = ui.ComboTack;
+                break;
+            case Control::Comments:
+                control = ui.MemoComments;
+                break;
+        }
+        ASSERT_TRUE(control->isVisible());
+        w.Focus(control);
+        if (c.control == Control::Grid) grid->setCurrentCell(0, 0);
+        if (c.control == Control::List) {
+            TMeasurementsList* list = ui.MeasurementsList;
+            list->setCurrentItem(w.RowOf(true, 1, true));
+        }
+        if (c.control == Control::EditedCell) {
+            grid->setCurrentCell(0, 1);
+            grid->editItem(grid->item(0, 1));
+            QApplication::processEvents();
+            control = grid->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(control, nullptr);
+            ASSERT_TRUE(control->isVisible());
+            w.Focus(control);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        const bool checked = ui.CheckBoxAutoTilt->isChecked();
+        const std::size_t files = w.env.prompter.files.size();
+
+        QTest::keyClick(control, c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(w.Study().f_liste_profil.Count(), 2 + c.stripesAdded);
+        if (c.stripesAdded < 0) {
+            // The selected stripe went, the other stayed.
+            ASSERT_EQ(w.Study().f_liste_profil.Count(), 1);
+            EXPECT_EQ(w.Study().f_liste_profil[0]->f_poly[0][1], 250.0f);
+        }
+        // What the control did with its key.
+        const bool space = c.key == Qt::Key_Space;
+        const auto* cellEditor = grid->viewport()->findChild<QLineEdit*>();
+        switch (c.control) {
+            case Control::Button:
+                EXPECT_EQ(w.env.prompter.files.size(), files + (space ? 1 : 0));  // "..." asks for the file
+                break;
+            case Control::CheckBox:
+                EXPECT_EQ(ui.CheckBoxAutoTilt->isChecked(), space ? !checked : checked);
+                break;
+            case Control::Combo:
+                EXPECT_EQ(ui.ComboTack->view()->isVisible(), space);
+                ui.ComboTack->hidePopup();
+                break;
+            case Control::Grid:  // a letter goes to the parameter it begins
+                EXPECT_EQ(grid->currentRow(), c.key == Qt::Key_N ? 1 : 0);
+                break;
+            case Control::EditedCell:
+                EXPECT_EQ(cellEditor->text().toStdString(), space ? " " : "");
+                break;
+            case Control::Comments:
+                EXPECT_EQ(ui.MemoComments->toPlainText().toStdString(), space ? " " : "");
+                break;
+            case Control::Picture:
+                EXPECT_EQ(w.Pick().PickStep(), space ? 1 : 0);
+                break;
+            case Control::List:
+                break;
+        }
+    }
+}
+
+// A right click away from every stripe shows no menu and leaves no popup to
+// take the next click; on a stripe the menu shows its entries. After
+// Escape, a left click where "Delete" was deletes nothing.
+TEST(PickingWindow, ARightClickAwayFromTheStripesPopsNoMenu) {
+    PickingWindow w;
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}});
+    w.AddProfile({{50, 50}, {350, 50}});
+    w.window->RefreshDisplay(false);
+    QMenu* menu = tv::test::Ui(w.window).TBXPopupMenu;
+    w.Focus(w.View());
+    QTest::mouseClick(w.View(), Qt::RightButton, {}, w.Canvas({200, 250}));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), -1);
+
+    const QPoint on = w.Canvas({200, 160});
+    QTest::mouseClick(w.View(), Qt::RightButton, {}, on);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_GT(menu->width(), 0);
+    EXPECT_GT(menu->height(), 0);
+    QAction* del = w.Item(ContextItem::Delete);
+    ASSERT_TRUE(del->isVisible());
+    const QPoint deleteAt = w.View()->mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(del).center()));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(w.View()->rect().contains(deleteAt));
+    QTest::mouseClick(w.View(), Qt::LeftButton, {}, deleteAt);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 2);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // painted as it is, zoom and pan, a stripe picked anew with "Find stripe",
 // the 3D files, the stripe's height from the
 // context menu, the 3D values against the truth, the vertical evolution,
-// the old profile deleted, Save and Load, the exports; then the measurements
+// a right click away from the stripes (no menu) and on one, the old
+// profile deleted, Save and Load, the exports; then the measurements
 // list at the window's least size, the camera settings finder at its
 // opening size, the filter toolbox closed and opened again, a copy of the
 // sample without a study opened with the sample's sail chosen, a close
@@ -102,6 +103,7 @@ public:
     void GiveTheProfileItsStripeHeight();
     void ReadThe3DValuesInTheList();
     void ShowTheVerticalEvolution();
+    void RightClickAwayFromTheStripesThenOnOne();
     void DeleteTheOldProfileOfTheStripe();
     void SaveAndLoadBack();
     void ExportHtmlJsonAndDxf();
@@ -580,6 +582,56 @@ void Road::ShowTheVerticalEvolution() {
     EXPECT_TRUE(tool->isFloating());
 }
 
+// A right click on the sky, away from every stripe, shows no menu and leaves
+// no popup to take the next click; on a stripe the menu shows its entries.
+// After Escape, a left click where "Delete" was leaves every stripe.
+void Road::RightClickAwayFromTheStripesThenOnOne() {
+    SCOPED_TRACE("right click away from the stripes, then on one");
+    const tv::PickController& pick = main_->Picking().Controller();
+    // A place of the view at least 30 pixels from every stripe, on no element.
+    QPoint away(-1, -1);
+    for (int y = 10; y < View()->height() - 10 && away.x() < 0; y += 10) {
+        for (int x = 10; x < View()->width() - 10 && away.x() < 0; x += 10) {
+            std::int32_t segment = -1;
+            if (pick.FindNearestProfile(World({x, y}), segment, View()->Model().DistCanvasToReel(30.0f),
+                                        true) < 0 &&
+                View()->Model().PointEn(x, y, 6, true, true, -1).GraphicElement.Tag1 < 0)
+                away = {x, y};
+        }
+    }
+    ASSERT_GE(away.x(), 0) << "no sky in the view";
+    QTest::mouseClick(View(), Qt::RightButton, Qt::NoModifier, away);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    QMenu* menu = tv::test::Ui(main_).TBXPopupMenu;
+    EXPECT_FALSE(menu->isVisible());
+
+    const std::int32_t stripe = ProfileNamed(kStripe, 6);
+    ASSERT_GE(stripe, 0);
+    const t_polygone_2d& spline = Profiles()[stripe]->f_polySpline;
+    const t_vect2 middle = spline[spline.Count() / 2];
+    QTest::mouseClick(View(), Qt::RightButton, Qt::NoModifier, Canvas(middle[0], middle[1]));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_GE(pick.SelectedProfileIndex(), 0);
+    EXPECT_GT(menu->width(), 0);
+    EXPECT_GT(menu->height(), 0);
+    QAction* del = tv::test::Ui(main_).MenuItems[static_cast<std::size_t>(tv::ContextItem::Delete)];
+    ASSERT_TRUE(del->isVisible());
+    const QPoint deleteAt = View()->mapFromGlobal(menu->mapToGlobal(menu->actionGeometry(del).center()));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    std::vector<const t_outilMesure*> before;
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i) before.push_back(Profiles()[i]);
+    ASSERT_TRUE(View()->rect().contains(deleteAt));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, deleteAt);
+    QApplication::processEvents();
+    std::vector<const t_outilMesure*> after;
+    for (std::int32_t i = 0; i < Profiles().Count(); ++i) after.push_back(Profiles()[i]);
+    EXPECT_EQ(after, before);
+}
+
 // A left click on a point of the old hand-picked profile of the stripe
 // selects it; Delete removes it, and only it.
 void Road::DeleteTheOldProfileOfTheStripe() {
@@ -1055,6 +1107,7 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.GiveTheProfileItsStripeHeight());
     ASSERT_NO_FATAL_FAILURE(road.ReadThe3DValuesInTheList());
     ASSERT_NO_FATAL_FAILURE(road.ShowTheVerticalEvolution());
+    ASSERT_NO_FATAL_FAILURE(road.RightClickAwayFromTheStripesThenOnOne());
     ASSERT_NO_FATAL_FAILURE(road.DeleteTheOldProfileOfTheStripe());
     ASSERT_NO_FATAL_FAILURE(road.SaveAndLoadBack());
     ASSERT_NO_FATAL_FAILURE(road.ExportHtmlJsonAndDxf());
