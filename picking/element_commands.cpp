@@ -109,18 +109,11 @@ std::string LayerValueProposal(const t_LayerBitmap& p_layer, LayerValue p_value)
     return FixedText(p_layer.f_scaleY, 5);
 }
 
-namespace {
-
-// A scale that leaves the layer's picture at least one pixel across along
-// the axis it scales (its width for X, its height for Y); without a picture
-// only a zero scale is refused.
 bool ScaleLeavesPictureVisible(float p_scale, const TBitmap32* p_picture, bool p_alongX) {
     if (p_picture == nullptr) return p_scale != 0.0f;
     const int pixels = p_alongX ? p_picture->Width() : p_picture->Height();
     return std::fabs(p_scale) * static_cast<float>(pixels) >= 1.0f;
 }
-
-}  // namespace
 
 bool ApplyLayerValue(t_LayerBitmap& p_layer, LayerValue p_value, const std::string& p_answer) {
     // Every real is taken only as the study file holds it, so that the

@@ -49,6 +49,11 @@ struct LayerValueDialog {
 };
 LayerValueDialog LayerValueDialogOf(LayerValue p_value);
 std::string LayerValueProposal(const t_LayerBitmap& p_layer, LayerValue p_value);
+// Whether a layer scale leaves its picture at least one pixel across along
+// the axis it scales (its width for X, its height for Y): a layer scaled
+// below that can no longer be seen, picked or deleted. Without a picture
+// only a zero scale fails.
+bool ScaleLeavesPictureVisible(float p_scale, const TBitmap32* p_picture, bool p_alongX);
 // Applies an answer; false (and the layer unchanged) when it is not valid:
 // not a number, a number the study file cannot hold (RealHeldInStudy), or a
 // scale that leaves the picture less than one pixel across (negative scales

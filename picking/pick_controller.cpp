@@ -265,8 +265,16 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
                     const float dy = static_cast<float>(p_y - f_oldY);
                     if (p_mods.shift) layer->f_angle += dy / 5.0f;
                     if (p_mods.ctrl) {
-                        layer->f_scaleX *= 1.0f + dy / 200.0f;
-                        layer->f_scaleY *= 1.0f + dy / 200.0f;
+                        // A step that would shrink the picture below a pixel
+                        // across is not taken: the layer would be lost.
+                        const float scaleX = layer->f_scaleX * (1.0f + dy / 200.0f);
+                        const float scaleY = layer->f_scaleY * (1.0f + dy / 200.0f);
+                        const TBitmap32* picture = layer->f_Bitmap32.get();
+                        if (ScaleLeavesPictureVisible(scaleX, picture, true) &&
+                            ScaleLeavesPictureVisible(scaleY, picture, false)) {
+                            layer->f_scaleX = scaleX;
+                            layer->f_scaleY = scaleY;
+                        }
                     }
                     if (!p_mods.shift && !p_mods.ctrl) {
                         const t_vect2 old =

@@ -307,6 +307,28 @@ TEST(PickController, LayerDragsTranslateTurnScaleUnlessFixed) {
     }
 }
 
+// A Ctrl drag scales by 1 + dy/200 per move: a move that would leave the
+// picture less than a pixel across is not taken, or the layer could never
+// be seen, picked or deleted again.
+TEST(PickController, CtrlDragNeverScalesALayerBelowAPixel) {
+    const struct {
+        int dy;  // canvas pixels of the one move, upwards negative
+        float scale;
+    } cases[] = {{-200, 1.0f}, {-199, 1.0f}, {-190, 0.05f}, {-250, -0.25f}, {100, 1.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dy);
+        PickFixture f;
+        t_LayerBitmap& layer = f.AddLayer(100, 100, {100, 100});
+        const auto [x, y] = f.Px({150, 150});
+        const PickModifiers ctrl{false, true};
+        f.pick.MouseDown(PickButton::Left, ctrl, x, y);
+        f.pick.MouseMove(true, false, ctrl, x, y + c.dy);
+        f.pick.MouseUp(PickButton::Left, ctrl, x, y + c.dy);
+        EXPECT_NEAR(layer.f_scaleX, c.scale, 1e-6f);
+        EXPECT_NEAR(layer.f_scaleY, c.scale, 1e-6f);
+    }
+}
+
 TEST(PickController, RightClickSelectsTheNearProfileAndPopsUpOnlyWithoutDrag) {
     PickFixture f;
     f.AddProfile({{10, 100}, {390, 100}});
