@@ -240,14 +240,9 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
             OnElementContextMenu(row, event->globalPosition().toPoint());
         return;
     }
-    if (event->button() == Qt::LeftButton && row.element != nullptr && OnElementSelected) {
-        // The row the user highlights is what the picture, the panels and
-        // Delete act on. The refill keeps the rows in place: the same row
-        // is the current one again.
-        OnElementSelected(row);
-        item = topLevelItem(index);
+    if (event->button() == Qt::LeftButton) {
+        item = SelectElementOfRow(index);
         if (item == nullptr) return;
-        setCurrentItem(item);
     }
     const int left = columnViewportPosition(2);
     if (row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {
@@ -255,6 +250,35 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     ShowExportNameEditor(item);
+}
+
+void TMeasurementsList::keyPressEvent(QKeyEvent* event) {
+    const QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem* item = currentItem();
+    // A row highlighted from the keyboard is selected as a clicked one is.
+    if (item != nullptr && item != before) SelectElementOfRow(item->data(0, Qt::UserRole).toInt());
+}
+
+QTreeWidgetItem* TMeasurementsList::SelectElementOfRow(int p_index) {
+    // A copy: selecting the element refills the rows.
+    const tv::MeasurementRow row = rows_[static_cast<std::size_t>(p_index)];
+    if (row.element != nullptr && OnElementSelected) {
+        // The row the user highlights is what the picture, the panels and
+        // Delete act on. The refill keeps the rows in place: the same row
+        // is the current one again.
+        OnElementSelected(row);
+        QTreeWidgetItem* item = topLevelItem(p_index);
+        if (item != nullptr) setCurrentItem(item);
+    }
+    return topLevelItem(p_index);
+}
+
+bool TMeasurementsList::HighlightsRowOfNoElement() const {
+    const QTreeWidgetItem* item = currentItem();
+    if (item == nullptr) return false;
+    const auto index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
+    return index < rows_.size() && rows_[index].element == nullptr;
 }
 
 void TMeasurementsList::ShowExportNameEditor(QTreeWidgetItem* item) {

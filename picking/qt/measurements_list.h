@@ -34,6 +34,8 @@ public:
     void ApplyExportNameEdit();
 
     const std::vector<tv::MeasurementRow>& Rows() const { return rows_; }
+    // Whether the highlighted row is a sag row, of no element to act on.
+    bool HighlightsRowOfNoElement() const;
     // The row height for the list's font, and the height the rows ask for.
     int RowHeight() const;
     int PreferredHeight() const { return preferredHeight_; }
@@ -56,10 +58,14 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the element of the row at p_index the selection, when it has
+    // one, and that row the current one again; the row's item after it.
+    QTreeWidgetItem* SelectElementOfRow(int p_index);
     void ShowExportNameEditor(QTreeWidgetItem* item);
     // Widens each column that is narrower than its title or its texts, then
     // fits the columns to the list's width, titles and values whole.

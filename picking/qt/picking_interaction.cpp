@@ -34,6 +34,7 @@
 #include "picking/prompter.h"
 #include "picking/qt/desktop_services.h"
 #include "picking/qt/main_window.h"
+#include "picking/qt/measurements_list.h"
 #include "picking/study_project.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -460,7 +461,11 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
     SyncInputs();
     // Typing in the comments or any other text field stays text; a key the
     // focused control uses stays the control's.
-    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k));
+    // Delete in the measurements list acts on its highlighted row, and a
+    // sag row is no element to delete.
+    const bool sagRow = k == PickKey::Delete && focus == window_.MeasurementsList &&
+                        window_.MeasurementsList->HighlightsRowOfNoElement();
+    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k) || sagRow);
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }

@@ -24,6 +24,7 @@
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
+#include "picking/sags.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -586,6 +587,50 @@ TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
     ASSERT_TRUE(list->ComboBoxExportAs->isVisible());
     EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex);
     EXPECT_EQ(list->ComboBoxExportAs->y(), list->visualItemRect(list->currentItem()).top() - 3);
+}
+
+// A row highlighted from the keyboard is selected as a clicked one is, so
+// that Delete removes what the list highlights; on a sag row, of no
+// element, Delete removes nothing.
+TEST(PickingWindow, ARowHighlightedFromTheKeyboardIsWhatDeleteActsOn) {
+    t_SagMeasurements sags;  // outlives the window's list, which refers to it
+    PickingWindow w;
+    w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
+    w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
+    w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
+    w.window->RefreshDisplay(false);
+    TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
+    QTreeWidgetItem* row = w.RowOf(true, 2, true);
+    ASSERT_NE(row, nullptr);
+    const int rowIndex = list->indexOfTopLevelItem(row);  // the click refills the list
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(20, list->visualItemRect(row).center().y()));
+    ASSERT_EQ(w.Pick().SelectedProfileIndex(), 2);
+
+    // Up from the title row of "20": the last value row of "50".
+    w.Focus(list);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), 1);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex - 1);
+    QTest::keyClick(list, Qt::Key_Delete);
+    ASSERT_EQ(w.Study().f_liste_profil.Count(), 2);
+    EXPECT_EQ(w.Study().f_liste_profil[0]->f_NomOutil, "80");
+    EXPECT_EQ(w.Study().f_liste_profil[1]->f_NomOutil, "20");
+
+    // The sags listed below the stripes; a sag row highlighted.
+    ASSERT_EQ(w.Pick().SelectedProfileIndex(), -1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(20, list->visualItemRect(w.RowOf(true, 0, true)).center().y()));
+    ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);
+    sags.f_AssociatedProfilMeasurements_ok = true;
+    list->FillMeasurementsList(&w.Study(), false, &sags);
+    list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
+    ASSERT_TRUE(list->HighlightsRowOfNoElement());
+    w.Focus(list);
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(w.Study().f_liste_profil.Count(), 2);
+    EXPECT_EQ(w.Pick().SelectedProfileIndex(), 0);
 }
 
 // A key the focused control uses stays the control's; elsewhere the
