@@ -11,6 +11,7 @@
 #include "picking/measurement_update.h"
 #include "picking/pick_controller.h"
 #include "picking/sails_file.h"
+#include "picking/study_lines.h"
 
 namespace tv {
 
@@ -209,9 +210,11 @@ std::string CustomHeightProposal(const t_outilMesure& p_profile) {
 }
 
 bool ApplyCustomHeight(t_outilMesure& p_profile, const std::string& p_answer) {
-    const auto v = ParseRealAnswer(p_answer);
+    // Taken as the study file holds it, like the layer values.
+    const auto answer = ParseRealAnswer(p_answer);
+    const auto v = answer ? RealHeldInStudy(*answer / 100.0f) : std::nullopt;
     if (!v) return false;
-    p_profile.f_hauteur = *v / 100.0f;
+    p_profile.f_hauteur = *v;
     return true;
 }
 
@@ -221,7 +224,8 @@ std::string TwistRefProposal(const t_TWVProject& p_study) {
 
 bool ApplyTwistRef(t_TWVProject& p_study, std::int32_t p_profile, const std::string& p_answer) {
     if (p_study.f_liste_profil.get_outilMesure(p_profile) == nullptr) return false;
-    const auto v = ParseRealAnswer(p_answer);
+    const auto answer = ParseRealAnswer(p_answer);
+    const auto v = answer ? RealHeldInStudy(*answer) : std::nullopt;
     if (!v) return false;
     p_study.f_indexProfileTwistRef = p_profile;
     p_study.f_twistRefDeg = *v;

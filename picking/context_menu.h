@@ -111,12 +111,14 @@ void FillProfileHeightMenu(ContextMenuState& pv_menu, const t_TWVProject& p_stud
 void ApplyHeightProposal(t_outilMesure& p_profile, const HeightProposals& p_proposals, int p_tag);
 
 // "Custom height": the proposal (50 for a profile that is not a stripe)
-// and the answer in percent; false when the answer is not a number.
+// and the answer in percent; false when the answer is not a number or one
+// the study file cannot hold (RealHeldInStudy).
 std::string CustomHeightProposal(const t_outilMesure& p_profile);
 bool ApplyCustomHeight(t_outilMesure& p_profile, const std::string& p_answer);
 
 // "TwistRef": the proposal (the study's twist reference value) and the
-// answer; a valid number makes the profile the reference with that value.
+// answer; a valid number the study file can hold makes the profile the
+// reference with that value.
 std::string TwistRefProposal(const t_TWVProject& p_study);
 bool ApplyTwistRef(t_TWVProject& p_study, std::int32_t p_profile, const std::string& p_answer);
 

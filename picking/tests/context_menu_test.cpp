@@ -195,6 +195,9 @@ TEST(ContextMenu, CustomHeightAndTwistReference) {
     EXPECT_TRUE(tv::ApplyCustomHeight(profile, " 37.5 "));
     EXPECT_FLOAT_EQ(profile.f_hauteur, 0.375f);
     EXPECT_EQ(tv::CustomHeightProposal(profile), "37.50");
+    // Beyond what the study file holds: it would be saved as another value.
+    EXPECT_FALSE(tv::ApplyCustomHeight(profile, "1e20"));
+    EXPECT_FLOAT_EQ(profile.f_hauteur, 0.375f);
 
     EXPECT_EQ(tv::TwistRefProposal(f.study), "0.0");
     EXPECT_FALSE(tv::ApplyTwistRef(f.study, 0, "x"));
@@ -202,6 +205,8 @@ TEST(ContextMenu, CustomHeightAndTwistReference) {
     EXPECT_FALSE(tv::ApplyTwistRef(f.study, 3, "1.5"));  // no such profile
     EXPECT_TRUE(tv::ApplyTwistRef(f.study, 0, "1.5"));
     EXPECT_EQ(f.study.f_indexProfileTwistRef, 0);
+    EXPECT_FLOAT_EQ(f.study.f_twistRefDeg, 1.5f);
+    EXPECT_FALSE(tv::ApplyTwistRef(f.study, 0, "-1e20"));
     EXPECT_FLOAT_EQ(f.study.f_twistRefDeg, 1.5f);
 }
 
