@@ -17,6 +17,7 @@
 #include "foundation/text_helpers.h"
 #include "foundation/text_streams.h"
 #include "foundation/user_message.h"
+#include "foundation/xml_file_text.h"
 #include "picking/boat_settings.h"
 #include "platform/atomic_file.h"
 #include "platform/file_bytes.h"
@@ -135,16 +136,18 @@ std::string XmlText(const std::string& text) {
     return out;
 }
 
-pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
+// Parses the text of the file as DecodeXmlFileBytes gives it; the nodes'
+// offsets point into `utf8`.
+pugi::xml_document ParseXml(const std::string& utf8, const fs::path& file) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw tv::BoatFileError(std::string("Invalid boat file: ") + result.description(), file.string(),
                                 std::nullopt, static_cast<std::uint64_t>(result.offset));
     if (!doc.document_element())
         throw tv::BoatFileError("Invalid boat file: no root element", file.string(), std::nullopt,
-                                bytes.size());
+                                utf8.size());
     return doc;
 }
 
@@ -230,7 +233,8 @@ void t_TWPicking3DSettings::LoadFromBoatFile(const std::string& p_filename) {
 }
 
 void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
-    const pugi::xml_document doc = ParseXml(ReadWholeFile(p_filename), p_filename);
+    const pugi::xml_document doc =
+        ParseXml(tv::DecodeXmlFileBytes(ReadWholeFile(p_filename)).utf8, p_filename);
     const pugi::xml_node root = doc.document_element();
     t_TWPicking3DSettings read;
     read.f_MastBall = f_MastBall;
@@ -405,7 +409,7 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToBoatFile(const std::string& p_f
 bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_filename) const {
     pugi::xml_document doc;
     try {
-        doc = ParseXml(ReadWholeFile(p_filename), p_filename);
+        doc = ParseXml(tv::DecodeXmlFileBytes(ReadWholeFile(p_filename)).utf8, p_filename);
     } catch (const tv::BoatFileError& e) {
         // The message is the fixed one; where the file went wrong goes to the log.
         tv::LogFileFormatError("t_TWPicking3DSettings", e);

@@ -6,7 +6,7 @@
 
 #include "config/xml_document_text.h"
 #include "foundation/errors.h"
-#include "foundation/text_codec.h"
+#include "foundation/xml_file_text.h"
 #include "platform/atomic_file.h"
 
 namespace tv {
@@ -32,7 +32,7 @@ std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& docum
 
     std::string text;
     try {
-        text = DecodeTextToUtf8(ReadFileBytesOrRaise(path, kMaxParametersFileBytes));
+        text = DecodeXmlFileBytes(ReadFileBytesOrRaise(path, kMaxParametersFileBytes)).utf8;
     } catch (const tv::Error&) {
         throw EReadError("Cannot read the parameters file \"" + path.string() + "\"", path.string());
     }
