@@ -38,8 +38,6 @@ std::string ReadWholeFile(const fs::path& file) {
     try {
         return tv::ReadFileBytes(file, kMaxBoatFileBytes);
     } catch (const tv::FileReadError& e) {
-        if (e.Fault() == tv::FileReadFault::CannotOpen)
-            throw tv::BoatFileError("Cannot open file " + file.string(), file.string());
         throw tv::BoatFileError(e.what(), file.string());
     }
 }

@@ -192,8 +192,6 @@ void t_SailConfigLibrary::LoadFromXMLFile(const std::string& p_filename) {
     try {
         bytes = tv::ReadFileBytes(fs::path(name), kMaxSailsFileBytes);
     } catch (const tv::FileReadError& e) {
-        if (e.Fault() == tv::FileReadFault::CannotOpen)
-            throw tv::SailsFileError("Cannot open file " + name, name);
         throw tv::SailsFileError(e.what(), name);
     }
     LoadFromXMLBytes(bytes, name);

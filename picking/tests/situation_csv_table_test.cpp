@@ -224,3 +224,64 @@ TEST(SituationCsvTable, EveryKindOfLineReadsAsTheWholeTextDid) {
         e = en + 1;
     }
 }
+
+// A file of several of the blocks it is read in (64 KiB), in each encoding,
+// reads as its whole decoded text does. Blocks end inside a CR LF and
+// inside a UTF-8 sequence of the UTF-8 file, and inside a surrogate pair of
+// the UTF-16 file; a file whose only byte that is not UTF-8 comes after the
+// first block is Windows-1252 throughout.
+TEST(SituationCsvTable, AFileOfSeveralBlocksReadsAsItsWholeText) {
+    constexpr std::size_t kBlock = 65536;
+    std::string csv = "Name,Value\r\ntime,13/03/2025 14:22:05.0\r\n";
+    int n = 0;
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    // Lines of every kind up to `size` bytes.
+    const auto fillTo = [&](std::size_t size) {
+        while (csv.size() < size) {
+            const std::string i = std::to_string(n);
+            const char* eol = ends[n++ % 3];
+            csv += "Temp" + i + "," + i + ".5" + eol + "TELLTALE" + i + "," + i + eol + "MainsailCamber" +
+                   std::to_string(25 * (n % 4 + 1)) + "Port," + i + eol + "Note" + i + ",caf\xC3\xA9" + eol;
+        }
+    };
+    // A line of `size` bytes.
+    const auto pad = [](std::size_t size) { return "Pad," + std::string(size - 6, 'x') + "\r\n"; };
+    // UTF-16 LE with its mark: unit k at byte 2 + 2k. The first block ends
+    // between the two units of a pair: the first at unit 32766.
+    fillTo(30000);
+    csv += pad(32760 - tv::Utf8ToUtf16(csv).size()) + "Emoji,\xF0\x9F\x98\x80\r\n";
+    // UTF-8: the first block ends between the CR and the LF of a line, the
+    // second inside an "é".
+    fillTo(60000);
+    csv += pad(kBlock + 1 - csv.size());
+    fillTo(120000);
+    csv += "Pad," + std::string(2 * kBlock - 1 - csv.size() - 4, 'x') + "\xC3\xA9\r\n";
+    fillTo(300000);
+    ASSERT_EQ(csv.substr(kBlock - 1, 2), "\r\n");
+    ASSERT_EQ(csv.substr(2 * kBlock - 1, 2), "\xC3\xA9");
+    ASSERT_EQ(tv::Utf8ToUtf16(csv.substr(0, csv.find("\xF0\x9F\x98\x80"))).size(), 32766u);
+
+    std::string plain = csv;  // without the character Windows-1252 lacks
+    plain.erase(plain.find("\xF0\x9F\x98\x80"), 4);
+    const CsvCase files[] = {
+        {"UTF-8", csv},
+        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF" + csv},
+        {"UTF-16 LE", Utf16(csv, false)},
+        {"UTF-16 BE", Utf16(csv, true)},
+        {"Windows-1252", tv::Utf8ToWindows1252(plain)},
+        {"UTF-8 but for a last Windows-1252 byte", csv + "Last,caf\xE9\r\n"},
+    };
+    tv::test::TempDir dir;
+    for (const CsvCase& c : files) {
+        SCOPED_TRACE(c.name);
+        tv::test::WriteFileBytes(dir / "big.csv", c.bytes);
+        t_TWVSituation fromFile, fromText;
+        fromFile.f_CSVDateTime = fromText.f_CSVDateTime = 45000.25;
+        const tv::SituationCsvReport fileReport =
+            tv::LoadDataFromCSVFile(fromFile, (dir / "big.csv").string());
+        const tv::SituationCsvReport textReport =
+            tv::LoadSituationFromCsvText(fromText, tv::DecodeTextToUtf8(c.bytes));
+        EXPECT_GT(fromFile.EntryCount(), 1000);
+        EXPECT_TRUE(SituationDump(fromFile, fileReport) == SituationDump(fromText, textReport));
+    }
+}
