@@ -4,6 +4,8 @@
 // /proc/self/clear_refs, after freed memory is handed back).
 
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +41,29 @@ double PeakRiseMegabytes(Work work) {
     const PeakRiseWatch watch;
     work();
     return watch.megabytes();
+}
+
+// The same, measured in a child process forked for it, so what earlier
+// work left in this process's heap neither hides nor adds to the rise; -1
+// when the child fails.
+template <typename Work>
+double PeakRiseInChildMegabytes(Work work) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1.0;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const double rise = PeakRiseMegabytes(work);
+        const ssize_t written = write(fds[1], &rise, sizeof rise);
+        _exit(written == static_cast<ssize_t>(sizeof rise) ? 0 : 1);
+    }
+    close(fds[1]);
+    double rise = -1.0;
+    if (pid < 0 || read(fds[0], &rise, sizeof rise) != static_cast<ssize_t>(sizeof rise)) rise = -1.0;
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0) waitpid(pid, &status, 0);
+    return rise;
 }
 
 }  // namespace tv::bench

@@ -71,14 +71,7 @@ std::string RegistryTextExport(const RegistryKey& root, const std::string& keyPa
 }
 
 std::string Utf8ToUtf16Le(std::string_view text) {
-    const std::u16string units = Utf8ToUtf16(text);
-    std::string out;
-    out.reserve(units.size() * 2);
-    for (const char16_t u : units) {
-        out += static_cast<char>(u & 0xFF);
-        out += static_cast<char>(u >> 8);
-    }
-    return out;
+    return Utf8ToUtf16Bytes(text, false);
 }
 
 void WriteRegistryTextExport(const RegistryKey& root, const std::string& keyPath,

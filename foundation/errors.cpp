@@ -10,9 +10,13 @@ std::string ReadFileBytesOrRaise(const std::filesystem::path& file, std::uint64_
     try {
         return ReadFileBytes(file, maxBytes);
     } catch (const FileReadError& e) {
-        if (e.Fault() == FileReadFault::CannotOpen) throw EFOpenError(e.what());
-        throw EReadError(e.what(), file.string());
+        RaiseAsSystemFileError(e);
     }
+}
+
+void RaiseAsSystemFileError(const FileReadError& error) {
+    if (error.Fault() == FileReadFault::CannotOpen) throw EFOpenError(error.what());
+    throw EReadError(error.what(), error.File().string());
 }
 
 }  // namespace tv

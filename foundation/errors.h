@@ -97,4 +97,8 @@ public:
 std::string ReadFileBytesOrRaise(const std::filesystem::path& file,
                                  std::uint64_t maxBytes = kDefaultFileReadLimit);
 
+// The platform's read error raised as the system's file error, as
+// ReadFileBytesOrRaise raises it.
+[[noreturn]] void RaiseAsSystemFileError(const FileReadError& error);
+
 }  // namespace tv

@@ -128,6 +128,18 @@ std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+std::string Utf8ToUtf16Bytes(std::string_view utf8, bool bigEndian) {
+    const std::u16string units = Utf8ToUtf16(utf8);
+    std::string out;
+    out.reserve(units.size() * 2);
+    for (const char16_t u : units) {
+        const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+        out += bigEndian ? high : low;
+        out += bigEndian ? low : high;
+    }
+    return out;
+}
+
 std::string Windows1252ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);

@@ -51,6 +51,10 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // trailing byte becomes U+FFFD.
 std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian);
 
+// UTF-8 to UTF-16 bytes (no byte-order mark) of the given byte order;
+// ill-formed sequences become U+FFFD as in Utf8ToUtf16.
+std::string Utf8ToUtf16Bytes(std::string_view utf8, bool bigEndian);
+
 // Windows-1252 bytes to UTF-8. The five bytes Windows-1252 leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value,
 // as Windows does.

@@ -1,5 +1,6 @@
 #include "foundation/user_message.h"
 
+#include <new>
 #include <utility>
 
 #include "foundation/logger.h"
@@ -36,6 +37,18 @@ std::string ErrorTextForUser(std::string_view sender, const std::exception& erro
         FileFormatError({}, named ? std::string() : format->File(), format->Line(), format->Offset()).Place();
     if (!place.empty()) text += "\n" + place;
     return text;
+}
+
+std::string FileReadFailureText(std::string_view sender, const std::string& file,
+                                const std::exception& error) {
+    if (dynamic_cast<const Error*>(&error) != nullptr) {
+        std::string text = ErrorTextForUser(sender, error);
+        if (!file.empty() && text.find(file) == std::string::npos) text += "\n" + file;
+        return text;
+    }
+    const std::string reason =
+        dynamic_cast<const std::bad_alloc*>(&error) != nullptr ? "out of memory" : error.what();
+    return "Cannot read file \"" + file + "\": " + reason;
 }
 
 }  // namespace tv

@@ -20,4 +20,11 @@ void ShowUserMessage(const std::string& text);
 // `sender` with its place (LogFileFormatError).
 std::string ErrorTextForUser(std::string_view sender, const std::exception& error);
 
+// The text the user is shown when reading `file` failed, whatever the
+// failure: ErrorTextForUser's for the program's own errors, with the file on
+// a line of its own when the text does not name it; "Cannot read file
+// "<file>": <reason>" for any other (out of memory, for one).
+std::string FileReadFailureText(std::string_view sender, const std::string& file,
+                                const std::exception& error);
+
 }  // namespace tv

@@ -17,7 +17,9 @@
 #include "foundation/text_helpers.h"
 #include "foundation/text_streams.h"
 #include "foundation/user_message.h"
+#include "foundation/xml_file_text.h"
 #include "picking/boat_settings.h"
+#include "picking/xml_text_edits.h"
 #include "platform/atomic_file.h"
 #include "platform/file_bytes.h"
 
@@ -36,8 +38,6 @@ std::string ReadWholeFile(const fs::path& file) {
     try {
         return tv::ReadFileBytes(file, kMaxBoatFileBytes);
     } catch (const tv::FileReadError& e) {
-        if (e.Fault() == tv::FileReadFault::CannotOpen)
-            throw tv::BoatFileError("Cannot open file " + file.string(), file.string());
         throw tv::BoatFileError(e.what(), file.string());
     }
 }
@@ -110,6 +110,11 @@ std::int32_t AttributeInteger(pugi::xml_node node, const char* name, const fs::p
     return present ? StrictInteger(text, file, name, std::nullopt, NodeOffset(node)) : 0;
 }
 
+// A pixel position as the calibration save writes it.
+tv::XmlAttributes Vect2Attributes(const t_vect2& v) {
+    return {{"X", RealText(v[0])}, {"Y", RealText(v[1])}};
+}
+
 void SetVect3(pugi::xml_node node, const t_vect3& v) {
     node.append_attribute("X") = RealText(v[0]).c_str();
     node.append_attribute("Y") = RealText(v[1]).c_str();
@@ -135,16 +140,18 @@ std::string XmlText(const std::string& text) {
     return out;
 }
 
-pugi::xml_document ParseXml(const std::string& bytes, const fs::path& file) {
+// Parses the text of the file as DecodeXmlFileBytes gives it; the nodes'
+// offsets point into `utf8`.
+pugi::xml_document ParseXml(const std::string& utf8, const fs::path& file) {
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+        doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!result)
         throw tv::BoatFileError(std::string("Invalid boat file: ") + result.description(), file.string(),
                                 std::nullopt, static_cast<std::uint64_t>(result.offset));
     if (!doc.document_element())
         throw tv::BoatFileError("Invalid boat file: no root element", file.string(), std::nullopt,
-                                bytes.size());
+                                utf8.size());
     return doc;
 }
 
@@ -230,7 +237,8 @@ void t_TWPicking3DSettings::LoadFromBoatFile(const std::string& p_filename) {
 }
 
 void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
-    const pugi::xml_document doc = ParseXml(ReadWholeFile(p_filename), p_filename);
+    const pugi::xml_document doc =
+        ParseXml(tv::DecodeXmlFileBytes(ReadWholeFile(p_filename)).utf8, p_filename);
     const pugi::xml_node root = doc.document_element();
     t_TWPicking3DSettings read;
     read.f_MastBall = f_MastBall;
@@ -403,42 +411,71 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToBoatFile(const std::string& p_f
 }
 
 bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_filename) const {
+    tv::XmlFileText file;
     pugi::xml_document doc;
     try {
-        doc = ParseXml(ReadWholeFile(p_filename), p_filename);
+        file = tv::DecodeXmlFileBytes(ReadWholeFile(p_filename));
+        doc = ParseXml(file.utf8, p_filename);
     } catch (const tv::BoatFileError& e) {
         // The message is the fixed one; where the file went wrong goes to the log.
         tv::LogFileFormatError("t_TWPicking3DSettings", e);
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }
+    // Only the values written change: every other byte of the user's file
+    // (declaration, comments, processing instructions, other elements,
+    // layout) stays as it was.
+    tv::XmlTextEdits edits(file.utf8);
     bool error = false;
+    bool holds = true;
     std::size_t k = 0;
-    // Camera elements beyond the settings' cameras are left as they are.
-    for (pugi::xml_node node = doc.document_element().child("Cameras").child("Camera");
-         node && k < f_CamSettingsList.size(); node = node.next_sibling("Camera"), ++k) {
-        const t_TWPicking3DSettingsCam& cam = *f_CamSettingsList[k];
-        if (!tv::SameTextIgnoringCase(AttributeText(node, "ID"), cam.f_comment)) {
-            error = true;
-            continue;
+    try {
+        // Camera elements beyond the settings' cameras are left as they are.
+        for (pugi::xml_node node = doc.document_element().child("Cameras").child("Camera");
+             node && k < f_CamSettingsList.size(); node = node.next_sibling("Camera"), ++k) {
+            const t_TWPicking3DSettingsCam& cam = *f_CamSettingsList[k];
+            if (!tv::SameTextIgnoringCase(AttributeText(node, "ID"), cam.f_comment)) {
+                error = true;
+                continue;
+            }
+            const std::string picture = XmlText(cam.f_imageFilenameForCalibration);
+            holds = holds && file.CanHold(picture);
+            if (const pugi::xml_node n = node.child("CalibrationPictureFilename"))
+                edits.SetValue(n, picture);
+            else
+                edits.AppendChild(node, "CalibrationPictureFilename", {}, picture);
+            const std::pair<const char*, t_vect2> points[] = {{"PtRefA-Pos2d", cam.f_RefPtA_Image},
+                                                              {"PtRefB-Pos2d", cam.f_RefPtB_Image}};
+            for (const auto& [name, value] : points) {
+                if (const pugi::xml_node p = node.child(name))
+                    edits.SetAttributes(p, Vect2Attributes(value));
+                else
+                    edits.AppendChild(node, name, Vect2Attributes(value));
+            }
         }
-        pugi::xml_node picture = node.child("CalibrationPictureFilename");
-        if (!picture) picture = node.append_child("CalibrationPictureFilename");
-        picture.text() = XmlText(cam.f_imageFilenameForCalibration).c_str();
-        const std::pair<const char*, t_vect2> points[] = {{"PtRefA-Pos2d", cam.f_RefPtA_Image},
-                                                          {"PtRefB-Pos2d", cam.f_RefPtB_Image}};
-        for (const auto& [name, value] : points) {
-            pugi::xml_node p = node.child(name);
-            if (!p) p = node.append_child(name);
-            p.remove_attributes();
-            SetVect2(p, value);
-        }
+    } catch (const tv::Error& e) {
+        Logger()->Error("t_TWPicking3DSettings", p_filename.string() + ": " + e.what());
+        error = true;
     }
     if (error) {
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }
-    SaveXml(doc, p_filename);
+    // A name the file's encoding cannot hold: the file becomes UTF-8, and its
+    // declaration says so.
+    tv::TextEncoding encoding = file.encoding;
+    if (!holds) {
+        encoding = tv::TextEncoding::Utf8;
+        if (const std::optional<tv::TextSpan> declared = tv::DeclaredXmlEncodingSpan(file.utf8))
+            edits.Replace(declared->offset, declared->size, "UTF-8");
+    }
+    std::string bytes;
+    try {
+        bytes = tv::EncodeXmlFileText(edits.Result(), encoding);
+    } catch (const std::bad_alloc&) {
+        throw tv::FileWriteError("Cannot create file \"" + p_filename.string() + "\": out of memory");
+    }
+    tv::WriteFileAtomically(p_filename, bytes);
     return true;
 }
 

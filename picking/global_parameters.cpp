@@ -6,7 +6,7 @@
 
 #include "config/xml_document_text.h"
 #include "foundation/errors.h"
-#include "foundation/text_codec.h"
+#include "foundation/xml_file_text.h"
 #include "platform/atomic_file.h"
 
 namespace tv {
@@ -30,11 +30,17 @@ std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& docum
     if (!std::filesystem::exists(path, ec)) path = documents / "Tervane-Vision" / kFileName;
     if (!std::filesystem::exists(path, ec)) return {"TWS", "TWA", "BS"};
 
+    // Decoded as every XML data file is; a file that cannot be read is told
+    // with its name and why, out of memory included.
     std::string text;
     try {
-        text = DecodeTextToUtf8(ReadFileBytesOrRaise(path, kMaxParametersFileBytes));
-    } catch (const tv::Error&) {
-        throw EReadError("Cannot read the parameters file \"" + path.string() + "\"", path.string());
+        text = DecodeXmlFileBytes(ReadFileBytes(path, kMaxParametersFileBytes)).utf8;
+    } catch (const FileReadError& e) {
+        throw EReadError("Cannot read the parameters file \"" + path.string() + "\": " + e.Reason(),
+                         path.string());
+    } catch (const std::bad_alloc&) {
+        throw EReadError("Cannot read the parameters file \"" + path.string() + "\": out of memory",
+                         path.string());
     }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed =

@@ -14,9 +14,10 @@ std::filesystem::path GlobalParametersPath(const std::filesystem::path& document
 
 // The names in file order. Creates the application folder. Without a file
 // there, "Tervane-Vision/GlobalParameters.xml" of the documents folder is
-// tried; without either, "TWS", "TWA", "BS". A file that cannot be read or
-// does not parse raises EReadError naming it, with the byte where parsing
-// stopped (and is left as it is).
+// tried; without either, "TWS", "TWA", "BS". The file is decoded as every
+// XML data file is (DecodeXmlFileBytes). A file that cannot be read raises
+// EReadError naming it and saying why, one that does not parse EReadError
+// naming it, with the byte where parsing stopped; either is left as it is.
 std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& documents,
                                               const std::string& applicationFolder);
 

@@ -28,17 +28,22 @@ struct RecordedValue {
 // in its text and keeps it in its field.
 std::string SituationFileText(const std::string& path);
 
-// The CSV text's lines after the header as names and values: split at the
-// first comma (a line without one is all name), blanks trimmed.
+// A CSV line after the header as a name and a value: split at the first
+// comma (a line without one is all name), blanks trimmed.
+RecordedValue RecordedValueFromCsvLine(std::string_view line);
+// The same for every line of a CSV text after its header.
 std::vector<RecordedValue> RecordedValuesFromCsvText(std::string_view text);
 
 struct PhotographDataFiles {
     std::optional<int> camera;
-    std::vector<RecordedValue> recorded;  // the CSV file's names and values
-    float mastRotationRad = 0;            // from "MASTROTATIONANGLE" in degrees
-    std::optional<bool> starboardTack;    // from "TWA", else "AWA"; none leaves the tack
-    std::string comment;                  // CR LF line breaks; empty without a JSON file
-    std::vector<std::string> messages;    // for the user
+    // Of the CSV file's names and values, those the rules of
+    // ApplyRecordedValues read with these global parameters: the first of
+    // each name.
+    std::vector<RecordedValue> recorded;
+    float mastRotationRad = 0;          // from "MASTROTATIONANGLE" in degrees
+    std::optional<bool> starboardTack;  // from "TWA", else "AWA"; none leaves the tack
+    std::string comment;                // CR LF line breaks; empty without a JSON file
+    std::vector<std::string> messages;  // for the user
 };
 
 // The recorded values' rules (names compared ignoring case): the mast
@@ -53,13 +58,15 @@ void ApplyRecordedValues(const std::vector<RecordedValue>& recorded,
 // characters backslash and "n" become CR LF.
 std::string CommentFromSituationFile(const std::string& stored);
 
-// Reads the first "*.csv" file of the photograph's folder and the situation
-// JSON file it names. Without a photograph ("Please load an image first"),
-// without a CSV file, or with a CSV file that cannot be read, the study's
-// parameters are left as they are. A "time" that does not read names no
-// JSON file; a JSON file that does not read gives no comment. A CSV file
-// that cannot be read, its time, and the JSON file are told alike: the
-// reader's text, then the file and the line or byte (ErrorTextForUser).
+// Reads the first "*.csv" file of the photograph's folder, line by line
+// without holding it, and the situation JSON file it names. Without a
+// photograph ("Please load an image first"), without a CSV file, or with a
+// CSV file that cannot be read, the study's parameters are left as they
+// are. A "time" that does not read names no JSON file; a JSON file that
+// does not read gives no comment. A CSV file that cannot be read, its time,
+// and the JSON file are told alike, never raised: the reader's text, then
+// the file and the line or byte (FileReadFailureText; a failure such as
+// running out of memory with the file's name).
 PhotographDataFiles LoadPhotographDataFiles(const std::string& photographPath,
                                             const std::vector<std::string>& globalParameters,
                                             StudyParameters& study);

@@ -502,8 +502,10 @@ private:
         const fs::path folder = fs::path(p_photograph).parent_path();
         try {
             ConvertTextBoatFile(folder);
-        } catch (const std::exception& e) {
+        } catch (const Error& e) {
             Say(ErrorTextForUser("ConvertTextBoatFile", e));
+        } catch (const std::exception& e) {
+            Say(FileReadFailureText("ConvertTextBoatFile", (folder / kBoatFileTxt).string(), e));
         }
         const fs::path boat = folder / kBoatFileXml;
         const fs::path sails = folder / kSailsFileXml;
@@ -536,7 +538,7 @@ private:
                 settings.LoadFromBoatFile(boatFile);
             }
         } catch (const std::exception& e) {
-            Say(ErrorTextForUser("LoadFromBoatFile", e));
+            Say(FileReadFailureText("LoadFromBoatFile", boatFile, e));
         }
 
         const bool photograph =
@@ -560,7 +562,7 @@ private:
                 doc_.f_SailConfigLibrary->LoadFromXMLFile(sailsFile);
             }
         } catch (const std::exception& e) {
-            Say(ErrorTextForUser("LoadFromXMLFile", e));
+            Say(FileReadFailureText("LoadFromXMLFile", sailsFile, e));
         }
         FillSailIDCombo();
         pv_comment = files.comment;

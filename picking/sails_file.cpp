@@ -8,9 +8,9 @@
 #include <pugixml.hpp>
 
 #include "foundation/number_text.h"
-#include "foundation/text_codec.h"
 #include "foundation/text_helpers.h"
 #include "foundation/user_message.h"
+#include "foundation/xml_file_text.h"
 #include "platform/file_bytes.h"
 
 namespace {
@@ -192,17 +192,14 @@ void t_SailConfigLibrary::LoadFromXMLFile(const std::string& p_filename) {
     try {
         bytes = tv::ReadFileBytes(fs::path(name), kMaxSailsFileBytes);
     } catch (const tv::FileReadError& e) {
-        if (e.Fault() == tv::FileReadFault::CannotOpen)
-            throw tv::SailsFileError("Cannot open file " + name, name);
         throw tv::SailsFileError(e.what(), name);
     }
     LoadFromXMLBytes(bytes, name);
 }
 
 void t_SailConfigLibrary::LoadFromXMLBytes(const std::string& p_bytes, const std::string& p_source) {
-    // Byte-order mark, else UTF-8 when valid, else Windows-1252; then parsed
-    // as UTF-8 whatever the declaration says.
-    const std::string text = tv::DecodeTextToUtf8(p_bytes);
+    // Decoded as every XML data file is, then parsed as UTF-8.
+    const std::string text = tv::DecodeXmlFileBytes(p_bytes).utf8;
     pugi::xml_document doc;
     const pugi::xml_parse_result result =
         doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);

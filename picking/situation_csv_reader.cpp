@@ -2,12 +2,13 @@
 
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
-#include "foundation/text_codec.h"
-#include "foundation/text_streams.h"
+#include "foundation/text_file_lines.h"
 
 namespace tv {
 
@@ -70,67 +71,96 @@ bool SmartBattenRow(const std::string& upperName, std::string& key, std::string&
     return true;
 }
 
-}  // namespace
+// A line split as the reader splits it: the name before the first comma,
+// the value after it (none without a comma), both trimmed.
+struct NameAndValue {
+    std::string name;
+    std::string value;
+    std::string upper;  // the name in upper case
+};
 
-SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::string_view text) {
-    SituationCsvReport report;
-    t_TWVSituation fresh;
-    fresh.f_CSVDateTime = situation.f_CSVDateTime;
-    std::vector<std::string> quantities;
-    FillStripeQuantityNames(quantities);
-    std::vector<StripeRow> rows;
+NameAndValue SplitLine(std::string_view line) {
+    const std::size_t comma = line.find(',');
+    NameAndValue out;
+    out.name = Trim(comma == std::string_view::npos ? line : line.substr(0, comma));
+    if (comma != std::string_view::npos) out.value = Trim(line.substr(comma + 1));
+    out.upper = UpperAscii(out.name);
+    return out;
+}
 
-    const t_liste_lignes lines = SplitLines(text);
-    for (std::size_t li = 1; li < lines.size(); ++li) {
-        const std::string_view line = lines[li];
-        const std::size_t comma = line.find(',');
-        const std::string name = Trim(comma == std::string_view::npos ? line : line.substr(0, comma));
-        const std::string value =
-            comma == std::string_view::npos ? std::string() : Trim(line.substr(comma + 1));
-        const std::string upper = UpperAscii(name);
+// A "time" line gives the moment of the situation; the code is
+// lire_date_heure's (0 when the value reads).
+bool TimeLine(const NameAndValue& line, DateTime& moment, int& code) {
+    if (line.upper != "TIME") return false;
+    code = 0;
+    moment = lire_date_heure(line.value, code);
+    return true;
+}
 
-        if (upper == "TIME") {
-            int code = 0;
-            const DateTime moment = lire_date_heure(value, code);
-            fresh.f_CSVDateTime = moment;
-            if (code != 0 && report.unreadableTimeLine == 0)
-                report.unreadableTimeLine = static_cast<int>(li) + 1;
-            continue;
+// The situation a CSV file gives, built one line at a time: the entries as
+// they come; the smart-batten rows gathered by key, made into sails at the
+// end.
+class SituationCsvBuilder {
+public:
+    explicit SituationCsvBuilder(DateTime moment) {
+        fresh_.f_CSVDateTime = moment;
+        FillStripeQuantityNames(quantities_);
+    }
+
+    // A line after the header; `lineNumber` counts the header as line 1.
+    void AddLine(std::string_view line, std::size_t lineNumber) {
+        const NameAndValue nv = SplitLine(line);
+        const std::string& value = nv.value;
+        const std::string& upper = nv.upper;
+        int code = 0;
+        if (TimeLine(nv, fresh_.f_CSVDateTime, code)) {
+            if (code != 0 && report_.unreadableTimeLine == 0)
+                report_.unreadableTimeLine = static_cast<int>(lineNumber);
+            return;
         }
         if (upper.rfind("TELLTALE", 0) == 0) {
-            int index = -1;
-            for (int i = 0; i < fresh.EntryCount(); ++i)
-                if (fresh.f_CSVDataNames[static_cast<std::size_t>(i)] == "TELLTALE" &&
-                    fresh.f_CSVDataTypes.At(i) == kSituationEntrySeries) {
-                    index = i;
-                    break;
-                }
-            if (index < 0) {
-                fresh.AddEntry("TELLTALE", 0.0f, t_liste_reels(), "", kSituationEntrySeries);
-                index = fresh.EntryCount() - 1;
+            // The series is the first entry of that name and type, which only
+            // this reader makes: found once.
+            if (telltale_ < 0) {
+                fresh_.AddEntry("TELLTALE", 0.0f, t_liste_reels(), "", kSituationEntrySeries);
+                telltale_ = fresh_.EntryCount() - 1;
             }
             float v = 0;
             if (!ReadsAsNumber(value, v)) v = 0;
-            fresh.f_CSVDataValuesList.get_liste_reels(index).ajouter(v);
-            continue;
+            fresh_.f_CSVDataValuesList.get_liste_reels(telltale_).ajouter(v);
+            return;
         }
         float number = 0;
         const bool isNumber = ReadsAsNumber(value, number);
         std::string key, quantity;
         if (isNumber && SmartBattenRow(upper, key, quantity)) {
-            std::size_t r = 0;
-            while (r < rows.size() && rows[r].key != key) ++r;
-            if (r == rows.size()) rows.push_back(StripeRow{key, {}});
-            for (std::size_t q = 0; q < quantities.size(); ++q)
-                if (quantities[q] == quantity) rows[r].values[q] = number;
-            continue;
+            const auto [row, added] = rowIndex_.try_emplace(key, rows_.size());
+            if (added) rows_.push_back(StripeRow{key, {}});
+            for (std::size_t q = 0; q < quantities_.size(); ++q)
+                if (quantities_[q] == quantity) rows_[row->second].values[q] = number;
+            return;
         }
         t_liste_reels single;
         single.ajouter(isNumber ? number : 0.0f);
-        fresh.AddEntry(name, isNumber ? number : 0.0f, single, value,
-                       isNumber ? kSituationEntryNumber : kSituationEntryText);
+        fresh_.AddEntry(nv.name, isNumber ? number : 0.0f, single, value,
+                        isNumber ? kSituationEntryNumber : kSituationEntryText);
     }
 
+    // The sails of the rows, then the whole into `situation`.
+    SituationCsvReport Finish(t_TWVSituation& situation);
+
+private:
+    t_TWVSituation fresh_;
+    SituationCsvReport report_;
+    std::vector<std::string> quantities_;
+    std::vector<StripeRow> rows_;
+    std::unordered_map<std::string, std::size_t> rowIndex_;
+    int telltale_ = -1;
+};
+
+SituationCsvReport SituationCsvBuilder::Finish(t_TWVSituation& situation) {
+    t_TWVSituation& fresh = fresh_;
+    const std::vector<StripeRow>& rows = rows_;
     // Tack: starboard unless an "AWA" entry says port.
     bool starboard = true;
     for (int i = 0; i < fresh.EntryCount(); ++i)
@@ -176,13 +206,43 @@ SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::stri
             fresh.f_TWVSailDataList.GetTWVSailData(sailIndex)->f_TWVStripeDataList.ajouter(stripe);
         }
     }
-    situation.TransfererFrom(fresh);
-    return report;
+    // Taken over whole, not copied: the entries may be many.
+    situation = std::move(fresh);
+    return report_;
+}
+
+}  // namespace
+
+SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::string_view text) {
+    SituationCsvBuilder builder(situation.f_CSVDateTime);
+    std::size_t number = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        if (++number > 1) builder.AddLine(line, number);
+    });
+    return builder.Finish(situation);
+}
+
+void ForEachSituationCsvLine(const std::string& p_filename,
+                             const std::function<void(std::string_view line, std::size_t number)>& p_line) {
+    std::size_t number = 0;
+    ForEachTextFileLine(p_filename, kMaxSituationFileBytes, [&](std::string_view line) {
+        if (++number > 1) p_line(line, number);
+    });
 }
 
 SituationCsvReport LoadDataFromCSVFile(t_TWVSituation& situation, const std::string& p_filename) {
-    return LoadSituationFromCsvText(
-        situation, DecodeTextToUtf8(ReadFileBytesOrRaise(p_filename, kMaxSituationFileBytes)));
+    SituationCsvBuilder builder(situation.f_CSVDateTime);
+    try {
+        ForEachSituationCsvLine(
+            p_filename, [&](std::string_view line, std::size_t number) { builder.AddLine(line, number); });
+    } catch (const FileReadError& e) {
+        RaiseAsSystemFileError(e);
+    }
+    return builder.Finish(situation);
+}
+
+bool ReadSituationCsvTime(std::string_view line, DateTime& moment, int& code) {
+    return TimeLine(SplitLine(line), moment, code);
 }
 
 }  // namespace tv

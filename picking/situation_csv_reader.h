@@ -3,7 +3,9 @@
 // then one "name,value" line per recorded value, telltale series and the
 // rows of the mainsail's instrumented battens.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,11 +24,23 @@ struct SituationCsvReport {
 // (already decoded to UTF-8). The date-time changes only with a "time" line.
 SituationCsvReport LoadSituationFromCsvText(t_TWVSituation& situation, std::string_view text);
 
-// Reads the file (byte-order mark detection, else UTF-8 when valid, else
-// Windows-1252); EFOpenError when it cannot be opened, EReadError when it is
-// not a regular file, too large or fails to read; the situation is then left
-// as it was.
+// Reads the file as LoadSituationFromCsvText reads its decoded text, line
+// by line, without holding the text (byte-order mark detection, else UTF-8
+// when valid, else Windows-1252); EFOpenError when it cannot be opened,
+// EReadError when it is not a regular file, too large or fails to read; the
+// situation is then left as it was.
 SituationCsvReport LoadDataFromCSVFile(t_TWVSituation& situation, const std::string& p_filename);
+
+// The lines of the CSV file after its header, decoded as LoadDataFromCSVFile
+// decodes them, one at a time with their line number (the header is line
+// 1), without holding the file. FileReadError when the file cannot be opened
+// or read, at any line.
+void ForEachSituationCsvLine(const std::string& p_filename,
+                             const std::function<void(std::string_view line, std::size_t number)>& p_line);
+
+// When the line is a "time" line, the moment it gives as the readers above
+// read it, with lire_date_heure's code (0 when it read); nothing otherwise.
+bool ReadSituationCsvTime(std::string_view line, DateTime& moment, int& code);
 
 // Far above any real situation file (CSV or JSON); larger ones are refused.
 inline constexpr std::uint64_t kMaxSituationFileBytes = std::uint64_t{256} << 20;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "foundation/errors.h"
+#include "foundation/user_message.h"
 #include "picking/situation_csv_reader.h"
 #include "picking/situation_file_editing.h"
 
@@ -26,6 +27,10 @@ SituationExportStart StartSituationExport(const std::string& photographPath) {
         }
     } catch (const tv::Error& e) {
         out.error = std::string("Error! ") + e.what();
+        return out;
+    } catch (const std::exception& e) {
+        // Out of memory, for one: told with the file's name.
+        out.error = "Error! " + FileReadFailureText("StartSituationExport", out.csvPath, e);
         return out;
     }
     out.jsonPath = (folder / situation->GetJSONFilename()).string();

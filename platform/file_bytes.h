@@ -1,12 +1,14 @@
 #pragma once
 // Reading a whole file into memory, for the readers that parse a file at
-// once. Only regular files are read (a path naming a device, a FIFO or a
+// once, or block by block, for those that read it as it comes. Only regular
+// files are read (a path naming a device, a FIFO or a
 // folder is refused instead of being read forever), and the size read is
 // capped, so a small path cannot take unbounded memory.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/error.h"
@@ -27,10 +29,13 @@ public:
     FileReadError(std::filesystem::path file, FileReadFault fault, const std::string& reason);
     const std::filesystem::path& File() const { return file_; }
     FileReadFault Fault() const { return fault_; }
+    // The system's own words for the failure ("Permission denied").
+    const std::string& Reason() const { return reason_; }
 
 private:
     std::filesystem::path file_;
     FileReadFault fault_;
+    std::string reason_;
 };
 
 // Well above any file this program reads whole (settings, studies, sails,
@@ -43,5 +48,30 @@ std::string ReadFileBytes(const std::filesystem::path& file, std::uint64_t maxBy
 // The same, for readers that work on bytes.
 std::vector<std::uint8_t> ReadFileByteVector(const std::filesystem::path& file,
                                              std::uint64_t maxBytes = kDefaultFileReadLimit);
+
+// A file read block by block, holding one block at a time, with the same
+// checks and errors as ReadFileBytes (the size cap also holds for a file
+// that grows while it is read).
+class FileBlocks {
+public:
+    // Opens the file; FileReadError when it cannot be opened, is not a
+    // regular file or is larger than maxBytes.
+    FileBlocks(std::filesystem::path file, std::uint64_t maxBytes);
+    ~FileBlocks();
+    FileBlocks(const FileBlocks&) = delete;
+    FileBlocks& operator=(const FileBlocks&) = delete;
+
+    // The next `size` bytes (fewer only at the end of the file), read into
+    // `buffer`; empty at the end. FileReadError when reading fails.
+    std::string_view Next(std::string& buffer, std::size_t size);
+    // Back to the first byte.
+    void Rewind();
+
+private:
+    std::filesystem::path file_;
+    std::uint64_t maxBytes_;
+    int fd_ = -1;
+    std::uint64_t done_ = 0;
+};
 
 }  // namespace tv

@@ -1,12 +1,15 @@
 #include "testsupport/temp_dir.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -52,6 +55,34 @@ ReadOnlyFolder::ReadOnlyFolder(std::filesystem::path folder) : folder_(std::move
 ReadOnlyFolder::~ReadOnlyFolder() {
     if (immutable_) SetImmutable(folder_, false);
     chmod(folder_.c_str(), 0755);
+}
+
+namespace {
+
+// Raises or lowers, in the calling thread's effective set, the capabilities
+// that let it pass over file permissions; false when they cannot change.
+bool SetFilePermissionOverride(bool on) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    const std::uint32_t bits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    data[0].effective = on ? (data[0].effective | (data[0].permitted & bits)) : (data[0].effective & ~bits);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+}  // namespace
+
+UnreadableFile::UnreadableFile(std::filesystem::path file) : file_(std::move(file)) {
+    chmod(file_.c_str(), 0);
+    if (access(file_.c_str(), R_OK) == 0) capabilitiesDropped_ = SetFilePermissionOverride(false);
+    const int fd = open(file_.c_str(), O_RDONLY | O_NONBLOCK);
+    enforced_ = fd < 0;
+    if (fd >= 0) close(fd);
+}
+
+UnreadableFile::~UnreadableFile() {
+    if (capabilitiesDropped_) SetFilePermissionOverride(true);
+    chmod(file_.c_str(), 0644);
 }
 
 std::vector<std::string> NamesIn(const std::filesystem::path& folder) {

@@ -44,6 +44,27 @@ private:
     bool enforced_ = false;
 };
 
+// A file made unreadable for the life of the object: its mode loses every
+// permission and, where the process would still read it (the superuser),
+// the calling thread gives up for the time its right to pass over file
+// permissions (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH).
+class UnreadableFile {
+public:
+    explicit UnreadableFile(std::filesystem::path file);
+    ~UnreadableFile();
+    UnreadableFile(const UnreadableFile&) = delete;
+    UnreadableFile& operator=(const UnreadableFile&) = delete;
+
+    // False when this process still reads the file: a test then skips its
+    // unreadable case.
+    bool Enforced() const { return enforced_; }
+
+private:
+    std::filesystem::path file_;
+    bool capabilitiesDropped_ = false;
+    bool enforced_ = false;
+};
+
 // Whole-file helpers for tests.
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -70,4 +72,31 @@ TEST(ErrorTextForUser, OtherErrorsAreTheirTextAndAreNotLogged) {
               "Stream read error\n/d/s.bin, byte 4");
     log->RemoveAppender(appender);
     EXPECT_EQ(appender->lines, std::vector<std::string>{"sender: /d/s.bin, byte 4: Stream read error"});
+}
+
+// A file that could not be read is named whatever the failure: running out
+// of memory, or any other error, says which file and why.
+TEST(FileReadFailureText, EveryFailureNamesTheFile) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<std::exception> error;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"out of memory", std::make_shared<std::bad_alloc>(),
+         "Cannot read file \"/d/log.csv\": out of memory"},
+        {"another failure", std::make_shared<std::length_error>("basic_string::_M_create"),
+         "Cannot read file \"/d/log.csv\": basic_string::_M_create"},
+        {"the program's error naming the file",
+         std::make_shared<tv::Error>("Cannot open file \"/d/log.csv\": x"),
+         "Cannot open file \"/d/log.csv\": x"},
+        {"the program's error not naming it", std::make_shared<EConvertError>("'x' is not a valid date"),
+         "'x' is not a valid date\n/d/log.csv"},
+        {"a reader's error with its place", std::make_shared<tv::FileFormatError>("Bad", "/d/log.csv", 4),
+         "Bad\n/d/log.csv, line 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(tv::FileReadFailureText("sender", "/d/log.csv", *c.error), c.shown);
+    }
 }

@@ -2,7 +2,8 @@
 // picks the reader (XML boat file, legacy text boat file, sails file); the
 // rest is the file. A boat file that reads must write an XML file that reads
 // back and writes again identically; a failed read must leave the object as
-// it was. The readers' own typed errors are expected; anything else, a
+// it was. A calibration saved into an XML boat file that reads must read back
+// from it. The readers' own typed errors are expected; anything else, a
 // mismatch or a sanitizer report is a finding.
 
 #include <unistd.h>
@@ -70,6 +71,27 @@ void FuzzBoat(const std::string& bytes, bool xml) {
     } catch (const tv::BoatFileError&) {
         if (!IsSentinel(boat)) std::abort();
         return;
+    }
+    if (xml && boat.CamCount() > 0) {
+        // The calibration written into the file the settings came from: the
+        // file reads back with the new values, or, refused, stays as it was.
+        const std::string before = ReadBytes(file);
+        t_TWPicking3DSettingsCam& cam = boat.GetCamSettings(0);
+        cam.f_imageFilenameForCalibration = "D:\\\xC3\x89talonnage <&> \"2\".jpg";
+        cam.f_RefPtA_Image = {1.5f, 2.5f};
+        cam.f_RefPtB_Image = {-3.25f, 1e6f};
+        if (boat.SaveCalibrationDataToXMLBoatFile(file)) {
+            t_TWPicking3DSettings back;
+            back.LoadFromXMLBoatFile(file);
+            if (back.CamCount() != boat.CamCount() ||
+                back.GetCamSettings(0).f_imageFilenameForCalibration != cam.f_imageFilenameForCalibration ||
+                back.GetCamSettings(0).f_RefPtA_Image != cam.f_RefPtA_Image ||
+                back.GetCamSettings(0).f_RefPtB_Image != cam.f_RefPtB_Image ||
+                back.f_listeSailCat != boat.f_listeSailCat || back.f_comment != boat.f_comment)
+                std::abort();
+        } else if (ReadBytes(file) != before) {
+            std::abort();
+        }
     }
     const fs::path once = ScratchFolder() / "once.xml";
     const fs::path twice = ScratchFolder() / "twice.xml";

@@ -1,11 +1,13 @@
 // Fuzz harness over the situation readers. The first byte picks the CSV or
 // the JSON reader; the rest is the text. The CSV text also goes through the
-// reading of recorded values for the study's parameters. A situation that
+// reading of recorded values for the study's parameters, and the bytes, as a
+// file read line by line, must give the situation their whole text gives. A situation that
 // reads must write JSON that reads back and writes again identically.
 // Conversion errors of the date and time members are the readers' own;
 // anything else, a mismatch or a sanitizer report is a finding.
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "picking/situation_csv_reader.h"
 #include "picking/situation_json_reader.h"
 #include "picking/situation_json_writer.h"
+#include "platform/atomic_file.h"
 #include "testsupport/fuzz_replay.h"
 
 int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
@@ -27,11 +30,33 @@ int tv_fuzz_situation_readers(const uint8_t* data, size_t size) {
     try {
         if (data[0] & 1) {
             tv::LoadSituationFromCsvText(situation, text);
-            // The same text as the data-file loading reads it.
+            static const tv::test::FuzzScratchFolder scratch;
+            const std::filesystem::path file = scratch.path() / "situation.csv";
+            tv::WriteFileAtomically(file,
+                                    std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+            t_TWVSituation fromFile;
+            fromFile.f_CSVDateTime = 45000.5;
+            tv::LoadDataFromCSVFile(fromFile, file.string());
+            if (fromFile.f_CSVDateTime != situation.f_CSVDateTime ||
+                fromFile.f_CSVDataNames != situation.f_CSVDataNames ||
+                fromFile.f_CSVDataStringValues != situation.f_CSVDataStringValues ||
+                tv::SaveToJSONString(fromFile, false) != tv::SaveToJSONString(situation, false))
+                std::abort();
+            // The same text as the data-file loading reads it, and the file
+            // beside a photograph as the loading reads it line by line.
             tv::StudyParameters study{{"TWS", "BS"}, {"1"}};
             tv::PhotographDataFiles result;
             tv::ApplyRecordedValues(tv::RecordedValuesFromCsvText(text), {"TWS", "TWA", "BS"}, study, result);
             if (study.names.size() != study.values.size()) std::abort();
+            const std::filesystem::path photo = scratch.path() / "photo.jpg";
+            tv::WriteFileAtomically(photo, "jpeg");
+            tv::StudyParameters loaded{{"TWS", "BS"}, {"1"}};
+            const tv::PhotographDataFiles files =
+                tv::LoadPhotographDataFiles(photo.string(), {"TWS", "TWA", "BS"}, loaded);
+            if (loaded.names != study.names || loaded.values != study.values ||
+                files.mastRotationRad != result.mastRotationRad ||
+                files.starboardTack != result.starboardTack)
+                std::abort();
         } else {
             // What the read changed is noted, each change with its member's path.
             std::vector<tv::SituationJsonChange> changes;

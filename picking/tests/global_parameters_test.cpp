@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "foundation/errors.h"
 #include "testsupport/fuzz_replay.h"
 #include "testsupport/temp_dir.h"
@@ -49,4 +51,35 @@ TEST(GlobalParameters, PathsThatAreNotFilesAreRefused) {
     std::filesystem::create_directories(docs / "App");
     std::filesystem::create_symlink("/dev/zero", docs / "App" / "GlobalParameters.xml");
     EXPECT_THROW(tv::LoadGlobalParameters(docs.path(), "App"), EReadError);
+}
+
+// A parameters file that cannot be read is told with its name and why.
+TEST(GlobalParameters, AFileThatCannotBeReadIsToldByNameAndWhy) {
+    enum class Made { Folder, Device, Unreadable };
+    const std::pair<Made, const char*> cases[] = {
+        {Made::Folder, "not a regular file"},
+        {Made::Device, "not a regular file"},
+        {Made::Unreadable, "Permission denied"},
+    };
+    for (const auto& [made, reason] : cases) {
+        SCOPED_TRACE(reason);
+        tv::test::TempDir docs;
+        std::filesystem::create_directories(docs / "App");
+        const auto file = docs / "App" / "GlobalParameters.xml";
+        if (made == Made::Folder) std::filesystem::create_directory(file);
+        if (made == Made::Device) std::filesystem::create_symlink("/dev/zero", file);
+        std::optional<tv::test::UnreadableFile> unreadable;
+        if (made == Made::Unreadable) {
+            tv::test::WriteFileBytes(file, "<Tervane-Vision/>");
+            unreadable.emplace(file);
+            if (!unreadable->Enforced()) continue;  // nothing here stops this process reading it
+        }
+        try {
+            tv::LoadGlobalParameters(docs.path(), "App");
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot read the parameters file \"" + file.string() + "\": " + reason);
+        }
+    }
 }

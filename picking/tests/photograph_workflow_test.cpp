@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -29,6 +30,7 @@
 #include "picking/tests/scripted_prompter.h"
 #include "picking/tests/study_fixture.h"
 #include "platform/registry_hive.h"
+#include "testsupport/message_catcher.h"
 #include "testsupport/temp_dir.h"
 
 namespace tv {
@@ -334,6 +336,63 @@ TEST(PhotographWorkflow, ARefusedOrUnreadableStudyTakesTheDataFiles) {
         t.prompter.messages.clear();
         EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
         EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+    }
+}
+
+// A data file that cannot be read (a folder in its place, a file this user
+// may not read) is told with its name and why; the photograph is loaded all
+// the same, and the other data files are read.
+TEST(PhotographWorkflow, ADataFileThatCannotBeReadIsToldByName) {
+    enum class Made { Folder, Unreadable };
+    struct Case {
+        const char* what;
+        const char* file;
+        Made made;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"boat file, a folder", "boat.xml", Made::Folder, "Error: Invalid boat file!"},
+        {"boat file, unreadable", "boat.xml", Made::Unreadable, "Permission denied"},
+        {"sails file, a folder", "sails.xml", Made::Folder, "Error: Invalid sails file!"},
+        {"sails file, unreadable", "sails.xml", Made::Unreadable, "Permission denied"},
+        {"situation CSV file, unreadable", "situation.csv", Made::Unreadable, "Permission denied"},
+        {"situation file, a folder", "20250313_142205.json", Made::Folder, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workbench t;
+        t.doc.f_listeGlobaleParameters = kSituationParameters;
+        const fs::path file = t.Dir() / c.file;
+        t.panel.boatFile = (t.Dir() / "boat.xml").string();
+        t.panel.sailsFile = (t.Dir() / "sails.xml").string();
+        WriteFileBytes(t.Dir() / "boat.xml",
+                       "<R><FileInformation><Version>5</Version></FileInformation></R>");
+        WriteFileBytes(t.Dir() / "sails.xml", "<R/>");
+        WriteFileBytes(t.Dir() / "situation.csv", kSituationCsv);
+        std::optional<test::UnreadableFile> unreadable;
+        if (c.made == Made::Folder) {
+            fs::remove(file);
+            fs::create_directory(file);
+        } else {
+            unreadable.emplace(file);
+            if (!unreadable->Enforced()) continue;  // nothing here stops this process reading it
+        }
+
+        // The readers' own messages (a missing file) and the workflow's.
+        test::MessageCatcher readers;
+        const fs::path photo = t.LoadPhotograph();
+        EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+        EXPECT_FALSE(t.doc.f_Bitmap->Empty());
+        std::vector<std::string> told = readers.shown;
+        for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
+        ASSERT_FALSE(told.empty());
+        for (const std::string& m : told) {
+            EXPECT_NE(m.find(file.string()), std::string::npos) << m;
+            EXPECT_NE(m.find(c.reason), std::string::npos) << m;
+        }
+        if (std::string(c.file) != "situation.csv") {
+            EXPECT_EQ(t.doc.Study().f_GlobalParametersValues, kSituationValues);
+        }
     }
 }
 

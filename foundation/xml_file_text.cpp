@@ -1,0 +1,122 @@
+#include "foundation/xml_file_text.h"
+
+#include <algorithm>
+
+#include "foundation/text_helpers.h"
+
+namespace tv {
+
+namespace {
+
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+std::optional<TextSpan> DeclaredXmlEncodingSpan(std::string_view text) {
+    if (!text.starts_with("<?xml")) return std::nullopt;
+    const std::string_view decl = text.substr(0, text.find("?>"));
+    std::size_t at = decl.find("encoding");
+    if (at == std::string_view::npos) return std::nullopt;
+    at += 8;
+    while (at < decl.size() && IsXmlSpace(decl[at])) ++at;
+    if (at >= decl.size() || decl[at] != '=') return std::nullopt;
+    ++at;
+    while (at < decl.size() && IsXmlSpace(decl[at])) ++at;
+    if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\'')) return std::nullopt;
+    const char quote = decl[at++];
+    const std::size_t end = decl.find(quote, at);
+    if (end == std::string_view::npos) return std::nullopt;
+    return TextSpan{at, end - at};
+}
+
+std::string DeclaredXmlEncoding(std::string_view text) {
+    const std::optional<TextSpan> span = DeclaredXmlEncodingSpan(text);
+    return span ? UpperAscii(text.substr(span->offset, span->size)) : std::string();
+}
+
+std::optional<XmlCharacters> SingleByteXmlEncoding(std::string_view declared) {
+    if (declared == "WINDOWS-1252" || declared == "CP1252") return XmlCharacters::Windows1252;
+    if (declared == "ISO-8859-1" || declared == "ISO8859-1" || declared == "LATIN1")
+        return XmlCharacters::Latin1;
+    if (declared == "US-ASCII" || declared == "ASCII") return XmlCharacters::Ascii;
+    return std::nullopt;
+}
+
+bool XmlFileText::CanHold(std::string_view text) const {
+    switch (holds) {
+        case XmlCharacters::Unicode:
+            return true;
+        case XmlCharacters::Windows1252:
+            return Windows1252ToUtf8(Utf8ToWindows1252(text)) == text;
+        case XmlCharacters::Latin1:
+            for (std::size_t i = 0; i < text.size();) {
+                const char32_t c = NextCodePoint(text, i);
+                if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) return false;
+            }
+            return true;
+        case XmlCharacters::Ascii:
+            return std::all_of(text.begin(), text.end(),
+                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
+    return false;
+}
+
+XmlFileText DecodeXmlFileBytes(std::string bytes) {
+    XmlFileText out;
+    const std::string_view view(bytes);
+    if (view.starts_with("\xEF\xBB\xBF") || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
+        DecodedText decoded = DecodeFileBytes(view);
+        out.utf8 = std::move(decoded.utf8);
+        out.encoding = decoded.encoding;
+        return out;
+    }
+    if (view.size() >= 2 && ((view[0] == '<' && view[1] == '\0') || (view[0] == '\0' && view[1] == '<'))) {
+        const bool bigEndian = view[0] == '\0';
+        out.utf8 = Utf16BytesToUtf8(view, bigEndian);
+        out.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        return out;
+    }
+    const std::string declared = DeclaredXmlEncoding(view);
+    const bool utf8 = IsValidUtf8(view);
+    if (declared == "UTF-8" || declared == "UTF8") {
+        // Windows-1252 bytes under a UTF-8 declaration: written back as the
+        // UTF-8 declared.
+        out.utf8 = utf8 ? std::move(bytes) : Windows1252ToUtf8(view);
+        return out;
+    }
+    if (const std::optional<XmlCharacters> single = SingleByteXmlEncoding(declared)) {
+        out.utf8 = Windows1252ToUtf8(view);
+        out.encoding = TextEncoding::Windows1252;
+        out.holds = *single;
+        return out;
+    }
+    if (utf8) {
+        out.utf8 = std::move(bytes);
+    } else {
+        out.utf8 = Windows1252ToUtf8(view);
+        out.encoding = TextEncoding::Windows1252;
+        out.holds = XmlCharacters::Windows1252;
+    }
+    if (!declared.empty()) out.holds = XmlCharacters::Ascii;
+    return out;
+}
+
+std::string EncodeXmlFileText(std::string_view utf8, TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return std::string(utf8);
+        case TextEncoding::Utf8Bom:
+            return "\xEF\xBB\xBF" + std::string(utf8);
+        case TextEncoding::Utf16LE:
+            return "\xFF\xFE" + Utf8ToUtf16Bytes(utf8, false);
+        case TextEncoding::Utf16BE:
+            return "\xFE\xFF" + Utf8ToUtf16Bytes(utf8, true);
+        case TextEncoding::Windows1252:
+            return Utf8ToWindows1252(utf8);
+    }
+    return std::string(utf8);
+}
+
+}  // namespace tv

@@ -1,0 +1,65 @@
+#pragma once
+// The one way the program reads an XML data file (the boat file, the sails
+// file, the global parameters) and writes one back: the text is decoded by
+// its byte-order mark, else by the encoding its declaration names, else as
+// UTF-8 when it is valid UTF-8, else as Windows-1252; written back, it keeps
+// the encoding it was read in.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/text_codec.h"
+
+namespace tv {
+
+// Where the value of encoding="..." lies in the XML declaration that starts
+// the text (offset and length); none without a declaration or without an
+// encoding in it.
+struct TextSpan {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+std::optional<TextSpan> DeclaredXmlEncodingSpan(std::string_view text);
+// That value in upper case ("WINDOWS-1252"); empty when there is none.
+std::string DeclaredXmlEncoding(std::string_view text);
+
+// The characters an XML file's encoding can hold: any, those of the
+// Windows-1252 code page, of Latin-1 (U+0000 to U+00FF), or of ASCII.
+enum class XmlCharacters { Unicode, Windows1252, Latin1, Ascii };
+
+// The single-byte encodings read as Windows-1252, by their declared name in
+// upper case: "WINDOWS-1252" and "CP1252", "ISO-8859-1", "ISO8859-1" and
+// "LATIN1", "US-ASCII" and "ASCII", with what each can hold; none for any
+// other name.
+std::optional<XmlCharacters> SingleByteXmlEncoding(std::string_view declared);
+
+struct XmlFileText {
+    std::string utf8;  // the text, without its byte-order mark
+    // How it is written back: the bytes as they were read, except a file
+    // that declares UTF-8 but holds Windows-1252 bytes, which is written in
+    // the UTF-8 it declares; UTF-16 always with its byte-order mark.
+    TextEncoding encoding = TextEncoding::Utf8;
+    // What the encoding named by the file can hold (an encoding the program
+    // does not know holds ASCII only).
+    XmlCharacters holds = XmlCharacters::Unicode;
+
+    // Whether the file's encoding can hold this text.
+    bool CanHold(std::string_view text) const;
+};
+
+// Decodes the bytes of an XML file; never fails. A byte-order mark (UTF-8,
+// UTF-16) wins, then UTF-16 without a mark (the first character "<" with a
+// zero byte), then the declared encoding: UTF-8 (Windows-1252 where its
+// bytes are not UTF-8: the file was mislabelled), Windows-1252, ISO-8859-1
+// and US-ASCII (both read as Windows-1252, as the settings files are); any
+// other, or none: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+XmlFileText DecodeXmlFileBytes(std::string bytes);
+
+// The UTF-8 text as the bytes of a file in that encoding (byte-order mark
+// included for Utf8Bom and UTF-16; a character Windows-1252 cannot hold
+// becomes "?").
+std::string EncodeXmlFileText(std::string_view utf8, TextEncoding encoding);
+
+}  // namespace tv

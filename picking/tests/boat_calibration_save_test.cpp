@@ -1,0 +1,244 @@
+// The calibration save writes the picture name and the two pixel points
+// into the user's boat file and keeps everything else of it as it was: the
+// declaration with its encoding, comments, processing instructions, the
+// other elements and their layout, and the file's encoding (or UTF-8, with
+// a declaration that says so, when that encoding cannot hold the new name).
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "picking/boat_settings.h"
+#include "picking/tests/xml_file_variants.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::XmlFileVariant;
+
+// A boat file as a user keeps it: a style sheet, the program's own
+// comments and the user's, a processing instruction of an editor, and
+// attributes quoted and spaced in their own way. "{PICTURE}", "{A}" and
+// "{B}" are the lines the calibration writes.
+constexpr const char* kBoat =
+    "{DECL}<?xml-stylesheet type=\"text/xsl\" href=\"boat.xsl\"?>\n"
+    "<!-- Our boat: {TEXT} -->\n"
+    "<TolixaBoatConfigFile>\n"
+    "  <FileInformation>\n"
+    "    <Version>5</Version>\n"
+    "    <Comment>{TEXT}</Comment>\n"
+    "  </FileInformation>\n"
+    "  <GeneralInformation>\n"
+    "    <MastBall-Pos X=\"0.100000\" Y=\"0.200000\" Z=\"0.300000\"/>\n"
+    "  </GeneralInformation>\n"
+    "  <SailCategories>\n"
+    "    <!--SailType: 0=main 1=foresail-->\n"
+    "    <SailCategory ID=\"{TEXT}\" SailType=\"1\">\n"
+    "      <Tack-Pos X=\"1\" Y=\"2\" Z=\"3\" />\n"
+    "    </SailCategory>\n"
+    "  </SailCategories>\n"
+    "  <Cameras>\n"
+    "    <!--CamType: 0=main 1=foresail-->\n"
+    "    <Camera ID=\"Cam {TEXT}\" CamType='0'>\n"
+    "{PICTURE}"
+    "      <Cam-Pos X=\"1.000000\" Y=\"2.000000\" Z=\"3.000000\"/>\n"
+    "      <?editor keep=\"yes\"?>\n"
+    "{A}"
+    "{B}"
+    "      <ImageSize Width=\"4000\" Height=\"3000\"/>\n"
+    "    </Camera>\n"
+    "    <Camera ID=\"Spare\" CamType=\"1\"/>\n"
+    "  </Cameras>\n"
+    "</TolixaBoatConfigFile>\n";
+
+struct Lines {
+    std::string picture, a, b;
+};
+
+std::string Fill(std::string text, const Lines& lines) {
+    const auto fill = [&text](std::string_view key, const std::string& value) {
+        const std::size_t at = text.find(key);
+        text.replace(at, key.size(), value);
+    };
+    fill("{PICTURE}", lines.picture);
+    fill("{A}", lines.a);
+    fill("{B}", lines.b);
+    return text;
+}
+
+const Lines kBefore = {
+    "      <CalibrationPictureFilename>C:\\{TEXT}.jpg</CalibrationPictureFilename>\n",
+    "      <PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/>\n",
+    "      <PtRefB-Pos2d X='3' Y='4' />\n",
+};
+
+// The lines the save writes for the picture name and the points below.
+Lines After(const std::string& picture) {
+    return {"      <CalibrationPictureFilename>" + picture + "</CalibrationPictureFilename>\n",
+            "      <PtRefA-Pos2d X=\"10.500\" Y=\"20.250\"/>\n",
+            "      <PtRefB-Pos2d X=\"1234.5\" Y=\"3.000000\" />\n"};
+}
+
+// Loads the file, calibrates its first camera and saves, the settings
+// holding that camera only (the spare camera element stays as it is).
+bool Calibrate(const std::filesystem::path& file, const std::string& picture) {
+    t_TWPicking3DSettings s;
+    s.LoadFromBoatFile(file.string());
+    if (s.CamCount() < 1) return false;
+    s.f_CamSettingsList.resize(1);
+    t_TWPicking3DSettingsCam& cam = s.GetCamSettings(0);
+    cam.f_imageFilenameForCalibration = picture;
+    cam.f_RefPtA_Image = {10.5f, 20.25f};
+    cam.f_RefPtB_Image = {1234.5f, 3};
+    return s.SaveCalibrationDataToBoatFile(file.string());
+}
+
+struct Saved {
+    std::string before, after, expected;
+};
+
+// A variant's file calibrated with the picture name: the bytes before and
+// after, and the bytes expected after: the same file with the three lines
+// changed (the name as the file holds it: `written`), in its encoding, or
+// in UTF-8 declared so when `toUtf8`.
+Saved CalibrateVariant(const XmlFileVariant& v, const std::filesystem::path& file, const std::string& picture,
+                       const std::string& written, bool toUtf8 = false) {
+    Saved s;
+    s.before = tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, Fill(kBoat, kBefore)));
+    tv::test::WriteFileBytes(file, s.before);
+    EXPECT_TRUE(Calibrate(file, picture));
+    s.after = tv::test::ReadFileBytes(file);
+    XmlFileVariant saved = v;
+    saved.mark = true;  // UTF-16 is written with its byte-order mark
+    if (toUtf8) {
+        if (saved.declared) saved.declared = "UTF-8";
+        saved.bytes = tv::TextEncoding::Utf8;
+    }
+    s.expected =
+        tv::test::XmlVariantBytes(saved, tv::test::XmlVariantText(saved, Fill(kBoat, After(written))));
+    return s;
+}
+
+const std::string kNewPicture = "D:\\\xC3\x89talonnage & prise <2>.jpg";  // "É", and text to escape
+const std::string kNewPictureEscaped = "D:\\\xC3\x89talonnage &amp; prise &lt;2&gt;.jpg";
+
+}  // namespace
+
+TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
+    for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
+        SCOPED_TRACE(v.name);
+        tv::test::TempDir dir;
+        const Saved s = CalibrateVariant(v, dir / "BoatFile.xml", kNewPicture, kNewPictureEscaped);
+        EXPECT_EQ(s.after, s.expected);
+
+        // The program reads the new values back, and the others as before.
+        t_TWPicking3DSettings back;
+        back.LoadFromBoatFile((dir / "BoatFile.xml").string());
+        EXPECT_EQ(back.f_comment, v.text);
+        ASSERT_EQ(back.CamCount(), 2);
+        const t_TWPicking3DSettingsCam& cam = back.GetCamSettings(0);
+        EXPECT_EQ(cam.f_comment, std::string("Cam ") + v.text);
+        EXPECT_EQ(cam.f_imageFilenameForCalibration, kNewPicture);
+        EXPECT_EQ(cam.f_RefPtA_Image, (t_vect2{10.5f, 20.25f}));
+        EXPECT_EQ(cam.f_RefPtB_Image, (t_vect2{1234.5f, 3}));
+        EXPECT_EQ(cam.f_ImageWidth, 4000);
+        EXPECT_EQ(back.GetCamSettings(1).f_comment, "Spare");
+    }
+}
+
+TEST(BoatCalibrationSave, ANameTheEncodingCannotHoldMakesTheFileUtf8DeclaredSo) {
+    const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";  // "Łódź": not in Windows-1252
+    for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
+        if (v.bytes != tv::TextEncoding::Windows1252) continue;
+        SCOPED_TRACE(v.name);
+        tv::test::TempDir dir;
+        const Saved s = CalibrateVariant(v, dir / "BoatFile.xml", polish, polish, true);
+        EXPECT_EQ(s.after, s.expected);
+        t_TWPicking3DSettings back;
+        back.LoadFromBoatFile((dir / "BoatFile.xml").string());
+        ASSERT_EQ(back.CamCount(), 2);
+        EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, polish);
+        EXPECT_EQ(back.f_comment, v.text);
+    }
+}
+
+// Elements the file lacks are added on lines of their own, indented as
+// their neighbours, with the file's line ends; a camera written as one
+// empty element opens for them.
+TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
+    struct Case {
+        const char* what;
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"CR LF, elements missing",
+         "<R>\r\n  <Cameras>\r\n    <Camera ID=\"c\">\r\n      <Cam-Pos X=\"1\"/>\r\n    </Camera>\r\n"
+         "  </Cameras>\r\n</R>\r\n",
+         "<R>\r\n  <Cameras>\r\n    <Camera ID=\"c\">\r\n      <Cam-Pos X=\"1\"/>\r\n"
+         "      <CalibrationPictureFilename>p.jpg</CalibrationPictureFilename>\r\n"
+         "      <PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/>\r\n      <PtRefB-Pos2d X=\"3.000000\" "
+         "Y=\"4.000000\"/>\r\n"
+         "    </Camera>\r\n  </Cameras>\r\n</R>\r\n"},
+        {"tabs, a camera as one empty element, an empty picture element",
+         "<R>\n\t<Cameras>\n\t\t<Camera ID=\"c\"/>\n\t</Cameras>\n</R>\n",
+         "<R>\n\t<Cameras>\n\t\t<Camera "
+         "ID=\"c\">\n\t\t\t<CalibrationPictureFilename>p.jpg</CalibrationPictureFilename>\n"
+         "\t\t\t<PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/>\n\t\t\t<PtRefB-Pos2d X=\"3.000000\" "
+         "Y=\"4.000000\"/>\n"
+         "\t\t</Camera>\n\t</Cameras>\n</R>\n"},
+        {"one line", "<R><Cameras><Camera ID=\"c\"><CalibrationPictureFilename/></Camera></Cameras></R>",
+         "<R><Cameras><Camera ID=\"c\"><CalibrationPictureFilename>p.jpg</CalibrationPictureFilename>"
+         "<PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/><PtRefB-Pos2d X=\"3.000000\" Y=\"4.000000\"/>"
+         "</Camera></Cameras></R>"},
+        {"values already written: nothing changes",
+         "<R><Cameras><Camera "
+         "ID=\"c\"><CalibrationPictureFilename><![CDATA[p.jpg]]></CalibrationPictureFilename>"
+         "<PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/><PtRefB-Pos2d X=\"3.000000\" "
+         "Y=\"4.000000\"></PtRefB-Pos2d>"
+         "</Camera></Cameras></R>",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tv::test::TempDir dir;
+        const auto file = dir / "b.xml";
+        tv::test::WriteFileBytes(file, c.before);
+        t_TWPicking3DSettings s;
+        auto cam = std::make_unique<t_TWPicking3DSettingsCam>();
+        cam->f_comment = "C";
+        cam->f_imageFilenameForCalibration = "p.jpg";
+        cam->f_RefPtA_Image = {1, 2};
+        cam->f_RefPtB_Image = {3, 4};
+        s.f_CamSettingsList.push_back(std::move(cam));
+        ASSERT_TRUE(s.SaveCalibrationDataToBoatFile(file.string()));
+        EXPECT_EQ(tv::test::ReadFileBytes(file), c.after.empty() ? c.before : c.after);
+    }
+}
+
+// Other readers take the saved file as the program wrote it.
+TEST(BoatCalibrationSave, TheSavedFileReadsWithAnIndependentReader) {
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
+    for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
+        if (!v.wellFormed) continue;
+        SCOPED_TRACE(v.name);
+        tv::test::TempDir dir;
+        const auto file = dir / "BoatFile.xml";
+        CalibrateVariant(v, file, kNewPicture, kNewPictureEscaped);
+        const auto out = dir / "out.txt";
+        const auto xpath = [&](const std::string& path) {
+            const std::string command = "xmllint --xpath 'string(" + path + ")' '" + file.string() + "' > '" +
+                                        out.string() + "' 2>&1";
+            EXPECT_EQ(std::system(command.c_str()), 0) << tv::test::ReadFileBytes(out);
+            std::string value = tv::test::ReadFileBytes(out);
+            if (!value.empty() && value.back() == '\n') value.pop_back();  // xmllint ends the value's line
+            return value;
+        };
+        EXPECT_EQ(xpath("/TolixaBoatConfigFile/FileInformation/Comment"), v.text);
+        EXPECT_EQ(xpath("//Camera[1]/@ID"), std::string("Cam ") + v.text);
+        EXPECT_EQ(xpath("//Camera[1]/CalibrationPictureFilename"), kNewPicture);
+        EXPECT_EQ(xpath("//Camera[1]/PtRefB-Pos2d/@X"), "1234.5");
+        EXPECT_EQ(xpath("//processing-instruction(\"editor\")"), "keep=\"yes\"");
+    }
+}

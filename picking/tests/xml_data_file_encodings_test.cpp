@@ -1,0 +1,80 @@
+// The boat file, the sails file and the global parameters read an XML file
+// one way: byte-order mark, else the declared encoding, else UTF-8 when
+// valid, else Windows-1252. Each reader, on each file variant, gives the
+// accented texts as UTF-8.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "picking/boat_settings.h"
+#include "picking/global_parameters.h"
+#include "picking/sails_file.h"
+#include "picking/tests/xml_file_variants.h"
+#include "testsupport/temp_dir.h"
+
+namespace {
+
+using tv::test::XmlFileVariant;
+
+constexpr const char* kBoat =
+    "{DECL}<!-- {TEXT} -->\n"
+    "<TolixaBoatConfigFile>\n"
+    "  <FileInformation>\n    <Version>5</Version>\n    <Comment>{TEXT}</Comment>\n  </FileInformation>\n"
+    "  <SailCategories>\n    <SailCategory ID=\"{TEXT}\" SailType=\"1\"/>\n  </SailCategories>\n"
+    "  <Cameras>\n    <Camera ID=\"Cam {TEXT}\" CamType=\"0\">\n"
+    "      <CalibrationPictureFilename>C:\\{TEXT}.jpg</CalibrationPictureFilename>\n"
+    "    </Camera>\n  </Cameras>\n"
+    "</TolixaBoatConfigFile>\n";
+
+constexpr const char* kSails =
+    "{DECL}<TolixaSailsConfigFile>\n"
+    "  <FileInformation>\n    <Version>3</Version>\n    <Comment>{TEXT}</Comment>\n  </FileInformation>\n"
+    "  <SailConfigsLibrary>\n    <SailConfig>\n      <Ident>{TEXT}</Ident>\n"
+    "      <SailCategory>{TEXT}</SailCategory>\n"
+    "      <StripeList><Stripe LuffHeight=\"25\" Length=\"3.8\" ID=\"{TEXT}\"/></StripeList>\n"
+    "    </SailConfig>\n  </SailConfigsLibrary>\n"
+    "</TolixaSailsConfigFile>\n";
+
+constexpr const char* kParameters =
+    "{DECL}<Tervane-Vision>\n  <Param ParameterName=\"TWS\"/>\n  <Param ParameterName=\"{TEXT}\"/>\n"
+    "</Tervane-Vision>\n";
+
+void Write(const std::filesystem::path& file, const XmlFileVariant& v, const char* document) {
+    tv::test::WriteFileBytes(file, tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, document)));
+}
+
+}  // namespace
+
+TEST(XmlDataFileEncodings, EachReaderReadsEachVariantAsText) {
+    for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
+        SCOPED_TRACE(v.name);
+        const std::string text = v.text;
+        tv::test::TempDir dir;
+
+        Write(dir / "boat.xml", v, kBoat);
+        t_TWPicking3DSettings boat;
+        boat.LoadFromBoatFile((dir / "boat.xml").string());
+        EXPECT_EQ(boat.f_comment, text);
+        EXPECT_EQ(boat.f_listeSailCat, std::vector<std::string>{text});
+        ASSERT_EQ(boat.CamCount(), 1);
+        EXPECT_EQ(boat.GetCamSettings(0).f_comment, "Cam " + text);
+        EXPECT_EQ(boat.GetCamSettings(0).f_imageFilenameForCalibration, "C:\\" + text + ".jpg");
+
+        Write(dir / "sails.xml", v, kSails);
+        t_SailConfigLibrary sails;
+        sails.LoadFromXMLFile((dir / "sails.xml").string());
+        EXPECT_EQ(sails.f_FileComment, text);
+        ASSERT_EQ(sails.Count(), 1);
+        EXPECT_EQ(sails[0].f_Identificateur, text);
+        EXPECT_EQ(sails[0].f_SailCategory, text);
+        ASSERT_EQ(sails[0].f_SailStripeConfigDataList.Count(), 1);
+        EXPECT_EQ(sails[0].f_SailStripeConfigDataList[0].f_StripeID, text);
+
+        std::filesystem::create_directories(dir / "App");
+        Write(dir / "App" / "GlobalParameters.xml", v, kParameters);
+        EXPECT_EQ(tv::LoadGlobalParameters(dir.path(), "App"), (std::vector<std::string>{"TWS", text}));
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+// XML data files as users make them: declared in an encoding or not, with a
+// byte-order mark or not, in UTF-8, UTF-16 or Windows-1252, with LF or CR
+// LF line ends. A document is written in UTF-8 with the placeholders
+// "{DECL}" (the variant's declaration line, or nothing) and "{TEXT}" (an
+// accented text the variant's encoding holds), then encoded as the variant
+// says; the tests compare what the readers make of it with the UTF-8 text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/text_codec.h"
+
+namespace tv::test {
+
+struct XmlFileVariant {
+    const char* name;
+    const char* declared;  // the encoding the declaration names; null: no declaration line
+    TextEncoding bytes;    // how the document is encoded (UTF-16 with its byte-order mark)
+    bool mark = true;      // UTF-16 only: false for UTF-16 without a byte-order mark
+    const char* eol = "\n";
+    const char* text = "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";  // "Bâteau été €"
+    bool wellFormed = true;  // false: other readers rightly refuse the file
+};
+
+inline std::vector<XmlFileVariant> XmlFileVariants() {
+    return {
+        {"UTF-8 declared", "UTF-8", TextEncoding::Utf8},
+        {"declared windows-1252", "windows-1252", TextEncoding::Windows1252},
+        {"declared windows-1252, CR LF", "windows-1252", TextEncoding::Windows1252, true, "\r\n"},
+        {"declared ISO-8859-1", "ISO-8859-1", TextEncoding::Windows1252, true, "\n",
+         "B\xC3\xA2teau \xC3\xA9t\xC3\xA9"},
+        {"UTF-16 with byte-order mark", "UTF-16", TextEncoding::Utf16LE, true, "\r\n"},
+        {"UTF-16 big-endian with byte-order mark", "UTF-16", TextEncoding::Utf16BE},
+        {"UTF-16 without byte-order mark", "UTF-16", TextEncoding::Utf16LE, false},
+        {"UTF-8 with byte-order mark", "UTF-8", TextEncoding::Utf8Bom},
+        {"UTF-8 without declaration", nullptr, TextEncoding::Utf8},
+        // Windows-1252 bytes that also read as UTF-8 ("° é"): the
+        // declaration says what they are.
+        {"declared windows-1252, bytes that are also UTF-8", "windows-1252", TextEncoding::Windows1252, true,
+         "\n", "\xC3\x82\xC2\xB0 \xC3\x83\xC2\xA9"},
+        {"Windows-1252 without declaration", nullptr, TextEncoding::Windows1252, true, "\n",
+         "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", false},
+    };
+}
+
+// The document's UTF-8 text for the variant: placeholders filled, line ends
+// as the variant's.
+inline std::string XmlVariantText(const XmlFileVariant& v, std::string_view document) {
+    std::string text(document);
+    const auto fill = [&text](std::string_view key, const std::string& value) {
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
+            text.replace(at, key.size(), value);
+    };
+    fill("{DECL}",
+         v.declared ? std::string("<?xml version=\"1.0\" encoding=\"") + v.declared + "\"?>\n" : "");
+    fill("{TEXT}", v.text);
+    fill("\n", v.eol);
+    return text;
+}
+
+// The UTF-8 text encoded as the variant's file.
+inline std::string XmlVariantBytes(const XmlFileVariant& v, std::string_view utf8) {
+    switch (v.bytes) {
+        case TextEncoding::Utf8:
+            return std::string(utf8);
+        case TextEncoding::Utf8Bom:
+            return "\xEF\xBB\xBF" + std::string(utf8);
+        case TextEncoding::Utf16LE:
+            return (v.mark ? "\xFF\xFE" : "") + Utf8ToUtf16Bytes(utf8, false);
+        case TextEncoding::Utf16BE:
+            return (v.mark ? "\xFE\xFF" : "") + Utf8ToUtf16Bytes(utf8, true);
+        case TextEncoding::Windows1252:
+            return Utf8ToWindows1252(utf8);
+    }
+    return {};
+}
+
+}  // namespace tv::test
