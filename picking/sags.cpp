@@ -115,6 +115,7 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     r.f_AssociatedProfilMeasurements_LeechPolyPts.vider();
     r.usedProfiles.clear();
     r.notOkReason.clear();
+    r.previousTiltNotes.clear();
     if (!p_settings) return;
     const t_TWPicking3DSettings& S = *p_settings;
     float tm = 0.0f, hm = 0.0f;
@@ -230,4 +231,8 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     r.f_AssociatedProfilMeasurements_LeechPolyPts.transfererFrom(leech);
     r.notOkReason = MissingStripesReason(missing);
     r.f_AssociatedProfilMeasurements_ok = r.notOkReason.empty();
+    for (const t_outilMesure* p : L2)
+        if (p->f_autoCalcTilt && p->f_autoCalcTiltError)
+            r.previousTiltNotes.push_back("Stripe " + StripeName(*p) +
+                                          " is measured at its previous tilt: its tilt was not solved.");
 }

@@ -44,6 +44,10 @@ struct t_SagMeasurements {
     // Why values that were computed are not ok: a stripe that should have
     // counted has no 3D stripe. Empty otherwise.
     std::string notOkReason;
+    // One line for each stripe the computed sags count whose tilt was not
+    // solved: it is measured at the tilt it had before. Empty when the sags
+    // were not computed.
+    std::vector<std::string> previousTiltNotes;
 };
 
 // Whether the sags count a profile: a stripe with a height (0 or more) and

@@ -291,7 +291,8 @@ void ExpectSameSags(const t_SagMeasurements& a, const t_SagMeasurements& b) {
 // one marked "Not a stripe" have) or that have no control points are
 // skipped: wherever their height puts them, the sags are bit for bit those
 // of the stripes without them. A stripe that counts but has no 3D stripe
-// makes them not valid, naming it.
+// makes them not valid, naming it; one whose tilt was not solved is named
+// beside valid sags.
 TEST(Sags, ProfilesThatAreNotStripesAreSkipped) {
     const struct {
         const char* name;
@@ -299,32 +300,64 @@ TEST(Sags, ProfilesThatAreNotStripesAreSkipped) {
         const char* without;  // the stripe the same sags are computed without
         bool valid;
         const char* reason;
+        std::vector<std::string> previousTilt;
     } cases[] = {
-        {"the sample's stripes", [](SampleLayout&) {}, "", true, ""},
+        {"the sample's stripes", [](SampleLayout&) {}, "", true, "", {}},
         {"a new profile without points",
          [](SampleLayout& s) {
              WithoutPoints(AddProfile(s.profiles, -0.5f, {0, -6.5f, 0}));
          },
-         "", true, ""},
-        {"a new profile with points",
+         "",
+         true,
+         "",
+         {}},
+        {"a new profile with points, its tilt not solved",
          [](SampleLayout& s) {
-             AddProfile(s.profiles, -0.5f, {0, -6.5f, 0});
+             t_outilMesure& p = AddProfile(s.profiles, -0.5f, {0, -6.5f, 0});
+             p.f_autoCalcTilt = true;
+             p.f_autoCalcTiltError = true;
          },
-         "", true, ""},
-        {"stripe 60 marked not a stripe", [](SampleLayout& s) { s.Named("60").f_hauteur = -0.5f; }, "60",
-         true, ""},
+         "",
+         true,
+         "",
+         {}},
+        {"stripe 60 marked not a stripe",
+         [](SampleLayout& s) { s.Named("60").f_hauteur = -0.5f; },
+         "60",
+         true,
+         "",
+         {}},
         {"a profile with a height and no points",
          [](SampleLayout& s) {
              WithoutPoints(AddProfile(s.profiles, 0.5f, {0, 8.5f, 0}));
          },
-         "", true, ""},
+         "",
+         true,
+         "",
+         {}},
         {"a profile at the head without points",
          [](SampleLayout& s) {
              WithoutPoints(AddProfile(s.profiles, 1.0f, {0, 16, 0}));
          },
-         "", true, ""},
-        {"stripe 60 not rebuilt in 3D", [](SampleLayout& s) { s.Named("60").f_Profile3D.vider(); }, "", false,
-         "Sags not valid: no 3D stripe for \"60\" (height 60 %)."},
+         "",
+         true,
+         "",
+         {}},
+        {"stripe 40 at its previous tilt",
+         [](SampleLayout& s) {
+             s.Named("40").f_autoCalcTilt = true;
+             s.Named("40").f_autoCalcTiltError = true;
+         },
+         "",
+         true,
+         "",
+         {"Stripe \"40\" (height 40 %) is measured at its previous tilt: its tilt was not solved."}},
+        {"stripe 60 not rebuilt in 3D",
+         [](SampleLayout& s) { s.Named("60").f_Profile3D.vider(); },
+         "",
+         false,
+         "Sags not valid: no 3D stripe for \"60\" (height 60 %).",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,6 +366,7 @@ TEST(Sags, ProfilesThatAreNotStripesAreSkipped) {
         const t_SagMeasurements sags = layout.Sags();
         EXPECT_EQ(sags.f_AssociatedProfilMeasurements_ok, c.valid);
         EXPECT_EQ(sags.notOkReason, c.reason);
+        EXPECT_EQ(sags.previousTiltNotes, c.previousTilt);
         if (!c.valid) continue;
         SampleLayout reference(c.without);
         const t_SagMeasurements expected = reference.Sags();

@@ -517,7 +517,8 @@ void Road::SwitchTo3DAndLoadTheFiles() {
 }
 
 // The stripe picked by hand is a sixth profile, without a height yet: in 3D
-// the sags of the sample's stripes stay in the measurements list.
+// the sags of the sample's stripes stay in the measurements list, and
+// nothing is said against them.
 void Road::SeeTheSagsBesideThePickedProfile() {
     SCOPED_TRACE("see the sags beside the picked profile");
     ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(opened_.scene.truth.size()) + 1);
@@ -525,8 +526,10 @@ void Road::SeeTheSagsBesideThePickedProfile() {
     ASSERT_GE(picked, 0);
     EXPECT_EQ(Profiles()[picked]->f_hauteur, tv::kNotAStripeHeight);
     std::vector<std::string> sagRows;
-    for (const tv::MeasurementRow& row : tv::test::Ui(main_).MeasurementsList->Rows())
+    for (const tv::MeasurementRow& row : tv::test::Ui(main_).MeasurementsList->Rows()) {
+        EXPECT_FALSE(row.note) << row.caption;
         if (row.element == nullptr) sagRows.push_back(row.caption);
+    }
     ASSERT_EQ(sagRows.size(), 21u);
     EXPECT_EQ(sagRows.front(), "Forestay sag");
 }

@@ -1,16 +1,19 @@
 // The sags in the real main window on the bundled sample, with real events:
 // a profile that is not a stripe yet ("New profile", then Escape) leaves the
 // sag section of the measurements list and the DXF exports as the sample's
-// stripes alone give them.
+// stripes alone give them; a stripe whose 3D rebuild fails is named where
+// the sags would stand (and only there: not in the HTML report).
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -96,13 +99,13 @@ public:
         ASSERT_EQ(main_->Picking().Controller().SelectedProfileIndex(), index);
     }
 
-    // The rows of the list from the first row of the sag section on:
-    // caption and value of each.
+    // The rows of the list from the first row of the sag section or its
+    // first note on: caption and value of each.
     std::vector<std::vector<std::string>> SagSection() {
         std::vector<std::vector<std::string>> rows;
         bool in = false;
         for (const tv::MeasurementRow& r : List().Rows()) {
-            in = in || (r.element == nullptr && r.caption == kSagSectionFirstRow);
+            in = in || r.note || (r.element == nullptr && r.caption == kSagSectionFirstRow);
             if (!in) continue;
             std::vector<std::string> line{r.caption};
             line.insert(line.end(), r.subItems.begin(), r.subItems.end());
@@ -132,6 +135,17 @@ public:
         return written;
     }
 
+    // "Html export": the text of the report it opens.
+    std::string HtmlReport() {
+        env_.desktop.opened.clear();
+        tv::test::Ui(main_).TBXItemExportHtml->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(env_.desktop.opened.size(), 1u);
+        if (env_.desktop.opened.empty()) return {};
+        return tv::test::ReadFileBytes(
+            QUrl(QString::fromStdString(env_.desktop.opened[0])).toLocalFile().toStdString());
+    }
+
 private:
     tv::test::WindowEnvironment env_;
     OpenedSample opened_;
@@ -145,10 +159,10 @@ std::vector<std::string> Names(const std::map<std::string, std::string>& files) 
 }
 
 // "New profile", then Escape: a profile without points and without height.
-// In 3D the sag section stays, and the DXF export writes the stripes,
-// forestay and leech files, "Export 3D rebuild elements" the forestay points
-// and luff. Deleting the profile changes none of the sags, nor of the files
-// that come from them.
+// In 3D the sag section stays, with no note, and the DXF export writes the
+// stripes, forestay and leech files, "Export 3D rebuild elements" the
+// forestay points and luff. Deleting the profile changes none of the sags,
+// nor of the files that come from them.
 TEST(SampleSagsWindow, NewProfileThenEscapeKeepsTheSags) {
     SagsWindow w;
     const std::int32_t stripes = w.Profiles().Count();
@@ -177,6 +191,46 @@ TEST(SampleSagsWindow, NewProfileThenEscapeKeepsTheSags) {
     ASSERT_EQ(Names(without), Names(files));
     for (const char* name : {"Forestay.dxf", "LeechPts.dxf", "ForestayPts.dxf", "Luff.dxf"})
         EXPECT_EQ(without.at(name), files.at(name)) << name;
+}
+
+// Stripe "60" selected in the list and given a tilt of 60 degrees: its
+// plane turns away from the camera and its 3D rebuild fails. The sag section
+// says so, naming the stripe, in place of the sags; the DXF export writes no
+// forestay or leech file. Its tilt typed back, the sags are back.
+TEST(SampleSagsWindow, AStripeWithoutRebuildIsNamedInPlaceOfTheSags) {
+    SagsWindow w;
+    ASSERT_NO_FATAL_FAILURE(w.SwitchTo3D());
+    const auto section = w.SagSection();
+    ASSERT_EQ(section.size(), 21u);
+    std::int32_t stripe = -1;
+    for (std::int32_t i = 0; i < w.Profiles().Count(); ++i)
+        if (w.Profiles()[i]->f_NomOutil == "60") stripe = i;
+    ASSERT_GE(stripe, 0);
+    ASSERT_NO_FATAL_FAILURE(w.ClickProfileRow(stripe));
+    QLineEdit* tilt = tv::test::Ui(w.Main()).EditProfilesModeDefaultTiltRd;
+    ASSERT_TRUE(tilt->isEnabled());  // the sample's stripes keep their own tilt
+    const std::string before = tilt->text().toStdString();
+
+    const auto typeTilt = [&](const char* degrees) {
+        QTest::mouseClick(tilt, Qt::LeftButton);
+        tilt->selectAll();
+        QTest::keyClicks(tilt, degrees);
+        QTest::keyClick(tilt, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    typeTilt("60");
+    EXPECT_EQ(w.Profiles()[stripe]->f_Profile3D.Count(), 0);
+    EXPECT_EQ(
+        w.SagSection(),
+        (std::vector<std::vector<std::string>>{{"Sags not valid: no 3D stripe for \"60\" (height 60 %)."}}));
+    EXPECT_EQ(Names(w.ExportDxf()), (std::vector<std::string>{"elems.dxf", "stripes.dxf"}));
+    // The note is told, not measured: the HTML report of the list leaves it out.
+    EXPECT_EQ(w.HtmlReport().find("Sags not valid"), std::string::npos);
+
+    typeTilt(before.c_str());
+    const auto back = w.SagSection();
+    ASSERT_EQ(back.size(), 21u);
+    EXPECT_EQ(back.front(), std::vector<std::string>{kSagSectionFirstRow});
 }
 
 }  // namespace
