@@ -74,6 +74,19 @@ void AddTextRow(const std::string& p_caption, const std::string& p_value,
     pv_rows.push_back(std::move(row));
 }
 
+void AddNoteRow(const std::string& p_text, std::vector<MeasurementRow>& pv_rows) {
+    MeasurementRow row;
+    row.caption = p_text;
+    row.note = true;
+    pv_rows.push_back(std::move(row));
+}
+
+// What the user is told where the sag values stand, before them.
+void AddSagNoteRows(const t_SagMeasurements& s, std::vector<MeasurementRow>& pv_rows) {
+    if (!s.notOkReason.empty()) AddNoteRow(s.notOkReason, pv_rows);
+    for (const std::string& note : s.previousTiltNotes) AddNoteRow(note, pv_rows);
+}
+
 std::string Percent(float p_fraction) {
     return FixedDecimals(static_cast<double>(p_fraction) * 100.0, 2) + " %";
 }
@@ -119,7 +132,10 @@ std::vector<MeasurementRow> BuildMeasurementRows(t_TWVProject& p_study, bool p_m
         AddToolMeasurementRows(*p_study.f_liste_outils[i], false, i, p_mode3d, rows);
     for (std::int32_t i = 0; i < p_study.f_liste_profil.Count(); ++i)
         AddToolMeasurementRows(*p_study.f_liste_profil[i], true, i, p_mode3d, rows);
-    if (p_sags != nullptr && p_sags->f_AssociatedProfilMeasurements_ok) AddSagRows(*p_sags, rows);
+    if (p_sags != nullptr) {
+        AddSagNoteRows(*p_sags, rows);
+        if (p_sags->f_AssociatedProfilMeasurements_ok) AddSagRows(*p_sags, rows);
+    }
     return rows;
 }
 

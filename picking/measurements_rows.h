@@ -28,6 +28,10 @@ struct MeasurementRow {
     t_outilMesure* element = nullptr;
     bool elementIsProfile = false;
     std::int32_t elementIndex = -1;
+    // A line of the sag section that tells the user why the sags are not
+    // valid, or which stripe they count is measured at its previous tilt: a
+    // header row that is no measurement, left out of the exports.
+    bool note = false;
 
     bool IsHeader() const { return subItems.empty(); }
 };
@@ -48,8 +52,10 @@ void AddToolMeasurementRows(t_outilMesure& p_element, bool p_asProfile, std::int
 // The sag section and value rows, in the list's order.
 void AddSagRows(const t_SagMeasurements& p_sags, std::vector<MeasurementRow>& pv_rows);
 
-// Every row of the list: the measurer tools, the profiles, then the sags
-// when p_sags is given and computed.
+// Every row of the list: the measurer tools, the profiles, then, when p_sags
+// is given, the sag section: its notes (why the sags are not valid, the
+// stripes they count measured at their previous tilt), then the sags when
+// they are valid.
 std::vector<MeasurementRow> BuildMeasurementRows(t_TWVProject& p_study, bool p_mode3d,
                                                  const t_SagMeasurements* p_sags);
 

@@ -69,19 +69,27 @@ void FitCurve(const t_polygone_3d& points, t_polygone_3d& out) {
     out.transfererFrom(spline.Polygone3d());
 }
 
+// A stripe as the user knows it: its name and its height.
+std::string StripeName(const t_outilMesure& p) {
+    return "\"" + p.f_NomOutil + "\" (height " + std::to_string(std::lround(100.0f * p.f_hauteur)) + " %)";
+}
+
 // The reason sags computed without some stripes are not ok, naming them.
 std::string MissingStripesReason(const std::vector<const t_outilMesure*>& p_missing) {
     if (p_missing.empty()) return {};
     std::string names;
     for (const t_outilMesure* p : p_missing) {
         if (!names.empty()) names += ", ";
-        names +=
-            "\"" + p->f_NomOutil + "\" (height " + std::to_string(std::lround(100.0f * p->f_hauteur)) + " %)";
+        names += StripeName(*p);
     }
     return "Sags not valid: no 3D stripe for " + names + ".";
 }
 
 }  // namespace
+
+bool CountsForSags(const t_outilMesure& p_profile) {
+    return p_profile.f_hauteur >= 0.0f && p_profile.f_poly.Count() > 0;
+}
 
 void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailID,
                     float& pv_tackMargin, float& pv_headMargin) {
@@ -107,15 +115,19 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     r.f_AssociatedProfilMeasurements_LeechPolyPts.vider();
     r.usedProfiles.clear();
     r.notOkReason.clear();
+    r.previousTiltNotes.clear();
     if (!p_settings) return;
     const t_TWPicking3DSettings& S = *p_settings;
     float tm = 0.0f, hm = 0.0f;
     GetSailMargins(p_SailConfigLibrary, p_SailID, tm, hm);
 
-    // The profiles from the lowest up (equal heights keep their order); the
-    // profiles themselves are only read.
+    // The stripes from the lowest up (equal heights keep their order); the
+    // profiles themselves are only read. The profiles the sags do not count
+    // are left out before anything is counted or taken: the sags are then
+    // those of the stripes alone, whatever such a profile's height.
     std::vector<std::int32_t> order;
-    for (std::int32_t i = 0; i < p_profiles.Count(); ++i) order.push_back(i);
+    for (std::int32_t i = 0; i < p_profiles.Count(); ++i)
+        if (CountsForSags(*p_profiles[i])) order.push_back(i);
     std::stable_sort(order.begin(), order.end(), [&p_profiles](std::int32_t a, std::int32_t b) {
         return p_profiles[a]->f_hauteur < p_profiles[b]->f_hauteur;
     });
@@ -219,4 +231,8 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     r.f_AssociatedProfilMeasurements_LeechPolyPts.transfererFrom(leech);
     r.notOkReason = MissingStripesReason(missing);
     r.f_AssociatedProfilMeasurements_ok = r.notOkReason.empty();
+    for (const t_outilMesure* p : L2)
+        if (p->f_autoCalcTilt && p->f_autoCalcTiltError)
+            r.previousTiltNotes.push_back("Stripe " + StripeName(*p) +
+                                          " is measured at its previous tilt: its tilt was not solved.");
 }

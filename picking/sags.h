@@ -12,6 +12,7 @@
 
 class t_TWPicking3DSettings;
 class t_SailConfigLibrary;
+class t_outilMesure;
 class t_outilMesureList;
 
 // The sag results the main window keeps between updates.
@@ -43,21 +44,31 @@ struct t_SagMeasurements {
     // Why values that were computed are not ok: a stripe that should have
     // counted has no 3D stripe. Empty otherwise.
     std::string notOkReason;
+    // One line for each stripe the computed sags count whose tilt was not
+    // solved: it is measured at the tilt it had before. Empty when the sags
+    // were not computed.
+    std::vector<std::string> previousTiltNotes;
 };
+
+// Whether the sags count a profile: a stripe with a height (0 or more) and
+// control points. A new profile and one marked "Not a stripe" (a negative
+// height), or a profile without points, are skipped by the sags.
+bool CountsForSags(const t_outilMesure& p_profile);
 
 // The tack and head margins of sail p_SailID; 0 and 0 without a library or
 // when the sail is not in it.
 void GetSailMargins(const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailID,
                     float& pv_tackMargin, float& pv_headMargin);
 
-// Fills the sags from the profiles' rebuilt stripes and the anchors prepared
-// in the settings. Without settings (3D off) or with fewer than three
-// profiles, or none at the head (height above 0.9999), only the polylines are
-// emptied and the ok flag cleared: the other values keep their previous
-// contents. On starboard tack the lateral values change sign. When one of the
-// stripes the luff, forestay or head point rests on has no 3D stripe (its
-// rays missed its plane, or it has no points), the sags are computed without
-// it but left not ok, with the reason.
+// Fills the sags from the rebuilt stripes of the profiles the sags count and
+// the anchors prepared in the settings; the other profiles change nothing.
+// Without settings (3D off) or with fewer than three stripes counted, or
+// none at the head (height above 0.9999), only the polylines are emptied and
+// the ok flag cleared: the other values keep their previous contents. On
+// starboard tack the lateral values change sign. When one of the stripes the
+// luff, forestay or head point rests on has no 3D stripe (its rays missed
+// its plane), the sags are computed without it but left not ok, with the
+// reason.
 void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicking3DSettings* p_settings,
                             const t_SailConfigLibrary* p_SailConfigLibrary, const std::string& p_SailCategory,
                             const std::string& p_SailID, bool p_removeTackMarginForLuffSag,

@@ -159,6 +159,8 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
                 QString::fromStdString(k == 1 ? row.subItems[k] : tv::ListedValueText(row.subItems[k])));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         item->setData(0, kRowRole, row.IsHeader());
+        // A note may be longer than the list is wide: whole in its tip.
+        if (row.note) item->setToolTip(0, QString::fromStdString(row.caption));
         items.append(item);
     }
     addTopLevelItems(items);

@@ -143,6 +143,7 @@ std::vector<tv::MeasurementListItem> TPickingExports::MeasurementsFromList() con
     // names: read those rather than the texts of its columns.
     if (const TMeasurementsList* measurements = window_.MeasurementsList) {
         for (const tv::MeasurementRow& row : measurements->Rows()) {
+            if (row.note) continue;  // what the user is told, no measurement
             tv::MeasurementListItem item;
             item.heading = row.IsHeader();
             item.caption = row.caption;

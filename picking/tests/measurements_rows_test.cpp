@@ -85,6 +85,40 @@ TEST(SagRows, SectionsAndUnitsWhenComputed) {
     for (const auto& r : rows) EXPECT_EQ(r.element, nullptr);
 }
 
+// Why the sags are not valid, and the stripes they count measured at their
+// previous tilt, stand first in the sag section as note rows; nothing when
+// everything is measured.
+TEST(SagRows, NotesBeforeTheSags) {
+    t_TWVProject study;
+    t_SagMeasurements sags;
+    const std::string reason = "Sags not valid: no 3D stripe for \"60\" (height 60 %).";
+    const std::string tilt =
+        "Stripe \"40\" (height 40 %) is measured at its previous tilt: its tilt was "
+        "not solved.";
+    sags.notOkReason = reason;
+    sags.previousTiltNotes = {tilt};
+    auto rows = tv::BuildMeasurementRows(study, true, &sags);
+    EXPECT_EQ(Table(rows), (std::vector<std::vector<std::string>>{{reason}, {tilt}}));
+    for (const auto& r : rows) {
+        EXPECT_TRUE(r.note);
+        EXPECT_TRUE(r.IsHeader());
+        EXPECT_EQ(r.element, nullptr);
+    }
+
+    sags.notOkReason.clear();
+    sags.f_AssociatedProfilMeasurements_ok = true;
+    rows = tv::BuildMeasurementRows(study, true, &sags);
+    ASSERT_EQ(rows.size(), 22u);
+    EXPECT_EQ(rows[0].caption, tilt);
+    EXPECT_EQ(rows[1].caption, "Forestay sag");
+    EXPECT_FALSE(rows[1].note);
+
+    sags.previousTiltNotes.clear();
+    rows = tv::BuildMeasurementRows(study, true, &sags);
+    ASSERT_EQ(rows.size(), 21u);
+    for (const auto& r : rows) EXPECT_FALSE(r.note);
+}
+
 TEST_F(RowsFixture, ExportNameIsStoredTrimmedAndListedOnceSorted) {
     std::vector<std::string> names{"B", "Z"};
     t_outilMesure& mid = *study.f_liste_profil[0];

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,15 +16,18 @@
 
 namespace {
 
-// A profile whose rebuilt stripe runs from its luff point 3 m aft.
-void AddProfile(t_outilMesureList& list, float height, const t_vect3& luff, const std::string& name = "") {
+// A profile picked with three points whose rebuilt stripe runs from its luff
+// point 3 m aft.
+t_outilMesure& AddProfile(t_outilMesureList& list, float height, const t_vect3& luff,
+                          const std::string& name = "") {
     auto p = std::make_unique<t_outilMesure>();
     p->f_typeOutil = t_outilMesure::type_profil;
     p->f_hauteur = height;
     p->f_NomOutil = name;
+    for (const float x : {100.0f, 300.0f, 500.0f}) p->f_poly.Ajouter({x, 100.0f * luff[1]});
     p->f_Profile3D.ajouter(luff);
     p->f_Profile3D.ajouter({luff[0] - 3.0f, luff[1], luff[2]});
-    list.ajouter(std::move(p));
+    return list.ajouter(std::move(p));
 }
 
 // A luff from (0, 1, 0) to (0, 16, 0) bowed athwartships on a circular arc
@@ -206,6 +212,177 @@ TEST(Sags, StripesUsedAndStripesMissing) {
         EXPECT_EQ(sags.usedProfiles, (std::vector<std::int32_t>{1, 3}));
         EXPECT_EQ(sags.notOkReason, "Sags not valid: no 3D stripe for \"Head\" (height 100 %).");
     }
+}
+
+// The sample's sail: stripes at 20, 40, 60 and 80 % bowed on an arc, and
+// the head measured without head margin (it is the head anchor too).
+struct SampleLayout {
+    t_TWPicking3DSettings settings;
+    t_outilMesureList profiles;
+
+    // Every stripe but the one named `without`.
+    explicit SampleLayout(const std::string& without = "") {
+        settings.f_SailTackAncPosFinal = {0, 1, 0};
+        settings.f_SailHeadAncPosFinal = {0, 16, 0};
+        settings.f_SailHeadPtPosFinal = {0, 16, 0};
+        settings.f_SailHeadAncDefined = true;
+        for (const auto& [name, height] :
+             {std::pair{"20", 0.2f}, {"40", 0.4f}, {"60", 0.6f}, {"80", 0.8f}, {"Head", 1.0f}}) {
+            if (name == without) continue;
+            const t_vect3 luff = height < 1.0f ? ArcPoint(1.0 + 15.0 * height, 0.02) : t_vect3{0, 16, 0};
+            AddProfile(profiles, height, luff, name);
+        }
+    }
+    t_outilMesure& Named(const std::string& name) {
+        for (std::int32_t i = 0; i < profiles.Count(); ++i)
+            if (profiles[i]->f_NomOutil == name) return *profiles[i];
+        throw std::out_of_range(name);
+    }
+    t_SagMeasurements Sags() {
+        t_SagMeasurements sags;
+        ComputeSagMeasurements(profiles, &settings, nullptr, "Main", "S1", false, false, sags);
+        return sags;
+    }
+};
+
+// A profile as "New profile" then Escape leaves it: no points, no 3D stripe.
+void WithoutPoints(t_outilMesure& p) {
+    p.f_poly.vider();
+    p.f_Profile3D.vider();
+}
+
+// Every value and point of two sag results, bit for bit.
+void ExpectSameSags(const t_SagMeasurements& a, const t_SagMeasurements& b) {
+    for (float t_SagMeasurements::*value : {
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_LuffSagLong_Camber,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_LuffSagLong_Draft,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_LuffSagLat_Camber,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_LuffSagLat_Draft,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_ForestaySagLong_Camber,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_ForestaySagLong_Draft,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_ForestaySagLat_Camber,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_ForestaySagLat_Draft,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadPtSagLong_Rel,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadPtSagLong_Abs,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadPtSagLat_Rel,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadPtSagLat_Abs,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refStraightMast,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refStraightMast,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadAncSagLong_Abs_refRotatedMast,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_HeadAncSagLat_Abs_refRotatedMast,
+         })
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(a.*value), std::bit_cast<std::uint32_t>(b.*value));
+    for (t_polygone_3d t_SagMeasurements::*poly : {
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_LuffPoly,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_ForestayPoly,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_ForestayPolyPts,
+             &t_SagMeasurements::f_AssociatedProfilMeasurements_LeechPolyPts,
+         }) {
+        const t_polygone_3d &p = a.*poly, &q = b.*poly;
+        ASSERT_EQ(p.Count(), q.Count());
+        for (std::int32_t i = 0; i < p.Count(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(p[i][k]), std::bit_cast<std::uint32_t>(q[i][k]))
+                    << i << ", " << k;
+    }
+}
+
+// Profiles that are not stripes (a negative height, as a new profile and
+// one marked "Not a stripe" have) or that have no control points are
+// skipped: wherever their height puts them, the sags are bit for bit those
+// of the stripes without them. A stripe that counts but has no 3D stripe
+// makes them not valid, naming it; one whose tilt was not solved is named
+// beside valid sags.
+TEST(Sags, ProfilesThatAreNotStripesAreSkipped) {
+    const struct {
+        const char* name;
+        void (*change)(SampleLayout&);
+        const char* without;  // the stripe the same sags are computed without
+        bool valid;
+        const char* reason;
+        std::vector<std::string> previousTilt;
+    } cases[] = {
+        {"the sample's stripes", [](SampleLayout&) {}, "", true, "", {}},
+        {"a new profile without points",
+         [](SampleLayout& s) {
+             WithoutPoints(AddProfile(s.profiles, -0.5f, {0, -6.5f, 0}));
+         },
+         "",
+         true,
+         "",
+         {}},
+        {"a new profile with points, its tilt not solved",
+         [](SampleLayout& s) {
+             t_outilMesure& p = AddProfile(s.profiles, -0.5f, {0, -6.5f, 0});
+             p.f_autoCalcTilt = true;
+             p.f_autoCalcTiltError = true;
+         },
+         "",
+         true,
+         "",
+         {}},
+        {"stripe 60 marked not a stripe",
+         [](SampleLayout& s) { s.Named("60").f_hauteur = -0.5f; },
+         "60",
+         true,
+         "",
+         {}},
+        {"a profile with a height and no points",
+         [](SampleLayout& s) {
+             WithoutPoints(AddProfile(s.profiles, 0.5f, {0, 8.5f, 0}));
+         },
+         "",
+         true,
+         "",
+         {}},
+        {"a profile at the head without points",
+         [](SampleLayout& s) {
+             WithoutPoints(AddProfile(s.profiles, 1.0f, {0, 16, 0}));
+         },
+         "",
+         true,
+         "",
+         {}},
+        {"stripe 40 at its previous tilt",
+         [](SampleLayout& s) {
+             s.Named("40").f_autoCalcTilt = true;
+             s.Named("40").f_autoCalcTiltError = true;
+         },
+         "",
+         true,
+         "",
+         {"Stripe \"40\" (height 40 %) is measured at its previous tilt: its tilt was not solved."}},
+        {"stripe 60 not rebuilt in 3D",
+         [](SampleLayout& s) { s.Named("60").f_Profile3D.vider(); },
+         "",
+         false,
+         "Sags not valid: no 3D stripe for \"60\" (height 60 %).",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleLayout layout;
+        c.change(layout);
+        const t_SagMeasurements sags = layout.Sags();
+        EXPECT_EQ(sags.f_AssociatedProfilMeasurements_ok, c.valid);
+        EXPECT_EQ(sags.notOkReason, c.reason);
+        EXPECT_EQ(sags.previousTiltNotes, c.previousTilt);
+        if (!c.valid) continue;
+        SampleLayout reference(c.without);
+        const t_SagMeasurements expected = reference.Sags();
+        ASSERT_TRUE(expected.f_AssociatedProfilMeasurements_ok);
+        ExpectSameSags(sags, expected);
+    }
+}
+
+// Only the stripes count towards the three profiles the sags need and the
+// one at the head.
+TEST(Sags, ProfilesThatAreNotStripesDoNotMakeUpTheCount) {
+    SampleLayout layout;
+    for (const char* name : {"20", "40"}) layout.Named(name).f_hauteur = -0.5f;
+    layout.Named("60").f_poly.vider();
+    EXPECT_FALSE(layout.Sags().f_AssociatedProfilMeasurements_ok);
+    EXPECT_EQ(layout.Sags().notOkReason, "");
 }
 
 TEST(Sags, TackMarginRemovedFromTheLuff) {

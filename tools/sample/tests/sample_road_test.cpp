@@ -2,8 +2,8 @@
 // real mouse and key events on the real widgets of the program's main
 // window: the photograph from the command line, filtered and flipped and
 // painted as it is, zoom and pan, a stripe picked anew with "Find stripe",
-// the 3D files, the stripe's height from the
-// context menu, the 3D values against the truth, the vertical evolution,
+// the 3D files with the sags beside that sixth profile, the stripe's height
+// from the context menu, the 3D values against the truth, the vertical evolution,
 // a right click away from the stripes (no menu) and on one, the old
 // profile deleted, Save and Load, the exports; then the measurements
 // list at the window's least size, the camera settings finder at its
@@ -49,6 +49,7 @@
 
 #include "geometry/dxf_model.h"
 #include "geometry/polygon_lists.h"
+#include "picking/context_menu.h"
 #include "picking/image_filters.h"
 #include "picking/measurement_tool.h"
 #include "picking/photograph_loading.h"
@@ -100,6 +101,7 @@ public:
     void PanWithTheRightButton();
     void PickTheStripeAndFindIt();
     void SwitchTo3DAndLoadTheFiles();
+    void SeeTheSagsBesideThePickedProfile();
     void GiveTheProfileItsStripeHeight();
     void ReadThe3DValuesInTheList();
     void ShowTheVerticalEvolution();
@@ -512,6 +514,24 @@ void Road::SwitchTo3DAndLoadTheFiles() {
         << (main_->MeasurementReport().status.empty() ? "" : main_->MeasurementReport().status.front());
     EXPECT_EQ(tv::test::Ui(main_).ComboTack->currentIndex(), 1);  // the situation file's tack, as the study's
     EXPECT_EQ(tv::test::Ui(main_).ComboBoxSailID->currentText().toStdString(), "MAIN-1");
+}
+
+// The stripe picked by hand is a sixth profile, without a height yet: in 3D
+// the sags of the sample's stripes stay in the measurements list, and
+// nothing is said against them.
+void Road::SeeTheSagsBesideThePickedProfile() {
+    SCOPED_TRACE("see the sags beside the picked profile");
+    ASSERT_EQ(Profiles().Count(), static_cast<std::int32_t>(opened_.scene.truth.size()) + 1);
+    const std::int32_t picked = ProfileNamed("", 6);
+    ASSERT_GE(picked, 0);
+    EXPECT_EQ(Profiles()[picked]->f_hauteur, tv::kNotAStripeHeight);
+    std::vector<std::string> sagRows;
+    for (const tv::MeasurementRow& row : tv::test::Ui(main_).MeasurementsList->Rows()) {
+        EXPECT_FALSE(row.note) << row.caption;
+        if (row.element == nullptr) sagRows.push_back(row.caption);
+    }
+    ASSERT_EQ(sagRows.size(), 21u);
+    EXPECT_EQ(sagRows.front(), "Forestay sag");
 }
 
 // A right click on the new profile's row of the measurements list opens its
@@ -1104,6 +1124,7 @@ TEST(SampleRoad, AUserWalksTheMainRoad) {
     ASSERT_NO_FATAL_FAILURE(road.PanWithTheRightButton());
     ASSERT_NO_FATAL_FAILURE(road.PickTheStripeAndFindIt());
     ASSERT_NO_FATAL_FAILURE(road.SwitchTo3DAndLoadTheFiles());
+    ASSERT_NO_FATAL_FAILURE(road.SeeTheSagsBesideThePickedProfile());
     ASSERT_NO_FATAL_FAILURE(road.GiveTheProfileItsStripeHeight());
     ASSERT_NO_FATAL_FAILURE(road.ReadThe3DValuesInTheList());
     ASSERT_NO_FATAL_FAILURE(road.ShowTheVerticalEvolution());
