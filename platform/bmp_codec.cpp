@@ -236,9 +236,12 @@ void DecodeUncompressed(std::span<const uint8_t> bytes, const std::string& name,
 
 // Run-length coded rows of palette indexes (8 bits, or 4 bits two to a
 // byte), bottom-up as stored. Pixels the codes skip (a move, a row or the
-// picture ended early) stay transparent.
+// picture ended early) stay transparent. Pixels a run puts past the row's
+// width are dropped, as other readers drop them: some tools write every row
+// out to its padded width. Without a bitmap the codes are only checked, so
+// that damaged data is refused before the picture's memory is taken.
 void DecodeRle(std::span<const uint8_t> bytes, const std::string& name, const BmpLayout& layout,
-               Bitmap32& bitmap) {
+               Bitmap32* bitmap) {
     const bool rle4 = layout.compression == kBiRle4;
     const uint64_t width = static_cast<uint64_t>(layout.width);
     const uint64_t height = static_cast<uint64_t>(layout.height);
@@ -246,20 +249,20 @@ void DecodeRle(std::span<const uint8_t> bytes, const std::string& name, const Bm
     const size_t end = bytes.size();
     const size_t colours = layout.palette.size();
     size_t at = layout.pixel_offset;
-    uint64_t x = 0;
+    uint64_t x = 0;    // never past the row's width
     uint64_t row = 0;  // counted as stored
-    const auto put = [&](unsigned index, size_t byte_at) {
-        if (index >= colours) IndexPastPalette(name, index, colours, byte_at);
-        const uint64_t y = layout.top_down ? row : height - 1 - row;
-        bitmap.Row(static_cast<int>(y))[x++] = layout.palette[index];
-    };
-    const auto check_run = [&](uint64_t count, size_t code_at) {
+    // The row a run of `count` pixels writes (none when only checking), and
+    // how many of its pixels lie within the row.
+    const auto start_run = [&](uint64_t count, size_t code_at, uint64_t* kept) -> Color32* {
         if (row >= height) throw PictureError(name, "BMP RLE data runs past the end of the picture", code_at);
-        if (x + count > width)
-            throw PictureError(name,
-                               "BMP RLE run of " + std::to_string(count) + " pixels past the end of row " +
-                                   std::to_string(row),
-                               code_at);
+        *kept = std::min(count, width - x);
+        if (bitmap == nullptr) return nullptr;
+        return bitmap->Row(static_cast<int>(layout.top_down ? row : height - 1 - row));
+    };
+    const auto put = [&](Color32* dst, unsigned index, size_t byte_at) {
+        if (index >= colours) IndexPastPalette(name, index, colours, byte_at);
+        if (dst != nullptr) dst[x] = layout.palette[index];
+        ++x;
     };
     for (;;) {
         if (end - at < 2) {
@@ -274,9 +277,10 @@ void DecodeRle(std::span<const uint8_t> bytes, const std::string& name, const Bm
         const unsigned value = data[at + 1];
         at += 2;
         if (count > 0) {  // a run of one index, or of two alternating ones
-            check_run(count, code_at);
-            for (unsigned i = 0; i < count; ++i)
-                put(rle4 ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value, code_at + 1);
+            uint64_t kept = 0;
+            Color32* dst = start_run(count, code_at, &kept);
+            for (unsigned i = 0; i < kept; ++i)
+                put(dst, rle4 ? (i % 2 == 0 ? value >> 4 : value & 0x0F) : value, code_at + 1);
             continue;
         }
         if (value == 0) {  // end of row
@@ -294,14 +298,15 @@ void DecodeRle(std::span<const uint8_t> bytes, const std::string& name, const Bm
             if (x > width || row >= height)
                 throw PictureError(name, "BMP RLE move past the picture", code_at);
         } else {  // `value` indexes stored as they are, padded to 2 bytes
-            check_run(value, code_at);
+            uint64_t kept = 0;
+            Color32* dst = start_run(value, code_at, &kept);
             const size_t stored = rle4 ? (value + 1) / 2 : value;
             const size_t padded = stored + stored % 2;
             if (end - at < padded) throw PictureError(name, "BMP RLE data ends inside a row", end);
-            for (unsigned i = 0; i < value; ++i) {
+            for (unsigned i = 0; i < kept; ++i) {
                 const size_t byte_at = at + (rle4 ? i / 2 : i);
                 const unsigned byte = data[byte_at];
-                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte, byte_at);
+                put(dst, rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0x0F) : byte, byte_at);
             }
             at += padded;
         }
@@ -314,14 +319,23 @@ bool LooksLikeBmp(std::span<const uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits) {
+Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits,
+                   EmptyBmp empty) {
     const BmpLayout layout = ReadLayout(bytes, name, limits);
+    if (empty == EmptyBmp::Refused && (layout.width == 0 || layout.height == 0))
+        throw PictureError(
+            name,
+            "picture of " + std::to_string(layout.width) + " x " + std::to_string(layout.height) + " pixels",
+            kFileHeaderSize + 4);
     Bitmap32 bitmap;
     const bool rle = layout.compression == kBiRle8 || layout.compression == kBiRle4;
     if (rle) {
         if (layout.width == 0 || layout.height == 0) return bitmap;
+        // A few bytes of codes may declare a picture of gigabytes: they are
+        // gone through once before its memory is taken.
+        DecodeRle(bytes, name, layout, nullptr);
         bitmap.SetSize(layout.width, layout.height);  // transparent where the codes skip
-        DecodeRle(bytes, name, layout, bitmap);
+        DecodeRle(bytes, name, layout, &bitmap);
         return bitmap;
     }
     if (layout.width != 0 && layout.height != 0) bitmap.SetSizeForOverwrite(layout.width, layout.height);
@@ -377,7 +391,7 @@ std::vector<uint8_t> EncodeBmp(const Bitmap32& bitmap) {
 
 Bitmap32 ReadBmpFile(const std::filesystem::path& file, const PictureLimits& limits) {
     const std::vector<uint8_t> bytes = ReadPictureFileBytes(file);
-    return DecodeBmp(bytes, file.string(), limits);
+    return DecodeBmp(bytes, file.string(), limits, EmptyBmp::Refused);
 }
 
 void WriteBmpFile(const std::filesystem::path& file, const Bitmap32& bitmap) {

@@ -16,12 +16,18 @@
 
 namespace tv {
 
+// A BMP 0 pixels wide or high: the empty picture, as a picture stream stores
+// one, or refused, as a picture file holds none (PNG and JPEG files cannot).
+enum class EmptyBmp { Taken, Refused };
+
 // name labels errors (a file name, or what the bytes come from). A damaged
-// file (cut short, a palette index past the palette, a run past its row or
-// the picture) raises PictureError with the reason and the byte.
-Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits = {});
+// file (cut short, a palette index past the palette, RLE codes past the
+// picture) raises PictureError with the reason and the byte.
+Bitmap32 DecodeBmp(std::span<const uint8_t> bytes, const std::string& name, const PictureLimits& limits = {},
+                   EmptyBmp empty = EmptyBmp::Taken);
 std::vector<uint8_t> EncodeBmp(const Bitmap32& bitmap);
 
+// An empty picture is refused.
 Bitmap32 ReadBmpFile(const std::filesystem::path& file, const PictureLimits& limits = {});
 void WriteBmpFile(const std::filesystem::path& file, const Bitmap32& bitmap);
 

@@ -41,20 +41,26 @@ void OnError(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings are silent, except a file that ends early: libjpeg would fill the
-// missing part with grey, we refuse it as truncated. A camera or a transfer
-// may lose just the end marker (FF D9): when the data ends while the rows
+// Warnings are silent, except those of data that end early: libjpeg would
+// fill the missing rows with grey, we refuse the file as truncated. The data
+// may end with the file (JWRN_JPEG_EOF), or at a marker (JWRN_HIT_MARKER,
+// "premature end of data segment"): a cut copy closed with an end marker, or
+// a frame declaring more rows than its data hold. A camera or a transfer
+// may lose just the end marker (FF D9): when the file ends while the rows
 // are decoded, libjpeg's own end marker stands in, and the picture is kept
 // unless the decoder then finds data missing (its next warning), so only a
-// picture whose every row came from the file is accepted.
+// picture whose every row came from the file is accepted. Other warnings,
+// such as bytes before a marker (JWRN_EXTRANEOUS_DATA), leave the picture
+// whole.
 void OnMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level >= 0) return;
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF && err->end_may_stand_for_eoi && !err->data_ended) {
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF && err->end_may_stand_for_eoi && !err->data_ended) {
         err->data_ended = true;
         return;
     }
-    if (cinfo->err->msg_code == JWRN_JPEG_EOF || err->data_ended) RefuseAsTruncated(err);
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || err->data_ended) RefuseAsTruncated(err);
 }
 
 // Bounds the work on hostile progressive files with thousands of scans.

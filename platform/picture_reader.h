@@ -12,9 +12,11 @@
 
 namespace tv {
 
+// A BMP of 0 pixels wide or high gives the empty picture (a picture
+// stream's).
 Bitmap32 DecodePicture(std::span<const uint8_t> bytes, const std::string& name,
                        const PictureLimits& limits = {});
-// A file of 0 bytes is refused as empty.
+// A file of 0 bytes, or a picture of 0 pixels wide or high, is refused.
 Bitmap32 ReadPictureFile(const std::filesystem::path& file, const PictureLimits& limits = {});
 
 }  // namespace tv

@@ -93,10 +93,10 @@ std::uint32_t BigEndian32(const uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-// Where libpng stopped, as near as the chunks tell (its simplified interface
-// does not say): the first chunk cut short or failing its CRC; failing that,
-// the first chunk for a header that did not read, or the first image-data
-// chunk (the end of the file when there is none) for pixels that did not.
+// Where libpng stopped, as near as the chunks tell: the first chunk cut
+// short or failing its CRC; failing that, the first chunk for a header that
+// did not read, or the first image-data chunk (the end of the file when
+// there is none) for pixels that did not.
 std::uint64_t PngFaultOffset(std::span<const uint8_t> bytes, bool inHeader) {
     std::optional<std::uint64_t> firstData;
     std::size_t at = 8;  // after the signature

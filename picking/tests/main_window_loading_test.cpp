@@ -27,6 +27,7 @@
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
+#include "platform/bmp_codec.h"
 #include "platform/png_codec.h"
 #include "testsupport/temp_dir.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -285,6 +286,9 @@ TEST(MainWindowLoading, APictureThatDoesNotLoadIsToldWithItsFileAndReasonAndChan
         SaveStudyFile(other / "mast.twvk", study, 0);
     }
 
+    std::vector<uint8_t> zeroWide = EncodeBmp(Bitmap32());
+    zeroWide[22] = 37;  // the height
+
     struct Case {
         const char* file;
         std::string bytes;
@@ -293,6 +297,7 @@ TEST(MainWindowLoading, APictureThatDoesNotLoadIsToldWithItsFileAndReasonAndChan
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "cannot decode JPEG: JPEG data truncated"},
         {"notes.png", "not a picture", "unknown picture format (not BMP, JPEG or PNG)"},
         {"empty.bmp", "", "empty file (0 bytes)"},
+        {"zero_wide.bmp", std::string(zeroWide.begin(), zeroWide.end()), "picture of 0 x 37 pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

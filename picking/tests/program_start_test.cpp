@@ -21,6 +21,7 @@
 #include "picking/shell_constants.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
+#include "platform/bmp_codec.h"
 #include "platform/jpeg_codec.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -182,6 +183,8 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     // A photograph that does not load is told with its file and the reason.
     WriteJpegFile(env.temp.path() / "whole.jpg", Bitmap32(64, 48, MakeColor32(10, 200, 30)), 90);
     const std::string jpeg = test::ReadFileBytes(env.temp.path() / "whole.jpg");
+    std::vector<uint8_t> zeroWide = EncodeBmp(Bitmap32());
+    zeroWide[22] = 37;  // the height
     struct Case {
         const char* file;
         std::string bytes;
@@ -189,6 +192,7 @@ TEST(ProgramStart, CommandLinePhotographIsOpenedOrReported) {
     } cases[] = {
         {"broken.jpg", "not a picture", "unknown picture format (not BMP, JPEG or PNG)"},
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "cannot decode JPEG: JPEG data truncated"},
+        {"zero_wide.bmp", std::string(zeroWide.begin(), zeroWide.end()), "picture of 0 x 37 pixels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -113,8 +113,9 @@ TEST(VersionFetch, NothingRunsAfterTheCheckEnds) {
     }
 }
 
-// A compressed answer Qt refuses ends the check as soon as it is refused,
-// as any failed answer does, not when the deadline comes.
+// A compressed answer, sent though the page is asked for uncompressed, ends
+// the check as soon as it has come, as any failed answer does, not when the
+// deadline comes.
 TEST(VersionFetch, RefusedCompressedAnswerEndsTheCheckAtOnce) {
     test::EnsureQtApplication();
     test::VersionServer server(Kind::BadGzip);
@@ -133,8 +134,8 @@ TEST(VersionFetch, RefusedCompressedAnswerEndsTheCheckAtOnce) {
 // closed or reset, is a failed check, though the part that came holds a
 // whole title. Qt ends such a reply without an error only now and then
 // (about one time in ten or more, after sending the request again), so each
-// server is tried many times. A compressed page is whole though it is
-// shorter than the compressed bytes announced.
+// server is tried many times. A page compressed though it was asked for
+// uncompressed is no answer either, though it came whole.
 TEST(VersionFetch, AnswerCutShortIsNoAnswer) {
     test::EnsureQtApplication();
     const std::string page = "<title>Tervane-Vision Online 01 / May / 2026</title>";
@@ -142,7 +143,7 @@ TEST(VersionFetch, AnswerCutShortIsNoAnswer) {
         Kind kind;
         int tries;
         bool answered;
-    } cases[] = {{Kind::CutShort, 40, false}, {Kind::CutShortReset, 40, false}, {Kind::Deflated, 1, true}};
+    } cases[] = {{Kind::CutShort, 40, false}, {Kind::CutShortReset, 40, false}, {Kind::Deflated, 1, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         int answered = 0;
@@ -158,6 +159,48 @@ TEST(VersionFetch, AnswerCutShortIsNoAnswer) {
             if (c.answered) {
                 EXPECT_EQ(outcome.page, page);
             }
+        }
+        EXPECT_EQ(answered, c.answered ? c.tries : 0);
+    }
+}
+
+// An answer whose length does not tell that it is cut short: one a server
+// compresses (Qt decompresses it and drops the length), or one in chunks,
+// closed before the end with a whole title in the part that came. Qt reports
+// such a cut now and then only, so each server is tried many times. A page
+// in chunks that came whole is taken.
+TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
+    test::EnsureQtApplication();
+    // Letters that compress poorly, so that half of the compressed page
+    // holds the title.
+    std::string page = "<html><head><title>Tervane-Vision Online 01 / May / 2026</title></head><body>";
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1103515245u + 12345u;
+        page += static_cast<char>('a' + (state >> 16) % 26);
+    }
+    page += "</body></html>";
+    const struct {
+        Kind kind;
+        int tries;
+        bool answered;
+    } cases[] = {
+        {Kind::GzipCutShort, 20, false}, {Kind::ChunkedCutShort, 20, false}, {Kind::ChunkedWhole, 5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        int answered = 0;
+        for (int i = 0; i < c.tries; ++i) {
+            test::VersionServer server(c.kind, page);
+            Outcome outcome;
+            QElapsedTimer clock;
+            clock.start();
+            auto fetch =
+                Start(server.Address(), std::chrono::seconds(10), std::int64_t{1} << 20, outcome, clock);
+            ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000));
+            if (outcome.answered) ++answered;
+            // A long page: told as its size when it differs.
+            EXPECT_EQ(outcome.page.size(), outcome.answered ? page.size() : 0);
+            EXPECT_TRUE(!outcome.answered || outcome.page == page);
         }
         EXPECT_EQ(answered, c.answered ? c.tries : 0);
     }

@@ -10,10 +10,13 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +45,13 @@ public:
         // them, and a few milliseconds later the connection closed, or reset.
         CutShort,
         CutShortReset,
+        // The page gzip-compressed when the request accepts gzip, as a
+        // compressing server answers, else as it is; with its length, and
+        // closed after half of it.
+        GzipCutShort,
+        // The page in chunks, closed before its last chunk, or whole.
+        ChunkedCutShort,
+        ChunkedWhole,
     };
 
     // A page whose title is `title`.
@@ -101,6 +111,11 @@ private:
                 CutShort(fd);
                 continue;
             }
+            if (kind_ == Kind::GzipCutShort || kind_ == Kind::ChunkedCutShort ||
+                kind_ == Kind::ChunkedWhole) {
+                PageAtOnce(fd);
+                continue;
+            }
             workers_.emplace_back([this, fd] { Serve(fd); });
         }
     }
@@ -150,6 +165,60 @@ private:
         const int nothing = ::open("/dev/null", O_RDONLY);
         ::dup2(nothing, fd);
         ::close(nothing);
+    }
+
+    // The page with a length or in chunks, cut short or whole, answered at
+    // once as the cut answers above.
+    void PageAtOnce(int fd) {
+        const timeval limit{10, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        std::string request;
+        if (!ReadRequest(fd, request)) return;
+        {
+            const std::lock_guard lock(requestsMutex_);
+            requests_.push_back(request.substr(0, request.find('\r')));
+        }
+        const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
+        if (kind_ == Kind::GzipCutShort) {
+            std::string lower = request;
+            for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            const std::size_t accept = lower.find("\r\naccept-encoding:");
+            const bool gzip =
+                accept != std::string::npos &&
+                lower.substr(accept, lower.find('\r', accept + 2) - accept).find("gzip") != std::string::npos;
+            const std::string body = gzip ? Gzip(page_) : page_;
+            Send(fd, ok + (gzip ? "Content-Encoding: gzip\r\n" : "") + "Content-Length: " +
+                         std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, body.size() / 2));
+            sent_ += static_cast<std::int64_t>(body.size() / 2);
+        } else {
+            std::string chunks;
+            const std::size_t end = kind_ == Kind::ChunkedWhole ? page_.size() : page_.size() / 2;
+            for (std::size_t at = 0; at < end; at += 1000) {
+                const std::string chunk = page_.substr(at, std::min<std::size_t>(1000, end - at));
+                char size[16];
+                std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+                chunks += size + chunk + "\r\n";
+            }
+            if (kind_ == Kind::ChunkedWhole) chunks += "0\r\n\r\n";
+            Send(fd, ok + "Transfer-Encoding: chunked\r\n\r\n" + chunks);
+            sent_ += static_cast<std::int64_t>(end);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::shutdown(fd, SHUT_WR);
+    }
+
+    static std::string Gzip(const std::string& text) {
+        z_stream z{};
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+        std::string out(deflateBound(&z, static_cast<uLong>(text.size())) + 32, '\0');
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z.avail_in = static_cast<uInt>(text.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
     }
 
     bool Send(int fd, const std::string& bytes) {
@@ -242,6 +311,9 @@ private:
                 }
                 case Kind::CutShort:
                 case Kind::CutShortReset:
+                case Kind::GzipCutShort:
+                case Kind::ChunkedCutShort:
+                case Kind::ChunkedWhole:
                     break;  // answered by the accepting thread
                 case Kind::Trickle:
                     Send(fd, ok + "Content-Length: 100000\r\n\r\n");

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "platform/bmp_codec.h"
 #include "platform/fuzz/picture_decoder_fuzz.h"
@@ -11,7 +12,10 @@
 
 int tv_fuzz_bmp_reader(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);
-    return tv::FuzzPictureDecoder(bytes, tv::DecodeBmp);
+    return tv::FuzzPictureDecoder(
+        bytes, [](std::span<const uint8_t> b, const std::string& name, const tv::PictureLimits& limits) {
+            return tv::DecodeBmp(b, name, limits);
+        });
 }
 
 TV_FUZZ_ENTRY(tv_fuzz_bmp_reader)

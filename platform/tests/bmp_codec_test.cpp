@@ -1,8 +1,11 @@
 #include "platform/bmp_codec.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstring>
+#include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -292,6 +295,8 @@ TEST(BmpCodec, ReadsEveryDepthAndCompression) {
     }
 }
 
+// Each refusal names the byte where the file stops making sense: the pixel
+// data start at byte 70, after the headers and a colour table of four.
 TEST(BmpCodec, DamagedPalettePicturesAreRefusedWithTheirReason) {
     const std::vector<uint32_t> four = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
     const StoredBmp rle8{.width = 4, .height = 2, .bits = 8, .compression = 1, .palette = four};
@@ -304,33 +309,40 @@ TEST(BmpCodec, DamagedPalettePicturesAreRefusedWithTheirReason) {
         const char* name;
         StoredBmp bmp;
         const char* reason_part;
+        uint64_t offset;
     } cases[] = {
         {"8-bit index past the palette",
          {.width = 2, .height = 1, .bits = 8, .palette = four, .stored = {1, 7, 0, 0}},
-         "palette index 7 past the 4 colours"},
+         "palette index 7 past the 4 colours",
+         71},
         {"4-bit index past the palette",
          {.width = 2, .height = 1, .bits = 4, .palette = four, .stored = {0x1C, 0, 0, 0}},
-         "palette index 12 past the 4 colours"},
-        {"RLE8 index past the palette", with(rle8, {2, 9, 0, 1}), "palette index 9 past"},
-        {"RLE4 index past the palette", with(rle4, {0, 4, 0x12, 0x3F, 0, 1}), "palette index 15 past"},
-        {"RLE8 run past its row", with(rle8, {5, 1, 0, 1}), "past the end of row 0"},
-        {"RLE4 indexes past their row", with(rle4, {0, 0, 0, 6, 0x12, 0x31, 0x20, 0}),
-         "past the end of row 1"},
-        {"RLE8 run past the picture", with(rle8, {0, 0, 0, 0, 1, 1, 0, 1}), "past the end of the picture"},
-        {"RLE8 row past the picture", with(rle8, {0, 0, 0, 0, 0, 0, 0, 1}), "past the end of the picture"},
-        {"RLE8 move past the picture", with(rle8, {0, 2, 1, 2, 0, 1}), "move past the picture"},
-        {"RLE8 move past its row", with(rle8, {0, 2, 5, 0, 0, 1}), "move past the picture"},
-        {"RLE8 cut before the last row", with(rle8, {4, 1, 0, 0}), "ends at row 1 of 2"},
-        {"RLE8 cut inside indexes", with(rle8, {0, 4, 1, 2}), "ends inside a row"},
+         "palette index 12 past the 4 colours",
+         70},
+        {"RLE8 index past the palette", with(rle8, {2, 9, 0, 1}), "palette index 9 past", 71},
+        {"RLE4 index past the palette", with(rle4, {0, 4, 0x12, 0x3F, 0, 1}), "palette index 15 past", 73},
+        {"RLE8 run past the picture", with(rle8, {0, 0, 0, 0, 1, 1, 0, 1}), "past the end of the picture",
+         74},
+        {"RLE8 indexes past the picture", with(rle8, {0, 0, 0, 0, 0, 3, 1, 2, 3, 0}),
+         "past the end of the picture", 74},
+        {"RLE8 row past the picture", with(rle8, {0, 0, 0, 0, 0, 0, 0, 1}), "past the end of the picture",
+         74},
+        {"RLE8 move past the picture", with(rle8, {0, 2, 1, 2, 0, 1}), "move past the picture", 70},
+        {"RLE8 move past its row", with(rle8, {0, 2, 5, 0, 0, 1}), "move past the picture", 70},
+        {"RLE8 cut before the last row", with(rle8, {4, 1, 0, 0}), "ends at row 1 of 2", 74},
+        {"RLE8 cut inside indexes", with(rle8, {0, 4, 1, 2}), "ends inside a row", 74},
         {"8-bit rows missing",
          {.width = 2, .height = 3, .bits = 8, .palette = four, .stored = {1, 2, 0, 0, 3, 0, 0, 0}},
-         "12 bytes of pixels expected, 8 present"},
+         "12 bytes of pixels expected, 8 present",
+         78},
         {"1-bit rows missing",
          {.width = 40, .height = 2, .bits = 1, .palette = four, .stored = {0, 0, 0, 0, 0, 0, 0, 0}},
-         "16 bytes of pixels expected, 8 present"},
+         "16 bytes of pixels expected, 8 present",
+         78},
         {"no colour table",
          {.width = 1, .height = 1, .bits = 8, .stored = {0, 0, 0, 0}},
-         "without a colour table"},
+         "without a colour table",
+         54},
         {"16-bit mask past 16 bits",
          {.width = 1,
           .height = 1,
@@ -338,25 +350,162 @@ TEST(BmpCodec, DamagedPalettePicturesAreRefusedWithTheirReason) {
           .compression = 3,
           .masks = {0xF8000, 0x7E0, 0x1F},
           .stored = {0, 0, 0, 0}},
-         "colour masks"},
+         "colour masks",
+         54},
         {"RLE8 on a 4-bit picture",
          with(StoredBmp{.width = 1, .height = 1, .bits = 4, .compression = 1, .palette = four}, {0, 1}),
-         "RLE8 compression on a 4-bit picture"},
+         "RLE8 compression on a 4-bit picture", 30},
         {"2-bit picture",
          {.width = 1, .height = 1, .bits = 2, .palette = four, .stored = {0, 0, 0, 0}},
-         "colour depth of 2 bits"},
+         "colour depth of 2 bits",
+         28},
+        // A picture file of no pixels, where the header gives its size.
+        {"0 x 37", {.width = 0, .height = 37, .bits = 24}, "picture of 0 x 37 pixels", 18},
+        {"37 x 0 top-down",
+         {.width = 37, .height = 0, .bits = 24, .top_down = true},
+         "picture of 37 x 0 pixels",
+         18},
+        {"RLE8 0 x 5",
+         with(StoredBmp{.width = 0, .height = 5, .bits = 8, .compression = 1, .palette = four}, {0, 1}),
+         "picture of 0 x 5 pixels", 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            DecodeBmp(BmpFile(c.bmp), "bad.bmp");
+            DecodeBmp(BmpFile(c.bmp), "bad.bmp", {}, EmptyBmp::Refused);
             ADD_FAILURE() << "no error";
         } catch (const PictureError& e) {
             EXPECT_EQ(e.File(), "bad.bmp");
             EXPECT_NE(e.Reason().find(c.reason_part), std::string::npos) << e.what();
-            EXPECT_TRUE(e.Offset().has_value());
+            EXPECT_EQ(e.Offset(), c.offset);
         }
     }
+    // As a picture stream stores it, a picture of no pixels is the empty picture.
+    EXPECT_TRUE(DecodeBmp(BmpFile({.width = 0, .height = 37, .bits = 24}), "stream").Empty());
+}
+
+// Writes RLE codes, keeping the palette indexes of the row they write.
+struct RleCodes {
+    bool rle4 = false;
+    std::vector<uint8_t> codes{};
+    std::vector<int> row{};
+
+    // `count` pixels of index a (RLE8), or of a and b in turn (RLE4).
+    void Run(int count, int a, int b) {
+        codes.push_back(static_cast<uint8_t>(count));
+        codes.push_back(static_cast<uint8_t>(rle4 ? a << 4 | b : a));
+        for (int i = 0; i < count; ++i) row.push_back(rle4 && i % 2 == 1 ? b : a);
+    }
+    // Indexes as they are (three or more), padded to 2 bytes.
+    void Indexes(const std::vector<int>& indexes) {
+        codes.push_back(0);
+        codes.push_back(static_cast<uint8_t>(indexes.size()));
+        size_t bytes = 0;
+        for (size_t i = 0; i < indexes.size(); i += rle4 ? 2 : 1, ++bytes) {
+            const int next = i + 1 < indexes.size() ? indexes[i + 1] : 0;
+            codes.push_back(static_cast<uint8_t>(rle4 ? indexes[i] << 4 | next : indexes[i]));
+        }
+        if (bytes % 2 == 1) codes.push_back(0);
+        row.insert(row.end(), indexes.begin(), indexes.end());
+    }
+    void EndOfRow() {
+        codes.push_back(0);
+        codes.push_back(0);
+    }
+};
+
+// Some image tools write every RLE row out to its padded width (a multiple
+// of 4 bytes): a picture whose width is not a multiple of 4 pixels (RLE8) or
+// 8 pixels (RLE4) has a run, or indexes as they are, past its last pixel in
+// every row. Those pixels are dropped; the others are the picture.
+TEST(BmpCodec, RleRowsWrittenToTheirPaddedWidthKeepTheirPixels) {
+    const std::vector<uint32_t> five = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+    constexpr int kHeight = 3;
+    constexpr int kSplit = 20;
+    for (const bool rle4 : {false, true}) {
+        for (int width = 60; width <= 64; ++width) {
+            SCOPED_TRACE(std::string(rle4 ? "RLE4 " : "RLE8 ") + std::to_string(width));
+            const int padded = rle4 ? (width + 7) / 8 * 8 : (width + 3) / 4 * 4;
+            RleCodes rle{.rle4 = rle4};
+            std::vector<std::vector<int>> rows;  // as stored, bottom-up
+            for (int r = 0; r < kHeight; ++r) {
+                std::vector<int> indexes;
+                for (int x = 0; x < padded; ++x) indexes.push_back((x * 3 + r) % 5);
+                rle.row.clear();
+                if (r == 0) {  // indexes, then a run to the padded width
+                    rle.Indexes({indexes.begin(), indexes.begin() + kSplit});
+                    rle.Run(padded - kSplit, 4, 1);
+                } else if (r == 1) {  // a run, then indexes to the padded width
+                    rle.Run(kSplit, 2, 3);
+                    rle.Indexes({indexes.begin() + kSplit, indexes.end()});
+                } else {  // the whole padded row as indexes
+                    rle.Indexes(indexes);
+                }
+                rle.EndOfRow();
+                rows.push_back(rle.row);
+            }
+            rle.codes.push_back(0);
+            rle.codes.push_back(1);
+            const Bitmap32 b = DecodeBmp(BmpFile({.width = width,
+                                                  .height = kHeight,
+                                                  .bits = rle4 ? 4 : 8,
+                                                  .compression = rle4 ? 2u : 1u,
+                                                  .palette = five,
+                                                  .stored = rle.codes}),
+                                         "padded.bmp");
+            ASSERT_EQ(b.Width(), width);
+            ASSERT_EQ(b.Height(), kHeight);
+            for (int y = 0; y < kHeight; ++y) {
+                const std::vector<int>& row = rows[static_cast<size_t>(kHeight - 1 - y)];
+                ASSERT_EQ(row.size(), static_cast<size_t>(padded));
+                for (int x = 0; x < width; ++x)
+                    EXPECT_EQ(b.Pixel(x, y),
+                              0xFF000000u | five[static_cast<size_t>(row[static_cast<size_t>(x)])])
+                        << "at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The private memory this process maps, from /proc/self/status (0 when not
+// told).
+rlim_t MappedDataBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmData:", 0) == 0) return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    return 0;
+}
+
+// 74 bytes of RLE8 declaring 17000 x 17000 pixels (1.16 GB once decoded),
+// cut after their first row, are refused for their codes before the picture
+// takes its memory: the process may map only 256 MB more meanwhile.
+TEST(BmpCodec, CutRleFileIsRefusedBeforeThePictureTakesItsMemory) {
+    const std::vector<uint8_t> file = BmpFile({.width = 17000,
+                                               .height = 17000,
+                                               .bits = 8,
+                                               .compression = 1,
+                                               .palette = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF},
+                                               .stored = {4, 1, 0, 0}});
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_DATA, &before), 0);
+    const rlim_t mapped = MappedDataBytes();
+    ASSERT_GT(mapped, 0u);
+    rlimit limited = before;
+    limited.rlim_cur = mapped + (rlim_t{256} << 20);
+    if (before.rlim_max != RLIM_INFINITY && limited.rlim_cur > before.rlim_max)
+        GTEST_SKIP() << "the data limit is below what the test needs";
+    ASSERT_EQ(setrlimit(RLIMIT_DATA, &limited), 0);
+    std::string reason;
+    try {
+        DecodeBmp(file, "cut.bmp");
+    } catch (const PictureError& e) {
+        reason = e.Reason();
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory";
+    }
+    setrlimit(RLIMIT_DATA, &before);
+    EXPECT_NE(reason.find("ends at row 1 of 17000"), std::string::npos) << reason;
 }
 
 TEST(BmpCodec, MissingFileNamesTheFile) {

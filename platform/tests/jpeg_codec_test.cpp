@@ -128,5 +128,71 @@ TEST(JpegCodec, AFileWithoutItsEndMarkerIsReadWhenEveryRowIsThere) {
     EXPECT_THROW(DecodeJpeg(WithoutLast(CorpusJpeg("progressive.jpg"), 2), "progressive.jpg"), PictureError);
 }
 
+// Where the first segment with the marker `match` starts (its FF), found
+// by walking the segments before it.
+size_t SegmentAt(const std::vector<uint8_t>& file, bool (*match)(uint8_t marker)) {
+    for (size_t at = 2; at + 4 <= file.size() && file[at] == 0xFF;) {
+        if (match(file[at + 1])) return at;
+        at += 2 + static_cast<size_t>(file[at + 2] << 8 | file[at + 3]);
+    }
+    ADD_FAILURE() << "segment not found";
+    return 0;
+}
+
+// The file with its frame header (SOFn) declaring `rows` rows.
+std::vector<uint8_t> WithDeclaredRows(std::vector<uint8_t> file, uint16_t rows) {
+    const size_t at = SegmentAt(
+        file, [](uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; });
+    file[at + 5] = static_cast<uint8_t>(rows >> 8);
+    file[at + 6] = static_cast<uint8_t>(rows);
+    return file;
+}
+
+// Data that stop before the picture's last row at a marker: a copy cut in
+// its data and closed with an end marker (as tools repairing an interrupted
+// copy leave it), or a frame declaring more rows than its data hold. libjpeg
+// would fill the missing rows with grey: the file is refused as truncated.
+// Bytes before the end marker, which libjpeg also warns of, leave the
+// picture whole.
+TEST(JpegCodec, DataEndingBeforeTheLastRowAtAMarkerAreRefused) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"written here", EncodeJpeg(test::TestPicture(301, 203, false), 90)},
+        {"colour", CorpusJpeg("colour.jpg")},
+        {"grey", CorpusJpeg("grey.jpg")},
+        {"cmyk", CorpusJpeg("cmyk.jpg")},
+        {"restart intervals", CorpusJpeg("restart.jpg")},
+        {"progressive", CorpusJpeg("progressive.jpg")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bitmap32 whole = DecodeJpeg(c.file, "whole.jpg");
+        // Cut halfway through the first scan's data.
+        const size_t scan = SegmentAt(c.file, [](uint8_t m) { return m == 0xDA; });
+        const size_t data = scan + 2 + static_cast<size_t>(c.file[scan + 2] << 8 | c.file[scan + 3]);
+        std::vector<uint8_t> closed(c.file.begin(),
+                                    c.file.begin() + static_cast<std::ptrdiff_t>((data + c.file.size()) / 2));
+        closed.insert(closed.end(), {0xFF, 0xD9});
+        // Two more rows of blocks than the data hold, whatever the blocks' height.
+        const std::vector<uint8_t> taller =
+            WithDeclaredRows(c.file, static_cast<uint16_t>(whole.Height() + 32));
+        for (const auto& [what, file] :
+             {std::pair{"cut and closed", closed}, {"more rows declared", taller}}) {
+            try {
+                DecodeJpeg(file, "short.jpg");
+                ADD_FAILURE() << what << ": read";
+            } catch (const PictureError& e) {
+                EXPECT_NE(e.Reason().find("JPEG data truncated"), std::string::npos)
+                    << what << ": " << e.what();
+            }
+        }
+        std::vector<uint8_t> padded = c.file;
+        padded.insert(padded.end() - 2, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+        EXPECT_TRUE(DecodeJpeg(padded, "padded.jpg").SamePixels(whole));
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -43,13 +43,19 @@ std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
     return Redirect{next};
 }
 
-// Whether the answer's body is shorter than the length it announced: a
-// connection closed or reset early may end the reply without an error. (Qt
-// drops the announced length of an answer it decompresses, as it is the
-// length of the compressed bytes.)
-bool ShorterThanAnnounced(const QNetworkReply& reply, qint64 received) {
+// Whether the answer is the whole page. It is asked for uncompressed, so that
+// Qt keeps its length (Qt drops the length of an answer it decompresses
+// itself): an answer compressed all the same is not the page. A connection
+// closed or reset early may end the reply without an error: an answer with
+// a length is whole when that many bytes came; one without (in chunks, or
+// ended by closing the connection) only when the page's closing tag came,
+// as Qt does not tell whether a chunked answer's last chunk arrived.
+bool IsWholePage(const QNetworkReply& reply, const QByteArray& body) {
+    const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity") return false;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() && received < length.toLongLong();
+    if (length.isValid()) return body.size() >= length.toLongLong();
+    return body.toLower().contains("</html>");
 }
 
 // The answer is taken as it arrives and never beyond the bound, and the whole
@@ -89,6 +95,8 @@ private:
         QNetworkRequest get{address};
         get.setTransferTimeout(deadlineMs_);
         get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        // Uncompressed, so that the answer keeps its length (IsWholePage).
+        get.setRawHeader("Accept-Encoding", "identity");
         reply_ = manager_.get(get);
         // Qt's own buffer of the answer is bounded as well as what is kept here.
         reply_->setReadBufferSize(maxBytes_ + 1);
@@ -159,7 +167,7 @@ private:
                 if (reply->bytesAvailable() <= maxBytes_ - body_.size()) {
                     body_.append(reply->readAll());
                     // A page cut short is no answer, whatever part of it came.
-                    if (!ShorterThanAnnounced(*reply, body_.size())) {
+                    if (IsWholePage(*reply, body_)) {
                         page = body_.toStdString();
                         answered = true;
                     }
