@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStatusBar>
@@ -71,6 +72,10 @@ PickButton ButtonOf(Qt::MouseButton b) {
 
 PickModifiers ModsOf(Qt::KeyboardModifiers m) {
     return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier)};
+}
+
+PickButtonsHeld HeldOf(Qt::MouseButtons b) {
+    return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), b.testFlag(Qt::MiddleButton)};
 }
 
 // Controls in which typing is text, not a command of the window.
@@ -286,7 +291,7 @@ void PickingInteraction::ConnectView() {
         // The view takes the focus, so that keys reach the window.
         view->setFocus(Qt::MouseFocusReason);
         SyncInputs();
-        pick_.MouseDown(ButtonOf(b), ModsOf(m), x, y);
+        pick_.MouseDown(ButtonOf(b), ModsOf(m), x, y, viewButtonsHeld_);
     };
     view->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
@@ -295,7 +300,7 @@ void PickingInteraction::ConnectView() {
     };
     view->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
-        pick_.MouseUp(ButtonOf(b), ModsOf(m), x, y);
+        pick_.MouseUp(ButtonOf(b), ModsOf(m), x, y, viewButtonsHeld_);
         window_.GraphicEditor32Picture->update();
     };
     view->OnMouseWheel = [this](int delta, Qt::KeyboardModifiers, int x, int y) {
@@ -429,7 +434,13 @@ void PickingInteraction::ShowPickState() {
 }
 
 bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
-    if (p_event->type() != QEvent::KeyPress) return false;
+    const QEvent::Type type = p_event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+        p_watched == window_.GraphicEditor32Picture) {
+        viewButtonsHeld_ = HeldOf(static_cast<QMouseEvent*>(p_event)->buttons());
+        return false;
+    }
+    if (type != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(p_watched);
     if (widget == nullptr || widget->window() != &window_) return false;
     // Each key reaches the filter once per widget on its way; handle it at
