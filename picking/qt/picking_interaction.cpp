@@ -100,14 +100,18 @@ bool IsCellEditor(const QWidget* w) {
 // of the window: every key in text and in a cell being edited; Space where
 // it presses, ticks, opens or selects (buttons, check boxes, combo boxes,
 // lists and grids); a letter where it searches the entries or starts an
-// edit (combo boxes, lists and grids).
-bool ControlUsesKey(const QWidget* w, PickKey key) {
+// edit (combo boxes, lists and grids); Delete in combo boxes and grids,
+// where the picture is not what the user acts on. The measurements list
+// (p_elementList) is the exception: its rows are the picture's elements,
+// and Delete there removes the highlighted one.
+bool ControlUsesKey(const QWidget* w, PickKey key, const QWidget* p_elementList) {
     if (w == nullptr) return false;
     if (IsTextEntry(w) || IsCellEditor(w)) return true;
     const bool list = qobject_cast<const QAbstractItemView*>(w) != nullptr;
     const bool combo = qobject_cast<const QComboBox*>(w) != nullptr;
     if (key == PickKey::Space) return list || combo || qobject_cast<const QAbstractButton*>(w) != nullptr;
     if (key == PickKey::N) return list || combo;
+    if (key == PickKey::Delete) return (list && w != p_elementList) || combo;
     return false;
 }
 
@@ -476,7 +480,7 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
     // sag row is no element to delete.
     const bool sagRow = k == PickKey::Delete && focus == window_.MeasurementsList &&
                         window_.MeasurementsList->HighlightsRowOfNoElement();
-    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k) || sagRow);
+    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k, window_.MeasurementsList) || sagRow);
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }
