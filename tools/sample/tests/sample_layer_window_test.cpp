@@ -1,7 +1,8 @@
 // Layers on the bundled sample, with real events on the main window: a
 // pasted picture shrunk with "Set scale X/Y" to the least scale accepted is
 // still found by a click on its place, so that it can be scaled back and
-// deleted.
+// deleted; and a pasted layer, which has no file, is told when the study
+// is saved and, by its missing file, when the study is opened again.
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@
 #include <QMenu>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
 
 #include "picking/qt/main_window.h"
+#include "picking/qt/program_main.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/tests/sample_window_support.h"
@@ -21,6 +24,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace tv::sample;
 using tv::ContextItem;
 
@@ -155,6 +159,46 @@ TEST(SampleLayerWindow, ALayerScaledToTheLeastIsFoundSelectedScaledBackAndDelete
     s.Key(Qt::Key_Delete);
     EXPECT_EQ(s.Study().f_LayerBitmapList.Count(), 0);
     EXPECT_TRUE(s.env.prompter.messages.empty()) << s.env.prompter.Texts();
+}
+
+// "Save" tells that the pasted layer, which has no file, will not be there
+// when the study is opened again; opening it again tells which layer's file
+// is missing, and keeps the layer without its picture.
+TEST(SampleLayerWindow, APastedLayerIsToldAtTheSaveAndWhenTheStudyIsOpenedAgain) {
+    std::unique_ptr<SampleWindow> s = std::make_unique<SampleWindow>();
+    s->PasteAsLayer(Picture(40, 30));
+    ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+    const std::string name = s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
+    ASSERT_EQ(name.rfind("Clipboard", 0), 0u);
+    const fs::path folder = s->opened.photo.parent_path();
+    s->env.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    s->env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // replace the files
+    tv::test::Ui(s->main).TBXItemSaveStudy->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(s->env.prompter.messages.empty());
+    const std::string saved = s->env.prompter.messages.back().text;
+    EXPECT_NE(saved.find("will not be there when the study is opened again"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("layer 1: \"" + name + "\""), std::string::npos) << saved;
+
+    // The program opened again on the photograph.
+    s->env.prompter.messages.clear();
+    s->main->close();
+    EXPECT_TRUE(s->env.prompter.messages.empty()) << s->env.prompter.Texts();  // saved: nothing asked
+    s->main = nullptr;
+    s->opened.program.reset();
+    s->env.prompter.messageAnswers = {tv::ModalResult::Yes};  // the boat and sails files
+    s->opened.program = std::make_unique<tv::TervaneVisionProgram>(
+        s->env.Services(), QStringList{QString::fromStdString(s->opened.photo.string())});
+    s->main = s->opened.program->MainWindow();
+    ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+    EXPECT_EQ(s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+    bool told = false;
+    for (const tv::MessageRequest& m : s->env.prompter.messages) {
+        if (m.text.find("missing") == std::string::npos) continue;
+        told = true;
+        EXPECT_NE(m.text.find("layer 1: \"" + name + "\""), std::string::npos) << m.text;
+    }
+    EXPECT_TRUE(told) << s->env.prompter.Texts();
 }
 
 }  // namespace
