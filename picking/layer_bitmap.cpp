@@ -144,6 +144,53 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
     return {};
 }
 
+namespace {
+
+// "layer n: \"name\"" for each layer of the list whose file is not found,
+// one line each; the count of them.
+std::string LayersWithoutFile(const t_LayerBitmapList& p_layers, const std::filesystem::path& p_studyFolder,
+                              int& pv_count) {
+    std::string lines;
+    pv_count = 0;
+    for (std::int32_t i = 0; i < p_layers.Count(); ++i) {
+        const t_LayerBitmap& layer = *p_layers.get_LayerBitmap(i);
+        if (!FindLayerFile(layer.f_filename, p_studyFolder).empty()) continue;
+        lines += "\nlayer " + std::to_string(i + 1) + ": \"" + layer.f_filename + "\"";
+        ++pv_count;
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
+                                          const std::filesystem::path& p_studyFolder) {
+    int count = 0;
+    const std::string lines = LayersWithoutFile(p_layers, p_studyFolder, count);
+    if (count == 0) return {};
+    return count == 1
+               ? "The study is saved, but this layer has no picture file: the study keeps only its name "
+                 "and placement, and the layer will not be there when the study is opened again." +
+                     lines
+               : "The study is saved, but these layers have no picture file: the study keeps only "
+                 "their names and placements, and the layers will not be there when the study is "
+                 "opened again." +
+                     lines;
+}
+
+std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,
+                                     const std::filesystem::path& p_studyFolder) {
+    int count = 0;
+    const std::string lines = LayersWithoutFile(p_layers, p_studyFolder, count);
+    if (count == 0) return {};
+    return count == 1 ? "The picture file of this layer is missing: the layer is kept in the study without "
+                        "its picture." +
+                            lines
+                      : "The picture files of these layers are missing: the layers are kept in the study "
+                        "without their pictures." +
+                            lines;
+}
+
 }  // namespace tv
 
 bool IsJPEGFileName(const std::string& p_fileName) {

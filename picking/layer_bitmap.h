@@ -145,6 +145,17 @@ std::unique_ptr<t_LayerBitmap> CreateLayerFromPicture(TBitmap32 p_picture, const
 std::filesystem::path FindLayerFile(const std::string& p_storedPath,
                                     const std::filesystem::path& p_photoFolder);
 
+// A study keeps its layers by their files: a layer whose file FindLayerFile
+// does not find from the study's folder (a pasted picture has none) is
+// opened again without its picture. What a save says of such layers, each
+// by its place in the list and its name, and what opening a study says of
+// them, each by its place and the file missing; empty when every layer's
+// file is found.
+std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
+                                          const std::filesystem::path& p_studyFolder);
+std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,
+                                     const std::filesystem::path& p_studyFolder);
+
 }  // namespace tv
 
 // True when the extension in lower case is ".jpg" or ".jpeg".

@@ -212,6 +212,7 @@ public:
         doc_.f_TWVProjectIni = std::move(read.pristine);
         doc_.studyFileBase = WithoutExtension(*chosen);
         if (read.endedEarly) Say(StudyEndedEarlyMessage(*chosen, doc_.Study().f_liste_profil.Count()));
+        TellLayerFilesMissing(fs::path(*chosen).parent_path());
 
         const fs::path picture = PictureForStudyFile(*chosen);
         if (!picture.empty() &&
@@ -299,6 +300,9 @@ public:
             }
         }
         doc_.f_TWVFileSaved = true;
+        const std::string withoutFile =
+            LayersSavedWithoutFileMessage(study.f_LayerBitmapList, fs::path(p_twv).parent_path());
+        if (!withoutFile.empty()) Say(withoutFile);
     }
 
     // False when the user chose to save and the save failed (told): the
@@ -386,6 +390,12 @@ private:
         Workflow& workflow_;
     };
 
+    // The layers of the study just read whose picture files are missing.
+    void TellLayerFilesMissing(const fs::path& p_studyFolder) {
+        const std::string message = LayerFilesMissingMessage(doc_.Study().f_LayerBitmapList, p_studyFolder);
+        if (!message.empty()) Say(message);
+    }
+
     void Say(const std::string& p_text) {
         if (loadingPhotograph_) {
             if (std::find(told_.begin(), told_.end(), p_text) != told_.end()) return;
@@ -425,6 +435,7 @@ private:
                     Say(StudyEndedEarlyMessage(studyFile, doc_.Study().f_liste_profil.Count()));
                     ApplyDataFilesBeyond(read.lastPartRead);
                 }
+                if (!NothingKept(read.failure)) TellLayerFilesMissing(studyFile.parent_path());
                 if (read.failure != StudyReadFailure::None) {
                     // What this load made of the failed file, with the data
                     // files, is the study as loaded: closing asks nothing

@@ -24,6 +24,22 @@ bool IsToolTag(std::int32_t tag) {
     return tag == kTagToolReference || tag == kTagToolMeasure;
 }
 
+void SetHeld(PickButtonsHeld& pv_buttons, PickButton p_button, bool p_held) {
+    switch (p_button) {
+        case PickButton::Left:
+            pv_buttons.left = p_held;
+            break;
+        case PickButton::Right:
+            pv_buttons.right = p_held;
+            break;
+        case PickButton::Middle:
+            pv_buttons.middle = p_held;
+            break;
+        case PickButton::None:
+            break;
+    }
+}
+
 }  // namespace
 
 std::string PickStatusText(const t_vect2& p_point, int p_pickMode, int p_pickStep, int p_positioningPoints) {
@@ -215,9 +231,20 @@ void PickController::EndPress() {
     f_selection = t_selectionGraphicEditor{};
 }
 
-void PickController::MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y) {
+void PickController::MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y,
+                               std::optional<PickButtonsHeld> p_held) {
     (void)p_mods;
+    if (press_ != Press::None && p_button != pressButton_ && (!p_held || p_held->Holds(pressButton_))) {
+        // Another button while the press's own is held belongs to the press.
+        SetHeld(otherButtons_, p_button, true);
+        return;
+    }
+    // A press whose release never came (or a command ended) gives way.
+    EndPress();
     press_ = Press::Live;
+    pressButton_ = p_button;
+    if (p_held) otherButtons_ = *p_held;
+    SetHeld(otherButtons_, p_button, false);
     f_oldX = p_x;
     f_oldY = p_y;
     f_oldMouseDownX = p_x;
@@ -243,6 +270,11 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
     if (!inputs_.interfaceConnected) return;
     const t_vect2 p = view_.CanvasToReel({static_cast<float>(p_x), static_cast<float>(p_y)});
     UpdatePickModeStatus(false, true, p);
+    // During a press only its own button counts.
+    if (press_ != Press::None) {
+        p_left = p_left && pressButton_ == PickButton::Left;
+        p_right = p_right && pressButton_ == PickButton::Right;
+    }
     if (press_ == Press::Ended) {
         // A command ended this press: it drags nothing any more.
     } else if (p_right) {
@@ -298,9 +330,18 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
     }
 }
 
-void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y) {
+void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y,
+                             std::optional<PickButtonsHeld> p_held) {
+    if (p_button != PickButton::None && otherButtons_.Holds(p_button)) {
+        // A button pressed during another's press: its release does nothing.
+        SetHeld(otherButtons_, p_button, false);
+        return;
+    }
+    if (press_ != Press::None && p_button != pressButton_) return;
+    const bool anotherButtonHeld = p_held ? p_held->Any() : otherButtons_.Any();
     const bool ended = press_ == Press::Ended;
     press_ = Press::None;
+    pressButton_ = PickButton::None;
     if (ended) {
         f_oldX = p_x;
         f_oldY = p_y;
@@ -311,7 +352,9 @@ void PickController::MouseUp(PickButton p_button, PickModifiers p_mods, int p_x,
     ClearSelection();
     const t_vect2 p = view_.CanvasToReel({static_cast<float>(p_x), static_cast<float>(p_y)});
     if (p_button == PickButton::Right) {
-        if (f_PickMode == 0 && f_MouseAtAlmostSamePlace) {
+        // No menu pops while a button is held: its release would choose
+        // the entry under the mouse.
+        if (f_PickMode == 0 && f_MouseAtAlmostSamePlace && !anotherButtonHeld) {
             std::int32_t segment = -1;
             f_indiceSelectedProfile = FindNearestProfile(p, segment, view_.DistCanvasToReel(5.0f), true);
             if (hooks_.PopupContextMenu) hooks_.PopupContextMenu(p_x, p_y);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -30,6 +31,20 @@ enum class PickButton { None, Left, Right, Middle };
 struct PickModifiers {
     bool shift = false;
     bool ctrl = false;
+};
+
+// The mouse buttons held at a press or a release, as the event tells them
+// (a press's own button included, a release's own button not).
+struct PickButtonsHeld {
+    bool left = false;
+    bool right = false;
+    bool middle = false;
+
+    bool Holds(PickButton p_button) const {
+        return (p_button == PickButton::Left && left) || (p_button == PickButton::Right && right) ||
+               (p_button == PickButton::Middle && middle);
+    }
+    bool Any() const { return left || right || middle; }
 };
 
 // The keys the window handles; everything else is Other.
@@ -152,9 +167,21 @@ public:
     // A wheel step at a position in view pixels; true when handled (the
     // position lies on the view).
     bool MouseWheel(bool p_wheelDown, int p_x, int p_y);
-    void MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y);
+    // A press belongs to one button from its mouse-down to that button's
+    // release. A press of another button meanwhile starts nothing (no hit
+    // test, no new selection) and its release does nothing: the drag goes
+    // on and ends with its own button, and no menu pops while a button is
+    // held. p_held, when the window knows it, tells whether the press's
+    // button is still held: a press whose release never came (a dialog took
+    // it) gives way to the next one. Without it the press's button counts as
+    // held until its release.
+    void MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y,
+                   std::optional<PickButtonsHeld> p_held = std::nullopt);
+    // During a press the moves follow the press's own button, whatever
+    // other button is held with it.
     void MouseMove(bool p_left, bool p_right, PickModifiers p_mods, int p_x, int p_y);
-    void MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y);
+    void MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y,
+                 std::optional<PickButtonsHeld> p_held = std::nullopt);
 
     // Index of the nearest profile (-1 when none within p_maxDist; a
     // negative p_maxDist means no limit) and the start of its nearest
@@ -223,6 +250,10 @@ private:
     // cut it short.
     enum class Press { None, Live, Ended };
     Press press_ = Press::None;
+    // The button of the press (None between presses), and the other buttons
+    // pressed during it, whose releases do nothing.
+    PickButton pressButton_ = PickButton::None;
+    PickButtonsHeld otherButtons_;
     t_liste_vect2 f_listePointsPourPositionnementBitmap;
 
     std::function<t_TWVProject&()> study_;

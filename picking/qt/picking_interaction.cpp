@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QStatusBar>
@@ -73,6 +74,10 @@ PickModifiers ModsOf(Qt::KeyboardModifiers m) {
     return {m.testFlag(Qt::ShiftModifier), m.testFlag(Qt::ControlModifier)};
 }
 
+PickButtonsHeld HeldOf(Qt::MouseButtons b) {
+    return {b.testFlag(Qt::LeftButton), b.testFlag(Qt::RightButton), b.testFlag(Qt::MiddleButton)};
+}
+
 // Controls in which typing is text, not a command of the window.
 bool IsTextEntry(const QWidget* w) {
     if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
@@ -95,14 +100,18 @@ bool IsCellEditor(const QWidget* w) {
 // of the window: every key in text and in a cell being edited; Space where
 // it presses, ticks, opens or selects (buttons, check boxes, combo boxes,
 // lists and grids); a letter where it searches the entries or starts an
-// edit (combo boxes, lists and grids).
-bool ControlUsesKey(const QWidget* w, PickKey key) {
+// edit (combo boxes, lists and grids); Delete in combo boxes and grids,
+// where the picture is not what the user acts on. The measurements list
+// (p_elementList) is the exception: its rows are the picture's elements,
+// and Delete there removes the highlighted one.
+bool ControlUsesKey(const QWidget* w, PickKey key, const QWidget* p_elementList) {
     if (w == nullptr) return false;
     if (IsTextEntry(w) || IsCellEditor(w)) return true;
     const bool list = qobject_cast<const QAbstractItemView*>(w) != nullptr;
     const bool combo = qobject_cast<const QComboBox*>(w) != nullptr;
     if (key == PickKey::Space) return list || combo || qobject_cast<const QAbstractButton*>(w) != nullptr;
     if (key == PickKey::N) return list || combo;
+    if (key == PickKey::Delete) return (list && w != p_elementList) || combo;
     return false;
 }
 
@@ -286,7 +295,7 @@ void PickingInteraction::ConnectView() {
         // The view takes the focus, so that keys reach the window.
         view->setFocus(Qt::MouseFocusReason);
         SyncInputs();
-        pick_.MouseDown(ButtonOf(b), ModsOf(m), x, y);
+        pick_.MouseDown(ButtonOf(b), ModsOf(m), x, y, viewButtonsHeld_);
     };
     view->OnMouseMove = [this](Qt::MouseButtons b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
@@ -295,7 +304,7 @@ void PickingInteraction::ConnectView() {
     };
     view->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         SyncInputs();
-        pick_.MouseUp(ButtonOf(b), ModsOf(m), x, y);
+        pick_.MouseUp(ButtonOf(b), ModsOf(m), x, y, viewButtonsHeld_);
         window_.GraphicEditor32Picture->update();
     };
     view->OnMouseWheel = [this](int delta, Qt::KeyboardModifiers, int x, int y) {
@@ -429,7 +438,13 @@ void PickingInteraction::ShowPickState() {
 }
 
 bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
-    if (p_event->type() != QEvent::KeyPress) return false;
+    const QEvent::Type type = p_event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+        p_watched == window_.GraphicEditor32Picture) {
+        viewButtonsHeld_ = HeldOf(static_cast<QMouseEvent*>(p_event)->buttons());
+        return false;
+    }
+    if (type != QEvent::KeyPress) return false;
     auto* widget = qobject_cast<QWidget*>(p_watched);
     if (widget == nullptr || widget->window() != &window_) return false;
     // Each key reaches the filter once per widget on its way; handle it at
@@ -465,7 +480,7 @@ bool PickingInteraction::eventFilter(QObject* p_watched, QEvent* p_event) {
     // sag row is no element to delete.
     const bool sagRow = k == PickKey::Delete && focus == window_.MeasurementsList &&
                         window_.MeasurementsList->HighlightsRowOfNoElement();
-    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k) || sagRow);
+    const bool consumed = pick_.KeyDown(k, ControlUsesKey(focus, k, window_.MeasurementsList) || sagRow);
     if (consumed) window_.GraphicEditor32Picture->update();
     return consumed;
 }

@@ -131,6 +131,9 @@ private:
     HeightProposals proposals_;
     std::function<void(TFormTWPicking&)> updateMould_;
     bool fillingPanels_ = false;
+    // The buttons held at the picture view's last press or release, noted as
+    // the event reaches the view (its handlers are told only the button).
+    PickButtonsHeld viewButtonsHeld_;
 };
 
 }  // namespace tv

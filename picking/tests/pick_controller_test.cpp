@@ -354,6 +354,75 @@ TEST(PickController, RightClickSelectsTheNearProfileAndPopsUpOnlyWithoutDrag) {
     EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
 }
 
+// A press of another button while a drag is live belongs to the drag: no
+// hit test, no new selection, no menu, and its release does nothing; the
+// moves, with both buttons held, go on dragging, and the drag ends with the
+// left release.
+TEST(PickController, AnotherButtonDuringADragBelongsToTheDrag) {
+    struct Case {
+        const char* name;
+        bool layer;  // else a profile's control point
+        PickButton other;
+    };
+    const Case cases[] = {
+        {"right during a point drag", false, PickButton::Right},
+        {"middle during a point drag", false, PickButton::Middle},
+        {"right during a layer drag", true, PickButton::Right},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickFixture f;
+        f.AddProfile({{100, 100}, {300, 100}});
+        f.study.f_liste_profil[0]->f_polySpline.Ajouter({100, 100});
+        f.study.f_liste_profil[0]->f_polySpline.Ajouter({300, 100});
+        t_LayerBitmap& layer = f.AddLayer(60, 60, {250, 200});
+        const t_vect2 from = c.layer ? t_vect2{280, 230} : t_vect2{100, 100};
+        const auto [x, y] = f.Px(from);
+        const bool right = c.other == PickButton::Right;
+        f.pick.MouseDown(PickButton::Left, {}, x, y);
+        f.pick.MouseMove(true, false, {}, x + 10, y);
+        const t_selectionGraphicEditor dragged = f.pick.PermanentSelection();
+        f.pick.MouseDown(c.other, {}, x + 10, y);
+        f.pick.MouseMove(true, right, {}, x + 20, y);
+        f.pick.MouseUp(c.other, {}, x + 20, y);
+        EXPECT_EQ(f.popups, 0);
+        f.pick.MouseMove(true, false, {}, x + 30, y + 10);
+        f.pick.MouseUp(PickButton::Left, {}, x + 30, y + 10);
+        EXPECT_EQ(f.popups, 0);
+        EXPECT_EQ(f.pick.PermanentSelection().GraphicElement.Tag1, dragged.GraphicElement.Tag1);
+        EXPECT_EQ(f.pick.PermanentSelection().idPoint, dragged.idPoint);
+        if (c.layer) {
+            ExpectNear(layer.f_translation, {280, 190}, 1.0f);
+        } else {
+            ExpectNear(f.study.f_liste_profil[0]->f_poly[0], {130, 90}, 1.0f);
+        }
+    }
+
+    // A left press during a right click: the right release pops no menu
+    // while the left is held, and the left release picks no point.
+    PickFixture f;
+    f.AddProfile({{10, 100}, {390, 100}});
+    f.study.f_liste_profil[0]->f_polySpline.Ajouter({10, 100});
+    f.study.f_liste_profil[0]->f_polySpline.Ajouter({390, 100});
+    f.pick.PickItemClick(1, true);  // a new profile: a left release picks its start
+    const auto [x, y] = f.Px({200, 100});
+    f.pick.MouseDown(PickButton::Right, {}, x, y);
+    f.pick.MouseDown(PickButton::Left, {}, x, y);
+    f.pick.MouseUp(PickButton::Right, {}, x, y);
+    EXPECT_EQ(f.popups, 0);
+    f.pick.MouseUp(PickButton::Left, {}, x, y);
+    EXPECT_EQ(f.study.f_liste_profil[1]->f_poly.Count(), 0);
+    EXPECT_EQ(f.popups, 0);
+
+    // A press whose release never came (a dialog took it) gives way to the
+    // next press of another button once the window says its button is up.
+    f.pick.MouseDown(PickButton::Left, {}, x, y);
+    f.pick.MouseDown(PickButton::Right, {}, x, y, tv::PickButtonsHeld{false, true, false});
+    f.pick.MouseUp(PickButton::Right, {}, x, y, tv::PickButtonsHeld{});
+    EXPECT_EQ(f.popups, 1);
+    EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
+}
+
 // Delete acts on the profile the last left or middle press showed as
 // selected, not on the one an earlier right click chose; a press on nothing
 // leaves nothing to delete; a pick click while picking keeps the profile

@@ -635,9 +635,11 @@ TEST(PickingWindow, ARowHighlightedFromTheKeyboardIsWhatDeleteActsOn) {
 
 // A key the focused control uses stays the control's; elsewhere the
 // window's keys act: Delete removes the selected stripe, Space starts a
-// new one.
+// new one. The grid and the combo boxes keep Delete (it removes nothing
+// from the picture there); in the measurements list, whose rows are the
+// picture's elements, Delete removes the highlighted one.
 TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
-    enum class Control { Picture, Grid, EditedCell, List, Button, CheckBox, Combo, Comments };
+    enum class Control { Picture, Grid, GridRow, EditedCell, List, Button, CheckBox, Combo, Comments };
     struct Case {
         const char* what;
         Control control;
@@ -648,7 +650,8 @@ TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
         {"Space on the picture", Control::Picture, Qt::Key_Space, 1},
         {"Delete on the picture", Control::Picture, Qt::Key_Delete, -1},
         {"Space in the grid's name cell", Control::Grid, Qt::Key_Space, 0},
-        {"Delete in the grid's name cell", Control::Grid, Qt::Key_Delete, -1},
+        {"Delete in the grid's name cell", Control::Grid, Qt::Key_Delete, 0},
+        {"Delete on a highlighted grid row", Control::GridRow, Qt::Key_Delete, 0},
         {"N in the grid's name cell", Control::Grid, Qt::Key_N, 0},
         {"Space in an edited cell", Control::EditedCell, Qt::Key_Space, 0},
         {"Delete in an edited cell", Control::EditedCell, Qt::Key_Delete, 0},
@@ -659,7 +662,7 @@ TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
         {"Space on a check box", Control::CheckBox, Qt::Key_Space, 0},
         {"Delete on a check box", Control::CheckBox, Qt::Key_Delete, -1},
         {"Space on a combo box", Control::Combo, Qt::Key_Space, 0},
-        {"Delete on a combo box", Control::Combo, Qt::Key_Delete, -1},
+        {"Delete on a closed combo box", Control::Combo, Qt::Key_Delete, 0},
         {"Space in the comments", Control::Comments, Qt::Key_Space, 0},
         {"Delete in the comments", Control::Comments, Qt::Key_Delete, 0},
     };
@@ -686,6 +689,7 @@ TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
                 control = w.View();
                 break;
             case Control::Grid:
+            case Control::GridRow:
             case Control::EditedCell:
                 control = grid;
                 break;
@@ -708,6 +712,7 @@ TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
         ASSERT_TRUE(control->isVisible());
         w.Focus(control);
         if (c.control == Control::Grid) grid->setCurrentCell(0, 0);
+        if (c.control == Control::GridRow) grid->selectRow(0);
         if (c.control == Control::List) {
             TMeasurementsList* list = ui.MeasurementsList;
             list->setCurrentItem(w.RowOf(true, 1, true));
@@ -723,6 +728,7 @@ TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
         }
         ASSERT_EQ(QApplication::focusWidget(), control);
         const bool checked = ui.CheckBoxAutoTilt->isChecked();
+        const int tack = ui.ComboTack->currentIndex();
         const std::size_t files = w.env.prompter.files.size();
 
         QTest::keyClick(control, c.key);
@@ -745,10 +751,16 @@ TEST(PickingWindow, KeysTheFocusedControlUsesStayItsOwn) {
                 break;
             case Control::Combo:
                 EXPECT_EQ(ui.ComboTack->view()->isVisible(), space);
+                EXPECT_EQ(ui.ComboTack->currentIndex(), tack);
                 ui.ComboTack->hidePopup();
                 break;
             case Control::Grid:  // a letter goes to the parameter it begins
                 EXPECT_EQ(grid->currentRow(), c.key == Qt::Key_N ? 1 : 0);
+                EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "12");
+                break;
+            case Control::GridRow:
+                EXPECT_EQ(grid->currentRow(), 0);
+                EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "12");
                 break;
             case Control::EditedCell:
                 EXPECT_EQ(cellEditor->text().toStdString(), space ? " " : "");

@@ -115,6 +115,59 @@ TEST(HitTesting, PictureCoversThePointAndPreferredElement) {
     EXPECT_EQ(s.Pick(21, 80, 3, true, 2).idElement, 0);  // none of 2: the first
 }
 
+// A picture is found within the point radius of where it is drawn, as a
+// point is, however small it is shown: a 500 x 500 picture at scale 0.002
+// is one pixel across. A picture covering the point is found as before.
+TEST(HitTesting, APictureIsFoundWithinThePointRadiusOfItsOutline) {
+    Bitmap32 picture(500, 500);
+    const auto add = [&picture](HitScene& s, float scale, t_vect2 at) {
+        t_GraphicElement e = GraphicElementParDefaut;
+        e.Bitmap32 = &picture;
+        e.BitmapScaleX = e.BitmapScaleY = scale;
+        e.BitmapPosX = at[0];
+        e.BitmapPosY = at[1];
+        s.model.ListeElements().ajouter(e);
+    };
+    struct Case {
+        const char* name;
+        float scale;
+        int x, y;  // canvas; world y = 100 - canvas y
+        int threshold;
+        bool found;
+    };
+    const Case cases[] = {
+        {"tiny, on it", 0.002f, 50, 50, 3, true},
+        {"tiny, 2 px right", 0.002f, 53, 50, 3, true},
+        {"tiny, 3 px below", 0.002f, 50, 53, 3, true},
+        {"tiny, 4 px right", 0.002f, 55, 50, 3, false},
+        {"tiny, 4 px right, radius 4", 0.002f, 55, 50, 4, true},
+        {"big, inside", 0.08f, 70, 40, 3, true},
+        {"big, 3 px left of it", 0.08f, 47, 40, 3, true},
+        {"big, 4 px above it", 0.08f, 60, 6, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HitScene s;
+        add(s, c.scale, {50, 50});  // tiny: world 50..51; big: 50..90
+        const t_selectionGraphicEditor hit = s.Pick(c.x, c.y, c.threshold);
+        EXPECT_EQ(hit.idElement, c.found ? 0 : -1);
+        EXPECT_EQ(hit.idPoint, -1);
+        t_liste_selectionGraphicEditor list;
+        s.model.SelectionEn(c.x, c.y, c.threshold, true, true, list, false);
+        EXPECT_EQ(list.Count(), c.found ? 1 : 0);
+    }
+
+    // A tiny picture drawn over a big one is found by a click on it; a point
+    // near it still wins.
+    HitScene s;
+    add(s, 0.08f, {10, 10});
+    add(s, 0.002f, {30, 30});
+    EXPECT_EQ(s.Pick(31, 70).idElement, 1);
+    EXPECT_EQ(s.Pick(20, 80).idElement, 0);
+    s.Add({{32, 70}});
+    EXPECT_EQ(s.Pick(31, 70).idElement, 2);
+}
+
 TEST(HitTesting, EmptyViewAndStaleSelections) {
     HitScene s;
     const t_selectionGraphicEditor none = s.Pick(10, 10);

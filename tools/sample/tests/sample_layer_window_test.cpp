@@ -1,0 +1,204 @@
+// Layers on the bundled sample, with real events on the main window: a
+// pasted picture shrunk with "Set scale X/Y" to the least scale accepted is
+// still found by a click on its place, so that it can be scaled back and
+// deleted; and a pasted layer, which has no file, is told when the study
+// is saved and, by its missing file, when the study is opened again.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMenu>
+#include <QTest>
+#include <cmath>
+#include <filesystem>
+
+#include "picking/qt/main_window.h"
+#include "picking/qt/program_main.h"
+#include "picking/tests/main_window_access.h"
+#include "picking/tests/window_test_support.h"
+#include "tools/sample/tests/sample_window_support.h"
+#include "view/qt/graphic_editor_widget.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tv::sample;
+using tv::ContextItem;
+
+struct SampleWindow {
+    tv::test::WindowEnvironment env;
+    OpenedSample opened;
+    TFormTWPicking* main = nullptr;
+
+    SampleWindow() {
+        opened = OpenSmallSample(env);
+        main = opened.program->MainWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+        env.prompter.messages.clear();
+    }
+    ~SampleWindow() {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        if (main != nullptr) {
+            env.prompter.messageAnswers = {tv::ModalResult::No};  // close without saving
+            main->close();
+        }
+    }
+
+    TGraphicEditor32* View() const { return tv::test::Ui(main).GraphicEditor32Picture; }
+    t_TWVProject& Study() const { return main->Study(); }
+    const t_selectionGraphicEditor& Selected() const {
+        return main->Picking().Controller().PermanentSelection();
+    }
+    QPoint Canvas(const t_vect2& w) const {
+        const t_vect2 c = View()->Model().ReelToCanvas(w);
+        return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
+    }
+    QAction* Item(ContextItem id) const { return tv::test::Ui(main).MenuItems[static_cast<std::size_t>(id)]; }
+    void Click(Qt::MouseButton button, QPoint canvas) {
+        QTest::mouseClick(main->windowHandle(), button, {}, View()->mapTo(main, canvas));
+        QApplication::processEvents();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QApplication::setActiveWindow(main);
+        QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : main, key,
+                        mods);
+        QApplication::processEvents();
+    }
+    // Ctrl+V on the picture, the picture added as a layer.
+    void PasteAsLayer(const QImage& picture) {
+        QGuiApplication::clipboard()->setImage(picture);
+        QApplication::setActiveWindow(main);
+        View()->setFocus(Qt::OtherFocusReason);
+        env.prompter.messageAnswers = {tv::ModalResult::No};  // "Add"
+        Key(Qt::Key_V, Qt::ControlModifier);
+        env.prompter.messages.clear();
+    }
+    // A right click at the place, then the entry of the menu it pops.
+    void ChooseFromTheMenu(QPoint canvas, ContextItem item) {
+        Click(Qt::RightButton, canvas);
+        QMenu* menu = tv::test::Ui(main).TBXPopupMenu;
+        ASSERT_EQ(QApplication::activePopupWidget(), menu);
+        ASSERT_TRUE(Item(item)->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(item)).center());
+        QApplication::processEvents();
+    }
+    // A place of the view on no element, far from the given one.
+    QPoint Nowhere(QPoint awayFrom) const {
+        for (int y = 10; y < View()->height() - 10; y += 10) {
+            for (int x = 10; x < View()->width() - 10; x += 10) {
+                if (std::hypot(x - awayFrom.x(), y - awayFrom.y()) < 40) continue;
+                if (View()->Model().PointEn(x, y, 8, true, true, -1).GraphicElement.Tag1 < 0) return {x, y};
+            }
+        }
+        ADD_FAILURE() << "no empty place in the view";
+        return {};
+    }
+};
+
+QImage Picture(int width, int height) {
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(QColor(30, 160, 40));
+    return picture;
+}
+
+// A 500 x 500 picture takes "Set scale" 0.002 at least (one photograph
+// pixel across), under one screen pixel at the sample's zoom.
+TEST(SampleLayerWindow, ALayerScaledToTheLeastIsFoundSelectedScaledBackAndDeleted) {
+    SampleWindow s;
+    s.PasteAsLayer(Picture(500, 500));
+    ASSERT_EQ(s.Study().f_LayerBitmapList.Count(), 1);
+    t_LayerBitmap& layer = *s.Study().f_LayerBitmapList.get_LayerBitmap(0);
+    // Placed away from the photograph's outline and the stripes.
+    s.Click(Qt::LeftButton, s.Canvas({250, 250}));
+    ASSERT_EQ(s.Selected().GraphicElement.Tag1, tv::kTagLayer);
+    s.env.prompter.valueAnswers = {std::string("40 ; 40")};
+    s.Item(ContextItem::SetPosition)->trigger();
+    ASSERT_EQ(layer.f_translation[0], 40.0f);
+
+    s.env.prompter.valueAnswers = {std::string("0.001")};
+    s.Item(ContextItem::SetScaleX)->trigger();
+    ASSERT_EQ(s.env.prompter.messages.size(), 1u);
+    EXPECT_EQ(s.env.prompter.messages[0].text, "Invalid value");
+    s.env.prompter.valueAnswers = {std::string("0.002"), std::string("0.002")};
+    s.Item(ContextItem::SetScaleX)->trigger();
+    s.Item(ContextItem::SetScaleY)->trigger();
+    ASSERT_FLOAT_EQ(layer.f_scaleX, 0.002f);
+    ASSERT_FLOAT_EQ(layer.f_scaleY, 0.002f);
+    const QPoint place = s.Canvas({40.5f, 40.5f});
+    const QPoint corner = s.Canvas({41, 41});
+    ASSERT_LE(std::abs(corner.x() - s.Canvas({40, 40}).x()), 1) << "shown more than a pixel across";
+    s.env.prompter.messages.clear();
+
+    // Clicks on its place and a few pixels beside it find it; one farther
+    // does not.
+    const QPoint nowhere = s.Nowhere(place);
+    const struct {
+        QPoint offset;
+        bool found;
+    } clicks[] = {{{0, 0}, true}, {{3, 0}, true}, {{0, -3}, true}, {{-2, 2}, true}, {{10, 0}, false}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(QString("%1, %2").arg(click.offset.x()).arg(click.offset.y()).toStdString());
+        s.Click(Qt::LeftButton, nowhere);
+        ASSERT_LT(s.Selected().GraphicElement.Tag1, 0);
+        s.Click(Qt::LeftButton, place + click.offset);
+        EXPECT_EQ(s.Selected().GraphicElement.Tag1 == tv::kTagLayer, click.found);
+    }
+
+    // Its menu scales it back; then Delete removes it.
+    s.env.prompter.valueAnswers = {std::string("1")};
+    s.ChooseFromTheMenu(place, ContextItem::SetScaleX);
+    s.env.prompter.valueAnswers = {std::string("1")};
+    s.ChooseFromTheMenu(place, ContextItem::SetScaleY);
+    EXPECT_EQ(layer.f_scaleX, 1.0f);
+    EXPECT_EQ(layer.f_scaleY, 1.0f);
+    s.Click(Qt::LeftButton, s.Canvas({60, 60}));
+    ASSERT_EQ(s.Selected().GraphicElement.Tag1, tv::kTagLayer);
+    s.Key(Qt::Key_Delete);
+    EXPECT_EQ(s.Study().f_LayerBitmapList.Count(), 0);
+    EXPECT_TRUE(s.env.prompter.messages.empty()) << s.env.prompter.Texts();
+}
+
+// "Save" tells that the pasted layer, which has no file, will not be there
+// when the study is opened again; opening it again tells which layer's file
+// is missing, and keeps the layer without its picture.
+TEST(SampleLayerWindow, APastedLayerIsToldAtTheSaveAndWhenTheStudyIsOpenedAgain) {
+    std::unique_ptr<SampleWindow> s = std::make_unique<SampleWindow>();
+    s->PasteAsLayer(Picture(40, 30));
+    ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+    const std::string name = s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
+    ASSERT_EQ(name.rfind("Clipboard", 0), 0u);
+    const fs::path folder = s->opened.photo.parent_path();
+    s->env.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    s->env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // replace the files
+    tv::test::Ui(s->main).TBXItemSaveStudy->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(s->env.prompter.messages.empty());
+    const std::string saved = s->env.prompter.messages.back().text;
+    EXPECT_NE(saved.find("will not be there when the study is opened again"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("layer 1: \"" + name + "\""), std::string::npos) << saved;
+
+    // The program opened again on the photograph.
+    s->env.prompter.messages.clear();
+    s->main->close();
+    EXPECT_TRUE(s->env.prompter.messages.empty()) << s->env.prompter.Texts();  // saved: nothing asked
+    s->main = nullptr;
+    s->opened.program.reset();
+    s->env.prompter.messageAnswers = {tv::ModalResult::Yes};  // the boat and sails files
+    s->opened.program = std::make_unique<tv::TervaneVisionProgram>(
+        s->env.Services(), QStringList{QString::fromStdString(s->opened.photo.string())});
+    s->main = s->opened.program->MainWindow();
+    ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+    EXPECT_EQ(s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+    bool told = false;
+    for (const tv::MessageRequest& m : s->env.prompter.messages) {
+        if (m.text.find("missing") == std::string::npos) continue;
+        told = true;
+        EXPECT_NE(m.text.find("layer 1: \"" + name + "\""), std::string::npos) << m.text;
+    }
+    EXPECT_TRUE(told) << s->env.prompter.Texts();
+}
+
+}  // namespace
