@@ -226,6 +226,10 @@ void TMeasurementsList::resizeEvent(QResizeEvent* event) {
 }
 
 void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
+    // A press while another button is held belongs to that button's press:
+    // it selects nothing and opens no menu, which the held button's release
+    // could otherwise choose an entry of.
+    if (event->buttons() & ~event->button()) return;
     const QPoint at = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
     if (item == nullptr) {

@@ -180,6 +180,16 @@ TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {
     EXPECT_EQ(asked[0].element, study.f_liste_profil[0]);
     EXPECT_TRUE(asked[0].elementIsProfile);
     EXPECT_EQ(asked[0].elementIndex, 0);
+
+    // A right press while the left button is held belongs to the left press:
+    // no menu is asked for, on that row or another.
+    asked.clear();
+    const QRect other = list.visualItemRect(list.topLevelItem(2));
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, other.center().y()));
+    QTest::mousePress(list.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, r.center().y()));
+    QTest::mouseRelease(list.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, r.center().y()));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, r.center().y()));
+    EXPECT_TRUE(asked.empty());
 }
 
 TEST(ToolRefLength, PromptProposesTheLengthAndKeepsItOnBadInput) {
