@@ -3,8 +3,11 @@
 // declaration with its encoding, comments, processing instructions, the
 // other elements and their layout, and the file's encoding (or UTF-8, with
 // a declaration that says so, when that encoding cannot hold the new name).
+// A file its owner made read-only is left as it is.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 
 #include "picking/boat_settings.h"
 #include "picking/tests/xml_file_variants.h"
+#include "platform/atomic_file.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -162,6 +166,26 @@ TEST(BoatCalibrationSave, ANameTheEncodingCannotHoldMakesTheFileUtf8DeclaredSo) 
         EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, polish);
         EXPECT_EQ(back.f_comment, v.text);
     }
+}
+
+// A boat file its owner made read-only is never written, whoever runs the
+// program: the save fails with the file and "Permission denied".
+TEST(BoatCalibrationSave, AFileItsOwnerMadeReadOnlyIsLeftAsItIs) {
+    tv::test::TempDir dir;
+    const auto file = dir / "BoatFile.xml";
+    const XmlFileVariant v = tv::test::XmlFileVariants().front();
+    const std::string before =
+        tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, Fill(kBoat, kBefore)));
+    tv::test::WriteFileBytes(file, before);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    try {
+        Calibrate(file, kNewPicture);
+        ADD_FAILURE() << "written";
+    } catch (const tv::FileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + file.string() + "\": Permission denied");
+    }
+    EXPECT_EQ(tv::test::ReadFileBytes(file), before);
+    EXPECT_EQ(tv::test::NamesIn(dir.path()), std::vector<std::string>{"BoatFile.xml"});
 }
 
 // Elements the file lacks are added on lines of their own, indented as

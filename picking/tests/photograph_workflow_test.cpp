@@ -790,6 +790,41 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
     EXPECT_EQ(walked, (63 + 27 + 21) * 2);
 }
 
+// A study file its owner may not write (mode 000: it cannot be read either,
+// and is kept) is never replaced, even when Save's question is answered
+// Yes, whoever runs the program: the save fails with the file and
+// "Permission denied", nothing is written, and the study stays unsaved.
+TEST(PhotographWorkflow, SaveNeverReplacesAStudyFileItsOwnerMayNotWrite) {
+    Workbench t;
+    t.doc.f_SaveTextFile = true;
+    t.doc.f_SaveCompressedFile = false;
+    t.LoadPhotograph();
+    const fs::path twv = t.Dir() / "sail.twv";
+    t_TWVProject kept;
+    kept.f_liste_profil.ajouter(Profile("K1"));
+    SaveStudyFile(twv, kept, 0);
+    const std::string bytes = ReadFileBytes(twv);
+    const std::vector<std::string> names = test::NamesIn(t.Dir());
+    t.doc.Study().f_liste_profil.ajouter(Profile("New"));
+    {
+        test::UnreadableFile unreadable(twv);
+        if (!unreadable.Enforced()) GTEST_SKIP() << "nothing here stops this process reading the file";
+        t.prompter.messages.clear();
+        t.prompter.fileAnswers = {twv.string()};
+        t.prompter.messageAnswers = {ModalResult::Yes};
+        SaveStudyCommand(t.doc, t.Context());
+        std::vector<std::string> told;
+        for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
+        EXPECT_EQ(told, (std::vector<std::string>{
+                            "\"sail.twv\" cannot be read and is kept as it is.\nReplace it?",
+                            "Cannot create file \"" + twv.string() + "\": Permission denied"}));
+        EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+        EXPECT_EQ(test::NamesIn(t.Dir()), names);
+        EXPECT_EQ(fs::status(twv).permissions(), fs::perms::none);
+    }
+    EXPECT_EQ(ReadFileBytes(twv), bytes);
+}
+
 // A study file cut short keeps what it gave; the situation file gives what
 // its lines did not reach: the parameters it lacks, the tack.
 TEST(PhotographWorkflow, ACutStudyTakesFromTheDataFilesWhatItDidNotReach) {
