@@ -422,6 +422,14 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }
+    // A file in an encoding nothing here decodes was read as if it declared
+    // none: written back, its other characters could change.
+    if (!file.undecodedEncoding.empty()) {
+        tv::ShowUserMessage("Error saving boat file: the program cannot write \"" + p_filename.string() +
+                            "\" in the encoding it declares (\"" + file.undecodedEncoding +
+                            "\"); the file is left as it is.");
+        return false;
+    }
     // Only the values written change: every other byte of the user's file
     // (declaration, comments, processing instructions, other elements,
     // layout) stays as it was.
@@ -463,15 +471,15 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
     }
     // A name the file's encoding cannot hold: the file becomes UTF-8, and its
     // declaration says so.
-    tv::TextEncoding encoding = file.encoding;
     if (!holds) {
-        encoding = tv::TextEncoding::Utf8;
+        file.encoding = tv::TextEncoding::Utf8;
+        file.declaredEncoding.clear();
         if (const std::optional<tv::TextSpan> declared = tv::DeclaredXmlEncodingSpan(file.utf8))
             edits.Replace(declared->offset, declared->size, "UTF-8");
     }
     std::string bytes;
     try {
-        bytes = tv::EncodeXmlFileText(edits.Result(), encoding);
+        bytes = tv::EncodeXmlFileText(edits.Result(), file);
     } catch (const std::bad_alloc&) {
         throw tv::FileWriteError("Cannot create file \"" + p_filename.string() + "\": out of memory");
     }
