@@ -239,12 +239,19 @@ TEST(BoatCalibrationSave, AFileItsOwnerMadeReadOnlyIsLeftAsItIs) {
 
 // Elements the file lacks are added on lines of their own, indented as
 // their neighbours, with the file's line ends; a camera written as one
-// empty element opens for them.
+// empty element opens for them. The picture name is the element's whole
+// text, read back whole.
 TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
     struct Case {
         const char* what;
         std::string before, after;
+        std::string picture = "p.jpg";
+        bool readBack = false;  // the file is a boat file the program reads
     };
+    const std::string info = "<R><FileInformation><Version>5</Version></FileInformation>";
+    const std::string points =
+        "<PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/><PtRefB-Pos2d X=\"3.000000\" "
+        "Y=\"4.000000\"/>";
     const Case cases[] = {
         {"CR LF, elements missing",
          "<R>\r\n  <Cameras>\r\n    <Camera ID=\"c\">\r\n      <Cam-Pos X=\"1\"/>\r\n    </Camera>\r\n"
@@ -272,6 +279,29 @@ TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
          "Y=\"4.000000\"></PtRefB-Pos2d>"
          "</Camera></Cameras></R>",
          ""},
+        // Blanks where an editor left the element empty: pugixml drops them,
+        // other readers keep them.
+        {"a picture element holding only blanks",
+         info +
+             "\n  <Cameras>\n    <Camera ID=\"c\">\n      <CalibrationPictureFilename>\n      "
+             "</CalibrationPictureFilename>\n      " +
+             points + "\n    </Camera>\n  </Cameras>\n</R>\n",
+         info +
+             "\n  <Cameras>\n    <Camera ID=\"c\">\n      "
+             "<CalibrationPictureFilename>p.jpg</CalibrationPictureFilename>\n      " +
+             points + "\n    </Camera>\n  </Cameras>\n</R>\n",
+         "p.jpg", true},
+        // XML ends a CDATA section at "]]>": the name takes two.
+        {"a name holding \"]]>\" in a CDATA element",
+         info +
+             "<Cameras><Camera ID=\"c\"><CalibrationPictureFilename><![CDATA[old & <1>.jpg]]>"
+             "</CalibrationPictureFilename>" +
+             points + "</Camera></Cameras></R>",
+         info +
+             "<Cameras><Camera ID=\"c\"><CalibrationPictureFilename><![CDATA[x]]]]><![CDATA[>y.jpg]]>"
+             "</CalibrationPictureFilename>" +
+             points + "</Camera></Cameras></R>",
+         "x]]>y.jpg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,12 +311,17 @@ TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
         t_TWPicking3DSettings s;
         auto cam = std::make_unique<t_TWPicking3DSettingsCam>();
         cam->f_comment = "C";
-        cam->f_imageFilenameForCalibration = "p.jpg";
+        cam->f_imageFilenameForCalibration = c.picture;
         cam->f_RefPtA_Image = {1, 2};
         cam->f_RefPtB_Image = {3, 4};
         s.f_CamSettingsList.push_back(std::move(cam));
         ASSERT_TRUE(s.SaveCalibrationDataToBoatFile(file.string()));
         EXPECT_EQ(tv::test::ReadFileBytes(file), c.after.empty() ? c.before : c.after);
+        if (!c.readBack) continue;
+        t_TWPicking3DSettings back;
+        back.LoadFromBoatFile(file.string());
+        ASSERT_EQ(back.CamCount(), 1);
+        EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, c.picture);
     }
 }
 
