@@ -1,6 +1,10 @@
 #include "foundation/text_codec.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -50,7 +54,62 @@ void AppendUtf16AsUtf8(std::string& out, std::size_t count, UnitAt unit) {
     }
 }
 
+// An encoding name as XML allows one: [A-Za-z] ([A-Za-z0-9._] | '-')*.
+// Anything else never reaches the converter, which would read "//" in a
+// name as a request to drop or replace what does not convert.
+bool IsEncodingName(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    if (name.empty() || !letter(name[0])) return false;
+    return std::all_of(name.begin(), name.end(), [&letter](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+    });
+}
+
+// The whole of `in` converted from one named encoding to another; none when
+// a name is refused or unknown, or when anything does not convert exactly.
+std::optional<std::string> ConvertWhole(std::string_view in, std::string_view to, std::string_view from) {
+    if (!IsEncodingName(to) || !IsEncodingName(from)) return std::nullopt;
+    const iconv_t cd = iconv_open(std::string(to).c_str(), std::string(from).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out;
+    out.reserve(in.size() + in.size() / 2);
+    char* src = const_cast<char*>(in.data());
+    std::size_t left = in.size();
+    std::array<char, 16384> buffer{};
+    bool exact = true;
+    // The input, then the sequence that ends a stateful encoding's state.
+    for (bool flushing = false;;) {
+        char* dst = buffer.data();
+        std::size_t room = buffer.size();
+        const std::size_t r =
+            flushing ? iconv(cd, nullptr, nullptr, &dst, &room) : iconv(cd, &src, &left, &dst, &room);
+        out.append(buffer.data(), static_cast<std::size_t>(dst - buffer.data()));
+        if (r == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG) continue;
+            exact = false;  // EILSEQ, or EINVAL: a sequence cut at the end
+            break;
+        }
+        if (r != 0) {  // characters converted to something else
+            exact = false;
+            break;
+        }
+        if (flushing) break;
+        if (left == 0) flushing = true;
+    }
+    iconv_close(cd);
+    if (!exact) return std::nullopt;
+    return out;
+}
+
 }  // namespace
+
+std::optional<std::string> DecodeNamedEncoding(std::string_view bytes, std::string_view encoding) {
+    return ConvertWhole(bytes, "UTF-8", encoding);
+}
+
+std::optional<std::string> EncodeNamedEncoding(std::string_view utf8, std::string_view encoding) {
+    return ConvertWhole(utf8, encoding, "UTF-8");
+}
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = kReplacement;

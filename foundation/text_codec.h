@@ -5,6 +5,7 @@
 // on Windows. Nothing here depends on the locale. Code points are read with
 // the platform's one UTF-8 decoder (NextUtf8, NextCodePoint).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,16 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252, the 8-bit code page of the text files the system
 // writes: a character the code page cannot hold becomes "?" (one byte).
 std::string Utf8ToWindows1252(std::string_view utf8);
+
+// Bytes in an encoding the C library's converter (iconv) knows by name
+// ("ISO-8859-15", "windows-1250"), decoded to UTF-8; and UTF-8 text
+// encoded in such an encoding. None when the name is not an encoding name
+// as XML writes one (a letter, then letters, digits, ".", "_" or "-"), when
+// the converter does not know it, or when the text does not convert whole:
+// bytes the encoding does not define or that end cut short, a character it
+// cannot hold.
+std::optional<std::string> DecodeNamedEncoding(std::string_view bytes, std::string_view encoding);
+std::optional<std::string> EncodeNamedEncoding(std::string_view utf8, std::string_view encoding);
 
 // Appends the UTF-8 form of one code point (U+FFFD for a surrogate or a
 // value above U+10FFFF).

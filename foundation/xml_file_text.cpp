@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/text_helpers.h"
+#include "platform/error.h"
 
 namespace tv {
 
@@ -59,6 +60,8 @@ bool XmlFileText::CanHold(std::string_view text) const {
         case XmlCharacters::Ascii:
             return std::all_of(text.begin(), text.end(),
                                [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        case XmlCharacters::Declared:
+            return reencodes && EncodeNamedEncoding(text, declaredEncoding).has_value();
     }
     return false;
 }
@@ -92,6 +95,25 @@ XmlFileText DecodeXmlFileBytes(std::string bytes) {
         out.holds = *single;
         return out;
     }
+    if (!declared.empty()) {
+        const TextSpan span = *DeclaredXmlEncodingSpan(view);
+        const std::string name(view.substr(span.offset, span.size));
+        // The declaration was found reading the bytes as ASCII: an encoding
+        // that does not give it back as it was read (UTF-16 named in a
+        // single-byte file) is not the file's.
+        const std::size_t close = view.find("?>");
+        const std::string_view declaration =
+            view.substr(0, close == std::string_view::npos ? view.size() : close + 2);
+        if (std::optional<std::string> decoded = DecodeNamedEncoding(view, name);
+            decoded && std::string_view(*decoded).starts_with(declaration)) {
+            out.reencodes = EncodeNamedEncoding(*decoded, name) == bytes;
+            out.utf8 = std::move(*decoded);
+            out.declaredEncoding = name;
+            out.holds = XmlCharacters::Declared;
+            return out;
+        }
+        out.undecodedEncoding = name;
+    }
     if (utf8) {
         out.utf8 = std::move(bytes);
     } else {
@@ -117,6 +139,13 @@ std::string EncodeXmlFileText(std::string_view utf8, TextEncoding encoding) {
             return Utf8ToWindows1252(utf8);
     }
     return std::string(utf8);
+}
+
+std::string EncodeXmlFileText(std::string_view utf8, const XmlFileText& file) {
+    if (file.declaredEncoding.empty()) return EncodeXmlFileText(utf8, file.encoding);
+    std::optional<std::string> bytes = EncodeNamedEncoding(utf8, file.declaredEncoding);
+    if (!bytes) throw Error("The text holds characters that " + file.declaredEncoding + " cannot hold");
+    return std::move(*bytes);
 }
 
 }  // namespace tv

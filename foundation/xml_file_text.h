@@ -26,8 +26,10 @@ std::optional<TextSpan> DeclaredXmlEncodingSpan(std::string_view text);
 std::string DeclaredXmlEncoding(std::string_view text);
 
 // The characters an XML file's encoding can hold: any, those of the
-// Windows-1252 code page, of Latin-1 (U+0000 to U+00FF), or of ASCII.
-enum class XmlCharacters { Unicode, Windows1252, Latin1, Ascii };
+// Windows-1252 code page, of Latin-1 (U+0000 to U+00FF), of ASCII, or
+// those of the encoding the file declares, as the C library's converter
+// knows it.
+enum class XmlCharacters { Unicode, Windows1252, Latin1, Ascii, Declared };
 
 // The single-byte encodings read as Windows-1252, by their declared name in
 // upper case: "WINDOWS-1252" and "CP1252", "ISO-8859-1", "ISO8859-1" and
@@ -41,9 +43,21 @@ struct XmlFileText {
     // that declares UTF-8 but holds Windows-1252 bytes, which is written in
     // the UTF-8 it declares; UTF-16 always with its byte-order mark.
     TextEncoding encoding = TextEncoding::Utf8;
-    // What the encoding named by the file can hold (an encoding the program
-    // does not know holds ASCII only).
+    // The encoding the file declares, as it declares it ("ISO-8859-15"),
+    // when the C library's converter decoded it; it is then written back in
+    // it, and `encoding` does not apply. Empty otherwise.
+    std::string declaredEncoding;
+    // What the encoding named by the file can hold.
     XmlCharacters holds = XmlCharacters::Unicode;
+    // False when the file's own text, written back in its declared
+    // encoding, would not give its bytes back (an encoding with several
+    // forms of one character): it then holds no new text.
+    bool reencodes = true;
+    // An encoding the file declares that nothing here decodes (unknown, or
+    // not the encoding of the bytes that declare it), as it declares it;
+    // the text was then read as without a declaration, and the encoding is
+    // taken to hold ASCII only. Empty otherwise.
+    std::string undecodedEncoding;
 
     // Whether the file's encoding can hold this text.
     bool CanHold(std::string_view text) const;
@@ -53,13 +67,19 @@ struct XmlFileText {
 // UTF-16) wins, then UTF-16 without a mark (the first character "<" with a
 // zero byte), then the declared encoding: UTF-8 (Windows-1252 where its
 // bytes are not UTF-8: the file was mislabelled), Windows-1252, ISO-8859-1
-// and US-ASCII (both read as Windows-1252, as the settings files are); any
-// other, or none: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+// and US-ASCII (both read as Windows-1252, as the settings files are), any
+// other that the C library's converter decodes whole, declaration
+// included; then, with none of these, UTF-8 when the bytes are valid
+// UTF-8, else Windows-1252.
 XmlFileText DecodeXmlFileBytes(std::string bytes);
 
 // The UTF-8 text as the bytes of a file in that encoding (byte-order mark
 // included for Utf8Bom and UTF-16; a character Windows-1252 cannot hold
 // becomes "?").
 std::string EncodeXmlFileText(std::string_view utf8, TextEncoding encoding);
+// The UTF-8 text as the bytes of the file it was read from: in its
+// declared encoding when that was decoded (tv::Error when the text holds a
+// character that encoding cannot hold: see CanHold), else as above.
+std::string EncodeXmlFileText(std::string_view utf8, const XmlFileText& file);
 
 }  // namespace tv

@@ -75,6 +75,15 @@ std::int32_t StrictInteger(const std::string& text, const fs::path& file, const 
 
 // ---- XML ---------------------------------------------------------------
 
+// An element's whole text: all its texts and CDATA sections, in order (a
+// "]]>" in a value is written as two CDATA sections).
+std::string ElementText(pugi::xml_node element) {
+    std::string text;
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+    return text;
+}
+
 // The last attribute of that name (exactly, or without case) wins; a missing
 // one gives an empty text.
 std::string AttributeText(pugi::xml_node node, const char* name, bool ignoreCase = false) {
@@ -247,11 +256,11 @@ void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
 
     const pugi::xml_node info = root.child("FileInformation");
     const pugi::xml_node versionNode = info.child("Version");
-    read.f_version = StrictInteger(versionNode.child_value(), p_filename, "Version", std::nullopt,
+    read.f_version = StrictInteger(ElementText(versionNode), p_filename, "Version", std::nullopt,
                                    NodeOffset(versionNode ? versionNode
                                               : info      ? info
                                                           : root));
-    read.f_comment = info.child("Comment").child_value();
+    read.f_comment = ElementText(info.child("Comment"));
 
     const pugi::xml_node general = root.child("GeneralInformation");
     if (const pugi::xml_node n = general.child("MastBall-Pos")) read.f_MastBall = NodeVect3(n);
@@ -270,7 +279,7 @@ void t_TWPicking3DSettings::LoadFromXMLBoatFile(const fs::path& p_filename) {
         auto cam = std::make_unique<t_TWPicking3DSettingsCam>();
         cam->f_comment = AttributeText(node, "ID");
         cam->f_CamType = AttributeInteger(node, "CamType", p_filename);
-        cam->f_imageFilenameForCalibration = node.child("CalibrationPictureFilename").child_value();
+        cam->f_imageFilenameForCalibration = ElementText(node.child("CalibrationPictureFilename"));
         cam->f_CamPos = NodeVect3(node.child("Cam-Pos"));
         cam->f_RefPtA = NodeVect3(node.child("PtRefA-Pos3d"));
         cam->f_RefPtB = NodeVect3(node.child("PtRefB-Pos3d"));
@@ -422,6 +431,14 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }
+    // A file in an encoding nothing here decodes was read as if it declared
+    // none: written back, its other characters could change.
+    if (!file.undecodedEncoding.empty()) {
+        tv::ShowUserMessage("Error saving boat file: the program cannot write \"" + p_filename.string() +
+                            "\" in the encoding it declares (\"" + file.undecodedEncoding +
+                            "\"); the file is left as it is.");
+        return false;
+    }
     // Only the values written change: every other byte of the user's file
     // (declaration, comments, processing instructions, other elements,
     // layout) stays as it was.
@@ -463,15 +480,15 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
     }
     // A name the file's encoding cannot hold: the file becomes UTF-8, and its
     // declaration says so.
-    tv::TextEncoding encoding = file.encoding;
     if (!holds) {
-        encoding = tv::TextEncoding::Utf8;
+        file.encoding = tv::TextEncoding::Utf8;
+        file.declaredEncoding.clear();
         if (const std::optional<tv::TextSpan> declared = tv::DeclaredXmlEncodingSpan(file.utf8))
             edits.Replace(declared->offset, declared->size, "UTF-8");
     }
     std::string bytes;
     try {
-        bytes = tv::EncodeXmlFileText(edits.Result(), encoding);
+        bytes = tv::EncodeXmlFileText(edits.Result(), file);
     } catch (const std::bad_alloc&) {
         throw tv::FileWriteError("Cannot create file \"" + p_filename.string() + "\": out of memory");
     }

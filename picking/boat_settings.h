@@ -102,6 +102,12 @@ public:
     void LoadFromTXTBoatFile(const std::filesystem::path& p_filename);
     // Raises tv::FileWriteError when the file cannot be written.
     bool SaveToXMLBoatFile(const std::filesystem::path& p_filename) const;
+    // The calibration written into an existing boat file, its other bytes
+    // kept. False after the message of a refusal; tv::FileWriteError when
+    // the file cannot be written (a file its owner may not write included).
+    // An XML file is written in its own encoding, or in UTF-8 declared so
+    // when that cannot hold the picture name; one that declares an
+    // encoding nothing here decodes is refused.
     bool SaveCalibrationDataToBoatFile(const std::string& p_filename) const;
     bool SaveCalibrationDataToXMLBoatFile(const std::filesystem::path& p_filename) const;
     bool SaveCalibrationDataToTXTBoatFile(const std::filesystem::path& p_filename) const;

@@ -51,6 +51,14 @@ const char* WhyKept(StudyReadFailure p_failure) {
                                                        : "cannot be read";
 }
 
+// A file name between double quotes, as the messages give it.
+std::string Quoted(const std::string& p_name) {
+    std::string text = "\"";
+    text += p_name;
+    text += '"';
+    return text;
+}
+
 // Whether two names give one file: the same file when both exist, else the
 // same absolute path.
 bool SameFileName(const fs::path& p_a, const fs::path& p_b) {
@@ -313,26 +321,30 @@ std::vector<KeptStudyFileMet> EffectsOnKeptStudyFiles(const std::vector<fs::path
 }
 
 std::string ProtectedStudyFileMessage(const fs::path& p_studyFile, StudyReadFailure p_failure) {
-    return "The study is not saved: \"" + p_studyFile.string() + "\" " + WhyKept(p_failure) +
-           " and is kept as it is.\nSave the study under another name.";
+    return ProtectedStudyFileMessage({{p_studyFile, p_studyFile, p_failure, KeptStudyFileEffect::Replaces}});
 }
 
 std::string ProtectedStudyFileMessage(const std::vector<KeptStudyFileMet>& p_met) {
-    std::vector<const KeptStudyFileMet*> kept;
+    if (p_met.empty()) return {};
+    // One sentence a line: what the save would do to each kept file, then
+    // each kept file once, why it is kept.
+    std::vector<std::string> lines;
+    std::vector<fs::path> named;
     for (const KeptStudyFileMet& met : p_met) {
-        const bool named = std::any_of(kept.begin(), kept.end(), [&met](const KeptStudyFileMet* other) {
-            return other->kept == met.kept;
-        });
-        if (!named) kept.push_back(&met);
+        const std::string written = Quoted(met.written.string());
+        const std::string kept = Quoted(met.kept.string());
+        if (met.effect == KeptStudyFileEffect::ReadInItsPlace)
+            lines.push_back(written + " would be read in place of " + kept + ".");
+        else if (met.effect == KeptStudyFileEffect::HiddenBehind)
+            lines.push_back(written + " would be hidden behind " + kept +
+                            ", which the photograph opens first.");
+        if (std::find(named.begin(), named.end(), met.kept) != named.end()) continue;
+        named.push_back(met.kept);
+        lines.push_back(kept + " " + WhyKept(met.failure) + " and is kept as it is.");
     }
-    if (kept.empty()) return {};
-    if (kept.size() == 1) return ProtectedStudyFileMessage(kept[0]->kept, kept[0]->failure);
     std::string text = "The study is not saved: ";
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) text += " and ";
-        text += "\"" + kept[i]->kept.string() + "\" " + WhyKept(kept[i]->failure);
-    }
-    return text + "; they are kept as they are.\nSave the study under another name.";
+    for (const std::string& line : lines) text += line + "\n";
+    return text + "Save the study under another name.";
 }
 
 std::string KeptStudyFilesQuestion(const std::vector<fs::path>& p_written,
@@ -340,17 +352,17 @@ std::string KeptStudyFilesQuestion(const std::vector<fs::path>& p_written,
     std::vector<std::string> lines;
     bool onlyReplaced = true;
     for (const fs::path& file : p_written) {
-        const std::string name = file.filename().string();
+        const std::string name = Quoted(file.filename().string());
         bool replacesKept = false;
         for (const KeptStudyFileMet& met : p_met) {
             if (met.written != file || met.effect != KeptStudyFileEffect::Replaces) continue;
-            lines.push_back("\"" + name + "\" " + WhyKept(met.failure) + " and is kept as it is.");
+            lines.push_back(name + " " + WhyKept(met.failure) + " and is kept as it is.");
             replacesKept = true;
         }
-        if (!replacesKept && FileExists(file)) lines.push_back("\"" + name + "\" already exists.");
+        if (!replacesKept && FileExists(file)) lines.push_back(name + " already exists.");
         for (const KeptStudyFileMet& met : p_met) {
             if (met.written != file || met.effect == KeptStudyFileEffect::Replaces) continue;
-            const std::string kept = met.kept.filename().string();
+            const std::string kept = Quoted(met.kept.filename().string());
             lines.push_back(
                 met.effect == KeptStudyFileEffect::ReadInItsPlace
                     ? name + " will be read in place of " + kept + ", which " + WhyKept(met.failure) + "."
@@ -359,9 +371,10 @@ std::string KeptStudyFilesQuestion(const std::vector<fs::path>& p_written,
             onlyReplaced = false;
         }
     }
+    lines.emplace_back(!onlyReplaced ? "Save anyway?" : lines.size() == 1 ? "Replace it?" : "Replace them?");
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    return text + (!onlyReplaced ? " Save anyway?" : lines.size() == 1 ? " Replace it?" : " Replace them?");
+    return text;
 }
 
 std::string SaveStudyFiles(const t_TWVProject& p_study, const fs::path& p_twv, std::int32_t p_genColor,

@@ -176,17 +176,22 @@ struct KeptStudyFileMet {
 // an existing ".twvk" that is sound is rewritten freely. Empty when the save
 // meets no kept file, or when the folder is gone.
 std::vector<KeptStudyFileMet> EffectsOnKeptStudyFiles(const std::vector<std::filesystem::path>& p_written);
-// Why the save asked on close or before a load writes nothing: it names
-// each kept study file the save meets, says why it is kept in words that
-// fit its failure, and that Save can write the study under another name.
+// Why the save asked on close or before a load writes nothing, one
+// sentence a line: a file the save would have read in place of a kept one
+// or hidden behind it, each kept study file it meets with why it is kept,
+// in words that fit its failure, and that Save can write the study under
+// another name. For example: "The study is not saved: \"/p/sail.twvk\"
+// would be read in place of \"/p/sail.twv\".\n\"/p/sail.twv\" cannot be
+// read and is kept as it is.\nSave the study under another name."
 std::string ProtectedStudyFileMessage(const std::vector<KeptStudyFileMet>& p_met);
+// The same for a save that would replace the kept file.
 std::string ProtectedStudyFileMessage(const std::filesystem::path& p_studyFile, StudyReadFailure p_failure);
-// The one question Save asks before a save that meets a kept study file:
-// a line for each written file that exists or meets a kept file, naming
-// the files and why the kept ones are kept, then "Replace it?" ("Replace
-// them?") when the save only replaces files, else "Save anyway?". For
-// example: "\"sail.twvk\" holds a study of a later version of the program
-// and is kept as it is. Replace it?"
+// The one question Save asks before a save that meets a kept study file,
+// one sentence a line: a line for each written file that exists or meets a
+// kept file, naming the files and why the kept ones are kept, then
+// "Replace it?" ("Replace them?") when the save only replaces files, else
+// "Save anyway?". For example: "\"sail.twvk\" holds a study of a later
+// version of the program and is kept as it is.\nReplace it?"
 std::string KeptStudyFilesQuestion(const std::vector<std::filesystem::path>& p_written,
                                    const std::vector<KeptStudyFileMet>& p_met);
 

@@ -111,31 +111,83 @@ std::string AttributesText(const XmlAttributes& attributes) {
 
 }  // namespace
 
-void XmlTextEdits::SetValue(pugi::xml_node element, std::string_view value) {
-    if (element.text().get() == value) return;
-    const std::string escaped = HtmlEscape(value);
-    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata) {
-            const std::size_t start = NodeOffset(child);
-            Replace(start, Found(text_.find('<', start)) - start, escaped);
-            return;
+std::vector<XmlTextEdits::TextPiece> XmlTextEdits::TextPieces(std::size_t begin, std::size_t end) const {
+    std::vector<TextPiece> pieces;
+    std::size_t i = begin;
+    while (i < end) {
+        const std::string_view rest = text_.substr(i);
+        if (text_[i] != '<') {
+            const std::size_t next = std::min(Found(text_.find('<', i)), end);
+            pieces.push_back({i, next - i, false});
+            i = next;
+        } else if (rest.starts_with("<![CDATA[")) {
+            const std::size_t close = Found(text_.find("]]>", i + 9)) + 3;
+            pieces.push_back({i, close - i, true});
+            i = close;
+        } else if (rest.starts_with("<!--")) {
+            i = Found(text_.find("-->", i + 4)) + 3;
+        } else if (rest.starts_with("<?")) {
+            i = Found(text_.find("?>", i + 2)) + 2;
+        } else if (rest.starts_with("<!")) {
+            i = Found(text_.find('>', i + 2)) + 1;
+        } else {
+            const StartTag inner = ScanStartTag(text_, i);
+            i = inner.selfClosed ? inner.end : Found(text_.find('>', EndTagOpen(text_, inner))) + 1;
         }
-        if (child.type() == pugi::node_cdata) {
-            // Still a CDATA section, so the text after it stays a text of its
-            // own; "]]>" is split across two sections, as pugixml writes it.
-            const std::size_t start = NodeOffset(child);  // after "<![CDATA["
+    }
+    return pieces;
+}
+
+void XmlTextEdits::SetValue(pugi::xml_node element, std::string_view value) {
+    const StartTag tag = ElementStartTag(text_, element);
+    const std::string escaped = HtmlEscape(value);
+    if (tag.selfClosed) {
+        if (!value.empty()) Replace(tag.end - 2, 2, ">" + escaped + "</" + element.name() + ">");
+        return;
+    }
+    const std::size_t close = EndTagOpen(text_, tag);
+    const std::vector<TextPiece> pieces = TextPieces(tag.end, close);
+    // A piece as every reader takes it: a CDATA section's content, a text
+    // as pugixml read it, or blanks, which pugixml drops but other readers
+    // keep.
+    const auto textOf = [&](const TextPiece& piece) -> std::string {
+        if (piece.cdata) return std::string(text_.substr(piece.offset + 9, piece.size - 12));
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+            if (child.type() == pugi::node_pcdata &&
+                child.offset_debug() == static_cast<std::ptrdiff_t>(piece.offset))
+                return child.value();
+        return std::string(text_.substr(piece.offset, piece.size));
+    };
+    if (pieces.empty() ? value.empty() : pieces.size() == 1 && textOf(pieces[0]) == value) return;
+    if (pieces.empty()) {
+        Replace(close, 0, escaped);
+        return;
+    }
+    // The first piece that is not blanks (a CDATA section counts) takes the
+    // value, the first of all when every one is blanks; the others go, so
+    // the element's whole text is the value.
+    const auto blank = [&](const TextPiece& piece) {
+        if (piece.cdata) return false;
+        const std::string_view bytes = text_.substr(piece.offset, piece.size);
+        return std::all_of(bytes.begin(), bytes.end(), IsXmlSpace);
+    };
+    const auto first =
+        std::find_if(pieces.begin(), pieces.end(), [&](const TextPiece& p) { return !blank(p); });
+    const TextPiece& kept = first == pieces.end() ? pieces.front() : *first;
+    for (const TextPiece& piece : pieces) {
+        if (&piece != &kept) {
+            Replace(piece.offset, piece.size, {});
+        } else if (!piece.cdata || value.empty()) {
+            Replace(piece.offset, piece.size, escaped);
+        } else {
+            // Still a CDATA section; "]]>" is split across two sections, as
+            // pugixml writes it.
             std::string cdata(value);
             for (std::size_t at = cdata.find("]]>"); at != std::string::npos; at = cdata.find("]]>", at + 15))
                 cdata.replace(at, 3, "]]]]><![CDATA[>");
-            Replace(start, Found(text_.find("]]>", start)) - start, cdata);
-            return;
+            Replace(piece.offset, piece.size, "<![CDATA[" + cdata + "]]>");
         }
     }
-    const StartTag tag = ElementStartTag(text_, element);
-    if (tag.selfClosed)
-        Replace(tag.end - 2, 2, ">" + escaped + "</" + element.name() + ">");
-    else
-        Replace(EndTagOpen(text_, tag), 0, escaped);
 }
 
 void XmlTextEdits::SetAttributes(pugi::xml_node element, const XmlAttributes& attributes) {

@@ -24,9 +24,12 @@ public:
     // call raises tv::Error for a node whose place pugixml does not know.
     explicit XmlTextEdits(std::string_view text) : text_(text) {}
 
-    // The element's value, as pugixml's text().set() gives it: its first
-    // text or CDATA child takes `value`, or a text is added at the end of
-    // the element. Nothing changes when the value is already that.
+    // The element's whole text becomes `value`: its first text or CDATA
+    // section that is not only blanks (else its first text) takes it, its
+    // other texts and CDATA sections go, and an element without any gets a
+    // text at its end; its comments, processing instructions and child
+    // elements stay. Nothing changes when the element already holds
+    // exactly that text in one piece.
     void SetValue(pugi::xml_node element, std::string_view value);
     // The element's attributes replaced by these, in this order. Nothing
     // changes when they are already these.
@@ -43,6 +46,17 @@ public:
     std::string Result() const;
 
 private:
+    // A text (character data) or a CDATA section, markers included, among
+    // an element's children.
+    struct TextPiece {
+        std::size_t offset;
+        std::size_t size;
+        bool cdata;
+    };
+    // The text pieces of the content [begin, end) of an element, at its
+    // own level.
+    std::vector<TextPiece> TextPieces(std::size_t begin, std::size_t end) const;
+
     struct Edit {
         std::size_t offset;
         std::size_t size;

@@ -50,18 +50,20 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 // The temporary beside the target, with the permissions of the file it
-// replaces.
+// replaces, always readable and writable by its owner (0644 for a new
+// file). A file whose owner may not write it is the user's way of keeping
+// it: it is never replaced, whoever runs the program (the superuser's
+// rights would let the rename through), and nothing is written.
 int OpenTemporary(const std::filesystem::path& requested, const std::filesystem::path& target,
                   std::string& temp) {
+    struct stat old {};
+    const bool exists = stat(target.c_str(), &old) == 0;
+    if (exists && !S_ISDIR(old.st_mode) && (old.st_mode & S_IWUSR) == 0) Fail(requested, EACCES);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     temp = (folder / ".tv-save-XXXXXX").string();
     const int fd = mkstemp(temp.data());
     if (fd < 0) Fail(requested, errno);
-    struct stat old {};
-    if (stat(target.c_str(), &old) == 0)
-        fchmod(fd, old.st_mode & 07777);
-    else
-        fchmod(fd, 0644);
+    fchmod(fd, exists ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR : 0644);
     return fd;
 }
 

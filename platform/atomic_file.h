@@ -36,9 +36,12 @@ private:
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;
-// the target is then left untouched and no temporary file remains. The
-// target's permissions are kept; a target that is a symbolic link stays one
-// and the file it names is replaced.
+// the target is then left untouched and no temporary file remains. A
+// target whose owner write permission is clear is never replaced: the
+// reason is then "Permission denied", whoever runs the program. The
+// target's permissions are kept, with read and write for its owner added
+// (a new file gets 0644); a target that is a symbolic link stays one and
+// the file it names is replaced.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Receives, in order, the bytes of a streamed atomic write.

@@ -4,29 +4,48 @@
 
 #include <string>
 
+#include "platform/error.h"
+
 // What the decoding finds out about a file, for writing it back.
 TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
     struct Case {
         std::string bytes;
         tv::TextEncoding encoding;
         tv::XmlCharacters holds;
+        std::string declared = {};   // decoded by the C library's converter, as declared
+        std::string undecoded = {};  // declared, and decoded by nothing here
+        std::string text = {};       // the text, when the case is about it
     };
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"";
     const Case cases[] = {
         {"<a>\xC3\xA9</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Unicode},
         {"<a>\xE9</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Windows1252},
         {"<?xml version='1.0' encoding = 'Windows-1252'?><a/>", tv::TextEncoding::Windows1252,
          tv::XmlCharacters::Windows1252},
-        {"<?xml version=\"1.0\" encoding=\"latin1\"?><a/>", tv::TextEncoding::Windows1252,
-         tv::XmlCharacters::Latin1},
-        {"<?xml version=\"1.0\" encoding=\"US-ASCII\"?><a/>", tv::TextEncoding::Windows1252,
-         tv::XmlCharacters::Ascii},
+        {decl + "latin1\"?><a/>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Latin1},
+        {decl + "US-ASCII\"?><a/>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii},
         // A file mislabelled UTF-8 (by an earlier save) becomes the UTF-8 it says.
-        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xE9</a>", tv::TextEncoding::Utf8,
-         tv::XmlCharacters::Unicode},
-        // An encoding the program does not know: the bytes as they are, new
-        // text in ASCII only.
-        {"<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?><a>\xA4</a>", tv::TextEncoding::Windows1252,
-         tv::XmlCharacters::Ascii},
+        {decl + "UTF-8\"?><a>\xE9</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Unicode},
+        // Encodings the C library's converter knows: "\u20AC \u0152", "\u0141\u00F3d\u017A".
+        {decl + "ISO-8859-15\"?><a>\xA4 \xBC</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared,
+         "ISO-8859-15", "", decl + "ISO-8859-15\"?><a>\xE2\x82\xAC \xC5\x92</a>"},
+        {decl + "windows-1250\"?><a>\xA3\xF3\x64\x9F</a>", tv::TextEncoding::Utf8,
+         tv::XmlCharacters::Declared, "windows-1250", "",
+         decl + "windows-1250\"?><a>\xC5\x81\xC3\xB3\x64\xC5\xBA</a>"},
+        {decl + "ISO-8859-2\"?><a>\xA3\xF3\x64\xBC</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared,
+         "ISO-8859-2", "", decl + "ISO-8859-2\"?><a>\xC5\x81\xC3\xB3\x64\xC5\xBA</a>"},
+        // An encoding nothing here decodes: read as without a declaration,
+        // new text in ASCII only.
+        {decl + "x-tolixa-boat\"?><a>\xC3\xA9</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "",
+         "x-tolixa-boat", decl + "x-tolixa-boat\"?><a>\xC3\xA9</a>"},
+        {decl + "x-tolixa-boat\"?><a>\xE9</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii, "",
+         "x-tolixa-boat"},
+        // Not the encoding of the bytes that declare it.
+        {decl + "UTF-16\"?><a/>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "", "UTF-16"},
+        // Not an encoding name: the converter would take it as a request to
+        // replace what it cannot write.
+        {decl + "ISO-8859-2//TRANSLIT\"?><a/>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "",
+         "ISO-8859-2//TRANSLIT"},
         {"\xEF\xBB\xBF<a/>", tv::TextEncoding::Utf8Bom, tv::XmlCharacters::Unicode},
         {std::string("<\0a\0/\0>\0", 8), tv::TextEncoding::Utf16LE, tv::XmlCharacters::Unicode},
     };
@@ -35,6 +54,11 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
         const tv::XmlFileText text = tv::DecodeXmlFileBytes(c.bytes);
         EXPECT_EQ(text.encoding, c.encoding);
         EXPECT_EQ(text.holds, c.holds);
+        EXPECT_EQ(text.declaredEncoding, c.declared);
+        EXPECT_EQ(text.undecodedEncoding, c.undecoded);
+        if (!c.text.empty()) {
+            EXPECT_EQ(text.utf8, c.text);
+        }
     }
     tv::XmlFileText latin1;
     latin1.holds = tv::XmlCharacters::Latin1;
@@ -43,7 +67,22 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
     tv::XmlFileText cp1252;
     cp1252.holds = tv::XmlCharacters::Windows1252;
     EXPECT_TRUE(cp1252.CanHold("\xE2\x82\xAC ?"));
-    EXPECT_FALSE(cp1252.CanHold("\xC5\x81\xC3\xB3\x64\xC5\xBA"));  // "Łódź"
+    EXPECT_FALSE(cp1252.CanHold("\xC5\x81\xC3\xB3\x64\xC5\xBA"));  // "\u0141\u00F3d\u017A"
+    const tv::XmlFileText latin2 = tv::DecodeXmlFileBytes(decl + "ISO-8859-2\"?><a/>");
+    EXPECT_TRUE(latin2.CanHold("\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg"));
+    EXPECT_FALSE(latin2.CanHold("\xE2\x82\xAC"));
+    const tv::XmlFileText latin9 = tv::DecodeXmlFileBytes(decl + "ISO-8859-15\"?><a/>");
+    EXPECT_TRUE(latin9.CanHold("\xE2\x82\xAC"));
+    EXPECT_FALSE(latin9.CanHold("\xC5\x81"));
+    // One character of two forms in the file ("\u2252" as the NEC and as the
+    // JIS row of CP932): written back, the file would change beyond a new
+    // text, so it holds none.
+    const tv::XmlFileText twoForms = tv::DecodeXmlFileBytes(decl + "CP932\"?><a>\x87\x90</a>");
+    EXPECT_EQ(twoForms.declaredEncoding, "CP932");
+    EXPECT_EQ(twoForms.utf8, decl + "CP932\"?><a>\xE2\x89\x92</a>");
+    EXPECT_FALSE(twoForms.reencodes);
+    EXPECT_FALSE(twoForms.CanHold("a"));
+    EXPECT_TRUE(tv::DecodeXmlFileBytes(decl + "CP932\"?><a>\x81\xE0</a>").CanHold("a"));
 }
 
 // Written back in its encoding, a file keeps its bytes.
@@ -51,6 +90,9 @@ TEST(XmlFileText, EncodingWritesTheBytesBack) {
     const std::string files[] = {
         "<a>\xC3\xA9</a>",
         "<?xml version='1.0' encoding='windows-1252'?><a>\xE9\x80\x81</a>",
+        "<?xml version='1.0' encoding='ISO-8859-15'?><a>\xA4 \xBC \xE9</a>",
+        "<?xml version='1.0' encoding='windows-1250'?><a>\xA3\xF3\x64\x9F \x80</a>",
+        "<?xml version='1.0' encoding='ISO-8859-2'?><a>\xA3\xF3\x64\xBC</a>",
         "\xEF\xBB\xBF<a>\xC3\xA9</a>",
         std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18),
         std::string("\xFE\xFF\0<\0a\0/\0>\xD8\x3D\xDE\x00", 14),
@@ -58,6 +100,11 @@ TEST(XmlFileText, EncodingWritesTheBytesBack) {
     for (const std::string& bytes : files) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         const tv::XmlFileText text = tv::DecodeXmlFileBytes(bytes);
-        EXPECT_EQ(tv::EncodeXmlFileText(text.utf8, text.encoding), bytes);
+        EXPECT_EQ(tv::EncodeXmlFileText(text.utf8, text), bytes);
     }
+    // A new text in the declared encoding.
+    const tv::XmlFileText latin2 = tv::DecodeXmlFileBytes("<?xml version='1.0' encoding='ISO-8859-2'?><a/>");
+    EXPECT_EQ(tv::EncodeXmlFileText("<a>\xC5\x81\xC3\xB3\x64\xC5\xBA</a>", latin2),
+              "<a>\xA3\xF3\x64\xBC</a>");
+    EXPECT_THROW(tv::EncodeXmlFileText("\xE2\x82\xAC", latin2), tv::Error);
 }

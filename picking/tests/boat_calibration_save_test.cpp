@@ -3,8 +3,12 @@
 // declaration with its encoding, comments, processing instructions, the
 // other elements and their layout, and the file's encoding (or UTF-8, with
 // a declaration that says so, when that encoding cannot hold the new name).
+// A file declared in an encoding nothing here decodes, or that its owner
+// made read-only, is left as it is.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +16,8 @@
 
 #include "picking/boat_settings.h"
 #include "picking/tests/xml_file_variants.h"
+#include "platform/atomic_file.h"
+#include "testsupport/message_catcher.h"
 #include "testsupport/temp_dir.h"
 
 namespace {
@@ -115,6 +121,7 @@ Saved CalibrateVariant(const XmlFileVariant& v, const std::filesystem::path& fil
     if (toUtf8) {
         if (saved.declared) saved.declared = "UTF-8";
         saved.bytes = tv::TextEncoding::Utf8;
+        saved.charset = nullptr;
     }
     s.expected =
         tv::test::XmlVariantBytes(saved, tv::test::XmlVariantText(saved, Fill(kBoat, After(written))));
@@ -130,6 +137,23 @@ TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
     for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
         SCOPED_TRACE(v.name);
         tv::test::TempDir dir;
+        if (!v.knownEncoding) {
+            // Read as if it declared none, it would be written back with
+            // its other characters changed: refused, with the file and the
+            // encoding, and left as it is.
+            const auto file = dir / "BoatFile.xml";
+            const std::string before =
+                tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, Fill(kBoat, kBefore)));
+            tv::test::WriteFileBytes(file, before);
+            tv::test::MessageCatcher told;
+            EXPECT_FALSE(Calibrate(file, kNewPicture));
+            EXPECT_EQ(told.shown,
+                      std::vector<std::string>{"Error saving boat file: the program cannot write \"" +
+                                               file.string() + "\" in the encoding it declares (\"" +
+                                               v.declared + "\"); the file is left as it is."});
+            EXPECT_EQ(tv::test::ReadFileBytes(file), before);
+            continue;
+        }
         const Saved s = CalibrateVariant(v, dir / "BoatFile.xml", kNewPicture, kNewPictureEscaped);
         EXPECT_EQ(s.after, s.expected);
 
@@ -148,30 +172,86 @@ TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
     }
 }
 
-TEST(BoatCalibrationSave, ANameTheEncodingCannotHoldMakesTheFileUtf8DeclaredSo) {
-    const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";  // "Łódź": not in Windows-1252
-    for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
-        if (v.bytes != tv::TextEncoding::Windows1252) continue;
-        SCOPED_TRACE(v.name);
+// A Polish picture name ("C:\\Łódź.jpg") is written in the file's encoding
+// when it holds the name, else the file becomes UTF-8 declared so; either
+// way only the values change, and the program and another reader read the
+// name back.
+TEST(BoatCalibrationSave, ANameIsWrittenInTheFilesEncodingWhenItHoldsItElseInUtf8) {
+    const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";
+    const bool xmllint = std::system("xmllint --version > /dev/null 2>&1") == 0;
+    const struct {
+        const char* variant;
+        bool toUtf8;
+    } cases[] = {
+        {"declared windows-1252", true},
+        {"declared windows-1252, CR LF", true},
+        {"declared ISO-8859-1", true},
+        {"declared windows-1252, bytes that are also UTF-8", true},
+        {"Windows-1252 without declaration", true},
+        {"declared ISO-8859-15", true},
+        {"declared windows-1250, CR LF", false},
+        {"declared ISO-8859-2", false},
+        {"UTF-16 with byte-order mark", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.variant);
+        XmlFileVariant v{};
+        for (const XmlFileVariant& each : tv::test::XmlFileVariants())
+            if (std::string(each.name) == c.variant) v = each;
+        ASSERT_NE(v.name, nullptr);
         tv::test::TempDir dir;
-        const Saved s = CalibrateVariant(v, dir / "BoatFile.xml", polish, polish, true);
+        const auto file = dir / "BoatFile.xml";
+        const Saved s = CalibrateVariant(v, file, polish, polish, c.toUtf8);
         EXPECT_EQ(s.after, s.expected);
         t_TWPicking3DSettings back;
-        back.LoadFromBoatFile((dir / "BoatFile.xml").string());
+        back.LoadFromBoatFile(file.string());
         ASSERT_EQ(back.CamCount(), 2);
         EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, polish);
         EXPECT_EQ(back.f_comment, v.text);
+        if (!xmllint || !v.wellFormed) continue;
+        const auto out = dir / "out.txt";
+        const std::string command = "xmllint --xpath 'string(//Camera[1]/CalibrationPictureFilename)' '" +
+                                    file.string() + "' > '" + out.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << tv::test::ReadFileBytes(out);
+        EXPECT_EQ(tv::test::ReadFileBytes(out), polish + "\n");
     }
+}
+
+// A boat file its owner made read-only is never written, whoever runs the
+// program: the save fails with the file and "Permission denied".
+TEST(BoatCalibrationSave, AFileItsOwnerMadeReadOnlyIsLeftAsItIs) {
+    tv::test::TempDir dir;
+    const auto file = dir / "BoatFile.xml";
+    const XmlFileVariant v = tv::test::XmlFileVariants().front();
+    const std::string before =
+        tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, Fill(kBoat, kBefore)));
+    tv::test::WriteFileBytes(file, before);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    try {
+        Calibrate(file, kNewPicture);
+        ADD_FAILURE() << "written";
+    } catch (const tv::FileWriteError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + file.string() + "\": Permission denied");
+    }
+    EXPECT_EQ(tv::test::ReadFileBytes(file), before);
+    EXPECT_EQ(tv::test::NamesIn(dir.path()), std::vector<std::string>{"BoatFile.xml"});
 }
 
 // Elements the file lacks are added on lines of their own, indented as
 // their neighbours, with the file's line ends; a camera written as one
-// empty element opens for them.
+// empty element opens for them. The picture name is the element's whole
+// text, read back whole.
 TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
     struct Case {
         const char* what;
         std::string before, after;
+        std::string picture = "p.jpg";
+        bool readBack = false;  // the file is a boat file the program reads
     };
+    const std::string info = "<R><FileInformation><Version>5</Version></FileInformation>";
+    const std::string points =
+        "<PtRefA-Pos2d X=\"1.000000\" Y=\"2.000000\"/><PtRefB-Pos2d X=\"3.000000\" "
+        "Y=\"4.000000\"/>";
     const Case cases[] = {
         {"CR LF, elements missing",
          "<R>\r\n  <Cameras>\r\n    <Camera ID=\"c\">\r\n      <Cam-Pos X=\"1\"/>\r\n    </Camera>\r\n"
@@ -199,6 +279,29 @@ TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
          "Y=\"4.000000\"></PtRefB-Pos2d>"
          "</Camera></Cameras></R>",
          ""},
+        // Blanks where an editor left the element empty: pugixml drops them,
+        // other readers keep them.
+        {"a picture element holding only blanks",
+         info +
+             "\n  <Cameras>\n    <Camera ID=\"c\">\n      <CalibrationPictureFilename>\n      "
+             "</CalibrationPictureFilename>\n      " +
+             points + "\n    </Camera>\n  </Cameras>\n</R>\n",
+         info +
+             "\n  <Cameras>\n    <Camera ID=\"c\">\n      "
+             "<CalibrationPictureFilename>p.jpg</CalibrationPictureFilename>\n      " +
+             points + "\n    </Camera>\n  </Cameras>\n</R>\n",
+         "p.jpg", true},
+        // XML ends a CDATA section at "]]>": the name takes two.
+        {"a name holding \"]]>\" in a CDATA element",
+         info +
+             "<Cameras><Camera ID=\"c\"><CalibrationPictureFilename><![CDATA[old & <1>.jpg]]>"
+             "</CalibrationPictureFilename>" +
+             points + "</Camera></Cameras></R>",
+         info +
+             "<Cameras><Camera ID=\"c\"><CalibrationPictureFilename><![CDATA[x]]]]><![CDATA[>y.jpg]]>"
+             "</CalibrationPictureFilename>" +
+             points + "</Camera></Cameras></R>",
+         "x]]>y.jpg", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -208,12 +311,17 @@ TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
         t_TWPicking3DSettings s;
         auto cam = std::make_unique<t_TWPicking3DSettingsCam>();
         cam->f_comment = "C";
-        cam->f_imageFilenameForCalibration = "p.jpg";
+        cam->f_imageFilenameForCalibration = c.picture;
         cam->f_RefPtA_Image = {1, 2};
         cam->f_RefPtB_Image = {3, 4};
         s.f_CamSettingsList.push_back(std::move(cam));
         ASSERT_TRUE(s.SaveCalibrationDataToBoatFile(file.string()));
         EXPECT_EQ(tv::test::ReadFileBytes(file), c.after.empty() ? c.before : c.after);
+        if (!c.readBack) continue;
+        t_TWPicking3DSettings back;
+        back.LoadFromBoatFile(file.string());
+        ASSERT_EQ(back.CamCount(), 1);
+        EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, c.picture);
     }
 }
 

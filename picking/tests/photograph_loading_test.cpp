@@ -308,8 +308,9 @@ TEST(StudyFiles, TheProtectedFileMessageNamesTheFileAndItsReason) {
 
 // Both study files of a name kept (the ".twv" cut short, the ".twvk" of a
 // later version): a save meets each file it replaces and the ".twvk" a
-// ".twv" it writes alone would hide behind; the refusal names both, the
-// question each file at stake.
+// ".twv" it writes alone would hide behind; the refusal names both and
+// what the save would do, the question each file at stake, one sentence a
+// line.
 TEST(StudyFiles, ASaveMeetsBothKeptFilesOfItsName) {
     TempDir dir;
     t_TWVProject study;
@@ -323,12 +324,11 @@ TEST(StudyFiles, ASaveMeetsBothKeptFilesOfItsName) {
     WriteStudyText(twvk, later);
     ASSERT_EQ(StudyFileFailure(twv), StudyReadFailure::CutShort);
     ASSERT_EQ(StudyFileFailure(twvk), StudyReadFailure::LaterVersion);
-    const std::string cut = "\"" + twv.string() + "\" was read only in part";
-    const std::string newer = "\"" + twvk.string() + "\" holds a study of a later version of the program";
-    const auto both = [](const std::string& p_first, const std::string& p_second) {
-        return "The study is not saved: " + p_first + " and " + p_second +
-               "; they are kept as they are.\nSave the study under another name.";
-    };
+    const std::string cut = "\"" + twv.string() + "\" was read only in part and is kept as it is.\n";
+    const std::string newer =
+        "\"" + twvk.string() + "\" holds a study of a later version of the program and is kept as it is.\n";
+    const std::string prefix = "The study is not saved: ";
+    const std::string wayOut = "Save the study under another name.";
     const struct {
         const char* name;
         bool plain;
@@ -336,16 +336,18 @@ TEST(StudyFiles, ASaveMeetsBothKeptFilesOfItsName) {
         std::string message;
         std::string question;
     } cases[] = {
-        {"plain", true, false, both(cut, newer),
+        {"plain", true, false,
+         prefix + cut + "\"" + twv.string() + "\" would be hidden behind \"" + twvk.string() +
+             "\", which the photograph opens first.\n" + newer + wayOut,
          "\"sail.twv\" was read only in part and is kept as it is.\n"
-         "sail.twv will be hidden behind sail.twvk, which the photograph opens first and which holds a "
-         "study of a later version of the program. Save anyway?"},
+         "\"sail.twv\" will be hidden behind \"sail.twvk\", which the photograph opens first and which "
+         "holds a study of a later version of the program.\nSave anyway?"},
         // The existing ".twvk" already hides the ".twv".
-        {"scrambled", false, true, ProtectedStudyFileMessage(twvk, StudyReadFailure::LaterVersion),
-         "\"sail.twvk\" holds a study of a later version of the program and is kept as it is. Replace it?"},
-        {"both", true, true, both(newer, cut),
+        {"scrambled", false, true, prefix + newer + wayOut,
+         "\"sail.twvk\" holds a study of a later version of the program and is kept as it is.\nReplace it?"},
+        {"both", true, true, prefix + newer + cut + wayOut,
          "\"sail.twvk\" holds a study of a later version of the program and is kept as it is.\n"
-         "\"sail.twv\" was read only in part and is kept as it is. Replace them?"},
+         "\"sail.twv\" was read only in part and is kept as it is.\nReplace them?"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -399,13 +399,15 @@ TEST(PhotographWorkflow, ADataFileThatCannotBeReadIsToldByName) {
 // The study files of a photograph are taken as the folder holds them when a
 // save writes: a file whose reading fails (a later version's, random bytes,
 // cut short) is kept as it is. Whatever way the study came (opening the
-// photograph, "Load" of its ".twv" or of its ".twvk") and whatever changed
-// in the folder since, "Save" on close writes no file that would replace a
-// kept file, be read in its place or be hidden behind it: it is refused and
-// told, with the kept file and why, and the study stays. Toolbar "Save"
-// asks once, naming the files and why; No writes nothing. Everything else
-// saves as without a kept file. After each action the folder's listing and
-// every file's bytes are checked.
+// photograph, "Load" of its ".twv" or of its ".twvk": what it told and the
+// study it read are checked, and closing it unchanged asks and writes
+// nothing) and whatever changed in the folder since, "Save" on close writes
+// no file that would replace a kept file, be read in its place or be
+// hidden behind it: it is refused and told, with what the save would do,
+// the kept file and why, and the study stays. Toolbar "Save" asks once,
+// naming the files and why; No writes nothing. Everything else saves as
+// without a kept file. After each action the folder's listing and every
+// file's bytes are checked.
 TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
     // The files' bytes, made once: each row writes them without a sync.
     test::TempDir scratch;
@@ -434,13 +436,33 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
         std::string twv;   // as a ".twv"
         std::string twvk;  // as a ".twvk"
         const char* why;
+        // What opening the photograph tells of it (a file cut short: the
+        // ended-early message), and the profiles the study then holds.
+        const char* error;
+        std::vector<std::string> profiles;
     };
     const Kind kinds[] = {
-        {"later version", StudyReadFailure::LaterVersion, inForm(WithLaterVersion(whole), ".twv"),
-         inForm(WithLaterVersion(whole), ".twvk"), "holds a study of a later version of the program"},
-        {"random bytes", StudyReadFailure::Unreadable, noise, noise, "cannot be read"},
-        {"cut short", StudyReadFailure::CutShort, inForm(whole.substr(0, at), ".twv"),
-         inForm(whole.substr(0, at), ".twvk"), "was read only in part"},
+        {"later version",
+         StudyReadFailure::LaterVersion,
+         inForm(WithLaterVersion(whole), ".twv"),
+         inForm(WithLaterVersion(whole), ".twvk"),
+         "holds a study of a later version of the program",
+         kStudyErrorTooOld,
+         {}},
+        {"random bytes",
+         StudyReadFailure::Unreadable,
+         noise,
+         noise,
+         "cannot be read",
+         kStudyErrorInvalid,
+         {}},
+        {"cut short",
+         StudyReadFailure::CutShort,
+         inForm(whole.substr(0, at), ".twv"),
+         inForm(whole.substr(0, at), ".twvk"),
+         "was read only in part",
+         nullptr,
+         {"P1", "P2", "P3", "P4"}},
     };
 
     // The study files when the study comes; the last three change after it
@@ -467,8 +489,9 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
     struct Row {
         Layout layout;
         Forms forms;
-        // The kept file the close is refused for; empty: saved.
-        std::string refusedFor;
+        // What the close is refused with, the photograph's folder as "{D}"
+        // and the kept file's reason as "@"; empty: saved.
+        std::string refusal;
         // What Save under the same name asks, the kept file's reason as "@".
         std::vector<std::string> questions;
         // After Save's Yes, a later change is still refused on close.
@@ -476,39 +499,49 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
     };
     const std::string replaceTwv = "\"sail.twv\" already exists.\nDo you want to replace it?";
     const std::string replaceTwvk = "\"sail.twvk\" already exists.\nDo you want to replace it?";
-    const std::string replaceKeptTwv = "\"sail.twv\" @ and is kept as it is. Replace it?";
-    const std::string replaceKeptTwvk = "\"sail.twvk\" @ and is kept as it is. Replace it?";
+    const std::string replaceKeptTwv = "\"sail.twv\" @ and is kept as it is.\nReplace it?";
+    const std::string replaceKeptTwvk = "\"sail.twvk\" @ and is kept as it is.\nReplace it?";
     const std::string hidden =
-        "sail.twv will be hidden behind sail.twvk, which the photograph opens first "
-        "and which @. Save anyway?";
+        "\"sail.twv\" will be hidden behind \"sail.twvk\", which the photograph opens first "
+        "and which @.\nSave anyway?";
+    const std::string refuseTwv =
+        "The study is not saved: \"{D}sail.twv\" @ and is kept as it is.\nSave the study under another name.";
+    const std::string refuseTwvk =
+        "The study is not saved: \"{D}sail.twvk\" @ and is kept as it is.\nSave the study under another "
+        "name.";
+    const std::string refuseHidden =
+        "The study is not saved: \"{D}sail.twv\" would be hidden behind \"{D}sail.twvk\", which the "
+        "photograph opens first.\n\"{D}sail.twvk\" @ and is kept as it is.\nSave the study under another "
+        "name.";
     const Row rows[] = {
-        {Layout::KeptTwv, Forms::Plain, "sail.twv", {replaceKeptTwv}, false},
+        {Layout::KeptTwv, Forms::Plain, refuseTwv, {replaceKeptTwv}, false},
         {Layout::KeptTwv,
          Forms::Scrambled,
-         "sail.twv",
-         {"sail.twvk will be read in place of sail.twv, which @. Save anyway?"},
+         "The study is not saved: \"{D}sail.twvk\" would be read in place of \"{D}sail.twv\".\n"
+         "\"{D}sail.twv\" @ and is kept as it is.\nSave the study under another name.",
+         {"\"sail.twvk\" will be read in place of \"sail.twv\", which @.\nSave anyway?"},
          false},
-        {Layout::KeptTwv, Forms::Both, "sail.twv", {replaceKeptTwv}, false},
-        {Layout::KeptTwvk, Forms::Plain, "sail.twvk", {hidden}, true},
-        {Layout::KeptTwvk, Forms::Scrambled, "sail.twvk", {replaceKeptTwvk}, false},
-        {Layout::KeptTwvk, Forms::Both, "sail.twvk", {replaceKeptTwvk}, false},
-        {Layout::KeptTwvSoundTwvk, Forms::Plain, "sail.twv", {replaceKeptTwv}, false},
+        {Layout::KeptTwv, Forms::Both, refuseTwv, {replaceKeptTwv}, false},
+        {Layout::KeptTwvk, Forms::Plain, refuseHidden, {hidden}, true},
+        {Layout::KeptTwvk, Forms::Scrambled, refuseTwvk, {replaceKeptTwvk}, false},
+        {Layout::KeptTwvk, Forms::Both, refuseTwvk, {replaceKeptTwvk}, false},
+        {Layout::KeptTwvSoundTwvk, Forms::Plain, refuseTwv, {replaceKeptTwv}, false},
         {Layout::KeptTwvSoundTwvk, Forms::Scrambled, "", {replaceTwvk}, false},
         {Layout::KeptTwvSoundTwvk,
          Forms::Both,
-         "sail.twv",
-         {"\"sail.twvk\" already exists.\n\"sail.twv\" @ and is kept as it is. Replace them?"},
+         refuseTwv,
+         {"\"sail.twvk\" already exists.\n\"sail.twv\" @ and is kept as it is.\nReplace them?"},
          false},
         {Layout::SoundTwvKeptTwvk,
          Forms::Plain,
-         "sail.twvk",
+         refuseHidden,
          {"\"sail.twv\" already exists.\n" + hidden},
          true},
-        {Layout::SoundTwvKeptTwvk, Forms::Scrambled, "sail.twvk", {replaceKeptTwvk}, false},
+        {Layout::SoundTwvKeptTwvk, Forms::Scrambled, refuseTwvk, {replaceKeptTwvk}, false},
         {Layout::SoundTwvKeptTwvk,
          Forms::Both,
-         "sail.twvk",
-         {"\"sail.twvk\" @ and is kept as it is.\n\"sail.twv\" already exists. Replace them?"},
+         refuseTwvk,
+         {"\"sail.twvk\" @ and is kept as it is.\n\"sail.twv\" already exists.\nReplace them?"},
          false},
         {Layout::KeptTwvkDeleted, Forms::Plain, "", {replaceTwv}, false},
         {Layout::KeptTwvkDeleted, Forms::Scrambled, "", {}, false},
@@ -559,12 +592,42 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
         }
         EXPECT_EQ(t.doc.studyFileBase, (folder / "sail").string());
 
-        // Unchanged: closing asks nothing.
+        // What the load told and read: the photograph opens its ".twvk"
+        // before its ".twv"; a kept file is told (and "Load" asks about the
+        // picture), a sound one gives its study.
+        const fs::path read = way == Way::LoadTwv ? twv
+                              : way == Way::LoadTwvk || keptTwvk || row.layout == Layout::KeptTwvSoundTwvk
+                                  ? twvk
+                                  : twv;
+        const bool readKept = read == twv ? keptTwv : keptTwvk;
+        std::vector<std::string> loadTexts;
+        if (readKept)
+            loadTexts.push_back(
+                kind.error != nullptr
+                    ? std::string(kind.error)
+                    : StudyEndedEarlyMessage(read, static_cast<std::int32_t>(kind.profiles.size())));
+        if (way != Way::OpenPhotograph) loadTexts.emplace_back(kLoadPictureQuestion);
+        std::vector<std::string> loadTold;
+        for (const MessageRequest& m : t.prompter.messages) loadTold.push_back(m.text);
+        EXPECT_EQ(loadTold, loadTexts);
+        std::vector<std::string> profilesRead;
+        for (std::int32_t i = 0; i < t.doc.Study().f_liste_profil.Count(); ++i)
+            profilesRead.push_back(t.doc.Study().f_liste_profil[i]->f_NomOutil);
+        EXPECT_EQ(profilesRead, readKept ? kind.profiles : std::vector<std::string>{"K1"});
+
+        // Unchanged: closing asks nothing and writes nothing.
+        const auto folderBytes = [&folder] {
+            std::map<std::string, std::string> bytes;
+            for (const std::string& name : test::NamesIn(folder)) bytes[name] = ReadFileBytes(folder / name);
+            return bytes;
+        };
+        const std::map<std::string, std::string> loaded = folderBytes();
         t.prompter.messages.clear();
         t.prompter.files.clear();
         t.prompter.messageAnswers = {ModalResult::Yes};
         EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
         EXPECT_TRUE(t.prompter.messages.empty()) << t.prompter.Texts();
+        EXPECT_EQ(folderBytes(), loaded);
         t.prompter.messageAnswers.clear();
 
         // The folder changes behind the program's back.
@@ -603,15 +666,18 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
         std::vector<std::string> written;
         if (row.forms != Forms::Plain) written.emplace_back("sail.twvk");
         if (row.forms != Forms::Scrambled) written.emplace_back("sail.twv");
-        const std::string refusal = row.refusedFor.empty()
-                                        ? std::string()
-                                        : ProtectedStudyFileMessage(folder / row.refusedFor, kind.failure);
+        const auto filled = [&](std::string text) {
+            for (const auto& [key, value] :
+                 {std::pair<std::string, std::string>{"{D}", folder.string() + "/"},
+                  std::pair<std::string, std::string>{"@", kind.why}})
+                for (std::size_t at = text.find(key); at != std::string::npos;
+                     at = text.find(key, at + value.size()))
+                    text.replace(at, key.size(), value);
+            return text;
+        };
+        const std::string refusal = filled(row.refusal);
         std::vector<std::string> questions;
-        for (std::string question : row.questions) {
-            const std::size_t why = question.find('@');
-            if (why != std::string::npos) question.replace(why, 1, kind.why);
-            questions.push_back(question);
-        }
+        for (const std::string& question : row.questions) questions.push_back(filled(question));
         const auto told = [&t] {
             std::vector<std::string> texts;
             for (const MessageRequest& m : t.prompter.messages) texts.push_back(m.text);
@@ -625,7 +691,7 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
             t.prompter.messageAnswers = {ModalResult::Yes};
             const bool closed = AskToSaveStudy(t.doc, t.Context());
             const std::vector<std::string> texts = told();
-            EXPECT_EQ(closed, row.refusedFor.empty() && row.layout != Layout::FolderGone);
+            EXPECT_EQ(closed, row.refusal.empty() && row.layout != Layout::FolderGone);
             if (row.layout == Layout::FolderGone) {
                 // Told as any failed save: the file and "No such file or
                 // directory".
@@ -633,7 +699,7 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
                 EXPECT_NE(texts.back().find((folder / written[0]).string()), std::string::npos)
                     << texts.back();
                 EXPECT_NE(texts.back().find(std::strerror(ENOENT)), std::string::npos) << texts.back();
-            } else if (!row.refusedFor.empty()) {
+            } else if (!row.refusal.empty()) {
                 EXPECT_EQ(texts, (std::vector<std::string>{kSaveOnCloseQuestion, refusal}));
             } else {
                 EXPECT_EQ(texts, std::vector<std::string>{kSaveOnCloseQuestion});
@@ -722,6 +788,41 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
     // rows by opening the photograph, 27 and 21 rows by "Load", each with
     // both actions.
     EXPECT_EQ(walked, (63 + 27 + 21) * 2);
+}
+
+// A study file its owner may not write (mode 000: it cannot be read either,
+// and is kept) is never replaced, even when Save's question is answered
+// Yes, whoever runs the program: the save fails with the file and
+// "Permission denied", nothing is written, and the study stays unsaved.
+TEST(PhotographWorkflow, SaveNeverReplacesAStudyFileItsOwnerMayNotWrite) {
+    Workbench t;
+    t.doc.f_SaveTextFile = true;
+    t.doc.f_SaveCompressedFile = false;
+    t.LoadPhotograph();
+    const fs::path twv = t.Dir() / "sail.twv";
+    t_TWVProject kept;
+    kept.f_liste_profil.ajouter(Profile("K1"));
+    SaveStudyFile(twv, kept, 0);
+    const std::string bytes = ReadFileBytes(twv);
+    const std::vector<std::string> names = test::NamesIn(t.Dir());
+    t.doc.Study().f_liste_profil.ajouter(Profile("New"));
+    {
+        test::UnreadableFile unreadable(twv);
+        if (!unreadable.Enforced()) GTEST_SKIP() << "nothing here stops this process reading the file";
+        t.prompter.messages.clear();
+        t.prompter.fileAnswers = {twv.string()};
+        t.prompter.messageAnswers = {ModalResult::Yes};
+        SaveStudyCommand(t.doc, t.Context());
+        std::vector<std::string> told;
+        for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
+        EXPECT_EQ(told, (std::vector<std::string>{
+                            "\"sail.twv\" cannot be read and is kept as it is.\nReplace it?",
+                            "Cannot create file \"" + twv.string() + "\": Permission denied"}));
+        EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+        EXPECT_EQ(test::NamesIn(t.Dir()), names);
+        EXPECT_EQ(fs::status(twv).permissions(), fs::perms::none);
+    }
+    EXPECT_EQ(ReadFileBytes(twv), bytes);
 }
 
 // A study file cut short keeps what it gave; the situation file gives what

@@ -1,16 +1,20 @@
 #pragma once
 // XML data files as users make them: declared in an encoding or not, with a
-// byte-order mark or not, in UTF-8, UTF-16 or Windows-1252, with LF or CR
-// LF line ends. A document is written in UTF-8 with the placeholders
+// byte-order mark or not, in UTF-8, UTF-16, Windows-1252 or another
+// encoding the C library's converter knows (ISO-8859-15, windows-1250,
+// ISO-8859-2), or declared in one nothing here knows, with LF or CR LF
+// line ends. A document is written in UTF-8 with the placeholders
 // "{DECL}" (the variant's declaration line, or nothing) and "{TEXT}" (an
 // accented text the variant's encoding holds), then encoded as the variant
 // says; the tests compare what the readers make of it with the UTF-8 text.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "foundation/text_codec.h"
+#include "platform/error.h"
 
 namespace tv::test {
 
@@ -22,7 +26,16 @@ struct XmlFileVariant {
     const char* eol = "\n";
     const char* text = "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC";  // "Bâteau été €"
     bool wellFormed = true;  // false: other readers rightly refuse the file
+    // The document in this encoding, through the C library's converter
+    // (`bytes` then does not apply); null: as `bytes` says.
+    const char* charset = nullptr;
+    bool knownEncoding = true;  // false: the declared encoding is known nowhere
 };
+
+// "Łódź żagiel" ("Łódź sail"): letters of Central Europe.
+inline constexpr const char* kPolishText =
+    "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC5\xBC"
+    "agiel";
 
 inline std::vector<XmlFileVariant> XmlFileVariants() {
     return {
@@ -42,6 +55,16 @@ inline std::vector<XmlFileVariant> XmlFileVariants() {
          "\n", "\xC3\x82\xC2\xB0 \xC3\x83\xC2\xA9"},
         {"Windows-1252 without declaration", nullptr, TextEncoding::Windows1252, true, "\n",
          "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", false},
+        // "Bâteau été € Œ": the euro sign and Œ where Latin-1 has ¤ and ¼.
+        {"declared ISO-8859-15", "ISO-8859-15", TextEncoding::Utf8, true, "\n",
+         "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xC5\x92", true, "ISO-8859-15"},
+        {"declared windows-1250, CR LF", "windows-1250", TextEncoding::Utf8, true, "\r\n", kPolishText, true,
+         "windows-1250"},
+        {"declared ISO-8859-2", "ISO-8859-2", TextEncoding::Utf8, true, "\n", kPolishText, true,
+         "ISO-8859-2"},
+        // Read as without a declaration (here: UTF-8).
+        {"declared in an encoding unknown here", "x-tolixa-boat", TextEncoding::Utf8, true, "\n",
+         "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", false, nullptr, false},
     };
 }
 
@@ -62,6 +85,11 @@ inline std::string XmlVariantText(const XmlFileVariant& v, std::string_view docu
 
 // The UTF-8 text encoded as the variant's file.
 inline std::string XmlVariantBytes(const XmlFileVariant& v, std::string_view utf8) {
+    if (v.charset) {
+        const std::optional<std::string> bytes = EncodeNamedEncoding(utf8, v.charset);
+        if (!bytes) throw Error(std::string("The text does not go into ") + v.charset);
+        return *bytes;
+    }
     switch (v.bytes) {
         case TextEncoding::Utf8:
             return std::string(utf8);

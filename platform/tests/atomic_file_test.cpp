@@ -32,6 +32,62 @@ TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
     EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
+// A file whose owner may not write it is kept as it is by every way of
+// saving: the save fails with its path and "Permission denied", whoever
+// runs the program (the owner write bit decides, not what this process may
+// do), and leaves the file and its folder as they were. A file written can
+// always be read and written by its owner; its other permission bits stay.
+TEST(AtomicFile, AFileItsOwnerMayNotWriteIsNeverReplaced) {
+    const struct {
+        const char* name;
+        int mode;  // -1: no file yet
+        bool written;
+        mode_t after;
+    } cases[] = {
+        {"0444", 0444, false, 0444},  {"0400", 0400, false, 0400}, {"000", 0, false, 0},
+        {"0644", 0644, true, 0644},   {"0600", 0600, true, 0600},  {"0220, write only", 0220, true, 0620},
+        {"new file", -1, true, 0644},
+    };
+    enum class Way { Whole, Streamed, WithAnotherFile };
+    for (const auto& c : cases) {
+        for (const Way way : {Way::Whole, Way::Streamed, Way::WithAnotherFile}) {
+            SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(static_cast<int>(way)));
+            test::TempDir dir;
+            const auto file = dir / "f.txt";
+            if (c.mode >= 0) {
+                test::WriteFileBytes(file, "old");
+                ASSERT_EQ(chmod(file.c_str(), static_cast<mode_t>(c.mode)), 0);
+            }
+            const std::vector<std::string> before = NamesIn(dir.path());
+            try {
+                switch (way) {
+                    case Way::Whole:
+                        WriteFileAtomically(file, "new");
+                        break;
+                    case Way::Streamed:
+                        WriteFileAtomically(file, [](const ByteSink& sink) { sink("new"); });
+                        break;
+                    case Way::WithAnotherFile:
+                        WriteFilesAtomically({{dir / "a.txt", "other"}, {file, "new"}});
+                        break;
+                }
+                EXPECT_TRUE(c.written);
+            } catch (const FileWriteError& e) {
+                EXPECT_FALSE(c.written) << e.what();
+                EXPECT_EQ(e.File(), file);
+                EXPECT_EQ(std::string(e.what()),
+                          "Cannot create file \"" + file.string() + "\": Permission denied");
+                EXPECT_EQ(NamesIn(dir.path()), before);
+            }
+            struct stat st {};
+            ASSERT_EQ(stat(file.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, c.after);
+            chmod(file.c_str(), 0600);  // to read it back, whoever runs the test
+            EXPECT_EQ(test::ReadFileBytes(file), c.written ? "new" : "old");
+        }
+    }
+}
+
 TEST(AtomicFile, StreamedBytesArriveWholeAndInOrder) {
     test::TempDir dir;
     const auto file = dir / "s.txt";

@@ -142,9 +142,11 @@ private:
     bool ShowsTheSituationsParameters() const;
     // A comment typed in the memo: a change of the study.
     void TypeAComment(const char* text);
-    // A changed study closed with "Save" while its file is protected: the
-    // window stays, with the study, told why; nothing replaces the file,
-    // which keeps its bytes, and no new study file is written beside it.
+    // A changed study closed with "Save" while its ".twv" is protected and
+    // no ".twvk" is beside it: the window stays, with the study, told that
+    // the ".twvk" it saves would be read in the kept file's place and why
+    // that is kept; nothing replaces the file, which keeps its bytes, and
+    // no new study file is written beside it.
     void CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure failure);
     // A changed study closed with "Save" that writes nothing: the question,
     // then what is told (given back); the window stays with the study.
@@ -319,10 +321,17 @@ void Road::CloseKeepsTheProtectedFile(const fs::path& file, tv::StudyReadFailure
     twvk.replace_extension(".twvk");
     const bool twvThere = fs::exists(twv);
     const bool twvkThere = fs::exists(twvk);
+    ASSERT_EQ(file, twv);
+    ASSERT_FALSE(twvkThere);
     ASSERT_NO_FATAL_FAILURE(TypeAComment("light air"));
     std::string told;
     ASSERT_NO_FATAL_FAILURE(CloseWithSaveKeepsTheWindow(told));
-    EXPECT_EQ(told, tv::ProtectedStudyFileMessage(file, failure));
+    EXPECT_EQ(told, "The study is not saved: \"" + twvk.string() + "\" would be read in place of \"" +
+                        twv.string() + "\".\n\"" + twv.string() + "\" " +
+                        (failure == tv::StudyReadFailure::CutShort
+                             ? "was read only in part"
+                             : "holds a study of a later version of the program") +
+                        " and is kept as it is.\nSave the study under another name.");
     EXPECT_EQ(tv::test::ReadFileBytes(file), bytes);
     EXPECT_EQ(fs::exists(twv), twvThere);
     EXPECT_EQ(fs::exists(twvk), twvkThere);
