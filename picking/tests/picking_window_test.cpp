@@ -20,7 +20,6 @@
 #include <QToolBar>
 #include <QWheelEvent>
 #include <fstream>
-#include <map>
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
@@ -32,6 +31,8 @@
 namespace {
 
 using tv::ContextItem;
+using tv::test::Geometry;
+using tv::test::GeometryOf;
 
 struct PickingWindow {
     tv::test::WindowEnvironment env;
@@ -114,29 +115,6 @@ struct PickingWindow {
         return nullptr;
     }
 };
-
-// Where every element of the study lies, by the element's address: each
-// profile's and tool's points, each layer's placement.
-using Geometry = std::map<const void*, std::vector<float>>;
-
-Geometry GeometryOf(const t_TWVProject& study) {
-    Geometry g;
-    const auto add = [](std::vector<float>& v, const t_polygone_2d& poly) {
-        for (std::int32_t i = 0; i < poly.Count(); ++i) v.insert(v.end(), {poly[i][0], poly[i][1]});
-    };
-    for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
-        add(g[study.f_liste_profil[i]], study.f_liste_profil[i]->f_poly);
-    for (std::int32_t i = 0; i < study.f_liste_outils.Count(); ++i) {
-        const t_outilMesure* tool = study.f_liste_outils[i];
-        add(g[tool], tool->f_PolyRef);
-        add(g[tool], tool->f_PolyMesure);
-    }
-    for (std::int32_t i = 0; i < study.f_LayerBitmapList.Count(); ++i) {
-        const t_LayerBitmap* l = study.f_LayerBitmapList.get_LayerBitmap(i);
-        g[l] = {l->f_translation[0], l->f_translation[1], l->f_angle, l->f_scaleX, l->f_scaleY};
-    }
-    return g;
-}
 
 TEST(PickingWindow, WheelOverTheViewZoomsAboutTheCursorReversedBySetting) {
     for (const bool inverted : {false, true}) {

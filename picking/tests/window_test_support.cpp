@@ -15,6 +15,7 @@
 #include "config/quendal_registry_ini_file.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/program_main.h"
+#include "picking/study_project.h"
 #include "picking/tests/main_window_access.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -174,6 +175,25 @@ testing::AssertionResult PaintsTheDocumentPicture(TFormTWPicking& p_window, cons
     if (compared < 20)
         return testing::AssertionFailure() << "only " << compared << " uniform places to compare";
     return testing::AssertionSuccess() << compared << " places compared";
+}
+
+Geometry GeometryOf(const t_TWVProject& study) {
+    Geometry g;
+    const auto add = [](std::vector<float>& v, const t_polygone_2d& poly) {
+        for (std::int32_t i = 0; i < poly.Count(); ++i) v.insert(v.end(), {poly[i][0], poly[i][1]});
+    };
+    for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
+        add(g[study.f_liste_profil[i]], study.f_liste_profil[i]->f_poly);
+    for (std::int32_t i = 0; i < study.f_liste_outils.Count(); ++i) {
+        const t_outilMesure* tool = study.f_liste_outils[i];
+        add(g[tool], tool->f_PolyRef);
+        add(g[tool], tool->f_PolyMesure);
+    }
+    for (std::int32_t i = 0; i < study.f_LayerBitmapList.Count(); ++i) {
+        const t_LayerBitmap* l = study.f_LayerBitmapList.get_LayerBitmap(i);
+        g[l] = {l->f_translation[0], l->f_translation[1], l->f_angle, l->f_scaleX, l->f_scaleY};
+    }
+    return g;
 }
 
 }  // namespace tv::test

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "testsupport/temp_dir.h"
 
 class TFormTWPicking;
+class t_TWVProject;
 
 namespace tv::test {
 
@@ -83,5 +85,10 @@ QImage PaintPictureView(TFormTWPicking& p_window);
 // painting changed since.
 testing::AssertionResult PaintsTheDocumentPicture(TFormTWPicking& p_window, const QImage& p_before = {},
                                                   int* pv_changed = nullptr);
+
+// Where every element of the study lies, by the element's address: each
+// profile's and tool's points, each layer's placement.
+using Geometry = std::map<const void*, std::vector<float>>;
+Geometry GeometryOf(const t_TWVProject& study);
 
 }  // namespace tv::test

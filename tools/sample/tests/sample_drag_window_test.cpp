@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QTest>
-#include <map>
 #include <vector>
 
 #include "picking/qt/main_window.h"
@@ -26,26 +25,8 @@ namespace {
 
 using namespace tv::sample;
 
-// Where every element of the study lies, by the element's address.
-using Geometry = std::map<const void*, std::vector<float>>;
-
-Geometry GeometryOf(const t_TWVProject& study) {
-    Geometry g;
-    const auto add = [](std::vector<float>& v, const t_polygone_2d& poly) {
-        for (std::int32_t i = 0; i < poly.Count(); ++i) v.insert(v.end(), {poly[i][0], poly[i][1]});
-    };
-    for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
-        add(g[study.f_liste_profil[i]], study.f_liste_profil[i]->f_poly);
-    for (std::int32_t i = 0; i < study.f_liste_outils.Count(); ++i) {
-        add(g[study.f_liste_outils[i]], study.f_liste_outils[i]->f_PolyRef);
-        add(g[study.f_liste_outils[i]], study.f_liste_outils[i]->f_PolyMesure);
-    }
-    for (std::int32_t i = 0; i < study.f_LayerBitmapList.Count(); ++i) {
-        const t_LayerBitmap* l = study.f_LayerBitmapList.get_LayerBitmap(i);
-        g[l] = {l->f_translation[0], l->f_translation[1], l->f_angle, l->f_scaleX, l->f_scaleY};
-    }
-    return g;
-}
+using tv::test::Geometry;
+using tv::test::GeometryOf;
 
 // The sample opened, with a pasted picture added as a layer and a measurer
 // tool added from the toolbar.
