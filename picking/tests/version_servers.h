@@ -132,19 +132,23 @@ private:
         return true;
     }
 
-    // Answered here, without a thread of its own to start first: Qt ends
-    // such a reply without an error now and then, and far more often when
-    // the answer comes at once. The request is waited for no more than
-    // 10 s, so that the server can always be stopped.
-    void CutShort(int fd) {
+    // Reads one request, waited for no more than 10 s so that the server can
+    // always be stopped, and notes its first line; false when none came.
+    bool TakeRequest(int fd, std::string& request) {
         const timeval limit{10, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        if (!ReadRequest(fd, request)) return false;
+        const std::lock_guard lock(requestsMutex_);
+        requests_.push_back(request.substr(0, request.find('\r')));
+        return true;
+    }
+
+    // Answered here, without a thread of its own to start first: Qt ends
+    // such a reply without an error now and then, and far more often when
+    // the answer comes at once.
+    void CutShort(int fd) {
         std::string request;
-        if (!ReadRequest(fd, request)) return;
-        {
-            const std::lock_guard lock(requestsMutex_);
-            requests_.push_back(request.substr(0, request.find('\r')));
-        }
+        if (!TakeRequest(fd, request)) return;
         const std::string start =
             "<html><head><title>Tervane-Vision Online 01 / May / 2026</title></head><body>";
         Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 100000\r\n\r\n" + start +
@@ -170,14 +174,8 @@ private:
     // The page with a length or in chunks, cut short or whole, answered at
     // once as the cut answers above.
     void PageAtOnce(int fd) {
-        const timeval limit{10, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
         std::string request;
-        if (!ReadRequest(fd, request)) return;
-        {
-            const std::lock_guard lock(requestsMutex_);
-            requests_.push_back(request.substr(0, request.find('\r')));
-        }
+        if (!TakeRequest(fd, request)) return;
         const std::string ok = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
         if (kind_ == Kind::GzipCutShort) {
             std::string lower = request;
