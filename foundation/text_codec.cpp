@@ -7,7 +7,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <utility>
+
+#include "foundation/text_helpers.h"
 
 namespace tv {
 namespace {
@@ -65,11 +70,21 @@ bool IsEncodingName(std::string_view name) {
     });
 }
 
+// The name the converter is given for an encoding as a file names it.
+std::string ConverterName(std::string_view name) {
+    static constexpr std::string_view kShiftJis[] = {"SHIFT_JIS", "SHIFT-JIS",  "SJIS",
+                                                     "MS_KANJI",  "CSSHIFTJIS", "X-SJIS"};
+    const std::string upper = UpperAscii(name);
+    if (std::find(std::begin(kShiftJis), std::end(kShiftJis), upper) != std::end(kShiftJis))
+        return "WINDOWS-31J";
+    return std::string(name);
+}
+
 // The whole of `in` converted from one named encoding to another; none when
 // a name is refused or unknown, or when anything does not convert exactly.
 std::optional<std::string> ConvertWhole(std::string_view in, std::string_view to, std::string_view from) {
     if (!IsEncodingName(to) || !IsEncodingName(from)) return std::nullopt;
-    const iconv_t cd = iconv_open(std::string(to).c_str(), std::string(from).c_str());
+    const iconv_t cd = iconv_open(ConverterName(to).c_str(), ConverterName(from).c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string out;
     out.reserve(in.size() + in.size() / 2);
@@ -109,6 +124,27 @@ std::optional<std::string> DecodeNamedEncoding(std::string_view bytes, std::stri
 
 std::optional<std::string> EncodeNamedEncoding(std::string_view utf8, std::string_view encoding) {
     return ConvertWhole(utf8, encoding, "UTF-8");
+}
+
+bool ChangesPrintableAscii(std::string_view encoding) {
+    if (!IsEncodingName(encoding)) return false;
+    // Kept for the names the converter knows only: a few, whatever the files say.
+    static std::mutex mutex;
+    static std::map<std::string, bool> found;
+    const std::string key = UpperAscii(encoding);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto it = found.find(key); it != found.end()) return it->second;
+    }
+    const iconv_t known = iconv_open("UTF-8", ConverterName(encoding).c_str());
+    if (known == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(known);
+    std::string ascii;
+    for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
+    const bool changes = DecodeNamedEncoding(ascii, encoding) != ascii;
+    const std::lock_guard<std::mutex> lock(mutex);
+    found.emplace(key, changes);
+    return changes;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {

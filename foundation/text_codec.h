@@ -71,9 +71,19 @@ std::string Utf8ToWindows1252(std::string_view utf8);
 // as XML writes one (a letter, then letters, digits, ".", "_" or "-"), when
 // the converter does not know it, or when the text does not convert whole:
 // bytes the encoding does not define or that end cut short, a character it
-// cannot hold.
+// cannot hold. The Shift_JIS names ("Shift_JIS", "SHIFT-JIS", "SJIS",
+// "MS_KANJI", "csShiftJIS", "x-sjis", in any case) stand for CP932
+// ("WINDOWS-31J"), as browsers take them: Japanese Windows software writes
+// CP932 under them, and the converter's own Shift_JIS reads "\" and "~" as
+// "¥" and "‾".
 std::optional<std::string> DecodeNamedEncoding(std::string_view bytes, std::string_view encoding);
 std::optional<std::string> EncodeNamedEncoding(std::string_view utf8, std::string_view encoding);
+
+// Whether the converter knows an encoding named as above and does not read
+// the printable ASCII bytes (0x20 to 0x7E) as those characters: "JOHAB"
+// reads "\" as "₩", "UTF-16" reads them as other characters altogether.
+// Found once per name.
+bool ChangesPrintableAscii(std::string_view encoding);
 
 // Appends the UTF-8 form of one code point (U+FFFD for a surrogate or a
 // value above U+10FFFF).

@@ -13,6 +13,10 @@ bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 std::optional<TextSpan> DeclaredXmlEncodingSpan(std::string_view text) {
@@ -58,10 +62,11 @@ bool XmlFileText::CanHold(std::string_view text) const {
             }
             return true;
         case XmlCharacters::Ascii:
-            return std::all_of(text.begin(), text.end(),
-                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            return IsAscii(text);
         case XmlCharacters::Declared:
             return reencodes && EncodeNamedEncoding(text, declaredEncoding).has_value();
+        case XmlCharacters::None:
+            return false;
     }
     return false;
 }
@@ -81,36 +86,52 @@ XmlFileText DecodeXmlFileBytes(std::string bytes) {
         out.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
         return out;
     }
-    const std::string declared = DeclaredXmlEncoding(view);
+    const std::optional<TextSpan> span = DeclaredXmlEncodingSpan(view);
+    const std::string name = span ? std::string(view.substr(span->offset, span->size)) : std::string();
+    const std::string declared = UpperAscii(name);
     const bool utf8 = IsValidUtf8(view);
     if (declared == "UTF-8" || declared == "UTF8") {
-        // Windows-1252 bytes under a UTF-8 declaration: written back as the
-        // UTF-8 declared.
-        out.utf8 = utf8 ? std::move(bytes) : Windows1252ToUtf8(view);
+        if (utf8) {
+            out.utf8 = std::move(bytes);
+            return out;
+        }
+        // Other bytes under a UTF-8 declaration (Windows-1250 text, say):
+        // read as Windows-1252, kept as they are, new text in ASCII only.
+        out.utf8 = Windows1252ToUtf8(view);
+        out.encoding = TextEncoding::Windows1252;
+        out.holds = XmlCharacters::Ascii;
+        out.undecodedEncoding = name;
         return out;
     }
     if (const std::optional<XmlCharacters> single = SingleByteXmlEncoding(declared)) {
         out.utf8 = Windows1252ToUtf8(view);
         out.encoding = TextEncoding::Windows1252;
         out.holds = *single;
+        if (*single == XmlCharacters::Ascii && !IsAscii(view)) out.undecodedEncoding = name;
         return out;
     }
+    bool holdsNothing = false;
     if (!declared.empty()) {
-        const TextSpan span = *DeclaredXmlEncodingSpan(view);
-        const std::string name(view.substr(span.offset, span.size));
         // The declaration was found reading the bytes as ASCII: an encoding
         // that does not give it back as it was read (UTF-16 named in a
         // single-byte file) is not the file's.
         const std::size_t close = view.find("?>");
         const std::string_view declaration =
             view.substr(0, close == std::string_view::npos ? view.size() : close + 2);
-        if (std::optional<std::string> decoded = DecodeNamedEncoding(view, name);
-            decoded && std::string_view(*decoded).starts_with(declaration)) {
-            out.reencodes = EncodeNamedEncoding(*decoded, name) == bytes;
-            out.utf8 = std::move(*decoded);
-            out.declaredEncoding = name;
-            out.holds = XmlCharacters::Declared;
-            return out;
+        if (!ChangesPrintableAscii(name)) {
+            if (std::optional<std::string> decoded = DecodeNamedEncoding(view, name);
+                decoded && std::string_view(*decoded).starts_with(declaration)) {
+                out.reencodes = EncodeNamedEncoding(*decoded, name) == bytes;
+                out.utf8 = std::move(*decoded);
+                out.declaredEncoding = name;
+                out.holds = XmlCharacters::Declared;
+                return out;
+            }
+        } else {
+            // An encoding that reads ASCII bytes as other characters, in
+            // which the declaration reads as it was read: the file may well
+            // be in it, and ASCII written into it would not read back so.
+            holdsNothing = DecodeNamedEncoding(declaration, name) == declaration;
         }
         out.undecodedEncoding = name;
     }
@@ -121,7 +142,7 @@ XmlFileText DecodeXmlFileBytes(std::string bytes) {
         out.encoding = TextEncoding::Windows1252;
         out.holds = XmlCharacters::Windows1252;
     }
-    if (!declared.empty()) out.holds = XmlCharacters::Ascii;
+    if (!declared.empty()) out.holds = holdsNothing ? XmlCharacters::None : XmlCharacters::Ascii;
     return out;
 }
 

@@ -26,10 +26,10 @@ std::optional<TextSpan> DeclaredXmlEncodingSpan(std::string_view text);
 std::string DeclaredXmlEncoding(std::string_view text);
 
 // The characters an XML file's encoding can hold: any, those of the
-// Windows-1252 code page, of Latin-1 (U+0000 to U+00FF), of ASCII, or
-// those of the encoding the file declares, as the C library's converter
-// knows it.
-enum class XmlCharacters { Unicode, Windows1252, Latin1, Ascii, Declared };
+// Windows-1252 code page, of Latin-1 (U+0000 to U+00FF), of ASCII, those
+// of the encoding the file declares, as the C library's converter knows
+// it, or none at all.
+enum class XmlCharacters { Unicode, Windows1252, Latin1, Ascii, Declared, None };
 
 // The single-byte encodings read as Windows-1252, by their declared name in
 // upper case: "WINDOWS-1252" and "CP1252", "ISO-8859-1", "ISO8859-1" and
@@ -39,9 +39,9 @@ std::optional<XmlCharacters> SingleByteXmlEncoding(std::string_view declared);
 
 struct XmlFileText {
     std::string utf8;  // the text, without its byte-order mark
-    // How it is written back: the bytes as they were read, except a file
-    // that declares UTF-8 but holds Windows-1252 bytes, which is written in
-    // the UTF-8 it declares; UTF-16 always with its byte-order mark.
+    // How it is written back: the bytes as they were read (UTF-16 always
+    // with its byte-order mark); a text read as Windows-1252 gives its bytes
+    // back exactly.
     TextEncoding encoding = TextEncoding::Utf8;
     // The encoding the file declares, as it declares it ("ISO-8859-15"),
     // when the C library's converter decoded it; it is then written back in
@@ -53,10 +53,16 @@ struct XmlFileText {
     // encoding, would not give its bytes back (an encoding with several
     // forms of one character): it then holds no new text.
     bool reencodes = true;
-    // An encoding the file declares that nothing here decodes (unknown, or
-    // not the encoding of the bytes that declare it), as it declares it;
-    // the text was then read as without a declaration, and the encoding is
-    // taken to hold ASCII only. Empty otherwise.
+    // The encoding the file declares, as it declares it, when the file was
+    // not read in it: nothing here decodes it (unknown, not the encoding of
+    // the bytes that declare it, or one that reads printable ASCII as other
+    // characters), or the file's bytes do not decode in it (Windows-1250
+    // bytes under "UTF-8", bytes above 0x7F under "US-ASCII"). Written back,
+    // the file then keeps its bytes; its encoding is taken to hold ASCII
+    // only, and nothing at all when it reads ASCII bytes as other
+    // characters and the file's declaration reads in it as it was read (the
+    // file may well be in it: "JOHAB" reads "\" as "₩"). Empty when the
+    // file was read as it declares.
     std::string undecodedEncoding;
 
     // Whether the file's encoding can hold this text.
@@ -69,8 +75,9 @@ struct XmlFileText {
 // bytes are not UTF-8: the file was mislabelled), Windows-1252, ISO-8859-1
 // and US-ASCII (both read as Windows-1252, as the settings files are), any
 // other that the C library's converter decodes whole, declaration
-// included; then, with none of these, UTF-8 when the bytes are valid
-// UTF-8, else Windows-1252.
+// included, and that reads printable ASCII as it is (the Shift_JIS names
+// as CP932: see DecodeNamedEncoding); then, with none of these, UTF-8 when
+// the bytes are valid UTF-8, else Windows-1252.
 XmlFileText DecodeXmlFileBytes(std::string bytes);
 
 // The UTF-8 text as the bytes of a file in that encoding (byte-order mark

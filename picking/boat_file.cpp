@@ -431,9 +431,10 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
         tv::ShowUserMessage("Error saving boat file");
         return false;
     }
-    // A file in an encoding nothing here decodes was read as if it declared
-    // none: written back, its other characters could change.
-    if (!file.undecodedEncoding.empty()) {
+    // A file declared in an encoding that reads ASCII bytes as other
+    // characters, and not read in it: nothing written into it would read
+    // back as written.
+    if (file.holds == tv::XmlCharacters::None) {
         tv::ShowUserMessage("Error saving boat file: the program cannot write \"" + p_filename.string() +
                             "\" in the encoding it declares (\"" + file.undecodedEncoding +
                             "\"); the file is left as it is.");
@@ -445,6 +446,7 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
     tv::XmlTextEdits edits(file.utf8);
     bool error = false;
     bool holds = true;
+    std::string unheld;  // the first picture name the file's encoding cannot hold
     std::size_t k = 0;
     try {
         // Camera elements beyond the settings' cameras are left as they are.
@@ -456,8 +458,15 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
                 continue;
             }
             const std::string picture = XmlText(cam.f_imageFilenameForCalibration);
-            holds = holds && file.CanHold(picture);
-            if (const pugi::xml_node n = node.child("CalibrationPictureFilename"))
+            const pugi::xml_node n = node.child("CalibrationPictureFilename");
+            // A file not read in the encoding it declares gives back the
+            // bytes of the name it already holds, whatever its letters.
+            const bool kept = !file.undecodedEncoding.empty() && n && ElementText(n) == picture;
+            if (!kept && !file.CanHold(picture) && holds) {
+                holds = false;
+                unheld = picture;
+            }
+            if (n)
                 edits.SetValue(n, picture);
             else
                 edits.AppendChild(node, "CalibrationPictureFilename", {}, picture);
@@ -476,6 +485,15 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
     }
     if (error) {
         tv::ShowUserMessage("Error saving boat file");
+        return false;
+    }
+    // A file not read in the encoding it declares keeps its bytes: new text
+    // in ASCII only, since its other letters' encoding is not known.
+    if (!holds && !file.undecodedEncoding.empty()) {
+        tv::ShowUserMessage("Error saving boat file: \"" + p_filename.string() +
+                            "\" was not read in the encoding it declares (\"" + file.undecodedEncoding +
+                            "\"), so only ASCII letters can be written into it, and the picture name \"" +
+                            unheld + "\" holds others; the file is left as it is.");
         return false;
     }
     // A name the file's encoding cannot hold: the file becomes UTF-8, and its

@@ -106,8 +106,11 @@ public:
     // kept. False after the message of a refusal; tv::FileWriteError when
     // the file cannot be written (a file its owner may not write included).
     // An XML file is written in its own encoding, or in UTF-8 declared so
-    // when that cannot hold the picture name; one that declares an
-    // encoding nothing here decodes is refused.
+    // when that cannot hold the picture name. One not read in the encoding
+    // it declares (unknown here, or its bytes not in it) keeps every byte
+    // but those of the values written, and is refused for a new picture
+    // name beyond ASCII; one declared in an encoding that reads ASCII bytes
+    // as other characters is refused.
     bool SaveCalibrationDataToBoatFile(const std::string& p_filename) const;
     bool SaveCalibrationDataToXMLBoatFile(const std::filesystem::path& p_filename) const;
     bool SaveCalibrationDataToTXTBoatFile(const std::filesystem::path& p_filename) const;

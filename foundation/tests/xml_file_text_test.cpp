@@ -24,8 +24,13 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
          tv::XmlCharacters::Windows1252},
         {decl + "latin1\"?><a/>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Latin1},
         {decl + "US-ASCII\"?><a/>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii},
-        // A file mislabelled UTF-8 (by an earlier save) becomes the UTF-8 it says.
-        {decl + "UTF-8\"?><a>\xE9</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Unicode},
+        // Bytes not in the encoding declared ("Łódź" in Windows-1250, "é" in
+        // UTF-8): read as Windows-1252, written back as they were, new text
+        // in ASCII only.
+        {decl + "UTF-8\"?><a>\xA3\xF3\x64\x9F</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii,
+         "", "UTF-8", decl + "UTF-8\"?><a>\xC2\xA3\xC3\xB3\x64\xC5\xB8</a>"},
+        {decl + "US-ASCII\"?><a>\xC3\xA9</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii, "",
+         "US-ASCII"},
         // Encodings the C library's converter knows: "\u20AC \u0152", "\u0141\u00F3d\u017A".
         {decl + "ISO-8859-15\"?><a>\xA4 \xBC</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared,
          "ISO-8859-15", "", decl + "ISO-8859-15\"?><a>\xE2\x82\xAC \xC5\x92</a>"},
@@ -40,8 +45,35 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
          "x-tolixa-boat", decl + "x-tolixa-boat\"?><a>\xC3\xA9</a>"},
         {decl + "x-tolixa-boat\"?><a>\xE9</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii, "",
          "x-tolixa-boat"},
-        // Not the encoding of the bytes that declare it.
-        {decl + "UTF-16\"?><a/>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "", "UTF-16"},
+        // Not the encoding of the bytes that declare it: a UTF-8 file
+        // mislabelled, as some writers leave it.
+        {decl + "utf-16\"?><a>\xC3\xA9</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "", "utf-16",
+         decl + "utf-16\"?><a>\xC3\xA9</a>"},
+        // The Shift_JIS names read as CP932, as Japanese Windows software
+        // writes it: "~" and the backslash stay ("MAIN~2 C:\写真\ソ", the
+        // second byte of "ソ" that of the backslash), where the C library's
+        // Shift_JIS reads "‾" and "¥".
+        {decl + "Shift_JIS\"?><a>MAIN~2 C:\\\x8E\xCA\x90\x5E\\\x83\x5C</a>", tv::TextEncoding::Utf8,
+         tv::XmlCharacters::Declared, "Shift_JIS", "",
+         decl + "Shift_JIS\"?><a>MAIN~2 C:\\\xE5\x86\x99\xE7\x9C\x9F\\\xE3\x82\xBD</a>"},
+        {decl + "shift-jis\"?><a>~\\</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared, "shift-jis",
+         "", decl + "shift-jis\"?><a>~\\</a>"},
+        {decl + "SJIS\"?><a>~\\</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared, "SJIS", "",
+         decl + "SJIS\"?><a>~\\</a>"},
+        {decl + "MS_Kanji\"?><a>~\\</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared, "MS_Kanji", "",
+         decl + "MS_Kanji\"?><a>~\\</a>"},
+        {decl + "csShiftJIS\"?><a>~\\</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared, "csShiftJIS",
+         "", decl + "csShiftJIS\"?><a>~\\</a>"},
+        {decl + "x-sjis\"?><a>~\\</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::Declared, "x-sjis", "",
+         decl + "x-sjis\"?><a>~\\</a>"},
+        // Encodings that read printable ASCII as other characters (JOHAB the
+        // backslash as "₩", Shift_JIS X 0213 "~" as "‾"), in which the
+        // declaration reads as it is: the file may be in them, and holds
+        // nothing new; read as without a declaration.
+        {decl + "JOHAB\"?><a>C:\\p \x95\xB9</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::None, "",
+         "JOHAB", decl + "JOHAB\"?><a>C:\\p \xE2\x80\xA2\xC2\xB9</a>"},
+        {decl + "SHIFT_JISX0213\"?><a>~</a>", tv::TextEncoding::Utf8, tv::XmlCharacters::None, "",
+         "SHIFT_JISX0213", decl + "SHIFT_JISX0213\"?><a>~</a>"},
         // Not an encoding name: the converter would take it as a request to
         // replace what it cannot write.
         {decl + "ISO-8859-2//TRANSLIT\"?><a/>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "",
@@ -83,6 +115,10 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
     EXPECT_FALSE(twoForms.reencodes);
     EXPECT_FALSE(twoForms.CanHold("a"));
     EXPECT_TRUE(tv::DecodeXmlFileBytes(decl + "CP932\"?><a>\x81\xE0</a>").CanHold("a"));
+    const tv::XmlFileText sjis = tv::DecodeXmlFileBytes(decl + "Shift_JIS\"?><a/>");
+    EXPECT_TRUE(sjis.CanHold("/data/sail~2/\xE5\xB8\x86\\cal.jpg"));  // "帆"
+    EXPECT_FALSE(sjis.CanHold("\xC5\x81"));
+    EXPECT_FALSE(tv::DecodeXmlFileBytes(decl + "JOHAB\"?><a/>").CanHold("a"));
 }
 
 // Written back in its encoding, a file keeps its bytes.
@@ -93,6 +129,11 @@ TEST(XmlFileText, EncodingWritesTheBytesBack) {
         "<?xml version='1.0' encoding='ISO-8859-15'?><a>\xA4 \xBC \xE9</a>",
         "<?xml version='1.0' encoding='windows-1250'?><a>\xA3\xF3\x64\x9F \x80</a>",
         "<?xml version='1.0' encoding='ISO-8859-2'?><a>\xA3\xF3\x64\xBC</a>",
+        "<?xml version='1.0' encoding='Shift_JIS'?><a>~\\\x8E\xCA\x90\x5E\x83\x5C</a>",
+        "<?xml version='1.0' encoding='UTF-8'?><a>\xA3\xF3\x64\x9F \x81</a>",
+        "<?xml version='1.0' encoding='US-ASCII'?><a>\xC3\xA9</a>",
+        "<?xml version='1.0' encoding='utf-16'?><a>\xC3\xA9</a>",
+        "<?xml version='1.0' encoding='JOHAB'?><a>\\\x95\xB9</a>",
         "\xEF\xBB\xBF<a>\xC3\xA9</a>",
         std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18),
         std::string("\xFE\xFF\0<\0a\0/\0>\xD8\x3D\xDE\x00", 14),
@@ -107,4 +148,6 @@ TEST(XmlFileText, EncodingWritesTheBytesBack) {
     EXPECT_EQ(tv::EncodeXmlFileText("<a>\xC5\x81\xC3\xB3\x64\xC5\xBA</a>", latin2),
               "<a>\xA3\xF3\x64\xBC</a>");
     EXPECT_THROW(tv::EncodeXmlFileText("\xE2\x82\xAC", latin2), tv::Error);
+    const tv::XmlFileText sjis = tv::DecodeXmlFileBytes("<?xml version='1.0' encoding='Shift_JIS'?><a/>");
+    EXPECT_EQ(tv::EncodeXmlFileText("<a>~\\\xE5\xB8\x86</a>", sjis), "<a>~\\\x94\xBF</a>");
 }

@@ -3,8 +3,9 @@
 // declaration with its encoding, comments, processing instructions, the
 // other elements and their layout, and the file's encoding (or UTF-8, with
 // a declaration that says so, when that encoding cannot hold the new name).
-// A file declared in an encoding nothing here decodes, or that its owner
-// made read-only, is left as it is.
+// A file not read in the encoding it declares keeps its bytes, and takes
+// only ASCII new text; one declared in an encoding that reads ASCII bytes
+// as other characters, or that its owner made read-only, is left as it is.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "picking/boat_settings.h"
@@ -87,15 +90,16 @@ Lines After(const std::string& picture) {
             "      <PtRefB-Pos2d X=\"1234.5\" Y=\"3.000000\" />\n"};
 }
 
-// Loads the file, calibrates its first camera and saves, the settings
-// holding that camera only (the spare camera element stays as it is).
-bool Calibrate(const std::filesystem::path& file, const std::string& picture) {
+// Loads the file, calibrates its first camera (with a new picture name, or
+// none: the name read) and saves, the settings holding that camera only
+// (the spare camera element stays as it is).
+bool Calibrate(const std::filesystem::path& file, const std::optional<std::string>& picture) {
     t_TWPicking3DSettings s;
     s.LoadFromBoatFile(file.string());
     if (s.CamCount() < 1) return false;
     s.f_CamSettingsList.resize(1);
     t_TWPicking3DSettingsCam& cam = s.GetCamSettings(0);
-    cam.f_imageFilenameForCalibration = picture;
+    if (picture) cam.f_imageFilenameForCalibration = *picture;
     cam.f_RefPtA_Image = {10.5f, 20.25f};
     cam.f_RefPtB_Image = {1234.5f, 3};
     return s.SaveCalibrationDataToBoatFile(file.string());
@@ -131,6 +135,29 @@ Saved CalibrateVariant(const XmlFileVariant& v, const std::filesystem::path& fil
 const std::string kNewPicture = "D:\\\xC3\x89talonnage & prise <2>.jpg";  // "É", and text to escape
 const std::string kNewPictureEscaped = "D:\\\xC3\x89talonnage &amp; prise &lt;2&gt;.jpg";
 
+// The picture name a variant's file is calibrated with, and as it is written
+// (a variant's own name holds nothing to escape).
+std::string NewPicture(const XmlFileVariant& v) {
+    return v.picture ? v.picture : kNewPicture;
+}
+std::string NewPictureWritten(const XmlFileVariant& v) {
+    return v.picture ? v.picture : kNewPictureEscaped;
+}
+
+// The file's bytes without the lines of the values the save writes (the
+// picture name and the two points): what a save that changes only those
+// values keeps, as cmp compares it.
+std::string OutsideTheValues(const std::string& bytes) {
+    std::string kept;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("<CalibrationPictureFilename") == std::string::npos &&
+            line.find("<PtRefA-Pos2d") == std::string::npos &&
+            line.find("<PtRefB-Pos2d") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
+
 }  // namespace
 
 TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
@@ -148,13 +175,15 @@ TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
             tv::test::MessageCatcher told;
             EXPECT_FALSE(Calibrate(file, kNewPicture));
             EXPECT_EQ(told.shown,
-                      std::vector<std::string>{"Error saving boat file: the program cannot write \"" +
-                                               file.string() + "\" in the encoding it declares (\"" +
-                                               v.declared + "\"); the file is left as it is."});
+                      std::vector<std::string>{
+                          "Error saving boat file: \"" + file.string() +
+                          "\" was not read in the encoding it declares (\"" + v.declared +
+                          "\"), so only ASCII letters can be written into it, and the picture name \"" +
+                          kNewPicture + "\" holds others; the file is left as it is."});
             EXPECT_EQ(tv::test::ReadFileBytes(file), before);
             continue;
         }
-        const Saved s = CalibrateVariant(v, dir / "BoatFile.xml", kNewPicture, kNewPictureEscaped);
+        const Saved s = CalibrateVariant(v, dir / "BoatFile.xml", NewPicture(v), NewPictureWritten(v));
         EXPECT_EQ(s.after, s.expected);
 
         // The program reads the new values back, and the others as before.
@@ -164,7 +193,7 @@ TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
         ASSERT_EQ(back.CamCount(), 2);
         const t_TWPicking3DSettingsCam& cam = back.GetCamSettings(0);
         EXPECT_EQ(cam.f_comment, std::string("Cam ") + v.text);
-        EXPECT_EQ(cam.f_imageFilenameForCalibration, kNewPicture);
+        EXPECT_EQ(cam.f_imageFilenameForCalibration, NewPicture(v));
         EXPECT_EQ(cam.f_RefPtA_Image, (t_vect2{10.5f, 20.25f}));
         EXPECT_EQ(cam.f_RefPtB_Image, (t_vect2{1234.5f, 3}));
         EXPECT_EQ(cam.f_ImageWidth, 4000);
@@ -215,6 +244,127 @@ TEST(BoatCalibrationSave, ANameIsWrittenInTheFilesEncodingWhenItHoldsItElseInUtf
         EXPECT_EQ(std::system(command.c_str()), 0) << tv::test::ReadFileBytes(out);
         EXPECT_EQ(tv::test::ReadFileBytes(out), polish + "\n");
     }
+}
+
+// A file not read in the encoding it declares (its bytes not in it, or an
+// encoding unknown here) keeps every byte but those of the values written:
+// an ASCII picture name is written, and so is a name the file already
+// holds; a new name with other letters is refused. A file declared in an
+// encoding that reads ASCII bytes as other characters takes nothing.
+TEST(BoatCalibrationSave, AFileNotInTheEncodingItDeclaresKeepsItsOtherBytes) {
+    // "Łódź żagiel" in Windows-1250 under a UTF-8 declaration.
+    const XmlFileVariant cp1250AsUtf8{"declared UTF-8, Windows-1250 bytes",
+                                      "UTF-8",
+                                      tv::TextEncoding::Utf8,
+                                      true,
+                                      "\r\n",
+                                      tv::test::kPolishText,
+                                      true,
+                                      "windows-1250"};
+    // "Bâteau été €" in UTF-8 under other declarations.
+    const XmlFileVariant utf8AsUtf16{"declared utf-16, UTF-8 bytes", "utf-16", tv::TextEncoding::Utf8};
+    const XmlFileVariant utf8AsAscii{"declared US-ASCII, UTF-8 bytes", "US-ASCII", tv::TextEncoding::Utf8};
+    // A Korean "돛" ("sail") in JOHAB, which reads the backslash as "₩".
+    const XmlFileVariant johab{"declared JOHAB", "JOHAB", tv::TextEncoding::Utf8, true, "\n", "\x95\xB9"};
+    const std::string ascii = "D:\\cal & <2>.jpg";
+    const std::string asciiWritten = "D:\\cal &amp; &lt;2&gt;.jpg";
+    const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";
+    const auto onlyAscii = [](const std::string& declared, const std::string& name) {
+        return "was not read in the encoding it declares (\"" + declared +
+               "\"), so only ASCII letters can be written into it, and the picture name \"" + name +
+               "\" holds others; the file is left as it is.";
+    };
+    struct Case {
+        XmlFileVariant file;
+        std::optional<std::string> picture;  // none: the name the file holds
+        std::string written;                 // the name as written
+        std::string refusal = {};            // after "Error saving boat file: \"<file>\" "; empty: saved
+    };
+    const Case cases[] = {
+        {cp1250AsUtf8, ascii, asciiWritten},
+        {cp1250AsUtf8, polish, "", onlyAscii("UTF-8", polish)},
+        {cp1250AsUtf8, std::nullopt, ""},
+        {utf8AsUtf16, ascii, asciiWritten},
+        {utf8AsAscii, ascii, asciiWritten},
+        {utf8AsAscii, kNewPicture, "", onlyAscii("US-ASCII", kNewPicture)},
+        {johab, "D:\\cal.jpg", "", "in the encoding it declares (\"JOHAB\"); the file is left as it is."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file.name) + ", picture " + c.picture.value_or("as it is"));
+        tv::test::TempDir dir;
+        const auto file = dir / "BoatFile.xml";
+        const std::string before =
+            tv::test::XmlVariantBytes(c.file, tv::test::XmlVariantText(c.file, Fill(kBoat, kBefore)));
+        tv::test::WriteFileBytes(file, before);
+        t_TWPicking3DSettings read;
+        read.LoadFromBoatFile(file.string());
+        ASSERT_EQ(read.CamCount(), 2);
+        tv::test::MessageCatcher told;
+        const bool saved = Calibrate(file, c.picture);
+        const std::string after = tv::test::ReadFileBytes(file);
+        if (!c.refusal.empty()) {
+            EXPECT_FALSE(saved);
+            const std::string message =
+                c.refusal.starts_with("in the encoding")
+                    ? "Error saving boat file: the program cannot write \"" + file.string() + "\" " +
+                          c.refusal
+                    : "Error saving boat file: \"" + file.string() + "\" " + c.refusal;
+            EXPECT_EQ(told.shown, std::vector<std::string>{message});
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(told.shown, std::vector<std::string>{});
+        Lines lines = After(c.written);
+        if (!c.picture) lines.picture = kBefore.picture;
+        EXPECT_EQ(after,
+                  tv::test::XmlVariantBytes(c.file, tv::test::XmlVariantText(c.file, Fill(kBoat, lines))));
+        EXPECT_EQ(OutsideTheValues(after), OutsideTheValues(before));
+        t_TWPicking3DSettings back;
+        back.LoadFromBoatFile(file.string());
+        ASSERT_EQ(back.CamCount(), 2);
+        EXPECT_EQ(back.f_comment, read.f_comment);
+        EXPECT_EQ(back.GetCamSettings(0).f_comment, read.GetCamSettings(0).f_comment);
+        EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration,
+                  c.picture.value_or(read.GetCamSettings(0).f_imageFilenameForCalibration));
+        EXPECT_EQ(back.GetCamSettings(0).f_RefPtB_Image, (t_vect2{1234.5f, 3}));
+    }
+}
+
+// A file declared Shift_JIS holds CP932, as Japanese Windows software writes
+// it: "~" and the backslash saved into it read back as they are, by the
+// program and by another reader decoding CP932 (Python's codec).
+TEST(BoatCalibrationSave, AShiftJisFileReadsBackAsCp932) {
+    if (std::system("python3 -c 'import codecs; codecs.lookup(\"cp932\")' > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 with its cp932 codec is not installed";
+    XmlFileVariant v{};
+    for (const XmlFileVariant& each : tv::test::XmlFileVariants())
+        if (std::string(each.name) == "declared Shift_JIS") v = each;
+    ASSERT_NE(v.name, nullptr);
+    tv::test::TempDir dir;
+    const auto file = dir / "BoatFile.xml";
+    const Saved s = CalibrateVariant(v, file, tv::test::kShiftJisPicture, tv::test::kShiftJisPicture);
+    EXPECT_EQ(s.after, s.expected);
+    t_TWPicking3DSettings back;
+    back.LoadFromBoatFile(file.string());
+    ASSERT_EQ(back.CamCount(), 2);
+    EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, tv::test::kShiftJisPicture);
+    EXPECT_EQ(back.GetCamSettings(0).f_comment, std::string("Cam ") + v.text);
+
+    const auto script = dir / "read.py";
+    const auto out = dir / "out.txt";
+    tv::test::WriteFileBytes(script,
+                             "import sys, xml.etree.ElementTree as E\n"
+                             "root = E.fromstring(open(sys.argv[1], 'rb').read().decode('cp932'))\n"
+                             "camera = root.find('Cameras/Camera')\n"
+                             "texts = [root.findtext('FileInformation/Comment'), camera.get('ID'),\n"
+                             "         camera.findtext('CalibrationPictureFilename')]\n"
+                             "open(sys.argv[2], 'wb').write('\\n'.join(texts).encode('utf-8'))\n");
+    const std::string command =
+        "python3 '" + script.string() + "' '" + file.string() + "' '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(tv::test::ReadFileBytes(out),
+              std::string(v.text) + "\nCam " + v.text + "\n" + tv::test::kShiftJisPicture);
 }
 
 // A boat file its owner made read-only is never written, whoever runs the
@@ -329,11 +479,11 @@ TEST(BoatCalibrationSave, MissingElementsAreAddedInTheFilesLayout) {
 TEST(BoatCalibrationSave, TheSavedFileReadsWithAnIndependentReader) {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint is not installed";
     for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
-        if (!v.wellFormed) continue;
+        if (!v.wellFormed || !v.xmllintReadsIt) continue;
         SCOPED_TRACE(v.name);
         tv::test::TempDir dir;
         const auto file = dir / "BoatFile.xml";
-        CalibrateVariant(v, file, kNewPicture, kNewPictureEscaped);
+        CalibrateVariant(v, file, NewPicture(v), NewPictureWritten(v));
         const auto out = dir / "out.txt";
         const auto xpath = [&](const std::string& path) {
             const std::string command = "xmllint --xpath 'string(" + path + ")' '" + file.string() + "' > '" +
@@ -345,7 +495,7 @@ TEST(BoatCalibrationSave, TheSavedFileReadsWithAnIndependentReader) {
         };
         EXPECT_EQ(xpath("/TolixaBoatConfigFile/FileInformation/Comment"), v.text);
         EXPECT_EQ(xpath("//Camera[1]/@ID"), std::string("Cam ") + v.text);
-        EXPECT_EQ(xpath("//Camera[1]/CalibrationPictureFilename"), kNewPicture);
+        EXPECT_EQ(xpath("//Camera[1]/CalibrationPictureFilename"), NewPicture(v));
         EXPECT_EQ(xpath("//Camera[1]/PtRefB-Pos2d/@X"), "1234.5");
         EXPECT_EQ(xpath("//processing-instruction(\"editor\")"), "keep=\"yes\"");
     }

@@ -1,8 +1,9 @@
 // The boat file, the sails file and the global parameters read an XML file
-// one way: byte-order mark, else the declared encoding (ISO-8859-15 and
-// windows-1250 as well as Windows-1252), else UTF-8 when valid, else
-// Windows-1252. Each reader, on each file variant, gives the accented texts
-// as UTF-8.
+// one way: byte-order mark, else the declared encoding (ISO-8859-15,
+// windows-1250, Shift_JIS as CP932 as well as Windows-1252), else UTF-8
+// when valid, else Windows-1252. Each reader, on each file variant, gives
+// the accented texts as UTF-8, ASCII letters ("~", the backslash) as they
+// are.
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,12 @@
 // XML data files as users make them: declared in an encoding or not, with a
 // byte-order mark or not, in UTF-8, UTF-16, Windows-1252 or another
 // encoding the C library's converter knows (ISO-8859-15, windows-1250,
-// ISO-8859-2), or declared in one nothing here knows, with LF or CR LF
-// line ends. A document is written in UTF-8 with the placeholders
-// "{DECL}" (the variant's declaration line, or nothing) and "{TEXT}" (an
-// accented text the variant's encoding holds), then encoded as the variant
-// says; the tests compare what the readers make of it with the UTF-8 text.
+// ISO-8859-2, CP932 declared "Shift_JIS"), or declared in one nothing here
+// knows, with LF or CR LF line ends. A document is written in UTF-8 with
+// the placeholders "{DECL}" (the variant's declaration line, or nothing)
+// and "{TEXT}" (an accented text the variant's encoding holds), then
+// encoded as the variant says; the tests compare what the readers make of
+// it with the UTF-8 text.
 
 #include <optional>
 #include <string>
@@ -30,12 +31,24 @@ struct XmlFileVariant {
     // (`bytes` then does not apply); null: as `bytes` says.
     const char* charset = nullptr;
     bool knownEncoding = true;  // false: the declared encoding is known nowhere
+    // A picture name the encoding holds, for the calibration save; null:
+    // the tests' own name (with "É" and characters to escape).
+    const char* picture = nullptr;
+    // False: xmllint reads the declared name otherwise (as the C library's
+    // converter does: "Shift_JIS" with "¥" for the backslash).
+    bool xmllintReadsIt = true;
 };
 
 // "Łódź żagiel" ("Łódź sail"): letters of Central Europe.
 inline constexpr const char* kPolishText =
     "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC5\xBC"
     "agiel";
+
+// "MAIN~2 C:\写真\ソ" and a picture "/data/sail~2/帆\cal.jpg": "~" and
+// the backslash among Japanese letters (the second byte of "ソ" in CP932 is
+// that of the backslash).
+inline constexpr const char* kShiftJisText = "MAIN~2 C:\\\xE5\x86\x99\xE7\x9C\x9F\\\xE3\x82\xBD";
+inline constexpr const char* kShiftJisPicture = "/data/sail~2/\xE5\xB8\x86\\cal.jpg";
 
 inline std::vector<XmlFileVariant> XmlFileVariants() {
     return {
@@ -62,6 +75,9 @@ inline std::vector<XmlFileVariant> XmlFileVariants() {
          "windows-1250"},
         {"declared ISO-8859-2", "ISO-8859-2", TextEncoding::Utf8, true, "\n", kPolishText, true,
          "ISO-8859-2"},
+        // CP932, as Japanese Windows software writes it under "Shift_JIS".
+        {"declared Shift_JIS", "Shift_JIS", TextEncoding::Utf8, true, "\r\n", kShiftJisText, true,
+         "WINDOWS-31J", true, kShiftJisPicture, false},
         // Read as without a declaration (here: UTF-8).
         {"declared in an encoding unknown here", "x-tolixa-boat", TextEncoding::Utf8, true, "\n",
          "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", false, nullptr, false},
