@@ -46,15 +46,20 @@ std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
 // Whether the answer is the whole page. It is asked for uncompressed, so that
 // Qt keeps its length (Qt drops the length of an answer it decompresses
 // itself): an answer compressed all the same is not the page. A connection
-// closed or reset early may end the reply without an error: an answer with
-// a length is whole when that many bytes came; one without (in chunks, or
-// ended by closing the connection) only when the page's closing tag came,
-// as Qt does not tell whether a chunked answer's last chunk arrived.
+// closed or reset early may end the reply without an error. An answer in
+// chunks is framed by its chunks, whatever length its header also
+// announces (HTTP/1.1 lets the chunks win), and Qt reads it so; as Qt does
+// not tell whether its last chunk arrived, it is whole only when the page's
+// closing tag came, as is one ended by closing the connection. An answer
+// with a length is whole only when exactly that many bytes came: Qt reads
+// one whose length it cannot go by (a negative one) until the connection
+// closes.
 bool IsWholePage(const QNetworkReply& reply, const QByteArray& body) {
     const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (!coding.isEmpty() && coding != "identity") return false;
+    const bool chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid()) return body.size() >= length.toLongLong();
+    if (!chunked && length.isValid()) return body.size() == length.toLongLong();
     return body.toLower().contains("</html>");
 }
 
