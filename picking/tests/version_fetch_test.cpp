@@ -221,9 +221,10 @@ TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
 // holding a whole title, it is never taken, whether the connection closed
 // before the last chunk (Qt ends such a reply without an error now and then
 // only, so it is tried many times) or the last chunk came after half the
-// page; whole, short of that length, it is taken. An answer with a length
-// is whole only when exactly that many bytes came: one announcing a
-// negative length that sends the page all the same is not taken.
+// page; whole, far short of that length (above the fetch's bound on what
+// it keeps), it is taken. An answer with a length is whole only when
+// exactly that many bytes came: one announcing a negative length that
+// sends the page all the same is not taken.
 TEST(VersionFetch, AnswerIsJudgedByItsChunksOrExactlyByItsLength) {
     test::EnsureQtApplication();
     const std::string page = LongPage();

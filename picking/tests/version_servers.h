@@ -53,10 +53,10 @@ public:
         ChunkedCutShort,
         ChunkedWhole,
         // The same with a length announced as well: 1,000 bytes for the cut
-        // answer, less than the part that came; twice the page's for the
-        // whole one. Or half the page in chunks and then the last chunk,
-        // with a length of 1,000 bytes: a page cut where the chunks say the
-        // answer is whole.
+        // answer, less than the part that came; a terabyte for the whole
+        // one, far above any bound of the fetch. Or half the page in chunks
+        // and then the last chunk, with a length of 1,000 bytes: a page cut
+        // where the chunks say the answer is whole.
         ChunkedWithLengthCutShort,
         ChunkedWithLengthWhole,
         ChunkedWithLengthEndedEarly,
@@ -210,8 +210,7 @@ private:
             std::string length;
             if (kind_ == Kind::ChunkedWithLengthCutShort || kind_ == Kind::ChunkedWithLengthEndedEarly)
                 length = "Content-Length: 1000\r\n";
-            if (kind_ == Kind::ChunkedWithLengthWhole)
-                length = "Content-Length: " + std::to_string(2 * page_.size()) + "\r\n";
+            if (kind_ == Kind::ChunkedWithLengthWhole) length = "Content-Length: 1099511627776\r\n";
             std::string chunks;
             const std::size_t end = whole ? page_.size() : page_.size() / 2;
             for (std::size_t at = 0; at < end; at += 1000) {

@@ -43,6 +43,12 @@ std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
     return Redirect{next};
 }
 
+// Whether the answer comes in chunks, which frame it whatever length its
+// header also announces.
+bool IsChunked(const QNetworkReply& reply) {
+    return reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 // Whether the answer is the whole page. It is asked for uncompressed, so that
 // Qt keeps its length (Qt drops the length of an answer it decompresses
 // itself): an answer compressed all the same is not the page. A connection
@@ -57,9 +63,8 @@ std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
 bool IsWholePage(const QNetworkReply& reply, const QByteArray& body) {
     const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (!coding.isEmpty() && coding != "identity") return false;
-    const bool chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (!chunked && length.isValid()) return body.size() == length.toLongLong();
+    if (!IsChunked(reply) && length.isValid()) return body.size() == length.toLongLong();
     return body.toLower().contains("</html>");
 }
 
@@ -107,8 +112,10 @@ private:
         reply_->setReadBufferSize(maxBytes_ + 1);
         QObject::connect(reply_, &QNetworkReply::metaDataChanged, &context_, [this] {
             try {
+                // An answer in chunks is bounded by what comes (readyRead),
+                // not by a length its header also announces.
                 const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-                if (length.isValid() && length.toLongLong() > maxBytes_) GiveUp();
+                if (!IsChunked(*reply_) && length.isValid() && length.toLongLong() > maxBytes_) GiveUp();
             } catch (...) {
                 GiveUp();
             }
