@@ -146,17 +146,31 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
 
 namespace {
 
-// "layer n: \"name\"" for each layer of the list whose file is not found,
-// one line each; the count of them.
-std::string LayersWithoutFile(const t_LayerBitmapList& p_layers, const std::filesystem::path& p_studyFolder,
-                              int& pv_count) {
-    std::string lines;
-    pv_count = 0;
+// What the opening and a save both say of layers kept without a picture
+// file, one wording for the two; `p_layers` holds "layer n: \"name\"" for
+// each. Empty when there is none.
+std::string LayersKeptWithoutFileText(const std::vector<std::string>& p_layers) {
+    if (p_layers.empty()) return {};
+    std::string text = p_layers.size() == 1
+                           ? "This layer has no picture file: the study keeps the layer without its "
+                             "picture, and shows its picture again once the file is there."
+                           : "These layers have no picture file: the study keeps the layers without their "
+                             "pictures, and shows each picture again once its file is there.";
+    for (const std::string& layer : p_layers) text += "\n" + layer;
+    return text;
+}
+
+// "layer n: \"name\"" for each layer whose file is not found from the
+// study's folder and that holds a picture (p_holdingPicture) or not.
+std::vector<std::string> LayersWithoutFile(const t_LayerBitmapList& p_layers,
+                                           const std::filesystem::path& p_studyFolder,
+                                           bool p_holdingPicture) {
+    std::vector<std::string> lines;
     for (std::int32_t i = 0; i < p_layers.Count(); ++i) {
         const t_LayerBitmap& layer = *p_layers.get_LayerBitmap(i);
+        if ((layer.f_Bitmap32 != nullptr) != p_holdingPicture) continue;
         if (!FindLayerFile(layer.f_filename, p_studyFolder).empty()) continue;
-        lines += "\nlayer " + std::to_string(i + 1) + ": \"" + layer.f_filename + "\"";
-        ++pv_count;
+        lines.push_back("layer " + std::to_string(i + 1) + ": \"" + layer.f_filename + "\"");
     }
     return lines;
 }
@@ -165,30 +179,16 @@ std::string LayersWithoutFile(const t_LayerBitmapList& p_layers, const std::file
 
 std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
                                           const std::filesystem::path& p_studyFolder) {
-    int count = 0;
-    const std::string lines = LayersWithoutFile(p_layers, p_studyFolder, count);
-    if (count == 0) return {};
-    return count == 1
-               ? "The study is saved, but this layer has no picture file: the study keeps only its name "
-                 "and placement, and the layer will not be there when the study is opened again." +
-                     lines
-               : "The study is saved, but these layers have no picture file: the study keeps only "
-                 "their names and placements, and the layers will not be there when the study is "
-                 "opened again." +
-                     lines;
+    // Only a layer whose picture this session holds and no file gives back
+    // (a pasted picture): one opened without its file was told at the
+    // opening, and saving it again changes nothing.
+    const std::string text = LayersKeptWithoutFileText(LayersWithoutFile(p_layers, p_studyFolder, true));
+    return text.empty() ? text : "The study is saved. " + text;
 }
 
 std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,
                                      const std::filesystem::path& p_studyFolder) {
-    int count = 0;
-    const std::string lines = LayersWithoutFile(p_layers, p_studyFolder, count);
-    if (count == 0) return {};
-    return count == 1 ? "The picture file of this layer is missing: the layer is kept in the study without "
-                        "its picture." +
-                            lines
-                      : "The picture files of these layers are missing: the layers are kept in the study "
-                        "without their pictures." +
-                            lines;
+    return LayersKeptWithoutFileText(LayersWithoutFile(p_layers, p_studyFolder, false));
 }
 
 }  // namespace tv

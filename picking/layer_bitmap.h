@@ -146,11 +146,12 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
                                     const std::filesystem::path& p_photoFolder);
 
 // A study keeps its layers by their files: a layer whose file FindLayerFile
-// does not find from the study's folder (a pasted picture has none) is
-// opened again without its picture. What a save says of such layers, each
-// by its place in the list and its name, and what opening a study says of
-// them, each by its place and the file missing; empty when every layer's
-// file is found.
+// does not find from the study's folder is kept without its picture, and
+// shows it again once the file is there. What opening a study says of the
+// layers it read without their files, and what a save says of the layers
+// whose pictures only this session holds (a pasted picture has no file),
+// in one wording, each layer by its place in the list and its name; empty
+// when there is none.
 std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
                                           const std::filesystem::path& p_studyFolder);
 std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,

@@ -69,18 +69,22 @@ void FitCurve(const t_polygone_3d& points, t_polygone_3d& out) {
     out.transfererFrom(spline.Polygone3d());
 }
 
-// A stripe as the user knows it: its name and its height.
-std::string StripeName(const t_outilMesure& p) {
-    return "\"" + p.f_NomOutil + "\" (height " + std::to_string(std::lround(100.0f * p.f_hauteur)) + " %)";
+// A stripe as the user knows it: its name as the measurements list shows it
+// (a stripe picked without a name is named by its height) and its height.
+std::string StripeName(const t_outilMesureList& p_profiles, std::int32_t p_index) {
+    const t_outilMesure& p = *p_profiles[p_index];
+    return "\"" + p.GetNomOutil(true, p_index) + "\" (height " +
+           std::to_string(std::lround(100.0f * p.f_hauteur)) + " %)";
 }
 
 // The reason sags computed without some stripes are not ok, naming them.
-std::string MissingStripesReason(const std::vector<const t_outilMesure*>& p_missing) {
+std::string MissingStripesReason(const t_outilMesureList& p_profiles,
+                                 const std::vector<std::int32_t>& p_missing) {
     if (p_missing.empty()) return {};
     std::string names;
-    for (const t_outilMesure* p : p_missing) {
+    for (const std::int32_t i : p_missing) {
         if (!names.empty()) names += ", ";
-        names += StripeName(*p);
+        names += StripeName(p_profiles, i);
     }
     return "Sags not valid: no 3D stripe for " + names + ".";
 }
@@ -135,8 +139,9 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     for (const std::int32_t i : order) L2.push_back(p_profiles[i]);
     if (L2.size() <= 2 || !(L2.back()->f_hauteur > 0.9999f)) return;
 
-    // Stripes that should have counted but have no 3D stripe.
-    std::vector<const t_outilMesure*> missing;
+    // Stripes that should have counted but have no 3D stripe, by their
+    // places in the list.
+    std::vector<std::int32_t> missing;
     const t_outilMesure& second = *L2[L2.size() - 2];
     const bool headPointProfile = std::fabs(second.f_hauteur - 1.0f) < 1e-4f;
     const bool headPointMeasured = headPointProfile && second.f_Profile3D.Count() > 0;
@@ -151,13 +156,13 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     for (std::size_t i = 0; i < n; ++i) {
         const t_polygone_3d& stripe = L2[i]->f_Profile3D;
         if (stripe.Count() == 0) {
-            missing.push_back(L2[i]);
+            missing.push_back(order[i]);
             continue;
         }
         for (t_polygone_3d* list : {&FP, &FS, &LS}) list->ajouter(stripe.premier());
         r.usedProfiles.push_back(order[i]);
     }
-    if (headPointProfile && !headPointMeasured && n < L2.size() - 1) missing.push_back(&second);
+    if (headPointProfile && !headPointMeasured && n < L2.size() - 1) missing.push_back(order[L2.size() - 2]);
     if (S.f_SailHeadAncDefined || S.f_SailHeadPtDefined) {
         if (hm > 1e-4f) FP.ajouter(S.f_SailHeadPtPosFinal);
         FS.ajouter(S.f_SailHeadPtPosFinal);
@@ -229,10 +234,10 @@ void ComputeSagMeasurements(const t_outilMesureList& p_profiles, const t_TWPicki
     r.f_AssociatedProfilMeasurements_LuffPoly.transfererFrom(L);
     r.f_AssociatedProfilMeasurements_ForestayPolyPts.transfererFrom(FP);
     r.f_AssociatedProfilMeasurements_LeechPolyPts.transfererFrom(leech);
-    r.notOkReason = MissingStripesReason(missing);
+    r.notOkReason = MissingStripesReason(p_profiles, missing);
     r.f_AssociatedProfilMeasurements_ok = r.notOkReason.empty();
-    for (const t_outilMesure* p : L2)
-        if (p->f_autoCalcTilt && p->f_autoCalcTiltError)
-            r.previousTiltNotes.push_back("Stripe " + StripeName(*p) +
+    for (const std::int32_t i : order)
+        if (p_profiles[i]->f_autoCalcTilt && p_profiles[i]->f_autoCalcTiltError)
+            r.previousTiltNotes.push_back("Stripe " + StripeName(p_profiles, i) +
                                           " is measured at its previous tilt: its tilt was not solved.");
 }

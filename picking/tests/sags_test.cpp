@@ -358,6 +358,28 @@ TEST(Sags, ProfilesThatAreNotStripesAreSkipped) {
          false,
          "Sags not valid: no 3D stripe for \"60\" (height 60 %).",
          {}},
+        // A stripe picked by hand has no name: it is named by its height, as
+        // the measurements list names it.
+        {"stripe 40 picked without a name, at its previous tilt",
+         [](SampleLayout& s) {
+             t_outilMesure& p = s.Named("40");
+             p.f_NomOutil.clear();
+             p.f_autoCalcTilt = true;
+             p.f_autoCalcTiltError = true;
+         },
+         "",
+         true,
+         "",
+         {"Stripe \"stripe_40.0%\" (height 40 %) is measured at its previous tilt: its tilt was not "
+          "solved."}},
+        {"a stripe picked without a name, not rebuilt in 3D",
+         [](SampleLayout& s) {
+             AddProfile(s.profiles, 0.5f, {0, 8.5f, 0}).f_Profile3D.vider();
+         },
+         "",
+         false,
+         "Sags not valid: no 3D stripe for \"stripe_50.0%\" (height 50 %).",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

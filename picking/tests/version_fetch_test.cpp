@@ -164,15 +164,9 @@ TEST(VersionFetch, AnswerCutShortIsNoAnswer) {
     }
 }
 
-// An answer whose length does not tell that it is cut short: one a server
-// compresses (Qt decompresses it and drops the length), or one in chunks,
-// closed before the end with a whole title in the part that came. Qt reports
-// such a cut now and then only, so each server is tried many times. A page
-// in chunks that came whole is taken.
-TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
-    test::EnsureQtApplication();
-    // Letters that compress poorly, so that half of the compressed page
-    // holds the title.
+// A page of about 20,000 letters that compress poorly, so that half of the
+// page compressed holds its title.
+std::string LongPage() {
     std::string page = "<html><head><title>Tervane-Vision Online 01 / May / 2026</title></head><body>";
     std::uint32_t state = 12345;
     for (int i = 0; i < 20000; ++i) {
@@ -180,6 +174,36 @@ TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
         page += static_cast<char>('a' + (state >> 16) % 26);
     }
     page += "</body></html>";
+    return page;
+}
+
+// How many of `tries` fetches from a fresh server of the kind took its
+// answer; one taken is the page whole.
+int TimesAnswered(Kind kind, const std::string& page, int tries) {
+    int answered = 0;
+    for (int i = 0; i < tries; ++i) {
+        test::VersionServer server(kind, page);
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        auto fetch = Start(server.Address(), std::chrono::seconds(10), std::int64_t{1} << 20, outcome, clock);
+        EXPECT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000));
+        if (outcome.answered) ++answered;
+        // A long page: told as its size when it differs.
+        EXPECT_EQ(outcome.page.size(), outcome.answered ? page.size() : 0);
+        EXPECT_TRUE(!outcome.answered || outcome.page == page);
+    }
+    return answered;
+}
+
+// An answer whose length does not tell that it is cut short: one a server
+// compresses (Qt decompresses it and drops the length), or one in chunks,
+// closed before the end with a whole title in the part that came. Qt reports
+// such a cut now and then only, so each server is tried many times. A page
+// in chunks that came whole is taken.
+TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
+    test::EnsureQtApplication();
+    const std::string page = LongPage();
     const struct {
         Kind kind;
         int tries;
@@ -188,21 +212,33 @@ TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
         {Kind::GzipCutShort, 20, false}, {Kind::ChunkedCutShort, 20, false}, {Kind::ChunkedWhole, 5, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
-        int answered = 0;
-        for (int i = 0; i < c.tries; ++i) {
-            test::VersionServer server(c.kind, page);
-            Outcome outcome;
-            QElapsedTimer clock;
-            clock.start();
-            auto fetch =
-                Start(server.Address(), std::chrono::seconds(10), std::int64_t{1} << 20, outcome, clock);
-            ASSERT_TRUE(QTest::qWaitFor([&outcome] { return outcome.calls > 0; }, 10000));
-            if (outcome.answered) ++answered;
-            // A long page: told as its size when it differs.
-            EXPECT_EQ(outcome.page.size(), outcome.answered ? page.size() : 0);
-            EXPECT_TRUE(!outcome.answered || outcome.page == page);
-        }
-        EXPECT_EQ(answered, c.answered ? c.tries : 0);
+        EXPECT_EQ(TimesAnswered(c.kind, page, c.tries), c.answered ? c.tries : 0);
+    }
+}
+
+// An answer in chunks is judged by its chunks, whatever length its header
+// also announces: cut short, the part that came longer than that length and
+// holding a whole title, it is never taken, whether the connection closed
+// before the last chunk (Qt ends such a reply without an error now and then
+// only, so it is tried many times) or the last chunk came after half the
+// page; whole, far short of that length (above the fetch's bound on what
+// it keeps), it is taken. An answer with a length is whole only when
+// exactly that many bytes came: one announcing a negative length that
+// sends the page all the same is not taken.
+TEST(VersionFetch, AnswerIsJudgedByItsChunksOrExactlyByItsLength) {
+    test::EnsureQtApplication();
+    const std::string page = LongPage();
+    const struct {
+        Kind kind;
+        int tries;
+        bool answered;
+    } cases[] = {{Kind::ChunkedWithLengthCutShort, 30, false},
+                 {Kind::ChunkedWithLengthEndedEarly, 5, false},
+                 {Kind::ChunkedWithLengthWhole, 5, true},
+                 {Kind::LongerThanItsLength, 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(TimesAnswered(c.kind, page, c.tries), c.answered ? c.tries : 0);
     }
 }
 

@@ -52,6 +52,17 @@ public:
         // The page in chunks, closed before its last chunk, or whole.
         ChunkedCutShort,
         ChunkedWhole,
+        // The same with a length announced as well: 1,000 bytes for the cut
+        // answer, less than the part that came; a terabyte for the whole
+        // one, far above any bound of the fetch. Or half the page in chunks
+        // and then the last chunk, with a length of 1,000 bytes: a page cut
+        // where the chunks say the answer is whole.
+        ChunkedWithLengthCutShort,
+        ChunkedWithLengthWhole,
+        ChunkedWithLengthEndedEarly,
+        // A negative length announced, which Qt does not read by (it reads
+        // on until the connection closes), then the whole page, and closed.
+        LongerThanItsLength,
     };
 
     // A page whose title is `title`.
@@ -112,7 +123,9 @@ private:
                 continue;
             }
             if (kind_ == Kind::GzipCutShort || kind_ == Kind::ChunkedCutShort ||
-                kind_ == Kind::ChunkedWhole) {
+                kind_ == Kind::ChunkedWhole || kind_ == Kind::ChunkedWithLengthCutShort ||
+                kind_ == Kind::ChunkedWithLengthWhole || kind_ == Kind::ChunkedWithLengthEndedEarly ||
+                kind_ == Kind::LongerThanItsLength) {
                 PageAtOnce(fd);
                 continue;
             }
@@ -171,8 +184,8 @@ private:
         ::close(nothing);
     }
 
-    // The page with a length or in chunks, cut short or whole, answered at
-    // once as the cut answers above.
+    // The page with a length or in chunks (or both), cut short, whole or
+    // longer than its length, answered at once as the cut answers above.
     void PageAtOnce(int fd) {
         std::string request;
         if (!TakeRequest(fd, request)) return;
@@ -188,17 +201,26 @@ private:
             Send(fd, ok + (gzip ? "Content-Encoding: gzip\r\n" : "") + "Content-Length: " +
                          std::to_string(body.size()) + "\r\n\r\n" + body.substr(0, body.size() / 2));
             sent_ += static_cast<std::int64_t>(body.size() / 2);
+        } else if (kind_ == Kind::LongerThanItsLength) {
+            Send(fd, ok + "Content-Length: -1\r\n\r\n" + page_);
+            sent_ += static_cast<std::int64_t>(page_.size());
         } else {
+            const bool whole = kind_ == Kind::ChunkedWhole || kind_ == Kind::ChunkedWithLengthWhole;
+            const bool lastChunk = whole || kind_ == Kind::ChunkedWithLengthEndedEarly;
+            std::string length;
+            if (kind_ == Kind::ChunkedWithLengthCutShort || kind_ == Kind::ChunkedWithLengthEndedEarly)
+                length = "Content-Length: 1000\r\n";
+            if (kind_ == Kind::ChunkedWithLengthWhole) length = "Content-Length: 1099511627776\r\n";
             std::string chunks;
-            const std::size_t end = kind_ == Kind::ChunkedWhole ? page_.size() : page_.size() / 2;
+            const std::size_t end = whole ? page_.size() : page_.size() / 2;
             for (std::size_t at = 0; at < end; at += 1000) {
                 const std::string chunk = page_.substr(at, std::min<std::size_t>(1000, end - at));
                 char size[16];
                 std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
                 chunks += size + chunk + "\r\n";
             }
-            if (kind_ == Kind::ChunkedWhole) chunks += "0\r\n\r\n";
-            Send(fd, ok + "Transfer-Encoding: chunked\r\n\r\n" + chunks);
+            if (lastChunk) chunks += "0\r\n\r\n";
+            Send(fd, ok + length + "Transfer-Encoding: chunked\r\n\r\n" + chunks);
             sent_ += static_cast<std::int64_t>(end);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -312,6 +334,10 @@ private:
                 case Kind::GzipCutShort:
                 case Kind::ChunkedCutShort:
                 case Kind::ChunkedWhole:
+                case Kind::ChunkedWithLengthCutShort:
+                case Kind::ChunkedWithLengthWhole:
+                case Kind::ChunkedWithLengthEndedEarly:
+                case Kind::LongerThanItsLength:
                     break;  // answered by the accepting thread
                 case Kind::Trickle:
                     Send(fd, ok + "Content-Length: 100000\r\n\r\n");

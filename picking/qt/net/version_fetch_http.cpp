@@ -43,18 +43,28 @@ std::optional<Redirect> RedirectOf(const QNetworkReply& reply) {
     return Redirect{next};
 }
 
+// Whether the answer comes in chunks, which frame it whatever length its
+// header also announces.
+bool IsChunked(const QNetworkReply& reply) {
+    return reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+}
+
 // Whether the answer is the whole page. It is asked for uncompressed, so that
 // Qt keeps its length (Qt drops the length of an answer it decompresses
 // itself): an answer compressed all the same is not the page. A connection
-// closed or reset early may end the reply without an error: an answer with
-// a length is whole when that many bytes came; one without (in chunks, or
-// ended by closing the connection) only when the page's closing tag came,
-// as Qt does not tell whether a chunked answer's last chunk arrived.
+// closed or reset early may end the reply without an error. An answer in
+// chunks is framed by its chunks, whatever length its header also
+// announces (HTTP/1.1 lets the chunks win), and Qt reads it so; as Qt does
+// not tell whether its last chunk arrived, it is whole only when the page's
+// closing tag came, as is one ended by closing the connection. An answer
+// with a length is whole only when exactly that many bytes came: Qt reads
+// one whose length it cannot go by (a negative one) until the connection
+// closes.
 bool IsWholePage(const QNetworkReply& reply, const QByteArray& body) {
     const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
     if (!coding.isEmpty() && coding != "identity") return false;
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid()) return body.size() >= length.toLongLong();
+    if (!IsChunked(reply) && length.isValid()) return body.size() == length.toLongLong();
     return body.toLower().contains("</html>");
 }
 
@@ -102,8 +112,10 @@ private:
         reply_->setReadBufferSize(maxBytes_ + 1);
         QObject::connect(reply_, &QNetworkReply::metaDataChanged, &context_, [this] {
             try {
+                // An answer in chunks is bounded by what comes (readyRead),
+                // not by a length its header also announces.
                 const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-                if (length.isValid() && length.toLongLong() > maxBytes_) GiveUp();
+                if (!IsChunked(*reply_) && length.isValid() && length.toLongLong() > maxBytes_) GiveUp();
             } catch (...) {
                 GiveUp();
             }

@@ -2,7 +2,7 @@
 // pasted picture shrunk with "Set scale X/Y" to the least scale accepted is
 // still found by a click on its place, so that it can be scaled back and
 // deleted; and a pasted layer, which has no file, is told when the study
-// is saved and, by its missing file, when the study is opened again.
+// is saved and once when it is opened again, not at every later save.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,13 @@
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/program_main.h"
 #include "picking/tests/main_window_access.h"
+#include "picking/tests/scripted_prompter.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/tests/sample_window_support.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -161,24 +164,43 @@ TEST(SampleLayerWindow, ALayerScaledToTheLeastIsFoundSelectedScaledBackAndDelete
     EXPECT_TRUE(s.env.prompter.messages.empty()) << s.env.prompter.Texts();
 }
 
-// "Save" tells that the pasted layer, which has no file, will not be there
-// when the study is opened again; opening it again tells which layer's file
-// is missing, and keeps the layer without its picture.
-TEST(SampleLayerWindow, APastedLayerIsToldAtTheSaveAndWhenTheStudyIsOpenedAgain) {
+// The messages the prompter told (not asked), from the index on.
+std::vector<std::string> ToldFrom(const tv::test::ScriptedPrompter& p_prompter, std::size_t p_from) {
+    std::vector<std::string> told;
+    for (std::size_t i = p_from; i < p_prompter.messages.size(); ++i)
+        if (p_prompter.messages[i].type == tv::MessageType::Information)
+            told.push_back(p_prompter.messages[i].text);
+    return told;
+}
+
+// A pasted layer has no file. "Save" tells that the study keeps it without
+// its picture; opening the study again tells it once, in the same words,
+// and keeps the layer without its picture; saving it again tells nothing,
+// as the layer was told at the opening and the save changes nothing of it.
+TEST(SampleLayerWindow, APastedLayerIsToldAtItsSaveAndOnceAtTheOpeningInOneWording) {
     std::unique_ptr<SampleWindow> s = std::make_unique<SampleWindow>();
     s->PasteAsLayer(Picture(40, 30));
     ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
     const std::string name = s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
     ASSERT_EQ(name.rfind("Clipboard", 0), 0u);
     const fs::path folder = s->opened.photo.parent_path();
-    s->env.prompter.fileAnswers = {(folder / "sail.twv").string()};
-    s->env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // replace the files
-    tv::test::Ui(s->main).TBXItemSaveStudy->trigger();
-    QApplication::processEvents();
-    ASSERT_FALSE(s->env.prompter.messages.empty());
-    const std::string saved = s->env.prompter.messages.back().text;
-    EXPECT_NE(saved.find("will not be there when the study is opened again"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("layer 1: \"" + name + "\""), std::string::npos) << saved;
+    const auto save = [&s, &folder] {
+        s->env.prompter.messages.clear();
+        s->env.prompter.fileAnswers = {(folder / "sail.twv").string()};
+        s->env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // replace the files
+        tv::test::Ui(s->main).TBXItemSaveStudy->trigger();
+        QApplication::processEvents();
+        // Saved: each file to replace was asked about and replaced.
+        EXPECT_LT(s->env.prompter.messageAnswers.size(), 2u) << s->env.prompter.Texts();
+        return ToldFrom(s->env.prompter, 0);
+    };
+    const std::vector<std::string> saved = save();
+    ASSERT_EQ(saved.size(), 1u) << s->env.prompter.Texts();
+    const std::string layerLine = "\nlayer 1: \"" + name + "\"";
+    EXPECT_EQ(saved[0],
+              "The study is saved. This layer has no picture file: the study keeps the layer without its "
+              "picture, and shows its picture again once the file is there." +
+                  layerLine);
 
     // The program opened again on the photograph.
     s->env.prompter.messages.clear();
@@ -192,13 +214,15 @@ TEST(SampleLayerWindow, APastedLayerIsToldAtTheSaveAndWhenTheStudyIsOpenedAgain)
     s->main = s->opened.program->MainWindow();
     ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
     EXPECT_EQ(s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
-    bool told = false;
-    for (const tv::MessageRequest& m : s->env.prompter.messages) {
-        if (m.text.find("missing") == std::string::npos) continue;
-        told = true;
-        EXPECT_NE(m.text.find("layer 1: \"" + name + "\""), std::string::npos) << m.text;
-    }
-    EXPECT_TRUE(told) << s->env.prompter.Texts();
+    std::vector<std::string> opened;
+    for (const std::string& text : ToldFrom(s->env.prompter, 0))
+        if (text.find("picture file") != std::string::npos) opened.push_back(text);
+    ASSERT_EQ(opened.size(), 1u) << s->env.prompter.Texts();
+    EXPECT_EQ("The study is saved. " + opened[0], saved[0]);
+
+    // Saved again: nothing to tell, and the layer is still kept.
+    EXPECT_EQ(save(), std::vector<std::string>()) << s->env.prompter.Texts();
+    EXPECT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
 }
 
 }  // namespace
