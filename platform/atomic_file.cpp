@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,9 +16,24 @@ namespace tv {
 
 namespace {
 
+// The reason given for a target that exists and is neither a regular file
+// nor a folder; the system has no error number for it.
+constexpr int kNotRegularFile = -1;
+
 [[noreturn]] void Fail(const std::filesystem::path& target, int err) {
-    const std::string reason = std::strerror(err);
+    const std::string reason = err == kNotRegularFile ? "not a regular file" : std::strerror(err);
     throw FileWriteError("Cannot create file \"" + target.string() + "\": " + reason, reason, target);
+}
+
+std::function<void(const std::filesystem::path&)>& BeforeReplaceHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+// The test seam's moment: the target's new content is written and flushed
+// and the target is about to be looked at again and replaced.
+void BeforeReplace(const std::filesystem::path& target) {
+    if (const auto& hook = BeforeReplaceHook()) hook(target);
 }
 
 // A target that is a symbolic link is written through: the file it names is
@@ -49,22 +65,89 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// The temporary beside the target, with the permissions of the file it
-// replaces, always readable and writable by its owner (0644 for a new
-// file). A file whose owner may not write it is the user's way of keeping
-// it: it is never replaced, whoever runs the program (the superuser's
-// rights would let the rename through), and nothing is written.
+// What a save found at its target (links resolved) before writing: the
+// file it may replace, or none.
+struct FoundTarget {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// 0 when a save may replace the existing file `st` at `target`, else why
+// not. Only a regular file is replaced: a device, FIFO or socket would be
+// swapped for a plain file. A file whose owner may not write it is the
+// user's way of keeping it, whoever runs the program (the superuser's
+// rights would let the rename through); a file the running user could not
+// open for writing is not theirs to replace (a folder others may write
+// would let the rename through).
+int RefusalOf(const std::filesystem::path& target, const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return kNotRegularFile;
+    if ((st.st_mode & S_IWUSR) == 0) return EACCES;
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    return 0;
+}
+
+// Creates a file of a fresh name in the folder, exclusively, so that
+// nothing already there (a user's file, a planted link) is opened. Its
+// permissions are `mode` less the process umask, as open applies them.
+// The descriptor, or -1 with errno set.
+int CreateUniqueFile(const std::filesystem::path& folder, mode_t mode, std::string& name) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string letters(6, ' ');
+        for (char& c : letters) c = kLetters[random() % (sizeof kLetters - 1)];
+        name = (folder / (".tv-save-" + letters)).string();
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// The temporary beside the target, once the target is known to be one a
+// save may replace (RefusalOf; nothing is written otherwise). A new file
+// gets 0666 less the process umask, as a file open creates. A replacement
+// keeps the permissions of the file it replaces, always with read and
+// write for its owner, and its owner and group where this process may set
+// them (the superuser), else its group when the user belongs to it.
 int OpenTemporary(const std::filesystem::path& requested, const std::filesystem::path& target,
-                  std::string& temp) {
+                  std::string& temp, FoundTarget& found) {
     struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISDIR(old.st_mode) && (old.st_mode & S_IWUSR) == 0) Fail(requested, EACCES);
+    found = {};
+    if (stat(target.c_str(), &old) == 0) {
+        if (const int err = RefusalOf(target, old)) Fail(requested, err);
+        found = {true, old.st_dev, old.st_ino};
+    }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    temp = (folder / ".tv-save-XXXXXX").string();
-    const int fd = mkstemp(temp.data());
+    // A replacement is private until it has the replaced file's permissions.
+    const int fd = CreateUniqueFile(folder, found.exists ? 0600 : 0666, temp);
     if (fd < 0) Fail(requested, errno);
-    fchmod(fd, exists ? (old.st_mode & 07777) | S_IRUSR | S_IWUSR : 0644);
+    if (found.exists) {
+        // Owner and group first: changing them may clear the set-ID bits.
+        if (fchown(fd, old.st_uid, old.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Neither may be set here: the new file is the running user's.
+        }
+        fchmod(fd, (old.st_mode & 07777) | S_IRUSR | S_IWUSR);
+    }
     return fd;
+}
+
+// Looks at the target (or at the name its file was moved aside to) again
+// just before it is replaced: 0 when it is still the file found before
+// writing, or still nothing, and may still be replaced, else why not.
+// Whatever was put there meanwhile (another file, a link) is not the file
+// the save was asked to replace: "Permission denied". Only the rename
+// follows, so the window left is between these two calls.
+int LookAgain(const std::filesystem::path& path, const FoundTarget& found) {
+    struct stat now {};
+    const bool exists = lstat(path.c_str(), &now) == 0;
+    if (!exists && errno != ENOENT) return errno;
+    if (exists != found.exists) return EACCES;
+    if (!exists) return 0;
+    if (now.st_dev != found.device || now.st_ino != found.inode) return EACCES;
+    return RefusalOf(path, now);
 }
 
 // Flushes and closes the temporary; `err` when already set, else 0 or the
@@ -75,12 +158,16 @@ int FlushAndClose(int fd, int err) {
     return err;
 }
 
-// Flushes and closes the temporary and renames it over the target; on any
-// failure (`err` already set, or here) the temporary is removed and the
-// target left as it was.
+// Flushes and closes the temporary, looks at the target again and renames
+// the temporary over it; on any failure (`err` already set, or here) the
+// temporary is removed and the target left as it was.
 void Finish(const std::filesystem::path& requested, const std::filesystem::path& target, int fd,
-            const std::string& temp, int err) {
+            const std::string& temp, int err, const FoundTarget& found) {
     err = FlushAndClose(fd, err);
+    if (err == 0) {
+        BeforeReplace(target);
+        err = LookAgain(target, found);
+    }
     if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
         unlink(temp.c_str());
@@ -92,6 +179,7 @@ void Finish(const std::filesystem::path& requested, const std::filesystem::path&
 struct PendingFile {
     std::filesystem::path requested;
     std::filesystem::path target;  // links resolved
+    FoundTarget found;             // what was at the target before writing
     std::string temp;              // the written temporary; empty once renamed
     std::string aside;             // the previous file's second name; empty when none
     bool movedAside = false;       // the previous file left the target's name
@@ -157,7 +245,7 @@ void WriteFilesAtomically(const std::vector<FileContent>& contents) {
             file.requested = content.target;
             file.target = ResolveLinks(content.target);
             std::string temp;
-            const int fd = OpenTemporary(file.requested, file.target, temp);
+            const int fd = OpenTemporary(file.requested, file.target, temp, file.found);
             file.temp = temp;
             files.push_back(std::move(file));
             if (const int err = FlushAndClose(fd, WriteAll(fd, content.bytes))) Fail(content.target, err);
@@ -171,7 +259,10 @@ void WriteFilesAtomically(const std::vector<FileContent>& contents) {
         Fail(requested, err);
     };
     for (PendingFile& file : files) {
+        BeforeReplace(file.target);
         if (const int err = KeepAside(file)) fail(file.requested, err);
+        const std::filesystem::path now = file.movedAside ? std::filesystem::path(file.aside) : file.target;
+        if (const int err = LookAgain(now, file.found)) fail(file.requested, err);
         if (rename(file.temp.c_str(), file.target.c_str()) != 0) fail(file.requested, errno);
         file.temp.clear();
         file.replaced = true;
@@ -183,15 +274,17 @@ void WriteFilesAtomically(const std::vector<FileContent>& contents) {
 void WriteFileAtomically(const std::filesystem::path& requested, std::string_view bytes) {
     const std::filesystem::path target = ResolveLinks(requested);
     std::string temp;
-    const int fd = OpenTemporary(requested, target, temp);
-    Finish(requested, target, fd, temp, WriteAll(fd, bytes));
+    FoundTarget found;
+    const int fd = OpenTemporary(requested, target, temp, found);
+    Finish(requested, target, fd, temp, WriteAll(fd, bytes), found);
 }
 
 void WriteFileAtomically(const std::filesystem::path& requested,
                          const std::function<void(const ByteSink&)>& produce) {
     const std::filesystem::path target = ResolveLinks(requested);
     std::string temp;
-    const int fd = OpenTemporary(requested, target, temp);
+    FoundTarget found;
+    const int fd = OpenTemporary(requested, target, temp, found);
     try {
         constexpr std::size_t kBlock = 1 << 20;
         std::string block;
@@ -216,7 +309,11 @@ void WriteFileAtomically(const std::filesystem::path& requested,
         unlink(temp.c_str());
         throw;
     }
-    Finish(requested, target, fd, temp, 0);
+    Finish(requested, target, fd, temp, 0, found);
+}
+
+void SetBeforeReplaceHookForTests(std::function<void(const std::filesystem::path&)> hook) {
+    BeforeReplaceHook() = std::move(hook);
 }
 
 void IgnoreFileSizeLimitSignal() {

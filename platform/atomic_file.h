@@ -36,12 +36,22 @@ private:
 };
 
 // Raises FileWriteError ("Cannot create file <path>: <reason>") on failure;
-// the target is then left untouched and no temporary file remains. A
-// target whose owner write permission is clear is never replaced: the
-// reason is then "Permission denied", whoever runs the program. The
-// target's permissions are kept, with read and write for its owner added
-// (a new file gets 0644); a target that is a symbolic link stays one and
-// the file it names is replaced.
+// the target is then left untouched and no temporary file remains. Only a
+// regular file is replaced: any other existing target is refused before
+// anything is written, a folder with "Is a directory", a device, FIFO or
+// socket with "not a regular file". A file whose owner write permission is
+// clear (whoever runs the program), or that the running user could not
+// open for writing, is refused with "Permission denied". The target is
+// looked at again just before it is replaced: when it is no longer the file
+// found before writing (another file, or one where there was none) the
+// save is refused with "Permission denied", and when that file may no
+// longer be replaced, for the reasons above. A replaced file keeps its
+// permissions, with read and write for its owner added, and its owner and
+// group where the process may set them (the superuser), else its group
+// when the user belongs to it; a new file gets the permissions of a file
+// open creates (0666 less the process umask).
+// A target that is a symbolic link stays one and the file it names is
+// replaced.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Receives, in order, the bytes of a streamed atomic write.
@@ -70,6 +80,12 @@ struct FileContent {
 // FileWriteError names the file that failed, as WriteFileAtomically does;
 // the targets are then as they were and nothing else remains beside them.
 void WriteFilesAtomically(const std::vector<FileContent>& files);
+
+// For tests: `hook` is called with each target (links resolved) once its
+// new content is written, just before the target is looked at again and
+// replaced, so a test can change the target there; an empty function
+// removes it.
+void SetBeforeReplaceHookForTests(std::function<void(const std::filesystem::path&)> hook);
 
 // Makes a write past the process's file size limit (`ulimit -f`) fail with
 // EFBIG, as FileWriteError ("File too large"), instead of raising SIGXFSZ,

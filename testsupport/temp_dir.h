@@ -12,6 +12,8 @@ namespace tv::test {
 class TempDir {
 public:
     TempDir();
+    // Made in `parent` instead of the system's temporary folder.
+    explicit TempDir(const std::filesystem::path& parent);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

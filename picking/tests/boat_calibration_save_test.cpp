@@ -5,11 +5,13 @@
 // a declaration that says so, when that encoding cannot hold the new name).
 // A file not read in the encoding it declares keeps its bytes, and takes
 // only ASCII new text; one declared in an encoding that reads ASCII bytes
-// as other characters, or that its owner made read-only, is left as it is.
+// as other characters, or that its owner made read-only, is left as it is;
+// another user's stays theirs.
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -368,23 +370,53 @@ TEST(BoatCalibrationSave, AShiftJisFileReadsBackAsCp932) {
 }
 
 // A boat file its owner made read-only is never written, whoever runs the
-// program: the save fails with the file and "Permission denied".
-TEST(BoatCalibrationSave, AFileItsOwnerMadeReadOnlyIsLeftAsItIs) {
-    tv::test::TempDir dir;
-    const auto file = dir / "BoatFile.xml";
-    const XmlFileVariant v = tv::test::XmlFileVariants().front();
-    const std::string before =
-        tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, Fill(kBoat, kBefore)));
-    tv::test::WriteFileBytes(file, before);
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    try {
-        Calibrate(file, kNewPicture);
-        ADD_FAILURE() << "written";
-    } catch (const tv::FileWriteError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + file.string() + "\": Permission denied");
+// program: the save fails with the file and "Permission denied". Another
+// user's boat file that the superuser saves stays that user's, in its group.
+TEST(BoatCalibrationSave, AReadOnlyFileIsLeftAsItIsAndAnotherUsersStaysTheirs) {
+    constexpr uid_t kOwner = 61001;
+    constexpr gid_t kGroup = 61011;
+    const struct {
+        const char* name;
+        mode_t mode;
+        bool anotherUsers;
+        bool written;
+    } cases[] = {
+        {"read-only", 0444, false, false},
+        {"another user's, saved by the superuser", 0644, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherUsers && geteuid() != 0) {
+            GTEST_SKIP() << c.name << ": files of other users are made by the superuser only";
+        }
+        tv::test::TempDir dir;
+        const auto file = dir / "BoatFile.xml";
+        const XmlFileVariant v = tv::test::XmlFileVariants().front();
+        const std::string before =
+            tv::test::XmlVariantBytes(v, tv::test::XmlVariantText(v, Fill(kBoat, kBefore)));
+        tv::test::WriteFileBytes(file, before);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (c.anotherUsers) {
+            ASSERT_EQ(chown(file.c_str(), kOwner, kGroup), 0);
+        }
+        struct stat was {};
+        ASSERT_EQ(stat(file.c_str(), &was), 0);
+        try {
+            EXPECT_TRUE(Calibrate(file, kNewPicture));
+            EXPECT_TRUE(c.written);
+        } catch (const tv::FileWriteError& e) {
+            EXPECT_FALSE(c.written);
+            EXPECT_EQ(std::string(e.what()),
+                      "Cannot create file \"" + file.string() + "\": Permission denied");
+        }
+        EXPECT_EQ(tv::test::ReadFileBytes(file) == before, !c.written);
+        EXPECT_EQ(tv::test::NamesIn(dir.path()), std::vector<std::string>{"BoatFile.xml"});
+        struct stat is {};
+        ASSERT_EQ(stat(file.c_str(), &is), 0);
+        EXPECT_EQ(is.st_mode & 07777, c.mode);
+        EXPECT_EQ(is.st_uid, was.st_uid);
+        EXPECT_EQ(is.st_gid, was.st_gid);
     }
-    EXPECT_EQ(tv::test::ReadFileBytes(file), before);
-    EXPECT_EQ(tv::test::NamesIn(dir.path()), std::vector<std::string>{"BoatFile.xml"});
 }
 
 // Elements the file lacks are added on lines of their own, indented as

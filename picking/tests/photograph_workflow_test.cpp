@@ -8,6 +8,8 @@
 #include "picking/photograph_workflow.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -790,39 +792,76 @@ TEST(PhotographWorkflow, KeptStudyFilesAreDecidedFromTheFolderWhenSaving) {
     EXPECT_EQ(walked, (63 + 27 + 21) * 2);
 }
 
-// A study file its owner may not write (mode 000: it cannot be read either,
-// and is kept) is never replaced, even when Save's question is answered
-// Yes, whoever runs the program: the save fails with the file and
-// "Permission denied", nothing is written, and the study stays unsaved.
-TEST(PhotographWorkflow, SaveNeverReplacesAStudyFileItsOwnerMayNotWrite) {
-    Workbench t;
-    t.doc.f_SaveTextFile = true;
-    t.doc.f_SaveCompressedFile = false;
-    t.LoadPhotograph();
-    const fs::path twv = t.Dir() / "sail.twv";
-    t_TWVProject kept;
-    kept.f_liste_profil.ajouter(Profile("K1"));
-    SaveStudyFile(twv, kept, 0);
-    const std::string bytes = ReadFileBytes(twv);
-    const std::vector<std::string> names = test::NamesIn(t.Dir());
-    t.doc.Study().f_liste_profil.ajouter(Profile("New"));
-    {
-        test::UnreadableFile unreadable(twv);
-        if (!unreadable.Enforced()) GTEST_SKIP() << "nothing here stops this process reading the file";
+// A study file Save may not replace is never replaced, whoever runs the
+// program: one its owner may not write (mode 000: it cannot be read either,
+// and is kept), even when Save's question is answered Yes, and a link to a
+// character device (made here; the system's null device is the case). The
+// save fails with the file and why, nothing is written, and the study
+// stays unsaved.
+TEST(PhotographWorkflow, SaveNeverReplacesAStudyFileItMayNotReplace) {
+    enum class Made { ModeNone, LinkToCharDevice };
+    const struct {
+        const char* name;
+        Made made;
+        bool asked;  // whether to replace a kept file
+        const char* why;
+    } cases[] = {
+        {"mode 000", Made::ModeNone, true, "Permission denied"},
+        {"link to a character device", Made::LinkToCharDevice, false, "not a regular file"},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbench t;
+        t.doc.f_SaveTextFile = true;
+        t.doc.f_SaveCompressedFile = false;
+        t.LoadPhotograph();
+        const fs::path twv = t.Dir() / "sail.twv";
+        t_TWVProject kept;
+        kept.f_liste_profil.ajouter(Profile("K1"));
+        SaveStudyFile(twv, kept, 0);
+        const std::string bytes = ReadFileBytes(twv);
+        if (c.made == Made::LinkToCharDevice) {
+            fs::remove(twv);
+            if (mknod((t.Dir() / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+                skipped += std::string(" ") + c.name + ": devices cannot be made here.";
+                continue;
+            }
+            fs::create_symlink("null", twv);
+        }
+        const std::vector<std::string> names = test::NamesIn(t.Dir());
+        t.doc.Study().f_liste_profil.ajouter(Profile("New"));
+        std::optional<test::UnreadableFile> unreadable;
+        if (c.made == Made::ModeNone) {
+            unreadable.emplace(twv);
+            if (!unreadable->Enforced()) {
+                skipped += std::string(" ") + c.name + ": nothing here stops this process reading the file.";
+                continue;
+            }
+        }
         t.prompter.messages.clear();
         t.prompter.fileAnswers = {twv.string()};
         t.prompter.messageAnswers = {ModalResult::Yes};
         SaveStudyCommand(t.doc, t.Context());
         std::vector<std::string> told;
         for (const MessageRequest& m : t.prompter.messages) told.push_back(m.text);
-        EXPECT_EQ(told, (std::vector<std::string>{
-                            "\"sail.twv\" cannot be read and is kept as it is.\nReplace it?",
-                            "Cannot create file \"" + twv.string() + "\": Permission denied"}));
+        std::vector<std::string> expected = {"Cannot create file \"" + twv.string() + "\": " + c.why};
+        if (c.asked)
+            expected.insert(expected.begin(),
+                            "\"sail.twv\" cannot be read and is kept as it is.\nReplace it?");
+        EXPECT_EQ(told, expected);
         EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
         EXPECT_EQ(test::NamesIn(t.Dir()), names);
-        EXPECT_EQ(fs::status(twv).permissions(), fs::perms::none);
+        if (c.made == Made::ModeNone) {
+            EXPECT_EQ(fs::status(twv).permissions(), fs::perms::none);
+            unreadable.reset();
+            EXPECT_EQ(ReadFileBytes(twv), bytes);
+        } else {
+            EXPECT_TRUE(fs::is_symlink(twv));
+            EXPECT_TRUE(fs::is_character_file(twv));
+        }
     }
-    EXPECT_EQ(ReadFileBytes(twv), bytes);
+    if (!skipped.empty()) GTEST_SKIP() << "rows not run:" << skipped;
 }
 
 // A study file cut short keeps what it gave; the situation file gives what

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,12 +122,21 @@ TEST(AtomicFile, WritesThroughALinkAndNeverTouchesAFileOfATemporaryName) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 5);
 }
 
+// Programs saving one file at once: each save replaces it whole or, when
+// another save replaced it between this save's look at it and its rename,
+// is refused ("Permission denied") and changes nothing.
 TEST(AtomicFile, ConcurrentSavesLeaveOneWholeContent) {
     test::TempDir dir;
     const fs::path file = dir / "shared.txt";
     const bool ok = InChildProcesses(4, [&](int i) {
         const std::string text(100000, static_cast<char>('a' + i));
-        for (int k = 0; k < 20; ++k) WriteFileAtomically(file, text);
+        for (int k = 0; k < 20; ++k) {
+            try {
+                WriteFileAtomically(file, text);
+            } catch (const FileWriteError& e) {
+                if (e.Reason() != std::strerror(EACCES)) throw;
+            }
+        }
     });
     EXPECT_TRUE(ok);
     const std::string result = test::ReadFileBytes(file);
