@@ -214,10 +214,15 @@ void PickController::FreezeFrame() {
     view_.minXminY = {c.CadreMinX, c.CadreMinY};
     view_.maxXmaxY = {c.CadreMaxX, c.CadreMaxY};
     view_.SetFixedRanges(true);
+    frameFrozen_ = true;
 }
 
 void PickController::ReleaseFrame() {
-    if (f_selection.idPoint < 0) return;
+    // A layer's press froze the frame as a point's does, and thaws it alike:
+    // the view would otherwise frame the next photograph by the frozen
+    // ranges, without its margin.
+    if (!frameFrozen_) return;
+    frameFrozen_ = false;
     view_.SetFixedRanges(f_oldFixedRanges);
     view_.Retracer(true);
 }
@@ -270,11 +275,15 @@ void PickController::MouseMove(bool p_left, bool p_right, PickModifiers p_mods, 
     if (!inputs_.interfaceConnected) return;
     const t_vect2 p = view_.CanvasToReel({static_cast<float>(p_x), static_cast<float>(p_y)});
     UpdatePickModeStatus(false, true, p);
-    // During a press only its own button counts.
+    // During a press only its own button counts; a button pressed during
+    // another's press moves nothing until its release, even once that press
+    // has ended.
     if (press_ != Press::None) {
         p_left = p_left && pressButton_ == PickButton::Left;
         p_right = p_right && pressButton_ == PickButton::Right;
     }
+    p_left = p_left && !otherButtons_.left;
+    p_right = p_right && !otherButtons_.right;
     if (press_ == Press::Ended) {
         // A command ended this press: it drags nothing any more.
     } else if (p_right) {

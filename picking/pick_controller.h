@@ -178,7 +178,8 @@ public:
     void MouseDown(PickButton p_button, PickModifiers p_mods, int p_x, int p_y,
                    std::optional<PickButtonsHeld> p_held = std::nullopt);
     // During a press the moves follow the press's own button, whatever
-    // other button is held with it.
+    // other button is held with it; a button pressed during another's press
+    // moves nothing until it is released, and the next press starts fresh.
     void MouseMove(bool p_left, bool p_right, PickModifiers p_mods, int p_x, int p_y);
     void MouseUp(PickButton p_button, PickModifiers p_mods, int p_x, int p_y,
                  std::optional<PickButtonsHeld> p_held = std::nullopt);
@@ -217,8 +218,8 @@ private:
     t_TWVProject& WorkingStudy() const { return study_(); }
     void PickStateChanged();
     void FreezeFrame();
-    // The view's frame as it was before the press, when a control point was
-    // pressed (the first step of a release).
+    // The view's frame as it was before the press, when the press froze it
+    // (the first step of a release).
     void ReleaseFrame();
     // A command of the machine (a key, an item, an element command) ends the
     // press in progress first: a drag never outlives what it drags, and the
@@ -246,6 +247,8 @@ private:
     int f_oldMouseDownY = 0;
     bool f_MouseAtAlmostSamePlace = false;
     bool f_oldFixedRanges = false;
+    // The press froze the view's frame (a point or a layer pressed).
+    bool frameFrozen_ = false;
     // A press from its mouse-down to its release; Ended once a command has
     // cut it short.
     enum class Press { None, Live, Ended };

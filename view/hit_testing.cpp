@@ -30,13 +30,11 @@ double SquaredSegmentDistance(const t_vect2& Q, const t_vect2& A, const t_vect2&
     return dx * dx + dy * dy;
 }
 
-// Squared canvas distance from Q to the area a W x H picture is drawn on:
-// 0 inside it (uv, Q in picture pixels, within 0..W x 0..H), else to the
-// nearest of its four sides, whose corners toCanvas gives from picture
-// pixels.
+// Squared canvas distance from Q, outside the area a W x H picture is drawn
+// on, to the nearest of its four sides, whose corners toCanvas gives from
+// picture pixels.
 template <typename ToCanvas>
-double SquaredDistanceToPicture(const t_vect2& Q, const t_vect2& uv, double W, double H, ToCanvas toCanvas) {
-    if (uv[0] >= 0 && uv[0] <= W && uv[1] >= 0 && uv[1] <= H) return 0.0;
+double SquaredDistanceToPicture(const t_vect2& Q, double W, double H, ToCanvas toCanvas) {
     const t_vect2 corners[4] = {toCanvas(0, 0), toCanvas(W, 0), toCanvas(W, H), toCanvas(0, H)};
     double d2 = SquaredSegmentDistance(Q, corners[3], corners[0]);
     for (int k = 1; k < 4; ++k) d2 = std::min(d2, SquaredSegmentDistance(Q, corners[k - 1], corners[k]));
@@ -118,16 +116,20 @@ void GraphicEditorModel::SelectionEn(int p_X, int p_Y, int p_seuil, bool p_TestC
 
         // Picture covering the point; else, as a point is found, a picture
         // shown within the point radius of it (one shown a pixel across, or
-        // less, covers no click).
+        // less, covers no click). A picture covers every point of the area
+        // it is drawn on, its outer pixels included: a click there keeps the
+        // best distance, so that a line drawn over them still wins.
         if (E.Bitmap32 && !E.Bitmap32->Empty()) {
             const t_vect2 world = E.UseCanvasCoordinates ? Q : CanvasToReel(Q);
             const t_vect2 uv = ReelToPixelBitmap(E, world);
             const double W = E.Bitmap32->Width(), H = E.Bitmap32->Height();
-            if (uv[0] > 0 && uv[0] < W - 1 && uv[1] > 0 && uv[1] < H - 1) {
+            const bool inside = uv[0] > 0 && uv[0] < W - 1 && uv[1] > 0 && uv[1] < H - 1;
+            const bool onArea = uv[0] >= 0 && uv[0] <= W && uv[1] >= 0 && uv[1] <= H;
+            if (inside || (onArea && !E.Bitmap32Puce)) {
                 record(-1, bestD2, true);
             } else if (!E.Bitmap32Puce) {
                 const QTransform toWorld = PreparerTransformationBitmap(E).matrix;
-                const double d2 = SquaredDistanceToPicture(Q, uv, W, H, [&](double u, double v) {
+                const double d2 = SquaredDistanceToPicture(Q, W, H, [&](double u, double v) {
                     const QPointF p = toWorld.map(QPointF(u, v));
                     const t_vect2 w{static_cast<float>(p.x()), static_cast<float>(p.y())};
                     return E.UseCanvasCoordinates ? w : ReelToCanvas(w);

@@ -258,6 +258,15 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
     ShowExportNameEditor(item);
 }
 
+void TMeasurementsList::mouseMoveEvent(QMouseEvent* event) {
+    const QTreeWidgetItem* before = currentItem();
+    QTreeWidget::mouseMoveEvent(event);
+    QTreeWidgetItem* item = currentItem();
+    // A row highlighted by a drag with the left button is selected as one
+    // highlighted from the keyboard is.
+    if (item != nullptr && item != before) SelectElementOfRow(item->data(0, Qt::UserRole).toInt());
+}
+
 void TMeasurementsList::keyPressEvent(QKeyEvent* event) {
     const QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);

@@ -311,6 +311,8 @@ void PickingInteraction::ConnectView() {
         SyncInputs();
         if (delta != 0 && pick_.MouseWheel(delta < 0, x, y)) window_.GraphicEditor32Picture->update();
     };
+    // A left double click alone loads a picture; the view hands any other
+    // as a press.
     view->OnDblClick = [this](Qt::MouseButton, int, int) {
         if (window_.TBXItemLoadImage != nullptr) window_.TBXItemLoadImage->trigger();
     };

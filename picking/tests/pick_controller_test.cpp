@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "picking/element_commands.h"
 #include "view/graphic_editor_model.h"
@@ -421,6 +423,92 @@ TEST(PickController, AnotherButtonDuringADragBelongsToTheDrag) {
     f.pick.MouseUp(PickButton::Right, {}, x, y, tv::PickButtonsHeld{});
     EXPECT_EQ(f.popups, 1);
     EXPECT_EQ(f.pick.SelectedProfileIndex(), 0);
+}
+
+// A button pressed during another's press moves nothing, also once that
+// press has ended, until it is released: the still-held left button drags
+// no layer and no point after the right release, the still-held right
+// button pans nothing after the left release. The next press starts fresh.
+TEST(PickController, AButtonPressedDuringAnothersPressMovesNothingUntilItsRelease) {
+    struct Case {
+        const char* name;
+        bool layer;  // else a profile's control point
+        PickButton first;
+        bool windowTellsButtons;
+    };
+    const Case cases[] = {
+        {"right press on a layer, then the left", true, PickButton::Right, false},
+        {"right press on a point, then the left", false, PickButton::Right, false},
+        {"left press on a layer, then the right", true, PickButton::Left, false},
+        {"right press on a layer, then the left, buttons told", true, PickButton::Right, true},
+        {"left press on a point, then the right, buttons told", false, PickButton::Left, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickFixture f;
+        f.AddProfile({{100, 100}, {300, 100}});
+        t_LayerBitmap& layer = f.AddLayer(60, 60, {250, 200});
+        const t_vect2 from = c.layer ? t_vect2{280, 230} : t_vect2{100, 100};
+        const auto [x, y] = f.Px(from);
+        const bool leftFirst = c.first == PickButton::Left;
+        const PickButton second = leftFirst ? PickButton::Right : PickButton::Left;
+        const auto held = [&c](bool left, bool right) {
+            return c.windowTellsButtons ? std::optional<tv::PickButtonsHeld>({left, right, false})
+                                        : std::nullopt;
+        };
+        const auto placed = [&] {
+            return std::vector<float>{layer.f_translation[0],
+                                      layer.f_translation[1],
+                                      f.study.f_liste_profil[0]->f_poly[0][0],
+                                      f.study.f_liste_profil[0]->f_poly[0][1],
+                                      f.view.minXminY[0],
+                                      f.view.minXminY[1]};
+        };
+        const std::vector<float> before = placed();
+        f.pick.MouseDown(c.first, {}, x, y, held(leftFirst, !leftFirst));
+        f.pick.MouseDown(second, {}, x, y, held(true, true));
+        f.pick.MouseUp(c.first, {}, x, y, held(!leftFirst, leftFirst));
+        f.pick.MouseMove(!leftFirst, leftFirst, {}, x + 20, y + 10);
+        f.pick.MouseMove(!leftFirst, leftFirst, {}, x + 40, y + 20);
+        EXPECT_EQ(placed(), before);
+        f.pick.MouseUp(second, {}, x + 40, y + 20, held(false, false));
+        EXPECT_EQ(placed(), before);
+        EXPECT_EQ(f.popups, 0);
+
+        // The next left press drags again.
+        f.pick.MouseDown(PickButton::Left, {}, x, y, held(true, false));
+        f.pick.MouseMove(true, false, {}, x + 10, y - 10);
+        f.pick.MouseUp(PickButton::Left, {}, x + 10, y - 10, held(false, false));
+        if (c.layer) {
+            ExpectNear(layer.f_translation, {260, 210}, 1.0f);
+        } else {
+            ExpectNear(f.study.f_liste_profil[0]->f_poly[0], {110, 110}, 1.0f);
+        }
+    }
+}
+
+// A press on a point or on a layer keeps the view's frame while it lasts,
+// and its release gives the frame back as it was; a press on nothing
+// leaves it alone.
+TEST(PickController, APressFreezesTheFrameUntilItsRelease) {
+    const struct {
+        const char* name;
+        t_vect2 at;
+        bool frozen;
+    } cases[] = {{"a point", {100, 100}, true}, {"a layer", {280, 230}, true}, {"nothing", {150, 50}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickFixture f;
+        f.AddProfile({{100, 100}, {300, 100}});
+        f.AddLayer(60, 60, {250, 200});
+        f.view.SetFixedRanges(false);
+        const auto [x, y] = f.Px(c.at);
+        f.pick.MouseDown(PickButton::Left, {}, x, y);
+        EXPECT_EQ(f.view.FixedRanges(), c.frozen);
+        f.pick.MouseMove(true, false, {}, x + 5, y + 5);
+        f.pick.MouseUp(PickButton::Left, {}, x + 5, y + 5);
+        EXPECT_FALSE(f.view.FixedRanges());
+    }
 }
 
 // Delete acts on the profile the last left or middle press showed as

@@ -19,7 +19,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QWindow>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
@@ -567,37 +570,90 @@ TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
     EXPECT_EQ(list->ComboBoxExportAs->y(), list->visualItemRect(list->currentItem()).top() - 3);
 }
 
-// A row highlighted from the keyboard is selected as a clicked one is, so
-// that Delete removes what the list highlights; on a sag row, of no
-// element, Delete removes nothing.
-TEST(PickingWindow, ARowHighlightedFromTheKeyboardIsWhatDeleteActsOn) {
+// A row highlighted from the keyboard, or by a left drag of the mouse, is
+// selected as a clicked one is, so that Delete removes what the list
+// highlights, whatever the picture showed selected before; on a sag row, of
+// no element, Delete removes nothing.
+TEST(PickingWindow, ARowHighlightedFromTheKeyboardOrByADragIsWhatDeleteActsOn) {
+    // A row of the list: a stripe's title row and an offset from it.
+    struct Row {
+        std::int32_t stripe;
+        int offset;
+    };
+    struct Case {
+        const char* name;
+        Row pressed;
+        std::vector<Row> dragged;  // empty: the Up key, once
+        std::int32_t highlighted;  // the stripe selected in the end
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"the Up key from 20's title row", {2, 0}, {}, 1, {"80", "20"}},
+        {"a drag from 20's title row up to 50's last value row", {2, 0}, {{2, -1}}, 1, {"80", "20"}},
+        {"a drag from 20's title row up over 50's rows to a value row of 80",
+         {2, 0},
+         {{2, -1}, {1, 1}, {1, 0}, {0, 1}},
+         0,
+         {"50", "20"}},
+        {"a drag from 50's title row down to 20's title row and back to 50's",
+         {1, 0},
+         {{2, 0}, {1, 1}},
+         1,
+         {"80", "20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PickingWindow w;
+        w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
+        w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
+        w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
+        w.window->RefreshDisplay(false);
+        TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
+        // "80" picked on the picture.
+        w.Focus(w.View());
+        QTest::mouseClick(w.View(), Qt::LeftButton, {}, w.Canvas({200, 260}));
+        ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);
+        // The list's rows stay in place through its refills, which may
+        // scroll it: a row's place in the window is taken when it is used.
+        const auto index = [&](Row r) {
+            QTreeWidgetItem* title = w.RowOf(true, r.stripe, true);
+            EXPECT_NE(title, nullptr);
+            return list->indexOfTopLevelItem(title) + r.offset;
+        };
+        const auto at = [&](Row r) {
+            const QRect rect = list->visualItemRect(list->topLevelItem(index(r)));
+            EXPECT_TRUE(list->viewport()->rect().contains(rect.center()));
+            return list->viewport()->mapTo(w.window.get(), QPoint(20, rect.center().y()));
+        };
+        const Row last = c.dragged.empty() ? Row{c.pressed.stripe, c.pressed.offset - 1} : c.dragged.back();
+        QWindow* window = w.window->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, at(c.pressed));
+        ASSERT_EQ(w.Pick().SelectedProfileIndex(), c.pressed.stripe);
+        for (const Row& r : c.dragged) QTest::mouseMove(window, at(r));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at(c.dragged.empty() ? c.pressed : last));
+        w.Focus(list);
+        if (c.dragged.empty()) QTest::keyClick(list, Qt::Key_Up);
+
+        // The highlighted row and the selected element are one.
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), index(last));
+        EXPECT_EQ(w.Pick().SelectedProfileIndex(), c.highlighted);
+        EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, c.highlighted);
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key_Delete);
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < w.Study().f_liste_profil.Count(); ++i)
+            names.push_back(w.Study().f_liste_profil[i]->f_NomOutil);
+        EXPECT_EQ(names, c.left);
+    }
+
+    // The sags listed below the stripes; a sag row highlighted.
     t_SagMeasurements sags;  // outlives the window's list, which refers to it
     PickingWindow w;
     w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
-    w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
     w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
     w.window->RefreshDisplay(false);
     TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
-    QTreeWidgetItem* row = w.RowOf(true, 2, true);
-    ASSERT_NE(row, nullptr);
-    const int rowIndex = list->indexOfTopLevelItem(row);  // the click refills the list
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      QPoint(20, list->visualItemRect(row).center().y()));
-    ASSERT_EQ(w.Pick().SelectedProfileIndex(), 2);
-
-    // Up from the title row of "20": the last value row of "50".
-    w.Focus(list);
-    QTest::keyClick(list, Qt::Key_Up);
-    EXPECT_EQ(w.Pick().SelectedProfileIndex(), 1);
-    ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), rowIndex - 1);
-    QTest::keyClick(list, Qt::Key_Delete);
-    ASSERT_EQ(w.Study().f_liste_profil.Count(), 2);
-    EXPECT_EQ(w.Study().f_liste_profil[0]->f_NomOutil, "80");
-    EXPECT_EQ(w.Study().f_liste_profil[1]->f_NomOutil, "20");
-
-    // The sags listed below the stripes; a sag row highlighted.
-    ASSERT_EQ(w.Pick().SelectedProfileIndex(), -1);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(20, list->visualItemRect(w.RowOf(true, 0, true)).center().y()));
     ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);

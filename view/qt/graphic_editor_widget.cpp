@@ -47,6 +47,13 @@ void TGraphicEditor32::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TGraphicEditor32::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Only the left button's double click, no other button held, is one; the
+    // second press of any other (a right double click during a left drag)
+    // is a press like the first.
+    if (event->button() != Qt::LeftButton || event->buttons() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
     const QPoint p = event->position().toPoint();
     if (OnDblClick) OnDblClick(event->button(), p.x(), p.y());
 }

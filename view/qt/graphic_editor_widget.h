@@ -20,7 +20,9 @@ public:
     const tv::GraphicEditorModel& Model() const { return model_; }
 
     // The owner's event handlers (canvas pixels; wheel delta in steps of
-    // 120 per notch, positive away from the user).
+    // 120 per notch, positive away from the user). OnDblClick is the double
+    // click of the left button with no other button held; the second press
+    // of any other double click goes to OnMouseDown.
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <vector>
 
 #include "foundation/liste_vect2.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -110,6 +111,41 @@ TEST_F(GraphicEditorWidget, MouseAndWheelReachTheOwnerAndPanRendersOnPaint) {
                    Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&w, &up);
     EXPECT_EQ(wheel, 120);
+}
+
+// The owner's double click is the left button's, no other button held;
+// the second press of any other double click reaches it as a press.
+TEST_F(GraphicEditorWidget, OnlyTheLeftButtonsDoubleClickAloneIsOne) {
+    const struct {
+        const char* name;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;  // with the double click's button
+        bool doubleClick;
+    } cases[] = {
+        {"left", Qt::LeftButton, Qt::LeftButton, true},
+        {"right", Qt::RightButton, Qt::RightButton, false},
+        {"middle", Qt::MiddleButton, Qt::MiddleButton, false},
+        {"right, the left held", Qt::RightButton, Qt::LeftButton | Qt::RightButton, false},
+        {"left, the right held", Qt::LeftButton, Qt::LeftButton | Qt::RightButton, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGraphicEditor32 w;
+        std::vector<Qt::MouseButton> presses;
+        int doubleClicks = 0;
+        w.OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+            presses.push_back(b);
+            EXPECT_EQ(x, 30);
+            EXPECT_EQ(y, 40);
+        };
+        w.OnDblClick = [&](Qt::MouseButton, int, int) { ++doubleClicks; };
+        QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(30, 40), w.mapToGlobal(QPointF(30, 40)), c.button,
+                      c.held, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+        EXPECT_EQ(doubleClicks, c.doubleClick ? 1 : 0);
+        EXPECT_EQ(presses,
+                  c.doubleClick ? std::vector<Qt::MouseButton>{} : std::vector<Qt::MouseButton>{c.button});
+    }
 }
 
 }  // namespace

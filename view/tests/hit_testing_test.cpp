@@ -117,7 +117,8 @@ TEST(HitTesting, PictureCoversThePointAndPreferredElement) {
 
 // A picture is found within the point radius of where it is drawn, as a
 // point is, however small it is shown: a 500 x 500 picture at scale 0.002
-// is one pixel across. A picture covering the point is found as before.
+// is one pixel across. A picture covering the point, its outer pixels
+// included, is found as before: a line drawn over it wins there.
 TEST(HitTesting, APictureIsFoundWithinThePointRadiusOfItsOutline) {
     Bitmap32 picture(500, 500);
     const auto add = [&picture](HitScene& s, float scale, t_vect2 at) {
@@ -134,6 +135,9 @@ TEST(HitTesting, APictureIsFoundWithinThePointRadiusOfItsOutline) {
         int x, y;  // canvas; world y = 100 - canvas y
         int threshold;
         bool found;
+        // A line drawn after the picture through the click, from 10 px left
+        // of it to 10 px right: it is found, and wins.
+        bool line = false;
     };
     const Case cases[] = {
         {"tiny, on it", 0.002f, 50, 50, 3, true},
@@ -144,17 +148,26 @@ TEST(HitTesting, APictureIsFoundWithinThePointRadiusOfItsOutline) {
         {"big, inside", 0.08f, 70, 40, 3, true},
         {"big, 3 px left of it", 0.08f, 47, 40, 3, true},
         {"big, 4 px above it", 0.08f, 60, 6, 3, false},
+        {"big, on its last column", 0.08f, 90, 30, 3, true},
+        {"big, inside, a line over it", 0.08f, 70, 30, 3, true, true},
+        {"big, on its last column, a line across it", 0.08f, 90, 30, 3, true, true},
+        {"big, on its first column, a line across it", 0.08f, 50, 30, 3, true, true},
+        {"big, on its last row, a line along it", 0.08f, 70, 50, 3, true, true},
+        {"big, 2 px right of it, a line across its edge", 0.08f, 92, 30, 3, true, true},
+        {"tiny, on it, a line across it", 0.002f, 50, 50, 3, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HitScene s;
         add(s, c.scale, {50, 50});  // tiny: world 50..51; big: 50..90
+        if (c.line)
+            s.Add({{c.x - 10.0f, static_cast<float>(c.y)}, {c.x + 10.0f, static_cast<float>(c.y)}}, 2, true);
         const t_selectionGraphicEditor hit = s.Pick(c.x, c.y, c.threshold);
-        EXPECT_EQ(hit.idElement, c.found ? 0 : -1);
+        EXPECT_EQ(hit.idElement, c.line ? 1 : c.found ? 0 : -1);
         EXPECT_EQ(hit.idPoint, -1);
         t_liste_selectionGraphicEditor list;
         s.model.SelectionEn(c.x, c.y, c.threshold, true, true, list, false);
-        EXPECT_EQ(list.Count(), c.found ? 1 : 0);
+        EXPECT_EQ(list.Count(), (c.found ? 1 : 0) + (c.line ? 1 : 0));
     }
 
     // A tiny picture drawn over a big one is found by a click on it; a point
