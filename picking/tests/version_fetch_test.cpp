@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <initializer_list>
 #include <optional>
 
 #include "picking/tests/version_servers.h"
@@ -196,6 +197,22 @@ int TimesAnswered(Kind kind, const std::string& page, int tries) {
     return answered;
 }
 
+// A server of the kind whose long page is taken in each of `tries` fetches
+// (`answered`), or in none.
+struct AnswerCase {
+    Kind kind;
+    int tries;
+    bool answered;
+};
+
+void ExpectTakenEachTimeOrNever(std::initializer_list<AnswerCase> cases) {
+    const std::string page = LongPage();
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(TimesAnswered(c.kind, page, c.tries), c.answered ? c.tries : 0);
+    }
+}
+
 // An answer whose length does not tell that it is cut short: one a server
 // compresses (Qt decompresses it and drops the length), or one in chunks,
 // closed before the end with a whole title in the part that came. Qt reports
@@ -203,17 +220,8 @@ int TimesAnswered(Kind kind, const std::string& page, int tries) {
 // in chunks that came whole is taken.
 TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
     test::EnsureQtApplication();
-    const std::string page = LongPage();
-    const struct {
-        Kind kind;
-        int tries;
-        bool answered;
-    } cases[] = {
-        {Kind::GzipCutShort, 20, false}, {Kind::ChunkedCutShort, 20, false}, {Kind::ChunkedWhole, 5, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        EXPECT_EQ(TimesAnswered(c.kind, page, c.tries), c.answered ? c.tries : 0);
-    }
+    ExpectTakenEachTimeOrNever(
+        {{Kind::GzipCutShort, 20, false}, {Kind::ChunkedCutShort, 20, false}, {Kind::ChunkedWhole, 5, true}});
 }
 
 // An answer in chunks is judged by its chunks, whatever length its header
@@ -227,19 +235,10 @@ TEST(VersionFetch, AnswerWithoutALengthIsTakenOnlyWhole) {
 // sends the page all the same is not taken.
 TEST(VersionFetch, AnswerIsJudgedByItsChunksOrExactlyByItsLength) {
     test::EnsureQtApplication();
-    const std::string page = LongPage();
-    const struct {
-        Kind kind;
-        int tries;
-        bool answered;
-    } cases[] = {{Kind::ChunkedWithLengthCutShort, 30, false},
-                 {Kind::ChunkedWithLengthEndedEarly, 5, false},
-                 {Kind::ChunkedWithLengthWhole, 5, true},
-                 {Kind::LongerThanItsLength, 5, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        EXPECT_EQ(TimesAnswered(c.kind, page, c.tries), c.answered ? c.tries : 0);
-    }
+    ExpectTakenEachTimeOrNever({{Kind::ChunkedWithLengthCutShort, 30, false},
+                                {Kind::ChunkedWithLengthEndedEarly, 5, false},
+                                {Kind::ChunkedWithLengthWhole, 5, true},
+                                {Kind::LongerThanItsLength, 5, false}});
 }
 
 // Redirects are followed as a browser's safe default follows them, each
