@@ -1,7 +1,9 @@
 #include "platform/atomic_file.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,13 +18,32 @@ namespace tv {
 
 namespace {
 
-// The reason given for a target that exists and is neither a regular file
-// nor a folder; the system has no error number for it.
+// Reasons the system has no error number for: a target that exists and is
+// neither a regular file nor a folder, and a target that another program
+// changed between the save's first look at it and its rename.
 constexpr int kNotRegularFile = -1;
+constexpr int kChangedMeanwhile = -2;
 
-[[noreturn]] void Fail(const std::filesystem::path& target, int err) {
-    const std::string reason = err == kNotRegularFile ? "not a regular file" : std::strerror(err);
+// `left` tells what a failed save could not undo ("; ..." for each), after
+// the reason; empty when it undid everything.
+[[noreturn]] void Fail(const std::filesystem::path& target, int err, const std::string& left = {}) {
+    const std::string reason = (err == kNotRegularFile     ? "not a regular file"
+                                : err == kChangedMeanwhile ? "changed by another program while saving"
+                                                           : std::strerror(err)) +
+                               left;
     throw FileWriteError("Cannot create file \"" + target.string() + "\": " + reason, reason, target);
+}
+
+// Removes a file the save made beside its target; when it stays, says so
+// in `left` (see Fail). A file already gone is not a failure.
+void RemoveMade(const std::string& name, std::string& left) {
+    if (unlink(name.c_str()) == 0 || errno == ENOENT) return;
+    const int err = errno;
+    left += "; \"" + name + "\" could not be removed: " + std::strerror(err);
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
 std::function<void(const std::filesystem::path&)>& BeforeReplaceHook() {
@@ -36,14 +57,29 @@ void BeforeReplace(const std::filesystem::path& target) {
     if (const auto& hook = BeforeReplaceHook()) hook(target);
 }
 
+// Whether the link `st` at `link` may be followed under the system's
+// protected-links rule, which does not apply to links read here: in a
+// sticky folder anyone may write (such as /tmp), only a link of the running
+// user or of the folder's owner is followed, so that a link another user
+// put there cannot aim a save at a file of the saver's.
+bool MayFollow(const std::filesystem::path& link, const struct stat& st) {
+    struct stat folder {};
+    if (stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return true;
+    return st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
 // A target that is a symbolic link is written through: the file it names is
 // replaced and the link stays a link. Links are followed as the system does,
-// up to its limit of hops.
+// up to its limit of hops; one it would not follow is refused ("Permission
+// denied").
 std::filesystem::path ResolveLinks(const std::filesystem::path& target) {
     std::filesystem::path path = target;
     for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (!MayFollow(path, st)) Fail(target, EACCES);
         std::error_code ec;
-        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) return path;
         const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
         if (ec) return path;
         path = next.is_absolute() ? next : path.parent_path() / next;
@@ -66,12 +102,33 @@ int WriteAll(int fd, std::string_view bytes) {
 }
 
 // What a save found at its target (links resolved) before writing: the
-// file it may replace, or none.
+// file it may replace, or none, with what tells a change of its content.
 struct FoundTarget {
     bool exists = false;
     dev_t device = 0;
     ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
 };
+
+// Whether this thread may replace or remove other users' files in a sticky
+// folder: CAP_FOWNER in its effective set (the superuser's, unless dropped).
+bool MayOverrideStickyFolder() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) return geteuid() == 0;
+    return (data[CAP_TO_INDEX(CAP_FOWNER)].effective & CAP_TO_MASK(CAP_FOWNER)) != 0;
+}
+
+// Whether the sticky bit of the target's folder keeps this process from
+// renaming over the target `st`, as the rename itself would find: only the
+// file's owner, the folder's owner or a process with CAP_FOWNER may.
+bool StickyFolderForbids(const std::filesystem::path& target, const struct stat& st) {
+    struct stat folder {};
+    if (stat(FolderOf(target).c_str(), &folder) != 0 || (folder.st_mode & S_ISVTX) == 0) return false;
+    const uid_t self = geteuid();
+    return st.st_uid != self && folder.st_uid != self && !MayOverrideStickyFolder();
+}
 
 // 0 when a save may replace the existing file `st` at `target`, else why
 // not. Only a regular file is replaced: a device, FIFO or socket would be
@@ -79,12 +136,15 @@ struct FoundTarget {
 // user's way of keeping it, whoever runs the program (the superuser's
 // rights would let the rename through); a file the running user could not
 // open for writing is not theirs to replace (a folder others may write
-// would let the rename through).
+// would let the rename through). A file the rename would not be allowed to
+// replace (a sticky folder's) is refused as the rename would refuse it,
+// before a temporary or a second name is made beside it.
 int RefusalOf(const std::filesystem::path& target, const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return kNotRegularFile;
     if ((st.st_mode & S_IWUSR) == 0) return EACCES;
     if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if (StickyFolderForbids(target, st)) return EPERM;
     return 0;
 }
 
@@ -118,9 +178,9 @@ int OpenTemporary(const std::filesystem::path& requested, const std::filesystem:
     found = {};
     if (stat(target.c_str(), &old) == 0) {
         if (const int err = RefusalOf(target, old)) Fail(requested, err);
-        found = {true, old.st_dev, old.st_ino};
+        found = {true, old.st_dev, old.st_ino, old.st_size, old.st_mtim};
     }
-    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::filesystem::path folder = FolderOf(target);
     // A replacement is private until it has the replaced file's permissions.
     const int fd = CreateUniqueFile(folder, found.exists ? 0600 : 0666, temp);
     if (fd < 0) Fail(requested, errno);
@@ -136,17 +196,25 @@ int OpenTemporary(const std::filesystem::path& requested, const std::filesystem:
 
 // Looks at the target (or at the name its file was moved aside to) again
 // just before it is replaced: 0 when it is still the file found before
-// writing, or still nothing, and may still be replaced, else why not.
-// Whatever was put there meanwhile (another file, a link) is not the file
-// the save was asked to replace: "Permission denied". Only the rename
-// follows, so the window left is between these two calls.
+// writing, unchanged, or still nothing, and may still be replaced, else why
+// not. Another file there (or a link, or none), or the same file with
+// another size or modification time (rewritten in place), holds what
+// another program wrote meanwhile, which the rename would lose:
+// kChangedMeanwhile. The change time is not compared: the second name a
+// set of files gives its targets moves it. A rewrite is seen by its
+// modification time, which the system sets anew for a change made after
+// the time was read (a file system whose clock ticks coarsely may not, for
+// a rewrite of the same size within the tick of the first look). Only the
+// rename follows, so the window left is between these two calls.
 int LookAgain(const std::filesystem::path& path, const FoundTarget& found) {
     struct stat now {};
     const bool exists = lstat(path.c_str(), &now) == 0;
     if (!exists && errno != ENOENT) return errno;
-    if (exists != found.exists) return EACCES;
+    if (exists != found.exists) return kChangedMeanwhile;
     if (!exists) return 0;
-    if (now.st_dev != found.device || now.st_ino != found.inode) return EACCES;
+    if (now.st_dev != found.device || now.st_ino != found.inode || now.st_size != found.size ||
+        now.st_mtim.tv_sec != found.modified.tv_sec || now.st_mtim.tv_nsec != found.modified.tv_nsec)
+        return kChangedMeanwhile;
     return RefusalOf(path, now);
 }
 
@@ -170,8 +238,9 @@ void Finish(const std::filesystem::path& requested, const std::filesystem::path&
     }
     if (err == 0 && rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err != 0) {
-        unlink(temp.c_str());
-        Fail(requested, err);
+        std::string left;
+        RemoveMade(temp, left);
+        Fail(requested, err, left);
     }
 }
 
@@ -195,7 +264,7 @@ int KeepAside(PendingFile& file) {
     struct stat st {};
     if (lstat(file.target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
     if (S_ISDIR(st.st_mode)) return 0;
-    const std::filesystem::path folder = file.target.has_parent_path() ? file.target.parent_path() : ".";
+    const std::filesystem::path folder = FolderOf(file.target);
     for (int tries = 0; tries < 100; ++tries) {
         // A fresh unique name, freed again: link() refuses a name taken
         // since, and the loop then draws another.
@@ -218,20 +287,25 @@ int KeepAside(PendingFile& file) {
 }
 
 // Puts every target back as it was before the set was replaced and removes
-// what the attempt left beside them.
-void RollBack(std::vector<PendingFile>& files) {
+// what the attempt left beside them. Returns what could not be undone, for
+// the failure's message (see Fail): empty when everything was.
+std::string RollBack(std::vector<PendingFile>& files) {
+    std::string left;
     for (PendingFile& file : files) {
-        if (!file.temp.empty()) unlink(file.temp.c_str());
+        if (!file.temp.empty()) RemoveMade(file.temp, left);
         if (file.replaced || file.movedAside) {
-            if (!file.aside.empty()) {
-                rename(file.aside.c_str(), file.target.c_str());
-            } else {
-                unlink(file.target.c_str());
+            if (file.aside.empty()) {
+                RemoveMade(file.target.string(), left);
+            } else if (rename(file.aside.c_str(), file.target.c_str()) != 0) {
+                const int err = errno;
+                left += "; \"" + file.target.string() + "\" could not be put back from \"" + file.aside +
+                        "\": " + std::strerror(err);
             }
         } else if (!file.aside.empty()) {
-            unlink(file.aside.c_str());
+            RemoveMade(file.aside, left);
         }
     }
+    return left;
 }
 
 }  // namespace
@@ -250,13 +324,17 @@ void WriteFilesAtomically(const std::vector<FileContent>& contents) {
             files.push_back(std::move(file));
             if (const int err = FlushAndClose(fd, WriteAll(fd, content.bytes))) Fail(content.target, err);
         }
+    } catch (const FileWriteError& e) {
+        const std::string left = RollBack(files);
+        if (left.empty()) throw;
+        throw FileWriteError(e.what() + left, e.Reason() + left, e.File());
     } catch (...) {
         RollBack(files);
         throw;
     }
     const auto fail = [&files](const std::filesystem::path& requested, int err) {
-        RollBack(files);
-        Fail(requested, err);
+        const std::string left = RollBack(files);
+        Fail(requested, err, left);
     };
     for (PendingFile& file : files) {
         BeforeReplace(file.target);

@@ -21,7 +21,8 @@ class FileWriteError : public Error {
 public:
     // `reason` is the system's own words for the failure ("No space left on
     // device"), kept apart for callers that give the message in their own
-    // words; empty when the failure has none.
+    // words, followed by what a failed save could not undo, if anything;
+    // empty when the failure has none.
     // `file` is the file the failure concerns, as the caller named it; empty
     // when the message names none.
     explicit FileWriteError(const std::string& message, std::string reason = {},
@@ -41,17 +42,24 @@ private:
 // anything is written, a folder with "Is a directory", a device, FIFO or
 // socket with "not a regular file". A file whose owner write permission is
 // clear (whoever runs the program), or that the running user could not
-// open for writing, is refused with "Permission denied". The target is
-// looked at again just before it is replaced: when it is no longer the file
-// found before writing (another file, or one where there was none) the
-// save is refused with "Permission denied", and when that file may no
-// longer be replaced, for the reasons above. A replaced file keeps its
-// permissions, with read and write for its owner added, and its owner and
-// group where the process may set them (the superuser), else its group
-// when the user belongs to it; a new file gets the permissions of a file
-// open creates (0666 less the process umask).
+// open for writing, is refused with "Permission denied"; one in a sticky
+// folder that is neither the running user's nor the folder owner's, which
+// the rename may not replace (without CAP_FOWNER), with "Operation not
+// permitted". The target is looked at again just before it is replaced:
+// when it is no longer the file found before writing, as it was (another
+// file, none, one where there was none, or the same file rewritten: another
+// size or modification time), the save is refused with "changed by another
+// program while saving", and when that file may no longer be replaced, for
+// the reasons above. A temporary the failed save could not remove is named
+// after the reason ("; "<name>" could not be removed: <reason>").
+// A replaced file keeps its permissions, with read and write for its owner
+// added, and its owner and group where the process may set them (the
+// superuser), else its group when the user belongs to it; a new file gets
+// the permissions of a file open creates (0666 less the process umask).
 // A target that is a symbolic link stays one and the file it names is
-// replaced.
+// replaced. A link in a sticky folder anyone may write that is neither the
+// running user's nor the folder owner's is not followed, as the system's
+// protected-links rule has it: "Permission denied".
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // Receives, in order, the bytes of a streamed atomic write.
@@ -79,6 +87,10 @@ struct FileContent {
 // get their previous content back (those that did not exist are removed).
 // FileWriteError names the file that failed, as WriteFileAtomically does;
 // the targets are then as they were and nothing else remains beside them.
+// What the roll-back could not undo (a name it could not remove, a file it
+// could not put back) is told after the reason: "; "<name>" could not be
+// removed: <reason>", "; "<target>" could not be put back from "<name>":
+// <reason>".
 void WriteFilesAtomically(const std::vector<FileContent>& files);
 
 // For tests: `hook` is called with each target (links resolved) once its

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -106,16 +107,27 @@ std::string WhyOthersCannotRun(const std::filesystem::path& program) {
     return {};
 }
 
-Outcome SaveAs(uid_t user, gid_t group, std::optional<gid_t> alsoIn, Way way,
-               const std::filesystem::path& file) {
+// setpriv's options that run a save as that user, in that group and those
+// supplementary groups.
+std::vector<std::string> AsUser(uid_t user, gid_t group, std::optional<gid_t> alsoIn) {
+    return {"--reuid=" + std::to_string(user), "--regid=" + std::to_string(group),
+            alsoIn ? "--groups=" + std::to_string(*alsoIn) : "--clear-groups"};
+}
+
+// The superuser without the right to replace other users' files in a
+// sticky folder (CAP_FOWNER).
+const std::vector<std::string> kSuperuserWithoutFowner = {"--inh-caps=-fowner", "--bounding-set=-fowner"};
+
+Outcome SaveAs(std::vector<std::string> identity, Way way, const std::filesystem::path& file) {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    PipedProcess child = PipedProcess::Start(
-        "setpriv",
-        {"--reuid=" + std::to_string(user), "--regid=" + std::to_string(group),
-         alsoIn ? "--groups=" + std::to_string(*alsoIn) : "--clear-groups", "env", "TMPDIR=/tmp",
+    std::vector<std::string> arguments = std::move(identity);
+    arguments.insert(
+        arguments.end(),
+        {"env", "TMPDIR=/tmp",
          std::string(kChildSave) + "=" + std::to_string(static_cast<int>(way)) + file.string(),
          program.string(), std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name()});
+    PipedProcess child = PipedProcess::Start("setpriv", arguments);
     EXPECT_TRUE(child);
     // Read to the end, so that the child ends by itself and removes its own
     // temporary folders.
@@ -133,7 +145,7 @@ Outcome SaveAs(uid_t user, gid_t group, std::optional<gid_t> alsoIn, Way way,
         o.file = path;
         outcome = o;
     }
-    if (!outcome) ADD_FAILURE() << "the save run as user " << user << " told nothing";
+    if (!outcome) ADD_FAILURE() << "the save run through setpriv told nothing";
     return outcome.value_or(Outcome{});
 }
 
@@ -159,25 +171,59 @@ void Swap(const std::filesystem::path& file, mode_t mode) {
     std::filesystem::rename(other, file);
 }
 
+// Rewrites `file` in place with `bytes`, and gives it a modification time
+// past `was`, the one it had: a change within the clock tick of the save's
+// first look keeps that time where the system stamps changes coarsely, and
+// the test would depend on the clock.
+void Rewrite(const std::filesystem::path& file, std::string_view bytes, const timespec& was) {
+    const int fd = open(file.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {{0, UTIME_OMIT}, {was.tv_sec + 1, was.tv_nsec}};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+}
+
 // Which targets a save replaces, by every way of saving, and how the file
 // comes out. Refused: a file whose owner may not write it (whoever runs
 // the program: the owner write bit decides), a file the running user could
 // not open for writing (another user's, in a folder anyone may write), a
-// target that is not a regular file (a FIFO, a socket, a link to a
-// character device), and a target made read-only, swapped for another file
-// or put where there was none between the writing and the rename. A
-// refused save names the file and why, and leaves it and its folder as
-// they were. A replaced file keeps its mode with read and write for its
-// owner, and its owner and group (the superuser sets them; another user
-// keeps the group it belongs to); a new file gets 0666 less the umask.
+// file in a sticky folder that the rename may not replace (neither the
+// saver's nor the folder owner's, the saver without CAP_FOWNER), a target
+// that is not a regular file (a FIFO, a socket, a link to a character
+// device), a link in a sticky folder anyone may write that is neither the
+// saver's nor the folder owner's (the file it names is left), and a target
+// made read-only, swapped for another file, removed and made again,
+// rewritten in place or put where there was none between the writing and
+// the rename. A refused save names the file and why, and leaves it and its
+// folder as they were. A replaced file keeps its mode with read and write
+// for its owner, and its owner and group (the superuser sets them; another
+// user keeps the group it belongs to); a new file gets 0666 less the umask.
 TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
     if (const char* save = std::getenv(kChildSave)) return PrintOutcomeOfChildSave(save);
-    enum class Target { None, File, Fifo, Socket, LinkToCharDevice };
-    enum class Owner { Self, AnotherUser, AnotherUserInSharedGroup };
-    enum class Saver { Self, AnotherUser, SharedGroupMember };  // other than Self: through setpriv
-    enum class Meanwhile { Nothing, MadeReadOnly, SwappedForReadOnly, SwappedForWritable, PutWhereNone };
+    // LinkToFile: "f.txt" links to "precious" beside it, the file the
+    // row's mode and owner are for.
+    enum class Target { None, File, Fifo, Socket, LinkToCharDevice, LinkToFile };
+    // The owner of the file, of the link or of the folder: the user running
+    // the test (the superuser), another user, another user with a group the
+    // saver may belong to, or the user saving through setpriv.
+    enum class Owner { Self, AnotherUser, AnotherUserInSharedGroup, Saver };
+    // Other than Self: through setpriv.
+    enum class Saver { Self, AnotherUser, SharedGroupMember, SuperuserWithoutFowner };
+    enum class Meanwhile {
+        Nothing,
+        MadeReadOnly,
+        SwappedForReadOnly,
+        SwappedForWritable,
+        PutWhereNone,
+        RemovedAndMadeAgain,  // the same size
+        RewrittenSameSize,
+        RewrittenOtherSize,
+    };
     const char* const denied = "Permission denied";
+    const char* const notPermitted = "Operation not permitted";
     const char* const notRegular = "not a regular file";
+    const char* const changed = "changed by another program while saving";
     const struct {
         const char* name;
         Target target = Target::File;
@@ -185,6 +231,9 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
         Owner owner = Owner::Self;
         Saver saver = Saver::Self;
         Meanwhile meanwhile = Meanwhile::Nothing;
+        mode_t folder = 0777;
+        Owner folderOwner = Owner::Self;
+        Owner linkOwner = Owner::Self;  // LinkToFile
         mode_t umask = 022;
         const char* refused = nullptr;  // the reason; nullptr: written
         mode_t after = 0644;            // a regular file's mode after the save
@@ -209,29 +258,113 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
          .saver = Saver::SharedGroupMember,
          .after = 0664,
          .ownedBySaver = true},
+        {.name = "another user's 0666 in a sticky folder, saved by a user neither it nor the folder is of",
+         .mode = 0666,
+         .owner = Owner::AnotherUser,
+         .saver = Saver::AnotherUser,
+         .folder = 01777,
+         .refused = notPermitted,
+         .after = 0666},
+        {.name =
+             "another user's 0666 in that user's sticky folder, saved by the superuser without CAP_FOWNER",
+         .mode = 0666,
+         .owner = Owner::AnotherUser,
+         .saver = Saver::SuperuserWithoutFowner,
+         .folder = 01777,
+         .folderOwner = Owner::AnotherUser,
+         .refused = notPermitted,
+         .after = 0666},
+        {.name = "another user's 0666 in that user's sticky folder, saved by the superuser",
+         .mode = 0666,
+         .owner = Owner::AnotherUser,
+         .folder = 01777,
+         .folderOwner = Owner::AnotherUser,
+         .after = 0666},
+        {.name = "another user's 0666 in the saver's sticky folder, saved by a member of its group",
+         .mode = 0666,
+         .owner = Owner::AnotherUserInSharedGroup,
+         .saver = Saver::SharedGroupMember,
+         .folder = 01777,
+         .folderOwner = Owner::Saver,
+         .after = 0666,
+         .ownedBySaver = true},
         {.name = "FIFO 0644", .target = Target::Fifo, .refused = notRegular},
         {.name = "socket", .target = Target::Socket, .refused = notRegular},
         {.name = "link to a character device", .target = Target::LinkToCharDevice, .refused = notRegular},
+        {.name = "another user's link in a sticky folder, saved by the superuser",
+         .target = Target::LinkToFile,
+         .folder = 01777,
+         .linkOwner = Owner::AnotherUser,
+         .refused = denied},
+        {.name = "another user's link in a sticky folder to the saver's file",
+         .target = Target::LinkToFile,
+         .owner = Owner::Saver,
+         .saver = Saver::AnotherUser,
+         .folder = 01777,
+         .linkOwner = Owner::AnotherUser,
+         .refused = denied},
+        {.name = "the saver's link in a sticky folder",
+         .target = Target::LinkToFile,
+         .owner = Owner::Saver,
+         .saver = Saver::AnotherUser,
+         .folder = 01777,
+         .linkOwner = Owner::Saver},
+        {.name = "the folder owner's link in a sticky folder",
+         .target = Target::LinkToFile,
+         .owner = Owner::Saver,
+         .saver = Saver::AnotherUser,
+         .folder = 01777,
+         .linkOwner = Owner::Self},
+        {.name = "another user's link in a folder anyone may write, not sticky",
+         .target = Target::LinkToFile,
+         .linkOwner = Owner::AnotherUser},
         {.name = "made read-only before the rename",
          .meanwhile = Meanwhile::MadeReadOnly,
          .refused = denied,
          .after = 0444},
         {.name = "swapped for a 0444 file before the rename",
          .meanwhile = Meanwhile::SwappedForReadOnly,
-         .refused = denied,
+         .refused = changed,
          .after = 0444},
         {.name = "swapped for another 0644 file before the rename",
          .meanwhile = Meanwhile::SwappedForWritable,
-         .refused = denied},
+         .refused = changed},
         {.name = "a file put where there was none before the rename",
          .target = Target::None,
          .meanwhile = Meanwhile::PutWhereNone,
-         .refused = denied},
+         .refused = changed},
+        {.name = "removed and made again before the rename",
+         .meanwhile = Meanwhile::RemovedAndMadeAgain,
+         .refused = changed},
+        {.name = "rewritten in place with the same size before the rename",
+         .meanwhile = Meanwhile::RewrittenSameSize,
+         .refused = changed},
+        {.name = "rewritten in place with another size before the rename",
+         .meanwhile = Meanwhile::RewrittenOtherSize,
+         .refused = changed},
+    };
+    const auto uidOf = [](Owner owner) {
+        return owner == Owner::Saver ? kSaver : owner == Owner::Self ? getuid() : kOwner;
+    };
+    const auto gidOf = [](Owner owner) {
+        switch (owner) {
+            case Owner::Self:
+                return getgid();
+            case Owner::AnotherUser:
+                return kOwnerGroup;
+            case Owner::AnotherUserInSharedGroup:
+                return kSharedGroup;
+            case Owner::Saver:
+                break;
+        }
+        return static_cast<gid_t>(kSaver);
     };
     const std::string whyOthersCannot = WhyOthersCannotRun(std::filesystem::read_symlink("/proc/self/exe"));
     std::vector<std::string> skipped;
     for (const auto& c : cases) {
-        if ((c.owner != Owner::Self || c.saver != Saver::Self) && !whyOthersCannot.empty()) {
+        if ((c.owner != Owner::Self || c.saver != Saver::Self || c.folderOwner != Owner::Self ||
+             c.linkOwner != Owner::Self) &&
+            !whyOthersCannot.empty()) {
             skipped.push_back(std::string(c.name) + ": " + whyOthersCannot);
             continue;
         }
@@ -239,14 +372,20 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
             SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(static_cast<int>(way)));
             // In a folder anyone may write, and other users reach.
             test::TempDir dir("/tmp");
-            ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+            ASSERT_EQ(chmod(dir.path().c_str(), c.folder), 0);
+            if (c.folderOwner != Owner::Self) {
+                ASSERT_EQ(chown(dir.path().c_str(), uidOf(c.folderOwner), gidOf(c.folderOwner)), 0);
+            }
             const auto file = dir / "f.txt";
+            // The regular file the save would replace.
+            const auto replaced = c.target == Target::LinkToFile ? dir / "precious" : file;
             switch (c.target) {
                 case Target::None:
                     break;
                 case Target::File:
-                    test::WriteFileBytes(file, "old");
-                    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+                case Target::LinkToFile:
+                    test::WriteFileBytes(replaced, "old");
+                    ASSERT_EQ(chmod(replaced.c_str(), c.mode), 0);
                     break;
                 case Target::Fifo:
                     ASSERT_EQ(mkfifo(file.c_str(), c.mode), 0);
@@ -273,8 +412,11 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
                     break;
             }
             if (c.owner != Owner::Self) {
-                const gid_t group = c.owner == Owner::AnotherUser ? kOwnerGroup : kSharedGroup;
-                ASSERT_EQ(chown(file.c_str(), kOwner, group), 0);
+                ASSERT_EQ(chown(replaced.c_str(), uidOf(c.owner), gidOf(c.owner)), 0);
+            }
+            if (c.target == Target::LinkToFile) {
+                std::filesystem::create_symlink("precious", file);
+                ASSERT_EQ(lchown(file.c_str(), uidOf(c.linkOwner), gidOf(c.linkOwner)), 0);
             }
             struct stat before {};
             const bool existed = stat(file.c_str(), &before) == 0;
@@ -288,14 +430,32 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
                 case Meanwhile::Nothing:
                     break;
                 case Meanwhile::MadeReadOnly:
-                    meanwhile.emplace(file, [&file] { chmod(file.c_str(), 0444); });
+                    meanwhile.emplace(replaced, [&replaced] { chmod(replaced.c_str(), 0444); });
                     break;
                 case Meanwhile::SwappedForReadOnly:
-                    meanwhile.emplace(file, [&file] { Swap(file, 0444); });
+                    meanwhile.emplace(replaced, [&replaced] { Swap(replaced, 0444); });
                     break;
                 case Meanwhile::SwappedForWritable:
                 case Meanwhile::PutWhereNone:
-                    meanwhile.emplace(file, [&file] { Swap(file, 0644); });
+                    meanwhile.emplace(replaced, [&replaced] { Swap(replaced, 0644); });
+                    break;
+                case Meanwhile::RemovedAndMadeAgain:
+                    // The file system usually gives the new file the
+                    // number the removed one had.
+                    meanwhile.emplace(replaced, [&replaced, &before] {
+                        std::filesystem::remove(replaced);
+                        test::WriteFileBytes(replaced, "");
+                        chmod(replaced.c_str(), 0644);
+                        Rewrite(replaced, "two", before.st_mtim);
+                    });
+                    break;
+                case Meanwhile::RewrittenSameSize:
+                    meanwhile.emplace(replaced,
+                                      [&replaced, &before] { Rewrite(replaced, "OLD", before.st_mtim); });
+                    break;
+                case Meanwhile::RewrittenOtherSize:
+                    meanwhile.emplace(
+                        replaced, [&replaced, &before] { Rewrite(replaced, "rewritten", before.st_mtim); });
                     break;
             }
             Outcome outcome;
@@ -307,17 +467,41 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
                     break;
                 }
                 case Saver::AnotherUser:
-                    outcome = SaveAs(kSaver, kSaver, std::nullopt, way, file);
+                    outcome = SaveAs(AsUser(kSaver, kSaver, std::nullopt), way, file);
                     break;
                 case Saver::SharedGroupMember:
-                    outcome = SaveAs(kSaver, kSaver, kSharedGroup, way, file);
+                    outcome = SaveAs(AsUser(kSaver, kSaver, kSharedGroup), way, file);
+                    break;
+                case Saver::SuperuserWithoutFowner:
+                    outcome = SaveAs(kSuperuserWithoutFowner, way, file);
                     break;
             }
             meanwhile.reset();
 
-            const bool swapped = c.meanwhile == Meanwhile::SwappedForReadOnly ||
-                                 c.meanwhile == Meanwhile::SwappedForWritable ||
-                                 c.meanwhile == Meanwhile::PutWhereNone;
+            // What the file holds when the save is refused.
+            std::string kept = "old";
+            switch (c.meanwhile) {
+                case Meanwhile::Nothing:
+                case Meanwhile::MadeReadOnly:
+                    break;
+                case Meanwhile::SwappedForReadOnly:
+                case Meanwhile::SwappedForWritable:
+                case Meanwhile::PutWhereNone:
+                    kept = "swapped";
+                    break;
+                case Meanwhile::RemovedAndMadeAgain:
+                    kept = "two";
+                    break;
+                case Meanwhile::RewrittenSameSize:
+                    kept = "OLD";
+                    break;
+                case Meanwhile::RewrittenOtherSize:
+                    kept = "rewritten";
+                    break;
+            }
+            const bool sameFile =
+                c.meanwhile == Meanwhile::Nothing || c.meanwhile == Meanwhile::MadeReadOnly ||
+                c.meanwhile == Meanwhile::RewrittenSameSize || c.meanwhile == Meanwhile::RewrittenOtherSize;
             if (c.refused != nullptr) {
                 EXPECT_FALSE(outcome.written);
                 EXPECT_EQ(outcome.file, file);
@@ -326,22 +510,23 @@ TEST(AtomicFile, WhichTargetsASaveReplacesAndHowTheyComeOut) {
             } else {
                 EXPECT_TRUE(outcome.written) << outcome.message;
             }
+            EXPECT_EQ(std::filesystem::is_symlink(file),
+                      c.target == Target::LinkToCharDevice || c.target == Target::LinkToFile);
             struct stat after {};
             ASSERT_EQ(stat(file.c_str(), &after), 0);
-            if (c.target != Target::File && c.target != Target::None) {
+            if (c.target != Target::File && c.target != Target::None && c.target != Target::LinkToFile) {
                 EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
                 EXPECT_EQ(after.st_ino, before.st_ino);
-                EXPECT_EQ(std::filesystem::is_symlink(file), c.target == Target::LinkToCharDevice);
                 continue;
             }
             EXPECT_TRUE(S_ISREG(after.st_mode));
             EXPECT_EQ(after.st_mode & 07777, c.after);
-            if (existed && !swapped) {
+            if (existed && sameFile) {
                 EXPECT_EQ(after.st_uid, c.ownedBySaver ? kSaver : before.st_uid);
                 EXPECT_EQ(after.st_gid, before.st_gid);
             }
             chmod(file.c_str(), 0600);  // to read it back, whoever runs the test
-            EXPECT_EQ(test::ReadFileBytes(file), c.refused == nullptr ? "new" : swapped ? "swapped" : "old");
+            EXPECT_EQ(test::ReadFileBytes(file), c.refused == nullptr ? "new" : kept);
         }
     }
     if (!skipped.empty()) {
@@ -454,6 +639,59 @@ TEST(AtomicFile, FilesWrittenTogetherFailAsOne) {
             EXPECT_EQ(test::ReadFileBytes(dir / "a.obj"), "old geometry");
         }
         EXPECT_TRUE(std::filesystem::is_directory(dir / "taken" / "inside"));
+    }
+}
+
+// A save whose steps cannot all be undone names what it left after the
+// reason: here the folder is made unchangeable (read-only, and for the
+// superuser immutable) just before the target is replaced, so the
+// temporary cannot be removed and, for files saved together, the first
+// file's previous content cannot be put back from its second name.
+TEST(AtomicFile, ASaveThatCannotUndoItsStepsNamesWhatItLeft) {
+    const std::string why = std::strerror(geteuid() == 0 ? EPERM : EACCES);
+    for (const Way way : {Way::Whole, Way::Streamed, Way::WithAnotherFile}) {
+        SCOPED_TRACE("way " + std::to_string(static_cast<int>(way)));
+        test::TempDir dir;
+        const auto file = dir / "f.txt";
+        test::WriteFileBytes(file, "old");
+        test::WriteFileBytes(dir / "a.txt", "old other");
+        const std::vector<std::string> before = NamesIn(dir.path());
+        std::optional<test::ReadOnlyFolder> frozen;
+        Outcome outcome;
+        {
+            const BeforeReplacing freeze(file, [&frozen, &dir] { frozen.emplace(dir.path()); });
+            outcome = Save(way, file);
+        }
+        const bool enforced = frozen && frozen->Enforced();
+        frozen.reset();
+        if (!enforced) GTEST_SKIP() << "nothing here stops this process changing a folder";
+
+        EXPECT_FALSE(outcome.written);
+        // What was left: the temporary holding the new bytes and, for a set,
+        // the first file's previous content under its second name.
+        std::string temp, aside;
+        for (const std::string& name : NamesIn(dir.path())) {
+            if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+            const std::string bytes = test::ReadFileBytes(dir / name);
+            if (bytes == "new") {
+                temp = (dir / name).string();
+            } else if (bytes == "old other") {
+                aside = (dir / name).string();
+            } else {
+                ADD_FAILURE() << name << " holds " << bytes;
+            }
+        }
+        ASSERT_FALSE(temp.empty());
+        std::string expected = "Cannot create file \"" + file.string() + "\": " + why;
+        if (way == Way::WithAnotherFile) {
+            ASSERT_FALSE(aside.empty());
+            expected +=
+                "; \"" + (dir / "a.txt").string() + "\" could not be put back from \"" + aside + "\": " + why;
+        }
+        expected += "; \"" + temp + "\" could not be removed: " + why;
+        EXPECT_EQ(outcome.message, expected);
+        EXPECT_EQ(NamesIn(dir.path()).size(), before.size() + (way == Way::WithAnotherFile ? 2 : 1));
+        EXPECT_EQ(test::ReadFileBytes(file), "old");
     }
 }
 

@@ -7,8 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -124,7 +122,8 @@ TEST(AtomicFile, WritesThroughALinkAndNeverTouchesAFileOfATemporaryName) {
 
 // Programs saving one file at once: each save replaces it whole or, when
 // another save replaced it between this save's look at it and its rename,
-// is refused ("Permission denied") and changes nothing.
+// is refused ("changed by another program while saving") and changes
+// nothing.
 TEST(AtomicFile, ConcurrentSavesLeaveOneWholeContent) {
     test::TempDir dir;
     const fs::path file = dir / "shared.txt";
@@ -134,7 +133,7 @@ TEST(AtomicFile, ConcurrentSavesLeaveOneWholeContent) {
             try {
                 WriteFileAtomically(file, text);
             } catch (const FileWriteError& e) {
-                if (e.Reason() != std::strerror(EACCES)) throw;
+                if (e.Reason() != "changed by another program while saving") throw;
             }
         }
     });
