@@ -20,6 +20,7 @@ void t_LayerBitmap::TransfererFrom(const t_LayerBitmap& p_source) {
     f_scaleY = p_source.f_scaleY;
     f_Fixed = p_source.f_Fixed;
     f_orientation = p_source.f_orientation;
+    f_alphaWithoutPicture = p_source.f_alphaWithoutPicture;
     f_loadBitmap = p_source.f_loadBitmap;
 }
 

@@ -66,6 +66,10 @@ public:
     bool f_Fixed = false;  // cannot be moved, turned or scaled with the mouse
     // EXIF orientation applied to the picture (3, 6, 8 turn it); -1 none yet.
     std::int32_t f_orientation = -1;
+    // The opacity read for the layer from its study, kept while it has no
+    // picture (its file missing, or not loaded) and written back, so that the
+    // picture shows as it was once its file is there again.
+    std::uint8_t f_alphaWithoutPicture = 255;
     bool f_loadBitmap;  // reading the layer from a study loads its picture
 
     bool IsSimilar(const t_LayerBitmap& p_layerBitmap) const;
@@ -83,8 +87,9 @@ public:
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
     void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
 
-    // Master alpha written for the layer: its picture's, 255 without one.
-    std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : 255; }
+    // Master alpha written for the layer: its picture's, or without one the
+    // opacity read for it.
+    std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : f_alphaWithoutPicture; }
 };
 
 class t_LayerBitmapList {

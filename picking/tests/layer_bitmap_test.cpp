@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "picking/study_file.h"
+#include "picking/study_lines.h"
 #include "picking/tests/study_fixture.h"
 #include "platform/exif_orientation.h"
 #include "platform/picture_error.h"
@@ -96,6 +97,51 @@ TEST(LayerBitmap, OrientationNotStoredIsTakenFromExif) {
     without.loadFromStringList(textLines, pos, "16062019");
     EXPECT_EQ(without.f_Bitmap32, nullptr);
     EXPECT_EQ(without.f_orientation, 3);
+}
+
+// A layer read without its picture (its file missing, or pictures not
+// loaded) writes back every value read for it, its opacity with the rest,
+// and so does its copy: once the file is there, the picture shows as it was.
+TEST(LayerBitmap, ALayerWithoutItsPictureWritesBackEveryValueRead) {
+    TempDir dir;
+    tv::WritePngFile(dir / "here.png", tv::test::QuadrantPicture(8, 6));
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string version;
+        const char* orientation;
+        const char* alpha;
+        bool loadBitmap;
+    };
+    const std::string usual(tv::kStudyVersion), scaleY(tv::kStudyVersionScaleY);
+    const std::vector<Case> cases = {
+        {"file moved away", (dir / "gone.png").string(), usual, "8", "205", true},
+        {"JPEG moved away, orientation still to read", (dir / "gone.jpg").string(), usual, "-1", "0", true},
+        {"vertical scale of its own", (dir / "gone.png").string(), scaleY, "6", "17", true},
+        {"pictures not loaded", (dir / "here.png").string(), usual, "3", "205", false},
+        {"pasted picture", "Clipboard3", usual, "1", "128", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t_liste_lignes block = {"#Bitmap Layer", "#Path", c.path, "#Angle", "-12500000"};
+        block.insert(block.end(), {"#Translation", "3000250000", "-41000000", "#Scale", "1500000"});
+        block.insert(block.end(), {"#Alpha", c.alpha, "#Bitmap orientation", c.orientation});
+        if (c.version == scaleY) block.insert(block.end(), {"#ScaleY", "250000"});
+        t_LayerBitmap layer(c.loadBitmap);
+        std::int32_t pos = 0;
+        layer.loadFromStringList(block, pos, c.version, dir.path());
+        ASSERT_EQ(pos, static_cast<std::int32_t>(block.size()));
+        ASSERT_EQ(layer.f_Bitmap32, nullptr);
+        t_liste_lignes written;
+        layer.SaveToStringList(written, c.version);
+        EXPECT_EQ(written, block);
+
+        t_LayerBitmap copy(true);
+        copy.TransfererFrom(layer);
+        t_liste_lignes copyWritten;
+        copy.SaveToStringList(copyWritten, c.version);
+        EXPECT_EQ(copyWritten, block);
+    }
 }
 
 TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
