@@ -152,11 +152,11 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
 
 // A study keeps its layers by their files: a layer whose file FindLayerFile
 // does not find from the study's folder is kept without its picture, and
-// shows it again once the file is there. What opening a study says of the
-// layers it read without their files, and what a save says of the layers
-// whose pictures only this session holds (a pasted picture has no file),
-// in one wording, each layer by its place in the list and its name; empty
-// when there is none.
+// shows it again once the file is there. What a save says of the layers
+// whose pictures only this session holds (a pasted picture is in no file
+// and is lost at the next opening), and what opening a study says of the
+// layers it read without their files, each layer by its place in the list
+// and its name; empty when there is none.
 std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
                                           const std::filesystem::path& p_studyFolder);
 std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,

@@ -144,6 +144,53 @@ TEST(LayerBitmap, ALayerWithoutItsPictureWritesBackEveryValueRead) {
     }
 }
 
+// What a save tells of the layers whose pictures only this session holds:
+// a pasted picture is in no file and is lost at the next opening; a picture
+// whose file has gone since shows again once the file is back. A layer
+// without its picture was told at the opening, one whose file is found is
+// not told.
+TEST(LayerBitmap, ASaveTellsPastedPicturesLostAndPicturesWhoseFileHasGone) {
+    TempDir dir;
+    tv::WritePngFile(dir / "here.png", tv::test::QuadrantPicture(8, 6));
+    const std::string gone = (dir / "gone.png").string(), here = (dir / "here.png").string();
+    const std::string pastedOne =
+        "The pasted picture of this layer is in no file, and will not be there when the study is opened "
+        "again: the study keeps the layer without its picture.";
+    const std::string pastedMany =
+        "The pasted pictures of these layers are in no file, and will not be there when the study is "
+        "opened again: the study keeps the layers without their pictures.";
+    const std::string goneOne =
+        "This layer has no picture file: the study keeps the layer without its picture, and shows its "
+        "picture again once the file is there.";
+    struct Layer {
+        std::string name;
+        bool picture;
+    };
+    const struct {
+        std::vector<Layer> layers;
+        std::string told;
+    } cases[] = {
+        {{{"Clipboard1", true}}, "The study is saved. " + pastedOne + "\nlayer 1: \"Clipboard1\""},
+        {{{here, true}, {"Clipboard1", true}, {"Clipboard12", true}},
+         "The study is saved. " + pastedMany + "\nlayer 2: \"Clipboard1\"\nlayer 3: \"Clipboard12\""},
+        {{{gone, true}}, "The study is saved. " + goneOne + "\nlayer 1: \"" + gone + "\""},
+        {{{"Clipboard2", false}, {gone, true}, {"Clipboard4", true}, {gone, false}},
+         "The study is saved. " + pastedOne + "\nlayer 3: \"Clipboard4\"\n" + goneOne + "\nlayer 2: \"" +
+             gone + "\""},
+        {{{"Clipboard2", false}, {gone, false}, {here, true}}, ""},
+    };
+    for (const auto& c : cases) {
+        t_LayerBitmapList layers;
+        for (const Layer& l : c.layers) {
+            auto layer = std::make_unique<t_LayerBitmap>(true);
+            layer->f_filename = l.name;
+            if (l.picture) layer->f_Bitmap32 = std::make_unique<TBitmap32>(tv::test::QuadrantPicture(4, 4));
+            layers.ajouter(std::move(layer));
+        }
+        EXPECT_EQ(tv::LayersSavedWithoutFileMessage(layers, dir.path()), c.told);
+    }
+}
+
 TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {
     TempDir dir;
     std::filesystem::create_directories(dir / "sub");

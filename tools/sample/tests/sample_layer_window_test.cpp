@@ -1,10 +1,10 @@
 // Layers on the bundled sample, with real events on the main window: a
 // pasted picture shrunk with "Set scale X/Y" to the least scale accepted is
 // still found by a click on its place, so that it can be scaled back and
-// deleted; a pasted layer, which has no file, is told when the study is
-// saved and once when it is opened again, not at every later save; and a
-// layer saved while its file is missing shows as it was, at its
-// transparency, once the file is back.
+// deleted; a pasted layer, which has no file, is told lost when the study
+// is saved and once kept without its picture when it is opened again, not
+// at every later save; and a layer saved while its file is missing shows
+// as it was, at its transparency, once the file is back.
 
 #include <gtest/gtest.h>
 
@@ -208,15 +208,17 @@ TEST(SampleLayerWindow, ALayerScaledToTheLeastIsFoundSelectedScaledBackAndDelete
 std::vector<std::string> OfPictureFiles(const std::vector<std::string>& p_told) {
     std::vector<std::string> texts;
     for (const std::string& text : p_told)
-        if (text.find("picture file") != std::string::npos) texts.push_back(text);
+        if (text.find("picture file") != std::string::npos || text.find("in no file") != std::string::npos)
+            texts.push_back(text);
     return texts;
 }
 
-// A pasted layer has no file. "Save" tells that the study keeps it without
-// its picture; opening the study again tells it once, in the same words,
-// and keeps the layer without its picture; saving it again tells nothing,
-// as the layer was told at the opening and the save changes nothing of it.
-TEST(SampleLayerWindow, APastedLayerIsToldAtItsSaveAndOnceAtTheOpeningInOneWording) {
+// A pasted layer has no file. "Save" tells that its pasted picture is in no
+// file and will not be there when the study is opened again; opening the
+// study again tells once that the layer is kept without its picture, and
+// keeps it so; saving it again tells nothing, as the layer was told at the
+// opening and the save changes nothing of it.
+TEST(SampleLayerWindow, APastedLayerIsToldLostAtItsSaveAndOnceKeptAtTheOpening) {
     std::unique_ptr<SampleWindow> s = std::make_unique<SampleWindow>();
     s->PasteAsLayer(Picture(40, 30));
     ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
@@ -226,8 +228,8 @@ TEST(SampleLayerWindow, APastedLayerIsToldAtItsSaveAndOnceAtTheOpeningInOneWordi
     ASSERT_EQ(saved.size(), 1u) << s->env.prompter.Texts();
     const std::string layerLine = "\nlayer 1: \"" + name + "\"";
     EXPECT_EQ(saved[0],
-              "The study is saved. This layer has no picture file: the study keeps the layer without its "
-              "picture, and shows its picture again once the file is there." +
+              "The study is saved. The pasted picture of this layer is in no file, and will not be there "
+              "when the study is opened again: the study keeps the layer without its picture." +
                   layerLine);
 
     // The program opened again on the photograph.
