@@ -1,10 +1,13 @@
 #include "picking/layer_bitmap.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "foundation/file_listing.h"
 #include "foundation/text_helpers.h"
+#include "picking/photograph_loading.h"
 #include "platform/exif_orientation.h"
 #include "platform/picture_reader.h"
 
@@ -20,6 +23,7 @@ void t_LayerBitmap::TransfererFrom(const t_LayerBitmap& p_source) {
     f_scaleY = p_source.f_scaleY;
     f_Fixed = p_source.f_Fixed;
     f_orientation = p_source.f_orientation;
+    f_alphaWithoutPicture = p_source.f_alphaWithoutPicture;
     f_loadBitmap = p_source.f_loadBitmap;
 }
 
@@ -146,29 +150,54 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
 
 namespace {
 
-// What the opening and a save both say of layers kept without a picture
-// file, one wording for the two; `p_layers` holds "layer n: \"name\"" for
-// each. Empty when there is none.
-std::string LayersKeptWithoutFileText(const std::vector<std::string>& p_layers) {
+// What is told of layers without their picture file, for one layer and for
+// several.
+struct LayersWording {
+    const char* one;
+    const char* many;
+};
+// What the opening says of layers kept without their picture file, and a
+// save of layers whose picture file has gone since they were made.
+constexpr LayersWording kKeptWithoutFile = {
+    "This layer has no picture file: the study keeps the layer without its picture, and shows its picture "
+    "again once the file is there.",
+    "These layers have no picture file: the study keeps the layers without their pictures, and shows each "
+    "picture again once its file is there."};
+// What a save says of pasted layers, whose pictures no file will ever give
+// back.
+constexpr LayersWording kPastedLost = {
+    "The pasted picture of this layer is in no file, and will not be there when the study is opened again: "
+    "the study keeps the layer without its picture.",
+    "The pasted pictures of these layers are in no file, and will not be there when the study is opened "
+    "again: the study keeps the layers without their pictures."};
+
+// The wording, then "layer n: \"name\"" for each of p_layers, one a line;
+// empty when there is none.
+std::string LayersText(const std::vector<std::string>& p_layers, const LayersWording& p_wording) {
     if (p_layers.empty()) return {};
-    std::string text = p_layers.size() == 1
-                           ? "This layer has no picture file: the study keeps the layer without its "
-                             "picture, and shows its picture again once the file is there."
-                           : "These layers have no picture file: the study keeps the layers without their "
-                             "pictures, and shows each picture again once its file is there.";
+    std::string text = p_layers.size() == 1 ? p_wording.one : p_wording.many;
     for (const std::string& layer : p_layers) text += "\n" + layer;
     return text;
 }
 
+// True for the name a pasted picture's layer is given: "Clipboard" and a
+// number.
+bool IsPastedLayerName(std::string_view p_name) {
+    const std::string_view pasted = kClipboardName;
+    if (p_name.size() <= pasted.size() || !p_name.starts_with(pasted)) return false;
+    const std::string_view number = p_name.substr(pasted.size());
+    return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // "layer n: \"name\"" for each layer whose file is not found from the
-// study's folder and that holds a picture (p_holdingPicture) or not.
+// study's folder and that p_pick takes.
+template <class Pick>
 std::vector<std::string> LayersWithoutFile(const t_LayerBitmapList& p_layers,
-                                           const std::filesystem::path& p_studyFolder,
-                                           bool p_holdingPicture) {
+                                           const std::filesystem::path& p_studyFolder, Pick p_pick) {
     std::vector<std::string> lines;
     for (std::int32_t i = 0; i < p_layers.Count(); ++i) {
         const t_LayerBitmap& layer = *p_layers.get_LayerBitmap(i);
-        if ((layer.f_Bitmap32 != nullptr) != p_holdingPicture) continue;
+        if (!p_pick(layer)) continue;
         if (!FindLayerFile(layer.f_filename, p_studyFolder).empty()) continue;
         lines.push_back("layer " + std::to_string(i + 1) + ": \"" + layer.f_filename + "\"");
     }
@@ -179,16 +208,32 @@ std::vector<std::string> LayersWithoutFile(const t_LayerBitmapList& p_layers,
 
 std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
                                           const std::filesystem::path& p_studyFolder) {
-    // Only a layer whose picture this session holds and no file gives back
-    // (a pasted picture): one opened without its file was told at the
-    // opening, and saving it again changes nothing.
-    const std::string text = LayersKeptWithoutFileText(LayersWithoutFile(p_layers, p_studyFolder, true));
-    return text.empty() ? text : "The study is saved. " + text;
+    // Only a layer whose picture this session holds and no file gives back:
+    // one opened without its file was told at the opening, and saving it
+    // again changes nothing. A pasted picture is in no file and is lost at
+    // the next opening; a picture whose file has gone since shows again
+    // once the file is back.
+    const std::string pasted =
+        LayersText(LayersWithoutFile(p_layers, p_studyFolder,
+                                     [](const t_LayerBitmap& layer) {
+                                         return layer.f_Bitmap32 && IsPastedLayerName(layer.f_filename);
+                                     }),
+                   kPastedLost);
+    const std::string gone =
+        LayersText(LayersWithoutFile(p_layers, p_studyFolder,
+                                     [](const t_LayerBitmap& layer) {
+                                         return layer.f_Bitmap32 && !IsPastedLayerName(layer.f_filename);
+                                     }),
+                   kKeptWithoutFile);
+    if (pasted.empty() && gone.empty()) return {};
+    return "The study is saved. " + pasted + (pasted.empty() || gone.empty() ? "" : "\n") + gone;
 }
 
 std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,
                                      const std::filesystem::path& p_studyFolder) {
-    return LayersKeptWithoutFileText(LayersWithoutFile(p_layers, p_studyFolder, false));
+    return LayersText(LayersWithoutFile(p_layers, p_studyFolder,
+                                        [](const t_LayerBitmap& layer) { return !layer.f_Bitmap32; }),
+                      kKeptWithoutFile);
 }
 
 }  // namespace tv

@@ -66,6 +66,10 @@ public:
     bool f_Fixed = false;  // cannot be moved, turned or scaled with the mouse
     // EXIF orientation applied to the picture (3, 6, 8 turn it); -1 none yet.
     std::int32_t f_orientation = -1;
+    // The opacity read for the layer from its study, kept while it has no
+    // picture (its file missing, or not loaded) and written back, so that the
+    // picture shows as it was once its file is there again.
+    std::uint8_t f_alphaWithoutPicture = 255;
     bool f_loadBitmap;  // reading the layer from a study loads its picture
 
     bool IsSimilar(const t_LayerBitmap& p_layerBitmap) const;
@@ -83,8 +87,9 @@ public:
     void SaveToStringList(t_liste_lignes& p_stringlist, const std::string& p_version) const;
     void SaveToLines(tv::StudyLineSink& p_lines, const std::string& p_version) const;
 
-    // Master alpha written for the layer: its picture's, 255 without one.
-    std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : 255; }
+    // Master alpha written for the layer: its picture's, or without one the
+    // opacity read for it.
+    std::uint8_t AlphaEcrit() const { return f_Bitmap32 ? f_Bitmap32->MasterAlpha() : f_alphaWithoutPicture; }
 };
 
 class t_LayerBitmapList {
@@ -147,11 +152,11 @@ std::filesystem::path FindLayerFile(const std::string& p_storedPath,
 
 // A study keeps its layers by their files: a layer whose file FindLayerFile
 // does not find from the study's folder is kept without its picture, and
-// shows it again once the file is there. What opening a study says of the
-// layers it read without their files, and what a save says of the layers
-// whose pictures only this session holds (a pasted picture has no file),
-// in one wording, each layer by its place in the list and its name; empty
-// when there is none.
+// shows it again once the file is there. What a save says of the layers
+// whose pictures only this session holds (a pasted picture is in no file
+// and is lost at the next opening), and what opening a study says of the
+// layers it read without their files, each layer by its place in the list
+// and its name; empty when there is none.
 std::string LayersSavedWithoutFileMessage(const t_LayerBitmapList& p_layers,
                                           const std::filesystem::path& p_studyFolder);
 std::string LayerFilesMissingMessage(const t_LayerBitmapList& p_layers,

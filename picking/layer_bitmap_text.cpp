@@ -75,8 +75,9 @@ void t_LayerBitmap::loadFromStringList(tv::StudyLineCursor& p_lines,
     }
 
     p_lines.SkipKey();  // "#Alpha"
-    const std::int64_t alpha = std::clamp<std::int64_t>(p_lines.Int64(), 0, 255);
-    if (f_Bitmap32) f_Bitmap32->SetMasterAlpha(static_cast<std::uint8_t>(alpha));
+    const auto alpha = static_cast<std::uint8_t>(std::clamp<std::int64_t>(p_lines.Int64(), 0, 255));
+    f_alphaWithoutPicture = alpha;
+    if (f_Bitmap32) f_Bitmap32->SetMasterAlpha(alpha);
     f_Fixed = true;
 
     if (p_lines.Since("16092012")) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "picking/study_file.h"
+#include "picking/study_lines.h"
 #include "picking/tests/study_fixture.h"
 #include "platform/exif_orientation.h"
 #include "platform/picture_error.h"
@@ -96,6 +97,98 @@ TEST(LayerBitmap, OrientationNotStoredIsTakenFromExif) {
     without.loadFromStringList(textLines, pos, "16062019");
     EXPECT_EQ(without.f_Bitmap32, nullptr);
     EXPECT_EQ(without.f_orientation, 3);
+}
+
+// A layer read without its picture (its file missing, or pictures not
+// loaded) writes back every value read for it, its opacity with the rest,
+// and so does its copy: once the file is there, the picture shows as it was.
+TEST(LayerBitmap, ALayerWithoutItsPictureWritesBackEveryValueRead) {
+    TempDir dir;
+    tv::WritePngFile(dir / "here.png", tv::test::QuadrantPicture(8, 6));
+    struct Case {
+        const char* what;
+        std::string path;
+        std::string version;
+        const char* orientation;
+        const char* alpha;
+        bool loadBitmap;
+    };
+    const std::string usual(tv::kStudyVersion), scaleY(tv::kStudyVersionScaleY);
+    const std::vector<Case> cases = {
+        {"file moved away", (dir / "gone.png").string(), usual, "8", "205", true},
+        {"JPEG moved away, orientation still to read", (dir / "gone.jpg").string(), usual, "-1", "0", true},
+        {"vertical scale of its own", (dir / "gone.png").string(), scaleY, "6", "17", true},
+        {"pictures not loaded", (dir / "here.png").string(), usual, "3", "205", false},
+        {"pasted picture", "Clipboard3", usual, "1", "128", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t_liste_lignes block = {"#Bitmap Layer", "#Path", c.path, "#Angle", "-12500000"};
+        block.insert(block.end(), {"#Translation", "3000250000", "-41000000", "#Scale", "1500000"});
+        block.insert(block.end(), {"#Alpha", c.alpha, "#Bitmap orientation", c.orientation});
+        if (c.version == scaleY) block.insert(block.end(), {"#ScaleY", "250000"});
+        t_LayerBitmap layer(c.loadBitmap);
+        std::int32_t pos = 0;
+        layer.loadFromStringList(block, pos, c.version, dir.path());
+        ASSERT_EQ(pos, static_cast<std::int32_t>(block.size()));
+        ASSERT_EQ(layer.f_Bitmap32, nullptr);
+        t_liste_lignes written;
+        layer.SaveToStringList(written, c.version);
+        EXPECT_EQ(written, block);
+
+        t_LayerBitmap copy(true);
+        copy.TransfererFrom(layer);
+        t_liste_lignes copyWritten;
+        copy.SaveToStringList(copyWritten, c.version);
+        EXPECT_EQ(copyWritten, block);
+    }
+}
+
+// What a save tells of the layers whose pictures only this session holds:
+// a pasted picture is in no file and is lost at the next opening; a picture
+// whose file has gone since shows again once the file is back. A layer
+// without its picture was told at the opening, one whose file is found is
+// not told.
+TEST(LayerBitmap, ASaveTellsPastedPicturesLostAndPicturesWhoseFileHasGone) {
+    TempDir dir;
+    tv::WritePngFile(dir / "here.png", tv::test::QuadrantPicture(8, 6));
+    const std::string gone = (dir / "gone.png").string(), here = (dir / "here.png").string();
+    const std::string pastedOne =
+        "The pasted picture of this layer is in no file, and will not be there when the study is opened "
+        "again: the study keeps the layer without its picture.";
+    const std::string pastedMany =
+        "The pasted pictures of these layers are in no file, and will not be there when the study is "
+        "opened again: the study keeps the layers without their pictures.";
+    const std::string goneOne =
+        "This layer has no picture file: the study keeps the layer without its picture, and shows its "
+        "picture again once the file is there.";
+    struct Layer {
+        std::string name;
+        bool picture;
+    };
+    const struct {
+        std::vector<Layer> layers;
+        std::string told;
+    } cases[] = {
+        {{{"Clipboard1", true}}, "The study is saved. " + pastedOne + "\nlayer 1: \"Clipboard1\""},
+        {{{here, true}, {"Clipboard1", true}, {"Clipboard12", true}},
+         "The study is saved. " + pastedMany + "\nlayer 2: \"Clipboard1\"\nlayer 3: \"Clipboard12\""},
+        {{{gone, true}}, "The study is saved. " + goneOne + "\nlayer 1: \"" + gone + "\""},
+        {{{"Clipboard2", false}, {gone, true}, {"Clipboard4", true}, {gone, false}},
+         "The study is saved. " + pastedOne + "\nlayer 3: \"Clipboard4\"\n" + goneOne + "\nlayer 2: \"" +
+             gone + "\""},
+        {{{"Clipboard2", false}, {gone, false}, {here, true}}, ""},
+    };
+    for (const auto& c : cases) {
+        t_LayerBitmapList layers;
+        for (const Layer& l : c.layers) {
+            auto layer = std::make_unique<t_LayerBitmap>(true);
+            layer->f_filename = l.name;
+            if (l.picture) layer->f_Bitmap32 = std::make_unique<TBitmap32>(tv::test::QuadrantPicture(4, 4));
+            layers.ajouter(std::move(layer));
+        }
+        EXPECT_EQ(tv::LayersSavedWithoutFileMessage(layers, dir.path()), c.told);
+    }
 }
 
 TEST(LayerBitmap, StoredPathsAreFoundBesideThePhotograph) {

@@ -64,6 +64,9 @@ std::vector<Field<t_LayerBitmap>> LayerFields() {
          [](const L& a, const L& b) { return a.f_scaleY == b.f_scaleY; }},
         MemberField("f_Fixed", &L::f_Fixed),
         MemberField("f_orientation", &L::f_orientation),
+        {"f_alphaWithoutPicture",
+         [](L& o, int n) { o.f_alphaWithoutPicture = static_cast<std::uint8_t>(100 + n); },
+         [](const L& a, const L& b) { return a.f_alphaWithoutPicture == b.f_alphaWithoutPicture; }},
         MemberField("f_loadBitmap", &L::f_loadBitmap),
     };
 }
@@ -196,6 +199,7 @@ struct LayerLayout {
     float scaleX, scaleY;
     bool fixed;
     std::int32_t orientation;
+    std::uint8_t alphaWithoutPicture;
     bool loadBitmap;
 };
 struct LayerListLayout {

@@ -185,10 +185,12 @@ TEST(StudyVersions, ALayerWhoseFileIsMissingKeepsItsPlacement) {
     EXPECT_FLOAT_EQ(layer.f_translation[0], 3000.25f);
     EXPECT_FLOAT_EQ(layer.f_translation[1], -1500.5f);
     EXPECT_FLOAT_EQ(layer.f_angle, 12.5f);
-    // Without its picture the layer is written back opaque.
+    // Without its picture the layer is written back with the opacity read
+    // for it, as it was saved.
     t_liste_lignes textLines;
     l.study.SaveStudyToStringList(textLines, 0);
-    EXPECT_EQ(textLines[16], "255");
+    EXPECT_EQ(textLines[15], "#Alpha");
+    EXPECT_EQ(textLines[16], "128");
 }
 
 // The seeds of the fuzz corpus hold each fixture scrambled by a separate

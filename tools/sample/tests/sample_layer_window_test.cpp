@@ -1,8 +1,10 @@
 // Layers on the bundled sample, with real events on the main window: a
 // pasted picture shrunk with "Set scale X/Y" to the least scale accepted is
 // still found by a click on its place, so that it can be scaled back and
-// deleted; and a pasted layer, which has no file, is told when the study
-// is saved and once when it is opened again, not at every later save.
+// deleted; a pasted layer, which has no file, is told lost when the study
+// is saved and once kept without its picture when it is opened again, not
+// at every later save; and a layer saved while its file is missing shows
+// as it was, at its transparency, once the file is back.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +13,10 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "picking/qt/program_main.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/scripted_prompter.h"
+#include "picking/tests/study_fixture.h"
 #include "picking/tests/window_test_support.h"
 #include "tools/sample/tests/sample_window_support.h"
 #include "view/qt/graphic_editor_widget.h"
@@ -30,6 +35,15 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tv::sample;
 using tv::ContextItem;
+
+// The messages the prompter told (not asked), from the index on.
+std::vector<std::string> ToldFrom(const tv::test::ScriptedPrompter& p_prompter, std::size_t p_from) {
+    std::vector<std::string> told;
+    for (std::size_t i = p_from; i < p_prompter.messages.size(); ++i)
+        if (p_prompter.messages[i].type == tv::MessageType::Information)
+            told.push_back(p_prompter.messages[i].text);
+    return told;
+}
 
 struct SampleWindow {
     tv::test::WindowEnvironment env;
@@ -87,6 +101,32 @@ struct SampleWindow {
         ASSERT_TRUE(Item(item)->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(Item(item)).center());
         QApplication::processEvents();
+    }
+    // "Save" to the study file beside the photograph, replacing the files
+    // there; what it told.
+    std::vector<std::string> SaveStudy() {
+        env.prompter.messages.clear();
+        env.prompter.fileAnswers = {(opened.photo.parent_path() / "sail.twv").string()};
+        env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // replace the files
+        main->Document().f_TWVFileSaved = false;
+        tv::test::Ui(main).TBXItemSaveStudy->trigger();
+        QApplication::processEvents();
+        EXPECT_TRUE(main->Document().f_TWVFileSaved) << env.prompter.Texts();
+        return ToldFrom(env.prompter, 0);
+    }
+    // The program closed (the study saved: nothing asked) and opened again
+    // on the photograph; what the opening told.
+    std::vector<std::string> Reopen() {
+        env.prompter.messages.clear();
+        main->close();
+        EXPECT_TRUE(env.prompter.messages.empty()) << env.prompter.Texts();
+        main = nullptr;
+        opened.program.reset();
+        env.prompter.messageAnswers = {tv::ModalResult::Yes};  // the boat and sails files
+        opened.program = std::make_unique<tv::TervaneVisionProgram>(
+            env.Services(), QStringList{QString::fromStdString(opened.photo.string())});
+        main = opened.program->MainWindow();
+        return ToldFrom(env.prompter, 0);
     }
     // A place of the view on no element, far from the given one.
     QPoint Nowhere(QPoint awayFrom) const {
@@ -164,65 +204,112 @@ TEST(SampleLayerWindow, ALayerScaledToTheLeastIsFoundSelectedScaledBackAndDelete
     EXPECT_TRUE(s.env.prompter.messages.empty()) << s.env.prompter.Texts();
 }
 
-// The messages the prompter told (not asked), from the index on.
-std::vector<std::string> ToldFrom(const tv::test::ScriptedPrompter& p_prompter, std::size_t p_from) {
-    std::vector<std::string> told;
-    for (std::size_t i = p_from; i < p_prompter.messages.size(); ++i)
-        if (p_prompter.messages[i].type == tv::MessageType::Information)
-            told.push_back(p_prompter.messages[i].text);
-    return told;
+// The messages of the list that tell of layers' picture files.
+std::vector<std::string> OfPictureFiles(const std::vector<std::string>& p_told) {
+    std::vector<std::string> texts;
+    for (const std::string& text : p_told)
+        if (text.find("picture file") != std::string::npos || text.find("in no file") != std::string::npos)
+            texts.push_back(text);
+    return texts;
 }
 
-// A pasted layer has no file. "Save" tells that the study keeps it without
-// its picture; opening the study again tells it once, in the same words,
-// and keeps the layer without its picture; saving it again tells nothing,
-// as the layer was told at the opening and the save changes nothing of it.
-TEST(SampleLayerWindow, APastedLayerIsToldAtItsSaveAndOnceAtTheOpeningInOneWording) {
+// A pasted layer has no file. "Save" tells that its pasted picture is in no
+// file and will not be there when the study is opened again; opening the
+// study again tells once that the layer is kept without its picture, and
+// keeps it so; saving it again tells nothing, as the layer was told at the
+// opening and the save changes nothing of it.
+TEST(SampleLayerWindow, APastedLayerIsToldLostAtItsSaveAndOnceKeptAtTheOpening) {
     std::unique_ptr<SampleWindow> s = std::make_unique<SampleWindow>();
     s->PasteAsLayer(Picture(40, 30));
     ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
     const std::string name = s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_filename;
     ASSERT_EQ(name.rfind("Clipboard", 0), 0u);
-    const fs::path folder = s->opened.photo.parent_path();
-    const auto save = [&s, &folder] {
-        s->env.prompter.messages.clear();
-        s->env.prompter.fileAnswers = {(folder / "sail.twv").string()};
-        s->env.prompter.messageAnswers = {tv::ModalResult::Yes, tv::ModalResult::Yes};  // replace the files
-        tv::test::Ui(s->main).TBXItemSaveStudy->trigger();
-        QApplication::processEvents();
-        // Saved: each file to replace was asked about and replaced.
-        EXPECT_LT(s->env.prompter.messageAnswers.size(), 2u) << s->env.prompter.Texts();
-        return ToldFrom(s->env.prompter, 0);
-    };
-    const std::vector<std::string> saved = save();
+    const std::vector<std::string> saved = s->SaveStudy();
     ASSERT_EQ(saved.size(), 1u) << s->env.prompter.Texts();
     const std::string layerLine = "\nlayer 1: \"" + name + "\"";
     EXPECT_EQ(saved[0],
-              "The study is saved. This layer has no picture file: the study keeps the layer without its "
-              "picture, and shows its picture again once the file is there." +
+              "The study is saved. The pasted picture of this layer is in no file, and will not be there "
+              "when the study is opened again: the study keeps the layer without its picture." +
                   layerLine);
 
     // The program opened again on the photograph.
-    s->env.prompter.messages.clear();
-    s->main->close();
-    EXPECT_TRUE(s->env.prompter.messages.empty()) << s->env.prompter.Texts();  // saved: nothing asked
-    s->main = nullptr;
-    s->opened.program.reset();
-    s->env.prompter.messageAnswers = {tv::ModalResult::Yes};  // the boat and sails files
-    s->opened.program = std::make_unique<tv::TervaneVisionProgram>(
-        s->env.Services(), QStringList{QString::fromStdString(s->opened.photo.string())});
-    s->main = s->opened.program->MainWindow();
+    const std::vector<std::string> opened = OfPictureFiles(s->Reopen());
     ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
     EXPECT_EQ(s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
-    std::vector<std::string> opened;
-    for (const std::string& text : ToldFrom(s->env.prompter, 0))
-        if (text.find("picture file") != std::string::npos) opened.push_back(text);
     ASSERT_EQ(opened.size(), 1u) << s->env.prompter.Texts();
-    EXPECT_EQ("The study is saved. " + opened[0], saved[0]);
+    EXPECT_EQ(opened[0],
+              "This layer has no picture file: the study keeps the layer without its picture, and shows its "
+              "picture again once the file is there." +
+                  layerLine);
 
     // Saved again: nothing to tell, and the layer is still kept.
-    EXPECT_EQ(save(), std::vector<std::string>()) << s->env.prompter.Texts();
+    EXPECT_EQ(s->SaveStudy(), std::vector<std::string>()) << s->env.prompter.Texts();
     EXPECT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+}
+
+// A layer whose picture file is moved away keeps, while the file is
+// missing, what the study holds for it: saved then and opened again once
+// the file is back, it shows as it was, at its transparency, turned as
+// before, where it was placed.
+TEST(SampleLayerWindow, ALayerSavedWhileItsFileIsMissingShowsAsItWasOnceTheFileIsBack) {
+    std::unique_ptr<SampleWindow> s = std::make_unique<SampleWindow>();
+    const fs::path file = s->opened.photo.parent_path() / "over.jpg";
+    const std::vector<std::uint8_t> jpeg =
+        tv::test::JpegWithOrientation(tv::test::QuadrantPicture(520, 480), 6);  // a quarter turn
+    tv::test::WriteFileBytes(file, std::string(jpeg.begin(), jpeg.end()));
+    s->env.prompter.messageAnswers = {tv::ModalResult::No};  // "Add"
+    s->main->DropFiles({file.string()});
+    ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1) << s->env.prompter.Texts();
+    s->Click(Qt::LeftButton, s->Canvas({250, 250}));
+    ASSERT_EQ(s->Selected().GraphicElement.Tag1, tv::kTagLayer);
+    tv::test::Ui(s->main).TrackBarPictureTransparency->setValue(205);
+    s->env.prompter.valueAnswers = {std::string("40 ; 30"), std::string("0.5"), std::string("0.25"),
+                                    std::string("30")};
+    for (ContextItem item :
+         {ContextItem::SetPosition, ContextItem::SetScaleX, ContextItem::SetScaleY, ContextItem::SetRotation})
+        s->Item(item)->trigger();
+    s->env.prompter.messages.clear();
+    const auto expectAsMade = [&s, &file](const char* p_when) {
+        SCOPED_TRACE(p_when);
+        ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+        const t_LayerBitmap& layer = *s->Study().f_LayerBitmapList.get_LayerBitmap(0);
+        EXPECT_EQ(layer.f_filename, file.string());
+        EXPECT_EQ(layer.f_translation, (t_vect2{40.0f, 30.0f}));
+        EXPECT_EQ(layer.f_scaleX, 0.5f);
+        EXPECT_EQ(layer.f_scaleY, 0.25f);
+        EXPECT_EQ(layer.f_angle, 30.0f);
+        EXPECT_EQ(layer.f_orientation, 6);
+        EXPECT_EQ(layer.AlphaEcrit(), 205);
+    };
+    expectAsMade("made");
+    ASSERT_NE(s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+    const TBitmap32 shown = s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32->Clone();
+    ASSERT_EQ(shown.Width(), 480);  // turned
+    EXPECT_EQ(OfPictureFiles(s->SaveStudy()), std::vector<std::string>()) << s->env.prompter.Texts();
+
+    // The file moved away: the study opened without the layer's picture,
+    // told once, and saved so.
+    const fs::path aside = s->env.temp.path() / "over.jpg";
+    fs::rename(file, aside);
+    const std::vector<std::string> opened = OfPictureFiles(s->Reopen());
+    ASSERT_EQ(opened.size(), 1u) << s->env.prompter.Texts();
+    EXPECT_EQ(opened[0],
+              "This layer has no picture file: the study keeps the layer without its picture, and shows its "
+              "picture again once the file is there.\nlayer 1: \"" +
+                  file.string() + "\"");
+    ASSERT_EQ(s->Study().f_LayerBitmapList.Count(), 1);
+    EXPECT_EQ(s->Study().f_LayerBitmapList.get_LayerBitmap(0)->f_Bitmap32, nullptr);
+    expectAsMade("opened without its file");
+    EXPECT_EQ(OfPictureFiles(s->SaveStudy()), std::vector<std::string>()) << s->env.prompter.Texts();
+
+    // The file back: the layer shows as it was made.
+    fs::rename(aside, file);
+    EXPECT_EQ(OfPictureFiles(s->Reopen()), std::vector<std::string>()) << s->env.prompter.Texts();
+    expectAsMade("opened with its file back");
+    const t_LayerBitmap& back = *s->Study().f_LayerBitmapList.get_LayerBitmap(0);
+    ASSERT_NE(back.f_Bitmap32, nullptr);
+    EXPECT_EQ(back.f_Bitmap32->MasterAlpha(), 205);
+    EXPECT_TRUE(back.f_Bitmap32->SamePixels(shown));
 }
 
 }  // namespace
