@@ -219,8 +219,9 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
         for (std::int32_t i = 0; i < p_inputs.profileList->Count(); ++i) {
             t_outilMesure& profile = *(*p_inputs.profileList)[i];
             MajOutils(profile, entries, entries3D);
+            // A stripe picked without a name is named as the list names it.
             if (report.measured3D && profile.f_autoCalcTilt && profile.f_autoCalcTiltError)
-                report.status.push_back("The tilt of stripe \"" + profile.f_NomOutil +
+                report.status.push_back("The tilt of stripe \"" + profile.GetNomOutil(true, i) +
                                         "\" was not solved: no tilt gives it the sails file's length; it "
                                         "is measured at its previous tilt.");
         }

@@ -137,13 +137,9 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         TBXItemToolRefLengthClick(picking_->Controller().PermanentSelection().GraphicElement.Tag2);
     };
     picking_->OnExportCurveToDXF = [this] { Exports->TBXItemExportCurveToDXFClick(); };
-    // A right click on an element's row selects it and opens its menu; the
-    // row's values are copied first, since the refresh rebuilds the rows.
-    MeasurementsList->OnElementContextMenu = [this](const tv::MeasurementRow& p_row, QPoint p_globalPos) {
-        const bool profile = p_row.elementIsProfile;
-        const std::int32_t index = p_row.elementIndex;
-        if (index < 0) return;
-        picking_->SelectElement(profile, index);
+    // A right click on an element's row opens the menu of that element,
+    // which the list has selected.
+    MeasurementsList->OnElementContextMenu = [this](const tv::MeasurementRow&, QPoint p_globalPos) {
         const QPoint at = MeasurementsList->mapFromGlobal(p_globalPos);
         picking_->PopupContextMenu(MeasurementsList, at.x(), at.y());
     };

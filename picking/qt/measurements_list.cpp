@@ -230,6 +230,7 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
     // it selects nothing and opens no menu, which the held button's release
     // could otherwise choose an entry of.
     if (event->buttons() & ~event->button()) return;
+    dragging_ = event->button() == Qt::LeftButton;
     const QPoint at = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
     if (item == nullptr) {
@@ -237,21 +238,26 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
         QTreeWidget::mousePressEvent(event);
         return;
     }
-    setCurrentItem(item);
     const int index = item->data(0, Qt::UserRole).toInt();
     // A copy: selecting the element refills the rows.
     const tv::MeasurementRow row = rows_[static_cast<std::size_t>(index)];
+    // Only the left press, and the right one on an element's row, select:
+    // any other press highlights nothing, so that the highlighted row stays
+    // the one of the element the picture and Delete act on.
     if (event->button() == Qt::RightButton) {
-        if (row.element != nullptr && OnElementContextMenu)
+        if (row.element != nullptr && OnElementContextMenu) {
+            HighlightRowUnderPointer(index);
             OnElementContextMenu(row, event->globalPosition().toPoint());
+        }
         return;
     }
-    if (event->button() == Qt::LeftButton) {
-        item = SelectElementOfRow(index);
-        if (item == nullptr) return;
+    if (event->button() != Qt::LeftButton) {
+        ComboBoxExportAs->hide();
+        return;
     }
+    item = HighlightRowUnderPointer(index);
     const int left = columnViewportPosition(2);
-    if (row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {
+    if (item == nullptr || row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {
         ComboBoxExportAs->hide();
         return;
     }
@@ -259,12 +265,26 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
 }
 
 void TMeasurementsList::mouseMoveEvent(QMouseEvent* event) {
-    const QTreeWidgetItem* before = currentItem();
-    QTreeWidget::mouseMoveEvent(event);
-    QTreeWidgetItem* item = currentItem();
-    // A row highlighted by a drag with the left button is selected as one
-    // highlighted from the keyboard is.
-    if (item != nullptr && item != before) SelectElementOfRow(item->data(0, Qt::UserRole).toInt());
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QTreeWidget::mouseMoveEvent(event);
+        return;
+    }
+    // A drag with the left button highlights the row under the pointer and
+    // selects its element, as the keyboard does, and only while the pointer
+    // is over the rows. Qt's own drag would also take the row past the
+    // list's edge and scroll it in, or scroll on its own while the
+    // selection refills the list: the highlight would leave the pointer. A
+    // left press that belongs to another button's press drags nothing.
+    const QPoint at = event->position().toPoint();
+    if (!dragging_ || !viewport()->rect().contains(at)) return;
+    const QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
+    if (item != nullptr && item != currentItem())
+        HighlightRowUnderPointer(item->data(0, Qt::UserRole).toInt());
+}
+
+void TMeasurementsList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) dragging_ = false;
+    QTreeWidget::mouseReleaseEvent(event);
 }
 
 void TMeasurementsList::keyPressEvent(QKeyEvent* event) {
@@ -276,6 +296,9 @@ void TMeasurementsList::keyPressEvent(QKeyEvent* event) {
 }
 
 QTreeWidgetItem* TMeasurementsList::SelectElementOfRow(int p_index) {
+    QTreeWidgetItem* item = topLevelItem(p_index);
+    if (item == nullptr) return nullptr;
+    setCurrentItem(item);
     // A copy: selecting the element refills the rows.
     const tv::MeasurementRow row = rows_[static_cast<std::size_t>(p_index)];
     if (row.element != nullptr && OnElementSelected) {
@@ -283,10 +306,21 @@ QTreeWidgetItem* TMeasurementsList::SelectElementOfRow(int p_index) {
         // Delete act on. The refill keeps the rows in place: the same row
         // is the current one again.
         OnElementSelected(row);
-        QTreeWidgetItem* item = topLevelItem(p_index);
+        item = topLevelItem(p_index);
         if (item != nullptr) setCurrentItem(item);
     }
-    return topLevelItem(p_index);
+    return item;
+}
+
+QTreeWidgetItem* TMeasurementsList::HighlightRowUnderPointer(int p_index) {
+    // The row is under the pointer, in sight: the list stays still, as Qt
+    // keeps it for a press, so that a row shown in part does not scroll
+    // away from the pointer, which would then lie over another row.
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    QTreeWidgetItem* item = SelectElementOfRow(p_index);
+    setAutoScroll(scrolls);
+    return item;
 }
 
 bool TMeasurementsList::HighlightsRowOfNoElement() const {

@@ -47,11 +47,12 @@ public:
     int f_topIndexListViewProperties = -1;
     QComboBox* ComboBoxExportAs = nullptr;
 
-    // A right click on a row of an element: the window selects it and pops
-    // its context menu up at the global position.
+    // A right click on a row of an element, once it is selected (through
+    // OnElementSelected) and its row highlighted: the window pops the
+    // element's context menu up at the global position.
     std::function<void(const tv::MeasurementRow& row, QPoint globalPos)> OnElementContextMenu;
-    // A left click on a row of an element: the window makes it the
-    // selection (and refills the list).
+    // A row of an element highlighted by a click, a drag or a key: the
+    // window makes it the selection (and refills the list).
     std::function<void(const tv::MeasurementRow& row)> OnElementSelected;
     // An export name was stored (the study changed).
     std::function<void()> OnExportNameChanged;
@@ -59,14 +60,17 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Makes the element of the row at p_index the selection, when it has
-    // one, and that row the current one again; the row's item after it.
+    // Highlights the row at p_index and makes its element, when it has one,
+    // the selection; the row's item after the refill that follows.
     QTreeWidgetItem* SelectElementOfRow(int p_index);
+    // The same for the row under the pointer, without scrolling the list.
+    QTreeWidgetItem* HighlightRowUnderPointer(int p_index);
     void ShowExportNameEditor(QTreeWidgetItem* item);
     // Widens each column that is narrower than its title or its texts, then
     // fits the columns to the list's width, titles and values whole.
@@ -77,6 +81,8 @@ private:
     bool mode3d_ = false;
     const t_SagMeasurements* sags_ = nullptr;
     int preferredHeight_ = 0;
+    // A left press in the list is being dragged.
+    bool dragging_ = false;
     // The columns' titles and values side by side: the list's least width.
     int leastColumnsWidth_ = 0;
 };

@@ -218,6 +218,35 @@ TEST(MeasurementUpdate, ImpossibleThreeDimensionsKeepTwoDimensionalValues) {
     }
 }
 
+// A stripe whose tilt was not solved is named in the status line as the
+// measurements list names it: by its name, or by its height when it was
+// picked without one.
+TEST(MeasurementUpdate, AStripeWhoseTiltWasNotSolvedIsNamedAsTheListNamesIt) {
+    const struct {
+        const char* name;
+        const char* named;
+    } cases[] = {{"", "stripe_50.0%"}, {"Mid", "Mid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        UpdateScene u;
+        // A length no tilt gives the stripe at 0.5.
+        t_SailConfigLibrary lib;
+        tv::test::FillLibrary(lib, {{0.5f, 1000.0f}});
+        u.in.library = &lib;
+        t_outilMesure& stripe = *u.profileList[1];
+        stripe.f_NomOutil = c.name;
+        stripe.f_autoCalcTilt = true;
+        t_SagMeasurements sags;
+        const tv::MeasurementUpdateReport report = UpdateMeasurements(u.in, sags);
+        ASSERT_TRUE(report.measured3D);
+        ASSERT_TRUE(stripe.f_autoCalcTiltError);
+        ASSERT_FALSE(report.status.empty());
+        EXPECT_EQ(report.status.front(), std::string("The tilt of stripe \"") + c.named +
+                                             "\" was not solved: no tilt gives it the sails file's "
+                                             "length; it is measured at its previous tilt.");
+    }
+}
+
 TEST(MeasurementUpdate, TwistReferenceAndDefaultTilt) {
     t_outilMesureList profileList;
     auto p = std::make_unique<t_outilMesure>();

@@ -1,6 +1,6 @@
 // The measurements list: rows of a known study, the "Target" column, the
-// scroll position across a refill, the in-place export-name editor and the
-// reference length prompt.
+// scroll position across a refill, the row a drag highlights, the in-place
+// export-name editor and the reference length prompt.
 
 #include "picking/qt/measurements_list.h"
 
@@ -190,6 +190,47 @@ TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {
     QTest::mouseRelease(list.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(40, r.center().y()));
     QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, r.center().y()));
     EXPECT_TRUE(asked.empty());
+}
+
+// A row shown in part at the list's bottom, pressed and dragged a pixel,
+// stays the highlighted and selected one: the list does not scroll it away
+// from under the pointer, which would then lie over the next row. A drag
+// selects only with the left press that began it.
+TEST_F(ListFixture, ADragHighlightsTheRowUnderThePointerOfItsLeftPress) {
+    TMeasurementsList list;
+    list.show();
+    list.FillMeasurementsList(&study, false, nullptr);
+    list.resize(300, list.minimumHeight() + list.RowHeight() / 2);
+    QApplication::processEvents();
+    std::vector<const t_outilMesure*> selected;
+    list.OnElementSelected = [&](const MeasurementRow& row) { selected.push_back(row.element); };
+    // "Twist" of the first stripe, the row after it its title row.
+    QTreeWidgetItem* twist = list.topLevelItem(6);
+    ASSERT_EQ(twist->text(0), "Twist");
+    const QRect r = list.visualItemRect(twist);
+    ASSERT_LT(r.top() + 2, list.viewport()->height());
+    ASSERT_GT(r.bottom(), list.viewport()->height());
+
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(40, r.top() + 2));
+    QTest::mouseMove(list.viewport(), QPoint(41, r.top() + 2));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(41, r.top() + 2));
+    EXPECT_EQ(list.currentItem(), twist);
+    EXPECT_EQ(list.selectedItems(), QList<QTreeWidgetItem*>{twist});
+    EXPECT_EQ(list.visualItemRect(twist), r);
+    EXPECT_EQ(selected, (std::vector<const t_outilMesure*>{study.f_liste_profil[0]}));
+
+    // A left press while the middle button is held belongs to the middle
+    // press: dragged over other rows, it highlights and selects none.
+    selected.clear();
+    const QPoint title = list.visualItemRect(list.topLevelItem(3)).center();
+    const QPoint tool = list.visualItemRect(list.topLevelItem(1)).center();
+    QTest::mousePress(list.viewport(), Qt::MiddleButton, Qt::NoModifier, title);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, title);
+    QTest::mouseMove(list.viewport(), tool);
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, tool);
+    QTest::mouseRelease(list.viewport(), Qt::MiddleButton, Qt::NoModifier, tool);
+    EXPECT_EQ(list.currentItem(), twist);
+    EXPECT_TRUE(selected.empty());
 }
 
 TEST(ToolRefLength, PromptProposesTheLengthAndKeepsItOnBadInput) {

@@ -21,13 +21,16 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "picking/boat_settings.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/sags.h"
 #include "picking/tests/main_window_access.h"
+#include "picking/tests/stripe_3d_scene.h"
 #include "picking/tests/window_test_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -570,52 +573,177 @@ TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
     EXPECT_EQ(list->ComboBoxExportAs->y(), list->visualItemRect(list->currentItem()).top() - 3);
 }
 
-// A row highlighted from the keyboard, or by a left drag of the mouse, is
-// selected as a clicked one is, so that Delete removes what the list
-// highlights, whatever the picture showed selected before; on a sag row, of
-// no element, Delete removes nothing.
+// A row highlighted from the keyboard, or by a left drag of the mouse over
+// the rows, is selected as a clicked one is, so that Delete removes what the
+// list highlights, whatever the picture showed selected before. A press of
+// another button that selects nothing highlights nothing; a right click
+// highlights the row whose element it selects for its menu; a drag past the
+// list's edge highlights nothing there. The highlighted row is in sight. On
+// a sag row, of no element, Delete removes nothing.
 TEST(PickingWindow, ARowHighlightedFromTheKeyboardOrByADragIsWhatDeleteActsOn) {
-    // A row of the list: a stripe's title row and an offset from it.
+    // A row of the list: a stripe's title row and an offset from it, or,
+    // for kSags, the sag section's first row and an offset from it.
+    constexpr std::int32_t kSags = -1;
     struct Row {
         std::int32_t stripe;
         int offset;
     };
     struct Case {
         const char* name;
+        // The 3D study of stripes "20", "50" and "Head" with its sags, the
+        // list scrolled to its end; else stripes "80", "50" and "20" in 2D
+        // with "80" picked on the picture.
+        bool sags;
+        Qt::MouseButton button;  // pressed, released where the pointer ends
         Row pressed;
-        std::vector<Row> dragged;  // empty: the Up key, once
-        std::int32_t highlighted;  // the stripe selected in the end
-        std::vector<std::string> left;
+        // The button held, the pointer goes over these rows, or, when none
+        // is given and `above` is set, above the list, once for each row
+        // from the list's top row up to the one above the sags (Qt's own
+        // drag scrolls a row in at each), and back to where it was pressed.
+        bool above;
+        std::vector<Row> dragged;
+        bool up;                         // then the Up key, once
+        std::optional<Row> highlighted;  // in the end; none: no row
+        std::int32_t selected;           // the stripe selected in the end
+        std::vector<std::string> left;   // by Delete
     };
     const Case cases[] = {
-        {"the Up key from 20's title row", {2, 0}, {}, 1, {"80", "20"}},
-        {"a drag from 20's title row up to 50's last value row", {2, 0}, {{2, -1}}, 1, {"80", "20"}},
-        {"a drag from 20's title row up over 50's rows to a value row of 80",
+        {"the Up key from 20's title row",
+         false,
+         Qt::LeftButton,
          {2, 0},
+         false,
+         {},
+         true,
+         Row{2, -1},
+         1,
+         {"80", "20"}},
+        {"a drag from 20's title row up to 50's last value row",
+         false,
+         Qt::LeftButton,
+         {2, 0},
+         false,
+         {{2, -1}},
+         false,
+         Row{2, -1},
+         1,
+         {"80", "20"}},
+        {"a drag from 20's title row up over 50's rows to a value row of 80",
+         false,
+         Qt::LeftButton,
+         {2, 0},
+         false,
          {{2, -1}, {1, 1}, {1, 0}, {0, 1}},
+         false,
+         Row{0, 1},
          0,
          {"50", "20"}},
         {"a drag from 50's title row down to 20's title row and back to 50's",
+         false,
+         Qt::LeftButton,
          {1, 0},
+         false,
          {{2, 0}, {1, 1}},
+         false,
+         Row{1, 1},
          1,
          {"80", "20"}},
+        {"a middle click on 50's Draft row",
+         false,
+         Qt::MiddleButton,
+         {1, 2},
+         false,
+         {},
+         false,
+         {},
+         0,
+         {"50", "20"}},
+        {"a right click on 50's Draft row, its menu closed",
+         false,
+         Qt::RightButton,
+         {1, 2},
+         false,
+         {},
+         false,
+         Row{1, 2},
+         1,
+         {"80", "20"}},
+        {"a right click on a sag row",
+         true,
+         Qt::RightButton,
+         {kSags, 20},
+         false,
+         {},
+         false,
+         {},
+         -1,
+         {"20", "50", "Head"}},
+        {"a drag from the last sag row above the list and back",
+         true,
+         Qt::LeftButton,
+         {kSags, 20},
+         true,
+         {},
+         false,
+         Row{kSags, 20},
+         -1,
+         {"20", "50", "Head"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PickingWindow w;
-        w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
-        w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
-        w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
+        tv::test::Scene scene;  // the camera, sail and stripes of the 3D study
+        if (c.sags) {
+            t_TWPicking3DSettings& settings = *w.window->Document().f_TWPicking3DSettings;
+            settings.f_CamSettingsList = std::move(scene.settings.f_CamSettingsList);
+            settings.AddSailCategory("Main", 0, tv::test::ToF(scene.tack), tv::test::ToF(scene.head));
+            const struct {
+                double height;
+                const char* name;
+            } stripes[] = {{0.2, "20"}, {0.5, "50"}, {1.0, "Head"}};
+            for (const auto& stripe : stripes) {
+                tv::test::StripeShape shape;
+                shape.height = stripe.height;
+                if (stripe.height == 1.0) shape.chord = 1.0;
+                auto profile = scene.Profile(shape);
+                profile->f_NomOutil = stripe.name;
+                w.Study().f_liste_profil.ajouter(std::move(profile));
+            }
+            tv::test::Ui(w.window).TBXItem3DMode->trigger();
+            tv::test::Ui(w.window).ComboBoxSailCategory->addItem("Main");
+        } else {
+            w.AddProfile({{50, 250}, {200, 260}, {350, 250}}).f_NomOutil = "80";
+            w.AddProfile({{50, 150}, {200, 160}, {350, 150}}).f_NomOutil = "50";
+            w.AddProfile({{50, 50}, {200, 60}, {350, 50}}).f_NomOutil = "20";
+        }
         w.window->RefreshDisplay(false);
         TMeasurementsList* list = tv::test::Ui(w.window).MeasurementsList;
-        // "80" picked on the picture.
-        w.Focus(w.View());
-        QTest::mouseClick(w.View(), Qt::LeftButton, {}, w.Canvas({200, 260}));
-        ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);
+        // The panels laid out as shown, which takes the event loop a few
+        // turns, before the list's rows are placed.
+        for (QSize was; was != list->viewport()->size();) {
+            was = list->viewport()->size();
+            QApplication::processEvents();
+        }
+        if (c.sags) {
+            ASSERT_TRUE(w.window->MeasurementReport().measured3D);
+            list->scrollToBottom();
+        } else {
+            // "80" picked on the picture.
+            w.Focus(w.View());
+            QTest::mouseClick(w.View(), Qt::LeftButton, {}, w.Canvas({200, 260}));
+            ASSERT_EQ(w.Pick().SelectedProfileIndex(), 0);
+        }
+        const std::int32_t before = w.Pick().SelectedProfileIndex();
         // The list's rows stay in place through its refills, which may
         // scroll it: a row's place in the window is taken when it is used.
         const auto index = [&](Row r) {
+            if (r.stripe == kSags) {
+                for (std::size_t i = 0; i < list->Rows().size(); ++i)
+                    if (list->Rows()[i].element == nullptr && list->Rows()[i].caption == "Forestay sag")
+                        return static_cast<int>(i) + r.offset;
+                ADD_FAILURE() << "no sags listed";
+                return -1;
+            }
             QTreeWidgetItem* title = w.RowOf(true, r.stripe, true);
             EXPECT_NE(title, nullptr);
             return list->indexOfTopLevelItem(title) + r.offset;
@@ -625,20 +753,41 @@ TEST(PickingWindow, ARowHighlightedFromTheKeyboardOrByADragIsWhatDeleteActsOn) {
             EXPECT_TRUE(list->viewport()->rect().contains(rect.center()));
             return list->viewport()->mapTo(w.window.get(), QPoint(20, rect.center().y()));
         };
-        const Row last = c.dragged.empty() ? Row{c.pressed.stripe, c.pressed.offset - 1} : c.dragged.back();
         QWindow* window = w.window->windowHandle();
-        QTest::mousePress(window, Qt::LeftButton, {}, at(c.pressed));
-        ASSERT_EQ(w.Pick().SelectedProfileIndex(), c.pressed.stripe);
-        for (const Row& r : c.dragged) QTest::mouseMove(window, at(r));
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at(c.dragged.empty() ? c.pressed : last));
+        QPoint end = at(c.pressed);
+        QTest::mousePress(window, c.button, {}, end);
+        const bool selects =
+            c.pressed.stripe != kSags && (c.button == Qt::LeftButton || c.button == Qt::RightButton);
+        ASSERT_EQ(w.Pick().SelectedProfileIndex(), selects ? c.pressed.stripe : before);
+        if (c.above) {
+            const int top = list->indexOfTopLevelItem(list->itemAt(10, 1));
+            for (int n = top - index({kSags, 0}) + 1; n > 0; --n)
+                QTest::mouseMove(window, list->mapTo(w.window.get(), QPoint(20, -n)));
+            // Above the list, the pressed row stays the highlighted one.
+            EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{list->topLevelItem(index(c.pressed))});
+            QTest::mouseMove(window, end);
+        }
+        for (const Row& r : c.dragged) QTest::mouseMove(window, end = at(r));
+        QTest::mouseRelease(window, c.button, {}, end);
+        if (c.button == Qt::RightButton) {
+            // The menu of the element selected, closed unused.
+            QMenu* menu = tv::test::Ui(w.window).TBXPopupMenu;
+            EXPECT_EQ(menu->isVisible(), selects);
+            menu->hide();
+        }
         w.Focus(list);
-        if (c.dragged.empty()) QTest::keyClick(list, Qt::Key_Up);
+        if (c.up) QTest::keyClick(list, Qt::Key_Up);
 
-        // The highlighted row and the selected element are one.
-        ASSERT_NE(list->currentItem(), nullptr);
-        EXPECT_EQ(list->indexOfTopLevelItem(list->currentItem()), index(last));
-        EXPECT_EQ(w.Pick().SelectedProfileIndex(), c.highlighted);
-        EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, c.highlighted);
+        // The highlighted row, in sight, and the selected element are one.
+        const QList<QTreeWidgetItem*> highlighted = list->selectedItems();
+        EXPECT_EQ(highlighted.size(), c.highlighted ? 1 : 0);
+        EXPECT_EQ(list->currentItem(), highlighted.empty() ? nullptr : highlighted[0]);
+        if (c.highlighted && !highlighted.empty()) {
+            EXPECT_EQ(list->indexOfTopLevelItem(highlighted[0]), index(*c.highlighted));
+            EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(highlighted[0]).center()));
+        }
+        EXPECT_EQ(w.Pick().SelectedProfileIndex(), c.selected);
+        EXPECT_EQ(w.Pick().PermanentSelection().GraphicElement.Tag2, c.selected);
         ASSERT_EQ(QApplication::focusWidget(), list);
         QTest::keyClick(list, Qt::Key_Delete);
         std::vector<std::string> names;
