@@ -123,7 +123,12 @@ std::optional<std::string> DecodeNamedEncoding(std::string_view bytes, std::stri
 }
 
 std::optional<std::string> EncodeNamedEncoding(std::string_view utf8, std::string_view encoding) {
-    return ConvertWhole(utf8, encoding, "UTF-8");
+    std::optional<std::string> bytes = ConvertWhole(utf8, encoding, "UTF-8");
+    // The converter writes a few characters as the bytes of others and
+    // calls it exact (CP932 "〜" as those of "～", "¥" as "\"): a text
+    // is held only when its bytes read back as that very text.
+    if (bytes && DecodeNamedEncoding(*bytes, encoding) != utf8) return std::nullopt;
+    return bytes;
 }
 
 bool ChangesPrintableAscii(std::string_view encoding) {

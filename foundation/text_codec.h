@@ -71,7 +71,9 @@ std::string Utf8ToWindows1252(std::string_view utf8);
 // as XML writes one (a letter, then letters, digits, ".", "_" or "-"), when
 // the converter does not know it, or when the text does not convert whole:
 // bytes the encoding does not define or that end cut short, a character it
-// cannot hold. The Shift_JIS names ("Shift_JIS", "SHIFT-JIS", "SJIS",
+// cannot hold, which includes one whose bytes read back as another
+// character (CP932 writes "〜" as the bytes of "～", EUC-JP "¥" as "\").
+// The Shift_JIS names ("Shift_JIS", "SHIFT-JIS", "SJIS",
 // "MS_KANJI", "csShiftJIS", "x-sjis", in any case) stand for CP932
 // ("WINDOWS-31J"), as browsers take them: Japanese Windows software writes
 // CP932 under them, and the converter's own Shift_JIS reads "\" and "~" as

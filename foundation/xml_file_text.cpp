@@ -9,6 +9,8 @@ namespace tv {
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
 bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -71,21 +73,12 @@ bool XmlFileText::CanHold(std::string_view text) const {
     return false;
 }
 
-XmlFileText DecodeXmlFileBytes(std::string bytes) {
+namespace {
+
+// Bytes without a byte-order mark, read by the encoding they declare.
+XmlFileText DecodeDeclaredXmlBytes(std::string bytes) {
     XmlFileText out;
     const std::string_view view(bytes);
-    if (view.starts_with("\xEF\xBB\xBF") || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
-        DecodedText decoded = DecodeFileBytes(view);
-        out.utf8 = std::move(decoded.utf8);
-        out.encoding = decoded.encoding;
-        return out;
-    }
-    if (view.size() >= 2 && ((view[0] == '<' && view[1] == '\0') || (view[0] == '\0' && view[1] == '<'))) {
-        const bool bigEndian = view[0] == '\0';
-        out.utf8 = Utf16BytesToUtf8(view, bigEndian);
-        out.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-        return out;
-    }
     const std::optional<TextSpan> span = DeclaredXmlEncodingSpan(view);
     const std::string name = span ? std::string(view.substr(span->offset, span->size)) : std::string();
     const std::string declared = UpperAscii(name);
@@ -146,6 +139,41 @@ XmlFileText DecodeXmlFileBytes(std::string bytes) {
     return out;
 }
 
+}  // namespace
+
+XmlFileText DecodeXmlFileBytes(std::string bytes) {
+    const std::string_view view(bytes);
+    if (view.starts_with(kUtf8Mark) && !IsValidUtf8(view.substr(kUtf8Mark.size()))) {
+        // A UTF-8 mark before bytes that are not UTF-8: they are read as
+        // their declaration says, and written back after the mark.
+        const std::string_view body = view.substr(kUtf8Mark.size());
+        const bool declares = DeclaredXmlEncodingSpan(body).has_value();
+        XmlFileText out = DecodeDeclaredXmlBytes(std::string(body));
+        out.utf8Mark = true;
+        if (!declares) {
+            // Only the mark names an encoding, and the bytes are not in it.
+            out.holds = XmlCharacters::Ascii;
+            out.undecodedEncoding = "UTF-8";
+        }
+        return out;
+    }
+    if (view.starts_with(kUtf8Mark) || view.starts_with("\xFF\xFE") || view.starts_with("\xFE\xFF")) {
+        XmlFileText out;
+        DecodedText decoded = DecodeFileBytes(view);
+        out.utf8 = std::move(decoded.utf8);
+        out.encoding = decoded.encoding;
+        return out;
+    }
+    if (view.size() >= 2 && ((view[0] == '<' && view[1] == '\0') || (view[0] == '\0' && view[1] == '<'))) {
+        XmlFileText out;
+        const bool bigEndian = view[0] == '\0';
+        out.utf8 = Utf16BytesToUtf8(view, bigEndian);
+        out.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        return out;
+    }
+    return DecodeDeclaredXmlBytes(std::move(bytes));
+}
+
 std::string EncodeXmlFileText(std::string_view utf8, TextEncoding encoding) {
     switch (encoding) {
         case TextEncoding::Utf8:
@@ -163,10 +191,17 @@ std::string EncodeXmlFileText(std::string_view utf8, TextEncoding encoding) {
 }
 
 std::string EncodeXmlFileText(std::string_view utf8, const XmlFileText& file) {
-    if (file.declaredEncoding.empty()) return EncodeXmlFileText(utf8, file.encoding);
-    std::optional<std::string> bytes = EncodeNamedEncoding(utf8, file.declaredEncoding);
-    if (!bytes) throw Error("The text holds characters that " + file.declaredEncoding + " cannot hold");
-    return std::move(*bytes);
+    std::string bytes;
+    if (file.declaredEncoding.empty()) {
+        bytes = EncodeXmlFileText(utf8, file.encoding);
+    } else {
+        std::optional<std::string> declared = EncodeNamedEncoding(utf8, file.declaredEncoding);
+        if (!declared)
+            throw Error("The text holds characters that " + file.declaredEncoding + " cannot hold");
+        bytes = std::move(*declared);
+    }
+    if (file.utf8Mark) bytes.insert(0, kUtf8Mark);
+    return bytes;
 }
 
 }  // namespace tv

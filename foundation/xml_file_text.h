@@ -64,8 +64,13 @@ struct XmlFileText {
     // file may well be in it: "JOHAB" reads "\" as "₩"). Empty when the
     // file was read as it declares.
     std::string undecodedEncoding;
+    // The file begins with a UTF-8 byte-order mark that its other bytes do
+    // not follow (they are in its declared encoding, or in one not known):
+    // the mark is not part of `utf8`, and is written back before them.
+    bool utf8Mark = false;
 
-    // Whether the file's encoding can hold this text.
+    // Whether the file's encoding can hold this text: whether the text,
+    // written in it, reads back as that very text.
     bool CanHold(std::string_view text) const;
 };
 
@@ -77,7 +82,11 @@ struct XmlFileText {
 // other that the C library's converter decodes whole, declaration
 // included, and that reads printable ASCII as it is (the Shift_JIS names
 // as CP932: see DecodeNamedEncoding); then, with none of these, UTF-8 when
-// the bytes are valid UTF-8, else Windows-1252.
+// the bytes are valid UTF-8, else Windows-1252. A UTF-8 mark before bytes
+// that are not UTF-8 does not win: the bytes after it are read by their
+// declaration as above, and when it has none, or none that decodes them,
+// the file is one not read in the encoding it declares (the mark's UTF-8
+// when the declaration names none).
 XmlFileText DecodeXmlFileBytes(std::string bytes);
 
 // The UTF-8 text as the bytes of a file in that encoding (byte-order mark

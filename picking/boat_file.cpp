@@ -460,8 +460,9 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
             const std::string picture = XmlText(cam.f_imageFilenameForCalibration);
             const pugi::xml_node n = node.child("CalibrationPictureFilename");
             // A file not read in the encoding it declares gives back the
-            // bytes of the name it already holds, whatever its letters.
-            const bool kept = !file.undecodedEncoding.empty() && n && ElementText(n) == picture;
+            // bytes of the name it already holds, whatever its letters and
+            // however many pieces hold them (the element is left as it is).
+            const bool kept = !file.undecodedEncoding.empty() && n && edits.HoldsValue(n, picture);
             if (!kept && !file.CanHold(picture) && holds) {
                 holds = false;
                 unheld = picture;
@@ -497,7 +498,7 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
         return false;
     }
     // A name the file's encoding cannot hold: the file becomes UTF-8, and its
-    // declaration says so.
+    // declaration says so (a byte-order mark it began with stays).
     if (!holds) {
         file.encoding = tv::TextEncoding::Utf8;
         file.declaredEncoding.clear();

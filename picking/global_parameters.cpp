@@ -22,19 +22,22 @@ std::filesystem::path GlobalParametersPath(const std::filesystem::path& document
     return documents / applicationFolder / kFileName;
 }
 
-std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& documents,
-                                              const std::string& applicationFolder) {
+GlobalParametersRead ReadGlobalParameters(const std::filesystem::path& documents,
+                                          const std::string& applicationFolder) {
     std::filesystem::path path = GlobalParametersPath(documents, applicationFolder);
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (!std::filesystem::exists(path, ec)) path = documents / "Tervane-Vision" / kFileName;
-    if (!std::filesystem::exists(path, ec)) return {"TWS", "TWA", "BS"};
+    if (!std::filesystem::exists(path, ec)) return {{"TWS", "TWA", "BS"}};
 
     // Decoded as every XML data file is; a file that cannot be read is told
     // with its name and why, out of memory included.
+    GlobalParametersRead read;
     std::string text;
     try {
-        text = DecodeXmlFileBytes(ReadFileBytes(path, kMaxParametersFileBytes)).utf8;
+        XmlFileText file = DecodeXmlFileBytes(ReadFileBytes(path, kMaxParametersFileBytes));
+        read.readAsDeclared = file.undecodedEncoding.empty();
+        text = std::move(file.utf8);
     } catch (const FileReadError& e) {
         throw EReadError("Cannot read the parameters file \"" + path.string() + "\": " + e.Reason(),
                          path.string());
@@ -49,10 +52,15 @@ std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& docum
         throw EReadError(
             "The parameters file \"" + path.string() + "\" is malformed: " + parsed.description(),
             path.string(), std::nullopt, static_cast<std::uint64_t>(parsed.offset));
-    std::vector<std::string> names;
     for (pugi::xml_node child : doc.document_element().children())
-        if (child.type() == pugi::node_element) names.emplace_back(child.attribute("ParameterName").value());
-    return names;
+        if (child.type() == pugi::node_element)
+            read.names.emplace_back(child.attribute("ParameterName").value());
+    return read;
+}
+
+std::vector<std::string> LoadGlobalParameters(const std::filesystem::path& documents,
+                                              const std::string& applicationFolder) {
+    return ReadGlobalParameters(documents, applicationFolder).names;
 }
 
 void SaveGlobalParameters(const std::filesystem::path& documents, const std::string& applicationFolder,

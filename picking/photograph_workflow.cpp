@@ -359,8 +359,9 @@ public:
     void MergeProjectParameters() {
         if (!MergeParameterNames(doc_.Study(), doc_.f_listeGlobaleParameters)) return;
         // A file that could not be read is not replaced by a list that lacks
-        // its names.
-        if (!doc_.globalParametersReadError.empty()) return;
+        // its names, nor one not read in its declared encoding by names that
+        // may have been misread.
+        if (!doc_.globalParametersReadError.empty() || !doc_.globalParametersReadAsDeclared) return;
         try {
             SaveGlobalParameters(DocumentsFolder(ctx_.software), doc_.f_applicationFolder,
                                  doc_.f_listeGlobaleParameters);

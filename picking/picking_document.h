@@ -63,6 +63,10 @@ struct PickingDocument {
     // replaces it.
     std::vector<std::string> f_listeGlobaleParameters;
     std::string globalParametersReadError;
+    // False when the file was not read in the encoding it declares: names a
+    // study brings are then added to the list in memory only, and the file
+    // is left as it is until the list is saved from the list editor.
+    bool globalParametersReadAsDeclared = true;
     // Export names known to the measurements list.
     std::vector<std::string> f_listeGlobaleNomsExport;
 

@@ -138,27 +138,38 @@ std::vector<XmlTextEdits::TextPiece> XmlTextEdits::TextPieces(std::size_t begin,
     return pieces;
 }
 
+// A CDATA section's content, a text as pugixml read it, or blanks, which
+// pugixml drops but other readers keep.
+std::string XmlTextEdits::PieceText(pugi::xml_node element, const TextPiece& piece) const {
+    if (piece.cdata) return std::string(text_.substr(piece.offset + 9, piece.size - 12));
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_pcdata &&
+            child.offset_debug() == static_cast<std::ptrdiff_t>(piece.offset))
+            return child.value();
+    return std::string(text_.substr(piece.offset, piece.size));
+}
+
+bool XmlTextEdits::HoldsValue(pugi::xml_node element, std::string_view value) const {
+    const StartTag tag = ElementStartTag(text_, element);
+    if (tag.selfClosed) return value.empty();
+    std::string whole;
+    for (const TextPiece& piece : TextPieces(tag.end, EndTagOpen(text_, tag)))
+        whole += PieceText(element, piece);
+    return whole == value;
+}
+
 void XmlTextEdits::SetValue(pugi::xml_node element, std::string_view value) {
+    // Left byte for byte when it holds the value already, character
+    // references, CDATA sections and comments included.
+    if (HoldsValue(element, value)) return;
     const StartTag tag = ElementStartTag(text_, element);
     const std::string escaped = HtmlEscape(value);
     if (tag.selfClosed) {
-        if (!value.empty()) Replace(tag.end - 2, 2, ">" + escaped + "</" + element.name() + ">");
+        Replace(tag.end - 2, 2, ">" + escaped + "</" + element.name() + ">");
         return;
     }
     const std::size_t close = EndTagOpen(text_, tag);
     const std::vector<TextPiece> pieces = TextPieces(tag.end, close);
-    // A piece as every reader takes it: a CDATA section's content, a text
-    // as pugixml read it, or blanks, which pugixml drops but other readers
-    // keep.
-    const auto textOf = [&](const TextPiece& piece) -> std::string {
-        if (piece.cdata) return std::string(text_.substr(piece.offset + 9, piece.size - 12));
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_pcdata &&
-                child.offset_debug() == static_cast<std::ptrdiff_t>(piece.offset))
-                return child.value();
-        return std::string(text_.substr(piece.offset, piece.size));
-    };
-    if (pieces.empty() ? value.empty() : pieces.size() == 1 && textOf(pieces[0]) == value) return;
     if (pieces.empty()) {
         Replace(close, 0, escaped);
         return;

@@ -24,12 +24,16 @@ public:
     // call raises tv::Error for a node whose place pugixml does not know.
     explicit XmlTextEdits(std::string_view text) : text_(text) {}
 
+    // Whether the element's whole text is `value`: its texts and CDATA
+    // sections at its own level, in order, as every reader takes them
+    // (blanks included, which pugixml drops but other readers keep).
+    bool HoldsValue(pugi::xml_node element, std::string_view value) const;
     // The element's whole text becomes `value`: its first text or CDATA
     // section that is not only blanks (else its first text) takes it, its
     // other texts and CDATA sections go, and an element without any gets a
     // text at its end; its comments, processing instructions and child
-    // elements stay. Nothing changes when the element already holds
-    // exactly that text in one piece.
+    // elements stay. Nothing changes when the element already holds that
+    // text (HoldsValue), in however many pieces.
     void SetValue(pugi::xml_node element, std::string_view value);
     // The element's attributes replaced by these, in this order. Nothing
     // changes when they are already these.
@@ -56,6 +60,8 @@ private:
     // The text pieces of the content [begin, end) of an element, at its
     // own level.
     std::vector<TextPiece> TextPieces(std::size_t begin, std::size_t end) const;
+    // A piece of the element as every reader takes it.
+    std::string PieceText(pugi::xml_node element, const TextPiece& piece) const;
 
     struct Edit {
         std::size_t offset;

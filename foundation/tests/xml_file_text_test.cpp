@@ -15,6 +15,7 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
         std::string declared = {};   // decoded by the C library's converter, as declared
         std::string undecoded = {};  // declared, and decoded by nothing here
         std::string text = {};       // the text, when the case is about it
+        bool mark = false;           // a UTF-8 mark written back before other bytes
     };
     const std::string decl = "<?xml version=\"1.0\" encoding=\"";
     const Case cases[] = {
@@ -79,6 +80,24 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
         {decl + "ISO-8859-2//TRANSLIT\"?><a/>", tv::TextEncoding::Utf8, tv::XmlCharacters::Ascii, "",
          "ISO-8859-2//TRANSLIT"},
         {"\xEF\xBB\xBF<a/>", tv::TextEncoding::Utf8Bom, tv::XmlCharacters::Unicode},
+        // A UTF-8 mark before bytes that are not UTF-8: read as the
+        // declaration says when that decodes them ("\u0141\u00F3d\u017A",
+        // "\u5199\u771F~\\", "\u00E9"), else a file not read in the encoding
+        // it declares, the mark's UTF-8 without a declaration.
+        {"\xEF\xBB\xBF" + decl + "windows-1250\"?><a>\xA3\xF3\x64\x9F</a>", tv::TextEncoding::Utf8,
+         tv::XmlCharacters::Declared, "windows-1250", "",
+         decl + "windows-1250\"?><a>\xC5\x81\xC3\xB3\x64\xC5\xBA</a>", true},
+        {"\xEF\xBB\xBF" + decl + "Shift_JIS\"?><a>\x8E\xCA\x90\x5E~\\</a>", tv::TextEncoding::Utf8,
+         tv::XmlCharacters::Declared, "Shift_JIS", "",
+         decl + "Shift_JIS\"?><a>\xE5\x86\x99\xE7\x9C\x9F~\\</a>", true},
+        {"\xEF\xBB\xBF" + decl + "windows-1252\"?><a>\xE9</a>", tv::TextEncoding::Windows1252,
+         tv::XmlCharacters::Windows1252, "", "", decl + "windows-1252\"?><a>\xC3\xA9</a>", true},
+        {"\xEF\xBB\xBF" + decl + "UTF-8\"?><a>\xA3\xF3\x64\x9F</a>", tv::TextEncoding::Windows1252,
+         tv::XmlCharacters::Ascii, "", "UTF-8", decl + "UTF-8\"?><a>\xC2\xA3\xC3\xB3\x64\xC5\xB8</a>", true},
+        {"\xEF\xBB\xBF" + decl + "US-ASCII\"?><a>\xE9</a>", tv::TextEncoding::Windows1252,
+         tv::XmlCharacters::Ascii, "", "US-ASCII", "", true},
+        {"\xEF\xBB\xBF<a>\xA3\xF3\x64\x9F</a>", tv::TextEncoding::Windows1252, tv::XmlCharacters::Ascii, "",
+         "UTF-8", "<a>\xC2\xA3\xC3\xB3\x64\xC5\xB8</a>", true},
         {std::string("<\0a\0/\0>\0", 8), tv::TextEncoding::Utf16LE, tv::XmlCharacters::Unicode},
     };
     for (const Case& c : cases) {
@@ -88,6 +107,7 @@ TEST(XmlFileText, DecodingTellsHowToWriteTheFileBack) {
         EXPECT_EQ(text.holds, c.holds);
         EXPECT_EQ(text.declaredEncoding, c.declared);
         EXPECT_EQ(text.undecodedEncoding, c.undecoded);
+        EXPECT_EQ(text.utf8Mark, c.mark);
         if (!c.text.empty()) {
             EXPECT_EQ(text.utf8, c.text);
         }
@@ -135,6 +155,10 @@ TEST(XmlFileText, EncodingWritesTheBytesBack) {
         "<?xml version='1.0' encoding='utf-16'?><a>\xC3\xA9</a>",
         "<?xml version='1.0' encoding='JOHAB'?><a>\\\x95\xB9</a>",
         "\xEF\xBB\xBF<a>\xC3\xA9</a>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='windows-1250'?><a>\xA3\xF3\x64\x9F \x80</a>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='Shift_JIS'?><a>~\\\x8E\xCA\x90\x5E\x83\x5C</a>",
+        "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><a>\xA3\xF3\x64\x9F \x81</a>",
+        "\xEF\xBB\xBF<a>\xA3\xF3\x64\x9F</a>",
         std::string("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18),
         std::string("\xFE\xFF\0<\0a\0/\0>\xD8\x3D\xDE\x00", 14),
     };
@@ -150,4 +174,55 @@ TEST(XmlFileText, EncodingWritesTheBytesBack) {
     EXPECT_THROW(tv::EncodeXmlFileText("\xE2\x82\xAC", latin2), tv::Error);
     const tv::XmlFileText sjis = tv::DecodeXmlFileBytes("<?xml version='1.0' encoding='Shift_JIS'?><a/>");
     EXPECT_EQ(tv::EncodeXmlFileText("<a>~\\\xE5\xB8\x86</a>", sjis), "<a>~\\\x94\xBF</a>");
+}
+
+// An encoding holds a text only when the text, written in it, reads back as
+// that very text: the C library's converter writes some characters as the
+// bytes of others and calls it exact (CP932 "\u301C" as those of "\uFF5E",
+// "\u00A5" as the backslash's). A name the encoding does not hold makes the
+// file UTF-8, as any it cannot write.
+TEST(XmlFileText, AnEncodingHoldsATextThatReadsBackAsItIs) {
+    const struct {
+        const char* declared;
+        std::string text;
+        bool held;
+    } cases[] = {
+        // "/home/ann/写真〜1/cal.jpg": the wave dash a Japanese input
+        // method types; CP932 reads its bytes as the fullwidth tilde.
+        {"Shift_JIS",
+         "/home/ann/\xE5\x86\x99\xE7\x9C\x9F\xE3\x80\x9C"
+         "1/cal.jpg",
+         false},
+        {"SJIS", "\xE3\x80\x9C", false},
+        {"Shift_JIS", "\xEF\xBD\x9E", true},               // "～" itself
+        {"x-sjis", "\xE2\x80\x94", false},                 // "—", read back "―"
+        {"Shift_JIS", "\xE2\x80\x95", true},               // "―"
+        {"Shift_JIS", "\xC2\xA5", false},                  // "¥", read back "\"
+        {"SJIS", "\xE2\x80\xBE", false},                   // "‾", read back "~"
+        {"Shift_JIS", "\xE2\x80\x96", false},              // "‖", read back "∥"
+        {"Shift_JIS", "\xE2\x88\x92", false},              // "−", read back "－"
+        {"Shift_JIS", "\xC2\xA2\xC2\xA3\xC2\xAC", false},  // "¢£¬", read back "￠￡￢"
+        {"Shift_JIS", "C:\\\xE5\x86\x99\xE7\x9C\x9F~1.jpg", true},
+        {"EUC-JP", "\xC2\xA5", false},      // read back "\"
+        {"EUC-JP", "\xE2\x80\xBE", false},  // read back "~"
+        {"EUC-JP",
+         "/home/ann/\xE5\x86\x99\xE7\x9C\x9F\xE3\x80\x9C"
+         "1/cal.jpg",
+         true},
+        {"EUC-JP", "C:\\\xE5\x86\x99\xE7\x9C\x9F~1.jpg", true},
+        {"EUC-KR", "\xE2\x82\xA9", false},  // "₩", read back "\"
+        {"ISO-8859-2", "\xC5\x81\xC3\xB3\x64\xC5\xBA", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.declared) + " " + c.text);
+        const tv::XmlFileText file = tv::DecodeXmlFileBytes(std::string("<?xml version=\"1.0\" encoding=\"") +
+                                                            c.declared + "\"?><a/>");
+        ASSERT_EQ(file.declaredEncoding, c.declared);
+        EXPECT_EQ(file.CanHold(c.text), c.held);
+        if (c.held) {
+            EXPECT_EQ(tv::DecodeNamedEncoding(tv::EncodeXmlFileText(c.text, file), c.declared), c.text);
+        } else {
+            EXPECT_THROW(tv::EncodeXmlFileText(c.text, file), tv::Error);
+        }
+    }
 }

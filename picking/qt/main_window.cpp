@@ -629,10 +629,13 @@ void TFormTWPicking::SetPickingMode(bool p_interfacedWithTervane, const std::str
 void TFormTWPicking::LoadGlobalParameters() {
     doc_.f_listeGlobaleParameters.clear();
     doc_.globalParametersReadError.clear();
+    doc_.globalParametersReadAsDeclared = true;
     const auto& documents = services_.software->f_configuration.environment().documentsFolder;
     try {
-        doc_.f_listeGlobaleParameters = tv::LoadGlobalParameters(
+        tv::GlobalParametersRead read = tv::ReadGlobalParameters(
             documents ? documents() : dossier_special(tv::kFolderDocuments), doc_.f_applicationFolder);
+        doc_.f_listeGlobaleParameters = std::move(read.names);
+        doc_.globalParametersReadAsDeclared = read.readAsDeclared;
     } catch (const std::exception& e) {
         // An unreadable file is reported and left as it is, the list empty:
         // nothing writes it until the list is saved from the list editor.

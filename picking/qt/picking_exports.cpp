@@ -251,10 +251,12 @@ void TPickingExports::TBXItemParametersListClick() {
     if (!tv::EditGlobalParametersList(&window_, window_.Document().f_listeGlobaleParameters, runDialog,
                                       notice))
         return;
-    if (services_.prompter != nullptr)
+    // Once saved from the editor, the file holds the names as the list does.
+    if (services_.prompter != nullptr &&
         tv::SaveEditedParametersList(Documents(), window_.Document().f_applicationFolder,
                                      window_.Document().f_listeGlobaleParameters,
-                                     window_.Document().globalParametersReadError, *services_.prompter);
+                                     window_.Document().globalParametersReadError, *services_.prompter))
+        window_.Document().globalParametersReadAsDeclared = true;
     window_.FillParametersGrid();
 }
 

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "picking/boat_settings.h"
+#include "picking/tests/python_xml_reader.h"
 #include "picking/tests/xml_file_variants.h"
 #include "platform/atomic_file.h"
 #include "testsupport/message_catcher.h"
@@ -203,16 +204,30 @@ TEST(BoatCalibrationSave, OnlyTheChangedValuesChangeInTheFilesEncoding) {
     }
 }
 
-// A Polish picture name ("C:\\Łódź.jpg") is written in the file's encoding
-// when it holds the name, else the file becomes UTF-8 declared so; either
-// way only the values change, and the program and another reader read the
-// name back.
+// A picture name is written in the file's encoding when that holds it,
+// else the file becomes UTF-8 declared so; either way only the values
+// change (a UTF-8 mark the file began with included), and the program and
+// other readers read the very name back. An encoding holds a name that its
+// bytes read back as: CP932 reads its bytes of "〜", "—", "¥" and "‾" as
+// "～", "―", "\" and "~", EUC-JP those of "¥" and "‾" as "\" and "~".
 TEST(BoatCalibrationSave, ANameIsWrittenInTheFilesEncodingWhenItHoldsItElseInUtf8) {
-    const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";
+    const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";  // "Łódź"
+    const char* const waveDash =
+        "/home/ann/\xE5\x86\x99\xE7\x9C\x9F\xE3\x80\x9C"
+        "1/cal.jpg";  // "写真〜1"
+    const char* const emDash =
+        "/home/ann/\xE5\xB8\x86\xE2\x80\x94"
+        "2/cal.jpg";  // "帆—2"
+    const char* const yen =
+        "/data/\xC2\xA5"
+        "500/cal.jpg";                                           // "¥500"
+    const char* const overline = "/data/x\xE2\x80\xBE/cal.jpg";  // "x‾"
     const bool xmllint = std::system("xmllint --version > /dev/null 2>&1") == 0;
+    const bool python = tv::test::PythonPresent();
     const struct {
         const char* variant;
         bool toUtf8;
+        const char* picture = nullptr;  // null: the Polish name
     } cases[] = {
         {"declared windows-1252", true},
         {"declared windows-1252, CR LF", true},
@@ -223,36 +238,61 @@ TEST(BoatCalibrationSave, ANameIsWrittenInTheFilesEncodingWhenItHoldsItElseInUtf
         {"declared windows-1250, CR LF", false},
         {"declared ISO-8859-2", false},
         {"UTF-16 with byte-order mark", false},
+        {"declared Shift_JIS", true, waveDash},
+        {"declared Shift_JIS", true, emDash},
+        {"declared Shift_JIS", true, yen},
+        {"declared Shift_JIS", true, overline},
+        {"declared SJIS", true, waveDash},
+        {"declared SJIS", true, emDash},
+        {"declared SJIS", true, yen},
+        {"declared SJIS", true, overline},
+        {"declared EUC-JP", false, waveDash},
+        {"declared EUC-JP", true, emDash},
+        {"declared EUC-JP", true, yen},
+        {"declared EUC-JP", true, overline},
+        {"UTF-8 mark, declared windows-1250", false},
+        {"UTF-8 mark, declared Shift_JIS", true},
+        {"UTF-8 mark, declared Shift_JIS", true, waveDash},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.variant);
+        const std::string picture = c.picture ? c.picture : polish;
+        SCOPED_TRACE(std::string(c.variant) + ", " + picture);
         XmlFileVariant v{};
         for (const XmlFileVariant& each : tv::test::XmlFileVariants())
             if (std::string(each.name) == c.variant) v = each;
         ASSERT_NE(v.name, nullptr);
         tv::test::TempDir dir;
         const auto file = dir / "BoatFile.xml";
-        const Saved s = CalibrateVariant(v, file, polish, polish, c.toUtf8);
+        const Saved s = CalibrateVariant(v, file, picture, picture, c.toUtf8);
         EXPECT_EQ(s.after, s.expected);
         t_TWPicking3DSettings back;
         back.LoadFromBoatFile(file.string());
         ASSERT_EQ(back.CamCount(), 2);
-        EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, polish);
+        EXPECT_EQ(back.GetCamSettings(0).f_imageFilenameForCalibration, picture);
         EXPECT_EQ(back.f_comment, v.text);
-        if (!xmllint || !v.wellFormed) continue;
+        if (python && v.wellFormed) {
+            EXPECT_EQ(tv::test::PythonXmlTexts(
+                          file, {"FileInformation/Comment", "Cameras/Camera/CalibrationPictureFilename"},
+                          dir.path()),
+                      (std::vector<std::string>{v.text, picture}));
+        }
+        // xmllint reads the Shift_JIS names with the C library's Shift_JIS.
+        if (!xmllint || !v.wellFormed || (!c.toUtf8 && !v.xmllintReadsIt)) continue;
         const auto out = dir / "out.txt";
         const std::string command = "xmllint --xpath 'string(//Camera[1]/CalibrationPictureFilename)' '" +
                                     file.string() + "' > '" + out.string() + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << tv::test::ReadFileBytes(out);
-        EXPECT_EQ(tv::test::ReadFileBytes(out), polish + "\n");
+        EXPECT_EQ(tv::test::ReadFileBytes(out), picture + "\n");
     }
 }
 
 // A file not read in the encoding it declares (its bytes not in it, or an
-// encoding unknown here) keeps every byte but those of the values written:
-// an ASCII picture name is written, and so is a name the file already
-// holds; a new name with other letters is refused. A file declared in an
-// encoding that reads ASCII bytes as other characters takes nothing.
+// encoding unknown here, a UTF-8 mark before bytes that are not UTF-8
+// included) keeps every byte but those of the values written: an ASCII
+// picture name is written, and a name the file already holds is left as
+// it is, in however many pieces; a new name with other letters is refused.
+// A file declared in an encoding that reads ASCII bytes as other
+// characters takes nothing.
 TEST(BoatCalibrationSave, AFileNotInTheEncodingItDeclaresKeepsItsOtherBytes) {
     // "Łódź żagiel" in Windows-1250 under a UTF-8 declaration.
     const XmlFileVariant cp1250AsUtf8{"declared UTF-8, Windows-1250 bytes",
@@ -268,6 +308,17 @@ TEST(BoatCalibrationSave, AFileNotInTheEncodingItDeclaresKeepsItsOtherBytes) {
     const XmlFileVariant utf8AsAscii{"declared US-ASCII, UTF-8 bytes", "US-ASCII", tv::TextEncoding::Utf8};
     // A Korean "돛" ("sail") in JOHAB, which reads the backslash as "₩".
     const XmlFileVariant johab{"declared JOHAB", "JOHAB", tv::TextEncoding::Utf8, true, "\n", "\x95\xB9"};
+    // "Łódź żagiel" in Windows-1250 after a UTF-8 byte-order mark, under a
+    // UTF-8 declaration or none.
+    XmlFileVariant markedCp1250AsUtf8 = cp1250AsUtf8;
+    markedCp1250AsUtf8.name = "UTF-8 mark, declared UTF-8, Windows-1250 bytes";
+    markedCp1250AsUtf8.utf8Mark = true;
+    XmlFileVariant markedCp1250 = markedCp1250AsUtf8;
+    markedCp1250.name = "UTF-8 mark, no declaration, Windows-1250 bytes";
+    markedCp1250.declared = nullptr;
+    // The name "C:\写真.jpg" held in character references, in two pieces.
+    const std::string inCdata = "C:\\&#x5199;&#x771F;<![CDATA[.jpg]]>";
+    const std::string aroundComment = "C:\\&#x5199;<!-- taken at dawn -->&#x771F;.jpg";
     const std::string ascii = "D:\\cal & <2>.jpg";
     const std::string asciiWritten = "D:\\cal &amp; &lt;2&gt;.jpg";
     const std::string polish = "C:\\\xC5\x81\xC3\xB3\x64\xC5\xBA.jpg";
@@ -281,26 +332,41 @@ TEST(BoatCalibrationSave, AFileNotInTheEncodingItDeclaresKeepsItsOtherBytes) {
         std::optional<std::string> picture;  // none: the name the file holds
         std::string written;                 // the name as written
         std::string refusal = {};            // after "Error saving boat file: \"<file>\" "; empty: saved
+        std::string held = {};               // the picture element's content; empty: "C:\{TEXT}.jpg"
     };
     const Case cases[] = {
         {cp1250AsUtf8, ascii, asciiWritten},
         {cp1250AsUtf8, polish, "", onlyAscii("UTF-8", polish)},
         {cp1250AsUtf8, std::nullopt, ""},
+        {cp1250AsUtf8, std::nullopt, "", "", inCdata},
+        {utf8AsAscii, std::nullopt, "", "", aroundComment},
         {utf8AsUtf16, ascii, asciiWritten},
         {utf8AsAscii, ascii, asciiWritten},
         {utf8AsAscii, kNewPicture, "", onlyAscii("US-ASCII", kNewPicture)},
         {johab, "D:\\cal.jpg", "", "in the encoding it declares (\"JOHAB\"); the file is left as it is."},
+        {markedCp1250AsUtf8, ascii, asciiWritten},
+        {markedCp1250AsUtf8, polish, "", onlyAscii("UTF-8", polish)},
+        {markedCp1250, ascii, asciiWritten},
+        {markedCp1250, std::nullopt, ""},
+        {markedCp1250, polish, "", onlyAscii("UTF-8", polish)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file.name) + ", picture " + c.picture.value_or("as it is"));
+        SCOPED_TRACE(std::string(c.file.name) + ", picture " + c.picture.value_or("as it is") + " " + c.held);
         tv::test::TempDir dir;
         const auto file = dir / "BoatFile.xml";
+        Lines was = kBefore;
+        if (!c.held.empty())
+            was.picture = "      <CalibrationPictureFilename>" + c.held + "</CalibrationPictureFilename>\n";
         const std::string before =
-            tv::test::XmlVariantBytes(c.file, tv::test::XmlVariantText(c.file, Fill(kBoat, kBefore)));
+            tv::test::XmlVariantBytes(c.file, tv::test::XmlVariantText(c.file, Fill(kBoat, was)));
         tv::test::WriteFileBytes(file, before);
         t_TWPicking3DSettings read;
         read.LoadFromBoatFile(file.string());
         ASSERT_EQ(read.CamCount(), 2);
+        if (!c.held.empty()) {
+            EXPECT_EQ(read.GetCamSettings(0).f_imageFilenameForCalibration,
+                      "C:\\\xE5\x86\x99\xE7\x9C\x9F.jpg");
+        }
         tv::test::MessageCatcher told;
         const bool saved = Calibrate(file, c.picture);
         const std::string after = tv::test::ReadFileBytes(file);
@@ -318,7 +384,7 @@ TEST(BoatCalibrationSave, AFileNotInTheEncodingItDeclaresKeepsItsOtherBytes) {
         EXPECT_TRUE(saved);
         EXPECT_EQ(told.shown, std::vector<std::string>{});
         Lines lines = After(c.written);
-        if (!c.picture) lines.picture = kBefore.picture;
+        if (!c.picture) lines.picture = was.picture;
         EXPECT_EQ(after,
                   tv::test::XmlVariantBytes(c.file, tv::test::XmlVariantText(c.file, Fill(kBoat, lines))));
         EXPECT_EQ(OutsideTheValues(after), OutsideTheValues(before));

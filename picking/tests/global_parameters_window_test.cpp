@@ -1,7 +1,8 @@
 // The global parameter list in the main window when "GlobalParameters.xml"
 // cannot be read: reported at start, never written over by loading a study,
 // and replaced only from the list editor, which says why. The "Parameters"
-// label's button opens that editor.
+// label's button opens that editor. A file not read in the encoding it
+// declares is not written over by loading a study either.
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,67 @@ TEST_F(UnreadableParametersFile, TheListEditorSaysSoAndOnlyItsOkReplacesTheFile)
     w->Document().f_TWVProject->f_GlobalParametersValues = {"5"};
     MergeProjectParameters(w->Document(), WorkflowContext{env.prompter, *env.software, {}, 0, true});
     EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"), (std::vector<std::string>{"Wind", "Heel"}));
+}
+
+// A list not read in the encoding its file declares may hold misread names
+// ("Gîte" in UTF-8 under a US-ASCII declaration reads "GÃ®te"): a study
+// that brings names the list lacks adds them in memory only, the file's
+// bytes stay as they are, and nothing is said. Saved from the list editor,
+// the file holds the list, and a study's new names are saved again.
+TEST(MisreadParametersFile, LoadingAStudyLeavesTheFileAsItIs) {
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"";
+    const auto list = [](const std::string& name) {
+        return "<Tervane-Vision>\n  <Param ParameterName=\"TWS\"/>\n  <Param ParameterName=\"" + name +
+               "\"/>\n</Tervane-Vision>\n";
+    };
+    const std::string gite = "G\xC3\xAEte";  // "Gîte"
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string read;  // the second name as read
+    } cases[] = {
+        {"US-ASCII over UTF-8", decl + "US-ASCII\"?>\n" + list(gite), "G\xC3\x83\xC2\xAEte"},
+        // JOHAB reads the backslash as "₩".
+        {"JOHAB", decl + "JOHAB\"?>\n" + list("Heel\\port"), "Heel\\port"},
+        // "Łódź" in Windows-1250 after a UTF-8 mark, under a UTF-8 declaration.
+        {"a UTF-8 mark before Windows-1250 bytes",
+         "\xEF\xBB\xBF" + decl + "UTF-8\"?>\n" + list("\xA3\xF3\x64\x9F"), "\xC2\xA3\xC3\xB3\x64\xC5\xB8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WindowEnvironment env;
+        const fs::path file = env.Documents() / "Tervane" / "GlobalParameters.xml";
+        fs::create_directories(file.parent_path());
+        test::WriteFileBytes(file, c.bytes);
+        auto w = std::make_unique<TFormTWPicking>(env.Services());
+        w->SetPickingMode(false, "Tervane", "TW", false, "", 0, -1, -1, true, true, 77);
+        ASSERT_EQ(w->Document().f_listeGlobaleParameters, (std::vector<std::string>{"TWS", c.read}));
+
+        const fs::path photo = env.temp / "sail.png";
+        WritePngFile(photo, test::QuadrantPicture(32, 24));
+        t_TWVProject study;
+        study.f_GlobalParameters = {gite, "Wind"};
+        study.f_GlobalParametersValues = {"3", "fresh"};
+        SaveStudyFile(env.temp / "sail.twv", study, 0);
+        w->LoadImage(photo.string(), true, false);
+        EXPECT_EQ(w->Document().f_listeGlobaleParameters,
+                  (std::vector<std::string>{"TWS", c.read, gite, "Wind"}));
+        ASSERT_EQ(test::Ui(w).ValueListEditorParameters->rowCount(), 4);
+        EXPECT_EQ(test::Ui(w).ValueListEditorParameters->item(2, 1)->text().toStdString(), "3");
+        EXPECT_EQ(test::ReadFileBytes(file), c.bytes);
+        EXPECT_TRUE(env.prompter.messages.empty());
+
+        // Saved from the list editor, the file is the list's.
+        test::Ui(w).Exports->runDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        test::Ui(w).SpeedButtonEditParameters->click();
+        EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"),
+                  (std::vector<std::string>{"TWS", c.read, gite, "Wind"}));
+        w->Document().f_TWVProject->f_GlobalParameters = {"Heel"};
+        w->Document().f_TWVProject->f_GlobalParametersValues = {"5"};
+        MergeProjectParameters(w->Document(), WorkflowContext{env.prompter, *env.software, {}, 0, true});
+        EXPECT_EQ(LoadGlobalParameters(env.Documents(), "Tervane"),
+                  (std::vector<std::string>{"TWS", c.read, gite, "Wind", "Heel"}));
+    }
 }
 
 }  // namespace

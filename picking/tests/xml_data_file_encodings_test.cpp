@@ -1,9 +1,10 @@
 // The boat file, the sails file and the global parameters read an XML file
 // one way: byte-order mark, else the declared encoding (ISO-8859-15,
-// windows-1250, Shift_JIS as CP932 as well as Windows-1252), else UTF-8
-// when valid, else Windows-1252. Each reader, on each file variant, gives
-// the accented texts as UTF-8, ASCII letters ("~", the backslash) as they
-// are.
+// windows-1250, Shift_JIS as CP932, EUC-JP as well as Windows-1252), else
+// UTF-8 when valid, else Windows-1252; after a UTF-8 mark that its bytes do
+// not follow, the declared encoding. Each reader, on each file variant,
+// gives the accented texts as UTF-8, ASCII letters ("~", the backslash) as
+// they are, and as Python reads them.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "picking/boat_settings.h"
 #include "picking/global_parameters.h"
 #include "picking/sails_file.h"
+#include "picking/tests/python_xml_reader.h"
 #include "picking/tests/xml_file_variants.h"
 #include "testsupport/temp_dir.h"
 
@@ -51,10 +53,17 @@ void Write(const std::filesystem::path& file, const XmlFileVariant& v, const cha
 }  // namespace
 
 TEST(XmlDataFileEncodings, EachReaderReadsEachVariantAsText) {
+    const bool python = tv::test::PythonPresent();
     for (const XmlFileVariant& v : tv::test::XmlFileVariants()) {
         SCOPED_TRACE(v.name);
         const std::string text = v.text;
         tv::test::TempDir dir;
+        // The texts as another reader takes them, where one does.
+        const auto pythonReads = [&](const std::filesystem::path& file, const std::vector<std::string>& paths,
+                                     const std::vector<std::string>& texts) {
+            if (!python || !v.wellFormed || !v.knownEncoding) return;
+            EXPECT_EQ(tv::test::PythonXmlTexts(file, paths, dir.path()), texts) << file;
+        };
 
         Write(dir / "boat.xml", v, kBoat);
         t_TWPicking3DSettings boat;
@@ -64,6 +73,10 @@ TEST(XmlDataFileEncodings, EachReaderReadsEachVariantAsText) {
         ASSERT_EQ(boat.CamCount(), 1);
         EXPECT_EQ(boat.GetCamSettings(0).f_comment, "Cam " + text);
         EXPECT_EQ(boat.GetCamSettings(0).f_imageFilenameForCalibration, "C:\\" + text + ".jpg");
+        pythonReads(dir / "boat.xml",
+                    {"FileInformation/Comment", "SailCategories/SailCategory@ID", "Cameras/Camera@ID",
+                     "Cameras/Camera/CalibrationPictureFilename"},
+                    {text, text, "Cam " + text, "C:\\" + text + ".jpg"});
 
         Write(dir / "sails.xml", v, kSails);
         t_SailConfigLibrary sails;
@@ -74,9 +87,15 @@ TEST(XmlDataFileEncodings, EachReaderReadsEachVariantAsText) {
         EXPECT_EQ(sails[0].f_SailCategory, text);
         ASSERT_EQ(sails[0].f_SailStripeConfigDataList.Count(), 1);
         EXPECT_EQ(sails[0].f_SailStripeConfigDataList[0].f_StripeID, text);
+        pythonReads(
+            dir / "sails.xml",
+            {"SailConfigsLibrary/SailConfig/Ident", "SailConfigsLibrary/SailConfig/StripeList/Stripe@ID"},
+            {text, text});
 
         std::filesystem::create_directories(dir / "App");
         Write(dir / "App" / "GlobalParameters.xml", v, kParameters);
         EXPECT_EQ(tv::LoadGlobalParameters(dir.path(), "App"), (std::vector<std::string>{"TWS", text}));
+        pythonReads(dir / "App" / "GlobalParameters.xml",
+                    {"Param[1]@ParameterName", "Param[2]@ParameterName"}, {"TWS", text});
     }
 }

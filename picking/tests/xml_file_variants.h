@@ -2,8 +2,9 @@
 // XML data files as users make them: declared in an encoding or not, with a
 // byte-order mark or not, in UTF-8, UTF-16, Windows-1252 or another
 // encoding the C library's converter knows (ISO-8859-15, windows-1250,
-// ISO-8859-2, CP932 declared "Shift_JIS"), or declared in one nothing here
-// knows, with LF or CR LF line ends. A document is written in UTF-8 with
+// ISO-8859-2, CP932 declared "Shift_JIS" or "SJIS", EUC-JP), after a UTF-8
+// byte-order mark or not, or declared in one nothing here knows, with LF or
+// CR LF line ends. A document is written in UTF-8 with
 // the placeholders "{DECL}" (the variant's declaration line, or nothing)
 // and "{TEXT}" (an accented text the variant's encoding holds), then
 // encoded as the variant says; the tests compare what the readers make of
@@ -37,6 +38,8 @@ struct XmlFileVariant {
     // False: xmllint reads the declared name otherwise (as the C library's
     // converter does: "Shift_JIS" with "¥" for the backslash).
     bool xmllintReadsIt = true;
+    // A UTF-8 byte-order mark before the document's bytes (in `charset`).
+    bool utf8Mark = false;
 };
 
 // "Łódź żagiel" ("Łódź sail"): letters of Central Europe.
@@ -78,6 +81,16 @@ inline std::vector<XmlFileVariant> XmlFileVariants() {
         // CP932, as Japanese Windows software writes it under "Shift_JIS".
         {"declared Shift_JIS", "Shift_JIS", TextEncoding::Utf8, true, "\r\n", kShiftJisText, true,
          "WINDOWS-31J", true, kShiftJisPicture, false},
+        {"declared SJIS", "SJIS", TextEncoding::Utf8, true, "\n", kShiftJisText, true, "WINDOWS-31J", true,
+         kShiftJisPicture, false},
+        {"declared EUC-JP", "EUC-JP", TextEncoding::Utf8, true, "\n", kShiftJisText, true, "EUC-JP", true,
+         kShiftJisPicture},
+        // A UTF-8 byte-order mark before bytes in the declared encoding, as
+        // some editors save a file.
+        {"UTF-8 mark, declared windows-1250", "windows-1250", TextEncoding::Utf8, true, "\n", kPolishText,
+         true, "windows-1250", true, nullptr, true, true},
+        {"UTF-8 mark, declared Shift_JIS", "Shift_JIS", TextEncoding::Utf8, true, "\r\n", kShiftJisText, true,
+         "WINDOWS-31J", true, kShiftJisPicture, false, true},
         // Read as without a declaration (here: UTF-8).
         {"declared in an encoding unknown here", "x-tolixa-boat", TextEncoding::Utf8, true, "\n",
          "B\xC3\xA2teau \xC3\xA9t\xC3\xA9 \xE2\x82\xAC", false, nullptr, false},
@@ -101,14 +114,16 @@ inline std::string XmlVariantText(const XmlFileVariant& v, std::string_view docu
 
 // The UTF-8 text encoded as the variant's file.
 inline std::string XmlVariantBytes(const XmlFileVariant& v, std::string_view utf8) {
+    const std::string mark = v.utf8Mark ? "\xEF\xBB\xBF" : "";
     if (v.charset) {
         const std::optional<std::string> bytes = EncodeNamedEncoding(utf8, v.charset);
         if (!bytes) throw Error(std::string("The text does not go into ") + v.charset);
-        return *bytes;
+        return mark + *bytes;
     }
+    if (v.utf8Mark && v.bytes != TextEncoding::Utf8) throw Error("A UTF-8 mark goes before other bytes");
     switch (v.bytes) {
         case TextEncoding::Utf8:
-            return std::string(utf8);
+            return mark + std::string(utf8);
         case TextEncoding::Utf8Bom:
             return "\xEF\xBB\xBF" + std::string(utf8);
         case TextEncoding::Utf16LE:
