@@ -278,8 +278,10 @@ void TMeasurementsList::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (!dragging_ || !viewport()->rect().contains(at)) return;
     const QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
-    if (item != nullptr && item != currentItem())
-        HighlightRowUnderPointer(item->data(0, Qt::UserRole).toInt());
+    if (item == nullptr || item == currentItem()) return;
+    // The export-name editor the press opened belongs to the row it left.
+    ComboBoxExportAs->hide();
+    HighlightRowUnderPointer(item->data(0, Qt::UserRole).toInt());
 }
 
 void TMeasurementsList::mouseReleaseEvent(QMouseEvent* event) {

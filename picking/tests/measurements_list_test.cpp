@@ -164,6 +164,22 @@ TEST_F(ListFixture, ExportNameTypedWithBlanksIsStoredTrimmedAndListedOnce) {
     clickExportAs(3);
     EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
     EXPECT_EQ(changed, 2);
+
+    // A press in "Export as" dragged onto another row closes the editor it
+    // opened: a name typed in it would go to the row now highlighted.
+    const QRect draft = list.visualItemRect(list.topLevelItem(9));
+    const QRect twist = list.visualItemRect(list.topLevelItem(10));
+    const int x = list.columnViewportPosition(2) + list.columnWidth(2) / 2;
+    QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, draft.center().y()));
+    ASSERT_TRUE(list.ComboBoxExportAs->isVisible());
+    QTest::mouseMove(list.viewport(), QPoint(x, twist.center().y()));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, twist.center().y()));
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(10));
+    EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
+    list.ComboBoxExportAs->lineEdit()->setText("LOST");
+    QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(study.f_liste_profil[1]->f_listeNomExport[2], "");
+    EXPECT_EQ(changed, 2);
 }
 
 TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {
