@@ -516,7 +516,9 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToXMLBoatFile(const fs::path& p_f
 }
 
 bool t_TWPicking3DSettings::SaveCalibrationDataToTXTBoatFile(const fs::path& p_filename) const {
-    const std::string text = tv::DecodeTextToUtf8(ReadWholeFile(p_filename));
+    const std::string read = ReadWholeFile(p_filename);
+    const tv::DecodedText decoded = tv::DecodeFileBytes(read);
+    const std::string& text = decoded.utf8;
     t_liste_lignes lines = tv::SplitLines(text);
     const std::int32_t version = lines.size() < 2 ? 1 : texte_vers_entier_def(tv::TrimBlanks(lines[1]), 1);
     if (version != 4) {
@@ -547,6 +549,18 @@ bool t_TWPicking3DSettings::SaveCalibrationDataToTXTBoatFile(const fs::path& p_f
         if (i + 1 < lines.size() || (!text.empty() && (text.back() == '\n' || text.back() == '\r')))
             out += eol;
     }
-    tv::WriteFileAtomically(p_filename, out);
+    // The file is written back in the encoding it was read in, or as UTF-8
+    // when that encoding cannot hold the new lines; bytes that its
+    // byte-order mark says are text and are not (they were read as U+FFFD)
+    // would be lost.
+    if (tv::EncodeXmlFileText(text, decoded.encoding) != read) {
+        tv::ShowUserMessage("Error saving boat file: \"" + p_filename.string() +
+                            "\" holds bytes that are not text in the encoding its byte-order mark names, and "
+                            "writing it would change them; the file is left as it is.");
+        return false;
+    }
+    std::string bytes = tv::EncodeXmlFileText(out, decoded.encoding);
+    if (tv::DecodeTextToUtf8(bytes) != out) bytes = std::move(out);
+    tv::WriteFileAtomically(p_filename, bytes);
     return true;
 }

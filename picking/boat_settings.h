@@ -110,7 +110,11 @@ public:
     // it declares (unknown here, or its bytes not in it) keeps every byte
     // but those of the values written, and is refused for a new picture
     // name beyond ASCII; one declared in an encoding that reads ASCII bytes
-    // as other characters is refused.
+    // as other characters is refused. A text file is written in the
+    // encoding it was read in (Windows-1252, UTF-8 with or without its
+    // byte-order mark, UTF-16), or in UTF-8 when that cannot hold the
+    // picture name; one holding bytes its byte-order mark does not read as
+    // text is refused.
     bool SaveCalibrationDataToBoatFile(const std::string& p_filename) const;
     bool SaveCalibrationDataToXMLBoatFile(const std::filesystem::path& p_filename) const;
     bool SaveCalibrationDataToTXTBoatFile(const std::filesystem::path& p_filename) const;

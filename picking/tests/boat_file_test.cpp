@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <pugixml.hpp>
 
+#include "foundation/text_codec.h"
 #include "foundation/user_message.h"
 #include "picking/boat_settings.h"
 #include "platform/atomic_file.h"
@@ -365,6 +367,70 @@ TEST(BoatFile, TextCalibrationSaveRewritesOnlyItsLines) {
     EXPECT_EQ(ReadFileBytes(file), shortFile);
     EXPECT_EQ(messages.shown,
               (std::vector<std::string>{"Error! invalid file version", "Error saving boat file"}));
+}
+
+// A text boat file keeps its encoding through a calibration save: its
+// letters beyond ASCII are written back as they were read, or the whole
+// file becomes UTF-8 when its encoding cannot hold the new picture name. A
+// file holding bytes its byte-order mark does not read as text is left as
+// it is, as is one whose lines are too few.
+TEST(BoatFile, TextCalibrationSaveKeepsTheFilesEncoding) {
+    const std::string text = [] {
+        std::string t = LegacyFile(4, 1, 1);
+        t.replace(t.find("old comment"), 11, "Bateau \u00E0 voile");
+        return t;
+    }();
+    const auto utf16 = [](const std::string& utf8) { return "\xFF\xFE" + tv::Utf8ToUtf16Bytes(utf8, false); };
+    const auto mark = [](const std::string& bytes) { return "\xEF\xBB\xBF" + bytes; };
+    const auto cp1252 = [](const std::string& utf8) { return tv::Utf8ToWindows1252(utf8); };
+    const auto utf8 = [](const std::string& utf8) { return utf8; };
+    struct Case {
+        const char* name;
+        std::string bytes;                                  // the file before
+        std::string picture;                                // the name saved
+        std::function<std::string(const std::string&)> as;  // the file after, from its text; none: unchanged
+    };
+    const Case cases[] = {
+        {"UTF-8", text, "\u5199\u771F.jpg", utf8},
+        {"UTF-8 with its mark", mark(text), "\u5199\u771F.jpg", mark},
+        {"UTF-16 with its mark", utf16(text), "\u5199\u771F.jpg", utf16},
+        {"Windows-1252, an ASCII name", cp1252(text), "new.jpg", cp1252},
+        {"Windows-1252, a name it holds", cp1252(text), "\u00C9toile.jpg", cp1252},
+        {"Windows-1252, a name it cannot hold", cp1252(text), "\u5199\u771F.jpg", utf8},
+        {"a mark before Windows-1252 bytes", mark(cp1252(text)), "new.jpg", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageCatcher messages;
+        tv::test::TempDir dir;
+        const auto file = dir / "boat.txt";
+        WriteFileBytes(file, c.bytes);
+        t_TWPicking3DSettings s;
+        s.LoadFromBoatFile(file.string());
+        ASSERT_EQ(s.CamCount(), 1);
+        s.GetCamSettings(0).f_imageFilenameForCalibration = c.picture;
+        if (!c.as) {
+            EXPECT_FALSE(s.SaveCalibrationDataToBoatFile(file.string()));
+            EXPECT_EQ(ReadFileBytes(file), c.bytes);
+            EXPECT_EQ(messages.shown,
+                      std::vector<std::string>{"Error saving boat file: \"" + file.string() +
+                                               "\" holds bytes that are not text in the encoding its "
+                                               "byte-order mark names, and writing it would change them; "
+                                               "the file is left as it is."});
+            continue;
+        }
+        ASSERT_TRUE(s.SaveCalibrationDataToBoatFile(file.string()));
+        std::string after = text;
+        after.replace(after.find("C:\\pics\\cal0.jpg"), 16, c.picture);
+        after.replace(after.find("100.5 200.25"), 12, "100.50 200.25");
+        after.replace(after.find("300 400"), 7, "300.00 400.00");
+        EXPECT_EQ(ReadFileBytes(file), c.as(after));
+        EXPECT_TRUE(messages.shown.empty());
+        t_TWPicking3DSettings again;
+        again.LoadFromBoatFile(file.string());
+        EXPECT_EQ(again.f_comment, "Bateau \u00E0 voile");
+        EXPECT_EQ(again.GetCamSettings(0).f_imageFilenameForCalibration, c.picture);
+    }
 }
 
 }  // namespace
