@@ -4,6 +4,8 @@
 #include "picking/qt/main_window.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -12,14 +14,17 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -103,6 +108,65 @@ private:
     std::function<void()> changed_;
 };
 
+// Keeps the keyboard where the user works. When the window hides a control
+// that holds it (a panel, or the measurements list, made hidden by a command
+// or a refresh), Qt hands it to the next control of the focus chain, such as
+// "View point" or the comments, where the next key would change the study:
+// the picture takes it instead, before the control goes. Only hides the
+// window makes count; a window minimised keeps its focus.
+class FocusKeeper : public QObject {
+public:
+    FocusKeeper(QWidget* p_window, QWidget* p_picture)
+        : QObject(p_window), window_(p_window), picture_(p_picture) {}
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() != QEvent::Hide || p_event->spontaneous() || !p_watched->isWidgetType())
+            return false;
+        auto* hidden = static_cast<QWidget*>(p_watched);
+        if (hidden->isWindow() || hidden->window() != window_ || !window_->isVisible()) return false;
+        const QWidget* focus = window_->focusWidget();
+        if (focus == nullptr || (focus != hidden && !hidden->isAncestorOf(focus))) return false;
+        if (hidden == picture_ || hidden->isAncestorOf(picture_)) return false;
+        picture_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QWidget* picture_;
+};
+
+// The cell editor of the parameters grid: Tab and Shift+Tab store the value
+// and leave the grid for the next control, as in a form, instead of opening
+// the next cell (the last one goes back to the first, for ever).
+class FormCellDelegate : public QStyledItemDelegate {
+public:
+    explicit FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDelegate(p_view), view_(p_view) {}
+
+protected:
+    bool eventFilter(QObject* p_editor, QEvent* p_event) override {
+        if (p_event->type() == QEvent::KeyPress && p_editor->isWidgetType()) {
+            const auto* key = static_cast<QKeyEvent*>(p_event);
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                auto* editor = static_cast<QWidget*>(p_editor);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // The grid, which does not move between its cells on Tab,
+                // hands the keyboard on.
+                QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(view_, &leave);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(p_editor, p_event);
+    }
+
+private:
+    QAbstractItemView* view_;
+};
+
 // Splitter sizes mean something only once the splitter has been laid out.
 bool LaidOut(const QSplitter* splitter) {
     if (!splitter->isVisible()) return false;
@@ -146,9 +210,62 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     MeasurementsList->OnElementSelected = [this](const tv::MeasurementRow& p_row) {
         if (p_row.elementIndex >= 0) picking_->SelectElement(p_row.elementIsProfile, p_row.elementIndex);
     };
+    // What Delete and the profile commands act on: the selected profile,
+    // else the selected measurer tool.
+    MeasurementsList->SelectedElement = [this]() -> const t_outilMesure* {
+        if (picking_ == nullptr) return nullptr;
+        const tv::PickController& pick = picking_->Controller();
+        if (const t_outilMesure* profile = pick.SelectedProfile()) return profile;
+        return pick.SelectedTool();
+    };
+
+    focusKeeper_ = new FocusKeeper(this, GraphicEditor32Picture);
+    qApp->installEventFilter(focusKeeper_);
+    // Tab leaves the comments and the parameters grid as any other control.
+    MemoComments->setTabChangesFocus(true);
+    ValueListEditorParameters->setTabKeyNavigation(false);
+    ValueListEditorParameters->setItemDelegate(new FormCellDelegate(ValueListEditorParameters));
+    SetTabOrder();
+}
+
+void TFormTWPicking::SetTabOrder() {
+    // The side panel from the top down, each row from the left, after the
+    // picture: Tab from the picture goes to "View point".
+    QWidget* const order[] = {GraphicEditor32Picture,
+                              ComboViewPoint,
+                              ComboTack,
+                              EditBoatFile,
+                              BitBtnSelectBoatFile,
+                              BitBtnEditBoatFile,
+                              EditSailsFile,
+                              BitBtnSelectSailsFile,
+                              BitBtnEditSailsFile,
+                              EditCSVFile,
+                              BitBtnEditCSVFile,
+                              ButtonLoad3DSettings,
+                              ComboBoxCamera,
+                              ComboBoxProfilesMode,
+                              ButtonSelectCalibrationPoints,
+                              ComboBoxSailCategory,
+                              ComboBoxSailID,
+                              EditProfilesModeDefaultTiltRd,
+                              CheckBoxAutoTilt,
+                              findChild<QSlider*>(QStringLiteral("TrackBarPictureTransparency")),
+                              MeasurementsList,
+                              MeasurementsList->ComboBoxExportAs,
+                              MemoComments,
+                              SpeedButtonEditParameters,
+                              ValueListEditorParameters};
+    QWidget* previous = nullptr;
+    for (QWidget* control : order) {
+        if (control == nullptr) continue;
+        if (previous != nullptr) setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 TFormTWPicking::~TFormTWPicking() {
+    qApp->removeEventFilter(focusKeeper_);
     setAcceptDrops(false);
     tv::StorePlacement(*services_.software, "confFormTWPicking", *this);
     SaveRegistrySettings(RegistryKey());

@@ -268,6 +268,8 @@ private:
 
     void CreateActions();
     void CreatePanels();
+    // Tab and Shift+Tab through the side panel's controls as it reads.
+    void SetTabOrder();
     void ApplySettings(const tv::TWPickingSettings& settings);
     // The panels' sizes, once the window is laid out on screen.
     void ApplyPanelSizes();
@@ -334,6 +336,9 @@ private:
     // outlines of the picture and of the profiles.
     t_SagMeasurements sags_;
     tv::MeasurementUpdateReport measurementReport_;
+    // Gives the keyboard to the picture when the window hides the control
+    // that holds it.
+    QObject* focusKeeper_ = nullptr;
     tv::DisplayOutlines displayOutlines_;
     // The picking (pick machine, context menu, selection panels); declared
     // last so that it goes first.

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -131,9 +132,28 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
     const QTreeWidgetItem* top = itemAt(QPoint(10, 1));
     f_topIndexListViewProperties =
         top != nullptr ? indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top)) : -1;
+    // The current row is found again after the refill when it is a row of
+    // the selected element: by its caption, and by its rank among the
+    // element's rows of that caption.
+    const t_outilMesure* selected = SelectedElement ? SelectedElement() : nullptr;
+    const auto rankOf = [this, selected](std::size_t p_row) {
+        int rank = 0;
+        for (std::size_t i = 0; i < p_row; ++i)
+            if (rows_[i].element == selected && rows_[i].caption == rows_[p_row].caption) ++rank;
+        return rank;
+    };
+    std::string keptCaption;
+    int keptRank = -1;
+    if (const QTreeWidgetItem* current = currentItem(); current != nullptr && selected != nullptr) {
+        const auto row = static_cast<std::size_t>(current->data(0, Qt::UserRole).toInt());
+        if (row < rows_.size() && rows_[row].element == selected) {
+            keptCaption = rows_[row].caption;
+            keptRank = rankOf(row);
+        }
+    }
 
     setUpdatesEnabled(false);
-    ComboBoxExportAs->hide();
+    CloseExportNameEditor();
     clear();
     if (p_mode3d) {
         if (columnCount() == 3) {
@@ -174,6 +194,16 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
     setVisible(any);
     FitColumnsToContents();
     setUpdatesEnabled(true);
+    // Up, Down and Delete go on from the selected element's row, as the
+    // user left it.
+    QTreeWidgetItem* current = nullptr;
+    for (std::size_t i = 0; selected != nullptr && i < rows_.size(); ++i) {
+        if (rows_[i].element != selected) continue;
+        const bool kept = keptRank >= 0 && rows_[i].caption == keptCaption && rankOf(i) == keptRank;
+        if (current == nullptr || kept) current = topLevelItem(static_cast<int>(i));
+        if (kept) break;
+    }
+    if (current != nullptr) SetCurrentRowInPlace(current);
     if (f_topIndexListViewProperties >= 0 && f_topIndexListViewProperties < topLevelItemCount())
         scrollToItem(topLevelItem(f_topIndexListViewProperties), QAbstractItemView::PositionAtTop);
 }
@@ -234,7 +264,7 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
     if (item == nullptr) {
-        ComboBoxExportAs->hide();
+        CloseExportNameEditor();
         QTreeWidget::mousePressEvent(event);
         return;
     }
@@ -252,13 +282,13 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) {
-        ComboBoxExportAs->hide();
+        CloseExportNameEditor();
         return;
     }
     item = HighlightRowUnderPointer(index);
     const int left = columnViewportPosition(2);
     if (item == nullptr || row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {
-        ComboBoxExportAs->hide();
+        CloseExportNameEditor();
         return;
     }
     ShowExportNameEditor(item);
@@ -279,9 +309,10 @@ void TMeasurementsList::mouseMoveEvent(QMouseEvent* event) {
     if (!dragging_ || !viewport()->rect().contains(at)) return;
     const QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
     if (item == nullptr || item == currentItem()) return;
+    const int index = item->data(0, Qt::UserRole).toInt();
     // The export-name editor the press opened belongs to the row it left.
-    ComboBoxExportAs->hide();
-    HighlightRowUnderPointer(item->data(0, Qt::UserRole).toInt());
+    CloseExportNameEditor();
+    HighlightRowUnderPointer(index);
 }
 
 void TMeasurementsList::mouseReleaseEvent(QMouseEvent* event) {
@@ -314,6 +345,13 @@ QTreeWidgetItem* TMeasurementsList::SelectElementOfRow(int p_index) {
     return item;
 }
 
+void TMeasurementsList::SetCurrentRowInPlace(QTreeWidgetItem* item) {
+    const bool scrolls = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentItem(item);
+    setAutoScroll(scrolls);
+}
+
 QTreeWidgetItem* TMeasurementsList::HighlightRowUnderPointer(int p_index) {
     // The row is under the pointer, in sight: the list stays still, as Qt
     // keeps it for a press, so that a row shown in part does not scroll
@@ -344,10 +382,20 @@ void TMeasurementsList::ShowExportNameEditor(QTreeWidgetItem* item) {
     ComboBoxExportAs->setFocus();
 }
 
+void TMeasurementsList::CloseExportNameEditor() {
+    // Its text stays unstored: leaving an editable combo box chooses the
+    // entry of the same text, which would store it.
+    const QSignalBlocker quiet(ComboBoxExportAs);
+    const QWidget* focus = window()->focusWidget();
+    if (focus != nullptr && (focus == ComboBoxExportAs || ComboBoxExportAs->isAncestorOf(focus)))
+        setFocus(Qt::OtherFocusReason);
+    ComboBoxExportAs->hide();
+}
+
 bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
         ComboBoxExportAs->isVisible()) {
-        ComboBoxExportAs->hide();
+        CloseExportNameEditor();
         return true;
     }
     return QTreeWidget::eventFilter(watched, event);
@@ -356,7 +404,7 @@ bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
 void TMeasurementsList::ApplyExportNameEdit() {
     // Choosing an entry and pressing Enter may both arrive for one edit.
     if (!ComboBoxExportAs->isVisible()) return;
-    ComboBoxExportAs->hide();
+    CloseExportNameEditor();
     QTreeWidgetItem* item = currentItem();
     if (item == nullptr) return;
     const auto index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());

@@ -27,7 +27,9 @@ public:
 
     // Rebuilds the rows from the study (null: no study), keeping the scroll
     // position when the previous top row still exists. The sags are listed
-    // when given and computed.
+    // when given and computed. The selected element's row is the current
+    // one afterwards: the row that was current when it is still there and
+    // of that element, else the element's title row; none without one.
     void FillMeasurementsList(t_TWVProject* p_study, bool p_mode3d, const t_SagMeasurements* p_sags);
     // Stores the combo box's text as the export name of the selected value
     // row, then refills the list.
@@ -56,6 +58,9 @@ public:
     std::function<void(const tv::MeasurementRow& row)> OnElementSelected;
     // An export name was stored (the study changed).
     std::function<void()> OnExportNameChanged;
+    // The element the picture and Delete act on (null: none), whose row is
+    // made current at each refill.
+    std::function<const t_outilMesure*()> SelectedElement;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -72,6 +77,11 @@ private:
     // The same for the row under the pointer, without scrolling the list.
     QTreeWidgetItem* HighlightRowUnderPointer(int p_index);
     void ShowExportNameEditor(QTreeWidgetItem* item);
+    // Hides the export-name editor. The keyboard it held stays in the list
+    // (hidden, the editor would hand it on to the window's next control).
+    void CloseExportNameEditor();
+    // Makes the row current and highlighted without scrolling the list.
+    void SetCurrentRowInPlace(QTreeWidgetItem* item);
     // Widens each column that is narrower than its title or its texts, then
     // fits the columns to the list's width, titles and values whole.
     void FitColumnsToContents();

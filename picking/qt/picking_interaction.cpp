@@ -210,6 +210,7 @@ void PickingInteraction::CreateControls() {
     auto* props = new QFormLayout(TBXAlignmentPanelPictureProperties);
     props->addRow(new QLabel(QStringLiteral("Image properties"), TBXAlignmentPanelPictureProperties));
     TrackBarPictureTransparency = new QSlider(Qt::Horizontal, TBXAlignmentPanelPictureProperties);
+    TrackBarPictureTransparency->setObjectName(QStringLiteral("TrackBarPictureTransparency"));
     TrackBarPictureTransparency->setRange(0, 255);
     props->addRow(QStringLiteral("Transparency"), TrackBarPictureTransparency);
     LabelPosPicture = new QLabel(TBXAlignmentPanelPictureProperties);

@@ -1,6 +1,7 @@
 // The measurements list: rows of a known study, the "Target" column, the
 // scroll position across a refill, the row a drag highlights, the in-place
-// export-name editor and the reference length prompt.
+// export-name editor and where the keyboard goes when it closes, and the
+// reference length prompt.
 
 #include "picking/qt/measurements_list.h"
 
@@ -180,6 +181,52 @@ TEST_F(ListFixture, ExportNameTypedWithBlanksIsStoredTrimmedAndListedOnce) {
     QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(study.f_liste_profil[1]->f_listeNomExport[2], "");
     EXPECT_EQ(changed, 2);
+}
+
+// Closed by Escape or by a refill, the export-name editor stores nothing,
+// not even a name of the list (leaving an editable combo box chooses the
+// entry of its text); Enter stores the name. Either way the keyboard stays
+// in the list, on the row that was edited: Down goes on from there.
+TEST_F(ListFixture, TheClosedEditorLeavesTheKeyboardInTheListOnItsRowAndOnlyEnterStores) {
+    TMeasurementsList list;
+    list.f_listeGlobaleNomsExport = {"CAMBER_1", "TWS_1"};
+    const t_outilMesure* selected = study.f_liste_profil[1];
+    list.SelectedElement = [&selected] { return selected; };
+    list.resize(300, 700);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.FillMeasurementsList(&study, false, nullptr);
+    // The selected stripe's title row, then its "Draft" row.
+    ASSERT_EQ(list.topLevelItem(7)->text(0), "Stripe 2");
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(7));
+    ASSERT_EQ(list.topLevelItem(9)->text(0), "Draft");
+    const QRect draft = list.visualItemRect(list.topLevelItem(9));
+    const int x = list.columnViewportPosition(2) + list.columnWidth(2) / 2;
+
+    for (const char* how : {"Escape", "a refill", "Enter"}) {
+        SCOPED_TRACE(how);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, draft.center().y()));
+        ASSERT_TRUE(list.ComboBoxExportAs->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list.ComboBoxExportAs);
+        list.ComboBoxExportAs->lineEdit()->clear();
+        QTest::keyClicks(list.ComboBoxExportAs->lineEdit(), "TWS_1");
+        const bool enter = std::string(how) == "Enter";
+        if (enter)
+            QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Return);
+        else if (std::string(how) == "Escape")
+            QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Escape);
+        else
+            list.FillMeasurementsList(&study, false, nullptr);
+        QApplication::processEvents();
+        EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), &list);
+        EXPECT_EQ(study.f_liste_profil[1]->f_listeNomExport[1], enter ? "TWS_1" : "");
+        EXPECT_EQ(list.currentItem(), list.topLevelItem(9));
+        EXPECT_EQ(list.selectedItems(), QList<QTreeWidgetItem*>{list.topLevelItem(9)});
+    }
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.currentItem(), list.topLevelItem(10));
 }
 
 TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {

@@ -575,8 +575,9 @@ TEST(PickingWindow, ALeftClickOnAMeasurementsRowSelectsItsElement) {
 
 // A row highlighted from the keyboard, or by a left drag of the mouse over
 // the rows, is selected as a clicked one is, so that Delete removes what the
-// list highlights, whatever the picture showed selected before. A press of
-// another button that selects nothing highlights nothing; a right click
+// list highlights, whatever the picture showed selected before. A stripe
+// picked on the picture has its title row highlighted; a press of another
+// button selects and highlights nothing of its own; a right click
 // highlights the row whose element it selects for its menu; a drag past the
 // list's edge highlights nothing there. The highlighted row is in sight. On
 // a sag row, of no element, Delete removes nothing.
@@ -655,7 +656,7 @@ TEST(PickingWindow, ARowHighlightedFromTheKeyboardOrByADragIsWhatDeleteActsOn) {
          false,
          {},
          false,
-         {},
+         Row{0, 0},
          0,
          {"50", "20"}},
         {"a right click on 50's Draft row, its menu closed",
