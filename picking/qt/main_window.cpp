@@ -18,12 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -167,6 +169,24 @@ private:
     QAbstractItemView* view_;
 };
 
+// A status bar panel whose text ends in an ellipsis where the panel is
+// narrower than it: a long text never widens the window. The whole text
+// stays the label's.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = contentsRect();
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
 // Splitter sizes mean something only once the splitter has been laid out.
 bool LaidOut(const QSplitter* splitter) {
     if (!splitter->isVisible()) return false;
@@ -218,6 +238,15 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         if (const t_outilMesure* profile = pick.SelectedProfile()) return profile;
         return pick.SelectedTool();
     };
+
+    StatusBarPanel1 = new ElidedLabel(this);
+    StatusBarPanel1->setObjectName(QStringLiteral("StatusBarPanel1"));
+    QPalette warning = StatusBarPanel1->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xA0, 0x00, 0x00));
+    StatusBarPanel1->setPalette(warning);
+    StatusBarPanel1->hide();
+    // The picking hint keeps the width of its text, the report the rest.
+    statusBar()->addWidget(StatusBarPanel1, 10);
 
     focusKeeper_ = new FocusKeeper(this, GraphicEditor32Picture);
     qApp->installEventFilter(focusKeeper_);

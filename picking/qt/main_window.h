@@ -336,6 +336,10 @@ private:
     // outlines of the picture and of the profiles.
     t_SagMeasurements sags_;
     tv::MeasurementUpdateReport measurementReport_;
+    // Status bar panel 1: the report's lines (why 3D values are missing,
+    // what may make them wrong), hidden while there are none.
+    QLabel* StatusBarPanel1 = nullptr;
+    void ShowMeasurementReport();
     // Gives the keyboard to the picture when the window hides the control
     // that holds it.
     QObject* focusKeeper_ = nullptr;

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPalette>
@@ -218,6 +219,20 @@ void TFormTWPicking::ButtonLoad3DSettingsClick() {
 
 // ---- display refresh ----
 
+void TFormTWPicking::ShowMeasurementReport() {
+    // Beside the picking hint, in step with each refresh: a line goes when
+    // its cause does. The panel's tip holds every line whole.
+    if (StatusBarPanel1 == nullptr) return;
+    QStringList lines;
+    for (const std::string& line : measurementReport_.status) lines.append(QString::fromStdString(line));
+    const QString text = lines.join(QStringLiteral("   "));
+    if (StatusBarPanel1->text() != text) {
+        StatusBarPanel1->setText(text);
+        StatusBarPanel1->setToolTip(lines.join(QLatin1Char('\n')));
+    }
+    StatusBarPanel1->setVisible(!lines.isEmpty());
+}
+
 void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     const bool mode3d = IsProfileMode3d();
     t_TWVProject& study = doc_.Study();
@@ -241,6 +256,7 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     inputs.pictureWidth = picture.Width();
     inputs.pictureHeight = picture.Height();
     measurementReport_ = UpdateMeasurements(inputs, sags_);
+    ShowMeasurementReport();
 
     tv::GraphicEditorModel& view = GraphicEditor32Picture->Model();
     // The pictures are shared with the view, never copied here.

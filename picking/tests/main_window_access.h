@@ -94,6 +94,7 @@ struct MainWindowTestAccess {
           BitBtnEditSailsFile(p_window.BitBtnEditSailsFile),
           BitBtnEditCSVFile(p_window.BitBtnEditCSVFile),
           TBXItemShowVerticalEvolution(p_window.TBXItemShowVerticalEvolution),
+          StatusBarPanel1(p_window.StatusBarPanel1),
           TBXItemExportHtml(p_window.Exports->TBXItemExportHtml),
           TBXItemExport3DRebuildElements(p_window.Exports->TBXItemExport3DRebuildElements),
           TBXItemFilterImage(p_window.Exports->TBXItemFilterImage),
@@ -199,6 +200,7 @@ struct MainWindowTestAccess {
     QPushButton*& BitBtnEditSailsFile;
     QPushButton*& BitBtnEditCSVFile;
     QAction*& TBXItemShowVerticalEvolution;
+    QLabel*& StatusBarPanel1;
     // The export commands' menu items and tool windows.
     QAction*& TBXItemExportHtml;
     QAction*& TBXItemExport3DRebuildElements;
