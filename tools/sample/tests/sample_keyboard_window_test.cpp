@@ -128,6 +128,17 @@ struct KeysWindow {
         QWidget* button = Ui().ToolbarMain->widgetForAction(Ui().TBXItem3DMode);
         Click(button, QPoint(6, button->height() / 2));
     }
+    // A 60 x 60 picture pasted on the picture with Ctrl+V and added as a
+    // layer at the origin, then selected there with a click.
+    void PasteAndSelectALayer() {
+        QImage picture(60, 60, QImage::Format_ARGB32);
+        picture.fill(QColor(30, 160, 40));
+        QGuiApplication::clipboard()->setImage(picture);
+        Click(View(), Canvas({30, 30}));                      // the keyboard to the picture
+        env.prompter.messageAnswers = {tv::ModalResult::No};  // "Add"
+        Key(Qt::Key_V, Qt::ControlModifier);
+        Click(View(), Canvas({30, 30}));
+    }
     QPoint Canvas(const t_vect2& w) const {
         const t_vect2 c = View()->Model().ReelToCanvas(w);
         return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
@@ -232,14 +243,8 @@ TEST(SampleKeyboardWindow, KeysAfterAControlClosesOrHidesGoToTheListOrThePicture
                 ASSERT_TRUE(w.main->IsProfileMode3d());
                 break;
             case Road::LayerSliderThenDelete: {
-                QImage picture(60, 60, QImage::Format_ARGB32);
-                picture.fill(QColor(30, 160, 40));
-                QGuiApplication::clipboard()->setImage(picture);
-                w.Click(w.View(), w.Canvas({30, 30}));                  // the keyboard to the picture
-                w.env.prompter.messageAnswers = {tv::ModalResult::No};  // "Add"
-                w.Key(Qt::Key_V, Qt::ControlModifier);
+                w.PasteAndSelectALayer();
                 ASSERT_EQ(w.Study().f_LayerBitmapList.Count(), 1);
-                w.Click(w.View(), w.Canvas({30, 30}));
                 QSlider* slider = w.Ui().TrackBarPictureTransparency;
                 ASSERT_TRUE(slider->isVisible());
                 w.Click(slider, slider->rect().center());
@@ -367,13 +372,7 @@ TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) 
     w.main->Document().f_listeGlobaleParameters = {"TWS", "Notes"};
     w.main->FillParametersGrid();
     w.Click3DMode();
-    QImage picture(60, 60, QImage::Format_ARGB32);
-    picture.fill(QColor(30, 160, 40));
-    QGuiApplication::clipboard()->setImage(picture);
-    w.Click(w.View(), w.Canvas({30, 30}));
-    w.env.prompter.messageAnswers = {tv::ModalResult::No};  // "Add"
-    w.Key(Qt::Key_V, Qt::ControlModifier);
-    w.Click(w.View(), w.Canvas({30, 30}));
+    w.PasteAndSelectALayer();
     ASSERT_TRUE(w.Ui().TrackBarPictureTransparency->isVisible());
     ASSERT_EQ(QApplication::focusWidget(), w.View());
     const Shown shown(w);
