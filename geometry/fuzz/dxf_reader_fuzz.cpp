@@ -6,8 +6,13 @@
 // The flattening limits are far below the program's: a drawing whose blocks
 // expand to just under the program's 20 million insertions is sound and
 // takes seconds, which libFuzzer would report as a timeout; the lower limits
-// keep every run short and still reach the refusal.
+// keep every run short and still reach the refusal. For the same reason a
+// drawing is written again only up to a bound on its entities: a MINSERT grid
+// turns a few lines into as many insertions as the reader's cap on cells
+// lets through, and writing those as DXF and OBJ and reading them back is
+// sound but takes far longer than a run may.
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -20,6 +25,22 @@
 #include "geometry/polygon_3d.h"
 #include "geometry/polygon_lists.h"
 #include "testsupport/fuzz_replay.h"
+
+namespace {
+
+// Entities the writers go through, each once: every block's elements and
+// every insertion of the drawing. At this bound the re-writes and the
+// read-back take well under a second under the sanitizers.
+constexpr std::size_t kMaxWrittenEntities = 5'000;
+
+std::size_t WrittenEntities(const t_fichierDxf2005& p_dxf) {
+    std::size_t count = p_dxf.f_listeInstanceBloc.items().size();
+    for (const auto& inst : p_dxf.f_listeBloc.items())
+        if (inst->bloc()) count += inst->bloc()->elements().size();
+    return count;
+}
+
+}  // namespace
 
 int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -59,6 +80,7 @@ int tv_fuzz_dxf_reader(const uint8_t* data, size_t size) {
     for (const auto& inst : dxf.f_listeBloc.items())
         if (inst->bloc())
             for (auto& e : inst->bloc()->elements()) e->supprimerDoublons();
+    if (WrittenEntities(dxf) > kMaxWrittenEntities) return 0;
     try {
         t_liste_lignes written, obj, mtl;
         dxf.SaveToDXFStringList(written, (data[0] & 2) != 0, 6, true);

@@ -2,15 +2,19 @@
 // scrambled bytes of a ".twvk" file, even the text of a ".twv" file; the rest
 // is the file's content. Layer pictures are not loaded. A study that reads
 // must write lines that read back to a similar study and write again
-// identically; a study that does not read must be left cleared. A text read
-// where its lines lie must give what its list of lines gives: the same error
-// and line, or the same study. Anything else, or a sanitizer report, is a
-// finding.
+// identically, but for its default tilt, which the lines round: it may come
+// back off by that rounding, only once; a study that does not read must be
+// left cleared. A text read where its lines lie must give what its list of
+// lines gives: the same error and line, or the same study. Anything else, or
+// a sanitizer report, is a finding.
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "foundation/number_text.h"
 #include "foundation/text_codec.h"
 #include "picking/study_file.h"
 #include "testsupport/fuzz_replay.h"
@@ -21,6 +25,23 @@ void Load(t_TWVProject& p_study, const t_liste_lignes& p_lines, std::string& pv_
     p_study.f_LayerBitmapList.f_loadBitmap = false;
     std::int32_t colour = 0;
     p_study.LoadStudyFromStringList(p_lines, colour, pv_error);
+}
+
+// The study writes its default tilt in fixed notation with eight decimals,
+// fewer as the tilt grows (three above 10 rad, two above 100, one above 1000,
+// none above 10000), and reads it back as the float nearest that text. So
+// the tilt read back may be off by half a unit of the last decimal written,
+// plus half the gap between floats where it lands, and by no more.
+bool IsTiltAsWritten(float p_tilt, float p_readBack) {
+    constexpr int kTiltDecimals = 8;
+    const int decimals = tv::CoarseCappedDecimals(std::fabs(double{p_tilt}), kTiltDecimals);
+    const float landed = std::fabs(p_readBack);
+    const double floatGap =
+        landed >= std::numeric_limits<float>::min()
+            ? std::ldexp(1.0, std::ilogb(landed) - (std::numeric_limits<float>::digits - 1))
+            : double{std::numeric_limits<float>::denorm_min()};
+    const double bound = 0.5 * std::pow(10.0, -decimals) + 0.5 * floatGap;
+    return std::fabs(double{p_readBack} - double{p_tilt}) <= bound;
 }
 
 }  // namespace
@@ -70,10 +91,34 @@ int tv_fuzz_study_reader(const uint8_t* data, size_t size) {
     if (unscrambled != once) std::abort();
     t_TWVProject again;
     Load(again, once, error);
-    if (!error.empty() || !again.IsSimilar(study, true)) std::abort();
+    if (!error.empty()) std::abort();
+    // A tilt the lines rounded stands for the study's own from here on: every
+    // other field must still read back similar and write the same lines.
+    const bool tiltRounded = again.f_Profiles3DModeDefaultTiltRd != study.f_Profiles3DModeDefaultTiltRd;
+    if (tiltRounded) {
+        if (!IsTiltAsWritten(study.f_Profiles3DModeDefaultTiltRd, again.f_Profiles3DModeDefaultTiltRd))
+            std::abort();
+        study.f_Profiles3DModeDefaultTiltRd = again.f_Profiles3DModeDefaultTiltRd;
+    }
+    if (!again.IsSimilar(study, true)) std::abort();
     t_liste_lignes twice;
     again.SaveStudyToStringList(twice, 0);
-    if (twice != once) std::abort();
+    if (!tiltRounded) {
+        if (twice != once) std::abort();
+        return 0;
+    }
+    t_liste_lignes rounded;
+    study.SaveStudyToStringList(rounded, 0);
+    if (twice != rounded) std::abort();
+    // A tilt is rounded once: the lines written from it read back to it and
+    // write again identically.
+    t_TWVProject third;
+    Load(third, twice, error);
+    if (!error.empty() || third.f_Profiles3DModeDefaultTiltRd != again.f_Profiles3DModeDefaultTiltRd)
+        std::abort();
+    t_liste_lignes thrice;
+    third.SaveStudyToStringList(thrice, 0);
+    if (thrice != twice) std::abort();
     return 0;
 }
 
