@@ -14,11 +14,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +24,6 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
@@ -46,6 +43,7 @@
 #include "picking/prompter.h"
 #include "picking/qt/built_in_pictures.h"
 #include "picking/qt/desktop_services.h"
+#include "picking/qt/main_window_widgets.h"
 #include "picking/qt/measurements_list.h"
 #include "picking/qt/picking_exports.h"
 #include "picking/qt/window_placement_qt.h"
@@ -110,83 +108,6 @@ private:
     std::function<void()> changed_;
 };
 
-// Keeps the keyboard where the user works. When the window hides a control
-// that holds it (a panel, or the measurements list, made hidden by a command
-// or a refresh), Qt hands it to the next control of the focus chain, such as
-// "View point" or the comments, where the next key would change the study:
-// the picture takes it instead, before the control goes. Only hides the
-// window makes count; a window minimised keeps its focus.
-class FocusKeeper : public QObject {
-public:
-    FocusKeeper(QWidget* p_window, QWidget* p_picture)
-        : QObject(p_window), window_(p_window), picture_(p_picture) {}
-
-protected:
-    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
-        if (p_event->type() != QEvent::Hide || p_event->spontaneous() || !p_watched->isWidgetType())
-            return false;
-        auto* hidden = static_cast<QWidget*>(p_watched);
-        if (hidden->isWindow() || hidden->window() != window_ || !window_->isVisible()) return false;
-        const QWidget* focus = window_->focusWidget();
-        if (focus == nullptr || (focus != hidden && !hidden->isAncestorOf(focus))) return false;
-        if (hidden == picture_ || hidden->isAncestorOf(picture_)) return false;
-        picture_->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-
-private:
-    QWidget* window_;
-    QWidget* picture_;
-};
-
-// The cell editor of the parameters grid: Tab and Shift+Tab store the value
-// and leave the grid for the next control, as in a form, instead of opening
-// the next cell (the last one goes back to the first, for ever).
-class FormCellDelegate : public QStyledItemDelegate {
-public:
-    explicit FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDelegate(p_view), view_(p_view) {}
-
-protected:
-    bool eventFilter(QObject* p_editor, QEvent* p_event) override {
-        if (p_event->type() == QEvent::KeyPress && p_editor->isWidgetType()) {
-            const auto* key = static_cast<QKeyEvent*>(p_event);
-            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-            if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-                auto* editor = static_cast<QWidget*>(p_editor);
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                // The grid, which does not move between its cells on Tab,
-                // hands the keyboard on.
-                QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
-                QCoreApplication::sendEvent(view_, &leave);
-                return true;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(p_editor, p_event);
-    }
-
-private:
-    QAbstractItemView* view_;
-};
-
-// A status bar panel whose text ends in an ellipsis where the panel is
-// narrower than it: a long text never widens the window. The whole text
-// stays the label's.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect r = contentsRect();
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
-    }
-};
-
 // Splitter sizes mean something only once the splitter has been laid out.
 bool LaidOut(const QSplitter* splitter) {
     if (!splitter->isVisible()) return false;
@@ -239,7 +160,7 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
         return pick.SelectedTool();
     };
 
-    StatusBarPanel1 = new ElidedLabel(this);
+    StatusBarPanel1 = new tv::ElidedLabel(this);
     StatusBarPanel1->setObjectName(QStringLiteral("StatusBarPanel1"));
     QPalette warning = StatusBarPanel1->palette();
     warning.setColor(QPalette::WindowText, QColor(0xA0, 0x00, 0x00));
@@ -248,49 +169,66 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     // The picking hint keeps the width of its text, the report the rest.
     statusBar()->addWidget(StatusBarPanel1, 10);
 
-    focusKeeper_ = new FocusKeeper(this, GraphicEditor32Picture);
+    focusKeeper_ = new tv::FocusKeeper(this, GraphicEditor32Picture);
     qApp->installEventFilter(focusKeeper_);
     // Tab leaves the comments and the parameters grid as any other control.
     MemoComments->setTabChangesFocus(true);
     ValueListEditorParameters->setTabKeyNavigation(false);
-    ValueListEditorParameters->setItemDelegate(new FormCellDelegate(ValueListEditorParameters));
+    ValueListEditorParameters->setItemDelegate(new tv::FormCellDelegate(ValueListEditorParameters));
     SetTabOrder();
+    tv::KeepArrowKeysOnButtons(panelSplitter_);
 }
 
 void TFormTWPicking::SetTabOrder() {
-    // The side panel from the top down, each row from the left, after the
-    // picture: Tab from the picture goes to "View point".
-    QWidget* const order[] = {GraphicEditor32Picture,
-                              ComboViewPoint,
-                              ComboTack,
-                              EditBoatFile,
-                              BitBtnSelectBoatFile,
-                              BitBtnEditBoatFile,
-                              EditSailsFile,
-                              BitBtnSelectSailsFile,
-                              BitBtnEditSailsFile,
-                              EditCSVFile,
-                              BitBtnEditCSVFile,
-                              ButtonLoad3DSettings,
-                              ComboBoxCamera,
-                              ComboBoxProfilesMode,
-                              ButtonSelectCalibrationPoints,
-                              ComboBoxSailCategory,
-                              ComboBoxSailID,
-                              EditProfilesModeDefaultTiltRd,
-                              CheckBoxAutoTilt,
-                              findChild<QSlider*>(QStringLiteral("TrackBarPictureTransparency")),
-                              MeasurementsList,
-                              MeasurementsList->ComboBoxExportAs,
-                              MemoComments,
-                              SpeedButtonEditParameters,
-                              ValueListEditorParameters};
+    // A round: the picture, then the side panel from the top down, each row
+    // from the left, then the picture again. Tab from the picture goes to
+    // "View point", and from the last control of the panel to the picture,
+    // where an arrow key changes nothing: no Tab lands from a control being
+    // edited straight on a box whose arrow keys change the study.
+    const std::vector<QWidget*> order = {GraphicEditor32Picture,
+                                         ComboViewPoint,
+                                         ComboTack,
+                                         EditBoatFile,
+                                         BitBtnSelectBoatFile,
+                                         BitBtnEditBoatFile,
+                                         EditSailsFile,
+                                         BitBtnSelectSailsFile,
+                                         BitBtnEditSailsFile,
+                                         EditCSVFile,
+                                         BitBtnEditCSVFile,
+                                         ButtonLoad3DSettings,
+                                         ComboBoxCamera,
+                                         ComboBoxProfilesMode,
+                                         ButtonSelectCalibrationPoints,
+                                         ComboBoxSailCategory,
+                                         ComboBoxSailID,
+                                         EditProfilesModeDefaultTiltRd,
+                                         CheckBoxAutoTilt,
+                                         findChild<QSlider*>(QStringLiteral("TrackBarPictureTransparency")),
+                                         MeasurementsList,
+                                         MeasurementsList->ComboBoxExportAs,
+                                         MemoComments,
+                                         SpeedButtonEditParameters,
+                                         ValueListEditorParameters};
+    // Qt's focus chain in the same order, for what else follows it.
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (control == nullptr) continue;
         if (previous != nullptr) setTabOrder(previous, control);
         previous = control;
     }
+    tabWalk_ = tv::TabWalk(order);
+}
+
+bool TFormTWPicking::focusNextPrevChild(bool next) {
+    // Tab, Shift+Tab and the controls that hand the keyboard on go round
+    // the walk. Qt's own chain goes on from the panel's last control to
+    // whatever else the window holds, such as a docked tool window.
+    if (QWidget* to = tabWalk_.Next(focusWidget(), next)) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 TFormTWPicking::~TFormTWPicking() {

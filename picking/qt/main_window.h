@@ -23,6 +23,7 @@
 #include "picking/photograph_workflow.h"
 #include "picking/picking_document.h"
 #include "picking/picking_window_settings.h"
+#include "picking/qt/main_window_widgets.h"
 #include "picking/qt/picking_interaction.h"
 #include "picking/qt/window_services.h"
 #include "picking/sags.h"
@@ -163,6 +164,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The window's controls and its own state. Its parts (the exports, the
@@ -268,7 +270,8 @@ private:
 
     void CreateActions();
     void CreatePanels();
-    // Tab and Shift+Tab through the side panel's controls as it reads.
+    // Tab and Shift+Tab round the picture and the side panel's controls as
+    // it reads.
     void SetTabOrder();
     void ApplySettings(const tv::TWPickingSettings& settings);
     // The panels' sizes, once the window is laid out on screen.
@@ -343,6 +346,8 @@ private:
     // Gives the keyboard to the picture when the window hides the control
     // that holds it.
     QObject* focusKeeper_ = nullptr;
+    // Where Tab and Shift+Tab go (SetTabOrder).
+    tv::TabWalk tabWalk_;
     tv::DisplayOutlines displayOutlines_;
     // The picking (pick machine, context menu, selection panels); declared
     // last so that it goes first.

@@ -2,6 +2,7 @@
 
 #include "picking/qt/measurements_list.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -13,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "picking/measurement_tool.h"
 #include "picking/prompter.h"
@@ -73,6 +76,26 @@ private:
     TMeasurementsList* list_;
 };
 
+// The export-name editor: an editable combo box whose loss of the keyboard
+// chooses nothing. Qt's, losing the keyboard, chooses the entry of its text
+// and says so as an activation, which would store it; here the list decides
+// what each loss means.
+class ExportNameEditor : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void(Qt::FocusReason)> OnKeyboardLost;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        {
+            const QSignalBlocker quiet(this);
+            const QSignalBlocker quietText(lineEdit());
+            QComboBox::focusOutEvent(event);
+        }
+        if (OnKeyboardLost) OnKeyboardLost(event->reason());
+    }
+};
+
 }  // namespace
 
 TMeasurementsList::TMeasurementsList(QWidget* p_parent) : QTreeWidget(p_parent) {
@@ -91,16 +114,30 @@ TMeasurementsList::TMeasurementsList(QWidget* p_parent) : QTreeWidget(p_parent) 
     // Several rows stay in sight however small the window.
     setMinimumHeight(header()->sizeHint().height() + kLeastRowsShown * RowHeight() + 2 * frameWidth());
 
-    ComboBoxExportAs = new QComboBox(viewport());
+    auto* editor = new ExportNameEditor(viewport());
+    ComboBoxExportAs = editor;
     ComboBoxExportAs->setObjectName(QStringLiteral("ComboBoxExportAs"));
     ComboBoxExportAs->setEditable(true);
     ComboBoxExportAs->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxExportAs->hide();
     ComboBoxExportAs->installEventFilter(this);
     ComboBoxExportAs->lineEdit()->installEventFilter(this);
-    QObject::connect(ComboBoxExportAs, &QComboBox::activated, this, [this] { ApplyExportNameEdit(); });
+    QObject::connect(ComboBoxExportAs, &QComboBox::activated, this,
+                     [this] { CloseExportNameEditor(EditorExit::Store); });
     QObject::connect(ComboBoxExportAs->lineEdit(), &QLineEdit::returnPressed, this,
-                     [this] { ApplyExportNameEdit(); });
+                     [this] { CloseExportNameEditor(EditorExit::Store); });
+    editor->OnKeyboardLost = [this](Qt::FocusReason p_reason) {
+        // Another window or a dialog activated, or a drop-down opened (such
+        // as the editor's own): the editor waits as it was, and has the
+        // keyboard again when the user comes back.
+        if (p_reason == Qt::ActiveWindowFocusReason || p_reason == Qt::PopupFocusReason) return;
+        // Nor does the keyboard leave it for its drop-down's entries.
+        for (const QObject* part = QApplication::focusWidget(); part != nullptr; part = part->parent())
+            if (part == ComboBoxExportAs) return;
+        // The keyboard went elsewhere in the window (a click on another
+        // control): no editor stays shown without it.
+        CloseExportNameEditor(EditorExit::Discard);
+    };
 }
 
 int TMeasurementsList::RowHeight() const {
@@ -153,7 +190,7 @@ void TMeasurementsList::FillMeasurementsList(t_TWVProject* p_study, bool p_mode3
     }
 
     setUpdatesEnabled(false);
-    CloseExportNameEditor();
+    CloseExportNameEditor(EditorExit::Discard);
     clear();
     if (p_mode3d) {
         if (columnCount() == 3) {
@@ -264,7 +301,7 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     QTreeWidgetItem* item = itemAt(QPoint(10, at.y()));
     if (item == nullptr) {
-        CloseExportNameEditor();
+        CloseExportNameEditor(EditorExit::Discard);
         QTreeWidget::mousePressEvent(event);
         return;
     }
@@ -282,13 +319,13 @@ void TMeasurementsList::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() != Qt::LeftButton) {
-        CloseExportNameEditor();
+        CloseExportNameEditor(EditorExit::Discard);
         return;
     }
     item = HighlightRowUnderPointer(index);
     const int left = columnViewportPosition(2);
     if (item == nullptr || row.IsHeader() || !(at.x() > left && at.x() < left + columnWidth(2))) {
-        CloseExportNameEditor();
+        CloseExportNameEditor(EditorExit::Discard);
         return;
     }
     ShowExportNameEditor(item);
@@ -311,7 +348,7 @@ void TMeasurementsList::mouseMoveEvent(QMouseEvent* event) {
     if (item == nullptr || item == currentItem()) return;
     const int index = item->data(0, Qt::UserRole).toInt();
     // The export-name editor the press opened belongs to the row it left.
-    CloseExportNameEditor();
+    CloseExportNameEditor(EditorExit::Discard);
     HighlightRowUnderPointer(index);
 }
 
@@ -371,6 +408,7 @@ bool TMeasurementsList::HighlightsRowOfNoElement() const {
 }
 
 void TMeasurementsList::ShowExportNameEditor(QTreeWidgetItem* item) {
+    editedRow_ = item->data(0, Qt::UserRole).toInt();
     const QRect r = visualItemRect(item);
     ComboBoxExportAs->clear();
     for (const std::string& name : f_listeGlobaleNomsExport)
@@ -382,38 +420,52 @@ void TMeasurementsList::ShowExportNameEditor(QTreeWidgetItem* item) {
     ComboBoxExportAs->setFocus();
 }
 
-void TMeasurementsList::CloseExportNameEditor() {
-    // Its text stays unstored: leaving an editable combo box chooses the
-    // entry of the same text, which would store it.
-    const QSignalBlocker quiet(ComboBoxExportAs);
-    const QWidget* focus = window()->focusWidget();
-    if (focus != nullptr && (focus == ComboBoxExportAs || ComboBoxExportAs->isAncestorOf(focus)))
-        setFocus(Qt::OtherFocusReason);
-    ComboBoxExportAs->hide();
+void TMeasurementsList::CloseExportNameEditor(EditorExit p_exit) {
+    // Every way out of the editor comes here. Hidden, the editor would hand
+    // the keyboard it holds to the window's next control: it goes to the
+    // list first, on the row edited. Its signals are held meanwhile: the
+    // editor's loss of the keyboard must choose nothing.
+    if (closingEditor_ || ComboBoxExportAs->isHidden()) return;
+    const int row = std::exchange(editedRow_, -1);
+    const std::string name = ComboBoxExportAs->currentText().toStdString();
+    {
+        closingEditor_ = true;
+        const QSignalBlocker quiet(ComboBoxExportAs);
+        const QWidget* focus = window()->focusWidget();
+        if (focus != nullptr && (focus == ComboBoxExportAs || ComboBoxExportAs->isAncestorOf(focus)))
+            setFocus(Qt::OtherFocusReason);
+        ComboBoxExportAs->hide();
+        closingEditor_ = false;
+    }
+    if (p_exit != EditorExit::Store) return;
+    const auto index = static_cast<std::size_t>(row);
+    if (row < 0 || index >= rows_.size() || rows_[index].element == nullptr) return;
+    const tv::MeasurementRow edited = rows_[index];
+    tv::ApplyExportName(*edited.element, edited.caption, name, f_listeGlobaleNomsExport);
+    FillMeasurementsList(study_, mode3d_, sags_);
+    if (OnExportNameChanged) OnExportNameChanged();
 }
 
 bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        ComboBoxExportAs->isVisible()) {
-        CloseExportNameEditor();
-        return true;
+    if (event->type() == QEvent::KeyPress && !ComboBoxExportAs->isHidden()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            CloseExportNameEditor(EditorExit::Discard);
+            return true;
+        }
+        // Tab and Shift+Tab store the name shown, as a grid stores its cell,
+        // then go on in the window's walk: the list is the control before
+        // the editor, the next one comes after it.
+        const bool backwards = key->key() == Qt::Key_Backtab ||
+                               (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            CloseExportNameEditor(EditorExit::Store);
+            if (!backwards && hasFocus()) focusNextPrevChild(true);
+            return true;
+        }
     }
     return QTreeWidget::eventFilter(watched, event);
-}
-
-void TMeasurementsList::ApplyExportNameEdit() {
-    // Choosing an entry and pressing Enter may both arrive for one edit.
-    if (!ComboBoxExportAs->isVisible()) return;
-    CloseExportNameEditor();
-    QTreeWidgetItem* item = currentItem();
-    if (item == nullptr) return;
-    const auto index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
-    if (index >= rows_.size() || rows_[index].element == nullptr) return;
-    const tv::MeasurementRow row = rows_[index];
-    tv::ApplyExportName(*row.element, row.caption, ComboBoxExportAs->currentText().toStdString(),
-                        f_listeGlobaleNomsExport);
-    FillMeasurementsList(study_, mode3d_, sags_);
-    if (OnExportNameChanged) OnExportNameChanged();
 }
 
 namespace tv {

@@ -2,7 +2,9 @@
 // The "Measurements" list of the side panel: every measurer tool and stripe
 // profile of the study with its values, their export names and, in the 3D
 // profile mode, their targets, then the sags. The export name of a value is
-// edited in place with a combo box offering every export name in use. The
+// edited in place with a combo box offering every export name in use: Enter,
+// an entry chosen, Tab and Shift+Tab store it; Escape, a click elsewhere and
+// a refill close it unchanged. The
 // rows and the rules come from picking/measurements_rows.h.
 
 #include <QTreeWidget>
@@ -31,9 +33,6 @@ public:
     // one afterwards: the row that was current when it is still there and
     // of that element, else the element's title row; none without one.
     void FillMeasurementsList(t_TWVProject* p_study, bool p_mode3d, const t_SagMeasurements* p_sags);
-    // Stores the combo box's text as the export name of the selected value
-    // row, then refills the list.
-    void ApplyExportNameEdit();
 
     const std::vector<tv::MeasurementRow>& Rows() const { return rows_; }
     // Whether the highlighted row is a sag row, of no element to act on.
@@ -77,9 +76,14 @@ private:
     // The same for the row under the pointer, without scrolling the list.
     QTreeWidgetItem* HighlightRowUnderPointer(int p_index);
     void ShowExportNameEditor(QTreeWidgetItem* item);
-    // Hides the export-name editor. The keyboard it held stays in the list
-    // (hidden, the editor would hand it on to the window's next control).
-    void CloseExportNameEditor();
+    // How the export-name editor is left: Store for Enter, an entry chosen,
+    // Tab and Shift+Tab; Discard for Escape, a click or a drag elsewhere, a
+    // refill and the keyboard taken elsewhere in the window.
+    enum class EditorExit { Store, Discard };
+    // Hides the export-name editor, the keyboard it held kept in the list;
+    // on Store, the name shown becomes the export name of the row the
+    // editor was opened for, and the list is refilled.
+    void CloseExportNameEditor(EditorExit p_exit);
     // Makes the row current and highlighted without scrolling the list.
     void SetCurrentRowInPlace(QTreeWidgetItem* item);
     // Widens each column that is narrower than its title or its texts, then
@@ -93,6 +97,10 @@ private:
     int preferredHeight_ = 0;
     // A left press in the list is being dragged.
     bool dragging_ = false;
+    // The row the export-name editor was opened for, -1 while it is closed,
+    // and whether it is being closed.
+    int editedRow_ = -1;
+    bool closingEditor_ = false;
     // The columns' titles and values side by side: the list's least width.
     int leastColumnsWidth_ = 0;
 };

@@ -291,7 +291,9 @@ void PickingInteraction::CreateControls() {
 void PickingInteraction::ConnectView() {
     TGraphicEditor32* view = window_.GraphicEditor32Picture;
     view->setMouseTracking(true);
-    view->setFocusPolicy(Qt::ClickFocus);
+    // A click gives the picture the keyboard, and so does Tab: it is a stop
+    // of the window's Tab walk, where arrow keys change nothing.
+    view->setFocusPolicy(Qt::StrongFocus);
     view->OnMouseDown = [this, view](Qt::MouseButton b, Qt::KeyboardModifiers m, int x, int y) {
         // The view takes the focus, so that keys reach the window.
         view->setFocus(Qt::MouseFocusReason);

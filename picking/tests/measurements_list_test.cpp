@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "picking/sags.h"
 #include "picking/study_project.h"
@@ -227,6 +229,118 @@ TEST_F(ListFixture, TheClosedEditorLeavesTheKeyboardInTheListOnItsRowAndOnlyEnte
     }
     QTest::keyClick(&list, Qt::Key_Down);
     EXPECT_EQ(list.currentItem(), list.topLevelItem(10));
+}
+
+// How the export-name editor is left decides whether its name is stored:
+// Tab, Shift+Tab and an entry chosen from its drop-down store it on the row
+// it was opened for; a click on another control closes it unchanged, even
+// with a name of the list typed (the combo box, losing the keyboard, would
+// choose that entry); another window activated, or its own drop-down opened
+// and closed, leaves it open as it was.
+TEST_F(ListFixture, HowTheExportNameEditorIsLeftDecidesWhetherItStores) {
+    enum class Leave { Tab, ShiftTab, ClickElsewhere, AnotherWindow, DropDownOpenedThenEscape, EntryChosen };
+    struct Case {
+        const char* name;
+        Leave leave;
+        bool stored;
+        bool open;  // the editor still shown, with the keyboard
+    };
+    const Case cases[] = {
+        {"Tab", Leave::Tab, true, false},
+        {"Shift+Tab", Leave::ShiftTab, true, false},
+        {"a click on another control", Leave::ClickElsewhere, false, false},
+        {"another window activated", Leave::AnotherWindow, false, true},
+        {"its drop-down opened, then Escape", Leave::DropDownOpenedThenEscape, false, true},
+        {"an entry of its drop-down clicked", Leave::EntryChosen, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        study.f_liste_profil[1]->f_listeNomExport[1] = "";
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new TMeasurementsList(&window);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(list);
+        layout->addWidget(other);
+        list->f_listeGlobaleNomsExport = {"CAMBER_1", "TWS_1"};
+        const t_outilMesure* selected = study.f_liste_profil[1];
+        list->SelectedElement = [&selected] { return selected; };
+        window.resize(300, 760);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->FillMeasurementsList(&study, false, nullptr);
+        QApplication::processEvents();
+
+        // "Draft" of "Stripe 2", with "TWS_1" typed: a name of the list.
+        ASSERT_EQ(list->topLevelItem(9)->text(0), "Draft");
+        const QRect draft = list->visualItemRect(list->topLevelItem(9));
+        const int x = list->columnViewportPosition(2) + list->columnWidth(2) / 2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, draft.center().y()));
+        QComboBox* editor = list->ComboBoxExportAs;
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        editor->lineEdit()->clear();
+        QTest::keyClicks(editor->lineEdit(), "TWS_1");
+        // Another row highlighted meanwhile: the name goes to the row the
+        // editor was opened for.
+        list->setCurrentItem(list->topLevelItem(10));
+
+        QWidget another;
+        switch (c.leave) {
+            case Leave::Tab:
+                QTest::keyClick(editor, Qt::Key_Tab);
+                EXPECT_NE(QApplication::focusWidget(), list);
+                break;
+            case Leave::ShiftTab:
+                QTest::keyClick(editor, Qt::Key_Tab, Qt::ShiftModifier);
+                EXPECT_EQ(QApplication::focusWidget(), list);
+                break;
+            case Leave::ClickElsewhere:
+                QTest::mouseClick(other, Qt::LeftButton);
+                EXPECT_EQ(QApplication::focusWidget(), other);
+                break;
+            case Leave::AnotherWindow:
+                another.show();
+                QApplication::setActiveWindow(&another);
+                QApplication::processEvents();
+                EXPECT_NE(QApplication::focusWidget(), editor);
+                EXPECT_TRUE(editor->isVisible());
+                QApplication::setActiveWindow(&window);
+                QApplication::processEvents();
+                break;
+            case Leave::DropDownOpenedThenEscape:
+                editor->showPopup();
+                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+                QApplication::processEvents();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+                // A desktop keeps the window active under its popup; the
+                // offscreen platform activates the popup itself.
+                QApplication::setActiveWindow(&window);
+                QApplication::processEvents();
+                break;
+            case Leave::EntryChosen: {
+                editor->showPopup();
+                ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+                QAbstractItemView* entries = editor->view();
+                ASSERT_TRUE(entries->isVisible());
+                // The popup takes no release in its first moments.
+                QTest::qWait(QApplication::doubleClickInterval() + 50);
+                const QRect entry = entries->visualRect(entries->model()->index(1, 0));
+                QTest::mouseClick(entries->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+                QApplication::processEvents();
+                break;
+            }
+        }
+        EXPECT_EQ(study.f_liste_profil[1]->f_listeNomExport[1], c.stored ? "TWS_1" : "");
+        EXPECT_EQ(study.f_liste_profil[1]->f_listeNomExport[2], "");
+        EXPECT_EQ(editor->isVisible(), c.open);
+        if (c.open) {
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_EQ(editor->currentText(), "TWS_1");
+        }
+    }
 }
 
 TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {

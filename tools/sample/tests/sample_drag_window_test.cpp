@@ -35,15 +35,8 @@ using tv::test::GeometryOf;
 
 // The sample opened, with a pasted picture added as a layer and a measurer
 // tool added from the toolbar.
-struct SampleWithLayerAndTool {
-    tv::test::WindowEnvironment env;
-    OpenedSample opened;
-    TFormTWPicking* main = nullptr;
-
+struct SampleWithLayerAndTool : SampleMainWindow {
     SampleWithLayerAndTool() {
-        opened = OpenSmallSample(env);
-        main = opened.program->MainWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
         QImage picture(60, 60, QImage::Format_ARGB32);
         picture.fill(QColor(30, 160, 40));
         QGuiApplication::clipboard()->setImage(picture);
@@ -55,18 +48,7 @@ struct SampleWithLayerAndTool {
         QApplication::processEvents();
         env.prompter.messages.clear();
     }
-    ~SampleWithLayerAndTool() {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        env.prompter.messageAnswers = {tv::ModalResult::No};  // close without saving
-        main->close();
-    }
 
-    TGraphicEditor32* View() const { return tv::test::Ui(main).GraphicEditor32Picture; }
-    t_TWVProject& Study() const { return main->Study(); }
-    QPoint Canvas(const t_vect2& w) const {
-        const t_vect2 c = View()->Model().ReelToCanvas(w);
-        return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
-    }
     t_vect2 World(QPoint canvas) const {
         return View()->Model().CanvasToReel({static_cast<float>(canvas.x()), static_cast<float>(canvas.y())});
     }

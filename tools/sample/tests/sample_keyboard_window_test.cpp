@@ -15,13 +15,16 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,30 +45,15 @@ namespace {
 using namespace tv::sample;
 using tv::ContextItem;
 
-struct KeysWindow {
-    tv::test::WindowEnvironment env;
-    OpenedSample opened;
-    TFormTWPicking* main = nullptr;
-
+struct KeysWindow : SampleMainWindow {
     KeysWindow() {
-        opened = OpenSmallSample(env);
-        main = opened.program->MainWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
         QApplication::setActiveWindow(main);
         EXPECT_TRUE(QTest::qWaitForWindowActive(main));
         Settle();
         env.prompter.messages.clear();
     }
-    ~KeysWindow() {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        env.prompter.messageAnswers = {tv::ModalResult::No};  // close without saving
-        main->close();
-    }
 
-    tv::test::MainWindowTestAccess Ui() const { return tv::test::Ui(main); }
     TMeasurementsList* List() const { return Ui().MeasurementsList; }
-    TGraphicEditor32* View() const { return Ui().GraphicEditor32Picture; }
-    t_TWVProject& Study() const { return main->Study(); }
     const t_outilMesure* Selected() const {
         const tv::PickController& pick = main->Picking().Controller();
         return pick.SelectedProfile() != nullptr ? pick.SelectedProfile() : pick.SelectedTool();
@@ -118,11 +106,46 @@ struct KeysWindow {
         const QTreeWidgetItem* item = List()->currentItem();
         return item == nullptr ? -1 : List()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
     }
-    // Opens the export-name editor of 40's "Camber" by a click in its cell.
-    void OpenEditor() {
-        Click(List()->viewport(), InRow(Row(Stripe("40"), "Camber"), 2));
+    // Opens the export-name editor of a value of stripe "40" by a click in
+    // its cell.
+    void OpenEditor(const char* caption = "Camber") {
+        Click(List()->viewport(), InRow(Row(Stripe("40"), caption), 2));
         ASSERT_TRUE(List()->ComboBoxExportAs->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), List()->ComboBoxExportAs);
+    }
+    // A name typed over the editor's text.
+    void TypeName(const char* name) {
+        List()->ComboBoxExportAs->lineEdit()->selectAll();
+        Type(name);
+    }
+    // A name given to a value of stripe "40" with Enter.
+    void GiveName(const char* caption, const char* name) {
+        OpenEditor(caption);
+        TypeName(name);
+        Key(Qt::Key_Return);
+    }
+    // The parameters "TWS" and "Notes" listed in the grid, without values.
+    void ListParameters() {
+        main->Document().f_listeGlobaleParameters = {"TWS", "Notes"};
+        main->FillParametersGrid();
+        Settle();
+    }
+    // A click on a value cell of the parameters grid, then the text typed
+    // over its value; the cell's editor keeps the keyboard.
+    void EditGridValue(int row, const char* text) {
+        QTableWidget* grid = Ui().ValueListEditorParameters;
+        grid->scrollToItem(grid->item(row, 1));
+        Click(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
+        // A click on the current cell edits it once no double click can
+        // follow.
+        for (int waited = 0; grid->viewport()->findChild<QLineEdit*>() == nullptr && waited < 3000;
+             waited += 50)
+            QTest::qWait(50);
+        QLineEdit* editor = grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        editor->selectAll();
+        Type(text);
     }
     void Click3DMode() {
         QWidget* button = Ui().ToolbarMain->widgetForAction(Ui().TBXItem3DMode);
@@ -139,30 +162,37 @@ struct KeysWindow {
         Key(Qt::Key_V, Qt::ControlModifier);
         Click(View(), Canvas({30, 30}));
     }
-    QPoint Canvas(const t_vect2& w) const {
-        const t_vect2 c = View()->Model().ReelToCanvas(w);
-        return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
-    }
 };
 
 // What a stray key would change: the side panel's choices, the comments,
-// and every value the list shows.
+// the parameters' values, and every value and export name the list shows.
 struct Shown {
+    using Key = std::pair<const void*, std::string>;
     int viewPoint = -1;
     int tack = -1;
     std::int32_t studyViewPoint = -1;
     std::int32_t studyTack = -1;
+    std::string sailCategory;
+    int camera = -1;
     std::string comments;
-    std::map<std::pair<const void*, std::string>, std::string> values;
+    std::vector<std::string> parameters;
+    std::map<Key, std::string> values;
+    std::map<Key, std::string> names;
 
     explicit Shown(const KeysWindow& w) {
         viewPoint = w.Ui().ComboViewPoint->currentIndex();
         tack = w.Ui().ComboTack->currentIndex();
         studyViewPoint = w.Study().f_ViewPointMode;
         studyTack = w.Study().f_Tack;
+        sailCategory = w.Ui().ComboBoxSailCategory->currentText().toStdString();
+        camera = w.Ui().ComboBoxCamera->currentIndex();
         comments = w.Ui().MemoComments->toPlainText().toStdString();
-        for (const tv::MeasurementRow& row : w.List()->Rows())
-            if (!row.IsHeader()) values[{row.element, row.caption}] = row.subItems[0];
+        parameters = w.Study().f_GlobalParametersValues;
+        for (const tv::MeasurementRow& row : w.List()->Rows()) {
+            if (row.IsHeader()) continue;
+            values[{row.element, row.caption}] = row.subItems[0];
+            if (row.subItems.size() > 1) names[{row.element, row.caption}] = row.subItems[1];
+        }
     }
     bool operator==(const Shown&) const = default;
 };
@@ -363,14 +393,14 @@ TEST(SampleKeyboardWindow, KeysAfterAControlClosesOrHidesGoToTheListOrThePicture
 
 // Tab from the picture walks every control of the side panel once, from
 // the top down and each row from the left, in the 3D mode with a layer
-// selected (every panel shown), and comes back round to "View point";
-// Shift+Tab walks the same way back. No control keeps Tab: the comments
-// hold no tab character, and the parameters grid, even with a cell being
-// edited, hands the keyboard on (the edit stored). Nothing changes.
+// selected (every panel shown), then the picture, and comes back round to
+// "View point"; Shift+Tab walks the same way back. No control keeps Tab:
+// the comments hold no tab character, and the parameters grid, even with a
+// cell being edited, hands the keyboard on (the edit stored). Nothing
+// changes.
 TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) {
     KeysWindow w;
-    w.main->Document().f_listeGlobaleParameters = {"TWS", "Notes"};
-    w.main->FillParametersGrid();
+    w.ListParameters();
     w.Click3DMode();
     w.PasteAndSelectALayer();
     ASSERT_TRUE(w.Ui().TrackBarPictureTransparency->isVisible());
@@ -395,14 +425,16 @@ TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) 
         if (!walked.empty() && focus == walked.front()) break;
         walked.push_back(focus);
     }
-    ASSERT_FALSE(walked.empty());
+    ASSERT_GE(walked.size(), 2u);
     EXPECT_EQ(walked.front(), w.Ui().ComboViewPoint);
-    EXPECT_EQ(walked.back(), w.Ui().ValueListEditorParameters);
-    for (QWidget* c : walked) EXPECT_TRUE(panel->isAncestorOf(c)) << c->metaObject()->className();
+    EXPECT_EQ(walked.back(), w.View());
+    EXPECT_EQ(walked[walked.size() - 2], w.Ui().ValueListEditorParameters);
+    for (auto c = walked.begin(); c + 1 != walked.end(); ++c)
+        EXPECT_TRUE(panel->isAncestorOf(*c)) << (*c)->metaObject()->className();
     for (QWidget* c : reachable)
         EXPECT_EQ(std::count(walked.begin(), walked.end(), c), 1)
             << c->metaObject()->className() << " " << c->objectName().toStdString();
-    for (std::size_t i = 1; i < walked.size(); ++i) {
+    for (std::size_t i = 1; i + 1 < walked.size(); ++i) {
         const QRect a = place(walked[i - 1]);
         const QRect b = place(walked[i]);
         SCOPED_TRACE(walked[i - 1]->objectName().toStdString() + " then " +
@@ -415,7 +447,7 @@ TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) 
     }
     EXPECT_TRUE(Shown(w) == shown);
 
-    // Back from "View point" round to the grid, then the whole way back.
+    // Back from "View point" round to the picture, then the whole way back.
     ASSERT_EQ(QApplication::focusWidget(), walked.front());
     std::vector<QWidget*> back;
     for (std::size_t i = 0; i < walked.size(); ++i) {
@@ -427,33 +459,251 @@ TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) 
     EXPECT_EQ(back, expected);
     EXPECT_TRUE(Shown(w) == shown);
 
-    // A cell of the grid being edited: Tab stores it and leaves the grid,
-    // Shift+Tab too, backwards.
+    // A cell of the grid being edited: Tab stores it and leaves the grid
+    // for the picture, Shift+Tab too, backwards.
     QTableWidget* grid = w.Ui().ValueListEditorParameters;
     ASSERT_EQ(grid->rowCount(), 2);
     for (const bool forwards : {true, false}) {
         SCOPED_TRACE(forwards ? "Tab" : "Shift+Tab");
-        grid->scrollToItem(grid->item(1, 1));
-        w.Click(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
-        // A click on the current cell edits it once no double click can
-        // follow.
-        for (int waited = 0; grid->viewport()->findChild<QLineEdit*>() == nullptr && waited < 3000;
-             waited += 50)
-            QTest::qWait(50);
-        QLineEdit* editor = grid->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        editor->selectAll();
-        w.Type(forwards ? "gusty" : "calm");
+        w.EditGridValue(1, forwards ? "gusty" : "calm");
         w.Key(Qt::Key_Tab, forwards ? Qt::NoModifier : Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), forwards
-                                                   ? static_cast<QWidget*>(w.Ui().ComboViewPoint)
+                                                   ? static_cast<QWidget*>(w.View())
                                                    : static_cast<QWidget*>(w.Ui().SpeedButtonEditParameters));
         EXPECT_EQ(grid->item(1, 1)->text().toStdString(), forwards ? "gusty" : "calm");
         ASSERT_EQ(w.Study().f_GlobalParametersValues.size(), 2u);
         EXPECT_EQ(w.Study().f_GlobalParametersValues[1], forwards ? "gusty" : "calm");
     }
     EXPECT_EQ(w.Ui().MemoComments->toPlainText().toStdString(), shown.comments);
+}
+
+// Where the keyboard goes when the user leaves a control, and what the keys
+// after it do: no Tab and no arrow key lands on a box whose arrows would
+// change the study ("View point", the sail category, the camera), and the
+// export-name editor stores only when left by Enter, an entry, Tab or
+// Shift+Tab, on the row it was opened for. Each road changes nothing but
+// what it is meant to, and leaves no editor shown without the keyboard.
+TEST(SampleKeyboardWindow, LeavingAControlChangesOnlyWhatTheUserMeant) {
+    enum class Keeper { Picture, List, Comments, Calibrate, LoadFiles };
+    struct Case {
+        const char* name;
+        bool mode3d;                              // the road starts in the 3D mode
+        std::function<void(KeysWindow&)> before;  // what the user did first, meant
+        std::function<void(KeysWindow&)> road;    // the road, then the keys
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        Keeper keeper;                                   // the keyboard's place at the end
+        std::function<void(KeysWindow&, Shown&)> meant;  // what the road changes
+    };
+    const auto down = std::pair{Qt::Key_Down, Qt::KeyboardModifiers{}};
+    const auto up = std::pair{Qt::Key_Up, Qt::KeyboardModifiers{}};
+    const auto f = std::pair{Qt::Key_F, Qt::KeyboardModifiers{}};
+    const auto nothing = [](KeysWindow&) {};
+    const auto unchanged = [](KeysWindow&, Shown&) {};
+    // "Aa" and "Bb" given with Enter: names of the editor's list.
+    const auto twoNamesGiven = [](KeysWindow& w) {
+        w.GiveName("Camber", "Aa");
+        w.GiveName("Draft", "Bb");
+    };
+    const auto named = [](const char* caption, const char* name) {
+        return [caption, name](KeysWindow& w, Shown& s) { s.names[{w.Stripe("40"), caption}] = name; };
+    };
+    const Case cases[] = {
+        // The sample's situation file gives the study three parameters.
+        {"a value typed in the parameters grid, then Tab",
+         false,
+         nothing,
+         [](KeysWindow& w) {
+             ASSERT_EQ(w.Ui().ValueListEditorParameters->rowCount(), 3);
+             w.EditGridValue(0, "12");
+             w.Key(Qt::Key_Tab);
+         },
+         {down, up, f},
+         Keeper::Picture,
+         [](KeysWindow&, Shown& s) { s.parameters.at(0) = "12"; }},
+        // Docked, the "Vertical evolution" window lies between the side
+        // panel's last control and the picture in Qt's own focus chain.
+        {"a value typed in the parameters grid, then Tab, the evolution window docked",
+         false,
+         [](KeysWindow& w) {
+             w.Ui().TBXItemShowVerticalEvolution->trigger();
+             w.Ui().TBXToolWindowVerticalEvolution->setFloating(false);
+             w.Settle();
+             // Shown floating first, the tool window took the activation.
+             w.main->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(w.main));
+             ASSERT_TRUE(w.Ui().TrackBarScaleTilt->isVisible());
+             ASSERT_EQ(w.Ui().TrackBarScaleTilt->window(), w.main);
+         },
+         [](KeysWindow& w) {
+             w.EditGridValue(0, "12");
+             w.Key(Qt::Key_Tab);
+         },
+         {down, up},
+         Keeper::Picture,
+         [](KeysWindow&, Shown& s) { s.parameters.at(0) = "12"; }},
+        {"Shift+Tab from \"View point\"",
+         false,
+         nothing,
+         [](KeysWindow& w) {
+             w.Click(w.View(), w.Canvas({30, 30}));
+             w.Key(Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), w.Ui().ComboViewPoint);
+             w.Key(Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         {down, up},
+         Keeper::Picture,
+         unchanged},
+        {"the calibration dialog closed by Escape",
+         true,
+         nothing,
+         [](KeysWindow& w) {
+             // The picture used for the last calibration, or the photograph.
+             w.env.prompter.messageAnswers = {tv::ModalResult::Yes};
+             w.env.prompter.fileAnswers = {w.opened.photo.string()};
+             // Escape once the dialog is up.
+             bool closed = false;
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [&closed, &closer] {
+                 QWidget* dialog = QApplication::activeModalWidget();
+                 if (dialog == nullptr) return;
+                 closer.stop();
+                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                 closed = true;
+             });
+             closer.start(50);
+             QPushButton* calibrate = w.Ui().ButtonSelectCalibrationPoints;
+             w.Click(calibrate, calibrate->rect().center());
+             ASSERT_TRUE(closed) << "no calibration dialog";
+             // The window system gives the window back its activation.
+             QApplication::setActiveWindow(w.main);
+             w.Settle();
+             ASSERT_EQ(QApplication::focusWidget(), calibrate);
+         },
+         {down, down},
+         Keeper::Calibrate,
+         unchanged},
+        {"\"Load files\" clicked",
+         true,
+         nothing,
+         [](KeysWindow& w) {
+             QPushButton* load = w.Ui().ButtonLoad3DSettings;
+             w.Click(load, load->rect().center());
+         },
+         {down, down},
+         Keeper::LoadFiles,
+         unchanged},
+        {"a new name, then Tab, then Shift+Tab",
+         false,
+         nothing,
+         [](KeysWindow& w) {
+             w.OpenEditor("Camber");
+             w.TypeName("NEW40");
+             w.Key(Qt::Key_Tab);
+             EXPECT_EQ(QApplication::focusWidget(), w.Ui().MemoComments);
+             w.Key(Qt::Key_Tab, Qt::ShiftModifier);
+             EXPECT_EQ(w.CurrentRow(), w.Row(w.Stripe("40"), "Camber"));
+         },
+         {down},
+         Keeper::List,
+         named("Camber", "NEW40")},
+        {"a name of the list, then Shift+Tab",
+         false,
+         [](KeysWindow& w) { w.GiveName("Camber", "Aa"); },
+         [](KeysWindow& w) {
+             w.OpenEditor("Draft");
+             w.TypeName("Aa");
+             w.Key(Qt::Key_Tab, Qt::ShiftModifier);
+             EXPECT_EQ(w.CurrentRow(), w.Row(w.Stripe("40"), "Draft"));
+         },
+         {},
+         Keeper::List,
+         named("Draft", "Aa")},
+        {"a name of the list, then a click on another row",
+         false,
+         twoNamesGiven,
+         [](KeysWindow& w) {
+             w.OpenEditor("Twist");
+             w.TypeName("Bb");
+             w.Click(w.List()->viewport(), w.InRow(w.Row(w.Stripe("20"), "Camber"), 0));
+         },
+         {},
+         Keeper::List,
+         unchanged},
+        {"a name of the list, then a click in the comments",
+         false,
+         twoNamesGiven,
+         [](KeysWindow& w) {
+             w.OpenEditor("Twist");
+             w.TypeName("Bb");
+             QPlainTextEdit* comments = w.Ui().MemoComments;
+             w.Click(comments->viewport(), comments->viewport()->rect().center());
+         },
+         {},
+         Keeper::Comments,
+         unchanged},
+        {"a name of the list, then Tab",
+         false,
+         [](KeysWindow& w) { w.GiveName("Camber", "Aa"); },
+         [](KeysWindow& w) {
+             w.OpenEditor("Draft");
+             w.TypeName("Aa");
+             w.Key(Qt::Key_Tab);
+         },
+         {},
+         Keeper::Comments,
+         named("Draft", "Aa")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysWindow w;
+        if (c.mode3d) {
+            w.Click3DMode();
+            ASSERT_TRUE(w.main->IsProfileMode3d());
+        }
+        c.before(w);
+        Shown expected(w);
+        c.meant(w, expected);
+
+        c.road(w);
+        if (testing::Test::HasFatalFailure()) continue;
+        for (const auto& [key, mods] : c.keys) w.Key(key, mods);
+
+        QWidget* keeper = nullptr;
+        switch (c.keeper) {
+            case Keeper::Picture:
+                keeper = w.View();
+                break;
+            case Keeper::List:
+                keeper = w.List();
+                break;
+            case Keeper::Comments:
+                keeper = w.Ui().MemoComments;
+                break;
+            case Keeper::Calibrate:
+                keeper = w.Ui().ButtonSelectCalibrationPoints;
+                break;
+            case Keeper::LoadFiles:
+                keeper = w.Ui().ButtonLoad3DSettings;
+                break;
+        }
+        const QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus, keeper) << "the keyboard is on "
+                                 << (focus != nullptr ? focus->metaObject()->className() : "nothing") << " "
+                                 << (focus != nullptr ? focus->objectName().toStdString() : "");
+        const QComboBox* editor = w.List()->ComboBoxExportAs;
+        EXPECT_TRUE(!editor->isVisible() || focus == editor) << "an editor shown without the keyboard";
+        EXPECT_TRUE(Shown(w) == expected);
+        // What the list shows is what the study holds.
+        for (const auto& [key, name] : expected.names) {
+            const auto* element = static_cast<const t_outilMesure*>(key.first);
+            const auto& captions = element->f_listeNomValeurs;
+            const auto at = std::find(captions.begin(), captions.end(), key.second);
+            if (at == captions.end()) continue;
+            const auto i = static_cast<std::size_t>(at - captions.begin());
+            EXPECT_EQ(i < element->f_listeNomExport.size() ? element->f_listeNomExport[i] : "", name)
+                << key.second;
+        }
+    }
 }
 
 }  // namespace

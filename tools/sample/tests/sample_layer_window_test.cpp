@@ -45,33 +45,9 @@ std::vector<std::string> ToldFrom(const tv::test::ScriptedPrompter& p_prompter, 
     return told;
 }
 
-struct SampleWindow {
-    tv::test::WindowEnvironment env;
-    OpenedSample opened;
-    TFormTWPicking* main = nullptr;
-
-    SampleWindow() {
-        opened = OpenSmallSample(env);
-        main = opened.program->MainWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
-        env.prompter.messages.clear();
-    }
-    ~SampleWindow() {
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        if (main != nullptr) {
-            env.prompter.messageAnswers = {tv::ModalResult::No};  // close without saving
-            main->close();
-        }
-    }
-
-    TGraphicEditor32* View() const { return tv::test::Ui(main).GraphicEditor32Picture; }
-    t_TWVProject& Study() const { return main->Study(); }
+struct SampleWindow : SampleMainWindow {
     const t_selectionGraphicEditor& Selected() const {
         return main->Picking().Controller().PermanentSelection();
-    }
-    QPoint Canvas(const t_vect2& w) const {
-        const t_vect2 c = View()->Model().ReelToCanvas(w);
-        return {static_cast<int>(std::lround(c[0])), static_cast<int>(std::lround(c[1]))};
     }
     QAction* Item(ContextItem id) const { return tv::test::Ui(main).MenuItems[static_cast<std::size_t>(id)]; }
     void Click(Qt::MouseButton button, QPoint canvas) {

@@ -1,0 +1,107 @@
+#include "picking/qt/main_window_widgets.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace tv {
+
+FocusKeeper::FocusKeeper(QWidget* p_window, QWidget* p_picture)
+    : QObject(p_window), window_(p_window), picture_(p_picture) {}
+
+bool FocusKeeper::eventFilter(QObject* p_watched, QEvent* p_event) {
+    if (p_event->type() != QEvent::Hide || p_event->spontaneous() || !p_watched->isWidgetType()) return false;
+    auto* hidden = static_cast<QWidget*>(p_watched);
+    if (hidden->isWindow() || hidden->window() != window_ || !window_->isVisible()) return false;
+    const QWidget* focus = window_->focusWidget();
+    if (focus == nullptr || (focus != hidden && !hidden->isAncestorOf(focus))) return false;
+    if (hidden == picture_ || hidden->isAncestorOf(picture_)) return false;
+    picture_->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+FormCellDelegate::FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDelegate(p_view), view_(p_view) {}
+
+bool FormCellDelegate::eventFilter(QObject* p_editor, QEvent* p_event) {
+    if (p_event->type() == QEvent::KeyPress && p_editor->isWidgetType()) {
+        const auto* key = static_cast<QKeyEvent*>(p_event);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            auto* editor = static_cast<QWidget*>(p_editor);
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            // The grid, which does not move between its cells on Tab,
+            // hands the keyboard on.
+            QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
+            QCoreApplication::sendEvent(view_, &leave);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(p_editor, p_event);
+}
+
+TabWalk::TabWalk(const std::vector<QWidget*>& p_order) : order_(p_order.begin(), p_order.end()) {}
+
+QWidget* TabWalk::Next(const QWidget* p_from, bool p_forwards) const {
+    // The control of the walk that holds the keyboard: the one given, or
+    // the nearest of its parents in the walk.
+    const auto n = static_cast<std::ptrdiff_t>(order_.size());
+    std::ptrdiff_t at = -1;
+    for (const QWidget* w = p_from; w != nullptr && at < 0; w = w->isWindow() ? nullptr : w->parentWidget())
+        for (std::ptrdiff_t i = 0; i < n && at < 0; ++i)
+            if (order_[static_cast<std::size_t>(i)] == w) at = i;
+    if (at < 0) return nullptr;
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        QWidget* w = order_[static_cast<std::size_t>((at + (p_forwards ? step : n - step)) % n)];
+        if (w != nullptr && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+class ArrowKeysStay : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override {
+        if (p_event->type() != QEvent::KeyPress) return QObject::eventFilter(p_watched, p_event);
+        switch (static_cast<QKeyEvent*>(p_event)->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                // Taken here: let through, the key would go on to the
+                // panel and the window.
+                p_event->accept();
+                return true;
+            default:
+                return QObject::eventFilter(p_watched, p_event);
+        }
+    }
+};
+
+}  // namespace
+
+void KeepArrowKeysOnButtons(QWidget* p_panel) {
+    auto* stay = new ArrowKeysStay(p_panel);
+    for (QAbstractButton* button : p_panel->findChildren<QAbstractButton*>())
+        button->installEventFilter(stay);
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect r = contentsRect();
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+}
+
+}  // namespace tv

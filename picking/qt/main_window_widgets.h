@@ -1,0 +1,83 @@
+#pragma once
+// The main window's small helpers around its controls: where the keyboard
+// goes (when a control holding it is hidden, on Tab and Shift+Tab, on an
+// arrow key on a button), the parameters grid's cell editor, and the status
+// bar panel that elides its text.
+
+#include <QLabel>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <vector>
+
+class QAbstractItemView;
+
+namespace tv {
+
+// Keeps the keyboard where the user works. When the window hides a control
+// that holds it (a panel, or the measurements list, made hidden by a command
+// or a refresh), Qt hands it to the next control of the focus chain, such as
+// "View point" or the comments, where the next key would change the study:
+// the picture takes it instead, before the control goes. Only hides the
+// window makes count; a window minimised keeps its focus.
+class FocusKeeper : public QObject {
+public:
+    FocusKeeper(QWidget* p_window, QWidget* p_picture);
+
+protected:
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
+
+private:
+    QWidget* window_;
+    QWidget* picture_;
+};
+
+// The cell editor of the parameters grid: Tab and Shift+Tab store the value
+// and leave the grid for the next control, as in a form, instead of opening
+// the next cell (the last one goes back to the first, for ever).
+class FormCellDelegate : public QStyledItemDelegate {
+public:
+    explicit FormCellDelegate(QAbstractItemView* p_view);
+
+protected:
+    bool eventFilter(QObject* p_editor, QEvent* p_event) override;
+
+private:
+    QAbstractItemView* view_;
+};
+
+// The round that Tab and Shift+Tab walk through a window's controls, in
+// order: from a control of the walk (or a part of one, such as a grid's cell
+// editor) to the next or previous one that can take the keyboard now
+// (shown, enabled, reached by Tab). Controls gone are skipped.
+class TabWalk {
+public:
+    TabWalk() = default;
+    explicit TabWalk(const std::vector<QWidget*>& p_order);
+
+    // The control the keyboard goes to from p_from; null when p_from is no
+    // control of the walk or no other control can take the keyboard.
+    QWidget* Next(const QWidget* p_from, bool p_forwards) const;
+
+private:
+    std::vector<QPointer<QWidget>> order_;
+};
+
+// Arrow keys on the buttons of p_panel leave the keyboard on the button. Qt
+// moves it to the next or previous control of the focus chain, where the
+// next arrow would turn a box (the sail category, the camera) or a slider
+// the user never chose.
+void KeepArrowKeysOnButtons(QWidget* p_panel);
+
+// A status bar panel whose text ends in an ellipsis where the panel is
+// narrower than it: a long text never widens the window. The whole text
+// stays the label's.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+}  // namespace tv
