@@ -199,10 +199,16 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
                 "\" was calibrated on " + std::to_string(cam.f_ImageWidth) + " x " +
                 std::to_string(cam.f_ImageHeight) + " pixels: the 3D values may be wrong.");
     }
+    std::vector<std::string> preparation;
     const bool prepared =
         settings && Prepare3DGeometry(settings, p_inputs.library, p_inputs.idCamera, p_inputs.cameraCaption,
                                       p_inputs.sailCategory, p_inputs.sailID, p_inputs.profileList,
-                                      report.camera, report.status);
+                                      report.camera, preparation);
+    // With no boat file there is no camera to look for: the line says what
+    // is missing (the preparation stopped at the camera).
+    if (settings && settings->CamCount() == 0 && !p_inputs.boatFileChosen)
+        preparation = {"No 3D values: no boat file is loaded."};
+    report.status.insert(report.status.end(), preparation.begin(), preparation.end());
     report.measured3D = prepared && report.camera.valid;
 
     t_Analyse3DEntrees entries3D;

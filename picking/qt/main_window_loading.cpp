@@ -24,6 +24,7 @@
 #include "picking/photograph_loading.h"
 #include "picking/prompter.h"
 #include "picking/qt/main_window.h"
+#include "picking/qt/main_window_widgets.h"
 #include "picking/study_project.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -226,10 +227,9 @@ void TFormTWPicking::ShowMeasurementReport() {
     QStringList lines;
     for (const std::string& line : measurementReport_.status) lines.append(QString::fromStdString(line));
     const QString text = lines.join(QStringLiteral("   "));
-    if (StatusBarPanel1->text() != text) {
-        StatusBarPanel1->setText(text);
-        StatusBarPanel1->setToolTip(lines.join(QLatin1Char('\n')));
-    }
+    if (StatusBarPanel1->text() != text) StatusBarPanel1->setText(text);
+    const QString tip = lines.isEmpty() ? QString() : tv::PlainTextTip(lines);
+    if (StatusBarPanel1->toolTip() != tip) StatusBarPanel1->setToolTip(tip);
     StatusBarPanel1->setVisible(!lines.isEmpty());
 }
 
@@ -243,6 +243,7 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     inputs.twistRefDeg = study.f_twistRefDeg;
     inputs.settings = mode3d ? doc_.f_TWPicking3DSettings.get() : nullptr;
     inputs.library = mode3d ? doc_.f_SailConfigLibrary.get() : nullptr;
+    inputs.boatFileChosen = !EditBoatFile->text().trimmed().isEmpty();
     inputs.idCamera = ComboBoxCamera->currentIndex();
     if (inputs.idCamera >= 0 && inputs.idCamera < ComboBoxCamera->count())
         inputs.cameraCaption = ComboBoxCamera->itemText(inputs.idCamera).toStdString();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTextDocument>
 
 namespace tv {
 
@@ -92,6 +93,10 @@ void KeepArrowKeysOnButtons(QWidget* p_panel) {
         button->installEventFilter(stay);
 }
 
+ElidedLabel::ElidedLabel(QWidget* p_parent) : QLabel(p_parent) {
+    setTextFormat(Qt::PlainText);
+}
+
 QSize ElidedLabel::minimumSizeHint() const {
     return {0, QLabel::minimumSizeHint().height()};
 }
@@ -102,6 +107,12 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(foregroundRole()));
     painter.drawText(r, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+}
+
+QString PlainTextTip(const QStringList& p_lines) {
+    // A tip is taken as markup when its first line looks like a tag: the
+    // lines go as markup of their escaped text, spaces kept unbroken.
+    return Qt::convertFromPlainText(p_lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre);
 }
 
 }  // namespace tv

@@ -73,11 +73,16 @@ void KeepArrowKeysOnButtons(QWidget* p_panel);
 // stays the label's.
 class ElidedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    // The text is plain, whatever markup it looks like.
+    explicit ElidedLabel(QWidget* p_parent);
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+// The lines as a tip shows them: each on a line of its own and as typed,
+// whatever markup their text looks like (a camera comment "<b>Top</b>").
+QString PlainTextTip(const QStringList& p_lines);
 
 }  // namespace tv

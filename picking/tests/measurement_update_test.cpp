@@ -183,7 +183,8 @@ TEST(MeasurementUpdate, HeadAnchorMeasuredOnThePhotograph) {
 }
 
 // When 3D is asked but impossible the profiles keep their 2D values and the
-// report says why; a photograph of another size only warns.
+// report says why (that no boat file is loaded, when none is chosen); a
+// photograph of another size only warns.
 TEST(MeasurementUpdate, ImpossibleThreeDimensionsKeepTwoDimensionalValues) {
     const struct {
         const char* name;
@@ -192,6 +193,14 @@ TEST(MeasurementUpdate, ImpossibleThreeDimensionsKeepTwoDimensionalValues) {
         const char* statusPart;
     } cases[] = {
         {"camera past the list", [](UpdateScene& u) { u.in.idCamera = 1; }, false, "no camera number 2"},
+        {"a boat file without cameras", [](UpdateScene& u) { u.scene.settings.f_CamSettingsList.clear(); },
+         false, "no camera number 1"},
+        {"no boat file chosen",
+         [](UpdateScene& u) {
+             u.scene.settings.f_CamSettingsList.clear();
+             u.in.boatFileChosen = false;
+         },
+         false, "No 3D values: no boat file is loaded."},
         {"no sail category",
          [](UpdateScene& u) {
              u.scene.settings.f_listeSailCat.clear();

@@ -2,20 +2,25 @@
 // the 3D mode: a boat file whose camera was calibrated on another picture
 // size, or whose camera cannot be used, is told in the status bar at once,
 // beside the picking hint; the line goes when the boat file is mended and
-// "Load files" reads it again, and when the 3D mode is left.
+// "Load files" reads it again, and when the 3D mode is left. Without a boat
+// file the line says so, and a line that looks like markup shows as typed.
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "picking/boat_settings.h"
 #include "picking/qt/main_window.h"
@@ -28,6 +33,29 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace tv::sample;
+
+// The boat file beside the photograph written again from the sample's
+// scene, spoilt by the given change, then read with a click on "Load files".
+void LoadBoatFile(SampleMainWindow& w, const std::function<void(t_TWPicking3DSettings&)>& spoil) {
+    auto ui = w.Ui();
+    const fs::path boatFile = ui.EditBoatFile->text().toStdString();
+    ASSERT_TRUE(fs::is_regular_file(boatFile));
+    t_TWPicking3DSettings boat;
+    FillBoatSettings(w.opened.scene, boat);
+    if (spoil) spoil(boat);
+    boat.SaveToXMLBoatFile(boatFile);
+    QPushButton* load = ui.ButtonLoad3DSettings;
+    QTest::mouseClick(w.main->windowHandle(), Qt::LeftButton, {}, load->mapTo(w.main, load->rect().center()));
+    QApplication::processEvents();
+}
+
+// A tip's text as Qt shows it: as markup when it looks like markup.
+QString AsShown(const QString& tip, Qt::TextFormat format = Qt::AutoText) {
+    if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(tip))) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
 
 TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
     struct Case {
@@ -56,23 +84,14 @@ TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        tv::test::WindowEnvironment env;
-        const OpenedSample opened = OpenSmallSample(env);  // Yes: the associated boat and sails files
-        TFormTWPicking* main = opened.program->MainWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-        auto ui = tv::test::Ui(main);
+        SampleMainWindow w;  // Yes: the associated boat and sails files
+        TFormTWPicking* main = w.main;
+        auto ui = w.Ui();
         QLabel* panel = ui.StatusBarPanel1;
-        const fs::path boatFile = ui.EditBoatFile->text().toStdString();
-        ASSERT_TRUE(fs::is_regular_file(boatFile));
         const auto loadBoatFile = [&](bool spoilt) {
-            t_TWPicking3DSettings boat;
-            FillBoatSettings(opened.scene, boat);
-            if (spoilt) c.spoil(*boat.f_CamSettingsList.at(0));
-            boat.SaveToXMLBoatFile(boatFile);
-            QPushButton* load = ui.ButtonLoad3DSettings;
-            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {},
-                              load->mapTo(main, load->rect().center()));
-            QApplication::processEvents();
+            LoadBoatFile(w, [&](t_TWPicking3DSettings& boat) {
+                if (spoilt) c.spoil(*boat.f_CamSettingsList.at(0));
+            });
         };
         // The line shown in the status bar, to the right of the picking
         // hint, whole as far as the window is wide.
@@ -83,7 +102,7 @@ TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
             EXPECT_GE(place.left(),
                       ui.StatusBarPanel0->mapTo(main, QPoint(0, 0)).x() + ui.StatusBarPanel0->width());
             EXPECT_GE(place.width(), 300);
-            EXPECT_TRUE(panel->toolTip().contains(QString::fromStdString(c.told)));
+            EXPECT_TRUE(AsShown(panel->toolTip()).contains(QString::fromStdString(c.told)));
             return true;
         };
 
@@ -114,9 +133,66 @@ TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
         QApplication::processEvents();
         EXPECT_FALSE(main->IsProfileMode3d());
         EXPECT_FALSE(panel->isVisible());
-        env.prompter.messageAnswers = {tv::ModalResult::No};  // close without saving
-        main->close();
     }
+}
+
+// Without a boat file, the 3D mode's line says that none is loaded rather
+// than that it lacks a camera.
+TEST(SampleReportWindow, WithNoBoatFileTheLineSaysThatNoneIsLoaded) {
+    SampleMainWindow w(tv::ModalResult::No);  // the associated boat and sails files not loaded
+    auto ui = w.Ui();
+    ASSERT_TRUE(ui.EditBoatFile->text().isEmpty());
+    ui.TBXItem3DMode->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.main->IsProfileMode3d());
+    EXPECT_TRUE(ui.StatusBarPanel1->isVisible());
+    EXPECT_EQ(ui.StatusBarPanel1->text().toStdString(), "No 3D values: no boat file is loaded.");
+}
+
+// A line whose text looks like markup (a camera comment "<b>Top</b>") shows
+// as typed in the panel and in its tip, each line of the report on a line
+// of its own.
+TEST(SampleReportWindow, ALineThatLooksLikeMarkupIsShownAsTyped) {
+    SampleMainWindow w;  // Yes: the associated boat and sails files
+    auto ui = w.Ui();
+    ui.TBXItem3DMode->trigger();
+    QApplication::processEvents();
+    // Two lines: the camera calibrated on a larger picture, and no sail
+    // category.
+    LoadBoatFile(w, [](t_TWPicking3DSettings& boat) {
+        t_TWPicking3DSettingsCam& cam = *boat.f_CamSettingsList.at(0);
+        cam.f_comment = "<b>Top</b>";
+        cam.f_ImageWidth = 1600;
+        cam.f_ImageHeight = 1200;
+        for (t_vect2* pixel : {&cam.f_RefPtA_Image, &cam.f_RefPtB_Image})
+            *pixel = {2.0f * (*pixel)[0], 2.0f * (*pixel)[1]};
+        boat.f_listeSailCat.clear();
+        boat.f_listeSailType.Clear();
+        boat.f_listeSailTackAncPos.vider();
+        boat.f_listeSailHeadAncPos.vider();
+    });
+    const std::vector<std::string>& lines = w.main->MeasurementReport().status;
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_NE(lines[0].find("camera \"<b>Top</b>\""), std::string::npos) << lines[0];
+    QStringList expected;
+    for (const std::string& line : lines) expected.append(QString::fromStdString(line));
+
+    QLabel* panel = ui.StatusBarPanel1;
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(panel->text().startsWith(expected[0]));
+
+    // The tip as Qt shows it, from a hover over the panel.
+    QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+    QApplication::sendEvent(panel, &hover);
+    QApplication::processEvents();
+    const QLabel* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QTipLabel")) tip = qobject_cast<const QLabel*>(top);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(AsShown(tip->text(), tip->textFormat()).toStdString(),
+              expected.join(QLatin1Char('\n')).toStdString());
+    QToolTip::hideText();
 }
 
 }  // namespace
