@@ -8,6 +8,7 @@ void t_TWPicking3DSettings::Vider() {
     f_listeSailType.Clear();
     f_listeSailTackAncPos.vider();
     f_listeSailHeadAncPos.vider();
+    readFromFile = false;
 }
 
 t_TWPicking3DSettingsCam& t_TWPicking3DSettings::GetCamSettings(std::int32_t p_index) const {
@@ -60,4 +61,5 @@ void t_TWPicking3DSettings::CommitFrom(t_TWPicking3DSettings& p_read) {
         f_listeSailType.ajouter(p_read.f_listeSailType[k]);
     f_listeSailTackAncPos.transfererFrom(p_read.f_listeSailTackAncPos);
     f_listeSailHeadAncPos.transfererFrom(p_read.f_listeSailHeadAncPos);
+    readFromFile = true;
 }

@@ -75,8 +75,13 @@ public:
     bool f_SailHeadAncDefined = false;
     bool f_SailHeadPtDefined = false;
 
-    // Frees every camera and empties the category lists; version, comment
-    // and mast data stay.
+    // Whether the boat data above came from a boat file that was read: set
+    // when a file is read whole, cleared when the data are emptied. A file
+    // that cannot be read leaves it, with the data, as it was.
+    bool readFromFile = false;
+
+    // Frees every camera and empties the category lists, which no longer
+    // hold a boat file's data; version, comment and mast data stay.
     void Vider();
 
     std::int32_t CamCount() const { return static_cast<std::int32_t>(f_CamSettingsList.size()); }

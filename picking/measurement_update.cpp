@@ -204,9 +204,10 @@ tv::MeasurementUpdateReport UpdateMeasurements(const tv::MeasurementUpdateInputs
         settings && Prepare3DGeometry(settings, p_inputs.library, p_inputs.idCamera, p_inputs.cameraCaption,
                                       p_inputs.sailCategory, p_inputs.sailID, p_inputs.profileList,
                                       report.camera, preparation);
-    // With no boat file there is no camera to look for: the line says what
-    // is missing (the preparation stopped at the camera).
-    if (settings && settings->CamCount() == 0 && !p_inputs.boatFileChosen)
+    // With no boat file read (none named, or the one named not there or
+    // unreadable) there is no camera to look for: the line says what is
+    // missing (the preparation stopped at the camera).
+    if (settings && settings->CamCount() == 0 && !settings->readFromFile)
         preparation = {"No 3D values: no boat file is loaded."};
     report.status.insert(report.status.end(), preparation.begin(), preparation.end());
     report.measured3D = prepared && report.camera.valid;

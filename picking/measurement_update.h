@@ -31,9 +31,6 @@ struct MeasurementUpdateInputs {
     // profile mode is on; without settings everything is measured in 2D.
     t_TWPicking3DSettings* settings = nullptr;
     const t_SailConfigLibrary* library = nullptr;
-    // Whether the panel names a boat file: without one and without cameras,
-    // the report says that no boat file is loaded.
-    bool boatFileChosen = true;
     std::int32_t idCamera = -1;
     // The camera list's caption at idCamera; absent when the list has no such
     // item. A caption containing "port" puts a main sail's tack on the port

@@ -16,7 +16,9 @@
 #include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 #include <filesystem>
@@ -228,7 +230,13 @@ void TFormTWPicking::ShowMeasurementReport() {
     for (const std::string& line : measurementReport_.status) lines.append(QString::fromStdString(line));
     const QString text = lines.join(QStringLiteral("   "));
     if (StatusBarPanel1->text() != text) StatusBarPanel1->setText(text);
-    const QString tip = lines.isEmpty() ? QString() : tv::PlainTextTip(lines);
+    // A line longer than a tip is wide (80 characters, and never more than
+    // the screen) goes on over further lines of the tip, broken at blanks.
+    const QFontMetrics tipMetrics(QToolTip::font());
+    const QScreen* screen = StatusBarPanel1->screen();
+    int tipWidth = 80 * tipMetrics.averageCharWidth();
+    if (screen != nullptr) tipWidth = std::min(tipWidth, screen->availableGeometry().width() * 9 / 10);
+    const QString tip = lines.isEmpty() ? QString() : tv::PlainTextTip(lines, tipMetrics, tipWidth);
     if (StatusBarPanel1->toolTip() != tip) StatusBarPanel1->setToolTip(tip);
     StatusBarPanel1->setVisible(!lines.isEmpty());
 }
@@ -243,7 +251,6 @@ void TFormTWPicking::RefreshDisplay(bool p_autoscale) {
     inputs.twistRefDeg = study.f_twistRefDeg;
     inputs.settings = mode3d ? doc_.f_TWPicking3DSettings.get() : nullptr;
     inputs.library = mode3d ? doc_.f_SailConfigLibrary.get() : nullptr;
-    inputs.boatFileChosen = !EditBoatFile->text().trimmed().isEmpty();
     inputs.idCamera = ComboBoxCamera->currentIndex();
     if (inputs.idCamera >= 0 && inputs.idCamera < ComboBoxCamera->count())
         inputs.cameraCaption = ComboBoxCamera->itemText(inputs.idCamera).toStdString();

@@ -109,10 +109,44 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
                      fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
 }
 
-QString PlainTextTip(const QStringList& p_lines) {
+namespace {
+
+// The line in runs no wider than p_width, broken at blanks (the blank of
+// each break dropped); a word wider than p_width alone is broken where it
+// overflows.
+QStringList BrokenAtBlanks(const QString& p_line, const QFontMetrics& p_metrics, int p_width) {
+    QStringList runs;
+    QString rest = p_line;
+    while (p_metrics.horizontalAdvance(rest) > p_width) {
+        // The most characters that fit, one at least.
+        qsizetype fit = 1;
+        qsizetype over = rest.size();
+        while (over - fit > 1) {
+            const qsizetype mid = (fit + over) / 2;
+            if (p_metrics.horizontalAdvance(rest.left(mid)) <= p_width)
+                fit = mid;
+            else
+                over = mid;
+        }
+        // The last blank among them, or the one right after them.
+        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fit);
+        const qsizetype end = blank > 0 ? blank : fit;
+        runs.append(rest.left(end));
+        rest = rest.mid(blank > 0 ? blank + 1 : fit);
+    }
+    runs.append(rest);
+    return runs;
+}
+
+}  // namespace
+
+QString PlainTextTip(const QStringList& p_lines, const QFontMetrics& p_metrics, int p_width) {
+    QStringList shown;
+    for (const QString& line : p_lines) shown.append(BrokenAtBlanks(line, p_metrics, p_width));
     // A tip is taken as markup when its first line looks like a tag: the
-    // lines go as markup of their escaped text, spaces kept unbroken.
-    return Qt::convertFromPlainText(p_lines.join(QLatin1Char('\n')), Qt::WhiteSpacePre);
+    // lines go as markup of their escaped text, spaces kept unbroken, so
+    // that each line breaks only where it is broken here.
+    return Qt::convertFromPlainText(shown.join(QLatin1Char('\n')), Qt::WhiteSpacePre);
 }
 
 }  // namespace tv

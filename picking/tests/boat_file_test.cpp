@@ -98,7 +98,9 @@ TEST(BoatFile, XmlRoundTripKeepsEveryFieldButVersionAndComment) {
     const auto file = dir / "sub/boat.XML";
     ASSERT_TRUE(written.SaveToXMLBoatFile(file));
     t_TWPicking3DSettings read;
+    EXPECT_FALSE(read.readFromFile);
     read.LoadFromBoatFile(file.string());
+    EXPECT_TRUE(read.readFromFile);
     EXPECT_EQ(read.f_version, 5);
     EXPECT_EQ(read.f_comment, "20190617");
     EXPECT_FLOAT_EQ(read.f_MastTracksDistance, 0.25f);
@@ -193,9 +195,13 @@ TEST(BoatFile, MissingNamesShowTheirMessagesAndEmptyTheSettings) {
     MessageCatcher messages;
     t_TWPicking3DSettings s;
     FillSample(s);
+    s.readFromFile = true;
     s.LoadFromBoatFile("   ");
     EXPECT_EQ(s.CamCount(), 0);
+    EXPECT_FALSE(s.readFromFile);
+    s.readFromFile = true;
     s.LoadFromBoatFile("/nonexistent/boat.xml");
+    EXPECT_FALSE(s.readFromFile);
     EXPECT_EQ(messages.shown,
               (std::vector<std::string>{"Error: No boat file found!",
                                         "Error: Invalid boat file! (\"/nonexistent/boat.xml\")"}));
@@ -223,7 +229,9 @@ TEST(BoatFile, MalformedFilesRaiseAndLeaveTheSettingsAsTheyWere) {
         t_TWPicking3DSettings s;
         FillSample(s);
         s.f_version = 5;
+        s.readFromFile = true;  // the file read before stays in use
         EXPECT_THROW(s.LoadFromBoatFile((dir / name).string()), tv::BoatFileError);
+        EXPECT_TRUE(s.readFromFile);
         EXPECT_EQ(s.f_version, 5);
         EXPECT_EQ(s.CamCount(), 2);
         EXPECT_EQ(s.f_listeSailCat.size(), 2u);

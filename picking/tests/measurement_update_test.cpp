@@ -183,7 +183,7 @@ TEST(MeasurementUpdate, HeadAnchorMeasuredOnThePhotograph) {
 }
 
 // When 3D is asked but impossible the profiles keep their 2D values and the
-// report says why (that no boat file is loaded, when none is chosen); a
+// report says why (that no boat file is loaded, when none was read); a
 // photograph of another size only warns.
 TEST(MeasurementUpdate, ImpossibleThreeDimensionsKeepTwoDimensionalValues) {
     const struct {
@@ -193,14 +193,14 @@ TEST(MeasurementUpdate, ImpossibleThreeDimensionsKeepTwoDimensionalValues) {
         const char* statusPart;
     } cases[] = {
         {"camera past the list", [](UpdateScene& u) { u.in.idCamera = 1; }, false, "no camera number 2"},
-        {"a boat file without cameras", [](UpdateScene& u) { u.scene.settings.f_CamSettingsList.clear(); },
-         false, "no camera number 1"},
-        {"no boat file chosen",
+        {"a boat file without cameras",
          [](UpdateScene& u) {
              u.scene.settings.f_CamSettingsList.clear();
-             u.in.boatFileChosen = false;
+             u.scene.settings.readFromFile = true;
          },
-         false, "No 3D values: no boat file is loaded."},
+         false, "no camera number 1"},
+        {"no boat file read", [](UpdateScene& u) { u.scene.settings.Vider(); }, false,
+         "No 3D values: no boat file is loaded."},
         {"no sail category",
          [](UpdateScene& u) {
              u.scene.settings.f_listeSailCat.clear();

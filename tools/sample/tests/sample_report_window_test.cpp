@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
@@ -26,6 +27,7 @@
 #include "picking/qt/main_window.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
+#include "testsupport/message_catcher.h"
 #include "tools/sample/sample_files.h"
 #include "tools/sample/tests/sample_window_support.h"
 
@@ -55,6 +57,30 @@ QString AsShown(const QString& tip, Qt::TextFormat format = Qt::AutoText) {
     QTextDocument document;
     document.setHtml(tip);
     return document.toPlainText();
+}
+
+// The tip Qt shows on a hover over the widget's middle; null when none.
+const QLabel* HoverTip(QWidget* widget) {
+    QHelpEvent hover(QEvent::ToolTip, widget->rect().center(), widget->mapToGlobal(widget->rect().center()));
+    QApplication::sendEvent(widget, &hover);
+    QApplication::processEvents();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QTipLabel")) return qobject_cast<const QLabel*>(top);
+    return nullptr;
+}
+
+// Whether the shown text holds the lines in order, each on lines of its own,
+// a long one broken only at blanks.
+bool ShowsLinesBrokenAtBlanks(const QString& shown, const QStringList& lines) {
+    const QStringList pieces = shown.split(QLatin1Char('\n'));
+    qsizetype k = 0;
+    for (const QString& line : lines) {
+        if (k == pieces.size()) return false;
+        QString joined = pieces[k++];
+        while (joined.size() < line.size() && k < pieces.size()) joined += QLatin1Char(' ') + pieces[k++];
+        if (joined != line) return false;
+    }
+    return k == pieces.size();
 }
 
 TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
@@ -102,7 +128,9 @@ TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
             EXPECT_GE(place.left(),
                       ui.StatusBarPanel0->mapTo(main, QPoint(0, 0)).x() + ui.StatusBarPanel0->width());
             EXPECT_GE(place.width(), 300);
-            EXPECT_TRUE(AsShown(panel->toolTip()).contains(QString::fromStdString(c.told)));
+            EXPECT_TRUE(AsShown(panel->toolTip())
+                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                            .contains(QString::fromStdString(c.told)));
             return true;
         };
 
@@ -136,17 +164,37 @@ TEST(SampleReportWindow, AMisfitCameraIsToldInTheStatusBarUntilItIsMended) {
     }
 }
 
-// Without a boat file, the 3D mode's line says that none is loaded rather
-// than that it lacks a camera.
-TEST(SampleReportWindow, WithNoBoatFileTheLineSaysThatNoneIsLoaded) {
-    SampleMainWindow w(tv::ModalResult::No);  // the associated boat and sails files not loaded
-    auto ui = w.Ui();
-    ASSERT_TRUE(ui.EditBoatFile->text().isEmpty());
-    ui.TBXItem3DMode->trigger();
-    QApplication::processEvents();
-    ASSERT_TRUE(w.main->IsProfileMode3d());
-    EXPECT_TRUE(ui.StatusBarPanel1->isVisible());
-    EXPECT_EQ(ui.StatusBarPanel1->text().toStdString(), "No 3D values: no boat file is loaded.");
+// Without a boat file read, the 3D mode's line says that none is loaded
+// rather than that it lacks a camera: none named, or the one named moved
+// away (its "Load files" told as invalid).
+TEST(SampleReportWindow, WithNoBoatFileReadTheLineSaysThatNoneIsLoaded) {
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the boat file named moved away" : "no boat file named");
+        // The associated boat and sails files loaded only when named.
+        SampleMainWindow w(named ? tv::ModalResult::Yes : tv::ModalResult::No);
+        auto ui = w.Ui();
+        ui.TBXItem3DMode->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(w.main->IsProfileMode3d());
+        if (named) {
+            ASSERT_TRUE(w.main->MeasurementReport().measured3D);
+            const fs::path boatFile = ui.EditBoatFile->text().toStdString();
+            fs::rename(boatFile, fs::path(boatFile).concat(".moved"));
+            QPushButton* load = ui.ButtonLoad3DSettings;
+            tv::test::MessageCatcher told;
+            QTest::mouseClick(w.main->windowHandle(), Qt::LeftButton, {},
+                              load->mapTo(w.main, load->rect().center()));
+            QApplication::processEvents();
+            EXPECT_EQ(ui.EditBoatFile->text().toStdString(), boatFile.string());
+            ASSERT_EQ(told.shown.size(), 1u);
+            EXPECT_EQ(told.shown[0].rfind("Error: Invalid boat file!", 0), 0u) << told.shown[0];
+        } else {
+            ASSERT_TRUE(ui.EditBoatFile->text().isEmpty());
+        }
+        EXPECT_FALSE(w.main->MeasurementReport().measured3D);
+        EXPECT_TRUE(ui.StatusBarPanel1->isVisible());
+        EXPECT_EQ(ui.StatusBarPanel1->text().toStdString(), "No 3D values: no boat file is loaded.");
+    }
 }
 
 // A line whose text looks like markup (a camera comment "<b>Top</b>") shows
@@ -183,15 +231,47 @@ TEST(SampleReportWindow, ALineThatLooksLikeMarkupIsShownAsTyped) {
     EXPECT_TRUE(panel->text().startsWith(expected[0]));
 
     // The tip as Qt shows it, from a hover over the panel.
-    QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
-    QApplication::sendEvent(panel, &hover);
-    QApplication::processEvents();
-    const QLabel* tip = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->inherits("QTipLabel")) tip = qobject_cast<const QLabel*>(top);
+    const QLabel* tip = HoverTip(panel);
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(AsShown(tip->text(), tip->textFormat()).toStdString(),
-              expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_TRUE(ShowsLinesBrokenAtBlanks(AsShown(tip->text(), tip->textFormat()), expected))
+        << AsShown(tip->text(), tip->textFormat()).toStdString();
+    QToolTip::hideText();
+}
+
+// A line longer than the screen is wide (a long camera name) goes on over
+// further lines of the tip, broken at blanks: the tip fits the screen.
+TEST(SampleReportWindow, ALineLongerThanTheScreenWrapsAtBlanksInTheTip) {
+    SampleMainWindow w;  // Yes: the associated boat and sails files
+    auto ui = w.Ui();
+    ui.TBXItem3DMode->trigger();
+    QApplication::processEvents();
+    std::string camera;
+    for (int i = 0; i < 30; ++i) camera += "masthead camera " + std::to_string(i) + " ";
+    camera += "end";
+    LoadBoatFile(w, [&camera](t_TWPicking3DSettings& boat) {
+        t_TWPicking3DSettingsCam& cam = *boat.f_CamSettingsList.at(0);
+        cam.f_comment = camera;
+        cam.f_ImageWidth = 1600;
+        cam.f_ImageHeight = 1200;
+        for (t_vect2* pixel : {&cam.f_RefPtA_Image, &cam.f_RefPtB_Image})
+            *pixel = {2.0f * (*pixel)[0], 2.0f * (*pixel)[1]};
+    });
+    QStringList expected;
+    for (const std::string& line : w.main->MeasurementReport().status)
+        expected.append(QString::fromStdString(line));
+    ASSERT_FALSE(expected.isEmpty());
+    ASSERT_NE(expected[0].indexOf(QString::fromStdString(camera)), -1);
+
+    QLabel* panel = ui.StatusBarPanel1;
+    ASSERT_TRUE(panel->isVisible());
+    const QRect screen = panel->screen()->availableGeometry();
+    ASSERT_GT(QFontMetrics(QToolTip::font()).horizontalAdvance(expected[0]), screen.width());
+    const QLabel* tip = HoverTip(panel);
+    ASSERT_NE(tip, nullptr);
+    const QString shown = AsShown(tip->text(), tip->textFormat());
+    EXPECT_TRUE(ShowsLinesBrokenAtBlanks(shown, expected)) << shown.toStdString();
+    EXPECT_GT(shown.count(QLatin1Char('\n')), expected.size());
+    EXPECT_LE(tip->width(), screen.width());
     QToolTip::hideText();
 }
 

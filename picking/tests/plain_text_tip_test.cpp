@@ -1,0 +1,59 @@
+// The report's tip text: each line on lines of its own, shown as typed
+// whatever markup it looks like, a line wider than the tip broken at blanks.
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QStringList>
+#include <QTextDocument>
+
+#include "picking/qt/main_window_widgets.h"
+#include "picking/tests/window_test_support.h"
+
+namespace tv {
+namespace {
+
+// The tip as a reader sees it, one entry per shown line.
+QStringList ShownLines(const QString& tip) {
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText().split(QLatin1Char('\n'));
+}
+
+TEST(PlainTextTip, EachLineShowsAsTypedBrokenAtBlanksOnlyWhereItIsTooWide) {
+    test::EnsureQtApplication();
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const int x = metrics.horizontalAdvance(QLatin1Char('x'));
+    struct Case {
+        const char* name;
+        QStringList lines;
+        int widthInX;  // the tip's width, in widths of "x"
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"short lines stay whole",
+         {"No 3D values: a b", "second line"},
+         40,
+         {"No 3D values: a b", "second line"}},
+        {"markup shows as typed", {"camera \"<b>Top</b>\" &lt;"}, 60, {"camera \"<b>Top</b>\" &lt;"}},
+        {"a long line breaks at the last blank that fits",
+         {"xxx xxx xxx xxx", "next"},
+         9,
+         {"xxx xxx", "xxx xxx", "next"}},
+        {"a blank right after what fits is a break", {"xxxx xxxx"}, 4, {"xxxx", "xxxx"}},
+        {"a word wider than the tip breaks where it overflows",
+         {"xxxxxxxxxx yy"},
+         4,
+         {"xxxx", "xxxx", "xx", "yy"}},
+        {"a blank kept inside a run", {"x  x"}, 10, {"x  x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList shown = ShownLines(PlainTextTip(c.lines, metrics, c.widthInX * x));
+        EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(), c.shown.join(QLatin1Char('|')).toStdString());
+        for (const QString& line : shown) EXPECT_LE(metrics.horizontalAdvance(line), c.widthInX * x);
+    }
+}
+
+}  // namespace
+}  // namespace tv
