@@ -174,7 +174,8 @@ TFormTWPicking::TFormTWPicking(tv::WindowServices services) : QMainWindow(nullpt
     // Tab leaves the comments and the parameters grid as any other control.
     MemoComments->setTabChangesFocus(true);
     ValueListEditorParameters->setTabKeyNavigation(false);
-    ValueListEditorParameters->setItemDelegate(new tv::FormCellDelegate(ValueListEditorParameters));
+    parametersCells_ = new tv::FormCellDelegate(ValueListEditorParameters);
+    ValueListEditorParameters->setItemDelegate(parametersCells_);
     SetTabOrder();
     tv::KeepArrowKeysOnButtons(panelSplitter_);
 }
@@ -226,6 +227,9 @@ bool TFormTWPicking::focusNextPrevChild(bool next) {
     // whatever else the window holds, such as a docked tool window.
     if (QWidget* to = tabWalk_.Next(focusWidget(), next)) {
         to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // The parameters grid opens its first value for typing (its last
+        // one from Shift+Tab), and Tab goes on through its values.
+        if (to == ValueListEditorParameters) parametersCells_->OpenEdgeValue(next);
         return true;
     }
     return QMainWindow::focusNextPrevChild(next);
@@ -778,6 +782,9 @@ void TFormTWPicking::TBXItemWebClick() {
 }
 
 void TFormTWPicking::closeEvent(QCloseEvent* event) {
+    // What the editors show is stored before the question, not dropped as
+    // the keyboard leaves them.
+    StoreShownEdits();
     if (MemoComments->isVisible()) MemoComments->setFocus();
     // The save the user chose failed (told): the window stays open with the
     // study, so that no measurement is lost.

@@ -111,6 +111,11 @@ public:
     // Asks to save a changed study before it is replaced or closed; false
     // when the save the user chose failed (the study must stay).
     bool AskToSaveStudy();
+    // Stores in the study what an editor still open shows: the export name
+    // typed in the measurements list (as Enter stores it) and the value
+    // typed in the parameters grid. Before the study is saved, exported or
+    // closed, so that what the user sees is what is written or asked about.
+    void StoreShownEdits();
     // Marks the data file rows that do not name a file of the photograph's
     // folder; in 3D they are told.
     void CheckFilesInImageFolder(const std::string& p_photograph);
@@ -348,6 +353,9 @@ private:
     QObject* focusKeeper_ = nullptr;
     // Where Tab and Shift+Tab go (SetTabOrder).
     tv::TabWalk tabWalk_;
+    // The parameters grid's cells: Tab through its values, and the value
+    // being typed stored before the study is saved, exported or closed.
+    tv::FormCellDelegate* parametersCells_ = nullptr;
     tv::DisplayOutlines displayOutlines_;
     // The picking (pick machine, context menu, selection panels); declared
     // last so that it goes first.

@@ -27,6 +27,7 @@
 #include "picking/prompter.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/main_window_widgets.h"
+#include "picking/qt/measurements_list.h"
 #include "picking/study_project.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -154,6 +155,7 @@ void TFormTWPicking::TBXItemLoadImageClick() {
 void TFormTWPicking::LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard,
                                          const std::string& p_fileName) {
     (void)p_item;
+    StoreShownEdits();
     for (const auto& hook : OnEndPickingAsked) hook();
     Disconnected hold(f_interfaceConnected);
     ClearSelection();
@@ -167,6 +169,7 @@ void TFormTWPicking::LoadImageOrAddLayer(QAction* p_item, bool p_fromClipboard,
 
 void TFormTWPicking::DropFiles(const std::vector<std::string>& p_paths) {
     if (tv::DroppedPictureFiles({p_paths.begin(), p_paths.end()}).empty()) return;
+    StoreShownEdits();
     for (const auto& hook : OnEndPickingAsked) hook();
     Disconnected hold(f_interfaceConnected);
     ClearSelection();
@@ -189,6 +192,7 @@ void TFormTWPicking::dropEvent(QDropEvent* event) {
 
 void TFormTWPicking::LoadImage(const std::string& p_filename, bool p_LoadAssociatedTWV,
                                bool p_fromClipboard) {
+    StoreShownEdits();
     tv::Bitmap32 clipboard = p_fromClipboard ? ClipboardPicture() : tv::Bitmap32();
     tv::PanelChoices panel = ReadPanel();
     ShowOutcome(panel, tv::LoadImage(doc_, panel, Context(), p_filename, p_LoadAssociatedTWV, p_fromClipboard,
@@ -202,17 +206,27 @@ void TFormTWPicking::CheckFilesInImageFolder(const std::string& p_photograph) {
 // ---- study load and save ----
 
 void TFormTWPicking::TBXItemLoadStudyClick() {
+    StoreShownEdits();
     ClearSelection();
     tv::PanelChoices panel = ReadPanel();
     ShowOutcome(panel, tv::LoadStudyCommand(doc_, panel, Context()));
 }
 
 void TFormTWPicking::TBXItemSaveStudyClick() {
+    StoreShownEdits();
     tv::SaveStudyCommand(doc_, Context());
 }
 
 bool TFormTWPicking::AskToSaveStudy() {
+    StoreShownEdits();
     return tv::AskToSaveStudy(doc_, Context());
+}
+
+void TFormTWPicking::StoreShownEdits() {
+    // Each store as its own editor would make it: the export name as Enter
+    // does (the list refilled), the grid's value as leaving its cell does.
+    MeasurementsList->StoreOpenExportName();
+    parametersCells_->CommitOpenEditor();
 }
 
 void TFormTWPicking::ButtonLoad3DSettingsClick() {

@@ -23,24 +23,97 @@ bool FocusKeeper::eventFilter(QObject* p_watched, QEvent* p_event) {
     return false;
 }
 
-FormCellDelegate::FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDelegate(p_view), view_(p_view) {}
+FormCellDelegate::FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDelegate(p_view), view_(p_view) {
+    // Tab on the grid itself, no cell being edited, comes here too.
+    view_->installEventFilter(this);
+}
 
-bool FormCellDelegate::eventFilter(QObject* p_editor, QEvent* p_event) {
-    if (p_event->type() == QEvent::KeyPress && p_editor->isWidgetType()) {
+QWidget* FormCellDelegate::createEditor(QWidget* p_parent, const QStyleOptionViewItem& p_option,
+                                        const QModelIndex& p_index) const {
+    QWidget* editor = QStyledItemDelegate::createEditor(p_parent, p_option, p_index);
+    editor_ = editor;
+    return editor;
+}
+
+void FormCellDelegate::destroyEditor(QWidget* p_editor, const QModelIndex& p_index) const {
+    if (editor_ == p_editor) editor_ = nullptr;
+    QStyledItemDelegate::destroyEditor(p_editor, p_index);
+}
+
+void FormCellDelegate::CommitOpenEditor() {
+    if (editor_ != nullptr) emit commitData(editor_);
+}
+
+QModelIndex FormCellDelegate::ValueFrom(int p_cell, bool p_forwards) const {
+    // The cells in reading order, the names included: from a row's name,
+    // Tab goes to the row's value.
+    const QAbstractItemModel* model = view_->model();
+    if (model == nullptr) return {};
+    const QModelIndex root = view_->rootIndex();
+    const int columns = model->columnCount(root);
+    const int cells = model->rowCount(root) * columns;
+    for (int i = p_cell; i >= 0 && i < cells; i += p_forwards ? 1 : -1) {
+        const QModelIndex cell = model->index(i / columns, i % columns, root);
+        const Qt::ItemFlags flags = model->flags(cell);
+        if ((flags & Qt::ItemIsEditable) && (flags & Qt::ItemIsEnabled)) return cell;
+    }
+    return {};
+}
+
+void FormCellDelegate::OpenValue(const QModelIndex& p_cell) {
+    // Made current, the cell opens (the grid edits its current cell as it
+    // changes; one current already is opened here); the editor takes the
+    // keyboard with its text selected, to be typed over.
+    view_->setCurrentIndex(p_cell);
+    if (editor_ == nullptr) view_->edit(p_cell);
+}
+
+bool FormCellDelegate::OpenEdgeValue(bool p_forwards) {
+    const QAbstractItemModel* model = view_->model();
+    if (model == nullptr) return false;
+    const QModelIndex root = view_->rootIndex();
+    const QModelIndex value =
+        ValueFrom(p_forwards ? 0 : model->rowCount(root) * model->columnCount(root) - 1, p_forwards);
+    if (!value.isValid()) return false;
+    OpenValue(value);
+    return true;
+}
+
+bool FormCellDelegate::OpenNeighbourValue(bool p_forwards) {
+    const QModelIndex current = view_->currentIndex();
+    if (!current.isValid()) return OpenEdgeValue(p_forwards);
+    const int columns = view_->model()->columnCount(view_->rootIndex());
+    const QModelIndex value =
+        ValueFrom(current.row() * columns + current.column() + (p_forwards ? 1 : -1), p_forwards);
+    if (!value.isValid()) return false;
+    OpenValue(value);
+    return true;
+}
+
+bool FormCellDelegate::eventFilter(QObject* p_watched, QEvent* p_event) {
+    if (p_event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(p_event);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            auto* editor = static_cast<QWidget*>(p_editor);
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            // The grid, which does not move between its cells on Tab,
-            // hands the keyboard on.
-            QKeyEvent leave(QEvent::KeyPress, key->key(), key->modifiers());
-            QCoreApplication::sendEvent(view_, &leave);
-            return true;
+            const bool forwards = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            // Not taken on the grid, the key leaves it through the window's
+            // Tab walk.
+            if (p_watched == view_) return OpenNeighbourValue(forwards);
+            if (p_watched->isWidgetType()) {
+                auto* editor = static_cast<QWidget*>(p_watched);
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // The grid, holding the keyboard again, goes on from the
+                // cell edited.
+                QKeyEvent step(QEvent::KeyPress, key->key(), key->modifiers());
+                QCoreApplication::sendEvent(view_, &step);
+                return true;
+            }
         }
     }
-    return QStyledItemDelegate::eventFilter(p_editor, p_event);
+    // Every other event of the grid is the grid's own.
+    if (p_watched == view_) return false;
+    return QStyledItemDelegate::eventFilter(p_watched, p_event);
 }
 
 TabWalk::TabWalk(const std::vector<QWidget*>& p_order) : order_(p_order.begin(), p_order.end()) {}

@@ -31,18 +31,43 @@ private:
     QWidget* picture_;
 };
 
-// The cell editor of the parameters grid: Tab and Shift+Tab store the value
-// and leave the grid for the next control, as in a form, instead of opening
-// the next cell (the last one goes back to the first, for ever).
+// The cells of a form's grid of values (the parameters grid), as a grid in
+// a form works: Tab and Shift+Tab go from value to value (the edited value
+// stored, the next one open for typing with its text selected) and leave
+// the grid for the window's next control only from the last value (the
+// first for Shift+Tab); Qt's own Tab walks every cell, names included, and
+// goes back from the last one to the first for ever. Entered by Tab, the
+// grid opens its first value (its last by Shift+Tab): the walk back is the
+// walk forth reversed.
 class FormCellDelegate : public QStyledItemDelegate {
 public:
     explicit FormCellDelegate(QAbstractItemView* p_view);
 
+    // Makes the first value (the last one backwards) the current cell and
+    // opens it for typing; false when the grid holds no value.
+    bool OpenEdgeValue(bool p_forwards);
+    // Stores the text of the cell being edited, the editor left open: what
+    // the grid shows is what is saved or exported.
+    void CommitOpenEditor();
+
+    QWidget* createEditor(QWidget* p_parent, const QStyleOptionViewItem& p_option,
+                          const QModelIndex& p_index) const override;
+    void destroyEditor(QWidget* p_editor, const QModelIndex& p_index) const override;
+
 protected:
-    bool eventFilter(QObject* p_editor, QEvent* p_event) override;
+    bool eventFilter(QObject* p_watched, QEvent* p_event) override;
 
 private:
+    // Opens the value after (before) the current cell; false when there is
+    // none: the Tab leaves the grid.
+    bool OpenNeighbourValue(bool p_forwards);
+    // The first value from the cell numbered p_cell in reading order, that
+    // cell included; invalid when none.
+    QModelIndex ValueFrom(int p_cell, bool p_forwards) const;
+    void OpenValue(const QModelIndex& p_cell);
+
     QAbstractItemView* view_;
+    mutable QPointer<QWidget> editor_;
 };
 
 // The round that Tab and Shift+Tab walk through a window's controls, in

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -413,11 +414,34 @@ void TMeasurementsList::ShowExportNameEditor(QTreeWidgetItem* item) {
     ComboBoxExportAs->clear();
     for (const std::string& name : f_listeGlobaleNomsExport)
         ComboBoxExportAs->addItem(QString::fromStdString(name));
-    ComboBoxExportAs->setEditText(item->text(2));
+    // The row's own name is the current entry (none when the row has no
+    // name, or one no longer listed): Up and Down step on from it.
+    const QString name = item->text(2);
+    ComboBoxExportAs->setCurrentIndex(
+        ComboBoxExportAs->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    ComboBoxExportAs->setEditText(name);
     ComboBoxExportAs->setGeometry(columnViewportPosition(1), r.top() - 3, columnWidth(1) + columnWidth(2),
                                   ComboBoxExportAs->sizeHint().height());
     ComboBoxExportAs->show();
     ComboBoxExportAs->setFocus();
+}
+
+void TMeasurementsList::StoreOpenExportName() {
+    if (ComboBoxExportAs->isHidden()) return;
+    // Enter's own way, as the editor has it: an inline completion shown
+    // becomes the listed name it completes, then the name is stored.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(ComboBoxExportAs, &enter);
+    CloseExportNameEditor(EditorExit::Store);
+}
+
+void TMeasurementsList::StepExportNameEditor(bool p_down) {
+    // The neighbouring entry of the list, shown in the editor: Qt's combo
+    // box would store it at once (as an activation).
+    const int from = ComboBoxExportAs->currentIndex();
+    const int to = p_down ? from + 1 : from - 1;
+    if (to < 0 || to >= ComboBoxExportAs->count()) return;
+    ComboBoxExportAs->setCurrentIndex(to);
 }
 
 void TMeasurementsList::CloseExportNameEditor(EditorExit p_exit) {
@@ -447,23 +471,44 @@ void TMeasurementsList::CloseExportNameEditor(EditorExit p_exit) {
 }
 
 bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !ComboBoxExportAs->isHidden()) {
+    if (ComboBoxExportAs->isHidden()) return QTreeWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
             CloseExportNameEditor(EditorExit::Discard);
             return true;
         }
-        // Tab and Shift+Tab store the name shown, as a grid stores its cell,
-        // then go on in the window's walk: the list is the control before
-        // the editor, the next one comes after it.
+        // Tab and Shift+Tab store the name shown as Enter does, as a grid
+        // stores its cell, then go on in the window's walk: the list is the
+        // control before the editor, the next one comes after it.
         const bool backwards = key->key() == Qt::Key_Backtab ||
                                (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier));
         if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
             !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            CloseExportNameEditor(EditorExit::Store);
+            StoreOpenExportName();
             if (!backwards && hasFocus()) focusNextPrevChild(true);
             return true;
         }
+        // Up and Down (PageUp and PageDown as well) step through the list,
+        // storing nothing until the name is confirmed; with Alt they open
+        // the drop-down, as Qt does.
+        const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
+        const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
+        if ((up || down) && !(key->modifiers() & Qt::AltModifier)) {
+            StepExportNameEditor(down);
+            return true;
+        }
+    } else if (event->type() == QEvent::Wheel) {
+        // The wheel over the editor scrolls the list, as anywhere on it,
+        // and changes no name: the editor closes unstored, never left over
+        // another row than its own.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        CloseExportNameEditor(EditorExit::Discard);
+        QWheelEvent scroll(viewport()->mapFromGlobal(wheel->globalPosition()), wheel->globalPosition(),
+                           wheel->pixelDelta(), wheel->angleDelta(), wheel->buttons(), wheel->modifiers(),
+                           wheel->phase(), wheel->inverted(), wheel->source());
+        QCoreApplication::sendEvent(viewport(), &scroll);
+        return true;
     }
     return QTreeWidget::eventFilter(watched, event);
 }

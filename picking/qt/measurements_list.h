@@ -2,10 +2,11 @@
 // The "Measurements" list of the side panel: every measurer tool and stripe
 // profile of the study with its values, their export names and, in the 3D
 // profile mode, their targets, then the sags. The export name of a value is
-// edited in place with a combo box offering every export name in use: Enter,
-// an entry chosen, Tab and Shift+Tab store it; Escape, a click elsewhere and
-// a refill close it unchanged. The
-// rows and the rules come from picking/measurements_rows.h.
+// edited in place with a combo box offering every export name in use, opened
+// on the row's own name: Up and Down step through the names, storing
+// nothing; Enter, an entry chosen, Tab and Shift+Tab store the name as Enter
+// does; Escape, a click elsewhere, the wheel and a refill close it unchanged.
+// The rows and the rules come from picking/measurements_rows.h.
 
 #include <QTreeWidget>
 #include <functional>
@@ -35,6 +36,10 @@ public:
     void FillMeasurementsList(t_TWVProject* p_study, bool p_mode3d, const t_SagMeasurements* p_sags);
 
     const std::vector<tv::MeasurementRow>& Rows() const { return rows_; }
+    // With the export-name editor open, stores the name it shows on the row
+    // it was opened for, as Enter does, and closes it: before the study is
+    // saved, exported or closed, what the editor shows is what it holds.
+    void StoreOpenExportName();
     // Whether the highlighted row is a sag row, of no element to act on.
     bool HighlightsRowOfNoElement() const;
     // The row height for the list's font, and the height the rows ask for.
@@ -77,13 +82,15 @@ private:
     QTreeWidgetItem* HighlightRowUnderPointer(int p_index);
     void ShowExportNameEditor(QTreeWidgetItem* item);
     // How the export-name editor is left: Store for Enter, an entry chosen,
-    // Tab and Shift+Tab; Discard for Escape, a click or a drag elsewhere, a
-    // refill and the keyboard taken elsewhere in the window.
+    // Tab and Shift+Tab; Discard for Escape, a click or a drag elsewhere, the
+    // wheel, a refill and the keyboard taken elsewhere in the window.
     enum class EditorExit { Store, Discard };
     // Hides the export-name editor, the keyboard it held kept in the list;
     // on Store, the name shown becomes the export name of the row the
     // editor was opened for, and the list is refilled.
     void CloseExportNameEditor(EditorExit p_exit);
+    // Shows the next (p_down) or previous name of the editor's list in it.
+    void StepExportNameEditor(bool p_down);
     // Makes the row current and highlighted without scrolling the list.
     void SetCurrentRowInPlace(QTreeWidgetItem* item);
     // Widens each column that is narrower than its title or its texts, then

@@ -169,6 +169,7 @@ std::vector<tv::MeasurementListItem> TPickingExports::MeasurementsFromList() con
 }
 
 void TPickingExports::TBXItemExportHtmlClick() {
+    window_.StoreShownEdits();
     ExportHTML(false, tv::HtmlReportFileName(window_.Document().f_imageFileName));
 }
 
@@ -193,6 +194,7 @@ bool TPickingExports::ExportHTML(bool p_useTempFolder, const std::string& p_file
 }
 
 void TPickingExports::Export3DDXF(bool p_stripes, bool p_elems) {
+    window_.StoreShownEdits();
     if (services_.prompter == nullptr) return;
     const std::optional<tv::Export3DDXFResult> result =
         tv::Export3DDXFFiles(sources.dxf3D ? sources.dxf3D() : std::nullopt,
@@ -203,6 +205,7 @@ void TPickingExports::Export3DDXF(bool p_stripes, bool p_elems) {
 }
 
 void TPickingExports::TBXItemExportJPEGClick() {
+    window_.StoreShownEdits();
     if (services_.prompter == nullptr) return;
     tv::PictureExportCommand command;
     command.software = services_.software;
@@ -212,6 +215,7 @@ void TPickingExports::TBXItemExportJPEGClick() {
 }
 
 void TPickingExports::TBXItemExportCurveToDXFClick() {
+    window_.StoreShownEdits();
     if (services_.prompter == nullptr) return;
     const t_TWVProject* study = sources.study ? sources.study() : nullptr;
     const int index = sources.selectedProfile ? sources.selectedProfile() : -1;
@@ -224,6 +228,7 @@ void TPickingExports::TBXItemExportCurveToDXFClick() {
 }
 
 void TPickingExports::ExportJSON() {
+    window_.StoreShownEdits();
     if (services_.prompter == nullptr) return;
     std::optional<tv::JsonExportPreparation> prepared =
         tv::PrepareJsonExport(window_.Document().f_imageFileName, sources.json, *services_.prompter);
@@ -261,6 +266,7 @@ void TPickingExports::TBXItemParametersListClick() {
 }
 
 void TPickingExports::TBXItemExcelOneSailClick() {
+    window_.StoreShownEdits();
     ExportExcel();
 }
 

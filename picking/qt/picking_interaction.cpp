@@ -772,6 +772,7 @@ void PickingInteraction::SetUpdateMouldHandler(std::function<void(TFormTWPicking
 
 void PickingInteraction::ModifyMould(int p_modeSortie) {
     if (!updateMould_) return;
+    window_.StoreShownEdits();
     const std::string error =
         UpdateMouldError(ProfileHeightsAreDistinct(Study().f_liste_profil), TwistRefIsSet(Study()),
                          MenuItems[static_cast<std::size_t>(ContextItem::TwistRef)]->isChecked());

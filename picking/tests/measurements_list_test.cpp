@@ -12,8 +12,12 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <utility>
+#include <vector>
 
 #include "picking/sags.h"
 #include "picking/study_project.h"
@@ -40,6 +44,13 @@ struct ListFixture : ::testing::Test {
             p->AjouterValeur("Twist", "\u00B0", 3.25f, true, "", 0.0f, false);
             study.f_liste_profil.ajouter(std::move(p));
         }
+    }
+    // A click in the row's "Export as" cell, which opens the export-name
+    // editor there.
+    static void ClickExportAs(TMeasurementsList& list, int row) {
+        const QRect r = list.visualItemRect(list.topLevelItem(row));
+        const int x = list.columnViewportPosition(2) + list.columnWidth(2) / 2;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
     }
 };
 
@@ -274,9 +285,7 @@ TEST_F(ListFixture, HowTheExportNameEditorIsLeftDecidesWhetherItStores) {
 
         // "Draft" of "Stripe 2", with "TWS_1" typed: a name of the list.
         ASSERT_EQ(list->topLevelItem(9)->text(0), "Draft");
-        const QRect draft = list->visualItemRect(list->topLevelItem(9));
-        const int x = list->columnViewportPosition(2) + list->columnWidth(2) / 2;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, draft.center().y()));
+        ClickExportAs(*list, 9);
         QComboBox* editor = list->ComboBoxExportAs;
         ASSERT_TRUE(editor->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), editor);
@@ -340,6 +349,107 @@ TEST_F(ListFixture, HowTheExportNameEditorIsLeftDecidesWhetherItStores) {
             EXPECT_EQ(QApplication::focusWidget(), editor);
             EXPECT_EQ(editor->currentText(), "TWS_1");
         }
+    }
+}
+
+// The editor opens on the row's own name: Up and Down (PageUp, PageDown)
+// show the neighbouring names of the list and store nothing until the name
+// is confirmed (Qt's combo box would store each one at once); Tab and
+// Shift+Tab store exactly the name Enter stores for the same typing, an
+// inline completion taken whole; a wheel turn over the editor scrolls the
+// list and stores nothing.
+TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
+    struct Case {
+        const char* name;
+        const char* rowName;  // the row's name when the editor opens
+        const char* typed;    // typed key by key over the editor's text; null: nothing
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;  // the last one leaves the editor
+        const char* shownBeforeLast;                                  // null: not checked
+        const char* stored;                                           // the row's name afterwards
+        bool wheel = false;                                           // a notch instead of the keys
+    };
+    const Qt::KeyboardModifiers none;
+    const auto up = std::pair{Qt::Key_Up, none};
+    const auto down = std::pair{Qt::Key_Down, none};
+    const auto escape = std::pair{Qt::Key_Escape, none};
+    const auto enter = std::pair{Qt::Key_Return, none};
+    const auto tab = std::pair{Qt::Key_Tab, none};
+    const auto shiftTab = std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ShiftModifier)};
+    const auto ExportNames = [this] {
+        std::vector<std::vector<std::string>> names;
+        for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
+            names.push_back(study.f_liste_profil[i]->f_listeNomExport);
+        return names;
+    };
+    const Case cases[] = {
+        {"Down, then Escape", "Cc", nullptr, {down, escape}, "Cc", "Cc"},
+        {"Up, then Escape", "Cc", nullptr, {up, escape}, "Bb", "Cc"},
+        {"Up, then Enter", "Cc", nullptr, {up, enter}, "Bb", "Bb"},
+        {"Up, Up, then Tab", "Cc", nullptr, {up, up, tab}, "Aa", "Aa"},
+        {"PageDown, then Escape", "Cc", nullptr, {{Qt::Key_PageDown, none}, escape}, "Cc", "Cc"},
+        {"PageUp, then Escape", "Bb", nullptr, {{Qt::Key_PageUp, none}, escape}, "Aa", "Bb"},
+        {"Down on a row without a name, then Escape", "", nullptr, {down, escape}, "Aa", ""},
+        {"\"b\" typed, then Enter", "", "b", {enter}, nullptr, "Bb"},
+        {"\"b\" typed, then Tab", "", "b", {tab}, nullptr, "Bb"},
+        {"\"b\" typed, then Shift+Tab", "Cc", "b", {shiftTab}, nullptr, "Bb"},
+        {"a name typed, then a wheel notch over the editor", "Cc", "New", {}, nullptr, "Cc", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_outilMesure& stripe = *study.f_liste_profil[0];
+        stripe.f_listeNomExport[1] = c.rowName;
+        const std::vector<std::vector<std::string>> names = ExportNames();
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new TMeasurementsList(&window);
+        layout->addWidget(list);
+        list->f_listeGlobaleNomsExport = {"Aa", "Bb", "Cc"};
+        window.resize(300, 240);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->FillMeasurementsList(&study, false, nullptr);
+        QApplication::processEvents();
+        ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+
+        // "Draft" of "Stripe 1".
+        ASSERT_EQ(list->topLevelItem(5)->text(0), "Draft");
+        ClickExportAs(*list, 5);
+        QComboBox* editor = list->ComboBoxExportAs;
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->currentText(), c.rowName);
+        if (c.typed != nullptr) {
+            editor->lineEdit()->selectAll();
+            QTest::keyClicks(editor, c.typed);
+        }
+        for (std::size_t k = 0; k < c.keys.size(); ++k) {
+            if (k + 1 == c.keys.size() && c.shownBeforeLast != nullptr) {
+                EXPECT_EQ(editor->currentText(), c.shownBeforeLast);
+            }
+            // Nothing stored before the editor is left.
+            EXPECT_EQ(stripe.f_listeNomExport[1], c.rowName);
+            QTest::keyClick(editor, c.keys[k].first, c.keys[k].second);
+        }
+        if (c.wheel) {
+            const int scrolled = list->verticalScrollBar()->value();
+            QWidget* under = editor->lineEdit();
+            const QPoint at = under->rect().center();
+            QWheelEvent notch(QPointF(at), QPointF(under->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(under, &notch);
+            QApplication::processEvents();
+            EXPECT_GT(list->verticalScrollBar()->value(), scrolled);
+            EXPECT_EQ(QApplication::focusWidget(), list);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(stripe.f_listeNomExport[1], c.stored);
+        EXPECT_EQ(list->topLevelItem(5)->text(2).toStdString(), c.stored);
+        // No other value took a name.
+        std::vector<std::vector<std::string>> expected = names;
+        expected[0][1] = c.stored;
+        EXPECT_EQ(ExportNames(), expected);
     }
 }
 

@@ -20,11 +20,30 @@ void TGraphicEditor32::paintEvent(QPaintEvent*) {
     model_.RenderIfPending();
     QPainter p(this);
     const tv::Bitmap32& picture = model_.Bitmap();
-    if (picture.Empty()) {
+    if (picture.Empty())
         p.fillRect(rect(), QColor::fromRgba(model_.CouleurFond()));
-        return;
+    else
+        p.drawImage(QPoint(0, 0), tv::WrapForReading(picture, true));
+    // Holding the keyboard, the picture says so as the other controls do:
+    // its keys (Delete, Space) are never pressed on it unseen.
+    if (hasFocus()) {
+        const QColor frame = palette().color(QPalette::Highlight);
+        const int w = kFocusFrameWidth;
+        p.fillRect(0, 0, width(), w, frame);
+        p.fillRect(0, height() - w, width(), w, frame);
+        p.fillRect(0, 0, w, height(), frame);
+        p.fillRect(width() - w, 0, w, height(), frame);
     }
-    p.drawImage(QPoint(0, 0), tv::WrapForReading(picture, true));
+}
+
+void TGraphicEditor32::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TGraphicEditor32::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TGraphicEditor32::resizeEvent(QResizeEvent*) {

@@ -1,10 +1,10 @@
 #pragma once
 // TGraphicEditor32: the picture view control's window, a thin Qt Widgets
 // shell over GraphicEditorModel. Painting renders the picture when it is out
-// of date (after resizes, refreshes, zooms and pans, once) and shows it, and
-// mouse and wheel events are handed to the owner's handlers in canvas
-// pixels. Everything else (lists, frame, conversions, zoom, pan, hit
-// testing) is the model's.
+// of date (after resizes, refreshes, zooms and pans, once) and shows it,
+// framed while it holds the keyboard, and mouse and wheel events are handed
+// to the owner's handlers in canvas pixels. Everything else (lists, frame,
+// conversions, zoom, pan, hit testing) is the model's.
 
 #include <QWidget>
 #include <functional>
@@ -29,8 +29,14 @@ public:
     std::function<void(int delta, Qt::KeyboardModifiers, int x, int y)> OnMouseWheel;
     std::function<void(Qt::MouseButton, int x, int y)> OnDblClick;
 
+    // The width of the frame drawn in the highlight colour round the
+    // picture while it holds the keyboard.
+    static constexpr int kFocusFrameWidth = 2;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

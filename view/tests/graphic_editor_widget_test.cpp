@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <vector>
 
@@ -62,6 +63,40 @@ TEST_F(GraphicEditorWidget, ResizesAndRefreshesBeforeAPaintRenderOnceThere) {
     EXPECT_EQ(grabbed.pixel(190, 95) | 0xFF000000u, colour);
     EXPECT_EQ(w.Model().Bitmap().Width(), 200);
     EXPECT_EQ(w.Model().RenderCount(), shown + 1);
+}
+
+// Holding the keyboard, the picture is drawn framed in the highlight
+// colour, its inside unchanged; without it, the edges are the picture's.
+TEST_F(GraphicEditorWidget, TheKeyboardOnThePictureShowsAsAFrame) {
+    QWidget window;
+    auto* w = new TGraphicEditor32(&window);
+    auto* other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    w->setFocusPolicy(Qt::StrongFocus);
+    w->setGeometry(0, 0, 160, 90);
+    other->setGeometry(0, 100, 20, 20);
+    w->Model().SetDessinerLaGrille(false);
+    w->Model().SetDessinerLesAxes(false);
+    w->Model().SetDessinerUnCadre(false);
+    window.resize(160, 130);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRgb background = w->Model().CouleurFond();
+    const QRgb frame = w->palette().color(QPalette::Highlight).rgb();
+    ASSERT_NE(frame, background | 0xFF000000u);
+    const int edge = TGraphicEditor32::kFocusFrameWidth;
+    for (const bool focused : {true, false, true}) {
+        SCOPED_TRACE(focused ? "the picture holds the keyboard" : "another control holds it");
+        (focused ? static_cast<QWidget*>(w) : other)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        const QImage shown = w->grab().toImage();
+        for (const QPoint at : {QPoint(0, 45), QPoint(edge - 1, 20), QPoint(159, 45), QPoint(80, 0),
+                                QPoint(80, 89), QPoint(159 - (edge - 1), 70)})
+            EXPECT_EQ(shown.pixel(at), focused ? frame : background | 0xFF000000u) << at.x() << "," << at.y();
+        EXPECT_EQ(shown.pixel(edge, 45) | 0xFF000000u, background | 0xFF000000u);
+        EXPECT_EQ(shown.pixel(80, 45) | 0xFF000000u, background | 0xFF000000u);
+    }
 }
 
 TEST_F(GraphicEditorWidget, MouseAndWheelReachTheOwnerAndPanRendersOnPaint) {

@@ -24,16 +24,20 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "picking/measurement_tool.h"
+#include "picking/photograph_loading.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
+#include "picking/study_file.h"
 #include "picking/study_project.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
@@ -163,6 +167,20 @@ struct KeysWindow : SampleMainWindow {
         Click(View(), Canvas({30, 30}));
     }
 };
+
+// Whether the picture is painted with its focus frame: its edges in the
+// highlight colour.
+bool PictureFramed(const KeysWindow& w) {
+    const TGraphicEditor32* view = w.View();
+    const QImage shown = const_cast<TGraphicEditor32*>(view)->grab().toImage();
+    const QColor frame = view->palette().color(QPalette::Highlight);
+    const int width = shown.width();
+    const int height = shown.height();
+    for (const QPoint at : {QPoint(0, height / 2), QPoint(1, height / 3), QPoint(width - 1, height / 2),
+                            QPoint(width / 2, 0), QPoint(width / 3, height - 2)})
+        if (shown.pixelColor(at) != frame) return false;
+    return true;
+}
 
 // What a stray key would change: the side panel's choices, the comments,
 // the parameters' values, and every value and export name the list shows.
@@ -391,12 +409,32 @@ TEST(SampleKeyboardWindow, KeysAfterAControlClosesOrHidesGoToTheListOrThePicture
     }
 }
 
+// Where the keyboard is: the control holding it, and in the parameters grid
+// the row of the value being typed (-1 for the grid itself).
+struct Stop {
+    QWidget* control = nullptr;
+    int row = -1;
+    bool operator==(const Stop&) const = default;
+    friend void PrintTo(const Stop& s, std::ostream* os) {
+        *os << (s.control != nullptr ? s.control->objectName().toStdString() : "nothing");
+        if (s.row >= 0) *os << " value " << s.row;
+    }
+};
+
+Stop KeyboardStop(const KeysWindow& w) {
+    QWidget* focus = QApplication::focusWidget();
+    QTableWidget* grid = w.Ui().ValueListEditorParameters;
+    if (focus != nullptr && grid->isAncestorOf(focus)) return {grid, grid->currentRow()};
+    return {focus, -1};
+}
+
 // Tab from the picture walks every control of the side panel once, from
 // the top down and each row from the left, in the 3D mode with a layer
 // selected (every panel shown), then the picture, and comes back round to
-// "View point"; Shift+Tab walks the same way back. No control keeps Tab:
-// the comments hold no tab character, and the parameters grid, even with a
-// cell being edited, hands the keyboard on (the edit stored). Nothing
+// "View point"; Shift+Tab walks the same way back. In the parameters grid
+// Tab goes from value to value, each open for typing. No control keeps Tab:
+// the comments hold no tab character, and the parameters grid, with its
+// last value being edited, hands the keyboard on (the edit stored). Nothing
 // changes.
 TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) {
     KeysWindow w;
@@ -415,30 +453,51 @@ TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) 
         if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) &&
             c->focusProxy() == nullptr)
             reachable.push_back(c);
-    const auto place = [&w](const QWidget* c) { return QRect(c->mapTo(w.main, QPoint(0, 0)), c->size()); };
+    QTableWidget* grid = w.Ui().ValueListEditorParameters;
+    ASSERT_EQ(grid->rowCount(), 2);
+    // A value of the grid is where its cell is.
+    const auto place = [&w, grid](const Stop& s) {
+        if (s.row >= 0) {
+            const QRect cell = grid->visualItemRect(grid->item(s.row, 1));
+            return QRect(grid->viewport()->mapTo(w.main, cell.topLeft()), cell.size());
+        }
+        return QRect(s.control->mapTo(w.main, QPoint(0, 0)), s.control->size());
+    };
+    const auto name = [](const Stop& s) {
+        return s.control->objectName().toStdString() + (s.row >= 0 ? " " + std::to_string(s.row) : "");
+    };
 
-    std::vector<QWidget*> walked;
+    std::vector<Stop> walked;
     for (int i = 0; i < 60; ++i) {
         w.Key(Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        if (!walked.empty() && focus == walked.front()) break;
-        walked.push_back(focus);
+        const Stop stop = KeyboardStop(w);
+        ASSERT_NE(stop.control, nullptr);
+        if (!walked.empty() && stop == walked.front()) break;
+        walked.push_back(stop);
+        // A value of the grid opens for typing, its text selected.
+        if (stop.row >= 0) {
+            const auto* editor = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->selectedText(), editor->text());
+        }
     }
-    ASSERT_GE(walked.size(), 2u);
-    EXPECT_EQ(walked.front(), w.Ui().ComboViewPoint);
-    EXPECT_EQ(walked.back(), w.View());
-    EXPECT_EQ(walked[walked.size() - 2], w.Ui().ValueListEditorParameters);
+    ASSERT_GE(walked.size(), 3u);
+    EXPECT_EQ(walked.front().control, w.Ui().ComboViewPoint);
+    EXPECT_EQ(walked.back().control, w.View());
+    EXPECT_EQ(walked[walked.size() - 3], (Stop{grid, 0}));
+    EXPECT_EQ(walked[walked.size() - 2], (Stop{grid, 1}));
     for (auto c = walked.begin(); c + 1 != walked.end(); ++c)
-        EXPECT_TRUE(panel->isAncestorOf(*c)) << (*c)->metaObject()->className();
-    for (QWidget* c : reachable)
-        EXPECT_EQ(std::count(walked.begin(), walked.end(), c), 1)
+        EXPECT_TRUE(panel->isAncestorOf(c->control)) << c->control->metaObject()->className();
+    for (QWidget* c : reachable) {
+        const auto count =
+            std::count_if(walked.begin(), walked.end(), [c](const Stop& s) { return s.control == c; });
+        EXPECT_EQ(count, c == grid ? grid->rowCount() : 1)
             << c->metaObject()->className() << " " << c->objectName().toStdString();
+    }
     for (std::size_t i = 1; i + 1 < walked.size(); ++i) {
         const QRect a = place(walked[i - 1]);
         const QRect b = place(walked[i]);
-        SCOPED_TRACE(walked[i - 1]->objectName().toStdString() + " then " +
-                     walked[i]->objectName().toStdString());
+        SCOPED_TRACE(name(walked[i - 1]) + " then " + name(walked[i]));
         const bool sameRow = b.top() < a.bottom() && a.top() < b.bottom();
         if (sameRow)
             EXPECT_GT(b.left(), a.left());
@@ -448,32 +507,31 @@ TEST(SampleKeyboardWindow, TabWalksTheSidePanelAsItReadsAndShiftTabWalksItBack) 
     EXPECT_TRUE(Shown(w) == shown);
 
     // Back from "View point" round to the picture, then the whole way back.
-    ASSERT_EQ(QApplication::focusWidget(), walked.front());
-    std::vector<QWidget*> back;
+    ASSERT_EQ(KeyboardStop(w), walked.front());
+    std::vector<Stop> back;
     for (std::size_t i = 0; i < walked.size(); ++i) {
         w.Key(Qt::Key_Tab, Qt::ShiftModifier);
-        back.push_back(QApplication::focusWidget());
+        back.push_back(KeyboardStop(w));
     }
-    std::vector<QWidget*> expected(walked.rbegin(), walked.rend() - 1);
+    std::vector<Stop> expected(walked.rbegin(), walked.rend() - 1);
     expected.push_back(walked.front());
     EXPECT_EQ(back, expected);
     EXPECT_TRUE(Shown(w) == shown);
 
-    // A cell of the grid being edited: Tab stores it and leaves the grid
-    // for the picture, Shift+Tab too, backwards.
-    QTableWidget* grid = w.Ui().ValueListEditorParameters;
-    ASSERT_EQ(grid->rowCount(), 2);
+    // The grid's last value being edited: Tab stores it and leaves the grid
+    // for the picture; its first value, Shift+Tab stores it and leaves the
+    // grid backwards.
     for (const bool forwards : {true, false}) {
         SCOPED_TRACE(forwards ? "Tab" : "Shift+Tab");
-        w.EditGridValue(1, forwards ? "gusty" : "calm");
+        const int row = forwards ? 1 : 0;
+        w.EditGridValue(row, forwards ? "gusty" : "calm");
         w.Key(Qt::Key_Tab, forwards ? Qt::NoModifier : Qt::ShiftModifier);
         EXPECT_EQ(QApplication::focusWidget(), forwards
                                                    ? static_cast<QWidget*>(w.View())
                                                    : static_cast<QWidget*>(w.Ui().SpeedButtonEditParameters));
-        EXPECT_EQ(grid->item(1, 1)->text().toStdString(), forwards ? "gusty" : "calm");
-        ASSERT_EQ(w.Study().f_GlobalParametersValues.size(), 2u);
-        EXPECT_EQ(w.Study().f_GlobalParametersValues[1], forwards ? "gusty" : "calm");
+        EXPECT_EQ(grid->item(row, 1)->text().toStdString(), forwards ? "gusty" : "calm");
     }
+    EXPECT_EQ(w.Study().f_GlobalParametersValues, (std::vector<std::string>{"calm", "gusty"}));
     EXPECT_EQ(w.Ui().MemoComments->toPlainText().toStdString(), shown.comments);
 }
 
@@ -508,21 +566,47 @@ TEST(SampleKeyboardWindow, LeavingAControlChangesOnlyWhatTheUserMeant) {
         return [caption, name](KeysWindow& w, Shown& s) { s.names[{w.Stripe("40"), caption}] = name; };
     };
     const Case cases[] = {
-        // The sample's situation file gives the study three parameters.
-        {"a value typed in the parameters grid, then Tab",
+        // The sample's situation file gives the study three parameters: Tab
+        // goes from value to value, the keyboard staying in the grid, and
+        // only from the last one to the picture, which shows that it holds
+        // the keyboard.
+        {"stripe 40 selected, three values typed with Tab between them and Enter, then Tab",
          false,
-         nothing,
          [](KeysWindow& w) {
-             ASSERT_EQ(w.Ui().ValueListEditorParameters->rowCount(), 3);
+             w.Click(w.List()->viewport(), w.InRow(w.Row(w.Stripe("40"), ""), 0));
+             ASSERT_EQ(w.Selected(), w.Stripe("40"));
+         },
+         [](KeysWindow& w) {
+             QTableWidget* grid = w.Ui().ValueListEditorParameters;
+             ASSERT_EQ(grid->rowCount(), 3);
              w.EditGridValue(0, "12");
+             for (const auto& [row, value] : {std::pair{1, "95"}, std::pair{2, "6.5"}}) {
+                 w.Key(Qt::Key_Tab);
+                 // The next value open for typing, its text selected.
+                 const auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                 ASSERT_NE(editor, nullptr);
+                 ASSERT_TRUE(grid->isAncestorOf(editor));
+                 EXPECT_EQ(grid->currentRow(), row);
+                 EXPECT_EQ(grid->currentColumn(), 1);
+                 EXPECT_FALSE(editor->text().isEmpty());
+                 EXPECT_EQ(editor->selectedText(), editor->text());
+                 w.Type(value);
+             }
+             w.Key(Qt::Key_Return);
+             EXPECT_EQ(QApplication::focusWidget(), grid);
+             ASSERT_EQ(w.Study().f_GlobalParametersValues.size(), 3u);
+             EXPECT_EQ(w.Study().f_GlobalParametersValues[2], "6.5");
+             EXPECT_EQ(w.Selected(), w.Stripe("40"));
              w.Key(Qt::Key_Tab);
          },
          {down, up, f},
          Keeper::Picture,
-         [](KeysWindow&, Shown& s) { s.parameters.at(0) = "12"; }},
+         [](KeysWindow&, Shown& s) {
+             s.parameters = {"12", "95", "6.5"};
+         }},
         // Docked, the "Vertical evolution" window lies between the side
         // panel's last control and the picture in Qt's own focus chain.
-        {"a value typed in the parameters grid, then Tab, the evolution window docked",
+        {"the last value typed in the parameters grid, then Tab, the evolution window docked",
          false,
          [](KeysWindow& w) {
              w.Ui().TBXItemShowVerticalEvolution->trigger();
@@ -535,12 +619,12 @@ TEST(SampleKeyboardWindow, LeavingAControlChangesOnlyWhatTheUserMeant) {
              ASSERT_EQ(w.Ui().TrackBarScaleTilt->window(), w.main);
          },
          [](KeysWindow& w) {
-             w.EditGridValue(0, "12");
+             w.EditGridValue(2, "12");
              w.Key(Qt::Key_Tab);
          },
          {down, up},
          Keeper::Picture,
-         [](KeysWindow&, Shown& s) { s.parameters.at(0) = "12"; }},
+         [](KeysWindow&, Shown& s) { s.parameters.at(2) = "12"; }},
         {"Shift+Tab from \"View point\"",
          false,
          nothing,
@@ -690,6 +774,8 @@ TEST(SampleKeyboardWindow, LeavingAControlChangesOnlyWhatTheUserMeant) {
         EXPECT_EQ(focus, keeper) << "the keyboard is on "
                                  << (focus != nullptr ? focus->metaObject()->className() : "nothing") << " "
                                  << (focus != nullptr ? focus->objectName().toStdString() : "");
+        // The picture shows when it holds the keyboard, and only then.
+        EXPECT_EQ(PictureFramed(w), focus == w.View());
         const QComboBox* editor = w.List()->ComboBoxExportAs;
         EXPECT_TRUE(!editor->isVisible() || focus == editor) << "an editor shown without the keyboard";
         EXPECT_TRUE(Shown(w) == expected);
@@ -702,6 +788,77 @@ TEST(SampleKeyboardWindow, LeavingAControlChangesOnlyWhatTheUserMeant) {
             const auto i = static_cast<std::size_t>(at - captions.begin());
             EXPECT_EQ(i < element->f_listeNomExport.size() ? element->f_listeNomExport[i] : "", name)
                 << key.second;
+        }
+    }
+}
+
+// A name typed in the export-name editor, or a value typed in the
+// parameters grid, and left there is stored before the study is saved or
+// closed (the name as Enter stores it): Save writes it, and the close asks
+// whether to save the changed study, its "Save" keeping it.
+TEST(SampleKeyboardWindow, WhatAnEditorShowsIsSavedOrAskedAboutAtTheClose) {
+    namespace fs = std::filesystem;
+    const auto exportName = [](const t_outilMesure& stripe, const std::string& caption) {
+        const auto& captions = stripe.f_listeNomValeurs;
+        const auto at = std::find(captions.begin(), captions.end(), caption);
+        const auto i = static_cast<std::size_t>(at - captions.begin());
+        return at != captions.end() && i < stripe.f_listeNomExport.size() ? stripe.f_listeNomExport[i]
+                                                                          : std::string("(none)");
+    };
+    for (const bool close : {false, true}) {
+        for (const bool name : {true, false}) {
+            SCOPED_TRACE(std::string(name ? "a name typed" : "a grid value typed") +
+                         (close ? ", then the window's close and \"Save\"" : ", then Save"));
+            KeysWindow w;
+            if (name) {
+                w.OpenEditor("Twist");
+                w.TypeName("TW40");
+            } else {
+                w.EditGridValue(0, "14");
+            }
+            const fs::path folder = w.opened.photo.parent_path();
+            for (const char* file : {"sail.twv", "sail.twvk"}) fs::remove(folder / file);
+            w.env.prompter.fileAnswers = {(folder / "sail.twv").string()};
+            if (close) {
+                w.env.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Save"
+                w.main->close();
+                QApplication::processEvents();
+                ASSERT_FALSE(w.env.prompter.messages.empty());
+                EXPECT_EQ(w.env.prompter.messages[0].text, tv::kSaveOnCloseQuestion);
+                EXPECT_FALSE(w.main->isVisible());
+                w.main = nullptr;
+            } else {
+                QWidget* save = w.Ui().ToolbarMain->widgetForAction(w.Ui().TBXItemSaveStudy);
+                w.Click(save, save->rect().center());
+                // What the editor showed is what the study holds.
+                if (name) {
+                    EXPECT_FALSE(w.List()->ComboBoxExportAs->isVisible());
+                    EXPECT_EQ(exportName(*w.Stripe("40"), "Twist"), "TW40");
+                } else {
+                    EXPECT_EQ(w.Study().f_GlobalParametersValues.at(0), "14");
+                }
+            }
+            // Save asks where; the close saves the study to its own file.
+            EXPECT_EQ(w.env.prompter.files.size(), close ? 0u : 1u);
+
+            // The file written holds the name or the value.
+            fs::path written;
+            for (const char* file : {"sail.twv", "sail.twvk"})
+                if (fs::exists(folder / file)) written = folder / file;
+            ASSERT_FALSE(written.empty());
+            t_TWVProject read;
+            std::int32_t genColor = 0;
+            tv::LoadStudyFile(written, read, genColor);
+            const t_outilMesure* stripe = nullptr;
+            for (std::int32_t i = 0; i < read.f_liste_profil.Count(); ++i)
+                if (read.f_liste_profil[i]->f_NomOutil == "40") stripe = read.f_liste_profil[i];
+            ASSERT_NE(stripe, nullptr);
+            if (name) {
+                EXPECT_EQ(exportName(*stripe, "Twist"), "TW40");
+            } else {
+                ASSERT_FALSE(read.f_GlobalParametersValues.empty());
+                EXPECT_EQ(read.f_GlobalParametersValues[0], "14");
+            }
         }
     }
 }
