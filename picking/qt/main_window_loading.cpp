@@ -218,7 +218,6 @@ void TFormTWPicking::TBXItemSaveStudyClick() {
 }
 
 bool TFormTWPicking::AskToSaveStudy() {
-    StoreShownEdits();
     return tv::AskToSaveStudy(doc_, Context());
 }
 

@@ -45,6 +45,17 @@ struct ListFixture : ::testing::Test {
             study.f_liste_profil.ajouter(std::move(p));
         }
     }
+    // The window shown and active, then the list filled from the study (2D).
+    testing::AssertionResult ShowActiveAndFill(QWidget& window, TMeasurementsList& list, int height) {
+        window.resize(300, height);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        if (!QTest::qWaitForWindowActive(&window))
+            return testing::AssertionFailure() << "the window is not active";
+        list.FillMeasurementsList(&study, false, nullptr);
+        QApplication::processEvents();
+        return testing::AssertionSuccess();
+    }
     // A click in the row's "Export as" cell, which opens the export-name
     // editor there.
     static void ClickExportAs(TMeasurementsList& list, int row) {
@@ -276,12 +287,7 @@ TEST_F(ListFixture, HowTheExportNameEditorIsLeftDecidesWhetherItStores) {
         list->f_listeGlobaleNomsExport = {"CAMBER_1", "TWS_1"};
         const t_outilMesure* selected = study.f_liste_profil[1];
         list->SelectedElement = [&selected] { return selected; };
-        window.resize(300, 760);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        list->FillMeasurementsList(&study, false, nullptr);
-        QApplication::processEvents();
+        ASSERT_TRUE(ShowActiveAndFill(window, *list, 760));
 
         // "Draft" of "Stripe 2", with "TWS_1" typed: a name of the list.
         ASSERT_EQ(list->topLevelItem(9)->text(0), "Draft");
@@ -404,12 +410,7 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
         auto* list = new TMeasurementsList(&window);
         layout->addWidget(list);
         list->f_listeGlobaleNomsExport = {"Aa", "Bb", "Cc"};
-        window.resize(300, 240);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        list->FillMeasurementsList(&study, false, nullptr);
-        QApplication::processEvents();
+        ASSERT_TRUE(ShowActiveAndFill(window, *list, 240));
         ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
 
         // "Draft" of "Stripe 1".
