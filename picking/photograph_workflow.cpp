@@ -305,8 +305,9 @@ public:
         if (!withoutFile.empty()) Say(withoutFile);
     }
 
-    // False when the user chose to save and the save failed (told): the
-    // study must then stay where it is, nothing replaces or closes it.
+    // False when the user backed out of the question (Escape, its close
+    // box) or chose to save and the save failed (told): the study must then
+    // stay where it is, nothing replaces or closes it.
     bool AskToSaveStudy() {
         // A study belongs to its own file: a pasted picture has none. A
         // photograph whose folder has gone since is still asked about: the
@@ -314,9 +315,13 @@ public:
         const std::string& base = doc_.studyFileBase;
         if (base.empty()) return true;
         if (doc_.Study().IsSimilar(doc_.PristineStudy(), false)) return true;
-        if (Ask(ctx_.prompter, kSaveOnCloseQuestion, {MessageButton::Yes, MessageButton::No},
-                {"Save", "Close without saving"}, {80, 150}) != ModalResult::Yes)
-            return true;
+        const ModalResult answer =
+            Ask(ctx_.prompter, kSaveOnCloseQuestion, {MessageButton::Yes, MessageButton::No},
+                {"Save", "Close without saving"}, {80, 150});
+        // Only "Close without saving" lets the changes go; a question closed
+        // unanswered cancels what asked it.
+        if (answer == ModalResult::No) return true;
+        if (answer != ModalResult::Yes) return false;
         const std::string twv = base + ".twv";
         // Decided from the study files as they are now: one changed, added
         // or removed since the load counts as it is.

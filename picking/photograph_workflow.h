@@ -96,8 +96,8 @@ struct LoadSource {
 // The load command: the picture is decoded first (a picture that does not
 // decode, or an empty clipboard, is told and changes nothing); when a
 // photograph is shown the user chooses to replace it or to add the picture
-// as a layer. Replacing asks to save a changed study first; a save that
-// fails stops the load.
+// as a layer. Replacing asks to save a changed study first; that question
+// closed unanswered, or a save that fails, stops the load.
 WorkflowOutcome LoadImageOrAddLayer(PickingDocument& pv_document, PanelChoices& pv_panel,
                                     const WorkflowContext& p_context, LoadSource p_source);
 
@@ -118,9 +118,10 @@ WorkflowOutcome LoadImage(PickingDocument& pv_document, PanelChoices& pv_panel,
                           bool p_fromClipboard, Bitmap32 p_clipboardPicture = {});
 
 // "Load" (study): the chosen study file replaces the study after the
-// unsaved-changes question (a save that fails stops the command), and its
-// picture is loaded when the user says so. A refused or unreadable study
-// changes nothing; one cut short is told and what was read kept.
+// unsaved-changes question (closed unanswered, or a save that fails, it
+// stops the command), and its picture is loaded when the user says so. A
+// refused or unreadable study changes nothing; one cut short is told and
+// what was read kept.
 WorkflowOutcome LoadStudyCommand(PickingDocument& pv_document, PanelChoices& pv_panel,
                                  const WorkflowContext& p_context);
 
@@ -138,9 +139,10 @@ void SaveStudyCommand(PickingDocument& pv_document, const WorkflowContext& p_con
 // study file kept because its reading fails, write a new file read in its
 // place, or write a ".twv" hidden behind it, decided from the folder as it
 // is now (EffectsOnKeptStudyFiles), is refused and told. False when the
-// user chose to save and the save was refused or failed (told, with the
-// file and the reason): the study then stays as it is, and nothing may
-// replace or close it.
+// question was closed unanswered (Escape, its close box), or the user chose
+// to save and the save was refused or failed (told, with the file and the
+// reason): the study then stays as it is, and nothing may replace or close
+// it. Only "Close without saving" lets the changes go.
 bool AskToSaveStudy(PickingDocument& pv_document, const WorkflowContext& p_context);
 
 // Writes the study to p_twv (".twv") and/or p_twv + "k", with the

@@ -786,8 +786,9 @@ void TFormTWPicking::closeEvent(QCloseEvent* event) {
     // the keyboard leaves them.
     StoreShownEdits();
     if (MemoComments->isVisible()) MemoComments->setFocus();
-    // The save the user chose failed (told): the window stays open with the
-    // study, so that no measurement is lost.
+    // The question closed unanswered, or the save the user chose failed
+    // (told): the window stays open with the study, so that no measurement
+    // is lost.
     if (!AskToSaveStudy()) {
         event->ignore();
         return;

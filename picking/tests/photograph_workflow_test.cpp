@@ -108,6 +108,18 @@ struct Workbench {
         LoadImage(doc, panel, Context(), photo.string(), true, false);
         return photo;
     }
+    // The photograph loaded, its study changed (a profile "S1" added), and
+    // beside it a picture "other.jpg" and a study "other.twvk" that could
+    // replace them.
+    fs::path LoadPhotographAndChangeItsStudy() {
+        const fs::path photo = LoadPhotograph();
+        WriteJpeg(Dir() / "other.jpg", 8, 8, 1);
+        t_TWVProject other;
+        other.f_liste_profil.ajouter(Profile("O1"));
+        SaveStudyFile(Dir() / "other.twvk", other, 0);
+        doc.Study().f_liste_profil.ajouter(Profile("S1"));
+        return photo;
+    }
 };
 
 TEST(PhotographWorkflow, APhotographBringsItsStudyTurnedAsTheStudySays) {
@@ -203,10 +215,13 @@ TEST(PhotographWorkflow, ReplaceOrAddWhenAPhotographIsShown) {
     EXPECT_EQ(t.doc.f_imageFileName, photo.string());
     EXPECT_EQ(t.doc.Study().f_LayerBitmapList.Count(), 1);
 
-    // "Replace": the other picture is the photograph.
+    // "Replace": the other picture is the photograph, once the study the
+    // layer changed is let go ("Close without saving").
     t.prompter.messages.clear();
-    t.prompter.messageAnswers = {ModalResult::Yes};
+    t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::No};
     outcome = LoadImageOrAddLayer(t.doc, t.panel, t.Context(), fromFile(other));
+    ASSERT_GE(t.prompter.messages.size(), 2u);
+    EXPECT_EQ(t.prompter.messages[1].text, kSaveOnCloseQuestion);
     EXPECT_TRUE(outcome.photographLoaded);
     EXPECT_EQ(t.doc.f_imageFileName, other);
     EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "other").string());
@@ -216,7 +231,7 @@ TEST(PhotographWorkflow, ReplaceOrAddWhenAPhotographIsShown) {
     LoadSource pasted;
     pasted.fromClipboard = true;
     pasted.clipboardPicture = test::QuadrantPicture(6, 4);
-    t.prompter.messageAnswers = {ModalResult::Yes};
+    t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::No};  // "Replace", "Close without saving"
     outcome = LoadImageOrAddLayer(t.doc, t.panel, t.Context(), std::move(pasted));
     EXPECT_TRUE(outcome.photographLoaded);
     EXPECT_EQ(t.doc.f_imageFileName, std::string(kClipboardName) + "1");
@@ -915,12 +930,7 @@ TEST(PhotographWorkflow, ACutStudyTakesFromTheDataFilesWhatItDidNotReach) {
 // reason; the study stays as it was and nothing replaces it.
 TEST(PhotographWorkflow, AFailedSaveKeepsTheStudyAndStopsTheLoad) {
     Workbench t;
-    const fs::path photo = t.LoadPhotograph();
-    WriteJpeg(t.Dir() / "other.jpg", 8, 8, 1);
-    t_TWVProject other;
-    other.f_liste_profil.ajouter(Profile("O1"));
-    SaveStudyFile(t.Dir() / "other.twvk", other, 0);
-    t.doc.Study().f_liste_profil.ajouter(Profile("S1"));
+    const fs::path photo = t.LoadPhotographAndChangeItsStudy();
     // The study file cannot be written: a folder stands in its place.
     fs::create_directory(t.Dir() / "sail.twv");
     const std::string reason = std::strerror(EISDIR);
@@ -960,6 +970,62 @@ TEST(PhotographWorkflow, AFailedSaveKeepsTheStudyAndStopsTheLoad) {
     // "Close without saving" lets the study go.
     t.prompter.messageAnswers = {ModalResult::No};
     EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+}
+
+// The save question closed unanswered (Escape or its close box give
+// Cancel) backs out of what asked it: the close, "Replace" and the study
+// load leave the photograph and the changed study as they were, nothing
+// written; asked again, "Close without saving" lets the study go.
+TEST(PhotographWorkflow, TheSaveQuestionClosedUnansweredKeepsTheStudyAndStopsWhatAskedIt) {
+    enum class Road { Close, Replace, LoadStudy };
+    for (const Road road : {Road::Close, Road::Replace, Road::LoadStudy}) {
+        SCOPED_TRACE(static_cast<int>(road));
+        Workbench t;
+        const fs::path photo = t.LoadPhotographAndChangeItsStudy();
+        t.prompter.messages.clear();
+
+        switch (road) {
+            case Road::Close:
+                t.prompter.messageAnswers = {ModalResult::Cancel};
+                EXPECT_FALSE(AskToSaveStudy(t.doc, t.Context()));
+                break;
+            case Road::Replace: {
+                LoadSource replace;
+                replace.fileName = (t.Dir() / "other.jpg").string();
+                t.prompter.messageAnswers = {ModalResult::Yes, ModalResult::Cancel};  // "Replace", Escape
+                const WorkflowOutcome outcome =
+                    LoadImageOrAddLayer(t.doc, t.panel, t.Context(), std::move(replace));
+                EXPECT_FALSE(outcome.changed);
+                EXPECT_FALSE(outcome.photographLoaded);
+                ASSERT_FALSE(t.prompter.messages.empty());
+                EXPECT_EQ(t.prompter.messages[0].text, kReplaceOrAddQuestion);
+                t.prompter.messages.erase(t.prompter.messages.begin());
+                break;
+            }
+            case Road::LoadStudy:
+                t.prompter.fileAnswers = {(t.Dir() / "other.twvk").string()};
+                t.prompter.messageAnswers = {ModalResult::Cancel};
+                EXPECT_FALSE(LoadStudyCommand(t.doc, t.panel, t.Context()).changed);
+                break;
+        }
+        ASSERT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages[0].text, kSaveOnCloseQuestion);
+        EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+        EXPECT_EQ(t.doc.studyFileBase, (t.Dir() / "sail").string());
+        EXPECT_EQ(t.doc.f_Bitmap->Width(), 16);
+        ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.doc.Study().f_liste_profil[0]->f_NomOutil, "S1");
+        EXPECT_FALSE(t.doc.Study().IsSimilar(t.doc.PristineStudy(), false));
+        EXPECT_FALSE(fs::exists(t.Dir() / "sail.twv"));
+        EXPECT_FALSE(fs::exists(t.Dir() / "sail.twvk"));
+
+        // Asked again, the question is answered.
+        t.prompter.messages.clear();
+        t.prompter.messageAnswers = {ModalResult::No};  // "Close without saving"
+        EXPECT_TRUE(AskToSaveStudy(t.doc, t.Context()));
+        EXPECT_EQ(t.prompter.messages.size(), 1u) << t.prompter.Texts();
+        EXPECT_FALSE(fs::exists(t.Dir() / "sail.twv"));
+    }
 }
 
 TEST(PhotographWorkflow, AChangedStudyIsAskedAboutAndSavedOnYes) {

@@ -15,6 +15,7 @@ class ScriptedPrompter : public Prompter {
 public:
     ModalResult Message(const MessageRequest& request) override {
         messages.push_back(request);
+        if (real != nullptr && request.text == realQuestion) return real->Message(request);
         if (messageAnswers.empty()) return ModalResult::Cancel;
         const ModalResult answer = messageAnswers.front();
         messageAnswers.pop_front();
@@ -53,6 +54,10 @@ public:
     std::vector<ValueRequest> values;
     std::deque<ModalResult> messageAnswers;               // default: Cancel
     std::deque<std::optional<std::string>> valueAnswers;  // nullopt: cancelled
+    // The message of this text is asked through `real` (the program's own
+    // dialog, answered by the test with real events), recorded as the others.
+    Prompter* real = nullptr;
+    std::string realQuestion;
 };
 
 }  // namespace tv::test

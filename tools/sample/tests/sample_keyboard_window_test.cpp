@@ -2,8 +2,9 @@
 // window: wherever the window closes the export-name editor or hides the
 // control that holds the keyboard, the keys that follow go to the
 // measurements list (on the row the user left) or to the picture, never to
-// "View point", "Tack" or the comments; and Tab walks the side panel as it
-// reads, leaving every control, and Shift+Tab walks it back.
+// "View point", "Tack" or the comments; Tab walks the side panel as it
+// reads, leaving every control, and Shift+Tab walks it back; and Escape on
+// the unsaved-changes question backs out of what asked it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -35,12 +37,15 @@
 
 #include "picking/measurement_tool.h"
 #include "picking/photograph_loading.h"
+#include "picking/qt/dialogs.h"
 #include "picking/qt/main_window.h"
 #include "picking/qt/measurements_list.h"
+#include "picking/qt/qt_prompter.h"
 #include "picking/study_file.h"
 #include "picking/study_project.h"
 #include "picking/tests/main_window_access.h"
 #include "picking/tests/window_test_support.h"
+#include "testsupport/temp_dir.h"
 #include "tools/sample/tests/sample_window_support.h"
 #include "view/qt/graphic_editor_widget.h"
 
@@ -167,6 +172,19 @@ struct KeysWindow : SampleMainWindow {
         Click(View(), Canvas({30, 30}));
     }
 };
+
+// The study the program wrote beside the sample's photograph: its ".twvk",
+// which the program reads first, else its ".twv". False when neither is
+// there.
+bool ReadWrittenStudy(const std::filesystem::path& folder, t_TWVProject& read) {
+    for (const char* file : {"sail.twvk", "sail.twv"}) {
+        if (!std::filesystem::exists(folder / file)) continue;
+        std::int32_t genColor = 0;
+        tv::LoadStudyFile(folder / file, read, genColor);
+        return true;
+    }
+    return false;
+}
 
 // Whether the picture is painted with its focus frame: its edges in the
 // highlight colour.
@@ -842,13 +860,8 @@ TEST(SampleKeyboardWindow, WhatAnEditorShowsIsSavedOrAskedAboutAtTheClose) {
             EXPECT_EQ(w.env.prompter.files.size(), close ? 0u : 1u);
 
             // The file written holds the name or the value.
-            fs::path written;
-            for (const char* file : {"sail.twv", "sail.twvk"})
-                if (fs::exists(folder / file)) written = folder / file;
-            ASSERT_FALSE(written.empty());
             t_TWVProject read;
-            std::int32_t genColor = 0;
-            tv::LoadStudyFile(written, read, genColor);
+            ASSERT_TRUE(ReadWrittenStudy(folder, read));
             const t_outilMesure* stripe = nullptr;
             for (std::int32_t i = 0; i < read.f_liste_profil.Count(); ++i)
                 if (read.f_liste_profil[i]->f_NomOutil == "40") stripe = read.f_liste_profil[i];
@@ -860,6 +873,147 @@ TEST(SampleKeyboardWindow, WhatAnEditorShowsIsSavedOrAskedAboutAtTheClose) {
                 EXPECT_EQ(read.f_GlobalParametersValues[0], "14");
             }
         }
+    }
+}
+
+// The unsaved-changes question in its real dialog, answered with real
+// events. Escape and its close box back out of what asked it: the close,
+// "Load image" with "Replace" and "Load" of a study leave the window, its
+// picture and its changed study as they were, nothing written, and a later
+// Save writes the change. "Close without saving" and "Save" close.
+TEST(SampleKeyboardWindow, EscapeOrTheCloseBoxOnTheSaveQuestionKeepsTheStudy) {
+    namespace fs = std::filesystem;
+    enum class Answer { Escape, CloseBox, CloseWithoutSaving, Save };
+    enum class Road { Close, LoadImage, LoadStudy };
+    struct Case {
+        const char* name;
+        Answer answer;
+        Road road;
+    };
+    const Case cases[] = {
+        {"Escape on the close's question", Answer::Escape, Road::Close},
+        {"the close box of the close's question", Answer::CloseBox, Road::Close},
+        {"Escape after \"Load image\" and \"Replace\"", Answer::Escape, Road::LoadImage},
+        {"the close box after \"Load image\" and \"Replace\"", Answer::CloseBox, Road::LoadImage},
+        {"Escape after \"Load\" of a study", Answer::Escape, Road::LoadStudy},
+        {"the close box after \"Load\" of a study", Answer::CloseBox, Road::LoadStudy},
+        {"\"Close without saving\" at the close", Answer::CloseWithoutSaving, Road::Close},
+        {"\"Save\" at the close", Answer::Save, Road::Close},
+    };
+    // The study file the close's "Save" or the toolbar's Save wrote: its
+    // first parameter's value.
+    const auto savedTws = [](const fs::path& folder) -> std::string {
+        t_TWVProject read;
+        if (!ReadWrittenStudy(folder, read)) return "(no study file)";
+        return read.f_GlobalParametersValues.empty() ? "" : read.f_GlobalParametersValues[0];
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysWindow w;
+        tv::QtPrompter dialogs;
+        struct Routed {
+            tv::test::ScriptedPrompter& prompter;
+            ~Routed() { prompter.real = nullptr; }
+        } routed{w.env.prompter};
+        w.env.prompter.real = &dialogs;
+        w.env.prompter.realQuestion = tv::kSaveOnCloseQuestion;
+
+        const fs::path folder = w.opened.photo.parent_path();
+        const std::string photograph = w.main->Document().f_imageFileName;
+        const std::shared_ptr<tv::Bitmap32> picture = w.main->Document().f_Bitmap;
+        // The files a load would take in place of the photograph and study.
+        const fs::path elsewhere = w.env.temp.path() / "elsewhere";
+        fs::create_directories(elsewhere);
+        fs::copy_file(w.opened.photo, elsewhere / "other.jpg");
+        {
+            t_TWVProject sample;
+            std::int32_t genColor = 0;
+            tv::LoadStudyFile(folder / "sail.twv", sample, genColor);
+            tv::SaveStudyFile(elsewhere / "other.twvk", sample, genColor);
+        }
+        // The study file as it is, and the study's first parameter changed:
+        // 12 typed for TWS and entered.
+        const std::string studyBefore = tv::test::ReadFileBytes(folder / "sail.twv");
+        const std::string twsBefore = w.Study().f_GlobalParametersValues.at(0);
+        ASSERT_NE(twsBefore, "12");
+        w.EditGridValue(0, "12");
+        w.Key(Qt::Key_Return);
+        ASSERT_EQ(w.Study().f_GlobalParametersValues.at(0), "12");
+        ASSERT_FALSE(w.Study().IsSimilar(w.main->PristineStudy(), false));
+
+        // The question answered once its dialog is up; anything still open
+        // after that is closed, so that a failure cannot hang.
+        bool asked = false;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* dialog = dynamic_cast<tv::MessageDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            answerer.stop();
+            asked = dialog->findChild<QLabel*>(QStringLiteral("Message"))->text() ==
+                    QString::fromUtf8(tv::kSaveOnCloseQuestion);
+            switch (c.answer) {
+                case Answer::Escape:
+                    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                    break;
+                case Answer::CloseBox:
+                    dialog->windowHandle()->close();
+                    break;
+                case Answer::CloseWithoutSaving:
+                case Answer::Save: {
+                    const QString caption = c.answer == Answer::Save ? "Save" : "Close without saving";
+                    for (QPushButton* button : dialog->Buttons())
+                        if (button->text() == caption) QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                }
+            }
+        });
+        answerer.start(50);
+        QTimer::singleShot(5000, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+        w.env.prompter.messages.clear();
+        switch (c.road) {
+            case Road::Close:
+                w.main->close();
+                break;
+            case Road::LoadImage:
+                w.env.prompter.fileAnswers = {(elsewhere / "other.jpg").string()};
+                w.env.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Replace"
+                w.Ui().TBXItemLoadImage->trigger();
+                break;
+            case Road::LoadStudy:
+                w.env.prompter.fileAnswers = {(elsewhere / "other.twvk").string()};
+                w.Ui().TBXItemLoadStudy->trigger();
+                break;
+        }
+        w.Settle();
+        answerer.stop();
+        ASSERT_TRUE(asked) << w.env.prompter.Texts();
+        ASSERT_EQ(w.env.prompter.messages.back().text, tv::kSaveOnCloseQuestion) << w.env.prompter.Texts();
+
+        if (c.answer == Answer::CloseWithoutSaving || c.answer == Answer::Save) {
+            EXPECT_FALSE(w.main->isVisible());
+            w.main = nullptr;
+            EXPECT_EQ(savedTws(folder), c.answer == Answer::Save ? "12" : twsBefore);
+            continue;
+        }
+        // Nothing closed, loaded, replaced or written.
+        EXPECT_TRUE(w.main->isVisible());
+        EXPECT_EQ(w.main->Document().f_imageFileName, photograph);
+        EXPECT_EQ(w.main->Document().f_Bitmap.get(), picture.get());
+        EXPECT_EQ(w.Study().f_GlobalParametersValues.at(0), "12");
+        EXPECT_FALSE(w.Study().IsSimilar(w.main->PristineStudy(), false));
+        EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), studyBefore);
+        EXPECT_FALSE(fs::exists(folder / "sail.twvk"));
+
+        // A later Save writes the change.
+        w.env.prompter.real = nullptr;
+        w.env.prompter.messages.clear();
+        w.env.prompter.fileAnswers = {(folder / "sail.twv").string()};
+        w.env.prompter.messageAnswers = {tv::ModalResult::Yes};  // replace the study file
+        w.Ui().TBXItemSaveStudy->trigger();
+        w.Settle();
+        EXPECT_EQ(savedTws(folder), "12") << w.env.prompter.Texts();
     }
 }
 
