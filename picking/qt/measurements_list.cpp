@@ -123,6 +123,9 @@ TMeasurementsList::TMeasurementsList(QWidget* p_parent) : QTreeWidget(p_parent) 
     ComboBoxExportAs->hide();
     ComboBoxExportAs->installEventFilter(this);
     ComboBoxExportAs->lineEdit()->installEventFilter(this);
+    // The drop-down's list as well (after the combo box's own filter on it,
+    // so that this one sees its keys first): Alt+Up closes it.
+    ComboBoxExportAs->view()->installEventFilter(this);
     QObject::connect(ComboBoxExportAs, &QComboBox::activated, this,
                      [this] { CloseExportNameEditor(EditorExit::Store); });
     QObject::connect(ComboBoxExportAs->lineEdit(), &QLineEdit::returnPressed, this,
@@ -472,6 +475,24 @@ void TMeasurementsList::CloseExportNameEditor(EditorExit p_exit) {
 
 bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
     if (ComboBoxExportAs->isHidden()) return QTreeWidget::eventFilter(watched, event);
+    if (watched == ComboBoxExportAs->view()) {
+        // The drop-down open: Alt+Up closes it choosing nothing, as Alt+Down
+        // and F4 do; its other keys are its own.
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Up && (key->modifiers() & Qt::AltModifier)) {
+                ComboBoxExportAs->hidePopup();
+                return true;
+            }
+        }
+        return QTreeWidget::eventFilter(watched, event);
+    }
+    // The list also filters its own scroll bars and viewport: their events
+    // are theirs. A wheel turn there scrolls the rows, the editor open on
+    // its row (the tree moves its viewport's children with them; a wheel
+    // turn scrolls a page at most).
+    if (watched != ComboBoxExportAs && watched != ComboBoxExportAs->lineEdit())
+        return QTreeWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {
@@ -489,12 +510,16 @@ bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
             if (!backwards && hasFocus()) focusNextPrevChild(true);
             return true;
         }
-        // Up and Down (PageUp and PageDown as well) step through the list,
-        // storing nothing until the name is confirmed; with Alt they open
-        // the drop-down, as Qt does.
+        // Up and Down (PageUp and PageDown as well, with any modifier) step
+        // through the list, storing nothing until the name is confirmed: Qt
+        // would store each step. Alt+Down opens the drop-down as Qt does;
+        // Alt+Up, the drop-down closed, does nothing.
         const bool up = key->key() == Qt::Key_Up || key->key() == Qt::Key_PageUp;
         const bool down = key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown;
-        if ((up || down) && !(key->modifiers() & Qt::AltModifier)) {
+        const bool alt = (key->modifiers() & Qt::AltModifier) != 0;
+        if (key->key() == Qt::Key_Down && alt) return QTreeWidget::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Up && alt) return true;
+        if (up || down) {
             StepExportNameEditor(down);
             return true;
         }

@@ -5,7 +5,9 @@
 // edited in place with a combo box offering every export name in use, opened
 // on the row's own name: Up and Down step through the names, storing
 // nothing; Enter, an entry chosen, Tab and Shift+Tab store the name as Enter
-// does; Escape, a click elsewhere, the wheel and a refill close it unchanged.
+// does; Escape, a click elsewhere, the wheel over it and a refill close it
+// unchanged. The wheel elsewhere over the list scrolls the list, the editor
+// open and moving with its row.
 // The rows and the rules come from picking/measurements_rows.h.
 
 #include <QTreeWidget>
@@ -83,7 +85,8 @@ private:
     void ShowExportNameEditor(QTreeWidgetItem* item);
     // How the export-name editor is left: Store for Enter, an entry chosen,
     // Tab and Shift+Tab; Discard for Escape, a click or a drag elsewhere, the
-    // wheel, a refill and the keyboard taken elsewhere in the window.
+    // wheel over the editor, a refill and the keyboard taken elsewhere in
+    // the window.
     enum class EditorExit { Store, Discard };
     // Hides the export-name editor, the keyboard it held kept in the list;
     // on Store, the name shown becomes the export name of the row the

@@ -360,10 +360,12 @@ TEST_F(ListFixture, HowTheExportNameEditorIsLeftDecidesWhetherItStores) {
 
 // The editor opens on the row's own name: Up and Down (PageUp, PageDown)
 // show the neighbouring names of the list and store nothing until the name
-// is confirmed (Qt's combo box would store each one at once); Tab and
-// Shift+Tab store exactly the name Enter stores for the same typing, an
-// inline completion taken whole; a wheel turn over the editor scrolls the
-// list and stores nothing.
+// is confirmed (Qt's combo box would store each one at once, and with Alt
+// as well); Alt+Down and F4 open the drop-down, Alt+Up closes it and does
+// nothing else; Tab and Shift+Tab store exactly the name Enter stores for
+// the same typing, an inline completion taken whole; a wheel turn over the
+// editor scrolls the list and stores nothing. The keys come to the window
+// that holds the keyboard, the drop-down's while it is open.
 TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
     struct Case {
         const char* name;
@@ -373,6 +375,7 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
         const char* shownBeforeLast;                                  // null: not checked
         const char* stored;                                           // the row's name afterwards
         bool wheel = false;                                           // a notch instead of the keys
+        std::vector<bool> dropDownOpen = {};                          // after each key (none: never open)
     };
     const Qt::KeyboardModifiers none;
     const auto up = std::pair{Qt::Key_Up, none};
@@ -381,6 +384,9 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
     const auto enter = std::pair{Qt::Key_Return, none};
     const auto tab = std::pair{Qt::Key_Tab, none};
     const auto shiftTab = std::pair{Qt::Key_Tab, Qt::KeyboardModifiers(Qt::ShiftModifier)};
+    const Qt::KeyboardModifiers alt(Qt::AltModifier);
+    const auto altUp = std::pair{Qt::Key_Up, alt};
+    const auto altDown = std::pair{Qt::Key_Down, alt};
     const auto ExportNames = [this] {
         std::vector<std::vector<std::string>> names;
         for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
@@ -399,6 +405,26 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
         {"\"b\" typed, then Tab", "", "b", {tab}, nullptr, "Bb"},
         {"\"b\" typed, then Shift+Tab", "Cc", "b", {shiftTab}, nullptr, "Bb"},
         {"a name typed, then a wheel notch over the editor", "Cc", "New", {}, nullptr, "Cc", true},
+        {"Alt+Up, then Escape", "Bb", nullptr, {altUp, escape}, "Bb", "Bb"},
+        {"Alt+Up, then Enter", "Bb", nullptr, {altUp, enter}, "Bb", "Bb"},
+        {"Alt+PageUp, then Escape", "Bb", nullptr, {{Qt::Key_PageUp, alt}, escape}, "Aa", "Bb"},
+        {"Alt+PageDown, then Escape", "Bb", nullptr, {{Qt::Key_PageDown, alt}, escape}, "Cc", "Bb"},
+        {"Alt+Down, Down in the drop-down, Alt+Up, then Escape",
+         "Bb",
+         nullptr,
+         {altDown, down, altUp, escape},
+         "Bb",
+         "Bb",
+         false,
+         {true, true, false, false}},
+        {"F4, then Alt+Down, then Enter",
+         "Bb",
+         nullptr,
+         {{Qt::Key_F4, none}, altDown, enter},
+         "Bb",
+         "Bb",
+         false,
+         {true, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,7 +456,26 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
             }
             // Nothing stored before the editor is left.
             EXPECT_EQ(stripe.f_listeNomExport[1], c.rowName);
-            QTest::keyClick(editor, c.keys[k].first, c.keys[k].second);
+            // An open drop-down holds the keyboard: the keys go to its window.
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup != nullptr ? popup->windowHandle() : window.windowHandle(), c.keys[k].first,
+                            c.keys[k].second);
+            QApplication::processEvents();
+            const bool dropDown = editor->view()->isVisible();
+            EXPECT_EQ(dropDown, k < c.dropDownOpen.size() && c.dropDownOpen[k]) << "after key " << k;
+            if (dropDown) {
+                EXPECT_EQ(QApplication::activePopupWidget(), editor->view()->window());
+            }
+            // Only the last key leaves the editor.
+            if (k + 1 < c.keys.size()) {
+                EXPECT_TRUE(editor->isVisible()) << "after key " << k;
+            }
+            // A desktop keeps the window active under the drop-down; the
+            // offscreen platform activates the drop-down itself.
+            if (QApplication::activePopupWidget() == nullptr && !window.isActiveWindow()) {
+                QApplication::setActiveWindow(&window);
+                QApplication::processEvents();
+            }
         }
         if (c.wheel) {
             const int scrolled = list->verticalScrollBar()->value();
@@ -451,6 +496,72 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
         std::vector<std::vector<std::string>> expected = names;
         expected[0][1] = c.stored;
         EXPECT_EQ(ExportNames(), expected);
+    }
+}
+
+// A wheel turn over the list away from the export-name editor scrolls the
+// list and leaves the editor open with its text and the keyboard, on its
+// row as it moves, out of sight with it: Enter then stores the name on that
+// row. A real wheel arrives at the rows' viewport, which hands it to the
+// scroll bar.
+TEST_F(ListFixture, AWheelTurnAwayFromTheExportNameEditorLeavesItOpenOnItsRow) {
+    struct Case {
+        const char* name;
+        int notches;      // one at a time
+        bool outOfSight;  // the edited row scrolled out of sight
+    };
+    const Case cases[] = {{"one notch", 1, false}, {"two notches", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::int32_t i = 0; i < study.f_liste_profil.Count(); ++i)
+            study.f_liste_profil[i]->f_listeNomExport[1] = "";
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new TMeasurementsList(&window);
+        layout->addWidget(list);
+        list->f_listeGlobaleNomsExport = {"Aa", "Bb"};
+        ASSERT_TRUE(ShowActiveAndFill(window, *list, 240));
+        QScrollBar* bar = list->verticalScrollBar();
+        ASSERT_EQ(bar->value(), 0);
+        ASSERT_GE(bar->maximum(), 6);
+
+        // "Draft" of "Stripe 1", "Lu" typed.
+        QTreeWidgetItem* draft = list->topLevelItem(5);
+        ASSERT_EQ(draft->text(0), "Draft");
+        ClickExportAs(*list, 5);
+        QComboBox* editor = list->ComboBoxExportAs;
+        ASSERT_TRUE(editor->isVisible());
+        editor->lineEdit()->selectAll();
+        QTest::keyClicks(editor, "Lu");
+        const int offset = editor->y() - list->visualItemRect(draft).top();
+
+        // Over the first row's value, away from the editor.
+        QWidget* rows = list->viewport();
+        const QPoint at(list->columnViewportPosition(1) + 4,
+                        list->visualItemRect(list->topLevelItem(0)).center().y());
+        ASSERT_FALSE(editor->geometry().contains(at));
+        for (int n = 0; n < c.notches; ++n) {
+            QWheelEvent notch(QPointF(at), QPointF(rows->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(rows, &notch);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(bar->value(), 3 * c.notches);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), editor);
+        EXPECT_EQ(editor->currentText(), "Lu");
+        EXPECT_EQ(study.f_liste_profil[0]->f_listeNomExport[1], "");
+        // On its row, wherever the row went.
+        const QRect row = list->visualItemRect(draft);
+        EXPECT_EQ(editor->y() - row.top(), offset);
+        EXPECT_EQ(row.bottom() < 0, c.outOfSight);
+
+        QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(study.f_liste_profil[0]->f_listeNomExport[1], "Lu");
+        for (std::int32_t i = 1; i < study.f_liste_profil.Count(); ++i)
+            EXPECT_EQ(study.f_liste_profil[i]->f_listeNomExport[1], "") << i;
     }
 }
 
