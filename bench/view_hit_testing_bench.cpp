@@ -4,26 +4,16 @@
 // computation with 200 titled elements (titles measured in the second pass).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/offscreen_gui.h"
 #include "foundation/liste_vect2.h"
 #include "geometry/courbe_two_parabola.h"
 #include "view/graphic_editor_model.h"
 
 namespace {
-
-void EnsureApp() {
-    static int argc = 1;
-    static char name[] = "tv_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
-}
 
 struct Elements {
     std::vector<std::unique_ptr<t_liste_vect2>> lists;
@@ -72,7 +62,7 @@ void BM_PointEn_500Elements(benchmark::State& state) {
 BENCHMARK(BM_PointEn_500Elements)->Unit(benchmark::kMicrosecond);
 
 void BM_ComputeFrame_200Titles(benchmark::State& state) {
-    EnsureApp();
+    tv::bench::EnsureOffscreenGuiApplication();
     tv::GraphicEditorModel view;
     Elements keep;
     view.SetRepereRelatif(false);

@@ -5,12 +5,12 @@
 // zoom grows. Argument: zoom factor (0 = the zoom limit).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "bench/offscreen_gui.h"
 #include "foundation/liste_vect2.h"
 #include "geometry/spline_natural_2d.h"
 #include "view/graphic_editor_model.h"
@@ -66,13 +66,7 @@ struct Scene {
 };
 
 void BM_FullRender(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "tv_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        new QGuiApplication(argc, argv);
-    }
+    tv::bench::EnsureOffscreenGuiApplication();
     static Scene scene;
     const double zoom = state.range(0) == 0 ? 1000.0 : static_cast<double>(state.range(0));
     const float cx = 3000, cy = 2000;

@@ -4,8 +4,10 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTextDocument>
+#include <limits>
 
 namespace tv {
 
@@ -31,6 +33,10 @@ FormCellDelegate::FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDeleg
 QWidget* FormCellDelegate::createEditor(QWidget* p_parent, const QStyleOptionViewItem& p_option,
                                         const QModelIndex& p_index) const {
     QWidget* editor = QStyledItemDelegate::createEditor(p_parent, p_option, p_index);
+    // A line edit holds 32,767 characters unless told otherwise: a longer
+    // value (written by another tool or by hand) would be stored cut as its
+    // cell is left.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setMaxLength(std::numeric_limits<int>::max());
     editor_ = editor;
     return editor;
 }
@@ -186,28 +192,46 @@ namespace {
 
 // The line in runs no wider than p_width, broken at blanks (the blank of
 // each break dropped); a word wider than p_width alone is broken where it
-// overflows.
+// overflows. Only the text of the run being made is measured, so that the
+// time grows with the line's length, not with its square.
 QStringList BrokenAtBlanks(const QString& p_line, const QFontMetrics& p_metrics, int p_width) {
+    // The width of the `count` characters from `from`, measured as a text
+    // of its own (the rest of the line is not laid out).
+    const auto advance = [&p_line, &p_metrics](qsizetype from, qsizetype count) {
+        return p_metrics.horizontalAdvance(QString::fromRawData(p_line.constData() + from, count));
+    };
     QStringList runs;
-    QString rest = p_line;
-    while (p_metrics.horizontalAdvance(rest) > p_width) {
-        // The most characters that fit, one at least.
+    qsizetype start = 0;
+    const qsizetype size = p_line.size();
+    for (;;) {
+        // The most characters from `start` that fit, one at least: a width
+        // that doubles until the rest fits or a prefix overflows, then
+        // halved between the two.
+        const qsizetype left = size - start;
         qsizetype fit = 1;
-        qsizetype over = rest.size();
+        qsizetype over = 2;
+        while (over <= left && advance(start, over) <= p_width) {
+            fit = over;
+            over *= 2;
+        }
+        if (over > left) {
+            if (advance(start, left) <= p_width) break;
+            over = left;
+        }
         while (over - fit > 1) {
             const qsizetype mid = (fit + over) / 2;
-            if (p_metrics.horizontalAdvance(rest.left(mid)) <= p_width)
+            if (advance(start, mid) <= p_width)
                 fit = mid;
             else
                 over = mid;
         }
         // The last blank among them, or the one right after them.
-        const qsizetype blank = rest.lastIndexOf(QLatin1Char(' '), fit);
+        const qsizetype blank = QStringView(p_line).mid(start, fit + 1).lastIndexOf(QLatin1Char(' '));
         const qsizetype end = blank > 0 ? blank : fit;
-        runs.append(rest.left(end));
-        rest = rest.mid(blank > 0 ? blank + 1 : fit);
+        runs.append(p_line.mid(start, end));
+        start += blank > 0 ? blank + 1 : fit;
     }
-    runs.append(rest);
+    runs.append(p_line.mid(start));
     return runs;
 }
 

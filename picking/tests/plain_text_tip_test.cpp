@@ -55,5 +55,28 @@ TEST(PlainTextTip, EachLineShowsAsTypedBrokenAtBlanksOnlyWhereItIsTooWide) {
     }
 }
 
+// A line of many words (a long camera comment) is broken into as many runs
+// as it takes, each as full as its width allows: the runs joined again by
+// the blanks they were broken at give the line back, no run is wider than
+// the tip, and none could have taken the next word.
+TEST(PlainTextTip, ALineOfManyWordsBreaksIntoFullRuns) {
+    test::EnsureQtApplication();
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    const int width = 12 * metrics.horizontalAdvance(QLatin1Char('x'));
+    QStringList words;
+    for (int i = 0; i < 3000; ++i) words.append(QString(1 + (i * 7) % 5, QLatin1Char('x')));
+    const QString line = words.join(QLatin1Char(' '));
+    const QStringList shown = ShownLines(PlainTextTip({line}, metrics, width));
+    ASSERT_GT(shown.size(), 500);
+    EXPECT_EQ(shown.join(QLatin1Char(' ')), line);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        EXPECT_LE(metrics.horizontalAdvance(shown[i]), width) << i;
+        if (i + 1 < shown.size()) {
+            const QString next = shown[i + 1].section(QLatin1Char(' '), 0, 0);
+            EXPECT_GT(metrics.horizontalAdvance(shown[i] + QLatin1Char(' ') + next), width) << i;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tv

@@ -876,6 +876,41 @@ TEST(SampleKeyboardWindow, WhatAnEditorShowsIsSavedOrAskedAboutAtTheClose) {
     }
 }
 
+// A parameter value longer than a line edit holds by default (a study
+// written by another tool or by hand) walked through by Tab: each cell left
+// stores its text, and the long value is stored and saved whole, the study
+// unchanged.
+TEST(SampleKeyboardWindow, ALongParameterValueWalkedThroughByTabIsKeptWhole) {
+    namespace fs = std::filesystem;
+    KeysWindow w;
+    ASSERT_EQ(w.Study().f_GlobalParametersValues.size(), 3u);
+    std::string value;
+    while (value.size() < 40000) value += "Light air, flat water; " + std::to_string(value.size()) + " ";
+    for (t_TWVProject* study : {&w.Study(), &w.main->PristineStudy()})
+        study->f_GlobalParametersValues[1] = value;
+    w.main->FillParametersGrid();
+    w.Settle();
+    const std::vector<std::string> values = w.Study().f_GlobalParametersValues;
+
+    // The first value opened by a click and typed again, then Tab through
+    // the long one and the last one, and out of the grid.
+    w.EditGridValue(0, values[0].c_str());
+    for (int i = 0; i < 3; ++i) w.Key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(),
+              w.Ui().ValueListEditorParameters->viewport()->findChild<QLineEdit*>());
+    EXPECT_EQ(w.Study().f_GlobalParametersValues, values);
+    EXPECT_TRUE(w.Study().IsSimilar(w.main->PristineStudy(), false));
+
+    const fs::path folder = w.opened.photo.parent_path();
+    for (const char* file : {"sail.twv", "sail.twvk"}) fs::remove(folder / file);
+    w.env.prompter.fileAnswers = {(folder / "sail.twv").string()};
+    w.Ui().TBXItemSaveStudy->trigger();
+    w.Settle();
+    t_TWVProject read;
+    ASSERT_TRUE(ReadWrittenStudy(folder, read));
+    EXPECT_EQ(read.f_GlobalParametersValues, values);
+}
+
 // The unsaved-changes question in its real dialog, answered with real
 // events. Escape and its close box back out of what asked it: the close,
 // "Load image" with "Replace" and "Load" of a study leave the window, its
