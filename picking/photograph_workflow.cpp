@@ -138,8 +138,11 @@ public:
         if (p_source.fromClipboard) ++doc_.f_idClipboardImport;
 
         if (replace) {
-            if (!p_source.fromClipboard) ctx_.software.f_configuration.SaveLastTWPickingFileName(name);
+            // The picture is remembered as the last one picked only once the
+            // load goes on: backed out of, the next dialog (the study's
+            // Save among them) starts in the photograph's own folder.
             if (!AskToSaveStudy()) return;
+            if (!p_source.fromClipboard) ctx_.software.f_configuration.SaveLastTWPickingFileName(name);
             LoadDecodedImage(name, std::move(picture), true, p_source.fromClipboard);
             return;
         }
@@ -162,6 +165,9 @@ public:
     void DropFiles(const std::vector<std::string>& p_paths) {
         const std::vector<fs::path> paths(p_paths.begin(), p_paths.end());
         for (const fs::path& file : DroppedPictureFiles(paths)) {
+            // The user backed out of the unsaved-changes question: the rest
+            // of the drop is neither asked about, loaded nor added.
+            if (backedOut_) return;
             try {
                 LoadSource source;
                 source.fileName = file.string();
@@ -321,7 +327,10 @@ public:
         // Only "Close without saving" lets the changes go; a question closed
         // unanswered cancels what asked it.
         if (answer == ModalResult::No) return true;
-        if (answer != ModalResult::Yes) return false;
+        if (answer != ModalResult::Yes) {
+            backedOut_ = true;
+            return false;
+        }
         const std::string twv = base + ".twv";
         // Decided from the study files as they are now: one changed, added
         // or removed since the load counts as it is.
@@ -708,6 +717,9 @@ private:
     PanelChoices& panel_;
     const WorkflowContext& ctx_;
     bool loadingPhotograph_ = false;
+    // The unsaved-changes question was closed unanswered (Escape, its close
+    // box): the user backed out of the whole command.
+    bool backedOut_ = false;
     std::vector<std::string> told_;
     // What the data files gave at their last reading.
     PhotographDataFiles dataFiles_;

@@ -97,12 +97,14 @@ struct LoadSource {
 // decode, or an empty clipboard, is told and changes nothing); when a
 // photograph is shown the user chooses to replace it or to add the picture
 // as a layer. Replacing asks to save a changed study first; that question
-// closed unanswered, or a save that fails, stops the load.
+// closed unanswered, or a save that fails, stops the load. The picture is
+// remembered as the last one picked only when it replaces the photograph.
 WorkflowOutcome LoadImageOrAddLayer(PickingDocument& pv_document, PanelChoices& pv_panel,
                                     const WorkflowContext& p_context, LoadSource p_source);
 
 // Dropped files: every picture that exists, in order, through the load
-// command; the other files are skipped.
+// command; the other files are skipped. The unsaved-changes question closed
+// unanswered ends the drop: no further picture of it is asked about.
 WorkflowOutcome DropFiles(PickingDocument& pv_document, PanelChoices& pv_panel,
                           const WorkflowContext& p_context, const std::vector<std::string>& p_paths);
 

@@ -785,11 +785,14 @@ void TFormTWPicking::closeEvent(QCloseEvent* event) {
     // What the editors show is stored before the question, not dropped as
     // the keyboard leaves them.
     StoreShownEdits();
+    const tv::HeldKeyboard held(this);
     if (MemoComments->isVisible()) MemoComments->setFocus();
     // The question closed unanswered, or the save the user chose failed
     // (told): the window stays open with the study, so that no measurement
-    // is lost.
+    // is lost, and the keyboard goes back where the user left it: the
+    // next key must not edit the comments.
     if (!AskToSaveStudy()) {
+        held.GiveBack(GraphicEditor32Picture);
         event->ignore();
         return;
     }

@@ -25,6 +25,26 @@ bool FocusKeeper::eventFilter(QObject* p_watched, QEvent* p_event) {
     return false;
 }
 
+HeldKeyboard::HeldKeyboard(const QWidget* p_window) : holder_(p_window->focusWidget()) {
+    for (QWidget* w = holder_ != nullptr ? holder_->parentWidget() : nullptr; w != nullptr && w != p_window;
+         w = w->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(w) != nullptr) {
+            view_ = w;
+            break;
+        }
+    }
+}
+
+void HeldKeyboard::GiveBack(QWidget* p_fallback) const {
+    const auto takes = [](const QWidget* w) { return w != nullptr && w->isVisible() && w->isEnabled(); };
+    QWidget* to = p_fallback;
+    if (takes(holder_))
+        to = holder_;
+    else if (takes(view_))
+        to = view_;
+    if (to != nullptr) to->setFocus(Qt::OtherFocusReason);
+}
+
 FormCellDelegate::FormCellDelegate(QAbstractItemView* p_view) : QStyledItemDelegate(p_view), view_(p_view) {
     // Tab on the grid itself, no cell being edited, comes here too.
     view_->installEventFilter(this);

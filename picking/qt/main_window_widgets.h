@@ -1,8 +1,8 @@
 #pragma once
 // The main window's small helpers around its controls: where the keyboard
 // goes (when a control holding it is hidden, on Tab and Shift+Tab, on an
-// arrow key on a button), the parameters grid's cell editor, and the status
-// bar panel that elides its text.
+// arrow key on a button, after a close backed out of), the parameters
+// grid's cell editor, and the status bar panel that elides its text.
 
 #include <QLabel>
 #include <QPointer>
@@ -29,6 +29,22 @@ protected:
 private:
     QWidget* window_;
     QWidget* picture_;
+};
+
+// Where the keyboard is in a window, to give it back once a command that
+// moved it has not gone on (the close the user backed out of). Given back,
+// it goes to the control that held it or, for a cell editor closed as the
+// keyboard left it, to the editor's grid or list; that control gone, hidden
+// or disabled since, to p_fallback.
+class HeldKeyboard {
+public:
+    explicit HeldKeyboard(const QWidget* p_window);
+    void GiveBack(QWidget* p_fallback) const;
+
+private:
+    QPointer<QWidget> holder_;
+    // The grid or list the holder edits a cell of, if any.
+    QPointer<QWidget> view_;
 };
 
 // The cells of a form's grid of values (the parameters grid), as a grid in

@@ -46,10 +46,12 @@ TEST(DialogParent, AQuestionAskedOverTheSplashOutlivesIt) {
     EXPECT_NE(DialogParent(), splash.data());
 
     bool answered = false;
-    QTimer::singleShot(50, [splash] {
+    // The timers end with the test: none fires during a later one.
+    QObject scope;
+    QTimer::singleShot(50, &scope, [splash] {
         if (splash) splash->CloseSplash();
     });
-    QTimer::singleShot(400, [&answered, splash] {
+    QTimer::singleShot(400, &scope, [&answered, splash] {
         // The splash is gone; the question is still up.
         if (!splash.isNull()) return;
         if (auto* dialog = dynamic_cast<MessageDialog*>(QApplication::activeModalWidget())) {
@@ -58,7 +60,7 @@ TEST(DialogParent, AQuestionAskedOverTheSplashOutlivesIt) {
         }
     });
     // Anything still open after that is closed, so a failure cannot hang.
-    QTimer::singleShot(3000, [] {
+    QTimer::singleShot(3000, &scope, [] {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     MessageRequest question;

@@ -1028,6 +1028,73 @@ TEST(PhotographWorkflow, TheSaveQuestionClosedUnansweredKeepsTheStudyAndStopsWha
     }
 }
 
+// A picture of another folder, chosen with "Load image" or dropped with a
+// second one, "Replace": backed out of at the unsaved-changes question, the
+// photograph stays the last picture picked, so that the study's Save starts
+// in its folder on its name, and the rest of the drop is neither asked
+// about nor added. Answered, the load goes on and so does the drop.
+TEST(PhotographWorkflow, APictureBackedOutOfIsNotRememberedAndEndsItsDrop) {
+    struct Case {
+        const char* name;
+        bool drop;
+        ModalResult answer;
+    };
+    const Case cases[] = {
+        {"\"Load image\", the question closed unanswered", false, ModalResult::Cancel},
+        {"two pictures dropped, the question closed unanswered", true, ModalResult::Cancel},
+        {"\"Load image\", \"Close without saving\"", false, ModalResult::No},
+        {"two pictures dropped, \"Close without saving\"", true, ModalResult::No},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workbench t;
+        const fs::path photo = t.LoadPhotographAndChangeItsStudy();
+        const std::string here = t.Dir().string() + "/";
+        ASSERT_EQ(t.software->f_configuration.ExtractLastTWPickingFilePath(), here);
+        const fs::path away = t.Dir() / "away";
+        fs::create_directories(away);
+        WriteJpeg(away / "photo2.jpg", 8, 8, 1);
+        WriteJpeg(away / "photo3.jpg", 8, 8, 1);
+        t.prompter.messages.clear();
+        // "Replace", then the answer; any later question goes unanswered
+        // (a second "Replace"/"Add" then reads as "Add").
+        t.prompter.messageAnswers = {ModalResult::Yes, c.answer};
+        if (c.drop) {
+            DropFiles(t.doc, t.panel, t.Context(),
+                      {(away / "photo2.jpg").string(), (away / "photo3.jpg").string()});
+        } else {
+            t.prompter.fileAnswers = {(away / "photo2.jpg").string()};
+            LoadImageOrAddLayer(t.doc, t.panel, t.Context(), LoadSource{});
+        }
+        const auto asked = [&t](const char* text) {
+            return std::count_if(t.prompter.messages.begin(), t.prompter.messages.end(),
+                                 [text](const MessageRequest& m) { return m.text == text; });
+        };
+        EXPECT_EQ(asked(kSaveOnCloseQuestion), 1) << t.prompter.Texts();
+        if (c.answer != ModalResult::Cancel) {
+            EXPECT_EQ(t.doc.f_imageFileName, (away / "photo2.jpg").string());
+            EXPECT_EQ(t.software->f_configuration.ExtractLastTWPickingFilePath(), away.string() + "/");
+            EXPECT_EQ(asked(kReplaceOrAddQuestion), c.drop ? 2 : 1) << t.prompter.Texts();
+            EXPECT_EQ(t.doc.Study().f_LayerBitmapList.Count(), c.drop ? 1 : 0);
+            continue;
+        }
+        EXPECT_EQ(asked(kReplaceOrAddQuestion), 1) << t.prompter.Texts();
+        EXPECT_EQ(t.prompter.messages.size(), 2u) << t.prompter.Texts();
+        EXPECT_EQ(t.doc.f_imageFileName, photo.string());
+        EXPECT_EQ(t.doc.Study().f_LayerBitmapList.Count(), 0);
+        ASSERT_EQ(t.doc.Study().f_liste_profil.Count(), 1);
+        EXPECT_EQ(t.software->f_configuration.ExtractLastTWPickingFilePath(), here);
+
+        // The study's Save starts in the photograph's folder, on its name.
+        t.prompter.files.clear();
+        t.prompter.fileAnswers = {std::nullopt};
+        SaveStudyCommand(t.doc, t.Context());
+        ASSERT_EQ(t.prompter.files.size(), 1u);
+        EXPECT_EQ(t.prompter.files[0].folder, here);
+        EXPECT_EQ(t.prompter.files[0].fileName, "sail.twv");
+    }
+}
+
 TEST(PhotographWorkflow, AChangedStudyIsAskedAboutAndSavedOnYes) {
     Workbench t;
     t.LoadPhotograph();

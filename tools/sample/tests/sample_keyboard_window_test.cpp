@@ -4,7 +4,8 @@
 // measurements list (on the row the user left) or to the picture, never to
 // "View point", "Tack" or the comments; Tab walks the side panel as it
 // reads, leaving every control, and Shift+Tab walks it back; and Escape on
-// the unsaved-changes question backs out of what asked it.
+// the unsaved-changes question backs out of what asked it, the keyboard
+// back where the user left it.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -24,11 +27,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -911,15 +916,94 @@ TEST(SampleKeyboardWindow, ALongParameterValueWalkedThroughByTabIsKeptWhole) {
     EXPECT_EQ(read.f_GlobalParametersValues, values);
 }
 
+// How the unsaved-changes question is answered in its real dialog.
+enum class Answer { Escape, CloseBox, CloseWithoutSaving, Save };
+
+// The unsaved-changes question asked through the program's own dialog and
+// answered with real events once it is up; anything still open 5 s later
+// is closed, so that a failure cannot hang. The timers and the routing end
+// with the object: none reaches a later row's question.
+struct RealSaveQuestion {
+    RealSaveQuestion(tv::test::ScriptedPrompter& p_prompter, Answer p_answer) : prompter(p_prompter) {
+        prompter.real = &dialogs;
+        prompter.realQuestion = tv::kSaveOnCloseQuestion;
+        QObject::connect(&poll, &QTimer::timeout, [this, p_answer] {
+            auto* dialog = dynamic_cast<tv::MessageDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) return;
+            poll.stop();
+            asked = dialog->findChild<QLabel*>(QStringLiteral("Message"))->text() ==
+                    QString::fromUtf8(tv::kSaveOnCloseQuestion);
+            switch (p_answer) {
+                case Answer::Escape:
+                    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+                    break;
+                case Answer::CloseBox:
+                    dialog->windowHandle()->close();
+                    break;
+                case Answer::CloseWithoutSaving:
+                case Answer::Save: {
+                    const QString caption = p_answer == Answer::Save ? "Save" : "Close without saving";
+                    for (QPushButton* button : dialog->Buttons())
+                        if (button->text() == caption) QTest::mouseClick(button, Qt::LeftButton);
+                    break;
+                }
+            }
+        });
+        poll.start(50);
+        QTimer::singleShot(5000, safety.get(), [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        });
+    }
+    ~RealSaveQuestion() { Done(); }
+    RealSaveQuestion(const RealSaveQuestion&) = delete;
+    RealSaveQuestion& operator=(const RealSaveQuestion&) = delete;
+    // Later questions are scripted again.
+    void Done() {
+        poll.stop();
+        safety.reset();
+        prompter.real = nullptr;
+    }
+
+    tv::test::ScriptedPrompter& prompter;
+    tv::QtPrompter dialogs;
+    QTimer poll;
+    // The context of the safety timer: gone, the timer is.
+    std::unique_ptr<QObject> safety = std::make_unique<QObject>();
+    bool asked = false;
+};
+
+// Files dropped on the main window from the desktop: delivered as the
+// window's own event, as the application routes drops only during a real
+// drag.
+void DropOnWindow(KeysWindow& w, const std::vector<std::filesystem::path>& files) {
+    QList<QUrl> urls;
+    for (const std::filesystem::path& file : files)
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+    QMimeData data;
+    data.setUrls(urls);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(w.main)->event(&drop);
+}
+
+// The study file the close's "Save" or the toolbar's Save wrote: its first
+// parameter's value.
+std::string SavedTws(const std::filesystem::path& folder) {
+    t_TWVProject read;
+    if (!ReadWrittenStudy(folder, read)) return "(no study file)";
+    return read.f_GlobalParametersValues.empty() ? "" : read.f_GlobalParametersValues[0];
+}
+
 // The unsaved-changes question in its real dialog, answered with real
 // events. Escape and its close box back out of what asked it: the close,
-// "Load image" with "Replace" and "Load" of a study leave the window, its
-// picture and its changed study as they were, nothing written, and a later
-// Save writes the change. "Close without saving" and "Save" close.
+// "Load image" with "Replace", a drop of two pictures with "Replace" and
+// "Load" of a study leave the window, its picture and its changed study as
+// they were, nothing written, the rest of the drop not asked about, and the
+// photograph still the last picture picked; a later Save starts in the
+// photograph's folder and writes the change beside it. "Close without
+// saving" and "Save" close.
 TEST(SampleKeyboardWindow, EscapeOrTheCloseBoxOnTheSaveQuestionKeepsTheStudy) {
     namespace fs = std::filesystem;
-    enum class Answer { Escape, CloseBox, CloseWithoutSaving, Save };
-    enum class Road { Close, LoadImage, LoadStudy };
+    enum class Road { Close, LoadImage, Drop, LoadStudy };
     struct Case {
         const char* name;
         Answer answer;
@@ -930,42 +1014,36 @@ TEST(SampleKeyboardWindow, EscapeOrTheCloseBoxOnTheSaveQuestionKeepsTheStudy) {
         {"the close box of the close's question", Answer::CloseBox, Road::Close},
         {"Escape after \"Load image\" and \"Replace\"", Answer::Escape, Road::LoadImage},
         {"the close box after \"Load image\" and \"Replace\"", Answer::CloseBox, Road::LoadImage},
+        {"Escape after two pictures dropped and \"Replace\"", Answer::Escape, Road::Drop},
+        {"the close box after two pictures dropped and \"Replace\"", Answer::CloseBox, Road::Drop},
         {"Escape after \"Load\" of a study", Answer::Escape, Road::LoadStudy},
         {"the close box after \"Load\" of a study", Answer::CloseBox, Road::LoadStudy},
         {"\"Close without saving\" at the close", Answer::CloseWithoutSaving, Road::Close},
         {"\"Save\" at the close", Answer::Save, Road::Close},
     };
-    // The study file the close's "Save" or the toolbar's Save wrote: its
-    // first parameter's value.
-    const auto savedTws = [](const fs::path& folder) -> std::string {
-        t_TWVProject read;
-        if (!ReadWrittenStudy(folder, read)) return "(no study file)";
-        return read.f_GlobalParametersValues.empty() ? "" : read.f_GlobalParametersValues[0];
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         KeysWindow w;
-        tv::QtPrompter dialogs;
-        struct Routed {
-            tv::test::ScriptedPrompter& prompter;
-            ~Routed() { prompter.real = nullptr; }
-        } routed{w.env.prompter};
-        w.env.prompter.real = &dialogs;
-        w.env.prompter.realQuestion = tv::kSaveOnCloseQuestion;
-
         const fs::path folder = w.opened.photo.parent_path();
         const std::string photograph = w.main->Document().f_imageFileName;
         const std::shared_ptr<tv::Bitmap32> picture = w.main->Document().f_Bitmap;
-        // The files a load would take in place of the photograph and study.
+        const std::int32_t layers = w.Study().f_LayerBitmapList.Count();
+        const std::string lastPicked = w.env.software->f_configuration.ExtractLastTWPickingFilePath();
+        ASSERT_EQ(fs::path(lastPicked), fs::path(folder.string() + "/"));
+        // The files a load would take in place of the photograph and study,
+        // in a folder of their own.
         const fs::path elsewhere = w.env.temp.path() / "elsewhere";
         fs::create_directories(elsewhere);
         fs::copy_file(w.opened.photo, elsewhere / "other.jpg");
+        fs::copy_file(w.opened.photo, elsewhere / "other2.jpg");
         {
             t_TWVProject sample;
             std::int32_t genColor = 0;
             tv::LoadStudyFile(folder / "sail.twv", sample, genColor);
             tv::SaveStudyFile(elsewhere / "other.twvk", sample, genColor);
+            tv::SaveStudyFile(elsewhere / "sail.twvk", sample, genColor);
         }
+        const std::string elsewhereStudy = tv::test::ReadFileBytes(elsewhere / "sail.twvk");
         // The study file as it is, and the study's first parameter changed:
         // 12 typed for TWS and entered.
         const std::string studyBefore = tv::test::ReadFileBytes(folder / "sail.twv");
@@ -976,36 +1054,7 @@ TEST(SampleKeyboardWindow, EscapeOrTheCloseBoxOnTheSaveQuestionKeepsTheStudy) {
         ASSERT_EQ(w.Study().f_GlobalParametersValues.at(0), "12");
         ASSERT_FALSE(w.Study().IsSimilar(w.main->PristineStudy(), false));
 
-        // The question answered once its dialog is up; anything still open
-        // after that is closed, so that a failure cannot hang.
-        bool asked = false;
-        QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&] {
-            auto* dialog = dynamic_cast<tv::MessageDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr) return;
-            answerer.stop();
-            asked = dialog->findChild<QLabel*>(QStringLiteral("Message"))->text() ==
-                    QString::fromUtf8(tv::kSaveOnCloseQuestion);
-            switch (c.answer) {
-                case Answer::Escape:
-                    QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
-                    break;
-                case Answer::CloseBox:
-                    dialog->windowHandle()->close();
-                    break;
-                case Answer::CloseWithoutSaving:
-                case Answer::Save: {
-                    const QString caption = c.answer == Answer::Save ? "Save" : "Close without saving";
-                    for (QPushButton* button : dialog->Buttons())
-                        if (button->text() == caption) QTest::mouseClick(button, Qt::LeftButton);
-                    break;
-                }
-            }
-        });
-        answerer.start(50);
-        QTimer::singleShot(5000, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        });
+        RealSaveQuestion question(w.env.prompter, c.answer);
         w.env.prompter.messages.clear();
         switch (c.road) {
             case Road::Close:
@@ -1016,39 +1065,130 @@ TEST(SampleKeyboardWindow, EscapeOrTheCloseBoxOnTheSaveQuestionKeepsTheStudy) {
                 w.env.prompter.messageAnswers = {tv::ModalResult::Yes};  // "Replace"
                 w.Ui().TBXItemLoadImage->trigger();
                 break;
+            case Road::Drop:
+                // "Replace" for the first picture; a second "Replace"/"Add"
+                // question would read as "Add" (unanswered).
+                w.env.prompter.messageAnswers = {tv::ModalResult::Yes};
+                DropOnWindow(w, {elsewhere / "other.jpg", elsewhere / "other2.jpg"});
+                break;
             case Road::LoadStudy:
                 w.env.prompter.fileAnswers = {(elsewhere / "other.twvk").string()};
                 w.Ui().TBXItemLoadStudy->trigger();
                 break;
         }
         w.Settle();
-        answerer.stop();
-        ASSERT_TRUE(asked) << w.env.prompter.Texts();
-        ASSERT_EQ(w.env.prompter.messages.back().text, tv::kSaveOnCloseQuestion) << w.env.prompter.Texts();
+        question.Done();
+        ASSERT_TRUE(question.asked) << w.env.prompter.Texts();
+        // Nothing asked after it.
+        EXPECT_EQ(w.env.prompter.messages.back().text, tv::kSaveOnCloseQuestion) << w.env.prompter.Texts();
 
         if (c.answer == Answer::CloseWithoutSaving || c.answer == Answer::Save) {
             EXPECT_FALSE(w.main->isVisible());
             w.main = nullptr;
-            EXPECT_EQ(savedTws(folder), c.answer == Answer::Save ? "12" : twsBefore);
+            EXPECT_EQ(SavedTws(folder), c.answer == Answer::Save ? "12" : twsBefore);
             continue;
         }
-        // Nothing closed, loaded, replaced or written.
+        // Nothing closed, loaded, added, replaced or written.
+        EXPECT_EQ(
+            std::count_if(w.env.prompter.messages.begin(), w.env.prompter.messages.end(),
+                          [](const tv::MessageRequest& m) { return m.text == tv::kSaveOnCloseQuestion; }),
+            1)
+            << w.env.prompter.Texts();
         EXPECT_TRUE(w.main->isVisible());
         EXPECT_EQ(w.main->Document().f_imageFileName, photograph);
         EXPECT_EQ(w.main->Document().f_Bitmap.get(), picture.get());
+        EXPECT_EQ(w.Study().f_LayerBitmapList.Count(), layers);
         EXPECT_EQ(w.Study().f_GlobalParametersValues.at(0), "12");
         EXPECT_FALSE(w.Study().IsSimilar(w.main->PristineStudy(), false));
         EXPECT_EQ(tv::test::ReadFileBytes(folder / "sail.twv"), studyBefore);
         EXPECT_FALSE(fs::exists(folder / "sail.twvk"));
+        // The photograph is still the last picture picked.
+        EXPECT_EQ(w.env.software->f_configuration.ExtractLastTWPickingFilePath(), lastPicked);
 
-        // A later Save writes the change.
-        w.env.prompter.real = nullptr;
+        // A later Save starts in the photograph's folder, on its study's
+        // name, and writes the change there.
         w.env.prompter.messages.clear();
+        w.env.prompter.files.clear();
         w.env.prompter.fileAnswers = {(folder / "sail.twv").string()};
         w.env.prompter.messageAnswers = {tv::ModalResult::Yes};  // replace the study file
         w.Ui().TBXItemSaveStudy->trigger();
         w.Settle();
-        EXPECT_EQ(savedTws(folder), "12") << w.env.prompter.Texts();
+        ASSERT_EQ(w.env.prompter.files.size(), 1u);
+        EXPECT_EQ(fs::path(w.env.prompter.files[0].folder), fs::path(folder.string() + "/"));
+        EXPECT_EQ(w.env.prompter.files[0].fileName, "sail.twv");
+        EXPECT_EQ(SavedTws(folder), "12") << w.env.prompter.Texts();
+        EXPECT_EQ(tv::test::ReadFileBytes(elsewhere / "sail.twvk"), elsewhereStudy);
+        // Nothing left to ask at the close.
+        w.env.prompter.messages.clear();
+        w.main->close();
+        EXPECT_TRUE(w.env.prompter.messages.empty()) << w.env.prompter.Texts();
+        EXPECT_FALSE(w.main->isVisible());
+        w.main = nullptr;
+    }
+}
+
+// The close backed out of at its question (Escape, the close box) gives
+// the keyboard back where the user left it: in the parameters grid (a value
+// entered, or one still being typed, which the close stored), or on the
+// list's row of the selected stripe. The keys that follow act there, and
+// none of them edits the comments.
+TEST(SampleKeyboardWindow, KeysAfterACloseBackedOutGoWhereTheUserLeftThem) {
+    enum class Left { GridValueEntered, GridValueTyped, StripeOnTheList };
+    const std::pair<Left, const char*> lefts[] = {
+        {Left::GridValueEntered, "a grid value entered"},
+        {Left::GridValueTyped, "a grid value being typed"},
+        {Left::StripeOnTheList, "a stripe selected on the list"},
+    };
+    for (const auto& [left, leftName] : lefts) {
+        for (const Answer answer : {Answer::Escape, Answer::CloseBox}) {
+            SCOPED_TRACE(std::string(leftName) + (answer == Answer::Escape ? ", Escape" : ", the close box"));
+            KeysWindow w;
+            TMeasurementsList* list = w.List();
+            QTableWidget* grid = w.Ui().ValueListEditorParameters;
+            w.EditGridValue(0, "12");
+            if (left != Left::GridValueTyped) {
+                w.Key(Qt::Key_Return);
+                ASSERT_EQ(QApplication::focusWidget(), grid);
+            }
+            const bool onList = left == Left::StripeOnTheList;
+            if (onList) {
+                w.Click(list->viewport(), w.InRow(w.Row(w.Stripe("40"), ""), 0));
+                ASSERT_EQ(QApplication::focusWidget(), list);
+                ASSERT_EQ(w.Selected(), w.Stripe("40"));
+            }
+            QWidget* holder = onList ? static_cast<QWidget*>(list) : grid;
+            const std::string comments = w.Ui().MemoComments->toPlainText().toStdString();
+            const std::vector<std::string> studyComments = w.Study().f_Comments;
+
+            {
+                RealSaveQuestion question(w.env.prompter, answer);
+                w.main->close();
+                w.Settle();
+                ASSERT_TRUE(question.asked) << w.env.prompter.Texts();
+            }
+            ASSERT_TRUE(w.main->isVisible());
+            // The window active again, as the desktop makes it once its
+            // question is gone.
+            QApplication::setActiveWindow(w.main);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.main));
+            w.Settle();
+            EXPECT_EQ(QApplication::focusWidget(), holder);
+            EXPECT_EQ(w.Study().f_GlobalParametersValues.at(0), "12");
+            if (onList) {
+                EXPECT_EQ(w.CurrentRow(), w.Row(w.Stripe("40"), ""));
+            }
+
+            // Delete acts on what the user aimed at: the selected stripe,
+            // from the list; Space and a letter change no comment.
+            const std::int32_t stripes = w.Study().f_liste_profil.Count();
+            w.Key(Qt::Key_Delete);
+            EXPECT_EQ(w.Study().f_liste_profil.Count(), stripes - (onList ? 1 : 0));
+            w.Key(Qt::Key_Space);
+            w.Key(Qt::Key_Q);
+            EXPECT_EQ(w.Ui().MemoComments->toPlainText().toStdString(), comments);
+            EXPECT_EQ(KeyboardStop(w).control, holder);
+            EXPECT_EQ(w.Study().f_Comments, studyComments);
+        }
     }
 }
 
