@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "picking/measurement_tool.h"
@@ -123,6 +124,9 @@ TMeasurementsList::TMeasurementsList(QWidget* p_parent) : QTreeWidget(p_parent) 
     ComboBoxExportAs->hide();
     ComboBoxExportAs->installEventFilter(this);
     ComboBoxExportAs->lineEdit()->installEventFilter(this);
+    // A line edit holds 32,767 characters unless told otherwise: a longer
+    // name would be shown cut and stored cut by Enter.
+    ComboBoxExportAs->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     // The drop-down's list as well (after the combo box's own filter on it,
     // so that this one sees its keys first): Alt+Up closes it.
     ComboBoxExportAs->view()->installEventFilter(this);
@@ -459,8 +463,12 @@ void TMeasurementsList::CloseExportNameEditor(EditorExit p_exit) {
         closingEditor_ = true;
         const QSignalBlocker quiet(ComboBoxExportAs);
         const QWidget* focus = window()->focusWidget();
-        if (focus != nullptr && (focus == ComboBoxExportAs || ComboBoxExportAs->isAncestorOf(focus)))
+        if (focus != nullptr && (focus == ComboBoxExportAs || ComboBoxExportAs->isAncestorOf(focus))) {
+            // The row the keys will act on (Delete removes its element) is
+            // brought into sight first: the wheel may have taken it away.
+            if (QTreeWidgetItem* current = currentItem()) scrollToItem(current);
             setFocus(Qt::OtherFocusReason);
+        }
         ComboBoxExportAs->hide();
         closingEditor_ = false;
     }
@@ -487,10 +495,11 @@ bool TMeasurementsList::eventFilter(QObject* watched, QEvent* event) {
         }
         return QTreeWidget::eventFilter(watched, event);
     }
-    // The list also filters its own scroll bars and viewport: their events
-    // are theirs. A wheel turn there scrolls the rows, the editor open on
-    // its row (the tree moves its viewport's children with them; a wheel
-    // turn scrolls a page at most).
+    // The list also filters its own scroll bars, as Qt's scroll area does
+    // (its viewport has a filter of Qt's own, not this one): their events
+    // are theirs. A wheel turn over the rows or a scroll bar scrolls the
+    // rows, the editor open on its row (the tree moves its viewport's
+    // children with them; a wheel turn scrolls a page at most).
     if (watched != ComboBoxExportAs && watched != ComboBoxExportAs->lineEdit())
         return QTreeWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {

@@ -3,11 +3,15 @@
 // profile of the study with its values, their export names and, in the 3D
 // profile mode, their targets, then the sags. The export name of a value is
 // edited in place with a combo box offering every export name in use, opened
-// on the row's own name: Up and Down step through the names, storing
-// nothing; Enter, an entry chosen, Tab and Shift+Tab store the name as Enter
-// does; Escape, a click elsewhere, the wheel over it and a refill close it
-// unchanged. The wheel elsewhere over the list scrolls the list, the editor
-// open and moving with its row.
+// on the row's own name, of any length: Up, Down, PageUp and PageDown step
+// through the names, storing nothing, whatever modifier is held but Alt on
+// Up and Down (Alt+Down and F4 open the drop-down, Alt+Up closes it
+// choosing nothing); Enter, an entry chosen, Tab and Shift+Tab store the
+// name as Enter does; Escape, a click elsewhere, the wheel over it and a
+// refill close it unchanged. The wheel elsewhere over the list scrolls the
+// list, the editor open and moving with its row. Closed while it holds the
+// keyboard, the editor hands it to the list on its row, scrolled into
+// sight.
 // The rows and the rules come from picking/measurements_rows.h.
 
 #include <QTreeWidget>
@@ -88,7 +92,8 @@ private:
     // wheel over the editor, a refill and the keyboard taken elsewhere in
     // the window.
     enum class EditorExit { Store, Discard };
-    // Hides the export-name editor, the keyboard it held kept in the list;
+    // Hides the export-name editor, the keyboard it held kept in the list
+    // on the current row, scrolled into sight;
     // on Store, the name shown becomes the export name of the row the
     // editor was opened for, and the list is refilled.
     void CloseExportNameEditor(EditorExit p_exit);

@@ -565,6 +565,93 @@ TEST_F(ListFixture, AWheelTurnAwayFromTheExportNameEditorLeavesItOpenOnItsRow) {
     }
 }
 
+// The editor's row wheeled out of sight, then the editor left by a key
+// that gives the list the keyboard: the row it acts on (Delete would remove
+// its element) is brought into sight, current and highlighted.
+TEST_F(ListFixture, TheListTakesTheKeyboardOnlyOnARowInSight) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool stores;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        study.f_liste_profil[0]->f_listeNomExport[1] = "";
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* list = new TMeasurementsList(&window);
+        layout->addWidget(list);
+        list->f_listeGlobaleNomsExport = {"Aa", "Bb"};
+        // "Stripe 1" is the selected element: its rows stay current across
+        // a refill.
+        list->SelectedElement = [this] { return study.f_liste_profil[0]; };
+        ASSERT_TRUE(ShowActiveAndFill(window, *list, 240));
+
+        // "Draft" of "Stripe 1", "Lu" typed, then the rows wheeled away
+        // from it: the row and its editor out of sight.
+        ASSERT_EQ(list->topLevelItem(5)->text(0), "Draft");
+        ClickExportAs(*list, 5);
+        QComboBox* editor = list->ComboBoxExportAs;
+        ASSERT_TRUE(editor->isVisible());
+        editor->lineEdit()->selectAll();
+        QTest::keyClicks(editor, "Lu");
+        QWidget* rows = list->viewport();
+        const QPoint at(list->columnViewportPosition(1) + 4,
+                        list->visualItemRect(list->topLevelItem(0)).center().y());
+        for (int n = 0; n < 3; ++n) {
+            QWheelEvent notch(QPointF(at), QPointF(rows->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(rows, &notch);
+            QApplication::processEvents();
+        }
+        ASSERT_LT(list->visualItemRect(list->topLevelItem(5)).bottom(), 0);
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+
+        QTest::keyClick(window.windowHandle(), c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(study.f_liste_profil[0]->f_listeNomExport[1], c.stores ? "Lu" : "");
+        EXPECT_EQ(QApplication::focusWidget(), list);
+        QTreeWidgetItem* current = list->currentItem();
+        ASSERT_NE(current, nullptr);
+        EXPECT_EQ(list->indexOfTopLevelItem(current), 5);
+        EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>{current});
+        const QRect row = list->visualItemRect(current);
+        EXPECT_TRUE(rows->rect().contains(row))
+            << row.top() << ".." << row.bottom() << " in 0.." << rows->height();
+    }
+}
+
+// A name longer than a line edit holds by default (a study written by
+// another tool or by hand) opens whole in the editor, and Enter stores it
+// whole.
+TEST_F(ListFixture, AnExportNameOfAnyLengthIsKeptWhole) {
+    std::string name;
+    while (name.size() < 40000) name += "SPINNAKER_CAMBER_" + std::to_string(name.size()) + "_";
+    study.f_liste_profil[0]->f_listeNomExport[1] = name;
+    TMeasurementsList list;
+    list.f_listeGlobaleNomsExport = {"Aa", name};
+    list.resize(300, 700);
+    list.show();
+    QApplication::setActiveWindow(&list);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.FillMeasurementsList(&study, false, nullptr);
+    ASSERT_EQ(list.topLevelItem(5)->text(0), "Draft");
+    ClickExportAs(list, 5);
+    ASSERT_TRUE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(list.ComboBoxExportAs->currentText().toStdString(), name);
+    QTest::keyClick(list.ComboBoxExportAs->lineEdit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(list.ComboBoxExportAs->isVisible());
+    EXPECT_EQ(study.f_liste_profil[0]->f_listeNomExport[1], name);
+}
+
 TEST_F(ListFixture, RightClickOnAnElementRowAsksForItsMenu) {
     TMeasurementsList list;
     list.resize(300, 700);
