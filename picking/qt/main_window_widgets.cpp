@@ -215,6 +215,9 @@ namespace {
 // overflows. Only the text of the run being made is measured, so that the
 // time grows with the line's length, not with its square.
 QStringList BrokenAtBlanks(const QString& p_line, const QFontMetrics& p_metrics, int p_width) {
+    // No room at all (a tip not laid out yet): the line whole, as there is
+    // no run to make it into.
+    if (p_width <= 0) return {p_line};
     // The width of the `count` characters from `from`, measured as a text
     // of its own (the rest of the line is not laid out).
     const auto advance = [&p_line, &p_metrics](qsizetype from, qsizetype count) {

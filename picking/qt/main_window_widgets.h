@@ -125,7 +125,8 @@ protected:
 // The lines as a tip shows them: each on a line of its own and as typed,
 // whatever markup their text looks like (a camera comment "<b>Top</b>"). A
 // line wider than p_width in the tip's font goes on over further lines,
-// broken at blanks (a word wider than p_width alone where it overflows).
+// broken at blanks (a word wider than p_width alone where it overflows);
+// with p_width zero or less, each line is given whole.
 QString PlainTextTip(const QStringList& p_lines, const QFontMetrics& p_metrics, int p_width);
 
 }  // namespace tv

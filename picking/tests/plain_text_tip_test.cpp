@@ -55,6 +55,19 @@ TEST(PlainTextTip, EachLineShowsAsTypedBrokenAtBlanksOnlyWhereItIsTooWide) {
     }
 }
 
+// A tip with no room at all (a width of zero or less, as a screen not yet
+// laid out may give) shows each line whole.
+TEST(PlainTextTip, NoRoomGivesEachLineWhole) {
+    test::EnsureQtApplication();
+    const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans"), 10));
+    for (const int width : {0, -1}) {
+        SCOPED_TRACE(width);
+        const QStringList lines = {"No 3D values: camera \"Top\" has no comment", "x"};
+        EXPECT_EQ(ShownLines(PlainTextTip(lines, metrics, width)).join(QLatin1Char('|')).toStdString(),
+                  lines.join(QLatin1Char('|')).toStdString());
+    }
+}
+
 // A line of many words (a long camera comment) is broken into as many runs
 // as it takes, each as full as its width allows: the runs joined again by
 // the blanks they were broken at give the line back, no run is wider than
