@@ -63,6 +63,14 @@ struct ListFixture : ::testing::Test {
         const int x = list.columnViewportPosition(2) + list.columnWidth(2) / 2;
         QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, r.center().y()));
     }
+    // One notch of the wheel turned down (towards the later rows) at a
+    // place of a widget, as the pointer over it sends it.
+    static void WheelNotchDown(QWidget* under, QPoint at) {
+        QWheelEvent notch(QPointF(at), QPointF(under->mapToGlobal(at)), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(under, &notch);
+        QApplication::processEvents();
+    }
 };
 
 std::vector<std::string> RowTexts(const QTreeWidget& list, int row) {
@@ -481,10 +489,7 @@ TEST_F(ListFixture, TheExportNameEditorStoresOnlyANameTheUserConfirms) {
             const int scrolled = list->verticalScrollBar()->value();
             QWidget* under = editor->lineEdit();
             const QPoint at = under->rect().center();
-            QWheelEvent notch(QPointF(at), QPointF(under->mapToGlobal(at)), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(under, &notch);
-            QApplication::processEvents();
+            WheelNotchDown(under, at);
             EXPECT_GT(list->verticalScrollBar()->value(), scrolled);
             EXPECT_EQ(QApplication::focusWidget(), list);
         }
@@ -540,12 +545,7 @@ TEST_F(ListFixture, AWheelTurnAwayFromTheExportNameEditorLeavesItOpenOnItsRow) {
         const QPoint at(list->columnViewportPosition(1) + 4,
                         list->visualItemRect(list->topLevelItem(0)).center().y());
         ASSERT_FALSE(editor->geometry().contains(at));
-        for (int n = 0; n < c.notches; ++n) {
-            QWheelEvent notch(QPointF(at), QPointF(rows->mapToGlobal(at)), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(rows, &notch);
-            QApplication::processEvents();
-        }
+        for (int n = 0; n < c.notches; ++n) WheelNotchDown(rows, at);
         EXPECT_EQ(bar->value(), 3 * c.notches);
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), editor);
@@ -604,12 +604,7 @@ TEST_F(ListFixture, TheListTakesTheKeyboardOnlyOnARowInSight) {
         QWidget* rows = list->viewport();
         const QPoint at(list->columnViewportPosition(1) + 4,
                         list->visualItemRect(list->topLevelItem(0)).center().y());
-        for (int n = 0; n < 3; ++n) {
-            QWheelEvent notch(QPointF(at), QPointF(rows->mapToGlobal(at)), QPoint(), QPoint(0, -120),
-                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(rows, &notch);
-            QApplication::processEvents();
-        }
+        for (int n = 0; n < 3; ++n) WheelNotchDown(rows, at);
         ASSERT_LT(list->visualItemRect(list->topLevelItem(5)).bottom(), 0);
         ASSERT_EQ(QApplication::focusWidget(), editor);
 
